@@ -1,0 +1,14 @@
+#include "document/lxinfo.h"
+
+#include "stage/widgetitem.h"
+
+LxInfo::LxInfo() = default;
+
+LxInfo::~LxInfo()
+{
+    for (WidgetItem *&item : items) {
+        delete item;
+        item = nullptr;
+    }
+    items.clear();
+}

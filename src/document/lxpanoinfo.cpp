@@ -1,0 +1,175 @@
+#include "document/lxpanoinfo.h"
+
+#include "document/panoramaalgorithm.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QImageReader>
+
+namespace {
+
+const float singlePi = 3.1415927f;
+
+// The reference view for which the default view is computed.
+const int referenceViewWidth = 640;
+const int referenceViewHeight = 480;
+
+// Renderers read pixels as 32-bit words; other formats (grey, indexed,
+// 16-bit, premultiplied) are converted once here instead of in every renderer.
+QImage toRendererFormat(QImage image)
+{
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+        return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                         : QImage::Format_RGB32);
+}
+
+} // namespace
+
+LxPanoInfo::LxPanoInfo() = default;
+
+LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
+    : LxInfo()
+    , md5(other.md5)
+    , name(other.name)
+    , path(other.path)
+    , width(other.width)
+    , height(other.height)
+    , dwellTime(other.dwellTime)
+    , type(other.type)
+    , effect(other.effect)
+    , transitionTime(other.transitionTime)
+    , yaw(other.yaw)
+    , maxYaw(other.maxYaw)
+    , minYaw(other.minYaw)
+    , pitch(other.pitch)
+    , maxPitch(other.maxPitch)
+    , minPitch(other.minPitch)
+    , fov(other.fov)
+    , maxFov(other.maxFov)
+    , minFov(other.minFov)
+    , hfov(other.hfov)
+    , aboveFov(other.aboveFov)
+    , viewReportMode(other.viewReportMode)
+    , imageLock(other.imageLock)
+    , soundPath(other.soundPath)
+    , isLoop(other.isLoop)
+    , defaultViewAwaitsSize(other.defaultViewAwaitsSize)
+    , fovWithoutSize(other.fovWithoutSize)
+{
+}
+
+LxPanoInfo::~LxPanoInfo()
+{
+    if (image) {
+        qDebug() << "free " << path;
+        image.reset();
+    }
+}
+
+LxPanoInfo *LxPanoInfo::clone() const
+{
+    return new LxPanoInfo(*this);
+}
+
+bool LxPanoInfo::loadImage()
+{
+    if (image) {
+        qDebug() << "delete" << path;
+        image.reset();
+    }
+    if (path.isEmpty())
+        return false;
+
+    qDebug() << "load " << path;
+    QImageReader reader(path);
+    QImage decoded = reader.read();
+    if (decoded.isNull()) {
+        qDebug() << "cannot load" << path << reader.errorString();
+        return false;
+    }
+    image = QSharedPointer<QImage>::create(toRendererFormat(std::move(decoded)));
+    width = image->width();
+    height = image->height();
+
+    if (defaultViewAwaitsSize) {
+        // The view was computed while the size was unknown. An initial field
+        // of view set since (a map's stored one) is kept when it fits the
+        // limits of the real size.
+        const float storedFov = fov;
+        const bool fovSetSince = storedFov != fovWithoutSize;
+        computeDefaultView();
+        if (fovSetSince && storedFov >= minFov && storedFov <= maxFov)
+            fov = storedFov;
+    }
+    return true;
+}
+
+void LxPanoInfo::releaseImage()
+{
+    if (image && !imageLock)
+        image.reset();
+}
+
+QString LxPanoInfo::typeName() const
+{
+    switch (type) {
+    case 0:
+        return QCoreApplication::translate("QObject", "Spherical");
+    case 1:
+        return QCoreApplication::translate("QObject", "Cylindrical");
+    case 2:
+        return QCoreApplication::translate("QObject", "Cubic");
+    default:
+        return QCoreApplication::translate("QObject", "Flat");
+    }
+}
+
+void LxPanoInfo::computeDefaultView()
+{
+    const bool sizeKnown = width > 0 && height > 0;
+    defaultViewAwaitsSize = !sizeKnown;
+    // Spherical and cylindrical fields are proportions of the size: without
+    // one there is nothing to compute until the image is loaded.
+    if (!sizeKnown && (type == 0 || type == 1)) {
+        fovWithoutSize = fov;
+        return;
+    }
+
+    aboveFov = PanoramaAlgorithm::computeAboveFov(type, width, height, 360);
+    PanoramaAlgorithm algorithm;
+    algorithm.setup(type, 360, aboveFov, width, height, referenceViewWidth, referenceViewHeight);
+    algorithm.computeFovLimits(maxFov, minFov, fov);
+    algorithm.computeYawLimits(fov, maxYaw, minYaw, yaw);
+    algorithm.computePitchLimits(fov, maxPitch, minPitch, pitch);
+    fovWithoutSize = fov;
+}
+
+float LxPanoInfo::toRadians(float value) const
+{
+    if (type > 2)
+        return value;
+    return value * singlePi / 180.0f;
+}
+
+float LxPanoInfo::panToRadians(float value) const
+{
+    if (type == 3)
+        return toRadians(value);
+    return toRadians(value) + singlePi;
+}
+
+float LxPanoInfo::yawRadians() const { return panToRadians(yaw); }
+float LxPanoInfo::maxYawRadians() const { return panToRadians(maxYaw); }
+float LxPanoInfo::minYawRadians() const { return panToRadians(minYaw); }
+float LxPanoInfo::yawToRadians(float degrees) const { return panToRadians(degrees); }
+float LxPanoInfo::pitchRadians() const { return toRadians(pitch); }
+float LxPanoInfo::maxPitchRadians() const { return toRadians(maxPitch); }
+float LxPanoInfo::minPitchRadians() const { return toRadians(minPitch); }
+float LxPanoInfo::fovRadians() const { return toRadians(fov); }
+float LxPanoInfo::maxFovRadians() const { return toRadians(maxFov); }
+float LxPanoInfo::minFovRadians() const { return toRadians(minFov); }
+float LxPanoInfo::pitchToRadians(float value) const { return toRadians(value); }
+float LxPanoInfo::fovToRadians(float value) const { return toRadians(value); }
+float LxPanoInfo::hfovRadians() const { return toRadians(hfov); }
+float LxPanoInfo::vfovRadians() const { return toRadians(aboveFov); }

@@ -1,0 +1,94 @@
+// The record of one panorama or one map image: its file, projection and size,
+// the initial view with its limits, tour timing, background sound and the
+// image, loaded on demand and shared with whoever is drawing it.
+#pragma once
+
+#include "document/lxinfo.h"
+
+#include <QImage>
+#include <QSharedPointer>
+#include <QString>
+
+class LxPanoInfo : public LxInfo
+{
+public:
+    LxPanoInfo();
+    // Items and undo history are never copied, and the copy holds no image.
+    LxPanoInfo(const LxPanoInfo &other);
+    ~LxPanoInfo() override;
+
+    LxPanoInfo &operator=(const LxPanoInfo &) = delete;
+
+    // A new heap copy; the caller owns it.
+    LxPanoInfo *clone() const;
+
+    // Decodes the file at path into image and takes the image's size. The
+    // pixels are always 32-bit (QImage::Format_RGB32, or Format_ARGB32 for
+    // images with an alpha channel), whatever the file holds. Returns false
+    // when there is no path or the file cannot be decoded.
+    bool loadImage();
+    // Drops this record's reference to the image unless imageLock is set.
+    void releaseImage();
+
+    QString typeName() const;
+
+    // Fills aboveFov and the initial view with its limits for the record's
+    // projection type and size, as seen in a 640 x 480 view.
+    void computeDefaultView();
+
+    // The view in the units the renderers work in: radians, with the pan
+    // turned by half a turn, for spherical, cylindrical and cubic images;
+    // image pixels, unchanged, for flat images.
+    float yawRadians() const;
+    float maxYawRadians() const;
+    float minYawRadians() const;
+    float yawToRadians(float degrees) const;
+    float pitchRadians() const;
+    float maxPitchRadians() const;
+    float minPitchRadians() const;
+    float fovRadians() const;
+    float maxFovRadians() const;
+    float minFovRadians() const;
+    float pitchToRadians(float value) const;
+    float fovToRadians(float value) const;
+    float hfovRadians() const;
+    float vfovRadians() const;
+
+    QString md5;
+    QString name;
+    QString path;
+    int width = 0;
+    int height = 0;
+    int dwellTime = 36;
+    int type = 0;             // 0 spherical, 1 cylindrical, 2 cubic, 3 flat
+    int effect = 0;
+    int transitionTime = 2;
+    // Degrees; for flat images the x and y of the view centre and the width
+    // of the view, in image pixels.
+    float yaw = 0;
+    float maxYaw = 180;
+    float minYaw = -180;
+    float pitch = 0;
+    float maxPitch = 90;
+    float minPitch = -90;
+    float fov = 100;
+    float maxFov = 180;
+    float minFov = 1;
+    float hfov = 360;
+    float aboveFov = 90;
+    int viewReportMode = 1;
+    int imageLock = 0;
+    QSharedPointer<QImage> image;
+    QString soundPath;
+    bool isLoop = true;
+
+private:
+    float toRadians(float value) const;
+    float panToRadians(float value) const;
+
+    // Set while the default view was computed before the image size was
+    // known (a map read from a project file); the first load then computes
+    // it again at the real size.
+    bool defaultViewAwaitsSize = false;
+    float fovWithoutSize = 0;   // the initial field that computation left
+};
