@@ -1,5 +1,4 @@
 #include "document/lxpanoinfo.h"
-#include "document/panoramaalgorithm.h"
 #include "stage/widgetitem.h"
 
 #include <functional>
