@@ -1,0 +1,20 @@
+// The application-wide settings store and the folder that holds it.
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The folder of the settings store "Skyloom.ini" and the publish settings file
+// "LxPREF.conf": the folder named by the environment variable
+// SKYLOOM_CONFIG_DIR when it is set, else the application's folder when it is
+// writable (a portable install), else the user's configuration folder.
+QString configurationFolder();
+
+// The one settings store of the process, "Skyloom.ini" in the configuration
+// folder; created on first use and never deleted.
+QSettings *appSettings();
+
+// Writes the store's pending changes to disk now. Returns false, with the
+// reason in errorText when given, when the file could not be written.
+bool syncAppSettings(QString *errorText = nullptr);

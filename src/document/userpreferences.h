@@ -1,0 +1,41 @@
+// The user's language, default folders and file-dialog filters, kept in the
+// settings store; one object for the whole application.
+#pragma once
+
+#include <QString>
+
+class UserPreferences
+{
+public:
+    // The one object, created (and read from the store) on first use.
+    static UserPreferences *instance();
+    // Writes the preferences back and deletes the object; the next instance()
+    // reads the store afresh. Returns false when the store could not be written.
+    static bool destroyInstance();
+
+    UserPreferences();
+    // Writes every stored field back to the store.
+    ~UserPreferences();
+
+    // Sets every stored key to its field's current text and writes the store
+    // to disk; false when the file could not be written.
+    bool save() const;
+
+    QString language;
+    QString WorkSpace;
+    QString Resources;
+    QString Output;
+    QString ImportPano;
+    QString ImageFilter;
+    QString FlashFilter;
+    QString VideoFilter;
+    QString ImportSound;
+    QString SoundFilter;
+    // The executable's folder; not stored.
+    QString applicationFolder;
+
+private:
+    void writeToStore() const;
+
+    Q_DISABLE_COPY(UserPreferences)
+};

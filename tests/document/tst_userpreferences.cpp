@@ -1,0 +1,100 @@
+#include "document/appsettings.h"
+#include "document/userpreferences.h"
+
+#include "testsupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QtTest>
+
+class TestUserPreferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaultsWithoutFile();
+    void closingWritesEveryKey();
+    void editedValuesComeBack();
+
+private:
+    QString iniPath() const;
+};
+
+void TestUserPreferences::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+QString TestUserPreferences::iniPath() const
+{
+    return QDir(configurationFolder()).filePath(QStringLiteral("Skyloom.ini"));
+}
+
+void TestUserPreferences::defaultsWithoutFile()
+{
+    QVERIFY(!QFile::exists(iniPath()));
+    QCOMPARE(appSettings()->fileName(), iniPath());
+    QCOMPARE(appSettings(), appSettings());
+
+    const UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(UserPreferences::instance(), preferences);
+
+    const QString folder = QCoreApplication::applicationDirPath();
+    QCOMPARE(preferences->applicationFolder, folder);
+    QCOMPARE(preferences->language, QStringLiteral("zh_CN"));
+    QCOMPARE(preferences->WorkSpace, folder + QStringLiteral("/Workspace"));
+    QCOMPARE(preferences->Resources, folder + QStringLiteral("/Resources"));
+    QCOMPARE(preferences->Output, folder + QStringLiteral("/Output"));
+    QCOMPARE(preferences->ImportPano, QDir::homePath());
+    QCOMPARE(preferences->ImportSound, QDir::homePath());
+    QCOMPARE(preferences->ImageFilter,
+             QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)"));
+    QCOMPARE(preferences->FlashFilter, QStringLiteral("Flash Files (*.swf)"));
+    QCOMPARE(preferences->VideoFilter, QStringLiteral("Video Files (*.flv)"));
+    QCOMPARE(preferences->SoundFilter, QStringLiteral("Sound Files (*.mp3)"));
+}
+
+void TestUserPreferences::closingWritesEveryKey()
+{
+    UserPreferences::instance();
+    QVERIFY(UserPreferences::destroyInstance());
+
+    // Read the file itself, not the store's cache.
+    QSettings file(iniPath(), QSettings::IniFormat);
+    QStringList keys = file.allKeys();
+    keys.sort();
+    const QStringList expected = {
+        QStringLiteral("FlashFilter"),          QStringLiteral("ImageFilter"),
+        QStringLiteral("SoundFilter"),          QStringLiteral("UserPathSet/ImportPano"),
+        QStringLiteral("UserPathSet/ImportSound"), QStringLiteral("UserPathSet/Output"),
+        QStringLiteral("UserPathSet/Resources"), QStringLiteral("UserPathSet/WorkSpace"),
+        QStringLiteral("VideoFilter"),          QStringLiteral("i18n/language"),
+    };
+    QCOMPARE(keys, expected);
+    QCOMPARE(file.value(QStringLiteral("UserPathSet/WorkSpace")).toString(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/Workspace"));
+}
+
+void TestUserPreferences::editedValuesComeBack()
+{
+    UserPreferences *preferences = UserPreferences::instance();
+    preferences->language = QStringLiteral("de_DE");
+    preferences->ImportPano = QStringLiteral("/photos/2024");
+    QVERIFY(UserPreferences::destroyInstance());
+
+    // An edit made in the file by hand is used from the next start on.
+    QSettings file(iniPath(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("ImageFilter"), QStringLiteral("Image Files (*.jpg *.webp)"));
+    file.sync();
+    appSettings()->sync();
+
+    preferences = UserPreferences::instance();
+    QCOMPARE(preferences->language, QStringLiteral("de_DE"));
+    QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2024"));
+    QCOMPARE(preferences->ImageFilter, QStringLiteral("Image Files (*.jpg *.webp)"));
+}
+
+QTEST_GUILESS_MAIN(TestUserPreferences)
+#include "tst_userpreferences.moc"
