@@ -1,0 +1,71 @@
+// The folder of one project and the copying of picked media files into it.
+//
+// A project folder holds the project file and the sub-folders "pano", "map"
+// and "resource" with "audio", "video" and "image" inside. Imports copy a
+// file into one of them: an equal file already there (by MD5) is reused, a
+// different file of the same name gets the first free numbered name
+// (photo_1.jpg, scene_1.final.png, notes_1).
+#pragma once
+
+#include <QString>
+
+class ProjectFolder
+{
+public:
+    explicit ProjectFolder(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // Into "resource/image", "resource/video" and "resource/audio". The result
+    // is the copy's path relative to the project folder, numbered or not,
+    // with native separators; empty when nothing was imported.
+    QString importImageFile(const QString &source) const;
+    QString importVideoFile(const QString &source) const;
+    QString importSoundFile(const QString &source) const;
+
+    // Into "map" and "pano", under the given name (made safe as a file name)
+    // or the source's own name when it is empty. The result is the copy's
+    // absolute path with native separators; empty when nothing was imported.
+    QString importMapImage(const QString &source, const QString &name = QString()) const;
+    QString importPanoImage(const QString &source, const QString &name = QString()) const;
+
+private:
+    QString importResource(const QString &source, const QString &kind) const;
+    QString importInto(const QString &folder, const QString &source, const QString &name) const;
+
+    QString m_path;
+};
+
+// The first free folder "Project1", "Project2", ... inside parent.
+QString nextProjectFolder(const QString &parent);
+
+// Creates the folder (with missing parents) and its sub-folders; false when
+// any of them cannot be made, a sub-folder existing already among them.
+// On success the folder becomes the current directory and the active
+// project folder.
+bool createProjectFolders(const QString &folder);
+
+// The MD5 of the file's bytes as 32 lower-case hex digits, read in pieces;
+// empty when the file cannot be read.
+QString fileMd5(const QString &path);
+
+// Copies source to target. When target exists: with overwrite it is replaced;
+// with rename an equal file under target or one of its numbered names is
+// reused, else the copy takes the first free numbered name, and target is
+// changed to the file that holds the content; with neither the result is
+// false. True when target names a file with the source's content.
+bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite);
+
+// The folder of the active project, used by the import functions below that
+// name no folder. Set when a project window becomes active and by
+// createProjectFolders; empty when no project is open.
+void setActiveProjectFolder(const QString &folder);
+QString activeProjectFolder();
+
+// The same imports into the active project folder; empty text when there is
+// none.
+QString importImageFile(const QString &source);
+QString importVideoFile(const QString &source);
+QString importSoundFile(const QString &source);
+QString importMapImage(const QString &source, const QString &name = QString());
+QString importPanoImage(const QString &source, const QString &name = QString());
