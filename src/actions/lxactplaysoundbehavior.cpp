@@ -1,0 +1,34 @@
+#include "actions/lxactplaysoundbehavior.h"
+
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+LxActPlaySoundBehavior::LxActPlaySoundBehavior()
+{
+    type = KindPlaySound;
+    description = QStringLiteral("Play Sound in the path ");
+}
+
+LxAction *LxActPlaySoundBehavior::clone() const
+{
+    return new LxActPlaySoundBehavior(*this);
+}
+
+void LxActPlaySoundBehavior::readXml(QXmlStreamReader *reader)
+{
+    path = textAttribute(reader, QStringLiteral("Path"));
+}
+
+void LxActPlaySoundBehavior::writeXml(QXmlStreamWriter *writer) const
+{
+    writer->writeStartElement(QStringLiteral("PlaySound"));
+    writer->writeAttribute(QStringLiteral("Path"), path);
+    writer->writeEndElement();
+}
+
+QString LxActPlaySoundBehavior::callString()
+{
+    const QString published = QLatin1String("/resources/") + QFileInfo(path).fileName();
+    return QStringLiteral("playSound(%1)").arg(nameArgument(published));
+}

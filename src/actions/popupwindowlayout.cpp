@@ -1,0 +1,3 @@
+#include "actions/popupwindowlayout.h"
+
+PopupWindowLayout::~PopupWindowLayout() = default;
