@@ -142,7 +142,6 @@ void TestTour::appendAtExplicitSecond()
     layer.appendPanorama(&pano);
     layer.appendPanorama(&pano, 10);
     QCOMPARE(times(layer), (QList<int>{0, 4000, 10000, 14000}));
-
 }
 
 void TestTour::appendAfterFrameWithoutPanorama()
