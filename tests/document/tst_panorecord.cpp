@@ -1,5 +1,5 @@
+#include "countedwidgetitem.h"
 #include "document/lxpanoinfo.h"
-#include "stage/widgetitem.h"
 
 #include <functional>
 #include <memory>
@@ -9,21 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-// A widget item that counts how many of its kind are alive.
-class CountedItem : public WidgetItem
-{
-public:
-    CountedItem() { ++alive; }
-    ~CountedItem() override { --alive; }
-    QGraphicsItem *createAt(QPointF) override { return nullptr; }
-    WidgetItem *clone() override { return new CountedItem; }
-    void setCenter(QPointF c) override { center = c; }
-    void paintContent(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
-
-    static int alive;
-};
-int CountedItem::alive = 0;
 
 struct View
 {
@@ -205,7 +190,7 @@ void TestPanoRecord::copyLeavesItemsUndoAndImageBehind()
     record.isLoop = false;
     record.image = QSharedPointer<QImage>::create(4, 2, QImage::Format_RGB32);
     for (int i = 0; i < 3; ++i)
-        record.items.append(new CountedItem);
+        record.items.append(new CountedWidgetItem);
     record.undoStack.push(new QUndoCommand(QStringLiteral("edit")));
 
     std::unique_ptr<LxPanoInfo> copy(record.clone());
@@ -222,29 +207,29 @@ void TestPanoRecord::copyLeavesItemsUndoAndImageBehind()
     QCOMPARE(copy->imageLock, 1);
     QCOMPARE(copy->soundPath, record.soundPath);
     QCOMPARE(copy->isLoop, false);
-    QCOMPARE(CountedItem::alive, 3);
+    QCOMPARE(CountedWidgetItem::alive, 3);
 }
 
 void TestPanoRecord::destroyingDeletesItems()
 {
-    CountedItem::alive = 0;
+    CountedWidgetItem::alive = 0;
     {
         LxPanoInfo record;
         for (int i = 0; i < 3; ++i)
-            record.items.append(new CountedItem);
+            record.items.append(new CountedWidgetItem);
         record.items.append(nullptr);
-        QCOMPARE(CountedItem::alive, 3);
+        QCOMPARE(CountedWidgetItem::alive, 3);
     }
-    QCOMPARE(CountedItem::alive, 0);
+    QCOMPARE(CountedWidgetItem::alive, 0);
 
     // Taking an item out of the list hands it back to the caller.
-    std::unique_ptr<CountedItem> kept(new CountedItem);
+    std::unique_ptr<CountedWidgetItem> kept(new CountedWidgetItem);
     {
         LxInfo container;
         container.items.append(kept.get());
         container.items.removeAll(kept.get());
     }
-    QCOMPARE(CountedItem::alive, 1);
+    QCOMPARE(CountedWidgetItem::alive, 1);
 }
 
 void TestPanoRecord::releaseImage()

@@ -1,0 +1,155 @@
+#include "document/lxpanomodel.h"
+
+#include <QIcon>
+
+namespace {
+
+enum Column { NameColumn, TypeColumn, PathColumn, ColumnCount };
+
+QString projectionIcon(int type)
+{
+    switch (type) {
+    case 0:
+        return QStringLiteral(":/ToolBar/spherical.png");
+    case 1:
+        return QStringLiteral(":/ToolBar/cylindrical.png");
+    case 2:
+        return QStringLiteral(":/ToolBar/cubic.png");
+    case 3:
+        return QStringLiteral(":/ToolBar/stillimage.png");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+LxPanoModel::LxPanoModel(QObject *parent)
+    : RecordListModel(ColumnCount, parent)
+{
+}
+
+LxPanoModel::~LxPanoModel() = default;
+
+QVariant LxPanoModel::data(const QModelIndex &index, int role) const
+{
+    const LxPanoInfo *pano = recordAt(index);
+    if (!pano)
+        return QVariant();
+
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case NameColumn:
+            return pano->name;
+        case TypeColumn:
+            return pano->typeName();
+        case PathColumn:
+            return pano->path;
+        }
+        break;
+    case Qt::TextAlignmentRole:
+        switch (index.column()) {
+        case NameColumn:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case TypeColumn:
+            return int(Qt::AlignCenter);
+        case PathColumn:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == NameColumn) {
+            const QString icon = projectionIcon(pano->type);
+            if (!icon.isEmpty())
+                return QIcon(icon);
+        }
+        break;
+    }
+    return QVariant();
+}
+
+QVariant LxPanoModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return tr("Name");
+    case TypeColumn:
+        return tr("Type");
+    case PathColumn:
+        return tr("Path");
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags LxPanoModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Panoramas are dragged by name, onto the timeline for one.
+    if (index.column() == NameColumn)
+        return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
+    return QAbstractTableModel::flags(index);
+}
+
+LxPanoInfo *LxPanoModel::panoAt(int row) const
+{
+    return recordAt(row);
+}
+
+LxPanoInfo *LxPanoModel::panoByPath(const QString &path) const
+{
+    for (LxPanoInfo *pano : records) {
+        if (pano->path == path)
+            return pano;
+    }
+    return nullptr;
+}
+
+QStringList LxPanoModel::panoNames() const
+{
+    QStringList names;
+    for (const LxPanoInfo *pano : records)
+        names.append(pano->name);
+    return names;
+}
+
+void LxPanoModel::moveUp(const int &row)
+{
+    swapRows(row - 1, row);
+}
+
+void LxPanoModel::moveDown(const int &row)
+{
+    swapRows(row, row + 1);
+}
+
+int LxPanoModel::findDuplicate(QString &name, const QString &md5) const
+{
+    return findDuplicateRecord(name, md5);
+}
+
+void LxPanoModel::appendPanos(const QList<LxPanoInfo *> &panos)
+{
+    appendRecords(panos);
+}
+
+void LxPanoModel::appendPano(LxPanoInfo *pano)
+{
+    appendRecord(pano);
+}
+
+void LxPanoModel::removePanos(const QModelIndexList &indexes)
+{
+    removeRecords(indexes);
+}
+
+void LxPanoModel::notifyRowChange(int row)
+{
+    emit RowChange(row);
+}

@@ -1,0 +1,44 @@
+// The document's panoramas, in the order the project file, the publishers and
+// the tours see them; the model owns them.
+#pragma once
+
+#include "document/lxpanoinfo.h"
+#include "document/recordlistmodel.h"
+
+#include <QStringList>
+
+class LxPanoModel : public RecordListModel<LxPanoInfo>
+{
+    Q_OBJECT
+
+public:
+    explicit LxPanoModel(QObject *parent = nullptr);
+    ~LxPanoModel() override;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    LxPanoInfo *panoAt(int row) const;
+    LxPanoInfo *panoByPath(const QString &path) const;
+    QStringList panoNames() const;
+
+    // Swap the row with the one above or below it.
+    void moveUp(const int &row);
+    void moveDown(const int &row);
+
+    // The row of a panorama with this checksum, or -1; may rename a clashing
+    // name (see RecordListModel::findDuplicateRecord).
+    int findDuplicate(QString &name, const QString &md5) const;
+
+    void appendPanos(const QList<LxPanoInfo *> &panos);
+    void appendPano(LxPanoInfo *pano);
+    // Removes and deletes the panoramas of the rows.
+    void removePanos(const QModelIndexList &indexes);
+
+    void notifyRowChange(int row);
+
+signals:
+    void RowChange(int row);
+};

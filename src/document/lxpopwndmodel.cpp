@@ -1,0 +1,78 @@
+#include "document/lxpopwndmodel.h"
+
+#include "widgets/popwindow.h"
+
+LxPopWndModel::LxPopWndModel(QObject *parent)
+    : RecordListModel(1, parent)
+{
+}
+
+LxPopWndModel::~LxPopWndModel() = default;
+
+QVariant LxPopWndModel::data(const QModelIndex &index, int role) const
+{
+    const WidgetItem *window = recordAt(index);
+    if (!window || index.column() != 0)
+        return QVariant();
+
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+        return window->name;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant LxPopWndModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return tr("Name");
+    return QVariant();
+}
+
+PopWindow *LxPopWndModel::popWindowAt(int row) const
+{
+    WidgetItem *item = recordAt(row);
+    if (!item || item->type() != PopWindow::Type)
+        return nullptr;
+    return static_cast<PopWindow *>(item);
+}
+
+int LxPopWndModel::addPopWindow(PopWindow *window)
+{
+    if (!window)
+        return -1;
+    const int row = rowOfName(window->name);
+    if (row >= 0) {
+        if (PopWindow *listed = popWindowAt(row)) {
+            if (listed == window)
+                return row;
+            listed->copyFrom(*window);
+            delete window;
+            return row;
+        }
+    }
+    appendRecord(window);
+    return records.size() - 1;
+}
+
+void LxPopWndModel::removePopWindows(const QModelIndexList &indexes)
+{
+    removeRecords(indexes);
+}
+
+void LxPopWndModel::removeByName(const QString &windowName)
+{
+    const int row = rowOfName(windowName);
+    if (row < 0)
+        return;
+    beginResetModel();
+    delete records.takeAt(row);
+    endResetModel();
+}

@@ -1,0 +1,38 @@
+// The document's pop-up windows, keyed by name and owned by the model.
+#pragma once
+
+#include "document/recordlistmodel.h"
+#include "stage/widgetitem.h"
+
+class PopWindow;
+
+// The list holds widget items so that the stage can make new windows in it
+// like any other container; every one of them is a PopWindow.
+class LxPopWndModel : public RecordListModel<WidgetItem>
+{
+    Q_OBJECT
+
+public:
+    explicit LxPopWndModel(QObject *parent = nullptr);
+    ~LxPopWndModel() override;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // The window at the row, or null.
+    PopWindow *popWindowAt(int row) const;
+
+    // Appends the window and returns its row. A window of a name already
+    // listed is merged into the listed one, which keeps its children and undo
+    // history; the given window is then deleted.
+    int addPopWindow(PopWindow *window);
+
+    // Removes and deletes the windows of the rows.
+    void removePopWindows(const QModelIndexList &indexes);
+    // Removes and deletes the first window of that name, if any.
+    void removeByName(const QString &windowName);
+
+signals:
+    void RowChange(int row);
+};

@@ -1,0 +1,142 @@
+// What the document's list models share: a table over an ordered list of
+// records that the model owns, each with a name.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+
+template <typename Record>
+class RecordListModel : public QAbstractTableModel
+{
+public:
+    // Deletes every record still held.
+    ~RecordListModel() override
+    {
+        qDeleteAll(records);
+    }
+
+    // A table: only the root has rows.
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : records.size();
+    }
+
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : columns;
+    }
+
+    // Whether a record has exactly this name.
+    bool containsName(const QString &name) const
+    {
+        return rowOfName(name) >= 0;
+    }
+
+    // The records in row order, owned by the model. The project file, the
+    // publishers and the stage walk it.
+    QList<Record *> records;
+
+protected:
+    RecordListModel(int columnCount, QObject *parent)
+        : QAbstractTableModel(parent)
+        , columns(columnCount)
+    {
+    }
+
+    Record *recordAt(int row) const
+    {
+        return row >= 0 && row < records.size() ? records.at(row) : nullptr;
+    }
+
+    // The record an index of this model stands for, or null.
+    Record *recordAt(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.model() != this || index.column() < 0)
+            return nullptr;
+        return recordAt(index.row());
+    }
+
+    int rowOfName(const QString &name) const
+    {
+        for (int row = 0; row < records.size(); ++row) {
+            if (records.at(row)->name == name)
+                return row;
+        }
+        return -1;
+    }
+
+    void appendRecord(Record *record)
+    {
+        if (!record)
+            return;
+        beginInsertRows(QModelIndex(), records.size(), records.size());
+        records.append(record);
+        endInsertRows();
+    }
+
+    void appendRecords(const QList<Record *> &newRecords)
+    {
+        if (newRecords.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), records.size(), records.size() + newRecords.size() - 1);
+        records.append(newRecords);
+        endInsertRows();
+    }
+
+    // For records with a checksum: the first row whose checksum equals the
+    // given one, unless a row before it has the given name. That name is then
+    // changed to the row's name with "_" and the first free number, and the
+    // result is -1, as it is when no row matches.
+    int findDuplicateRecord(QString &name, const QString &md5) const
+    {
+        for (int row = 0; row < records.size(); ++row) {
+            const Record *record = records.at(row);
+            if (record->md5 == md5)
+                return row;
+            if (record->name == name) {
+                QString candidate;
+                for (int number = 1;; ++number) {
+                    candidate = record->name + QLatin1Char('_') + QString::number(number);
+                    if (!containsName(candidate))
+                        break;
+                }
+                name = candidate;
+                return -1;
+            }
+        }
+        return -1;
+    }
+
+    // Removes and deletes the records at the rows of the indexes. Several
+    // indexes of one row (a row selected in every column) remove it once.
+    void removeRecords(const QModelIndexList &indexes)
+    {
+        if (indexes.isEmpty())
+            return;
+        QList<Record *> doomed;
+        for (const QModelIndex &index : indexes) {
+            Record *record = recordAt(index.row());
+            if (record && !doomed.contains(record))
+                doomed.append(record);
+        }
+        beginResetModel();
+        for (Record *record : std::as_const(doomed)) {
+            records.removeOne(record);
+            delete record;
+        }
+        endResetModel();
+    }
+
+    // Swaps two rows; views lose their selection.
+    void swapRows(int first, int second)
+    {
+        if (first < 0 || second < 0 || first >= records.size() || second >= records.size())
+            return;
+        beginResetModel();
+        records.swapItemsAt(first, second);
+        endResetModel();
+    }
+
+private:
+    const int columns;
+};
