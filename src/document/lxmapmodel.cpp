@@ -42,18 +42,9 @@ QVariant LxMapModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
-QVariant LxMapModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LxMapModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case NameColumn:
-        return tr("Name");
-    case PathColumn:
-        return tr("Path");
-    default:
-        return QVariant();
-    }
+    return {tr("Name"), tr("Path")};
 }
 
 LxPanoInfo *LxMapModel::mapAt(int row) const

@@ -13,8 +13,6 @@ public:
     ~LxMapModel() override;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 
     LxPanoInfo *mapAt(int row) const;
 
@@ -28,6 +26,9 @@ public:
     void removeMaps(const QModelIndexList &indexes);
 
     void notifyRowChange(int row);
+
+protected:
+    QStringList columnTitles() const override;
 
 signals:
     void RowChange(int row);

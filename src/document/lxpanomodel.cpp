@@ -71,20 +71,9 @@ QVariant LxPanoModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
-QVariant LxPanoModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LxPanoModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case NameColumn:
-        return tr("Name");
-    case TypeColumn:
-        return tr("Type");
-    case PathColumn:
-        return tr("Path");
-    default:
-        return QVariant();
-    }
+    return {tr("Name"), tr("Type"), tr("Path")};
 }
 
 Qt::ItemFlags LxPanoModel::flags(const QModelIndex &index) const

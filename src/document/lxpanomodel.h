@@ -16,8 +16,6 @@ public:
     ~LxPanoModel() override;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     LxPanoInfo *panoAt(int row) const;
@@ -38,6 +36,9 @@ public:
     void removePanos(const QModelIndexList &indexes);
 
     void notifyRowChange(int row);
+
+protected:
+    QStringList columnTitles() const override;
 
 signals:
     void RowChange(int row);

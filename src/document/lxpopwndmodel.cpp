@@ -27,13 +27,9 @@ QVariant LxPopWndModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant LxPopWndModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LxPopWndModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (section == 0)
-        return tr("Name");
-    return QVariant();
+    return {tr("Name")};
 }
 
 PopWindow *LxPopWndModel::popWindowAt(int row) const

@@ -17,8 +17,6 @@ public:
     ~LxPopWndModel() override;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 
     // The window at the row, or null.
     PopWindow *popWindowAt(int row) const;
@@ -32,6 +30,9 @@ public:
     void removePopWindows(const QModelIndexList &indexes);
     // Removes and deletes the first window of that name, if any.
     void removeByName(const QString &windowName);
+
+protected:
+    QStringList columnTitles() const override;
 
 signals:
     void RowChange(int row);

@@ -31,18 +31,9 @@ QVariant LxTourModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant LxTourModel::headerData(int section, Qt::Orientation orientation, int role) const
+QStringList LxTourModel::columnTitles() const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case NameColumn:
-        return tr("Name");
-    case TimeColumn:
-        return tr("Time(s)");
-    default:
-        return QVariant();
-    }
+    return {tr("Name"), tr("Time(s)")};
 }
 
 void LxTourModel::moveUp(const int &row)

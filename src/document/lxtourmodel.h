@@ -15,8 +15,6 @@ public:
     ~LxTourModel() override;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
 
     // Swap the row with the one above or below it.
     void moveUp(const int &row);
@@ -32,4 +30,7 @@ public:
     // Renames the tour until no tour of the model has its name: the name,
     // then the name with the suffix, then with the suffix, a blank and 2, 3...
     void makeUniqueName(LxTour *tour, const QString &suffix);
+
+protected:
+    QStringList columnTitles() const override;
 };

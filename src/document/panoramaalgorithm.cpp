@@ -24,6 +24,21 @@ float largestFovFor(float verticalField, float hfov, int viewWidth, int viewHeig
     return std::max(std::min({field, largestDefaultFov, hfov}), smallestDefaultFov);
 }
 
+// Along one axis of a flat image: the view centre starts in the middle and
+// keeps the visible part inside the image; an image no larger than the view
+// stays centred.
+void flatAxisLimits(int imageExtent, float visibleExtent, float &maximum, float &minimum,
+                    float &initial)
+{
+    initial = imageExtent / 2.0f;
+    if (imageExtent > visibleExtent) {
+        minimum = visibleExtent / 2;
+        maximum = imageExtent - visibleExtent / 2;
+    } else {
+        minimum = maximum = initial;
+    }
+}
+
 } // namespace
 
 void PanoramaAlgorithm::setup(int type_, float hfov_, float aboveFov_, int imageWidth_,
@@ -124,13 +139,7 @@ void PanoramaAlgorithm::computeYawLimits(float fov, float &maxYaw, float &minYaw
         initialYaw = (hfov - 360) / 2;
         return;
     case 3:
-        initialYaw = imageWidth / 2.0f;
-        if (imageWidth > fov) {
-            minYaw = fov / 2;
-            maxYaw = imageWidth - fov / 2;
-        } else {
-            minYaw = maxYaw = imageWidth / 2.0f;
-        }
+        flatAxisLimits(imageWidth, fov, maxYaw, minYaw, initialYaw);
         return;
     default:
         return;
@@ -154,17 +163,11 @@ void PanoramaAlgorithm::computePitchLimits(float fov, float &maxPitch, float &mi
             maxPitch = minPitch;
         initialPitch = (aboveFov + belowFov) / 2;
         return;
-    case 3: {
-        initialPitch = imageHeight / 2.0f;
-        const float visibleHeight = fov * viewHeight / viewWidth;
-        if (imageHeight > visibleHeight) {
-            minPitch = visibleHeight / 2;
-            maxPitch = imageHeight - visibleHeight / 2;
-        } else {
-            minPitch = maxPitch = imageHeight / 2.0f;
-        }
+    case 3:
+        // fov is the width of the view in image pixels.
+        flatAxisLimits(imageHeight, fov * viewHeight / viewWidth, maxPitch, minPitch,
+                       initialPitch);
         return;
-    }
     default:
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QStringList>
 
 template <typename Record>
 class RecordListModel : public QAbstractTableModel
@@ -26,6 +27,18 @@ public:
         return parent.isValid() ? 0 : columns;
     }
 
+    // Column titles for horizontal headers; other headers as Qt has them.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        const QStringList titles = columnTitles();
+        if (section < 0 || section >= titles.size())
+            return QVariant();
+        return titles.at(section);
+    }
+
     // Whether a record has exactly this name.
     bool containsName(const QString &name) const
     {
@@ -42,6 +55,9 @@ protected:
         , columns(columnCount)
     {
     }
+
+    // The translated title of every column, in order.
+    virtual QStringList columnTitles() const = 0;
 
     Record *recordAt(int row) const
     {
