@@ -1,0 +1,71 @@
+// Modal message boxes, file, colour and font dialogs and URL opening, in one
+// replaceable place: the program shows real dialogs, tests install a fake.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QUrl;
+class QWidget;
+
+class UiServices
+{
+public:
+    // One message box: what the author sees and which buttons he may press.
+    struct Message
+    {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString styleSheet;
+    };
+
+    // The dark look of the message boxes the program builds itself.
+    static const QString darkStyleSheet;
+
+    virtual ~UiServices();
+
+    // The services in use: the installed one, else the real dialogs.
+    static UiServices &instance();
+    // Puts services in place (not owned; null puts the real dialogs back)
+    // and returns the ones they replace.
+    static UiServices *install(UiServices *services);
+
+    // Shows the message modally and returns the button pressed.
+    virtual QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message);
+
+    QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // File and folder choices; an empty result means the author cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter);
+    virtual QStringList openFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                                      const QString &filter);
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                 const QString &filter);
+    virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir);
+
+    // An invalid colour means the author cancelled.
+    virtual QColor color(QWidget *parent, const QColor &initial, const QString &title = QString());
+    // *accepted tells whether the author chose a font.
+    virtual QFont font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted);
+
+    // Hands the address to the desktop (browser, file manager); false when it refused.
+    virtual bool openUrl(const QUrl &url);
+};
