@@ -1,12 +1,266 @@
 #include "stage/widgetitem.h"
 
+#include "stage/resizehandle.h"
+#include "stage/widgettype.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPen>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace {
+
+const QGraphicsItem::GraphicsItemFlags editingFlags =
+    QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable
+    | QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
+
+// Moves closer than this are rounding noise, not a drag.
+constexpr double moveTolerance = 1e-12;
+
+// The transform from scene to device coordinates of the view that sent the
+// event, so that item look-ups agree with what the author sees.
+QTransform deviceTransformOf(const QGraphicsSceneMouseEvent *event)
+{
+    QWidget *viewport = event->widget();
+    auto *view = viewport ? qobject_cast<QGraphicsView *>(viewport->parentWidget()) : nullptr;
+    return view ? view->viewportTransform() : QTransform();
+}
+
+} // namespace
+
 WidgetItem::WidgetItem(QGraphicsItem *parent)
     : QGraphicsRectItem(parent)
+    , actionModel(nullptr)
 {
     setAcceptDrops(true);
     setAcceptHoverEvents(true);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable
-             | ItemSendsGeometryChanges | ItemSendsScenePositionChanges);
+    setEditingFlags();
+    createGrips();
 }
 
-WidgetItem::~WidgetItem() = default;
+WidgetItem::WidgetItem(const WidgetItem &other)
+    : WidgetItem(nullptr)
+{
+    setRect(other.rect());
+    name = other.name;
+    player = other.player;
+}
+
+WidgetItem::~WidgetItem()
+{
+    deleteGrips();
+}
+
+QRectF WidgetItem::boundingRect() const
+{
+    return QRectF(0, 0, rect().width() + margin, rect().height() + margin);
+}
+
+QPainterPath WidgetItem::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    const QRect contentRect(int(margin / 2), int(margin / 2), int(rect().width()), int(rect().height()));
+
+    painter->save();
+    painter->setClipRect(contentRect, Qt::ReplaceClip);
+    painter->setClipping(true);
+    painter->translate(margin / 2, margin / 2);
+    paintContent(painter, option, widget);
+    painter->restore();
+
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Qt::DotLine));
+    if (resizable && showFrame)
+        painter->drawRect(contentRect);
+
+    setGripsVisible(option->state.testFlag(QStyle::State_Selected) && resizable);
+}
+
+void WidgetItem::setEditable(bool on)
+{
+    if (on) {
+        setAcceptDrops(true);
+        setAcceptHoverEvents(true);
+        setEditingFlags();
+        deleteGrips(); // one set of grips is enough
+        createGrips();
+        return;
+    }
+    deleteGrips();
+    const GraphicsItemFlags editing = ItemIsMovable | ItemIsSelectable | ItemIsFocusable;
+    if ((flags() & editing) == editing)
+        setFlags(flags() & ~editing);
+}
+
+void WidgetItem::setGripsVisible(bool visible)
+{
+    for (ResizeHandle *grip : std::as_const(grips)) {
+        grip->updatePosition();
+        grip->setVisible(visible);
+    }
+}
+
+void WidgetItem::createGrips()
+{
+    static const int order[] = {ResizeHandle::Top, ResizeHandle::TopRight, ResizeHandle::TopLeft,
+                                ResizeHandle::Bottom, ResizeHandle::BottomRight, ResizeHandle::BottomLeft,
+                                ResizeHandle::Right, ResizeHandle::Left};
+    for (int kind : order)
+        grips.append(new ResizeHandle(margin, kind, this));
+}
+
+void WidgetItem::deleteGrips()
+{
+    if (grips.contains(activeGrip))
+        activeGrip = nullptr;
+    qDeleteAll(grips);
+    grips.clear();
+}
+
+void WidgetItem::setEditingFlags()
+{
+    setFlags(editingFlags);
+}
+
+void WidgetItem::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (event->buttons() != Qt::LeftButton || !parentItem())
+        return;
+    if (parentItem()->collidesWithItem(this, Qt::ContainsItemBoundingRect))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void WidgetItem::hoverEnterEvent(QGraphicsSceneHoverEvent *)
+{
+}
+
+void WidgetItem::keyReleaseEvent(QKeyEvent *)
+{
+}
+
+void WidgetItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem *hit = scene() ? scene()->itemAt(event->scenePos(), deviceTransformOf(event)) : nullptr;
+    auto *grip = hit && hit->type() == WidgetType::typeId(WidgetType::ResizeGrip)
+        ? static_cast<ResizeHandle *>(hit) : nullptr;
+    if (grip && grips.contains(grip)) {
+        activeGrip = grip;
+        pressPos = event->scenePos();
+        delete rubberBand;
+        rubberBand = new QGraphicsRectItem(margin / 2, margin / 2, rect().width(), rect().height(), this);
+        rubberBand->setPen(QPen(Qt::DashLine));
+        return;
+    }
+
+    activeGrip = nullptr;
+    QGraphicsRectItem::mousePressEvent(event);
+    // Every item the drag will move remembers where it started.
+    for (WidgetItem *item : draggedItems())
+        item->pressPos = item->pos();
+}
+
+QRectF WidgetItem::resizedRect(QPointF scenePos) const
+{
+    const double half = margin / 2;
+    const double w = rect().width();
+    const double h = rect().height();
+    const double dx = horizontalResize ? scenePos.x() - pressPos.x() : 0.0;
+    const double dy = verticalResize ? scenePos.y() - pressPos.y() : 0.0;
+
+    double x = half, y = half, width = w, height = h;
+    switch (activeGrip->kind) {
+    case ResizeHandle::Top: y += dy; height -= dy; break;
+    case ResizeHandle::TopRight: y += dy; width += dx; height -= dy; break;
+    case ResizeHandle::Right: width += dx; break;
+    case ResizeHandle::BottomRight: width += dx; height += dy; break;
+    case ResizeHandle::Bottom: height += dy; break;
+    case ResizeHandle::BottomLeft: x += dx; width -= dx; height += dy; break;
+    case ResizeHandle::Left: x += dx; width -= dx; break;
+    case ResizeHandle::TopLeft: x += dx; y += dy; width -= dx; height -= dy; break;
+    default: break;
+    }
+    return QRectF(x, y, width, height);
+}
+
+void WidgetItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!activeGrip || !rubberBand) {
+        QGraphicsRectItem::mouseMoveEvent(event);
+        return;
+    }
+    const QRectF band = resizedRect(event->scenePos());
+    if (band.width() >= minimumResizeSize && band.height() >= minimumResizeSize)
+        rubberBand->setRect(band);
+}
+
+void WidgetItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (rubberBand) {
+        const QRectF band = rubberBand->rect();
+        setRect(0, 0, band.width(), band.height());
+        const QPointF centre = mapToParent(band.x() - margin / 2 + band.width() / 2,
+                                           band.y() - margin / 2 + band.height() / 2);
+        setCenter(centre);
+        delete rubberBand;
+        rubberBand = nullptr;
+        activeGrip = nullptr;
+        prepareGeometryChange();
+        return;
+    }
+
+    // Qt moves every selected item along; each one is re-centred, so that
+    // all of them update their anchor in the panorama, not only this one.
+    const QList<WidgetItem *> moved = draggedItems();
+    QGraphicsRectItem::mouseReleaseEvent(event);
+    for (WidgetItem *item : moved)
+        item->recenterAfterMove();
+}
+
+void WidgetItem::recenterAfterMove()
+{
+    const QPointF delta = pos() - pressPos;
+    if (std::abs(delta.x()) <= moveTolerance && std::abs(delta.y()) <= moveTolerance)
+        return;
+    pressPos = pos();
+    setCenter(pos() + QPointF(rect().width() / 2, rect().height() / 2));
+}
+
+QList<WidgetItem *> WidgetItem::draggedItems()
+{
+    QList<WidgetItem *> items{this};
+    if (!scene())
+        return items;
+    const QList<QGraphicsItem *> selected = scene()->selectedItems();
+    for (QGraphicsItem *graphicsItem : selected) {
+        auto *item = dynamic_cast<WidgetItem *>(graphicsItem);
+        if (item && item != this && (item->flags() & ItemIsMovable))
+            items.append(item);
+    }
+    return items;
+}
+
+QVariant WidgetItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange) {
+        if (value.toBool()) {
+            savedZ = zValue();
+            setZValue(100);
+        } else {
+            setZValue(savedZ);
+        }
+    }
+    return QGraphicsRectItem::itemChange(change, value);
+}
