@@ -1,16 +1,34 @@
 #include "widgets/popwindow.h"
 
-#include <QCoreApplication>
+#include "stage/widgettype.h"
+#include "viewer/lxplayer.h"
+#include "widgets/popupwndprowidget.h"
+
 #include <QFontMetrics>
+#include <QGraphicsWidget>
+#include <QObject>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 int PopWindow::nameCounter = 1;
+
+namespace {
+
+// Equal within rounding: the difference is at most 1e-12 of the smaller value.
+bool nearlyEqual(double a, double b)
+{
+    return std::abs(a - b) <= 1e-12 * std::min(std::abs(a), std::abs(b));
+}
+
+} // namespace
 
 PopWindow::PopWindow(QGraphicsItem *parent)
     : WidgetItem(parent)
     , bgColor(255, 255, 255, 80)
 {
-    name = QCoreApplication::translate("QObject", "PopWindow");
+    name = QObject::tr("PopWindow");
     setRect(0, 0, 480, 320);
     setFlag(ItemClipsChildrenToShape, true);
     showFrame = false;
@@ -18,6 +36,7 @@ PopWindow::PopWindow(QGraphicsItem *parent)
 
 PopWindow::PopWindow(const PopWindow &other)
     : WidgetItem(nullptr)
+    , panel(other.panel)
     , bgImagePath(other.bgImagePath)
     , bgColor(other.bgColor)
     , anchor(other.anchor)
@@ -26,17 +45,24 @@ PopWindow::PopWindow(const PopWindow &other)
 {
     name = other.name;
     setRect(other.rect());
+    setFlag(ItemClipsChildrenToShape, true);
     showFrame = false;
 }
 
 PopWindow::~PopWindow()
 {
-    // Widgets that are graphics children go with the window; the others
-    // (a window read from a file and never shown) would be lost otherwise.
+    // Children on the stage go with the window as graphics children; the
+    // others are owned through the list alone and would be lost otherwise.
     for (WidgetItem *item : std::as_const(items)) {
         if (item && item->parentItem() != this)
             delete item;
     }
+    items.clear();
+}
+
+int PopWindow::type() const
+{
+    return WidgetType::typeId(WidgetType::PopupWindow);
 }
 
 QGraphicsItem *PopWindow::createAt(QPointF centre)
@@ -52,28 +78,35 @@ WidgetItem *PopWindow::clone()
     return new PopWindow(*this);
 }
 
-void PopWindow::setCenter(QPointF c)
+void PopWindow::setCenter(QPointF centre)
 {
-    center = c;
-    setPos(c - QPointF(rect().width() / 2, rect().height() / 2));
+    center = centre;
+    setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
+    if (player)
+        player->mapItemToPano(this);
+    if (panel)
+        panel->setItems({this});
 }
 
 void PopWindow::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     bgColor.setAlpha(int(alpha / 100.0 * 255));
-    painter->setBrush(bgColor);
-    painter->drawRect(0, 0, int(rect().width()), int(rect().height()));
+    const int w = int(rect().width());
+    const int h = int(rect().height());
+    painter->setBrush(QBrush(bgColor));
+    painter->drawRect(0, 0, w, h);
 
+    painter->setPen(QColor(0, 0, 0));
     const QFont font(QStringLiteral("Arial"), 12, QFont::Normal, false);
-    const QFontMetrics metrics(font);
-    painter->setPen(Qt::black);
     painter->setFont(font);
-    const int x = int((rect().width() - metrics.horizontalAdvance(name)) / 2);
-    painter->drawText(x, metrics.height(), name);
+    const QFontMetrics metrics(font);
+    painter->drawText(int((rect().width() - metrics.horizontalAdvance(name)) / 2), metrics.height(), name);
 }
 
 PopWindow &PopWindow::copyFrom(const PopWindow &other)
 {
+    if (&other == this)
+        return *this;
     name = other.name;
     setRect(other.rect());
     bgImagePath = other.bgImagePath;
@@ -81,10 +114,28 @@ PopWindow &PopWindow::copyFrom(const PopWindow &other)
     alpha = other.alpha;
     anchor = other.anchor;
     hideClosedButton = other.hideClosedButton;
+    update();
     return *this;
 }
 
 QString PopWindow::nextDefaultName()
 {
     return QStringLiteral("PopupWindow") + QString::number(nameCounter++);
+}
+
+void PopWindow::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!rubberBand) {
+        WidgetItem::mouseReleaseEvent(event);
+        return;
+    }
+    // The band starts over the content, half a margin in from the item's
+    // origin; a band still there means nothing was resized.
+    const QRectF band = rubberBand->rect();
+    const QRectF content = rect().translated(margin / 2, margin / 2);
+    const bool unchanged = nearlyEqual(band.x(), content.x()) && nearlyEqual(band.y(), content.y())
+        && nearlyEqual(band.width(), content.width()) && nearlyEqual(band.height(), content.height());
+    WidgetItem::mouseReleaseEvent(event);
+    if (!unchanged && closeButton)
+        closeButton->setX(rect().width() - closeButton->size().width() + 2);
 }

@@ -1,5 +1,6 @@
-// A pop-up window of the published tour: a rectangle opened over the viewer,
-// holding widgets of its own with their own undo history.
+// A pop-up window of the published tour: a translucent rectangle with its
+// name, its own child widgets and undo history, and a close button. The
+// document keeps the project's windows in its pop-up window model.
 #pragma once
 
 #include "stage/widgetitem.h"
@@ -9,41 +10,43 @@
 #include <QUndoStack>
 #include <QVector>
 
+class PopupWndProWidget;
 class QGraphicsWidget;
 
 class PopWindow : public WidgetItem
 {
 public:
-    enum { Type = UserType + 15 };
-
     explicit PopWindow(QGraphicsItem *parent = nullptr);
-    // Children, actions, position and viewer are not copied.
-    PopWindow(const PopWindow &other);
     ~PopWindow() override;
 
-    int type() const override { return Type; }
+    int type() const override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;
-    void setCenter(QPointF c) override;
-    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option,
-                      QWidget *widget) override;
+    void setCenter(QPointF centre) override;
+    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // Takes over another window's look, keeping this one's children, undo
-    // history, position and actions.
+    // Takes the other window's look and geometry; keeps its own children,
+    // undo history, panel, close button, position and actions.
     PopWindow &copyFrom(const PopWindow &other);
 
-    // "PopupWindow" followed by the counter, which then counts on.
+    // "PopupWindow" and the counter, which then moves on.
     static QString nextDefaultName();
+    static int nameCounter;
 
-    QVector<WidgetItem *> items;   // the window's own widgets
+    PopupWndProWidget *panel = nullptr;
+    QVector<WidgetItem *> items;
     QString bgImagePath;
     QColor bgColor;
     QUndoStack undoStack;
-    QGraphicsWidget *closeButton = nullptr;   // the stage's, while it shows this window
+    QGraphicsWidget *closeButton = nullptr;
     int anchor = 4;
-    int alpha = 30;                // percent
+    int alpha = 30;
     bool hideClosedButton = false;
 
-    static int nameCounter;
+protected:
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    PopWindow(const PopWindow &other);
 };

@@ -1,97 +1,254 @@
-#include "countedwidgetitem.h"
+#include "stage/resizehandle.h"
+#include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGraphicsWidget>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QUndoCommand>
 #include <QtTest>
 
-#include <memory>
+namespace {
+
+// A child widget that reports its deletion.
+class CountedChild : public PopWindow
+{
+public:
+    ~CountedChild() override { ++deleted; }
+    static int deleted;
+};
+
+int CountedChild::deleted = 0;
+
+void pushEdit(QUndoStack &stack)
+{
+    stack.push(new QUndoCommand(QStringLiteral("edit")));
+}
+
+} // namespace
 
 class TestPopWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void defaults();
-    void createAtNamesFromTheCounter();
-    void cloneLeavesChildrenAndHistoryBehind();
-    void paintingTakesAlphaFromPercent();
-    void deletesListedWidgetsThatAreNotChildren();
+    void newWindowDefaults();
+    void defaultNamesCountUp();
+    void paintTakesAlphaIntoColour_data();
+    void paintTakesAlphaIntoColour();
+    void createAtNamesFromCounterAndCentres();
+    void cloneStartsEmpty();
+    void copyFromKeepsChildrenAndHistory();
+    void setCenterRefreshesPanel();
+    void deletesChildrenItOwnsOnlyThroughItsList();
+    void closeButtonFollowsResize();
 };
 
-void TestPopWindow::defaults()
+void TestPopWindow::newWindowDefaults()
 {
     PopWindow window;
-    QCOMPARE(window.type(), QGraphicsItem::UserType + 15);
-    QCOMPARE(window.name, QStringLiteral("PopWindow"));
+    QCOMPARE(window.type(), 65551);
     QCOMPARE(window.rect(), QRectF(0, 0, 480, 320));
+    QCOMPARE(window.name, QStringLiteral("PopWindow"));
     QCOMPARE(window.anchor, 4);
     QCOMPARE(window.alpha, 30);
     QCOMPARE(window.bgColor, QColor(255, 255, 255, 80));
     QVERIFY(!window.hideClosedButton);
+    QVERIFY(window.bgImagePath.isEmpty());
     QVERIFY(!window.showFrame);
+    QVERIFY(window.resizable);
     QVERIFY(window.flags().testFlag(QGraphicsItem::ItemClipsChildrenToShape));
+    QVERIFY(window.items.isEmpty());
+    QCOMPARE(window.undoStack.count(), 0);
+    QVERIFY(!window.closeButton);
+    QVERIFY(!window.panel);
+    QVERIFY(!window.hasCursor());
 }
 
-void TestPopWindow::createAtNamesFromTheCounter()
+void TestPopWindow::defaultNamesCountUp()
+{
+    QCOMPARE(PopWindow::nameCounter, 1);
+    QCOMPARE(PopWindow::nextDefaultName(), QStringLiteral("PopupWindow1"));
+    QCOMPARE(PopWindow::nextDefaultName(), QStringLiteral("PopupWindow2"));
+    QCOMPARE(PopWindow::nameCounter, 3);
+}
+
+void TestPopWindow::paintTakesAlphaIntoColour_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<int>("colourAlpha");
+    QTest::newRow("30") << 30 << 76;
+    QTest::newRow("50") << 50 << 127;
+    QTest::newRow("100") << 100 << 255;
+    QTest::newRow("0") << 0 << 0;
+}
+
+void TestPopWindow::paintTakesAlphaIntoColour()
+{
+    QFETCH(int, alpha);
+    QFETCH(int, colourAlpha);
+
+    PopWindow window;
+    window.bgColor = QColor(10, 20, 30, 200);
+    window.alpha = alpha;
+    QImage image(600, 400, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    window.paint(&painter, &option, nullptr);
+    painter.end();
+
+    QCOMPARE(window.bgColor, QColor(10, 20, 30, colourAlpha));
+    // The fill lies inside the half-margin border, clear of the name.
+    QCOMPARE(qAlpha(image.pixel(240, 200)), colourAlpha);
+}
+
+void TestPopWindow::createAtNamesFromCounterAndCentres()
 {
     PopWindow::nameCounter = 3;
     PopWindow prototype;
-    prototype.name = QStringLiteral("Template");
-    prototype.setRect(0, 0, 100, 60);
-    std::unique_ptr<QGraphicsItem> created(prototype.createAt(QPointF(200, 100)));
-    auto *window = static_cast<PopWindow *>(created.get());
+    prototype.name = QStringLiteral("Gallery");
+    prototype.setRect(0, 0, 200, 100);
+    prototype.alpha = 60;
+
+    QScopedPointer<QGraphicsItem> made(prototype.createAt(QPointF(400, 300)));
+    auto *window = static_cast<PopWindow *>(made.data());
     QCOMPARE(window->name, QStringLiteral("PopupWindow3"));
     QCOMPARE(PopWindow::nameCounter, 4);
-    QCOMPARE(window->pos(), QPointF(150, 70));
-    QCOMPARE(window->center, QPointF(200, 100));
-    QCOMPARE(PopWindow::nextDefaultName(), QStringLiteral("PopupWindow4"));
-    QCOMPARE(PopWindow::nextDefaultName(), QStringLiteral("PopupWindow5"));
+    QCOMPARE(window->pos(), QPointF(300, 250));
+    QCOMPARE(window->center, QPointF(400, 300));
+    QCOMPARE(window->rect(), QRectF(0, 0, 200, 100));
+    QCOMPARE(window->alpha, 60);
 }
 
-void TestPopWindow::cloneLeavesChildrenAndHistoryBehind()
+void TestPopWindow::cloneStartsEmpty()
 {
+    PopWindow original;
+    original.bgImagePath = QStringLiteral("resource/image/a.png");
+    original.hideClosedButton = true;
+    original.anchor = 2;
+    auto *child = new PopWindow(&original);
+    original.items.append(child);
+    pushEdit(original.undoStack);
+    QGraphicsWidget button;
+    original.closeButton = &button;
+    original.setPos(50, 60);
+
+    QScopedPointer<WidgetItem> copy(original.clone());
+    auto *window = static_cast<PopWindow *>(copy.data());
+    QVERIFY(window->items.isEmpty());
+    QCOMPARE(window->undoStack.count(), 0);
+    QVERIFY(!window->closeButton);
+    QCOMPARE(window->pos(), QPointF(0, 0));
+    QCOMPARE(window->bgImagePath, original.bgImagePath);
+    QVERIFY(window->hideClosedButton);
+    QCOMPARE(window->anchor, 2);
+    QVERIFY(!window->showFrame);
+    original.closeButton = nullptr;
+}
+
+void TestPopWindow::copyFromKeepsChildrenAndHistory()
+{
+    PopWindow target;
+    for (int i = 0; i < 3; ++i)
+        target.items.append(new PopWindow(&target));
+    pushEdit(target.undoStack);
+    pushEdit(target.undoStack);
+    target.setPos(10, 20);
+
+    PopWindow source;
+    source.name = QStringLiteral("Info");
+    source.setRect(0, 0, 300, 200);
+    source.bgColor = QColor(0, 0, 255, 80);
+    source.alpha = 70;
+    source.anchor = 8;
+    source.hideClosedButton = true;
+    source.bgImagePath = QStringLiteral("b.png");
+
+    target.copyFrom(source);
+    QCOMPARE(target.name, QStringLiteral("Info"));
+    QCOMPARE(target.rect(), QRectF(0, 0, 300, 200));
+    QCOMPARE(target.bgColor, QColor(0, 0, 255, 80));
+    QCOMPARE(target.alpha, 70);
+    QCOMPARE(target.anchor, 8);
+    QVERIFY(target.hideClosedButton);
+    QCOMPARE(target.bgImagePath, QStringLiteral("b.png"));
+    QCOMPARE(target.items.size(), 3);
+    QCOMPARE(target.undoStack.count(), 2);
+    QCOMPARE(target.pos(), QPointF(10, 20));
+}
+
+void TestPopWindow::setCenterRefreshesPanel()
+{
+    PopupWndProWidget panel;
     PopWindow window;
-    window.items.append(new CountedWidgetItem);
-    window.undoStack.push(new QUndoCommand(QStringLiteral("edit")));
-    window.alpha = 55;
-    window.bgImagePath = QStringLiteral("photo.png");
-    std::unique_ptr<WidgetItem> copy(window.clone());
-    auto *clone = static_cast<PopWindow *>(copy.get());
-    QVERIFY(clone->items.isEmpty());
-    QCOMPARE(clone->undoStack.count(), 0);
-    QCOMPARE(clone->closeButton, nullptr);
-    QCOMPARE(clone->alpha, 55);
-    QCOMPARE(clone->bgImagePath, window.bgImagePath);
+    panel.setItems({&window});
+    QCOMPARE(window.panel, &panel);
+
+    PopWindow other;
+    panel.setItems({&other});
+    window.setCenter(QPointF(240, 160));
+    QCOMPARE(panel.boundWindows(), QList<PopWindow *>{&window});
+    QCOMPARE(window.pos(), QPointF(0, 0));
 }
 
-void TestPopWindow::paintingTakesAlphaFromPercent()
+void TestPopWindow::deletesChildrenItOwnsOnlyThroughItsList()
 {
-    QImage canvas(480, 320, QImage::Format_ARGB32);
-    QPainter painter(&canvas);
-    QStyleOptionGraphicsItem option;
-    PopWindow window;
-    const QList<QPair<int, int>> percentToAlpha = {{30, 76}, {50, 127}, {100, 255}, {0, 0}};
-    for (const auto &[percent, alpha] : percentToAlpha) {
-        window.alpha = percent;
-        window.paintContent(&painter, &option, nullptr);
-        QCOMPARE(window.bgColor.alpha(), alpha);
-    }
+    CountedChild::deleted = 0;
+    auto *window = new PopWindow;
+    window->items.append(new CountedChild);      // never shown on the stage
+    auto *shown = new CountedChild;
+    shown->setParentItem(window);
+    window->items.append(shown);                 // a graphics child as well
+    delete window;
+    QCOMPARE(CountedChild::deleted, 2);
 }
 
-void TestPopWindow::deletesListedWidgetsThatAreNotChildren()
+void TestPopWindow::closeButtonFollowsResize()
 {
-    CountedWidgetItem::alive = 0;
-    {
-        PopWindow window;
-        window.items.append(new CountedWidgetItem);   // read, never shown
-        auto *child = new CountedWidgetItem;
-        child->setParentItem(&window);
-        window.items.append(child);
-        window.items.append(nullptr);
-        QCOMPARE(CountedWidgetItem::alive, 2);
+    QGraphicsScene scene(0, 0, 1000, 800);
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view.resize(1020, 820);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    auto *window = new PopWindow;
+    window->setRect(0, 0, 500, 300);
+    scene.addItem(window);
+    window->setPos(100, 100);
+    auto *button = new QGraphicsWidget(window);
+    button->resize(18, 18);
+    button->setX(500 - 18);
+    window->closeButton = button;
+    window->setSelected(true);
+    window->setGripsVisible(true);
+
+    ResizeHandle *right = nullptr;
+    for (ResizeHandle *grip : std::as_const(window->grips)) {
+        if (grip->kind == ResizeHandle::Right)
+            right = grip;
     }
-    QCOMPARE(CountedWidgetItem::alive, 0);
+    QVERIFY(right);
+    QWidget *viewport = view.viewport();
+    const QPoint gripPoint = view.mapFromScene(right->scenePos());
+
+    // A press and release on the grip without moving leaves the button.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, gripPoint);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, gripPoint);
+    QCOMPARE(window->rect().width(), 500.0);
+    QCOMPARE(button->x(), 482.0);
+
+    window->setGripsVisible(true);
+    const QPoint from = view.mapFromScene(right->scenePos());
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(viewport, from + QPoint(100, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, from + QPoint(100, 0));
+    QCOMPARE(window->rect().width(), 600.0);
+    QCOMPARE(button->x(), 584.0);
 }
 
 QTEST_MAIN(TestPopWindow)

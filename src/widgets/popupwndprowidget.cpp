@@ -1,0 +1,23 @@
+#include "widgets/popupwndprowidget.h"
+
+#include "stage/widgettype.h"
+#include "widgets/popwindow.h"
+
+PopupWndProWidget::PopupWndProWidget(QWidget *parent)
+    : QScrollArea(parent)
+{
+}
+
+PopupWndProWidget::~PopupWndProWidget() = default;
+
+void PopupWndProWidget::setItems(QList<QGraphicsItem *> items)
+{
+    m_windows.clear();
+    for (QGraphicsItem *item : std::as_const(items)) {
+        if (item && item->type() == WidgetType::typeId(WidgetType::PopupWindow))
+            m_windows.append(static_cast<PopWindow *>(item));
+    }
+    if (m_windows.isEmpty())
+        return;
+    m_windows.first()->panel = this;
+}
