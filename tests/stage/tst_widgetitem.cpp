@@ -1,6 +1,7 @@
 #include "stage/resizehandle.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "fakewidgetitem.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -9,45 +10,6 @@
 #include <QtTest>
 
 namespace {
-
-// The smallest concrete kind: centres itself as every kind does and counts
-// how often it was asked to.
-class TestItem : public WidgetItem
-{
-public:
-    explicit TestItem(QGraphicsItem *parent = nullptr)
-        : WidgetItem(parent)
-    {
-        name = QStringLiteral("Test");
-        setRect(0, 0, 100, 80);
-    }
-
-    int type() const override { return WidgetType::typeId(WidgetType::Button); }
-
-    QGraphicsItem *createAt(QPointF centre) override
-    {
-        WidgetItem *item = clone();
-        item->name = QStringLiteral("Test") + QString::number(counter++);
-        item->setCenter(centre);
-        return item;
-    }
-    WidgetItem *clone() override { return new TestItem(*this); }
-    void setCenter(QPointF centre) override
-    {
-        center = centre;
-        setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
-        centres.append(centre);
-    }
-    void paintContent(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
-
-    QList<QPointF> centres;
-    static int counter;
-
-private:
-    TestItem(const TestItem &other) : WidgetItem(other) {}
-};
-
-int TestItem::counter = 1;
 
 QPointF centreOf(const WidgetItem *item)
 {
@@ -82,7 +44,7 @@ private slots:
 private:
     QPoint viewPoint(QPointF scenePos) const { return m_view->mapFromScene(scenePos); }
     void drag(QPointF from, const QList<QPointF> &offsets);
-    TestItem *addItem(QPointF pos);
+    FakeWidgetItem *addItem(QPointF pos);
 
     QGraphicsScene *m_scene = nullptr;
     QGraphicsView *m_view = nullptr;
@@ -107,9 +69,9 @@ void TestWidgetItem::cleanup()
     delete m_scene;
 }
 
-TestItem *TestWidgetItem::addItem(QPointF pos)
+FakeWidgetItem *TestWidgetItem::addItem(QPointF pos)
 {
-    auto *item = new TestItem;
+    auto *item = new FakeWidgetItem;
     item->setPos(pos);
     m_scene->addItem(item);
     return item;
@@ -131,7 +93,7 @@ void TestWidgetItem::drag(QPointF from, const QList<QPointF> &offsets)
 
 void TestWidgetItem::newItemHasGripsAndFlags()
 {
-    TestItem item;
+    FakeWidgetItem item;
     QCOMPARE(item.flags(), QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable
                  | QGraphicsItem::ItemIsFocusable | QGraphicsItem::ItemSendsGeometryChanges
                  | QGraphicsItem::ItemSendsScenePositionChanges);
@@ -173,7 +135,7 @@ void TestWidgetItem::gripPlaces()
     QFETCH(QPointF, place);
     QFETCH(int, cursor);
 
-    TestItem *item = addItem(QPointF(10, 10));
+    FakeWidgetItem *item = addItem(QPointF(10, 10));
     item->setGripsVisible(true);
     ResizeHandle *grip = nullptr;
     for (ResizeHandle *candidate : std::as_const(item->grips)) {
@@ -194,7 +156,7 @@ void TestWidgetItem::gripPlaces()
 
 void TestWidgetItem::selectionRaisesAndRestoresZ()
 {
-    TestItem *item = addItem(QPointF(10, 10));
+    FakeWidgetItem *item = addItem(QPointF(10, 10));
     item->setZValue(5);
     item->setSelected(true);
     QCOMPARE(item->zValue(), 100.0);
@@ -224,7 +186,7 @@ void TestWidgetItem::paintShowsFrameAndGrips()
     QFETCH(bool, frameDrawn);
     QFETCH(bool, gripsShown);
 
-    TestItem *item = addItem(QPointF(100, 100));
+    FakeWidgetItem *item = addItem(QPointF(100, 100));
     item->resizable = resizable;
     item->showFrame = showFrame;
     item->setSelected(selected);
@@ -247,7 +209,7 @@ void TestWidgetItem::paintShowsFrameAndGrips()
 
 void TestWidgetItem::dragMovesExactlyAndRecentres()
 {
-    TestItem *item = addItem(QPointF(100, 100));
+    FakeWidgetItem *item = addItem(QPointF(100, 100));
     drag(QPointF(150, 140), {QPointF(10, 10), QPointF(30, 40)});
 
     QCOMPARE(item->pos(), QPointF(130, 140));
@@ -264,7 +226,7 @@ void TestWidgetItem::dragMovesExactlyAndRecentres()
 
 void TestWidgetItem::clickWithoutMoveDoesNotRecentre()
 {
-    TestItem *item = addItem(QPointF(100, 100));
+    FakeWidgetItem *item = addItem(QPointF(100, 100));
     drag(QPointF(150, 140), {});
     QVERIFY(item->isSelected());
     QVERIFY(item->centres.isEmpty());
@@ -273,16 +235,16 @@ void TestWidgetItem::clickWithoutMoveDoesNotRecentre()
 
 void TestWidgetItem::severalSelectedItemsDragTogether()
 {
-    TestItem *pressed = addItem(QPointF(100, 100));
-    TestItem *second = addItem(QPointF(300, 100));
-    TestItem *third = addItem(QPointF(100, 300));
-    TestItem *unselected = addItem(QPointF(500, 400));
-    for (TestItem *item : {pressed, second, third})
+    FakeWidgetItem *pressed = addItem(QPointF(100, 100));
+    FakeWidgetItem *second = addItem(QPointF(300, 100));
+    FakeWidgetItem *third = addItem(QPointF(100, 300));
+    FakeWidgetItem *unselected = addItem(QPointF(500, 400));
+    for (FakeWidgetItem *item : {pressed, second, third})
         item->setSelected(true);
 
     drag(QPointF(150, 140), {QPointF(30, 40)});
 
-    for (TestItem *item : {pressed, second, third}) {
+    for (FakeWidgetItem *item : {pressed, second, third}) {
         QVERIFY(item->isSelected());
         QCOMPARE(item->centres.size(), 1);
         QCOMPARE(item->centres.first(), centreOf(item));
@@ -336,7 +298,7 @@ void TestWidgetItem::gripResize()
     QFETCH(QPointF, expectedShift);
 
     const QPointF start(200, 150);
-    TestItem *item = addItem(start);
+    FakeWidgetItem *item = addItem(start);
     item->setRect(0, 0, size.width(), size.height());
     item->verticalResize = verticalResize;
     item->setSelected(true);
@@ -375,7 +337,7 @@ void TestWidgetItem::gripResize()
 
 void TestWidgetItem::pressOnHiddenGripMoves()
 {
-    TestItem *item = addItem(QPointF(100, 100));
+    FakeWidgetItem *item = addItem(QPointF(100, 100));
     // The bottom-right grip's place, while the item is not selected.
     drag(QPointF(202, 182), {QPointF(20, 10)});
     QCOMPARE(item->rect().size(), QSizeF(100, 80));
@@ -384,7 +346,7 @@ void TestWidgetItem::pressOnHiddenGripMoves()
 
 void TestWidgetItem::editableSwitchesGripsAndFlags()
 {
-    TestItem *item = addItem(QPointF(100, 100));
+    FakeWidgetItem *item = addItem(QPointF(100, 100));
     const QGraphicsItem::GraphicsItemFlags editing = item->flags();
 
     item->setEditable(false);
@@ -403,13 +365,13 @@ void TestWidgetItem::editableSwitchesGripsAndFlags()
 
 void TestWidgetItem::createAtClonesCentresAndNumbers()
 {
-    TestItem prototype;
+    FakeWidgetItem prototype;
     prototype.setRect(0, 0, 60, 40);
-    TestItem::counter = 3;
+    FakeWidgetItem::nameCounter = 3;
     QScopedPointer<QGraphicsItem> made(prototype.createAt(QPointF(100, 100)));
-    auto *item = static_cast<TestItem *>(made.data());
-    QCOMPARE(item->name, QStringLiteral("Test3"));
-    QCOMPARE(TestItem::counter, 4);
+    auto *item = static_cast<FakeWidgetItem *>(made.data());
+    QCOMPARE(item->name, QStringLiteral("Fake3"));
+    QCOMPARE(FakeWidgetItem::nameCounter, 4);
     QCOMPARE(item->rect(), QRectF(0, 0, 60, 40));
     QCOMPARE(item->pos(), QPointF(70, 80));
     QCOMPARE(item->center, QPointF(100, 100));
