@@ -1,6 +1,5 @@
 #include "widgets/popupwndprowidget.h"
 
-#include "stage/widgettype.h"
 #include "widgets/popwindow.h"
 
 PopupWndProWidget::PopupWndProWidget(QWidget *parent)
@@ -14,7 +13,7 @@ void PopupWndProWidget::setItems(QList<QGraphicsItem *> items)
 {
     m_windows.clear();
     for (QGraphicsItem *item : std::as_const(items)) {
-        if (item && item->type() == WidgetType::typeId(WidgetType::PopupWindow))
+        if (item && item->type() == PopWindow::Type)
             m_windows.append(static_cast<PopWindow *>(item));
     }
     if (m_windows.isEmpty())

@@ -1,6 +1,5 @@
 #include "widgets/popwindow.h"
 
-#include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
 #include "widgets/popupwndprowidget.h"
 
@@ -62,7 +61,7 @@ PopWindow::~PopWindow()
 
 int PopWindow::type() const
 {
-    return WidgetType::typeId(WidgetType::PopupWindow);
+    return Type;
 }
 
 QGraphicsItem *PopWindow::createAt(QPointF centre)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "stage/widgetitem.h"
+#include "stage/widgettype.h"
 
 #include <QColor>
 #include <QString>
@@ -16,7 +17,12 @@ class QGraphicsWidget;
 class PopWindow : public WidgetItem
 {
 public:
+    enum { Type = WidgetType::typeId(WidgetType::PopupWindow) };
+
     explicit PopWindow(QGraphicsItem *parent = nullptr);
+    // For clone: the look and geometry; children, undo history, close
+    // button, actions, position and viewer are not copied.
+    PopWindow(const PopWindow &other);
     ~PopWindow() override;
 
     int type() const override;
@@ -46,7 +52,4 @@ public:
 
 protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-
-private:
-    PopWindow(const PopWindow &other);
 };
