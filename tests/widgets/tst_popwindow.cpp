@@ -1,3 +1,4 @@
+#include "countedwidgetitem.h"
 #include "stage/resizehandle.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
@@ -11,16 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-// A child widget that reports its deletion.
-class CountedChild : public PopWindow
-{
-public:
-    ~CountedChild() override { ++deleted; }
-    static int deleted;
-};
-
-int CountedChild::deleted = 0;
 
 void pushEdit(QUndoStack &stack)
 {
@@ -196,14 +187,17 @@ void TestPopWindow::setCenterRefreshesPanel()
 
 void TestPopWindow::deletesChildrenItOwnsOnlyThroughItsList()
 {
-    CountedChild::deleted = 0;
-    auto *window = new PopWindow;
-    window->items.append(new CountedChild);      // never shown on the stage
-    auto *shown = new CountedChild;
-    shown->setParentItem(window);
-    window->items.append(shown);                 // a graphics child as well
-    delete window;
-    QCOMPARE(CountedChild::deleted, 2);
+    CountedWidgetItem::alive = 0;
+    {
+        PopWindow window;
+        window.items.append(new CountedWidgetItem); // read, never shown
+        auto *child = new CountedWidgetItem;
+        child->setParentItem(&window);
+        window.items.append(child);
+        window.items.append(nullptr);
+        QCOMPARE(CountedWidgetItem::alive, 2);
+    }
+    QCOMPARE(CountedWidgetItem::alive, 0);
 }
 
 void TestPopWindow::closeButtonFollowsResize()
