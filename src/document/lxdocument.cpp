@@ -1,0 +1,285 @@
+#include "document/lxdocument.h"
+
+#include "app/uiservices.h"
+#include "document/lxlayer.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+#include "widgets/popwindow.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+LxDocument::LxDocument(const QString &projectFilePath)
+    : filePath(projectFilePath)
+{
+    publishSettings.load(autoStageWH);
+}
+
+LxDocument::~LxDocument() = default;
+
+void LxDocument::setUndoGroup(QUndoGroup *group)
+{
+    undoGroup = group;
+}
+
+void LxDocument::setScene(LxScene *stage)
+{
+    scene = stage;
+}
+
+bool LxDocument::pushCommand(QUndoCommand *command)
+{
+    QUndoStack *stack = undoGroup ? undoGroup->activeStack() : nullptr;
+    if (!stack) {
+        delete command;
+        return false;
+    }
+    stack->push(command);
+    return true;
+}
+
+void LxDocument::activateStack(QUndoStack *stack)
+{
+    if (!undoGroup || !stack)
+        return;
+    if (!undoGroup->stacks().contains(stack))
+        undoGroup->addStack(stack);
+    if (undoGroup->activeStack() != stack)
+        undoGroup->setActiveStack(stack);
+}
+
+void LxDocument::notifyWidgetModelChanged()
+{
+    emit WidgetModelChanged();
+}
+
+void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
+{
+    if (items.isEmpty())
+        selectByEditState();
+    else
+        emit itemSelected(items);
+}
+
+WidgetItem *LxDocument::gmapItem() const
+{
+    for (WidgetItem *item : stageItems) {
+        if (item && item->type() == WidgetType::typeId(WidgetType::WebMap))
+            return item;
+    }
+    return nullptr;
+}
+
+bool LxDocument::hasItemOfType(int widgetType) const
+{
+    if (widgetType < 0 || widgetType > 20)
+        return false;
+    const int type = WidgetType::typeId(widgetType);
+    auto holdsType = [type](const QVector<WidgetItem *> &items) {
+        for (const WidgetItem *item : items) {
+            if (item && item->type() == type)
+                return true;
+        }
+        return false;
+    };
+    if (holdsType(stageItems))
+        return true;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        const PopWindow *window = popWndModel.popWindowAt(row);
+        if (window && holdsType(window->items))
+            return true;
+    }
+    return false;
+}
+
+void LxDocument::removePopWndActions(const QStringList &windowNames)
+{
+    auto clean = [&windowNames](const QVector<WidgetItem *> &items) {
+        for (WidgetItem *item : items) {
+            if (item)
+                item->actionModel.removePopupWindows(windowNames);
+        }
+    };
+    clean(stageItems);
+    for (const LxPanoInfo *pano : std::as_const(panoModel.records))
+        clean(pano->items);
+    for (const LxPanoInfo *map : std::as_const(mapModel.records))
+        clean(map->items);
+    // Web-map items and the children of the other windows carry actions as
+    // well; left alone they would open windows that no longer exist.
+    clean(webMapInfo.items);
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        if (const PopWindow *window = popWndModel.popWindowAt(row))
+            clean(window->items);
+    }
+}
+
+void LxDocument::addTour()
+{
+    auto *tour = new LxTour;
+    auto *layer = new LxLayer(LxLayer::PanoramaLayer);
+    for (LxPanoInfo *pano : std::as_const(panoModel.records))
+        layer->appendPanorama(pano);
+    tour->layers.append(layer);
+    tourModel.makeUniqueName(tour, QString());
+    tourModel.appendTour(tour);
+    setCurrentTour(tour);
+    enterEditStatus(TourTimeline);
+}
+
+QSize LxDocument::stageSize() const
+{
+    return QSize(stageWidth, stageHeight);
+}
+
+QVector<PopupWindowLayout::Window> LxDocument::popupWindows() const
+{
+    QVector<Window> windows;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        if (const PopWindow *window = popWndModel.popWindowAt(row))
+            windows.append({window->name, window->anchor, window->pos(), window->rect().size()});
+    }
+    return windows;
+}
+
+void LxDocument::setCurrentPano(LxPanoInfo *pano)
+{
+    currentPano = pano;
+    if (pano)
+        activateStack(&pano->undoStack);
+    emit currentPanoChanged(currentPano);
+    emit WidgetModelChanged();
+}
+
+void LxDocument::setCurrentMap(LxPanoInfo *map)
+{
+    currentMap = map;
+    if (map)
+        activateStack(&map->undoStack);
+    emit currentMapChanged(currentMap);
+    emit WidgetModelChanged();
+}
+
+void LxDocument::setCurrentTour(LxTour *tour)
+{
+    currentTour = tour;
+    emit currentTourChanged(tour);
+}
+
+void LxDocument::setCurrentPopWnd(PopWindow *window)
+{
+    currentPopWnd = window;
+    if (window)
+        activateStack(&window->undoStack);
+    emit currentPopupWindow(currentPopWnd);
+}
+
+void LxDocument::delStack(QUndoStack *stack)
+{
+    if (!undoGroup || !stack || !undoGroup->stacks().contains(stack))
+        return;
+    if (undoGroup->activeStack() == stack)
+        undoGroup->setActiveStack(nullptr);
+    undoGroup->removeStack(stack);
+}
+
+void LxDocument::curPanoProChanged()
+{
+    emit currentPanoProChanged(currentPano);
+}
+
+void LxDocument::curMapProChanged()
+{
+    emit currentMapChanged(currentMap);
+}
+
+void LxDocument::selectByEditState()
+{
+    if (editState == MapItems)
+        setCurrentMap(currentMap);
+    else if (editState == PanoramaItems)
+        setCurrentPano(currentPano);
+}
+
+void LxDocument::enterEditStatus(int state)
+{
+    if (state == editState) {
+        if (state == PopupWindowItems) {
+            emit editStateChanged(state);
+            emit WidgetModelChanged();
+        }
+        return;
+    }
+    if (state == MapItems && mapModel.rowCount() == 0) {
+        UiServices::Message message;
+        message.icon = QMessageBox::Warning;
+        message.title = tr("Error");
+        message.text = tr(
+            "The data in Map Player can not be empty.You need insert map image into map player "
+            "by Map image item in data management center window!");
+        message.buttons = QMessageBox::Ok;
+        message.styleSheet = UiServices::darkStyleSheet;
+        UiServices::instance().showMessage(nullptr, message);
+        return;
+    }
+    if (state == WebMap)
+        activateStack(&webMapInfo.undoStack);
+    // The global skin has no stack of its own: it is edited on the current
+    // panorama's.
+    if ((state == GlobalSkin || state == PanoramaItems) && currentPano)
+        activateStack(&currentPano->undoStack);
+    if (state < 0) {
+        emit editStateChanged(editState);
+        emit WidgetModelChanged();
+        return;
+    }
+    lastEditState = editState;
+    editState = state;
+    emit editStateChanged(state);
+    emit WidgetModelChanged();
+}
+
+int LxDocument::currentEditStatus() const
+{
+    return editState;
+}
+
+int LxDocument::lastEditStatus() const
+{
+    return lastEditState;
+}
+
+bool LxDocument::delItem(WidgetItem *)
+{
+    return false;
+}
+
+bool LxDocument::delGMapItem(WidgetItem *item)
+{
+    return webMapInfo.items.removeOne(item);
+}
+
+QVector<WidgetItem *> *LxDocument::getWidgetItemArrayByEditStatus(int widgetType)
+{
+    switch (editState) {
+    case GlobalSkin:
+        return widgetType == WidgetType::PopupWindow ? &popWndModel.records : &stageItems;
+    case PanoramaItems:
+        return currentPano ? &currentPano->items : nullptr;
+    case MapItems:
+        return currentMap ? &currentMap->items : nullptr;
+    case WebMap:
+        return &webMapInfo.items;
+    case PopupWindowItems:
+        return currentPopWnd ? &currentPopWnd->items : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void LxDocument::PanoForTourChanged(LxPanoInfo *pano)
+{
+    emit tourPanoChanged(pano);
+}

@@ -1,0 +1,161 @@
+// One open project: its stage settings, skin items, records and publish
+// settings, the edit state that decides what the stage edits, the current
+// records, and the undo stack of the main window's undo group that goes with
+// them. The docks, the stage, the viewer and the timeline talk through it.
+#pragma once
+
+#include "actions/popupwindowlayout.h"
+#include "document/lxinfo.h"
+#include "document/lxmapmodel.h"
+#include "document/lxpanomodel.h"
+#include "document/lxpopwndmodel.h"
+#include "document/lxtourmodel.h"
+#include "document/publishsettings.h"
+#include "widgets/popwindow.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUndoGroup>
+#include <QVector>
+
+class LxFullScreenBar;
+class LxPanoInfo;
+class LxScene;
+class LxTour;
+class QGraphicsItem;
+class QUndoCommand;
+class SceneViewerItem;
+class WidgetItem;
+
+class LxDocument : public QObject, public PopupWindowLayout
+{
+    Q_OBJECT
+
+public:
+    // What the stage edits.
+    enum EditState {
+        NothingEdited = 0,
+        GlobalSkin = 1,
+        PanoramaItems = 2,
+        MapItems = 3,
+        WebMap = 4,
+        PopupWindowItems = 5,
+        TourTimeline = 6,
+    };
+
+    explicit LxDocument(const QString &projectFilePath);
+    ~LxDocument() override;
+
+    // The main window's undo group (not owned), handed over when the
+    // project window becomes active.
+    void setUndoGroup(QUndoGroup *group);
+    void setScene(LxScene *stage);
+
+    // Pushes the command onto the group's active stack. Without a group or
+    // an active stack (no current panorama in edit state 1 or 2) the command
+    // is refused and deleted, and the result is false.
+    bool pushCommand(QUndoCommand *command);
+
+    void notifyWidgetModelChanged();
+    // Shows the selection in the property dock; an empty one shows the
+    // current record of the edit state.
+    void selectItems(const QList<QGraphicsItem *> &items);
+    // The web-map item among the global skin items, or null.
+    WidgetItem *gmapItem() const;
+    // Whether a global skin item or a pop-up window's child is of the kind
+    // (kinds above 20 never are).
+    bool hasItemOfType(int widgetType) const;
+    // Takes the windows, about to be deleted, out of every item's actions.
+    void removePopWndActions(const QStringList &windowNames);
+    // A tour through every panorama in list order, made current for editing.
+    void addTour();
+
+    // The stage and the pop-up windows, as the pop-up window actions see them.
+    QSize stageSize() const override;
+    QVector<Window> popupWindows() const override;
+
+    QVector<WidgetItem *> stageItems;
+    LxInfo webMapInfo;
+    PublishSettings publishSettings;
+    bool savedOnce = false;
+    LxScene *scene = nullptr;
+    LxFullScreenBar *fullScreenBar = nullptr;
+    QString filePath;
+    int stageWidth = 800;
+    int stageHeight = 600;
+    int viewLayType = 0;
+    QColor stageColor = QColor(255, 255, 255, 150);
+    QString backgroundImage;
+    LxPanoModel panoModel;
+    LxMapModel mapModel;
+    LxTourModel tourModel;
+    LxPopWndModel popWndModel;
+    bool linkedWH = true;
+    bool alphaDisplay = true;
+    QPointer<QUndoGroup> undoGroup;
+    int editState = NothingEdited;
+    int lastEditState = NothingEdited;
+    LxPanoInfo *currentPano = nullptr;
+    LxPanoInfo *currentMap = nullptr;
+    LxTour *currentTour = nullptr;
+    PopWindow *currentPopWnd = nullptr;
+    bool globalItemsHidden = false;
+    bool panoItemsHidden = false;
+    bool mapItemsHidden = false;
+    bool webMapItemsHidden = false;
+    SceneViewerItem *stageFrame = nullptr;
+    bool autoStageWH = false;
+
+public slots:
+    void setCurrentPano(LxPanoInfo *pano = nullptr);
+    void setCurrentMap(LxPanoInfo *map = nullptr);
+    void setCurrentTour(LxTour *tour);
+    void setCurrentPopWnd(PopWindow *window = nullptr);
+    // Takes the stack out of the undo group before its container is deleted.
+    void delStack(QUndoStack *stack);
+    void curPanoProChanged();
+    void curMapProChanged();
+    void selectByEditState();
+    // Switches what the stage edits; a negative state only refreshes.
+    void enterEditStatus(int state);
+    int currentEditStatus() const;
+    int lastEditStatus() const;
+    bool delItem(WidgetItem *item);
+    bool delGMapItem(WidgetItem *item);
+    // The container the stage edits in the current state (the pop-up window
+    // list for a new window in state 1), or null when there is none.
+    QVector<WidgetItem *> *getWidgetItemArrayByEditStatus(int widgetType);
+    void PanoForTourChanged(LxPanoInfo *pano = nullptr);
+
+signals:
+    void MapItemCountChanged(int count);
+    void GMapItemCountChanged(int count);
+    void setWidgetType(int wtType);
+    void resetWidgetType();
+    void currentPanoChanged(LxPanoInfo *pPanoInfo);
+    void tourPanoChanged(LxPanoInfo *pPanoInfo);
+    void currentPanoProChanged(LxPanoInfo *pPanoInfo);
+    void currentMapChanged(LxPanoInfo *pPanoInfo);
+    void editStateChanged(int nEditState);
+    void currentTourChanged(LxTour *pTour);
+    void tourChanged(LxTour *pTour);
+    void currentPopupWindow(PopWindow *pPopWnd);
+    void itemSelected(QList<QGraphicsItem *> arrItem);
+    void stageShow();
+    void stageChanged();
+    void passTimeChanged(int nTime);
+    void YawPitchFovChanged(LxPanoInfo *pPanoInfo, int yaw, int pitch, int fov);
+    void seek(int nSecond);
+    void play();
+    void stop();
+    void WidgetModelChanged();
+
+private:
+    // Puts the stack into the undo group when it is not there and makes it
+    // the active one; nothing without a group.
+    void activateStack(QUndoStack *stack);
+};
