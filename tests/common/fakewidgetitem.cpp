@@ -1,5 +1,7 @@
 #include "fakewidgetitem.h"
 
+#include "stage/resizehandle.h"
+
 int FakeWidgetItem::nameCounter = 1;
 
 FakeWidgetItem::FakeWidgetItem(int kind, QGraphicsItem *parent)
@@ -45,4 +47,13 @@ void FakeWidgetItem::setCenter(QPointF centre)
 
 void FakeWidgetItem::paintContent(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
 {
+}
+
+ResizeHandle *gripOfKind(const WidgetItem &item, int kind)
+{
+    for (ResizeHandle *grip : item.grips) {
+        if (grip->kind == kind)
+            return grip;
+    }
+    return nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+class ResizeHandle;
+
 class FakeWidgetItem : public WidgetItem
 {
 public:
@@ -26,3 +28,6 @@ public:
 private:
     FakeWidgetItem(const FakeWidgetItem &other);
 };
+
+// The item's grip of that kind, or null.
+ResizeHandle *gripOfKind(const WidgetItem &item, int kind);

@@ -137,11 +137,7 @@ void TestWidgetItem::gripPlaces()
 
     FakeWidgetItem *item = addItem(QPointF(10, 10));
     item->setGripsVisible(true);
-    ResizeHandle *grip = nullptr;
-    for (ResizeHandle *candidate : std::as_const(item->grips)) {
-        if (candidate->kind == kind)
-            grip = candidate;
-    }
+    ResizeHandle *grip = gripOfKind(*item, kind);
     QVERIFY(grip);
     QCOMPARE(grip->pos(), place);
     QVERIFY(grip->isVisible());
@@ -304,11 +300,7 @@ void TestWidgetItem::gripResize()
     item->setSelected(true);
     item->setGripsVisible(true);
 
-    ResizeHandle *grip = nullptr;
-    for (ResizeHandle *candidate : std::as_const(item->grips)) {
-        if (candidate->kind == kind)
-            grip = candidate;
-    }
+    ResizeHandle *grip = gripOfKind(*item, kind);
     QVERIFY(grip);
     const QPointF gripPos = grip->scenePos();
 

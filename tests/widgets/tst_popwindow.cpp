@@ -1,4 +1,5 @@
 #include "countedwidgetitem.h"
+#include "fakewidgetitem.h"
 #include "stage/resizehandle.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
@@ -221,11 +222,7 @@ void TestPopWindow::closeButtonFollowsResize()
     window->setSelected(true);
     window->setGripsVisible(true);
 
-    ResizeHandle *right = nullptr;
-    for (ResizeHandle *grip : std::as_const(window->grips)) {
-        if (grip->kind == ResizeHandle::Right)
-            right = grip;
-    }
+    ResizeHandle *right = gripOfKind(*window, ResizeHandle::Right);
     QVERIFY(right);
     QWidget *viewport = view.viewport();
     const QPoint gripPoint = view.mapFromScene(right->scenePos());
