@@ -7,6 +7,7 @@
 #include "stage/widgettype.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QUndoStack>
 #include <QVector>
@@ -40,7 +41,7 @@ public:
     static QString nextDefaultName();
     static int nameCounter;
 
-    PopupWndProWidget *panel = nullptr;
+    QPointer<PopupWndProWidget> panel; // the panel that last bound this window
     QVector<WidgetItem *> items;
     QString bgImagePath;
     QColor bgColor;
