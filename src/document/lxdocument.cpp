@@ -4,6 +4,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "projectfile/projectserializer.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "widgets/popwindow.h"
@@ -142,6 +143,15 @@ QVector<PopupWindowLayout::Window> LxDocument::popupWindows() const
             windows.append({window->name, window->anchor, window->pos(), window->rect().size()});
     }
     return windows;
+}
+
+bool LxDocument::open(QString *errorText)
+{
+    ProjectSerializer serializer(this);
+    const bool opened = serializer.open(filePath);
+    if (!opened && errorText)
+        *errorText = serializer.errorString();
+    return opened;
 }
 
 void LxDocument::setCurrentPano(LxPanoInfo *pano)

@@ -111,6 +111,9 @@ public:
     bool autoStageWH = false;
 
 public slots:
+    // Reads the project file at filePath into this document. On failure the
+    // document is left as it was and errorText, when given, says why.
+    bool open(QString *errorText = nullptr);
     void setCurrentPano(LxPanoInfo *pano = nullptr);
     void setCurrentMap(LxPanoInfo *map = nullptr);
     void setCurrentTour(LxTour *tour);

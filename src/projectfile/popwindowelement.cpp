@@ -1,0 +1,66 @@
+#include "projectfile/popwindowelement.h"
+
+#include "document/colortext.h"
+#include "document/lxdocument.h"
+#include "projectfile/projectserializer.h"
+#include "projectfile/valuetext.h"
+#include "projectfile/widgetforms.h"
+#include "widgets/popwindow.h"
+
+#include <QGraphicsWidget>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+void PopWindowElement::write(ProjectSerializer &serializer, WidgetItem &item,
+                             QXmlStreamWriter &writer)
+{
+    auto &window = static_cast<PopWindow &>(item);
+    writer.writeStartElement(QStringLiteral("PopWindow"));
+    writer.writeAttribute(QStringLiteral("WindowName"), window.name);
+    writer.writeAttribute(QStringLiteral("Index"), QString::number(PopWindow::nameCounter));
+    writer.writeAttribute(QStringLiteral("BGImagePath"), serializer.rebasedPath(window.bgImagePath));
+    writer.writeAttribute(QStringLiteral("ISClosedButton"), ValueText::fromFlag(window.hideClosedButton));
+    writer.writeAttribute(QStringLiteral("Loc"), QString::number(window.anchor));
+
+    writer.writeStartElement(QStringLiteral("bounds"));
+    WidgetForms::writeStageBounds(writer, window);
+    writer.writeAttribute(QStringLiteral("BgColor"), colorToText(window.bgColor));
+    writer.writeAttribute(QStringLiteral("Alpha"), QString::number(window.alpha));
+    writer.writeEndElement();
+
+    serializer.writeWidgetSet(window.items, writer);
+    writer.writeEndElement();
+}
+
+WidgetItem *PopWindowElement::read(ProjectSerializer &serializer, QXmlStreamReader &reader)
+{
+    auto window = std::make_unique<PopWindow>();
+    const QXmlStreamAttributes attributes = reader.attributes();
+    PopWindow::nameCounter = ValueText::toInt(attributes.value(QLatin1String("Index")));
+    window->name = attributes.value(QLatin1String("WindowName")).toString();
+    window->bgImagePath = attributes.value(QLatin1String("BGImagePath")).toString();
+    window->anchor = ValueText::toInt(attributes.value(QLatin1String("Loc")));
+    window->hideClosedButton = ValueText::toFlag(attributes.value(QLatin1String("ISClosedButton")));
+    if (window->closeButton)
+        window->closeButton->setVisible(!window->hideClosedButton);
+
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"bounds") {
+            const QXmlStreamAttributes bounds = reader.attributes();
+            WidgetForms::readStageBounds(bounds, *window);
+            window->bgColor = colorFromText(bounds.value(QLatin1String("BgColor")).toString());
+            window->alpha = ValueText::toInt(bounds.value(QLatin1String("Alpha")));
+            window->update();
+        } else if (reader.name() == u"WidgetSet") {
+            serializer.readWidgetSet(window->items, reader);
+            continue;
+        }
+        reader.skipCurrentElement();
+    }
+
+    if (LxDocument *document = serializer.document())
+        document->popWndModel.addPopWindow(window.release());
+    return nullptr;
+}

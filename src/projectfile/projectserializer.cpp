@@ -1,0 +1,588 @@
+#include "projectfile/projectserializer.h"
+
+#include "actions/lxaction.h"
+#include "actions/lxactionmodel.h"
+#include "document/atomicwrite.h"
+#include "document/colortext.h"
+#include "document/lxdocument.h"
+#include "document/lxframeinfo.h"
+#include "document/lxlayer.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
+#include "document/userpreferences.h"
+#include "document/xmlsafetext.h"
+#include "projectfile/valuetext.h"
+#include "projectfile/widgetelementkind.h"
+#include "stage/widgetitem.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+namespace {
+
+QString text(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    return attributes.value(name).toString();
+}
+
+int integer(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    return ValueText::toInt(attributes.value(name));
+}
+
+float real(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    return float(ValueText::toReal(attributes.value(name)));
+}
+
+bool flag(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    return ValueText::toFlag(attributes.value(name));
+}
+
+void writeReal(QXmlStreamWriter &writer, const QString &name, double value)
+{
+    writer.writeAttribute(name, ValueText::fromReal(value));
+}
+
+// Where the stage size comes from when it follows the desktop: the whole
+// desktop, all screens together. Empty without a screen.
+QRect desktopGeometry()
+{
+    const QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
+    return screen ? screen->virtualGeometry() : QRect();
+}
+
+} // namespace
+
+ProjectSerializer::ProjectSerializer(LxDocument *document)
+    : m_document(document)
+{
+    setFolder(document ? document->filePath : QString());
+    m_documentFolder = m_folder;
+}
+
+bool ProjectSerializer::fail(const QString &text)
+{
+    m_error = text;
+    return false;
+}
+
+void ProjectSerializer::setFolder(const QString &projectFilePath)
+{
+    m_folder = QFileInfo(projectFilePath).absolutePath();
+}
+
+bool ProjectSerializer::save(const QString &path)
+{
+    m_error.clear();
+    setFolder(path);
+    QString error;
+    const bool written = writeFileAtomically(
+        path, [this](QIODevice &device) { return write(&device); }, &error);
+    if (!written) {
+        qDebug() << error;
+        return fail(error);
+    }
+    return true;
+}
+
+bool ProjectSerializer::write(QIODevice *device)
+{
+    // The text is put together in memory first: the writer leaves out the
+    // characters XML 1.0 cannot hold (typed names may carry control
+    // characters) and xmlSafeText drops what it lets through, so a saved
+    // file always reads back.
+    QString project;
+    QXmlStreamWriter writer(&project);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writeProject(writer);
+    const QByteArray content = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+        + xmlSafeText(project).toUtf8();
+    if (device->write(content) != content.size())
+        return fail(tr("The project could not be written: %1").arg(device->errorString()));
+    return true;
+}
+
+void ProjectSerializer::writeProject(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Skyloom"));
+    writer.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
+    writeSystem(writer);
+    writeGlobal(writer);
+    writePanoramaSet(writer);
+    writeMapSet(writer);
+    writeGMapSet(writer);
+    writeTourSet(writer);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+}
+
+bool ProjectSerializer::open(const QString &path)
+{
+    m_error.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << file.errorString();
+        return fail(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qDebug() << file.errorString();
+        return fail(tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    file.close();
+
+    // Nothing is put into the document before the whole file proved to be
+    // a well-formed project file, so a bad file leaves no half-read project.
+    if (!checkProject(content, path))
+        return false;
+
+    setFolder(path);
+    QXmlStreamReader reader(content);
+    reader.readNextStartElement();
+    readProject(reader);
+
+    PublishSettings &settings = m_document->publishSettings;
+    settings.ProjectName = QFileInfo(path).completeBaseName();
+    settings.outputPath = UserPreferences::instance()->Output + QDir::separator() + settings.ProjectName;
+    return true;
+}
+
+bool ProjectSerializer::checkProject(const QByteArray &content, const QString &path)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QXmlStreamReader reader(content);
+    if (!reader.readNextStartElement()) {
+        if (content.trimmed().isEmpty())
+            return fail(tr("%1 is empty.").arg(shownPath));
+    } else if (reader.name() != u"Skyloom" || reader.attributes().value(QLatin1String("Version")) != u"1.0") {
+        return fail(tr("The file is not a Skyloom version 1.0 file."));
+    }
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError()) {
+        return fail(tr("%1 is not a readable project file (line %2, column %3): %4")
+                        .arg(shownPath, QString::number(reader.lineNumber()),
+                             QString::number(reader.columnNumber()), reader.errorString()));
+    }
+    return true;
+}
+
+void ProjectSerializer::readProject(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement()) {
+        const QStringView name = reader.name();
+        if (name == u"System")
+            readSystem(reader);
+        else if (name == u"Global")
+            readGlobal(reader);
+        else if (name == u"PanoramaSet")
+            readPanoramaSet(reader);
+        else if (name == u"MapSet")
+            readMapSet(reader);
+        else if (name == u"GMapSet")
+            readGMapSet(reader);
+        else if (name == u"TourSet")
+            readTourSet(reader);
+        else
+            reader.skipCurrentElement();
+    }
+}
+
+QString ProjectSerializer::relativePath(const QString &path) const
+{
+    if (path.isEmpty())
+        return QString();
+    const QString normal = QDir::fromNativeSeparators(path);
+    if (QDir::isRelativePath(normal))
+        return normal;
+    const QString relative = QDir(m_folder).relativeFilePath(normal);
+    return relative == QLatin1String(".") ? QString() : relative;
+}
+
+QString ProjectSerializer::absolutePath(const QString &stored) const
+{
+    if (stored.isEmpty())
+        return m_folder;
+    if (!QDir::isRelativePath(stored))
+        return stored;
+    return QDir::cleanPath(m_folder + QLatin1Char('/') + stored);
+}
+
+QString ProjectSerializer::rebasedPath(const QString &stored) const
+{
+    if (stored.isEmpty() || m_folder == m_documentFolder || !QDir::isRelativePath(stored))
+        return stored;
+    return QDir(m_folder).relativeFilePath(
+        QDir::cleanPath(m_documentFolder + QLatin1Char('/') + stored));
+}
+
+// ---- System
+
+void ProjectSerializer::writeSystem(QXmlStreamWriter &writer)
+{
+    const LxDocument &document = *m_document;
+    writer.writeStartElement(QStringLiteral("System"));
+    writer.writeAttribute(QStringLiteral("Title"), QString());
+    writer.writeStartElement(QStringLiteral("Stage"));
+    writer.writeAttribute(QStringLiteral("Width"), QString::number(document.stageWidth));
+    writer.writeAttribute(QStringLiteral("Height"), QString::number(document.stageHeight));
+    writer.writeAttribute(QStringLiteral("LinkedWH"), ValueText::fromFlag(document.linkedWH));
+    writer.writeAttribute(QStringLiteral("AutoWH"), ValueText::fromFlag(document.autoStageWH));
+    writer.writeAttribute(QStringLiteral("BgColor"), colorToText(document.stageColor));
+    writer.writeAttribute(QStringLiteral("BGImage"), rebasedPath(document.backgroundImage));
+    writer.writeAttribute(QStringLiteral("AlphaDisplay"), ValueText::fromFlag(document.alphaDisplay));
+    writer.writeEndElement();
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readSystem(QXmlStreamReader &reader)
+{
+    LxDocument &document = *m_document;
+    while (reader.readNextStartElement()) {
+        if (reader.name() != u"Stage") {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const bool followsDesktop = flag(attributes, QLatin1String("AutoWH"));
+        const QRect desktop = desktopGeometry();
+        int width = integer(attributes, QLatin1String("Width"));
+        int height = integer(attributes, QLatin1String("Height"));
+        if (followsDesktop && !desktop.isEmpty()) {
+            width = desktop.width() - 330;
+            height = desktop.height() - 170;
+        }
+        if (width != document.stageWidth) {
+            document.stageWidth = width;
+            emit document.stageChanged();
+        }
+        if (height != document.stageHeight) {
+            document.stageHeight = height;
+            emit document.stageChanged();
+        }
+        document.autoStageWH = followsDesktop;
+        document.linkedWH = flag(attributes, QLatin1String("LinkedWH"));
+        document.stageColor = colorFromText(text(attributes, QLatin1String("BgColor")));
+        document.backgroundImage = text(attributes, QLatin1String("BGImage"));
+        document.alphaDisplay = flag(attributes, QLatin1String("AlphaDisplay"));
+        reader.skipCurrentElement();
+    }
+}
+
+// ---- Global and the web map
+
+void ProjectSerializer::writeGlobal(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Global"));
+    QVector<WidgetItem *> items = m_document->stageItems;
+    for (WidgetItem *window : std::as_const(m_document->popWndModel.records))
+        items.append(window);
+    writeWidgetSet(items, writer);
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readGlobal(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"WidgetSet")
+            readWidgetSet(m_document->stageItems, reader);
+        else
+            reader.skipCurrentElement();
+    }
+}
+
+void ProjectSerializer::writeGMapSet(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("GMapSet"));
+    writer.writeStartElement(QStringLiteral("GMap"));
+    writeWidgetSet(m_document->webMapInfo.items, writer);
+    writer.writeEndElement();
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readGMapSet(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() != u"GMap") {
+            reader.skipCurrentElement();
+            continue;
+        }
+        while (reader.readNextStartElement()) {
+            if (reader.name() == u"WidgetSet")
+                readWidgetSet(m_document->webMapInfo.items, reader);
+            else
+                reader.skipCurrentElement();
+        }
+    }
+}
+
+// ---- Panoramas and maps
+
+void ProjectSerializer::writePanoramaSet(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("PanoramaSet"));
+    for (LxPanoInfo *pano : std::as_const(m_document->panoModel.records)) {
+        writer.writeStartElement(QStringLiteral("Panorama"));
+        writer.writeAttribute(QStringLiteral("Name"), pano->name);
+        writer.writeAttribute(QStringLiteral("Path"), relativePath(pano->path));
+        writer.writeAttribute(QStringLiteral("Type"), QString::number(pano->type));
+        writer.writeAttribute(QStringLiteral("Md5"), pano->md5);
+        writer.writeAttribute(QStringLiteral("SoundPath"), rebasedPath(pano->soundPath));
+        writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano->isLoop));
+
+        writer.writeStartElement(QStringLiteral("Yaw"));
+        writeReal(writer, QStringLiteral("InitYaw"), pano->yaw);
+        writeReal(writer, QStringLiteral("Min"), pano->minYaw);
+        writeReal(writer, QStringLiteral("Max"), pano->maxYaw);
+        writer.writeEndElement();
+
+        writer.writeStartElement(QStringLiteral("Pitch"));
+        writeReal(writer, QStringLiteral("InitPitch"), pano->pitch);
+        writeReal(writer, QStringLiteral("Min"), pano->minPitch);
+        writeReal(writer, QStringLiteral("Max"), pano->maxPitch);
+        writer.writeEndElement();
+
+        writer.writeStartElement(QStringLiteral("Fov"));
+        writeReal(writer, QStringLiteral("InitFov"), pano->fov);
+        writeReal(writer, QStringLiteral("Min"), pano->minFov);
+        writeReal(writer, QStringLiteral("Max"), pano->maxFov);
+        writeReal(writer, QStringLiteral("AboveFov"), pano->aboveFov);
+        writeReal(writer, QStringLiteral("HFOV"), pano->hfov);
+        writer.writeEndElement();
+
+        writeWidgetSet(pano->items, writer);
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() != u"Panorama") {
+            reader.skipCurrentElement();
+            continue;
+        }
+        auto pano = std::make_unique<LxPanoInfo>();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        pano->name = text(attributes, QLatin1String("Name"));
+        pano->path = absolutePath(text(attributes, QLatin1String("Path")));
+        pano->type = integer(attributes, QLatin1String("Type"));
+        pano->md5 = text(attributes, QLatin1String("Md5"));
+        pano->soundPath = text(attributes, QLatin1String("SoundPath"));
+        pano->isLoop = flag(attributes, QLatin1String("IsLoop"));
+
+        while (reader.readNextStartElement()) {
+            const QStringView name = reader.name();
+            const QXmlStreamAttributes values = reader.attributes();
+            if (name == u"Yaw") {
+                pano->minYaw = real(values, QLatin1String("Min"));
+                pano->maxYaw = real(values, QLatin1String("Max"));
+                pano->yaw = real(values, QLatin1String("InitYaw"));
+            } else if (name == u"Pitch") {
+                pano->minPitch = real(values, QLatin1String("Min"));
+                pano->maxPitch = real(values, QLatin1String("Max"));
+                pano->pitch = real(values, QLatin1String("InitPitch"));
+            } else if (name == u"Fov") {
+                pano->minFov = real(values, QLatin1String("Min"));
+                pano->maxFov = real(values, QLatin1String("Max"));
+                pano->fov = real(values, QLatin1String("InitFov"));
+                pano->aboveFov = real(values, QLatin1String("AboveFov"));
+                pano->hfov = real(values, QLatin1String("HFOV"));
+            } else if (name == u"WidgetSet") {
+                readWidgetSet(pano->items, reader);
+                continue;
+            }
+            reader.skipCurrentElement();
+        }
+        m_document->panoModel.appendPano(pano.release());
+    }
+}
+
+void ProjectSerializer::writeMapSet(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("MapSet"));
+    for (LxPanoInfo *map : std::as_const(m_document->mapModel.records)) {
+        writer.writeStartElement(QStringLiteral("Map"));
+        writer.writeAttribute(QStringLiteral("Name"), map->name);
+        writer.writeAttribute(QStringLiteral("Path"), relativePath(map->path));
+        writer.writeAttribute(QStringLiteral("Md5"), map->md5);
+        writer.writeAttribute(QStringLiteral("Effect"), QString::number(map->effect));
+        writer.writeAttribute(QStringLiteral("TransitionTime"), QString::number(map->transitionTime));
+        writeReal(writer, QStringLiteral("InitFov"), map->fov);
+        writeWidgetSet(map->items, writer);
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readMapSet(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() != u"Map") {
+            reader.skipCurrentElement();
+            continue;
+        }
+        auto *map = new LxPanoInfo;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        map->name = text(attributes, QLatin1String("Name"));
+        map->path = absolutePath(text(attributes, QLatin1String("Path")));
+        map->md5 = text(attributes, QLatin1String("Md5"));
+        map->type = 3;
+        map->effect = integer(attributes, QLatin1String("Effect"));
+        map->transitionTime = integer(attributes, QLatin1String("TransitionTime"));
+        // The file holds no image size, so this view is provisional until
+        // the image is loaded; only the initial field comes from the file.
+        map->computeDefaultView();
+        map->fov = real(attributes, QLatin1String("InitFov"));
+        // The map is listed before its items are read.
+        m_document->mapModel.appendMap(map);
+
+        while (reader.readNextStartElement()) {
+            if (reader.name() == u"WidgetSet")
+                readWidgetSet(map->items, reader);
+            else
+                reader.skipCurrentElement();
+        }
+    }
+}
+
+// ---- Tours
+
+void ProjectSerializer::writeTourSet(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("TourSet"));
+    for (const LxTour *tour : std::as_const(m_document->tourModel.records)) {
+        writer.writeStartElement(QStringLiteral("Tour"));
+        writer.writeAttribute(QStringLiteral("Name"), tour->name);
+        for (const LxLayer *layer : tour->layers) {
+            writer.writeStartElement(QStringLiteral("Layer"));
+            writer.writeAttribute(QStringLiteral("Name"), layer->name);
+            writer.writeAttribute(QStringLiteral("Type"), QString::number(layer->type));
+            for (const LxFrameInfo *frame : layer->frames) {
+                writer.writeStartElement(QStringLiteral("Frame"));
+                writer.writeAttribute(QStringLiteral("Path"), relativePath(frame->path));
+                writeReal(writer, QStringLiteral("Yaw"), frame->yaw);
+                writeReal(writer, QStringLiteral("Pitch"), frame->pitch);
+                writeReal(writer, QStringLiteral("Fov"), frame->fov);
+                writer.writeAttribute(QStringLiteral("Time"), QString::number(frame->time));
+                writer.writeAttribute(QStringLiteral("Type"), QString::number(frame->type));
+                writer.writeAttribute(QStringLiteral("Direction"), QString::number(frame->direction));
+                writer.writeAttribute(QStringLiteral("TransitionType"),
+                                      QString::number(frame->transitionType));
+                writer.writeAttribute(QStringLiteral("TransitionTime"),
+                                      QString::number(frame->transitionTime));
+                writer.writeEndElement();
+            }
+            writer.writeEndElement();
+        }
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readTourSet(QXmlStreamReader &reader)
+{
+    while (reader.readNextStartElement()) {
+        if (reader.name() != u"Tour") {
+            reader.skipCurrentElement();
+            continue;
+        }
+        auto tour = std::make_unique<LxTour>();
+        tour->name = text(reader.attributes(), QLatin1String("Name"));
+        while (reader.readNextStartElement()) {
+            if (reader.name() != u"Layer") {
+                reader.skipCurrentElement();
+                continue;
+            }
+            auto layer = std::make_unique<LxLayer>(LxLayer::PanoramaLayer);
+            layer->name = text(reader.attributes(), QLatin1String("Name"));
+            layer->type = integer(reader.attributes(), QLatin1String("Type"));
+            while (reader.readNextStartElement()) {
+                if (reader.name() == u"Frame") {
+                    const QXmlStreamAttributes attributes = reader.attributes();
+                    auto *frame = new LxFrameInfo;
+                    frame->path = absolutePath(text(attributes, QLatin1String("Path")));
+                    frame->yaw = real(attributes, QLatin1String("Yaw"));
+                    frame->pitch = real(attributes, QLatin1String("Pitch"));
+                    frame->fov = real(attributes, QLatin1String("Fov"));
+                    frame->time = integer(attributes, QLatin1String("Time"));
+                    frame->type = integer(attributes, QLatin1String("Type"));
+                    frame->direction = integer(attributes, QLatin1String("Direction"));
+                    frame->transitionType = integer(attributes, QLatin1String("TransitionType"));
+                    frame->transitionTime = integer(attributes, QLatin1String("TransitionTime"));
+                    frame->pano = m_document->panoModel.panoByPath(frame->path);
+                    layer->frames.append(frame);
+                }
+                reader.skipCurrentElement();
+            }
+            tour->layers.append(layer.release());
+        }
+        m_document->tourModel.appendTour(tour.release());
+    }
+}
+
+// ---- Widget sets and action sets
+
+void ProjectSerializer::writeWidgetSet(const QVector<WidgetItem *> &items, QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("WidgetSet"));
+    for (WidgetItem *item : items) {
+        if (const WidgetElementKind *kind = item ? WidgetElementKind::forType(item->type()) : nullptr)
+            kind->write(*this, *item, writer);
+    }
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamReader &reader)
+{
+    if (m_widgetSetDepth >= maxWidgetSetDepth) {
+        qWarning() << "Project file: widget sets nested deeper than" << maxWidgetSetDepth
+                   << "levels are skipped";
+        reader.skipCurrentElement();
+        return;
+    }
+    ++m_widgetSetDepth;
+    while (reader.readNextStartElement()) {
+        const WidgetElementKind *kind = WidgetElementKind::forName(reader.name());
+        if (!kind) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        if (WidgetItem *item = kind->read(*this, reader))
+            items.append(item);
+    }
+    --m_widgetSetDepth;
+}
+
+void ProjectSerializer::writeActionSet(const LxActionModel &actions, QXmlStreamWriter &writer)
+{
+    for (const LxAction *action : actions.actions()) {
+        writer.writeStartElement(QStringLiteral("ActionSet"));
+        action->writeXml(&writer);
+        writer.writeEndElement();
+    }
+}
+
+void ProjectSerializer::readActionSet(LxActionModel &actions, QXmlStreamReader &reader)
+{
+    if (!reader.readNextStartElement())
+        return;   // an empty set: the reader is on its end element
+    actions.readAction(&reader, m_document);
+    // Anything after the first element is passed over.
+    reader.skipCurrentElement();
+}

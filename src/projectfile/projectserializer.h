@@ -1,0 +1,110 @@
+// Writes a whole project into its ".lx" file and reads one back into a fresh
+// document: stage settings, panoramas, maps, web-map markers, tours, and
+// every container of widget items with the items' actions. Built on the
+// stack for one save or one open.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVector>
+
+class LxActionModel;
+class LxDocument;
+class QIODevice;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class WidgetItem;
+
+class ProjectSerializer
+{
+    Q_DECLARE_TR_FUNCTIONS(ProjectSerializer)
+
+public:
+    // Widget sets nest through pop-up windows; deeper sets than this are
+    // skipped on reading, so a crafted file cannot exhaust the stack.
+    static constexpr int maxWidgetSetDepth = 16;
+
+    explicit ProjectSerializer(LxDocument *document);
+
+    // Writes the project to the file, replacing it only once everything was
+    // written: on failure the old file stays whole, the result is false and
+    // errorString() says why. Paths are stored relative to the new file's
+    // folder, so a project saved into another folder opens from there.
+    bool save(const QString &path);
+
+    // Reads the project file into the document. A file that cannot be read,
+    // is no project file of this version or is not well-formed XML changes
+    // nothing: the result is false and errorString() says why. Inside a
+    // well-formed file, missing and malformed values read leniently.
+    bool open(const QString &path);
+
+    // The whole project file, UTF-8, onto an open device; false when the
+    // device did not take it all.
+    bool write(QIODevice *device);
+
+    // Why the last save or open failed.
+    QString errorString() const { return m_error; }
+
+    LxDocument *document() const { return m_document; }
+
+    // Project-relative paths: relative to the folder of the file being
+    // written or read ("/" separators, ".." steps for files outside it).
+    // The empty text and the folder itself give the empty text; a relative
+    // input comes back with "/" separators only.
+    QString relativePath(const QString &path) const;
+    // An absolute stored path as it is, a relative one joined to the folder
+    // (and tidied), the empty text the folder itself.
+    QString absolutePath(const QString &stored) const;
+    // For paths the document keeps relative to its own folder and the file
+    // stores as they are: when writing into another folder, a relative path
+    // is rewritten to reach the same file from there. Absolute and empty
+    // texts, and every text while the folder stays, come back unchanged.
+    QString rebasedPath(const QString &stored) const;
+
+    // The sections. Each reading operation starts on its section's start
+    // element and leaves the reader on that section's end element.
+    void writeSystem(QXmlStreamWriter &writer);
+    void readSystem(QXmlStreamReader &reader);
+    void writeGlobal(QXmlStreamWriter &writer);
+    void readGlobal(QXmlStreamReader &reader);
+    void writePanoramaSet(QXmlStreamWriter &writer);
+    void readPanoramaSet(QXmlStreamReader &reader);
+    void writeMapSet(QXmlStreamWriter &writer);
+    void readMapSet(QXmlStreamReader &reader);
+    void writeGMapSet(QXmlStreamWriter &writer);
+    void readGMapSet(QXmlStreamReader &reader);
+    void writeTourSet(QXmlStreamWriter &writer);
+    void readTourSet(QXmlStreamReader &reader);
+
+    // One "WidgetSet" element holding an element for every item of a kind
+    // the file knows; items of other kinds are not written.
+    void writeWidgetSet(const QVector<WidgetItem *> &items, QXmlStreamWriter &writer);
+    // Reads the "WidgetSet" the reader stands on, up to its end, appending
+    // what it reads to items (pop-up windows go to the document's window
+    // list instead). Elements of kinds the program does not know are skipped.
+    void readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamReader &reader);
+
+    // One "ActionSet" element per action, in list order.
+    void writeActionSet(const LxActionModel &actions, QXmlStreamWriter &writer);
+    // Reads the "ActionSet" the reader stands on: its first element, when it
+    // is an action's, is appended to actions; the reader is left on the
+    // set's end element.
+    void readActionSet(LxActionModel &actions, QXmlStreamReader &reader);
+
+private:
+    // Everything but the XML declaration.
+    void writeProject(QXmlStreamWriter &writer);
+    // The root's sections, from a stream known to be well formed.
+    void readProject(QXmlStreamReader &reader);
+    // Whether the content is a well-formed project file of this version;
+    // sets the error text when it is not.
+    bool checkProject(const QByteArray &content, const QString &path);
+    void setFolder(const QString &projectFilePath);
+    bool fail(const QString &text);
+
+    LxDocument *m_document;
+    QString m_folder;           // base of project-relative paths
+    QString m_documentFolder;   // folder of the document's own file
+    QString m_error;
+    int m_widgetSetDepth = 0;
+};

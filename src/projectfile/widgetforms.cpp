@@ -1,0 +1,88 @@
+#include "projectfile/widgetforms.h"
+
+#include "document/colortext.h"
+#include "document/fonttext.h"
+#include "projectfile/projectserializer.h"
+#include "projectfile/valuetext.h"
+#include "stage/widgetitem.h"
+
+#include <QXmlStreamAttributes>
+#include <QXmlStreamWriter>
+
+namespace {
+
+double real(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    return ValueText::toReal(attributes.value(name));
+}
+
+} // namespace
+
+void WidgetForms::writeStageBounds(QXmlStreamWriter &writer, const WidgetItem &item)
+{
+    writer.writeAttribute(QStringLiteral("X"), ValueText::fromReal(item.pos().x()));
+    writer.writeAttribute(QStringLiteral("Y"), ValueText::fromReal(item.pos().y()));
+    writer.writeAttribute(QStringLiteral("W"), ValueText::fromReal(item.rect().width()));
+    writer.writeAttribute(QStringLiteral("H"), ValueText::fromReal(item.rect().height()));
+}
+
+void WidgetForms::readStageBounds(const QXmlStreamAttributes &attributes, WidgetItem &item,
+                                  RectOrigin origin)
+{
+    const QPointF position(real(attributes, QLatin1String("X")), real(attributes, QLatin1String("Y")));
+    const QSizeF size(real(attributes, QLatin1String("W")), real(attributes, QLatin1String("H")));
+    item.setPos(position);
+    item.setRect(QRectF(origin == RectOrigin::AtPosition ? position : QPointF(), size));
+}
+
+void WidgetForms::writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem &item)
+{
+    writer.writeAttribute(QStringLiteral("X"), ValueText::fromReal(item.panoAnchor.imageX, 14));
+    writer.writeAttribute(QStringLiteral("Y"), ValueText::fromReal(item.panoAnchor.imageY, 14));
+    writer.writeAttribute(QStringLiteral("W"), ValueText::fromReal(item.rect().width()));
+    writer.writeAttribute(QStringLiteral("H"), ValueText::fromReal(item.rect().height()));
+    writer.writeAttribute(QStringLiteral("Yaw"), ValueText::fromReal(item.panoAnchor.yaw));
+    writer.writeAttribute(QStringLiteral("Pitch"), ValueText::fromReal(item.panoAnchor.pitch));
+}
+
+void WidgetForms::readAnchoredBounds(const QXmlStreamAttributes &attributes, WidgetItem &item)
+{
+    item.panoAnchor.imageX = real(attributes, QLatin1String("X"));
+    item.panoAnchor.imageY = real(attributes, QLatin1String("Y"));
+    item.panoAnchor.yaw = real(attributes, QLatin1String("Yaw"));
+    item.panoAnchor.pitch = real(attributes, QLatin1String("Pitch"));
+    item.setRect(QRectF(item.panoAnchor.imageX, item.panoAnchor.imageY, real(attributes, QLatin1String("W")),
+                        real(attributes, QLatin1String("H"))));
+}
+
+void WidgetForms::writeHint(const ProjectSerializer &serializer, QXmlStreamWriter &writer,
+                            const QString &elementName, const QString &pathAttribute,
+                            const Hint &hint)
+{
+    writer.writeStartElement(elementName);
+    writer.writeAttribute(QStringLiteral("DisplayTime"), ValueText::fromReal(hint.displayTime));
+    writer.writeAttribute(QStringLiteral("TriggerTime"), ValueText::fromReal(hint.triggerTime));
+    writer.writeAttribute(QStringLiteral("Str"), hint.text);
+    writer.writeAttribute(QStringLiteral("FontColor"), colorToText(hint.color));
+    writer.writeAttribute(QStringLiteral("FontStyle"), fontToText(hint.font));
+    writer.writeAttribute(pathAttribute, serializer.relativePath(hint.imagePath));
+    writer.writeEndElement();
+}
+
+void WidgetForms::readHint(const ProjectSerializer &serializer,
+                           const QXmlStreamAttributes &attributes, const QString &pathAttribute,
+                           Hint &hint)
+{
+    hint.displayTime = float(real(attributes, QLatin1String("DisplayTime")));
+    hint.triggerTime = float(real(attributes, QLatin1String("TriggerTime")));
+    hint.text = attributes.value(QLatin1String("Str")).toString();
+    hint.color = colorFromText(attributes.value(QLatin1String("FontColor")).toString());
+    hint.font = fontFromText(attributes.value(QLatin1String("FontStyle")).toString());
+    hint.imagePath = serializer.absolutePath(attributes.value(pathAttribute).toString());
+}
+
+void WidgetForms::writeConstantAttributes(QXmlStreamWriter &writer)
+{
+    writer.writeAttribute(QStringLiteral("ZOrder"), QString());
+    writer.writeAttribute(QStringLiteral("isInitShow"), QStringLiteral("false"));
+}

@@ -1,0 +1,56 @@
+// The stored forms that the elements of several widget kinds share: the
+// "bounds" child in its stage and anchored forms, the hover hint child and
+// the constant attributes.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class ProjectSerializer;
+class QXmlStreamAttributes;
+class QXmlStreamWriter;
+class WidgetItem;
+
+class WidgetForms
+{
+public:
+    // The hover hint of an item, as its "Hint" child stores it.
+    struct Hint
+    {
+        float displayTime = 2.0f;   // seconds
+        float triggerTime = 0.5f;   // seconds
+        QString text;
+        QColor color = QColor(255, 255, 255, 255);
+        QFont font;
+        QString imagePath;          // absolute in memory
+    };
+
+    // Where the rectangle of an item read in the stage form starts.
+    enum class RectOrigin { AtPosition, AtZero };
+
+    // "X", "Y", "W", "H" onto the current start element: the item's position
+    // and the size of its rectangle. Kinds add their own attributes after.
+    static void writeStageBounds(QXmlStreamWriter &writer, const WidgetItem &item);
+    // Position (X, Y) and a rectangle of W x H at the origin the kind uses.
+    static void readStageBounds(const QXmlStreamAttributes &attributes, WidgetItem &item,
+                                RectOrigin origin = RectOrigin::AtPosition);
+
+    // "X", "Y" (the panorama anchor's image point, 14 significant digits),
+    // "W", "H", "Yaw", "Pitch" onto the current start element.
+    static void writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem &item);
+    // The anchor and a rectangle (X, Y, W, H); the position is not touched.
+    static void readAnchoredBounds(const QXmlStreamAttributes &attributes, WidgetItem &item);
+
+    // The whole hint element; pathAttribute names the picture's attribute
+    // ("HintFilePath", or "ToggleHintFilePath" for a toggled button).
+    static void writeHint(const ProjectSerializer &serializer, QXmlStreamWriter &writer,
+                          const QString &elementName, const QString &pathAttribute,
+                          const Hint &hint);
+    static void readHint(const ProjectSerializer &serializer,
+                         const QXmlStreamAttributes &attributes, const QString &pathAttribute,
+                         Hint &hint);
+
+    // "ZOrder" empty and "isInitShow" "false", which nothing reads back.
+    static void writeConstantAttributes(QXmlStreamWriter &writer);
+};

@@ -1,0 +1,915 @@
+#include "actions/lxaction.h"
+#include "actions/lxactionfactory.h"
+#include "actions/lxactionmodel.h"
+#include "actions/lxactplaysoundbehavior.h"
+#include "actions/lxactpopupwnd.h"
+#include "actions/lxactswitchtopano.h"
+#include "document/atomicwrite.h"
+#include "document/lxdocument.h"
+#include "document/lxframeinfo.h"
+#include "document/lxlayer.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
+#include "document/userpreferences.h"
+#include "fakewidgetitem.h"
+#include "projectfile/projectserializer.h"
+#include "projectfile/widgetforms.h"
+#include "stage/widgettype.h"
+#include "testsupport.h"
+#include "widgets/popwindow.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString colour(const QColor &color)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QString actionText(const LxAction &action)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    action.writeXml(&writer);
+    return QString::number(action.type) + QLatin1Char(' ') + text;
+}
+
+void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QStringList &lines)
+{
+    for (const WidgetItem *item : items) {
+        lines << indent
+                + QStringLiteral("item %1 %2 pos %3,%4 size %5x%6")
+                      .arg(item->type())
+                      .arg(item->name, number(item->pos().x()), number(item->pos().y()),
+                           number(item->rect().width()), number(item->rect().height()));
+        for (const LxAction *action : item->actionModel.actions())
+            lines << indent + QStringLiteral("  action ") + actionText(*action);
+        if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
+            lines << indent
+                    + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
+                          .arg(window->bgImagePath, colour(window->bgColor))
+                          .arg(window->alpha)
+                          .arg(window->anchor)
+                          .arg(window->hideClosedButton);
+            describeItems(window->items, indent + QStringLiteral("    "), lines);
+        }
+    }
+}
+
+void describeRecord(const LxPanoInfo &pano, QStringList &lines)
+{
+    lines << QStringLiteral("%1 | %2 | type %3 | %4 | sound %5 loop %6 | size %7x%8")
+                 .arg(pano.name, pano.path)
+                 .arg(pano.type)
+                 .arg(pano.md5, pano.soundPath)
+                 .arg(pano.isLoop)
+                 .arg(pano.width)
+                 .arg(pano.height);
+    lines << QStringList{number(pano.yaw),      number(pano.minYaw),   number(pano.maxYaw),
+                         number(pano.pitch),    number(pano.minPitch), number(pano.maxPitch),
+                         number(pano.fov),      number(pano.minFov),   number(pano.maxFov),
+                         number(pano.aboveFov), number(pano.hfov)}
+                 .join(QLatin1Char(' '));
+    lines << QStringLiteral("effect %1 transition %2").arg(pano.effect).arg(pano.transitionTime);
+    describeItems(pano.items, QStringLiteral("  "), lines);
+}
+
+// Everything the project file stores of a document, reals to the file's
+// six significant digits.
+QStringList describe(const LxDocument &document)
+{
+    QStringList lines;
+    lines << QStringLiteral("stage %1x%2 linked %3 auto %4 colour %5 image %6 alpha %7")
+                 .arg(document.stageWidth)
+                 .arg(document.stageHeight)
+                 .arg(document.linkedWH)
+                 .arg(document.autoStageWH)
+                 .arg(colour(document.stageColor), document.backgroundImage)
+                 .arg(document.alphaDisplay);
+    lines << QStringLiteral("stage items");
+    describeItems(document.stageItems, QStringLiteral("  "), lines);
+    lines << QStringLiteral("windows");
+    describeItems(document.popWndModel.records, QStringLiteral("  "), lines);
+    lines << QStringLiteral("panoramas");
+    for (const LxPanoInfo *pano : document.panoModel.records)
+        describeRecord(*pano, lines);
+    lines << QStringLiteral("maps");
+    for (const LxPanoInfo *map : document.mapModel.records)
+        describeRecord(*map, lines);
+    lines << QStringLiteral("web map");
+    describeItems(document.webMapInfo.items, QStringLiteral("  "), lines);
+    lines << QStringLiteral("tours");
+    for (const LxTour *tour : document.tourModel.records) {
+        lines << QStringLiteral("tour ") + tour->name;
+        for (const LxLayer *layer : tour->layers) {
+            lines << QStringLiteral("  layer %1 type %2").arg(layer->name).arg(layer->type);
+            for (const LxFrameInfo *frame : layer->frames) {
+                lines << QStringLiteral("    %1 on %2: %3 %4 %5 at %6 type %7 dir %8 tt %9 %10")
+                             .arg(frame->path, frame->pano ? frame->pano->name : QStringLiteral("-"),
+                                  number(frame->yaw), number(frame->pitch), number(frame->fov))
+                             .arg(frame->time)
+                             .arg(frame->type)
+                             .arg(frame->direction)
+                             .arg(frame->transitionType)
+                             .arg(frame->transitionTime);
+            }
+        }
+    }
+    return lines;
+}
+
+// A copy of the fixture project in a folder of its own, with small images
+// of every projection and two maps beside it.
+class ProjectCopy
+{
+public:
+    ProjectCopy()
+    {
+        filePath = dir.filePath(QStringLiteral("museum.lx"));
+        writeAll(filePath, readAll(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx"))));
+        saveImage(QStringLiteral("pano/sphere.png"), 16, 8);
+        saveImage(QStringLiteral("pano/cylinder.png"), 24, 6);
+        saveImage(QStringLiteral("pano/cube.png"), 24, 4);
+        saveImage(QStringLiteral("pano/flat.png"), 12, 9);
+        saveImage(QStringLiteral("map/ground.png"), 8, 8);
+        saveImage(QStringLiteral("map/upper.png"), 8, 6);
+    }
+
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+
+    QTemporaryDir dir;
+    QString filePath;
+
+private:
+    void saveImage(const QString &relative, int width, int height)
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 160));
+        image.save(path(relative));
+    }
+};
+
+// A writing device that gives up after a number of bytes, as a full disk or
+// a killed writer would.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(QIODevice *target, qint64 budget)
+        : target(target)
+        , budget(budget)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        const qint64 taken = qMin(length, budget);
+        if (taken > 0)
+            target->write(data, taken);
+        budget -= taken;
+        if (taken < length) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        return length;
+    }
+
+private:
+    QIODevice *target;
+    qint64 budget;
+};
+
+QByteArray project(const QByteArray &sections)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\">\n" + sections
+        + "\n</Skyloom>\n";
+}
+
+} // namespace
+
+class TestProjectFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void fixtureOpens();
+    void fixtureSavesAndReopensEqual();
+    void emptyDocumentSavesItsSections();
+    void savingIntoAnotherFolderKeepsFilesReachable();
+    void projectRelativePaths_data();
+    void projectRelativePaths();
+    void controlCharactersNeverBreakTheFile();
+
+    void rejectedFiles_data();
+    void rejectedFiles();
+    void missingAttributesReadAsEmpty();
+    void absurdNumbersReadAsTheirForms();
+    void sectionsInAnyOrder();
+    void deepNesting_data();
+    void deepNesting();
+    void stageFollowsDesktop();
+
+    void failedWriteKeepsOldFile();
+    void unwritableLocationIsReported();
+
+    void actionSetsRoundTrip();
+    void actionSetEdgeCases_data();
+    void actionSetEdgeCases();
+    void sharedWidgetForms();
+};
+
+void TestProjectFile::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestProjectFile::init()
+{
+    PopWindow::nameCounter = 1;
+}
+
+void TestProjectFile::fixtureOpens()
+{
+    ProjectCopy copy;
+    LxDocument document(copy.filePath);
+    QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QString error;
+    QVERIFY2(document.open(&error), qPrintable(error));
+
+    QCOMPARE(document.stageWidth, 1024);
+    QCOMPARE(document.stageHeight, 700);
+    QCOMPARE(stageChanges.count(), 2);
+    QVERIFY(!document.linkedWH);
+    QVERIFY(!document.autoStageWH);
+    QVERIFY(document.alphaDisplay);
+    QCOMPARE(document.stageColor, QColor(10, 20, 30, 150));
+    QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
+
+    QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
+    QCOMPARE(document.publishSettings.outputPath,
+             UserPreferences::instance()->Output + QDir::separator() + QStringLiteral("museum"));
+
+    // Four projections, their images found from the project's folder.
+    const QList<LxPanoInfo *> &panos = document.panoModel.records;
+    QCOMPARE(panos.size(), 4);
+    for (int type = 0; type < 4; ++type) {
+        QCOMPARE(panos.at(type)->type, type);
+        QCOMPARE(panos.at(type)->width, 0);
+        QVERIFY2(panos.at(type)->loadImage(), qPrintable(panos.at(type)->path));
+    }
+    const LxPanoInfo &hall = *panos.at(0);
+    QCOMPARE(hall.name, QStringLiteral("Hall"));
+    QCOMPARE(hall.path, copy.path(QStringLiteral("pano/sphere.png")));
+    QCOMPARE(hall.md5, QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QCOMPARE(hall.soundPath, QStringLiteral("resource/audio/hall.mp3"));
+    QVERIFY(hall.isLoop);
+    QCOMPARE(hall.yaw, 12.345678f);
+    QCOMPARE(hall.pitch, -10.0f);
+    QCOMPARE(hall.minFov, 20.0f);
+    QVERIFY(hall.items.isEmpty());   // a hotspot (no stored form yet) and a window
+
+    // A "Fov" child with only the initial field sets the others to 0.
+    const LxPanoInfo &garden = *panos.at(1);
+    QCOMPARE(garden.fov, 75.0f);
+    QCOMPARE(garden.minFov, 0.0f);
+    QCOMPARE(garden.maxFov, 0.0f);
+    QCOMPARE(garden.hfov, 0.0f);
+    QVERIFY(!garden.isLoop);
+    // Without view children the record keeps its defaults.
+    const LxPanoInfo &tower = *panos.at(2);
+    QCOMPARE(tower.fov, 100.0f);
+    QCOMPARE(tower.minYaw, -180.0f);
+
+    const QList<LxPanoInfo *> &maps = document.mapModel.records;
+    QCOMPARE(maps.size(), 2);
+    QCOMPARE(maps.at(0)->type, 3);
+    QCOMPARE(maps.at(0)->fov, 62.5f);
+    QCOMPARE(maps.at(0)->effect, 1);
+    QCOMPARE(maps.at(0)->transitionTime, 3);
+    QCOMPARE(maps.at(1)->fov, 62.0f);
+    QCOMPARE(maps.at(1)->path, copy.path(QStringLiteral("map/upper.png")));
+
+    // Key frames find their panoramas by path; an unknown path finds none.
+    const QList<LxTour *> &tours = document.tourModel.records;
+    QCOMPARE(tours.size(), 2);
+    QCOMPARE(tours.at(0)->layers.size(), 2);
+    const QList<LxFrameInfo *> &walk = tours.at(0)->layers.at(0)->frames;
+    QCOMPARE(walk.size(), 4);
+    QCOMPARE(walk.at(0)->pano, panos.at(0));
+    QCOMPARE(walk.at(3)->pano, panos.at(1));
+    QCOMPARE(walk.at(2)->direction, -1);
+    QCOMPARE(walk.at(2)->transitionTime, 1500);
+    QCOMPARE(walk.at(1)->time, 36000);
+    QCOMPARE(tours.at(0)->layers.at(1)->type, int(LxLayer::SoundLayer));
+    QCOMPARE(tours.at(0)->layers.at(1)->name, QStringLiteral("Music"));
+    const QList<LxFrameInfo *> &quick = tours.at(1)->layers.at(0)->frames;
+    QCOMPARE(quick.at(0)->pano, nullptr);
+    QCOMPARE(quick.at(0)->path, copy.path(QStringLiteral("pano/missing.png")));
+    QCOMPARE(quick.at(1)->pano, panos.at(3));
+    QCOMPARE(document.currentTour, nullptr);
+
+    // Every window lands in the window list, wherever it was met: the nested
+    // one first (it is complete before its parent), and the second "Info" in
+    // the panorama merges into the first.
+    QVERIFY(document.stageItems.isEmpty());
+    QCOMPARE(document.popWndModel.records.size(), 3);
+    auto *nested = document.popWndModel.popWindowAt(0);
+    auto *info = document.popWndModel.popWindowAt(1);
+    auto *gallery = document.popWndModel.popWindowAt(2);
+    QCOMPARE(nested->name, QStringLiteral("Nested"));
+    QCOMPARE(info->name, QStringLiteral("Info"));
+    QCOMPARE(info->pos(), QPointF(100, 50.5));
+    QCOMPARE(info->rect().size(), QSizeF(500, 350));
+    QCOMPARE(info->bgImagePath, QStringLiteral("resource/image/info2.png"));
+    QCOMPARE(info->bgColor, QColor(200, 100, 50, 90));
+    QCOMPARE(info->alpha, 40);
+    QCOMPARE(info->anchor, 5);
+    QVERIFY(!info->hideClosedButton);
+    QVERIFY(info->items.isEmpty());   // an image item (no stored form yet) and a window
+    QCOMPARE(gallery->rect(), QRectF(0, 0, 640, 480));
+    QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 200));
+    QCOMPARE(gallery->alpha, 75);
+    QCOMPARE(PopWindow::nameCounter, 7);
+}
+
+void TestProjectFile::fixtureSavesAndReopensEqual()
+{
+    ProjectCopy copy;
+    LxDocument original(copy.filePath);
+    QVERIFY(original.open());
+    const QString savedPath = copy.path(QStringLiteral("saved.lx"));
+    ProjectSerializer writer(&original);
+    QVERIFY2(writer.save(savedPath), qPrintable(writer.errorString()));
+
+    LxDocument reopened(savedPath);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(describe(reopened), describe(original));
+
+    // Reals keep six significant digits: the initial pan typed as 12.345678
+    // comes back as 12.3457.
+    QCOMPARE(reopened.panoModel.records.at(0)->yaw, 12.3457f);
+    // The window rectangle starts where the window is.
+    QCOMPARE(reopened.popWndModel.popWindowAt(1)->rect(), QRectF(100, 50.5, 500, 350));
+
+    // Saving the reopened project gives the same file again.
+    const QString againPath = copy.path(QStringLiteral("again.lx"));
+    QVERIFY(ProjectSerializer(&reopened).save(againPath));
+    QCOMPARE(readAll(againPath), readAll(savedPath));
+}
+
+void TestProjectFile::emptyDocumentSavesItsSections()
+{
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("Empty.lx")));
+    // Items of kinds without an element are left out.
+    FakeWidgetItem grip(WidgetType::ResizeGrip);
+    FakeWidgetItem loadingBar(WidgetType::LoadingBar);
+    document.stageItems << &grip << &loadingBar;
+    QVERIFY(ProjectSerializer(&document).save(document.filePath));
+    document.stageItems.clear();
+    QCOMPARE(QString::fromUtf8(readAll(document.filePath)),
+             QString::fromUtf8(readAll(TestSupport::dataPath(QStringLiteral("projectfile/empty.lx")))));
+
+    LxDocument reopened(document.filePath);
+    QVERIFY(reopened.open());
+    QCOMPARE(describe(reopened), describe(document));
+}
+
+void TestProjectFile::savingIntoAnotherFolderKeepsFilesReachable()
+{
+    ProjectCopy copy;
+    LxDocument original(copy.filePath);
+    QVERIFY(original.open());
+    original.mapModel.records.at(1)->path = QStringLiteral("/elsewhere/plan.png");
+
+    QTemporaryDir other;
+    const QString movedPath = other.filePath(QStringLiteral("copies/museum copy.lx"));
+    QVERIFY(ProjectSerializer(&original).save(movedPath));
+
+    LxDocument moved(movedPath);
+    QVERIFY(moved.open());
+    ProjectSerializer paths(&moved);
+    // Records keep absolute paths, read back to the same files.
+    QCOMPARE(moved.panoModel.records.at(0)->path, copy.path(QStringLiteral("pano/sphere.png")));
+    QCOMPARE(moved.mapModel.records.at(1)->path, QStringLiteral("/elsewhere/plan.png"));
+    QCOMPARE(moved.tourModel.records.at(0)->layers.at(0)->frames.at(0)->pano,
+             moved.panoModel.records.at(0));
+    // Paths the document keeps relative to its folder are rewritten to reach
+    // the same files from the new folder.
+    QCOMPARE(paths.absolutePath(moved.panoModel.records.at(0)->soundPath),
+             copy.path(QStringLiteral("resource/audio/hall.mp3")));
+    QCOMPARE(paths.absolutePath(moved.backgroundImage),
+             copy.path(QStringLiteral("resource/image/stage.png")));
+    QCOMPARE(paths.absolutePath(moved.popWndModel.popWindowAt(1)->bgImagePath),
+             copy.path(QStringLiteral("resource/image/info2.png")));
+    QVERIFY(moved.panoModel.records.at(0)->loadImage());
+}
+
+void TestProjectFile::projectRelativePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("inside") << "/Tours/Hall/pano/a.jpg" << "pano/a.jpg" << "/Tours/Hall/pano/a.jpg";
+    QTest::newRow("outside") << "/Media/b.jpg" << "../../Media/b.jpg" << "/Media/b.jpg";
+    QTest::newRow("the folder") << "/Tours/Hall" << "" << "/Tours/Hall";
+    QTest::newRow("empty") << "" << "" << "/Tours/Hall";
+    QTest::newRow("relative stays") << "resource/audio/a.mp3" << "resource/audio/a.mp3"
+                                    << "/Tours/Hall/resource/audio/a.mp3";
+}
+
+void TestProjectFile::projectRelativePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, stored);
+    QFETCH(QString, readBack);
+    LxDocument document(QStringLiteral("/Tours/Hall/Hall.lx"));
+    ProjectSerializer serializer(&document);
+    QCOMPARE(serializer.relativePath(path), stored);
+    QCOMPARE(serializer.absolutePath(stored), readBack);
+    // While the folder stays, paths kept relative are written as they are.
+    QCOMPARE(serializer.rebasedPath(stored), stored);
+}
+
+void TestProjectFile::controlCharactersNeverBreakTheFile()
+{
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("Typed.lx")));
+    auto *pano = new LxPanoInfo;
+    pano->name = QStringLiteral("Hall") + QChar(0x01) + QStringLiteral("\t1") + QChar(0xD800);
+    pano->md5 = QStringLiteral("a") + QChar(0xFFFF);
+    document.panoModel.appendPano(pano);
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info") + QChar(0x1b) + QStringLiteral("[0m");
+    document.popWndModel.addPopWindow(window);
+    document.backgroundImage = QStringLiteral("stage") + QChar(0x07) + QStringLiteral(".png");
+
+    ProjectSerializer serializer(&document);
+    QVERIFY2(serializer.save(document.filePath), qPrintable(serializer.errorString()));
+    LxDocument reopened(document.filePath);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(reopened.panoModel.records.at(0)->name, QStringLiteral("Hall\t1"));
+    QCOMPARE(reopened.panoModel.records.at(0)->md5, QStringLiteral("a"));
+    QCOMPARE(reopened.popWndModel.popWindowAt(0)->name, QStringLiteral("Info[0m"));
+    QCOMPARE(reopened.backgroundImage, QStringLiteral("stage.png"));
+}
+
+void TestProjectFile::rejectedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray panorama = "<PanoramaSet><Panorama Name=\"x\"/></PanoramaSet>";
+    const QByteArray fixture = readAll(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx")));
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank") << QByteArray(" \n\t\n");
+    QTest::newRow("not XML") << QByteArray("Skyloom project, version 1.0");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("wrong root") << QByteArray("<Tour Version=\"1.0\">" + panorama + "</Tour>");
+    QTest::newRow("wrong version") << QByteArray("<Skyloom Version=\"1.1\">" + panorama + "</Skyloom>");
+    QTest::newRow("no version") << QByteArray("<Skyloom>" + panorama + "</Skyloom>");
+    QTest::newRow("truncated") << fixture.left(fixture.indexOf("<MapSet>"));
+    QTest::newRow("unclosed element")
+        << project("<PanoramaSet><Panorama Name=\"x\"></PanoramaSet>");
+    QTest::newRow("second root") << QByteArray(project(panorama) + "<Skyloom Version=\"1.0\"/>");
+    QTest::newRow("control character") << project("<PanoramaSet><Panorama Name=\"a\x01z\"/></PanoramaSet>");
+    QTest::newRow("undeclared entity") << project("<PanoramaSet><Panorama Name=\"&lol;\"/></PanoramaSet>");
+    QTest::newRow("entity expansion")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Skyloom [\n"
+                      "<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
+                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">\n"
+                      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n"
+                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
+                      "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
+                      "]>\n<Skyloom Version=\"1.0\"><PanoramaSet><Panorama Name=\"&e;\"/>"
+                      "</PanoramaSet></Skyloom>\n");
+}
+
+void TestProjectFile::rejectedFiles()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Broken.lx"));
+    QVERIFY(writeAll(path, content));
+
+    LxDocument document(path);
+    const QStringList before = describe(document);
+    const QString projectName = document.publishSettings.ProjectName;
+    PopWindow::nameCounter = 42;
+    QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+
+    QString error;
+    QVERIFY(!document.open(&error));
+    QVERIFY(!error.isEmpty());
+    // Nothing was read into the document.
+    QCOMPARE(describe(document), before);
+    QCOMPARE(document.publishSettings.ProjectName, projectName);
+    QCOMPARE(stageChanges.count(), 0);
+    QCOMPARE(PopWindow::nameCounter, 42);
+}
+
+void TestProjectFile::missingAttributesReadAsEmpty()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Bare.lx"));
+    QVERIFY(writeAll(path, project("<System><Stage/></System>"
+                                   "<Global><WidgetSet><PopWindow/></WidgetSet></Global>"
+                                   "<PanoramaSet><Panorama><Yaw/></Panorama></PanoramaSet>"
+                                   "<MapSet><Map/></MapSet>"
+                                   "<TourSet><Tour><Layer><Frame/></Layer></Tour></TourSet>")));
+    PopWindow::nameCounter = 9;
+    LxDocument document(path);
+    QVERIFY(document.open());
+
+    QCOMPARE(document.stageWidth, 0);
+    QCOMPARE(document.stageColor, QColor(0, 0, 0, 0));
+    QVERIFY(!document.linkedWH);
+
+    const LxPanoInfo &pano = *document.panoModel.records.at(0);
+    QCOMPARE(pano.name, QString());
+    QCOMPARE(pano.path, QFileInfo(path).absolutePath());
+    QVERIFY(!pano.isLoop);
+    QCOMPARE(pano.maxYaw, 0.0f);      // a "Yaw" without attributes
+    QCOMPARE(pano.maxPitch, 90.0f);   // no "Pitch": the default
+    QCOMPARE(document.mapModel.records.at(0)->fov, 0.0f);
+    QCOMPARE(document.mapModel.records.at(0)->type, 3);
+
+    const LxLayer &layer = *document.tourModel.records.at(0)->layers.at(0);
+    QCOMPARE(layer.type, int(LxLayer::PanoramaLayer));
+    const LxFrameInfo &frame = *layer.frames.at(0);
+    QCOMPARE(frame.path, QFileInfo(path).absolutePath());
+    QCOMPARE(frame.pano, &pano);   // both paths are the project folder
+    QCOMPARE(frame.direction, 0);
+    QCOMPARE(frame.transitionTime, 0);
+
+    // A window without attributes or bounds: empty name, constructor's size.
+    const PopWindow &window = *document.popWndModel.popWindowAt(0);
+    QCOMPARE(window.name, QString());
+    QCOMPARE(window.anchor, 0);
+    QCOMPARE(window.rect(), QRectF(0, 0, 480, 320));
+    QCOMPARE(PopWindow::nameCounter, 0);
+    QCOMPARE(PopWindow::nextDefaultName(), QStringLiteral("PopupWindow0"));
+}
+
+void TestProjectFile::absurdNumbersReadAsTheirForms()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Absurd.lx"));
+    QVERIFY(writeAll(path,
+                     project("<System><Stage Width=\"99999999999\" Height=\"-5\" AutoWH=\"0\" "
+                             "BgColor=\"300,-1,1e3,x\" LinkedWH=\"7\"/></System>"
+                             "<Global><WidgetSet><PopWindow WindowName=\"W\" Index=\"2147483647\" "
+                             "Loc=\"999\"><bounds X=\"1e308\" Y=\"-0\" W=\"-20\" H=\"nan\" "
+                             "Alpha=\"-40\"/></PopWindow></WidgetSet></Global>"
+                             "<PanoramaSet><Panorama Type=\"12345\"><Yaw InitYaw=\"1e400\" "
+                             "Min=\"nan\" Max=\"inf\"/></Panorama></PanoramaSet>"
+                             "<TourSet><Tour><Layer Type=\"-3\"><Frame Time=\"1e9\" "
+                             "TransitionTime=\"4294967295\"/></Layer></Tour></TourSet>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+
+    QCOMPARE(document.stageWidth, 0);
+    QCOMPARE(document.stageHeight, -5);
+    QVERIFY(document.linkedWH);
+    QCOMPARE(document.stageColor, QColor(255, 0, 0, 0));
+
+    const LxPanoInfo &pano = *document.panoModel.records.at(0);
+    QCOMPARE(pano.type, 12345);
+    QCOMPARE(pano.yaw, 0.0f);
+    QCOMPARE(pano.minYaw, 0.0f);
+    QCOMPARE(pano.maxYaw, 0.0f);
+
+    const PopWindow &window = *document.popWndModel.popWindowAt(0);
+    QCOMPARE(PopWindow::nameCounter, 2147483647);
+    QCOMPARE(window.anchor, 999);
+    QCOMPARE(window.alpha, -40);
+    QCOMPARE(window.pos().x(), 1e308);
+    QCOMPARE(window.rect().height(), 0.0);
+
+    const LxLayer &layer = *document.tourModel.records.at(0)->layers.at(0);
+    QCOMPARE(layer.type, -3);
+    QCOMPARE(layer.frames.at(0)->time, 0);
+    QCOMPARE(layer.frames.at(0)->transitionTime, 0);
+}
+
+void TestProjectFile::sectionsInAnyOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Order.lx"));
+    QVERIFY(writeAll(path, project("<System><Stage Width=\"640\" Height=\"480\"/></System>"
+                                   "<TourSet><Tour Name=\"T\"><Layer><Frame Path=\"a.png\"/>"
+                                   "</Layer></Tour></TourSet>"
+                                   "<Publish><Publish/></Publish>"
+                                   "<PanoramaSet><Panorama Name=\"A\" Path=\"a.png\"/></PanoramaSet>"
+                                   "<System><Stage Width=\"320\" Height=\"480\"/></System>"
+                                   "<PanoramaSet><Panorama Name=\"A\" Path=\"a.png\"/></PanoramaSet>"
+                                   "<TourSet/>")));
+    LxDocument document(path);
+    QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QVERIFY(document.open());
+    // A key frame read before the panoramas finds none.
+    QCOMPARE(document.tourModel.records.at(0)->layers.at(0)->frames.at(0)->pano, nullptr);
+    // Every section is read; duplicates are not looked for.
+    QCOMPARE(document.panoModel.records.size(), 2);
+    QCOMPARE(document.stageWidth, 320);
+    QCOMPARE(document.stageHeight, 480);
+    QCOMPARE(stageChanges.count(), 3);
+}
+
+void TestProjectFile::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("windows");
+
+    const int depth = 20000;
+    QByteArray unknown;
+    for (int i = 0; i < depth; ++i)
+        unknown += "<Deeper>";
+    for (int i = 0; i < depth; ++i)
+        unknown += "</Deeper>";
+    QTest::newRow("unknown elements")
+        << project("<Global><WidgetSet>" + unknown + "<PopWindow WindowName=\"After\"/>"
+                   "</WidgetSet></Global>")
+        << 1;
+
+    QByteArray windows;
+    for (int i = 0; i < depth; ++i)
+        windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
+    for (int i = 0; i < depth; ++i)
+        windows += "</WidgetSet></PopWindow>";
+    // The stage's set is the first; each window's own set one more.
+    QTest::newRow("pop-up windows")
+        << project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>")
+        << ProjectSerializer::maxWidgetSetDepth;
+}
+
+void TestProjectFile::deepNesting()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, windows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Deep.lx"));
+    QVERIFY(writeAll(path, content));
+    LxDocument document(path);
+    QString error;
+    QVERIFY2(document.open(&error), qPrintable(error));
+    QCOMPARE(document.popWndModel.records.size(), windows);
+}
+
+void TestProjectFile::stageFollowsDesktop()
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Auto.lx"));
+    QVERIFY(writeAll(path, project("<System><Stage Width=\"5\" Height=\"600\" AutoWH=\"1\"/></System>")));
+    LxDocument document(path);
+    document.stageWidth = 1;
+    document.stageHeight = desktop.height() - 170;
+    QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QVERIFY(document.open());
+    QCOMPARE(document.stageWidth, desktop.width() - 330);
+    QCOMPARE(document.stageHeight, desktop.height() - 170);
+    QVERIFY(document.autoStageWH);
+    QCOMPARE(stageChanges.count(), 1);
+}
+
+void TestProjectFile::failedWriteKeepsOldFile()
+{
+    ProjectCopy copy;
+    LxDocument document(copy.filePath);
+    QVERIFY(document.open());
+    const QByteArray old = readAll(copy.filePath);
+
+    ProjectSerializer serializer(&document);
+    QByteArray partial;
+    QBuffer buffer(&partial);
+    buffer.open(QIODevice::WriteOnly);
+    FailingDevice full(&buffer, 1000);
+    QVERIFY(!serializer.write(&full));
+    QVERIFY(serializer.errorString().contains(QStringLiteral("No space left on device")));
+
+    // The same write, killed half way, through the atomic save that save() uses.
+    QString error;
+    QVERIFY(!writeFileAtomically(
+        copy.filePath,
+        [&serializer](QIODevice &device) {
+            FailingDevice dying(&device, 1000);
+            return serializer.write(&dying);
+        },
+        &error));
+    QCOMPARE(readAll(copy.filePath), old);
+    LxDocument reopened(copy.filePath);
+    QVERIFY(reopened.open());
+    QCOMPARE(describe(reopened), describe(document));
+}
+
+void TestProjectFile::unwritableLocationIsReported()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("plain file"));
+    QVERIFY(writeAll(blocker, "not a folder"));
+    LxDocument document(dir.filePath(QStringLiteral("Tour.lx")));
+    ProjectSerializer serializer(&document);
+    QVERIFY(!serializer.save(blocker + QStringLiteral("/Tour.lx")));
+    QVERIFY(!serializer.errorString().isEmpty());
+    QCOMPARE(readAll(blocker), QByteArray("not a folder"));
+}
+
+void TestProjectFile::actionSetsRoundTrip()
+{
+    LxDocument document(QStringLiteral("/Tours/Hall/Hall.lx"));
+    LxActionModel actions;
+    auto *link = new LxActSwitchToPano;
+    link->sceneName = QStringLiteral("Garden");
+    actions.addAction(link);
+    for (const char *name : {"MapViewer", "GoogleMapViewer", "LeftScene", "LeftMap",
+                             "ExecuteScriptAction", "PopImage", "FullScreen", "previousScene"})
+        actions.addAction(LxActionFactory::create(QString::fromLatin1(name)).release());
+    auto *sound = new LxActPlaySoundBehavior;
+    sound->path = QStringLiteral("resource/audio/a.mp3");
+    actions.addAction(sound);
+    auto *popup = new LxActPopupWnd;
+    popup->setType(LxAction::KindHidePopupWindow);
+    popup->popupWndList = QStringList{QStringLiteral("Info"), QStringLiteral("Gallery")};
+    actions.addAction(popup);
+
+    ProjectSerializer serializer(&document);
+    QString text;
+    QXmlStreamWriter writer(&text);
+    writer.writeStartElement(QStringLiteral("Item"));
+    serializer.writeActionSet(actions, writer);
+    writer.writeEndElement();
+    QCOMPARE(text.count(QStringLiteral("<ActionSet>")), actions.actions().size());
+
+    LxActionModel read;
+    QXmlStreamReader reader(text);
+    reader.readNextStartElement();
+    while (reader.readNextStartElement())
+        serializer.readActionSet(read, reader);
+    QVERIFY(!reader.hasError());
+    QCOMPARE(read.actions().size(), actions.actions().size());
+    for (int i = 0; i < read.actions().size(); ++i)
+        QCOMPARE(actionText(*read.actions().at(i)), actionText(*actions.actions().at(i)));
+    const QList<int> kinds{0, 5, 6, 12, 25, 7, 8, 18, 21, 4, 10};
+    for (int i = 0; i < kinds.size(); ++i)
+        QCOMPARE(read.actions().at(i)->type, kinds.at(i));
+    QCOMPARE(static_cast<LxActPopupWnd *>(read.actions().last())->document,
+             static_cast<const PopupWindowLayout *>(&document));
+}
+
+void TestProjectFile::actionSetEdgeCases_data()
+{
+    QTest::addColumn<QString>("sets");
+    QTest::addColumn<QList<int>>("kinds");
+
+    QTest::newRow("unknown action") << "<ActionSet><Jump To=\"x\"/></ActionSet>"
+                                       "<ActionSet><NextScene/></ActionSet>"
+                                    << QList<int>{20};
+    QTest::newRow("empty set") << "<ActionSet/><ActionSet>\n</ActionSet><ActionSet><StopScene/></ActionSet>"
+                               << QList<int>{23};
+    QTest::newRow("two actions in one set") << "<ActionSet><ResetScene/><MuteSound/></ActionSet>"
+                                               "<ActionSet><UpMap Type=\"1\"/></ActionSet>"
+                                            << QList<int>{22, 27};
+    QTest::newRow("nested content") << "<ActionSet><ZoomInScene><Extra><More/></Extra></ZoomInScene>"
+                                       "</ActionSet><ActionSet><DownScene/></ActionSet>"
+                                    << QList<int>{16, 15};
+}
+
+void TestProjectFile::actionSetEdgeCases()
+{
+    QFETCH(QString, sets);
+    QFETCH(QList<int>, kinds);
+    LxDocument document(QStringLiteral("/Tours/Hall/Hall.lx"));
+    ProjectSerializer serializer(&document);
+    LxActionModel actions;
+    QXmlStreamReader reader(QStringLiteral("<Item>") + sets + QStringLiteral("<After/></Item>"));
+    reader.readNextStartElement();
+    QStringList others;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"ActionSet") {
+            serializer.readActionSet(actions, reader);
+        } else {
+            others << reader.name().toString();
+            reader.skipCurrentElement();
+        }
+    }
+    QVERIFY(!reader.hasError());
+    QCOMPARE(others, QStringList{QStringLiteral("After")});
+    QList<int> read;
+    for (const LxAction *action : actions.actions())
+        read << action->type;
+    QCOMPARE(read, kinds);
+}
+
+void TestProjectFile::sharedWidgetForms()
+{
+    LxDocument document(QStringLiteral("/Tours/Hall/Hall.lx"));
+    ProjectSerializer serializer(&document);
+
+    PopWindow item;
+    item.setPos(10.5, -3);
+    item.setRect(0, 0, 120, 45.25);
+    item.panoAnchor = {31.238160025620022, 617.5, -12.5, 33.25};
+    WidgetForms::Hint hint;
+    hint.displayTime = 3.5f;
+    hint.text = QStringLiteral("Look up");
+    hint.color = QColor(1, 2, 3, 4);
+    hint.font = QFont(QStringLiteral("Arial"), 11, QFont::Bold);
+    hint.imagePath = QStringLiteral("/Tours/Hall/resource/image/x_hint.png");
+
+    QString text;
+    QXmlStreamWriter writer(&text);
+    writer.writeStartElement(QStringLiteral("Item"));
+    WidgetForms::writeConstantAttributes(writer);
+    writer.writeStartElement(QStringLiteral("bounds"));
+    WidgetForms::writeStageBounds(writer, item);
+    writer.writeEndElement();
+    writer.writeStartElement(QStringLiteral("anchored"));
+    WidgetForms::writeAnchoredBounds(writer, item);
+    writer.writeEndElement();
+    WidgetForms::writeHint(serializer, writer, QStringLiteral("ToggleHint"),
+                           QStringLiteral("ToggleHintFilePath"), hint);
+    writer.writeEndElement();
+    QVERIFY(text.contains(QStringLiteral("ZOrder=\"\" isInitShow=\"false\"")));
+    QVERIFY(text.contains(QStringLiteral("X=\"10.5\" Y=\"-3\" W=\"120\" H=\"45.25\"")));
+    QVERIFY(text.contains(QStringLiteral("X=\"31.23816002562\" Y=\"617.5\" W=\"120\" H=\"45.25\" "
+                                         "Yaw=\"-12.5\" Pitch=\"33.25\"")));
+    QVERIFY(text.contains(QStringLiteral("ToggleHintFilePath=\"resource/image/x_hint.png\"")));
+
+    PopWindow stage;
+    PopWindow textArea;
+    PopWindow anchored;
+    anchored.setPos(7, 7);
+    WidgetForms::Hint readHint;
+    QXmlStreamReader reader(text);
+    reader.readNextStartElement();
+    while (reader.readNextStartElement()) {
+        if (reader.name() == u"bounds") {
+            WidgetForms::readStageBounds(reader.attributes(), stage);
+            WidgetForms::readStageBounds(reader.attributes(), textArea, WidgetForms::RectOrigin::AtZero);
+        } else if (reader.name() == u"anchored") {
+            WidgetForms::readAnchoredBounds(reader.attributes(), anchored);
+        } else {
+            WidgetForms::readHint(serializer, reader.attributes(),
+                                  QStringLiteral("ToggleHintFilePath"), readHint);
+        }
+        reader.skipCurrentElement();
+    }
+    QCOMPARE(stage.pos(), QPointF(10.5, -3));
+    QCOMPARE(stage.rect(), QRectF(10.5, -3, 120, 45.25));
+    QCOMPARE(textArea.rect(), QRectF(0, 0, 120, 45.25));
+    QCOMPARE(anchored.pos(), QPointF(7, 7));
+    QCOMPARE(anchored.panoAnchor.imageX, 31.23816002562);
+    QCOMPARE(anchored.panoAnchor.pitch, 33.25);
+    QCOMPARE(anchored.rect(), QRectF(31.23816002562, 617.5, 120, 45.25));
+    QCOMPARE(readHint.displayTime, 3.5f);
+    QCOMPARE(readHint.triggerTime, 0.5f);
+    QCOMPARE(readHint.text, hint.text);
+    QCOMPARE(readHint.color, hint.color);
+    QCOMPARE(readHint.font.weight(), QFont::Bold);
+    QCOMPARE(readHint.imagePath, hint.imagePath);
+}
+
+QTEST_MAIN(TestProjectFile)
+#include "tst_projectfile.moc"
