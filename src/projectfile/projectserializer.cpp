@@ -102,8 +102,8 @@ bool ProjectSerializer::write(QIODevice *device)
 {
     // The text is put together in memory first: the writer leaves out the
     // characters XML 1.0 cannot hold (typed names may carry control
-    // characters) and xmlSafeText drops what it lets through, so a saved
-    // file always reads back.
+    // characters; its error flag then says only that) and xmlSafeText drops
+    // what it lets through, so a saved file always reads back.
     QString project;
     QXmlStreamWriter writer(&project);
     writer.setAutoFormatting(true);

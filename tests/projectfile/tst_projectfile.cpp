@@ -5,6 +5,7 @@
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
 #include "document/atomicwrite.h"
+#include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
@@ -50,15 +51,6 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
-QString colour(const QColor &color)
-{
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 QString actionText(const LxAction &action)
 {
     QString text;
@@ -80,7 +72,7 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
-                          .arg(window->bgImagePath, colour(window->bgColor))
+                          .arg(window->bgImagePath, colorToText(window->bgColor))
                           .arg(window->alpha)
                           .arg(window->anchor)
                           .arg(window->hideClosedButton);
@@ -117,7 +109,7 @@ QStringList describe(const LxDocument &document)
                  .arg(document.stageHeight)
                  .arg(document.linkedWH)
                  .arg(document.autoStageWH)
-                 .arg(colour(document.stageColor), document.backgroundImage)
+                 .arg(colorToText(document.stageColor), document.backgroundImage)
                  .arg(document.alphaDisplay);
     lines << QStringLiteral("stage items");
     describeItems(document.stageItems, QStringLiteral("  "), lines);
