@@ -1,0 +1,61 @@
+// Shows a flat image (a floor plan or a flat picture): the view is a window
+// on the image in image pixels, scaled into the viewport over black.
+#pragma once
+
+#include "viewer/lxpanoplayer.h"
+
+#include <QRect>
+
+class LxFlatPlayer : public LxPanoPlayer
+{
+public:
+    LxFlatPlayer();
+    ~LxFlatPlayer() override;
+
+    void setPanoInfo(LxPanoInfo *pano) override;
+    void setOutputBuffer(uint32_t *pixels, int width, int height) override;
+    // The image pixel at the centre of the view; seek is not used.
+    void setYaw(float yaw, bool seek) override;
+    float yaw() const override { return m_yaw; }
+    // The image edges are the limits: these have no effect.
+    void setYawMax(float) override {}
+    void setYawMin(float) override {}
+    void setPitch(float pitch) override;
+    float pitch() const override { return m_pitch; }
+    void setPitchMax(float) override {}
+    void setPitchMin(float) override {}
+    // The number of image pixels across the view.
+    void setFov(float fov) override;
+    float fov() const override { return m_fov; }
+    void setFovMax(float) override {}
+    void setFovMin(float) override {}
+    float speedUnit() const override { return 2.0f; }
+    bool render() override;
+    int imageWidth() const override { return m_source.width(); }
+    int imageHeight() const override { return m_source.height(); }
+    void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
+                      float *pitchDeg) override;
+    void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
+                      float *y) override;
+
+    virtual void projectItems();
+    virtual void reportView(float yaw, float pitch, float fov);
+
+    float fovMin() const { return m_fovMin; }
+    QRect sourceRect() const { return m_source; }
+    QRect targetRect() const { return m_target; }
+
+private:
+    bool hasLayout() const;
+    void layout();
+
+    float m_yaw = 0;
+    float m_pitch = 0;
+    int m_centreX = 0;
+    int m_centreY = 0;
+    float m_fov = 0;
+    float m_fovMin = 1;
+    int m_reportMode = 1;
+    QRect m_source;   // the visible part of the image
+    QRect m_target;   // where it is drawn in the viewport
+};

@@ -1,0 +1,157 @@
+#include "viewer/lxpanoplayer.h"
+
+#include "document/lxpanoinfo.h"
+
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+LxPanoPlayer::LxPanoPlayer() = default;
+
+LxPanoPlayer::~LxPanoPlayer()
+{
+    LxPanoPlayer::releaseImage();
+}
+
+void LxPanoPlayer::releaseImage()
+{
+    m_image.reset();
+    m_pixels = nullptr;
+    if (m_pano)
+        m_pano->releaseImage();
+}
+
+LxPanoInfo *LxPanoPlayer::panoInfo() const
+{
+    return m_pano;
+}
+
+void LxPanoPlayer::invalidate()
+{
+    m_invalid = true;
+}
+
+int LxPanoPlayer::itemScreenX(int index) const
+{
+    return index >= 0 && index < m_itemX.size() ? m_itemX.at(index) : -5000;
+}
+
+int LxPanoPlayer::itemScreenY(int index) const
+{
+    return index >= 0 && index < m_itemY.size() ? m_itemY.at(index) : -5000;
+}
+
+void LxPanoPlayer::setViewReporter(ViewReporter reporter)
+{
+    m_reporter = std::move(reporter);
+}
+
+void LxPanoPlayer::setRenderThreads(int count)
+{
+    m_renderThreads = std::max(1, count);
+}
+
+int LxPanoPlayer::roundAway(double value)
+{
+    return static_cast<int>(value > 0 ? value + 0.5 : value - 0.5);
+}
+
+float LxPanoPlayer::wrapTurn(float angle)
+{
+    if (!std::isfinite(angle))
+        return 0;
+    while (angle > TwoPi)
+        angle -= TwoPi;
+    while (angle < 0)
+        angle += TwoPi;
+    return angle;
+}
+
+bool LxPanoPlayer::takePanorama(LxPanoInfo *pano)
+{
+    releaseImage();
+    m_pano = pano;
+    return retakeImage();
+}
+
+bool LxPanoPlayer::retakeImage()
+{
+    m_image.reset();
+    m_pixels = nullptr;
+    m_width = m_height = 0;
+    if (!m_pano)
+        return false;
+    if (!m_pano->image || m_pano->image->isNull())
+        m_pano->loadImage();
+    if (!m_pano->image || m_pano->image->isNull())
+        return false;
+
+    const QImage::Format format = m_pano->image->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)
+        m_image = m_pano->image;
+    else
+        m_image = QSharedPointer<QImage>::create(m_pano->image->convertToFormat(QImage::Format_RGB32));
+    // Rows are addressed as row x width: a padded image is packed first.
+    if (m_image->bytesPerLine() != m_image->width() * 4)
+        m_image = QSharedPointer<QImage>::create(m_image->copy());
+    m_pixels = reinterpret_cast<const uint32_t *>(m_image->constBits());
+    m_width = m_image->width();
+    m_height = m_image->height();
+    return true;
+}
+
+void LxPanoPlayer::sendViewReport(int yaw, int pitch, int fov) const
+{
+    if (m_reporter)
+        m_reporter(yaw, pitch, fov);
+}
+
+void LxPanoPlayer::resizeItemArrays()
+{
+    const int count = itemCount();
+    m_itemX.fill(-5000, count);
+    m_itemY.fill(-5000, count);
+}
+
+int LxPanoPlayer::itemCount() const
+{
+    return m_pano ? static_cast<int>(m_pano->items.size()) : 0;
+}
+
+void LxPanoPlayer::setItemPosition(int index, int x, int y)
+{
+    if (index < 0 || index >= m_itemX.size())
+        return;
+    m_itemX[index] = x;
+    m_itemY[index] = y;
+}
+
+void LxPanoPlayer::forEachRowBand(int rows, const std::function<void(int, int)> &fill) const
+{
+    const int bands = std::min(m_renderThreads, std::max(1, rows / 16));
+    if (bands <= 1) {
+        fill(0, rows);
+        return;
+    }
+    // The caller draws the first band itself and waits for the others.
+    QSemaphore done;
+    for (int band = 1; band < bands; ++band) {
+        const int first = rows * band / bands;
+        const int end = rows * (band + 1) / bands;
+        QThreadPool::globalInstance()->start(QRunnable::create([&fill, &done, first, end] {
+            fill(first, end);
+            done.release();
+        }));
+    }
+    fill(0, rows / bands);
+    done.acquire(bands - 1);
+}
+
+QPointF LxPanoPlayer::itemAnchor(int index) const
+{
+    Q_UNUSED(index);
+    return QPointF();
+}

@@ -1,0 +1,133 @@
+// The software renderer of one panorama into a caller's 32-bit frame buffer:
+// the view with its limits, drawing, item projection and the mapping between
+// screen points and panorama points. One implementation per projection.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QSharedPointer>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+
+class LxPanoInfo;
+
+class LxPanoPlayer : private QObject
+{
+public:
+    // Receives every view a renderer draws, in whole degrees (flat images:
+    // whole pixels). The viewer widget installs one; without it nothing is
+    // reported.
+    using ViewReporter = std::function<void(int yaw, int pitch, int fov)>;
+
+    ~LxPanoPlayer() override;
+
+    virtual void releaseImage();
+    virtual void setPanoInfo(LxPanoInfo *pano) = 0;
+    virtual void setOutputBuffer(uint32_t *pixels, int width, int height) = 0;
+    virtual LxPanoInfo *panoInfo() const;
+    virtual void setYaw(float yaw, bool seek) = 0;
+    virtual float yaw() const = 0;
+    virtual void setYawMax(float value) = 0;
+    virtual void setYawMin(float value) = 0;
+    virtual void setPitch(float pitch) = 0;
+    virtual float pitch() const = 0;
+    virtual void setPitchMax(float value) = 0;
+    virtual void setPitchMin(float value) = 0;
+    virtual void setFov(float fov) = 0;
+    virtual float fov() const = 0;
+    virtual void setFovMax(float value) = 0;
+    virtual void setFovMin(float value) = 0;
+    virtual float speedUnit() const = 0;
+    virtual void invalidate();
+    virtual bool render() = 0;
+    virtual int imageWidth() const = 0;
+    virtual int imageHeight() const = 0;
+    virtual int itemScreenX(int index) const;
+    virtual int itemScreenY(int index) const;
+    virtual void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
+                              float *pitchDeg) = 0;
+    virtual void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
+                              float *y) = 0;
+
+    void setViewReporter(ViewReporter reporter);
+
+    // Splits the rows of one frame over this many threads (1: the calling
+    // thread only). The frame comes out the same either way and render()
+    // returns only when it is complete.
+    void setRenderThreads(int count);
+    int renderThreads() const { return m_renderThreads; }
+
+    // Single-precision angle constants shared by the renderers.
+    static constexpr float Pi = 3.1415927f;
+    static constexpr float TwoPi = 6.2831855f;
+    static constexpr float HalfPi = 1.5707964f;
+    static constexpr float OneDegree = 0.017453292f;
+    static constexpr float HalfDegree = 0.008726646f;
+
+    // Bilinear blend of four 0xAARRGGBB pixels with 8-bit weights (0..255)
+    // towards the right (wx) and lower (wy) neighbours; red and blue are
+    // blended together. The result is opaque.
+    static inline uint32_t blend(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
+                                 uint32_t wx, uint32_t wy)
+    {
+        const uint32_t M = 0x00FF00FFu;
+        const uint32_t G = 0x0000FF00u;
+        const uint32_t ix = 256 - wx;
+        const uint32_t iy = 256 - wy;
+        const uint32_t top = (((p01 & M) * wx + (p00 & M) * ix) >> 8) & M;
+        const uint32_t bottom = (((p11 & M) * wx + (p10 & M) * ix) >> 8) & M;
+        const uint32_t redBlue = ((bottom * wy + top * iy) >> 8) & M;
+        // Every product stays below 2^32: weights sum to 256 per axis.
+        const uint32_t green = ((((p11 & G) * wx + (p10 & G) * ix) * wy
+                                 + ((p01 & G) * wx + (p00 & G) * ix) * iy)
+                                >> 16)
+            & G;
+        return redBlue | green | 0xFF000000u;
+    }
+
+    // Rounds half away from zero: +0.5 for a positive value, -0.5 otherwise.
+    static int roundAway(double value);
+    // Brings an angle into [0, 2pi]: 2pi itself stays.
+    static float wrapTurn(float angle);
+
+protected:
+    LxPanoPlayer();
+
+    // Lets the previous panorama go, stores the new one and makes sure it has
+    // a 32-bit image. False when the panorama has no image to draw.
+    bool takePanorama(LxPanoInfo *pano);
+    // Re-takes the pixels of the bound panorama, loading them when needed.
+    bool retakeImage();
+
+    void sendViewReport(int yaw, int pitch, int fov) const;
+
+    // One entry per item of the panorama; none without items.
+    void resizeItemArrays();
+    int itemCount() const;
+    QPointF itemAnchor(int index) const;
+    void setItemPosition(int index, int x, int y);
+
+    // Runs fill(firstRow, endRow) over [0, rows), split into bands when
+    // threads are enabled; returns when all bands are done.
+    void forEachRowBand(int rows, const std::function<void(int, int)> &fill) const;
+
+    LxPanoInfo *m_pano = nullptr;
+    QSharedPointer<QImage> m_image;   // the panorama's image, or our 32-bit copy
+    const uint32_t *m_pixels = nullptr;
+    int m_width = 0;                  // image size in pixels
+    int m_height = 0;
+
+    uint32_t *m_buffer = nullptr;
+    int m_outWidth = 0;
+    int m_outHeight = 0;
+    bool m_invalid = true;
+
+private:
+    ViewReporter m_reporter;
+    QVector<int> m_itemX;
+    QVector<int> m_itemY;
+    int m_renderThreads = 1;
+};

@@ -1,0 +1,163 @@
+// Fixed-point span filling shared by the spherical and cylindrical renderers:
+// each screen row is sampled exactly every 4, 8 or 16 pixels, positions are
+// stepped linearly in between, and the row is written outward from its centre
+// in mirrored pairs with a bilinear 8.8 sample of the source image.
+#pragma once
+
+#include "viewer/lxpanoplayer.h"
+
+#include <cstdint>
+#include <vector>
+
+class LxSpanFiller
+{
+public:
+    LxSpanFiller();
+
+    // Row starts and span tables for a viewport; unitScale is the number of
+    // ray units per screen pixel.
+    void setViewport(int outWidth, int outHeight, double unitScale);
+    // Column and row tables of the source image. Columns run over the full
+    // turn (turnWidth of them); those past the image repeat its last column.
+    void setImage(const uint32_t *pixels, int width, int height, int turnWidth);
+
+    bool hasSpans() const { return m_spanHalf > 0 && !m_spans[0].lengths.empty(); }
+
+    // log2 of the spacing between exact samples: 16 pixels while the view
+    // stays well away from the poles, 8 nearer, 4 when it reaches one.
+    static int spacingShift(double band);
+
+    // Horizontal distance sqrt(d^2 + x^2) through the square-root table.
+    int64_t distance(int64_t d, int64_t x, int64_t x4096) const
+    {
+        int64_t r = d > x ? (d * m_sqrt[static_cast<size_t>(x4096 / d)]) >> 12
+                          : (x * m_sqrt[static_cast<size_t>(4096 * d / x)]) >> 12;
+        return r > 0 ? r : 1;
+    }
+    int sqrtEntry(int k) const { return m_sqrt[static_cast<size_t>(k)]; }
+
+    struct Sample
+    {
+        int h;   // 8.8 horizontal table value
+        int w;   // 8.8 row
+    };
+    // The exact samples a row starts and ends with: at the centre and at the
+    // last pixel of the last segment, as the fill reaches it.
+    struct RowEnds
+    {
+        Sample centre;
+        Sample end;
+    };
+
+    // Exact samples of one row come from rowSampler.sample(x, x4096), with
+    // x in ray units from the centre. Fills the row into buffer; colBase is
+    // the 8.8 column the horizontal table values are added to (left half) and
+    // subtracted from (right half); rowBias is subtracted from every 8.8 row.
+    template<class RowSampler>
+    void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
+                 const RowSampler &rowSampler) const;
+
+    template<class RowSampler>
+    RowEnds rowEnds(int shift, const RowSampler &rowSampler) const;
+
+private:
+    struct Spans
+    {
+        std::vector<int> lengths;      // pixels per segment
+        std::vector<int64_t> offsets;  // ray offset of each segment's end sample
+        std::vector<int64_t> offsets4096;
+    };
+
+    inline uint32_t pixel(int rowIndex, int wy, int colPos) const;
+
+    std::vector<int> m_sqrt;
+    std::vector<int> m_rightStart;
+    std::vector<int> m_leftStart;
+    Spans m_spans[3];   // spacing 4, 8, 16
+    int64_t m_centreOffset = 0;
+    int m_spanHalf = 0;
+    int m_outWidth = 0;
+
+    const uint32_t *m_pixels = nullptr;
+    int m_height = 0;
+    int m_turnWidth = 0;
+    std::vector<int> m_columnIndex;
+    std::vector<int> m_rowOffset;
+};
+
+inline uint32_t LxSpanFiller::pixel(int rowIndex, int wy, int colPos) const
+{
+    int col = colPos >> 8;
+    if (col < 0)
+        col += m_turnWidth;
+    else if (col >= m_turnWidth)
+        col -= m_turnWidth;
+    // Positions that drift past the table ends are held at the edge.
+    if (static_cast<unsigned>(col) >= static_cast<unsigned>(m_turnWidth))
+        col = col < 0 ? 0 : m_turnWidth - 1;
+    const uint32_t wx = static_cast<uint32_t>(colPos & 255);
+    const uint32_t *r0 = m_pixels + m_rowOffset[static_cast<size_t>(rowIndex)];
+    const uint32_t *r1 = m_pixels + m_rowOffset[static_cast<size_t>(rowIndex) + 1];
+    const int c0 = m_columnIndex[static_cast<size_t>(col)];
+    const int c1 = m_columnIndex[static_cast<size_t>(col) + 1];
+    return LxPanoPlayer::blend(r0[c0], r0[c1], r1[c0], r1[c1], wx, static_cast<uint32_t>(wy));
+}
+
+template<class RowSampler>
+void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
+                           const RowSampler &rowSampler) const
+{
+    const Spans &spans = m_spans[shift - 2];
+    uint32_t *right = buffer + m_rightStart[static_cast<size_t>(row)];
+    uint32_t *left = buffer + m_leftStart[static_cast<size_t>(row)];
+    Sample at = rowSampler.sample(m_centreOffset, m_centreOffset * 4096);
+    const size_t segments = spans.lengths.size();
+    for (size_t j = 0; j < segments; ++j) {
+        const Sample next = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
+        const int dh = (next.h - at.h) >> shift;
+        const int dw = (next.w - at.w) >> shift;
+        int colL = colBase + at.h;
+        int colR = colBase - at.h;
+        int rowPos = at.w - rowBias;
+        for (int n = spans.lengths[j]; n > 0; --n) {
+            int rowIndex = rowPos >> 8;
+            int wy = rowPos & 255;
+            if (static_cast<unsigned>(rowIndex) >= static_cast<unsigned>(m_height)) {
+                // Rows beyond the picture are held at its first or last row.
+                if (rowIndex < 0) {
+                    rowIndex = 0;
+                    wy = 0;
+                } else {
+                    rowIndex = m_height - 1;
+                }
+            }
+            *left-- = pixel(rowIndex, wy, colL);
+            *right++ = pixel(rowIndex, wy, colR);
+            rowPos += dw;
+            colL += dh;
+            colR -= dh;
+        }
+        at = next;
+    }
+}
+
+template<class RowSampler>
+LxSpanFiller::RowEnds LxSpanFiller::rowEnds(int shift, const RowSampler &rowSampler) const
+{
+    const Spans &spans = m_spans[shift - 2];
+    RowEnds ends;
+    ends.centre = rowSampler.sample(m_centreOffset, m_centreOffset * 4096);
+    const size_t segments = spans.lengths.size();
+    if (segments == 0) {
+        ends.end = ends.centre;
+        return ends;
+    }
+    const Sample previous = segments >= 2
+        ? rowSampler.sample(spans.offsets[segments - 2], spans.offsets4096[segments - 2])
+        : ends.centre;
+    const Sample last = rowSampler.sample(spans.offsets[segments - 1], spans.offsets4096[segments - 1]);
+    const int steps = spans.lengths[segments - 1] - 1;
+    ends.end.h = previous.h + steps * ((last.h - previous.h) >> shift);
+    ends.end.w = previous.w + steps * ((last.w - previous.w) >> shift);
+    return ends;
+}

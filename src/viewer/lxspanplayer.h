@@ -1,0 +1,101 @@
+// What the spherical and cylindrical renderers share: a view in radians with
+// its limits, the setters that refuse views leaving the picture, and the
+// fixed-point span filler that draws them.
+#pragma once
+
+#include "viewer/lxpanoplayer.h"
+#include "viewer/lxspanfiller.h"
+
+class LxSpanPlayer : public LxPanoPlayer
+{
+public:
+    void setOutputBuffer(uint32_t *pixels, int width, int height) override;
+    float yaw() const override { return m_yaw; }
+    void setYawMax(float value) override;
+    void setYawMin(float value) override;
+    float pitch() const override { return -m_elevation; }
+    void setPitchMax(float value) override;
+    void setPitchMin(float value) override;
+    void setFov(float fov) override;
+    float fov() const override { return m_fov; }
+    void setFovMax(float value) override;
+    void setFovMin(float value) override;
+    bool render() override;
+    int imageWidth() const override { return m_turnWidth; }
+    int imageHeight() const override { return m_sphereRows; }
+    void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
+                      float *y) override;
+
+    bool isReady() const { return m_ready; }
+    float yawMax() const { return m_yawMax; }
+    float yawMin() const { return m_yawMin; }
+    float elevationMax() const { return m_elevMax; }
+    float elevationMin() const { return m_elevMin; }
+    float fovMax() const { return m_fovMax; }
+    float fovMin() const { return m_fovMin; }
+
+protected:
+    struct ViewGeometry
+    {
+        float focal = 0;
+        float halfHeight = 0;
+    };
+
+    LxSpanPlayer();
+
+    virtual ViewGeometry geometryFor(float fov) const = 0;
+    // Samples the edges of a candidate view and tells whether it stays in
+    // the allowed part of the picture.
+    virtual bool fits(float yaw, float elevation, const ViewGeometry &view) = 0;
+    // Sets the initial view of the bound panorama; run once a viewport exists.
+    virtual void applyInitialView() = 0;
+    virtual void fill() = 0;
+    // Screen position (whole pixels) of a panorama point; false when it has none.
+    virtual bool project(double imageX, double imageY, double *x, double *y) const = 0;
+    // What panoToScreen gives a point that cannot be projected.
+    virtual QPointF unprojectedPoint() const = 0;
+
+    bool hasViewport() const { return m_outWidth > 0 && m_outHeight > 0; }
+    bool canDraw() const { return m_ready && m_turnWidth > 0 && hasViewport() && !m_viewPending; }
+    // Looks for a fitting yaw; with seek, in small steps towards the middle
+    // of the yaw range.
+    void seekYaw(float yaw, bool seek);
+    void storeElevation(float elevation);
+    void storeView(float fov, const ViewGeometry &view);
+    // The elevation that projections use: the exact pole is never used.
+    double projectionElevation() const;
+    // Direction (yaw A in [0, 2pi), elevation B) of the ray through the
+    // centre of a screen pixel, as the fill draws it.
+    void screenRay(int x, int y, double *A, double *B) const;
+    // Sets every item's screen position from its panorama anchor.
+    void updateItemPositions();
+
+    LxSpanFiller m_filler;
+    bool m_ready = true;
+    bool m_viewPending = false;
+
+    float m_hfov = 0;
+    int m_turnWidth = 0;    // N: pixels of a full turn at the image's resolution
+    int m_sphereRows = 0;   // c: rows of the coordinate space of screenToPano
+    double m_unitScale = 0;
+
+    float m_yaw = 0;
+    float m_elevation = 0;
+    float m_fov = 0;
+    float m_cosE = 1;
+    float m_sinE = 0;
+    float m_focal = 0;
+    float m_halfHeight = 0;
+
+    float m_yawMax = 0;
+    float m_yawMin = 0;
+    float m_elevMax = 0;
+    float m_elevMin = 0;
+    float m_fovMax = 0;
+    float m_fovMin = 0;
+    float m_midElevation = 0;
+    int m_colMin = 0;
+    int m_colMax = 0;
+    int m_rowMin = 0;
+    int m_rowMax = 0;
+};

@@ -1,0 +1,387 @@
+#include "viewer/lxsphereplayer.h"
+
+#include "document/lxpanoinfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Turn widths above this would overflow the 8.8 column arithmetic.
+constexpr int MaxTurnWidth = 1 << 22;
+
+} // namespace
+
+struct LxSpherePlayer::RowSampler
+{
+    const LxSpanFiller *filler;
+    const int *horizontal;
+    const int *vertical;
+    int64_t d;
+    int64_t v;
+    int rowShift;
+
+    LxSpanFiller::Sample sample(int64_t x, int64_t x4096) const
+    {
+        const int h = horizontal[x4096 / (d + x)];
+        const int64_t r = filler->distance(d, x, x4096);
+        return {h, vertical[4096 * v / (r + v)] + rowShift};
+    }
+};
+
+LxSpherePlayer::LxSpherePlayer() = default;
+
+LxSpherePlayer::~LxSpherePlayer()
+{
+    LxPanoPlayer::releaseImage();
+}
+
+void LxSpherePlayer::setPanoInfo(LxPanoInfo *pano)
+{
+    if (!pano)
+        return;
+
+    if (pano == m_pano && m_ready && m_turnWidth > 0) {
+        const int width = m_width;
+        const int height = m_height;
+        // The same record again: re-apply its initial view, unless its image
+        // changed size under us, which needs a full binding.
+        if (retakeImage() && m_width == width && m_height == height) {
+            m_filler.setImage(m_pixels, m_width, m_height, m_turnWidth);
+            if (m_viewPending) {
+                applyInitialView();
+            } else {
+                setPitch(pano->pitchRadians());
+                setYaw(pano->yawRadians(), false);
+                setFov(pano->fovRadians());
+            }
+            updateItemPositions();
+            return;
+        }
+    }
+
+    m_ready = takePanorama(pano);
+    m_turnWidth = 0;
+    m_viewPending = false;
+    m_hfov = pano->hfovRadians();
+    if (!(m_hfov > 0))
+        m_ready = false;
+    if (!m_ready) {
+        resizeItemArrays();
+        return;
+    }
+
+    if (pano->maxPitchRadians() == pano->minPitchRadians())
+        m_ready = false;
+    setPitchMax(-pano->minPitchRadians());
+    setPitchMin(-pano->maxPitchRadians());
+
+    setImageSize(m_width, m_height);
+    if (m_turnWidth == 0) {
+        m_ready = false;
+        resizeItemArrays();
+        return;
+    }
+
+    m_rowMin = std::max(rowOfElevation(m_elevMax), m_rowLow);
+    m_rowMax = std::min(rowOfElevation(m_elevMin), m_rowHigh);
+
+    if (pano->maxYawRadians() == pano->minYawRadians())
+        m_ready = false;
+    setYawMax(pano->maxYawRadians());
+    setYawMin(pano->minYawRadians());
+    m_colMin = static_cast<int>(m_turnWidth * m_yawMin / TwoPi + 0.5f);
+    m_colMax = std::min(static_cast<int>(m_turnWidth * m_yawMax / TwoPi + 0.5f) - 1, m_width);
+
+    if (m_rowMax + 1 == m_sphereRows && m_rowMin != -1 && isFullTurn())
+        m_midElevation = -HalfPi;
+    else if (m_rowMin == -1 && m_rowMax + 1 != m_sphereRows && isFullTurn())
+        m_midElevation = HalfPi;
+    else
+        m_midElevation = (topLimit() + bottomLimit()) / 2;
+
+    setFovMax(pano->maxFovRadians());
+    setFovMin(pano->minFovRadians());
+
+    if (hasViewport())
+        applyInitialView();
+    else
+        m_viewPending = true;
+
+    resizeItemArrays();
+    updateItemPositions();
+}
+
+void LxSpherePlayer::applyInitialView()
+{
+    m_viewPending = false;
+    setView(m_pano->yawRadians(), m_pano->pitchRadians(), m_pano->fovRadians());
+    setPitch(m_pano->pitchRadians());
+    setYaw(m_pano->yawRadians(), false);
+    setFov(m_pano->fovRadians());
+}
+
+void LxSpherePlayer::setImageSize(int width, int height)
+{
+    const double turn = static_cast<double>(TwoPi) * width / m_hfov + 0.5;
+    if (!(turn >= 2 && turn <= MaxTurnWidth)) {
+        m_turnWidth = 0;
+        return;
+    }
+    m_turnWidth = static_cast<int>(turn);
+    m_sphereRows = m_turnWidth >> 1;
+    m_scale = m_turnWidth * 256.0 / TwoPi;
+    m_unitScale = 262144.0 / m_turnWidth;
+    m_imageField = height * m_hfov / width;
+    m_topField = m_imageField - m_pano->vfovRadians();
+    if (m_topField < 0 || m_topField > m_imageField)
+        m_topField = m_imageField / 2;
+
+    const int N = m_turnWidth;
+    const int c = m_sphereRows;
+    m_atan.resize(4097);
+    m_back.resize(4097);
+    m_up.resize(4097);
+    m_down.resize(4097);
+    // The horizon of the full sphere, in 8.8 rows, half a row down so that
+    // the fill's rows land on pixel centres.
+    const int horizon = c * 128 + 128;
+    for (int k = 0; k <= 4096; ++k) {
+        const double angle = k < 4096 ? std::atan(k / double(4096 - k)) : double(Pi) / 2;
+        const int a = static_cast<int>(angle * m_scale + 0.5);
+        m_atan[static_cast<size_t>(k)] = a;
+        m_back[static_cast<size_t>(k)] = N * 128 - a;
+        m_up[static_cast<size_t>(k)] = std::clamp(horizon - a, 128, c * 256 - 1);
+        m_down[static_cast<size_t>(k)] = std::clamp(horizon + a, 128, c * 256 - 1);
+    }
+    m_filler.setImage(m_pixels, width, height, N);
+    m_filler.setViewport(m_outWidth, m_outHeight, m_unitScale);
+
+    m_firstRow = static_cast<int>(c / 2 - c * m_topField / Pi + 0.5f);
+    m_rowLow = m_firstRow - 1;
+    m_rowHigh = m_firstRow + height - 1;
+    m_rowShift = -256 * m_firstRow;
+}
+
+LxSpherePlayer::ViewGeometry LxSpherePlayer::geometryFor(float fov) const
+{
+    ViewGeometry view;
+    if (!hasViewport())
+        return view;
+    const float t = std::tan(fov / 2);
+    view.halfHeight = std::atan(t * m_outHeight / m_outWidth);
+    view.focal = (m_outWidth / 2) / t;
+    return view;
+}
+
+int LxSpherePlayer::rowOfElevation(float elevation) const
+{
+    return static_cast<int>(0.5f * m_sphereRows - m_sphereRows * elevation / Pi + 0.5f) - 1;
+}
+
+float LxSpherePlayer::topLimit() const
+{
+    return std::min(m_elevMax, m_topField);
+}
+
+float LxSpherePlayer::bottomLimit() const
+{
+    return std::max(m_elevMin, m_topField - m_imageField);
+}
+
+int LxSpherePlayer::yawPosition(float yaw) const
+{
+    const int64_t turn = int64_t(m_turnWidth) * 256;
+    int64_t position = static_cast<int64_t>(yaw * m_scale + m_turnWidth * 128.0) % turn;
+    if (position < 0)
+        position += turn;
+    return static_cast<int>(position);
+}
+
+LxSpherePlayer::RowSampler LxSpherePlayer::rowSampler(int row, float cosE, float sinE,
+                                                      float focal) const
+{
+    // The ray through the centre of the row: D forward and horizontal, E up.
+    const double up = (m_outHeight / 2) - 0.5 - row;
+    const double D = m_unitScale * (double(focal) * cosE - up * sinE);
+    const double E = m_unitScale * (double(focal) * sinE + up * cosE);
+    RowSampler sampler{&m_filler, m_back.data(), m_up.data(), static_cast<int64_t>(D),
+                       static_cast<int64_t>(E), m_rowShift};
+    if (sampler.d < 0) {
+        // The row's rays pass over a pole.
+        sampler.d = -sampler.d;
+        sampler.horizontal = m_atan.data();
+    }
+    if (sampler.d == 0)
+        sampler.d = 1;
+    if (sampler.v < 0) {
+        sampler.v = -sampler.v;
+        sampler.vertical = m_down.data();
+    }
+    return sampler;
+}
+
+void LxSpherePlayer::sampleEdges(float yaw, float elevation, float focal, float halfHeight)
+{
+    const float cosE = std::cos(elevation);
+    const float sinE = std::sin(elevation);
+    const int shift = LxSpanFiller::spacingShift(std::fabs(double(elevation)) + halfHeight);
+    const int yawPos = yawPosition(yaw);
+    const int base = yawPos - 256;
+    const auto column = [this](int position) {
+        int col = position >> 8;
+        if (col < 0)
+            col += m_turnWidth;
+        else if (col >= m_turnWidth)
+            col -= m_turnWidth;
+        return col;
+    };
+    const int rows[2] = {0, m_outHeight - 1};
+    for (int i = 0; i < 2; ++i) {
+        const LxSpanFiller::RowEnds ends =
+            m_filler.rowEnds(shift, rowSampler(rows[i], cosE, sinE, focal));
+        const int centreRow = (ends.centre.w - m_rowShift - 128) >> 8;
+        const int endRow = (ends.end.w - m_rowShift - 128) >> 8;
+        m_sampleRows[3 * i] = endRow;
+        m_sampleRows[3 * i + 1] = centreRow;
+        m_sampleRows[3 * i + 2] = endRow;
+        m_sampleCols[3 * i] = column(yawPos + ends.end.h);
+        m_sampleCols[3 * i + 1] = column(base - ends.centre.h);
+        m_sampleCols[3 * i + 2] = column(base - ends.end.h);
+    }
+}
+
+bool LxSpherePlayer::fitsView(float halfHeight, float elevation) const
+{
+    for (int i = 0; i < 6; ++i) {
+        if (m_sampleRows[i] <= m_rowMin || m_sampleRows[i] > m_rowMax)
+            return false;
+        if (m_sampleCols[i] < m_colMin || m_sampleCols[i] > m_colMax)
+            return false;
+    }
+    if (m_sampleRows[5] >= m_rowMax)
+        return false;
+    if (!isFullTurn()) {
+        // The view must not straddle the image's seam.
+        for (int i = 0; i < 6; i += 3) {
+            if (!(m_sampleCols[i] < m_sampleCols[i + 1] && m_sampleCols[i + 1] < m_sampleCols[i + 2]))
+                return false;
+        }
+    }
+    if (m_rowMax - m_rowMin == m_height || m_elevMax == HalfPi || m_elevMin == -HalfPi)
+        return true;
+    return static_cast<int>(4096 * (elevation + halfHeight)) <= static_cast<int>(4096 * (topLimit() - HalfDegree))
+        && static_cast<int>(4096 * (elevation - halfHeight)) >= static_cast<int>(4096 * (bottomLimit() + HalfDegree));
+}
+
+bool LxSpherePlayer::fits(float yaw, float elevation, const ViewGeometry &view)
+{
+    if (!hasViewport() || !m_filler.hasSpans() || m_turnWidth == 0)
+        return false;
+    sampleEdges(yaw, elevation, view.focal, view.halfHeight);
+    return fitsView(view.halfHeight, elevation);
+}
+
+void LxSpherePlayer::setYaw(float yaw, bool seek)
+{
+    seekYaw(yaw, seek);
+}
+
+void LxSpherePlayer::setPitch(float pitch)
+{
+    const float elevation = -pitch;
+    if (elevation == m_elevation || !m_ready || elevation < -HalfPi || elevation > HalfPi)
+        return;
+    if (fits(m_yaw, elevation, {m_focal, m_halfHeight}))
+        storeElevation(elevation);
+}
+
+void LxSpherePlayer::setView(float yaw, float pitch, float fov)
+{
+    if (!m_ready || !hasViewport())
+        return;
+    yaw = wrapTurn(yaw);
+    fov = std::min(std::max(fov, m_fovMin), m_fovMax);
+    ViewGeometry view = geometryFor(fov);
+    float elevation = std::clamp(-pitch, m_elevMin, m_elevMax);
+    const bool fitting = fits(yaw, elevation, view);
+    const int *cols = m_sampleCols;
+    const bool yawInside =
+        (cols[0] > m_colMin && cols[0] < m_colMax && cols[2] > m_colMin && cols[2] < m_colMax
+         && cols[3] > m_colMin && cols[3] < m_colMax && cols[5] > m_colMin && cols[5] < m_colMax
+         && cols[0] < cols[2] && cols[3] < cols[5])
+        || m_colMax - m_colMin == m_turnWidth - 1;
+
+    if (!fitting) {
+        elevation = m_midElevation;
+        if (m_midElevation == -HalfPi) {
+            // Looking straight down on a picture that reaches the nadir: the
+            // widest field allowed.
+            fov = m_fovMax;
+        } else {
+            const float halfTarget = 0.5f * std::fabs(topLimit() - bottomLimit()) - HalfDegree;
+            fov = 2 * std::atan(std::tan(halfTarget) * m_outWidth / m_outHeight);
+            if (fov < 0.31415927f)
+                m_ready = false;
+            fov = std::min(fov, m_fovMax);
+        }
+        view = geometryFor(fov);
+    }
+    if (!yawInside)
+        yaw = (m_yawMax + m_yawMin) / 2;
+
+    m_yaw = yaw;
+    storeElevation(elevation);
+    storeView(fov, view);
+}
+
+void LxSpherePlayer::fill()
+{
+    const int shift = LxSpanFiller::spacingShift(std::fabs(double(m_elevation)) + m_halfHeight);
+    // Half a column left, so that each column is sampled at its centre.
+    const int colBase = yawPosition(m_yaw) - 128;
+    const float cosE = m_cosE;
+    const float sinE = m_sinE;
+    const float focal = m_focal;
+    forEachRowBand(m_outHeight, [&](int first, int end) {
+        for (int row = first; row < end; ++row)
+            m_filler.fillRow(m_buffer, row, shift, colBase, 256, rowSampler(row, cosE, sinE, focal));
+    });
+}
+
+bool LxSpherePlayer::project(double imageX, double imageY, double *x, double *y) const
+{
+    if (m_turnWidth == 0 || !hasViewport())
+        return false;
+    const double elevation = projectionElevation();
+    // Image points are full-turn columns and full-sphere rows from the
+    // zenith, as screenToPano gives them, taken at the pixel's centre.
+    const double delta = (imageX + 0.5) * TwoPi / m_turnWidth - m_yaw;
+    const double phi = Pi / 2.0 - (imageY + 0.5) * Pi / m_sphereRows;
+    const double cosE = std::cos(elevation);
+    const double sinE = std::sin(elevation);
+    const double z = std::cos(phi) * cosE * std::cos(delta) + std::sin(phi) * sinE;
+    if (!(z > 0))
+        return false;
+    const double F = m_focal / z;
+    *x = std::floor(F * std::cos(phi) * std::sin(delta) + m_outWidth / 2.0);
+    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE);
+    return std::fabs(*x) < 1e6 && std::fabs(*y) < 1e6;
+}
+
+void LxSpherePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
+                                  float *pitchDeg)
+{
+    if (m_turnWidth == 0 || !hasViewport())
+        return;
+    double A = 0;
+    double B = 0;
+    screenRay(x, y, &A, &B);
+    *imageX = std::clamp(static_cast<int>(std::floor(A * m_turnWidth / (2.0 * Pi))), 0,
+                         m_turnWidth - 1);
+    *imageY = std::clamp(static_cast<int>(std::floor((Pi / 2.0 - B) * m_sphereRows / Pi)), 0,
+                         m_sphereRows - 1);
+    *yawDeg = static_cast<float>(A * 180.0 / Pi);
+    *pitchDeg = static_cast<float>(B * 180.0 / Pi);
+    updateItemPositions();
+}
