@@ -112,15 +112,16 @@ void LxCylinderPlayer::setImageSize(int width, int height)
     m_yawScale = a * 256.0;
     m_scale = m_turnWidth * 256.0 / TwoPi;
     m_topAngle = std::atan(height / a - std::tan(m_pano->vfovRadians()));
-    // Pixels from the top edge to the horizon.
-    const float horizon = a * std::tan(m_topAngle);
+    // Pixels from the top edge to the horizon, a x tan(topAngle), taken
+    // from the bottom edge for precision.
+    const double horizon = height - double(a) * std::tan(double(m_pano->vfovRadians()));
     m_imageField = m_topAngle - std::atan((horizon - height) / a);
     m_sphereRows = 2 * std::max(std::abs(static_cast<int>(horizon - height)),
                                 std::abs(static_cast<int>(horizon)));
     // The horizon is drawn where the picture has it, also when it lies in the
     // picture's upper half.
     m_horizon = horizon;
-    m_horizonRow = static_cast<int>(horizon);
+    m_horizonRow = static_cast<int>(std::lround(horizon));
     m_unitScale = 262144.0 / std::max(m_sphereRows, m_turnWidth);
 
     m_back.resize(4097);
@@ -327,8 +328,9 @@ bool LxCylinderPlayer::project(double imageX, double imageY, double *x, double *
     if (!(z > 0))
         return false;
     const double F = m_focal / z;
-    *x = std::floor(F * std::cos(phi) * std::sin(delta) + m_outWidth / 2.0);
-    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE);
+    // The nearest pixel whose corner screenToPano reads.
+    *x = std::floor(F * std::cos(phi) * std::sin(delta) + (m_outWidth / 2) + 0.5);
+    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE + 0.5);
     return std::fabs(*x) < 1e6 && std::fabs(*y) < 1e6;
 }
 

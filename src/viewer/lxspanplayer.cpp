@@ -157,8 +157,8 @@ double LxSpanPlayer::projectionElevation() const
 void LxSpanPlayer::screenRay(int x, int y, double *A, double *B) const
 {
     const double elevation = projectionElevation();
-    const double dx = x + 0.5 - m_outWidth / 2.0;
-    const double up = (m_outHeight / 2) - (y + 0.5);
+    const double dx = x - (m_outWidth / 2);
+    const double up = (m_outHeight / 2) - y;
     const double forward = m_focal * std::cos(elevation) - up * std::sin(elevation);
     const double vertical = m_focal * std::sin(elevation) + up * std::cos(elevation);
     const double turn = 2.0 * Pi;

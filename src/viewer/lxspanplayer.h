@@ -64,8 +64,9 @@ protected:
     void storeView(float fov, const ViewGeometry &view);
     // The elevation that projections use: the exact pole is never used.
     double projectionElevation() const;
-    // Direction (yaw A in [0, 2pi), elevation B) of the ray through the
-    // centre of a screen pixel, as the fill draws it.
+    // Direction (yaw A in [0, 2pi), elevation B) of the ray through a
+    // screen pixel's top-left corner: the centre of the view for the pixel
+    // at half the width and height.
     void screenRay(int x, int y, double *A, double *B) const;
     // Sets every item's screen position from its panorama anchor.
     void updateItemPositions();

@@ -364,8 +364,9 @@ bool LxSpherePlayer::project(double imageX, double imageY, double *x, double *y)
     if (!(z > 0))
         return false;
     const double F = m_focal / z;
-    *x = std::floor(F * std::cos(phi) * std::sin(delta) + m_outWidth / 2.0);
-    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE);
+    // The nearest pixel whose corner screenToPano reads.
+    *x = std::floor(F * std::cos(phi) * std::sin(delta) + (m_outWidth / 2) + 0.5);
+    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE + 0.5);
     return std::fabs(*x) < 1e6 && std::fabs(*y) < 1e6;
 }
 
