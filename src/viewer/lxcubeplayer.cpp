@@ -370,6 +370,7 @@ void LxCubePlayer::fillRow(int row) const
 
     const size_t faceArea = size_t(m_faceSize) * size_t(m_faceSize);
     const int limit = m_faceSize * 256 - 1;
+    const int inner = (m_faceSize - 1) * 256;
     uint32_t *out = m_buffer + size_t(row) * size_t(m_outWidth);
     int column = 0;
     for (int c = 0; c <= cutCount && column < m_usedWidth; ++c) {
@@ -393,6 +394,20 @@ void LxCubePlayer::fillRow(int row) const
             const int length = runEnd - column;
             const int du = (static_cast<int>(u1) - u) / length;
             const int dv = (static_cast<int>(v1) - v) / length;
+            const int uEnd = u + du * (length - 1);
+            const int vEnd = v + dv * (length - 1);
+            if (std::min({u, uEnd, v, vEnd}) >= 0 && std::max({u, uEnd, v, vEnd}) < inner) {
+                // Inside the face with room for the right and lower
+                // neighbours: no holding at the borders.
+                const size_t stride = size_t(m_faceSize);
+                for (; column < runEnd; ++column) {
+                    const uint32_t *p = pixels + size_t(v >> 8) * stride + size_t(u >> 8);
+                    out[column] = blend(p[0], p[1], p[stride], p[stride + 1], uint32_t(u & 255),
+                                        uint32_t(v & 255));
+                    u += du;
+                    v += dv;
+                }
+            }
             for (; column < runEnd; ++column) {
                 const int uc = std::clamp(u, 0, limit);
                 const int vc = std::clamp(v, 0, limit);

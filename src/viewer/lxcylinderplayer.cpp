@@ -26,7 +26,7 @@ struct LxCylinderPlayer::RowSampler
 
     LxSpanFiller::Sample sample(int64_t x, int64_t x4096) const
     {
-        const int h = back[x4096 / (d + x)];
+        const int h = back[LxSpanFiller::quotient(x4096, d + x)];
         const int64_t r = filler->distance(d, x, x4096);
         const int64_t t = static_cast<int64_t>(4096.0 * double(v) * scale / double(r) + 0.5) >> 12;
         const int64_t w = upward ? horizon - t : horizon + t;

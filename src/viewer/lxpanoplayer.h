@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <functional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 class LxPanoInfo;
 
 class LxPanoPlayer : private QObject
@@ -68,24 +72,43 @@ public:
     static constexpr float HalfDegree = 0.008726646f;
 
     // Bilinear blend of four 0xAARRGGBB pixels with 8-bit weights (0..255)
-    // towards the right (wx) and lower (wy) neighbours; red and blue are
-    // blended together. The result is opaque.
+    // towards the right (wx) and lower (wy) neighbours: each row is blended
+    // across, then the two rows down, each step dropping the low 8 bits.
+    // The result is opaque.
     static inline uint32_t blend(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11,
                                  uint32_t wx, uint32_t wy)
     {
+#ifdef __SSE2__
+        // Four channels of both rows at once, in 16-bit lanes; no product
+        // exceeds 255 x 256.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i left = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p00)), _mm_cvtsi32_si128(int(p10))), zero);
+        const __m128i right = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p01)), _mm_cvtsi32_si128(int(p11))), zero);
+        const __m128i across = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - wx))),
+                          _mm_mullo_epi16(right, _mm_set1_epi16(short(wx)))),
+            8);
+        const __m128i weighted = _mm_mullo_epi16(
+            across, _mm_set_epi16(short(wy), short(wy), short(wy), short(wy), short(256 - wy),
+                                  short(256 - wy), short(256 - wy), short(256 - wy)));
+        const __m128i down = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(down, down))) | 0xFF000000u;
+#else
         const uint32_t M = 0x00FF00FFu;
         const uint32_t G = 0x0000FF00u;
         const uint32_t ix = 256 - wx;
         const uint32_t iy = 256 - wy;
+        // Unsigned throughout: the products reach 255 x 256 x 256.
         const uint32_t top = (((p01 & M) * wx + (p00 & M) * ix) >> 8) & M;
         const uint32_t bottom = (((p11 & M) * wx + (p10 & M) * ix) >> 8) & M;
         const uint32_t redBlue = ((bottom * wy + top * iy) >> 8) & M;
-        // Every product stays below 2^32: weights sum to 256 per axis.
-        const uint32_t green = ((((p11 & G) * wx + (p10 & G) * ix) * wy
-                                 + ((p01 & G) * wx + (p00 & G) * ix) * iy)
-                                >> 16)
-            & G;
+        const uint32_t greenTop = ((((p01 & G) * wx + (p00 & G) * ix) >> 8) & G);
+        const uint32_t greenBottom = ((((p11 & G) * wx + (p10 & G) * ix) >> 8) & G);
+        const uint32_t green = ((greenBottom * wy + greenTop * iy) >> 8) & G;
         return redBlue | green | 0xFF000000u;
+#endif
     }
 
     // Rounds half away from zero: +0.5 for a positive value, -0.5 otherwise.

@@ -52,6 +52,7 @@ void LxSpanFiller::setViewport(int outWidth, int outHeight, double unitScale)
 void LxSpanFiller::setImage(const uint32_t *pixels, int width, int height, int turnWidth)
 {
     m_pixels = pixels;
+    m_width = std::max(1, width);
     m_height = std::max(1, height);
     m_turnWidth = std::max(1, turnWidth);
     const int lastColumn = std::max(0, width - 1);

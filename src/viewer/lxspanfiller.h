@@ -6,6 +6,7 @@
 
 #include "viewer/lxpanoplayer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,11 +28,19 @@ public:
     // stays well away from the poles, 8 nearer, 4 when it reaches one.
     static int spacingShift(double band);
 
+    // a / b for 0 <= a < 2^52 and b > 0, as integer division gives it:
+    // a double division is exact enough for that and quicker than a 64-bit
+    // integer one.
+    static int64_t quotient(int64_t a, int64_t b)
+    {
+        return static_cast<int64_t>(double(a) / double(b));
+    }
+
     // Horizontal distance sqrt(d^2 + x^2) through the square-root table.
     int64_t distance(int64_t d, int64_t x, int64_t x4096) const
     {
-        int64_t r = d > x ? (d * m_sqrt[static_cast<size_t>(x4096 / d)]) >> 12
-                          : (x * m_sqrt[static_cast<size_t>(4096 * d / x)]) >> 12;
+        int64_t r = d > x ? (d * m_sqrt[static_cast<size_t>(quotient(x4096, d))]) >> 12
+                          : (x * m_sqrt[static_cast<size_t>(quotient(4096 * d, x))]) >> 12;
         return r > 0 ? r : 1;
     }
     int sqrtEntry(int k) const { return m_sqrt[static_cast<size_t>(k)]; }
@@ -68,7 +77,13 @@ private:
         std::vector<int64_t> offsets4096;
     };
 
+    static constexpr size_t PrefetchRows = 8;
+
     inline uint32_t pixel(int rowIndex, int wy, int colPos) const;
+    // Fills one segment without wrapping or holding at the edges when every
+    // position in it lies well inside the image; false when one does not.
+    inline bool fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos, int colL,
+                         int colR, int dw, int dh) const;
 
     std::vector<int> m_sqrt;
     std::vector<int> m_rightStart;
@@ -79,6 +94,7 @@ private:
     int m_outWidth = 0;
 
     const uint32_t *m_pixels = nullptr;
+    int m_width = 0;
     int m_height = 0;
     int m_turnWidth = 0;
     std::vector<int> m_columnIndex;
@@ -103,6 +119,56 @@ inline uint32_t LxSpanFiller::pixel(int rowIndex, int wy, int colPos) const
     return LxPanoPlayer::blend(r0[c0], r0[c1], r1[c0], r1[c1], wx, static_cast<uint32_t>(wy));
 }
 
+inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos,
+                                   int colL, int colR, int dw, int dh) const
+{
+    const int64_t turn = int64_t(m_turnWidth) * 256;
+    const int64_t steps = count - 1;
+    // Columns are brought into the turn once for the whole segment.
+    int64_t leftStart = colL;
+    if (leftStart >= turn)
+        leftStart -= turn;
+    else if (leftStart < 0)
+        leftStart += turn;
+    int64_t rightStart = colR;
+    if (rightStart >= turn)
+        rightStart -= turn;
+    else if (rightStart < 0)
+        rightStart += turn;
+    const int64_t columnLimit = int64_t(m_width - 1) * 256;   // the right neighbour exists
+    const int64_t rowLimit = int64_t(m_height - 1) * 256;     // the lower neighbour exists
+    const int64_t leftEnd = leftStart + steps * dh;
+    const int64_t rightEnd = rightStart - steps * dh;
+    const int64_t rowEnd = rowPos + steps * dw;
+    if (std::min(leftStart, leftEnd) < 0 || std::max(leftStart, leftEnd) >= columnLimit
+        || std::min(rightStart, rightEnd) < 0 || std::max(rightStart, rightEnd) >= columnLimit
+        || std::min<int64_t>(rowPos, rowEnd) < 0 || std::max<int64_t>(rowPos, rowEnd) >= rowLimit)
+        return false;
+
+    const uint32_t *pixels = m_pixels;
+    const size_t stride = size_t(m_width);
+    int cl = int(leftStart);
+    int cr = int(rightStart);
+    const uintptr_t ahead = PrefetchRows * stride * sizeof(uint32_t);
+    for (int n = count; n > 0; --n) {
+        const uint32_t *row = pixels + size_t(rowPos >> 8) * stride;
+        const uint32_t wy = uint32_t(rowPos & 255);
+        const uint32_t *a = row + (cl >> 8);
+        const uint32_t *b = row + (cr >> 8);
+#ifdef __SSE2__
+        // The rows below are read by the next screen rows; ask for them early.
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(a) + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + ahead), _MM_HINT_T0);
+#endif
+        *left-- = LxPanoPlayer::blend(a[0], a[1], a[stride], a[stride + 1], uint32_t(cl & 255), wy);
+        *right++ = LxPanoPlayer::blend(b[0], b[1], b[stride], b[stride + 1], uint32_t(cr & 255), wy);
+        rowPos += dw;
+        cl += dh;
+        cr -= dh;
+    }
+    return true;
+}
+
 template<class RowSampler>
 void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
                            const RowSampler &rowSampler) const
@@ -119,24 +185,31 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
         int colL = colBase + at.h;
         int colR = colBase - at.h;
         int rowPos = at.w - rowBias;
-        for (int n = spans.lengths[j]; n > 0; --n) {
-            int rowIndex = rowPos >> 8;
-            int wy = rowPos & 255;
-            if (static_cast<unsigned>(rowIndex) >= static_cast<unsigned>(m_height)) {
-                // Rows beyond the picture are held at its first or last row.
-                if (rowIndex < 0) {
-                    rowIndex = 0;
-                    wy = 0;
-                } else {
-                    rowIndex = m_height - 1;
+        const int count = spans.lengths[j];
+        if (!fastSpan(left, right, count, rowPos, colL, colR, dw, dh)) {
+            uint32_t *l = left;
+            uint32_t *r = right;
+            for (int n = count; n > 0; --n) {
+                int rowIndex = rowPos >> 8;
+                int wy = rowPos & 255;
+                if (static_cast<unsigned>(rowIndex) >= static_cast<unsigned>(m_height)) {
+                    // Rows beyond the picture are held at its first or last row.
+                    if (rowIndex < 0) {
+                        rowIndex = 0;
+                        wy = 0;
+                    } else {
+                        rowIndex = m_height - 1;
+                    }
                 }
+                *l-- = pixel(rowIndex, wy, colL);
+                *r++ = pixel(rowIndex, wy, colR);
+                rowPos += dw;
+                colL += dh;
+                colR -= dh;
             }
-            *left-- = pixel(rowIndex, wy, colL);
-            *right++ = pixel(rowIndex, wy, colR);
-            rowPos += dw;
-            colL += dh;
-            colR -= dh;
         }
+        left -= count;
+        right += count;
         at = next;
     }
 }

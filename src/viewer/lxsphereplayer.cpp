@@ -23,9 +23,9 @@ struct LxSpherePlayer::RowSampler
 
     LxSpanFiller::Sample sample(int64_t x, int64_t x4096) const
     {
-        const int h = horizontal[x4096 / (d + x)];
+        const int h = horizontal[LxSpanFiller::quotient(x4096, d + x)];
         const int64_t r = filler->distance(d, x, x4096);
-        return {h, vertical[4096 * v / (r + v)] + rowShift};
+        return {h, vertical[LxSpanFiller::quotient(4096 * v, r + v)] + rowShift};
     }
 };
 

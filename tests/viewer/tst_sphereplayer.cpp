@@ -19,6 +19,8 @@ private slots:
     void yawWrapsIntoOneTurn();
     void fovLimitsOnFullTurn();
     void squareRootTableEnd();
+    void blend_data();
+    void blend();
     void pitchBeyondPoleIsIgnored();
     void degenerateLimitsDrawNothing_data();
     void degenerateLimitsDrawNothing();
@@ -185,6 +187,38 @@ void TestSpherePlayer::squareRootTableEnd()
     QCOMPARE(filler.sqrtEntry(4096), 5792);
     // Equal legs never come out longer than the hypotenuse.
     QVERIFY(int64_t(1000) * filler.sqrtEntry(4096) >> 12 <= 1414);
+}
+
+void TestSpherePlayer::blend_data()
+{
+    QTest::addColumn<uint>("p00");
+    QTest::addColumn<uint>("p01");
+    QTest::addColumn<uint>("p10");
+    QTest::addColumn<uint>("p11");
+    QTest::addColumn<uint>("wx");
+    QTest::addColumn<uint>("wy");
+    QTest::addColumn<uint>("expected");
+
+    QTest::newRow("own pixel") << 0x00123456u << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFFFFFFu << 0u << 0u
+                               << 0xFF123456u;
+    QTest::newRow("white stays white") << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFFFFFFu << 0xFFFFFFFFu
+                                       << 255u << 255u << 0xFFFFFFFFu;
+    QTest::newRow("half across") << 0xFF000000u << 0xFFFEFEFEu << 0xFF000000u << 0xFFFEFEFEu << 128u
+                                 << 77u << 0xFF7F7F7Fu;
+    QTest::newRow("half down") << 0xFF0000FFu << 0xFF0000FFu << 0xFFFF0000u << 0xFFFF0000u << 200u
+                               << 128u << 0xFF7F007Fu;
+}
+
+void TestSpherePlayer::blend()
+{
+    QFETCH(uint, p00);
+    QFETCH(uint, p01);
+    QFETCH(uint, p10);
+    QFETCH(uint, p11);
+    QFETCH(uint, wx);
+    QFETCH(uint, wy);
+    QFETCH(uint, expected);
+    QCOMPARE(LxPanoPlayer::blend(p00, p01, p10, p11, wx, wy), expected);
 }
 
 void TestSpherePlayer::pitchBeyondPoleIsIgnored()
