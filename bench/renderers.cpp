@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <chrono>
@@ -249,6 +250,8 @@ bool parseSize(const QString &text, int *width, int *height)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The records' debug lines would mix with the figures.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList args = app.arguments();
 
     const QString panoramaPath = option(args, "--write-panorama");
