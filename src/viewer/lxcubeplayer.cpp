@@ -497,6 +497,7 @@ bool LxCubePlayer::project(double imageX, double imageY, double *x, double *y) c
 
 void LxCubePlayer::updateItemPositions()
 {
+    resizeItemArrays();
     const int count = itemCount();
     for (int i = 0; i < count; ++i) {
         const QPointF anchor = itemAnchor(i);

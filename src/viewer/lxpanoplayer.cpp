@@ -1,6 +1,7 @@
 #include "viewer/lxpanoplayer.h"
 
 #include "document/lxpanoinfo.h"
+#include "stage/widgetitem.h"
 
 #include <QRunnable>
 #include <QSemaphore>
@@ -152,6 +153,6 @@ void LxPanoPlayer::forEachRowBand(int rows, const std::function<void(int, int)> 
 
 QPointF LxPanoPlayer::itemAnchor(int index) const
 {
-    Q_UNUSED(index);
-    return QPointF();
+    const WidgetItem *item = m_pano ? m_pano->items.value(index) : nullptr;
+    return item ? QPointF(item->panoAnchor.imageX, item->panoAnchor.imageY) : QPointF();
 }

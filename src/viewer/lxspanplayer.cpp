@@ -171,6 +171,7 @@ void LxSpanPlayer::screenRay(int x, int y, double *A, double *B) const
 
 void LxSpanPlayer::updateItemPositions()
 {
+    resizeItemArrays();
     const int count = itemCount();
     for (int i = 0; i < count; ++i) {
         const QPointF anchor = itemAnchor(i);

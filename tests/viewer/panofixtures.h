@@ -182,3 +182,33 @@ inline QImage gradientImage(int width, int height)
 }
 
 } // namespace PanoFixtures
+
+#include "fakewidgetitem.h"
+
+namespace PanoFixtures {
+
+// Puts one item on the panorama under each screen point, anchored where the
+// renderer maps that point, as the viewer does when an item is placed.
+inline void placeItems(LxPanoInfo &pano, LxPanoPlayer &player, const QList<QPoint> &points)
+{
+    for (const QPoint &point : points) {
+        auto *item = new FakeWidgetItem;
+        int ix = 0;
+        int iy = 0;
+        float yawDeg = 0;
+        float pitchDeg = 0;
+        player.screenToPano(point.x(), point.y(), &ix, &iy, &yawDeg, &pitchDeg);
+        item->panoAnchor.imageX = ix;
+        item->panoAnchor.imageY = iy;
+        item->panoAnchor.yaw = yawDeg;
+        item->panoAnchor.pitch = pitchDeg;
+        pano.items.append(item);
+    }
+}
+
+inline QPoint itemPosition(const LxPanoPlayer &player, int index)
+{
+    return QPoint(player.itemScreenX(index), player.itemScreenY(index));
+}
+
+} // namespace PanoFixtures

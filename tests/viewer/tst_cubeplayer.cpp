@@ -43,6 +43,7 @@ private slots:
     void drawingMatchesMapping();
     void roundTrips_data();
     void roundTrips();
+    void placedItemsAreDrawnWhereTheyWerePlaced();
 };
 
 void TestCubePlayer::faceOrder_data()
@@ -266,5 +267,24 @@ void TestCubePlayer::roundTrips()
     QCOMPARE(panoRoundTripMisses(player, 640, 480, 11), 0);
 }
 
-QTEST_GUILESS_MAIN(TestCubePlayer)
+void TestCubePlayer::placedItemsAreDrawnWhereTheyWerePlaced()
+{
+    auto pano = makePano(2, faceStrip(2048, true));
+    pano->pitch = -30;
+    Frame frame(640, 480);
+    LxCubePlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    const QList<QPoint> points = {{320, 240}, {10, 15}, {600, 400}};
+    placeItems(*pano, player, points);
+    QVERIFY(player.render());
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(itemPosition(player, i), points.at(i));
+    // Out of view, they are not placed.
+    player.setYaw(player.yaw() + LxPanoPlayer::Pi, false);
+    QVERIFY(player.render());
+    QCOMPARE(itemPosition(player, 0), QPoint(10000, 10000));
+}
+
+QTEST_MAIN(TestCubePlayer)
 #include "tst_cubeplayer.moc"

@@ -33,6 +33,7 @@ private slots:
     void drawingMatchesMapping();
     void roundTrips();
     void pointBehindViewer();
+    void placedItemsAreDrawnWhereTheyWerePlaced();
 };
 
 void TestCylinderPlayer::horizonInTheMiddle()
@@ -218,5 +219,22 @@ void TestCylinderPlayer::pointBehindViewer()
     QCOMPARE(y, 240.0f + 10000);
 }
 
-QTEST_GUILESS_MAIN(TestCylinderPlayer)
+void TestCylinderPlayer::placedItemsAreDrawnWhereTheyWerePlaced()
+{
+    auto pano = makePano(1, bandImage(8192, 2000, 9, 1000));
+    Frame frame(640, 480);
+    LxCylinderPlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    const QList<QPoint> points = {{320, 240}, {10, 15}, {600, 400}};
+    placeItems(*pano, player, points);
+    QVERIFY(player.render());
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(itemPosition(player, i), points.at(i));
+    player.setYaw(player.yaw() + LxPanoPlayer::Pi, false);
+    QVERIFY(player.render());
+    QCOMPARE(itemPosition(player, 0), QPoint(640 + 10000, 480 + 10000));
+}
+
+QTEST_MAIN(TestCylinderPlayer)
 #include "tst_cylinderplayer.moc"

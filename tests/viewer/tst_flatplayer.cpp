@@ -18,6 +18,7 @@ private slots:
     void colourBandsAtCentreAndEdges();
     void screenAndImageAgree();
     void nothingToDivideByBeforeAView();
+    void itemsOutsideTheViewAreSetAside();
 };
 
 void TestFlatPlayer::layout_data()
@@ -196,5 +197,25 @@ void TestFlatPlayer::nothingToDivideByBeforeAView()
     QVERIFY(player.render());
 }
 
-QTEST_GUILESS_MAIN(TestFlatPlayer)
+void TestFlatPlayer::itemsOutsideTheViewAreSetAside()
+{
+    auto pano = makePano(3, bandImage(2000, 1000, 5, 500));
+    pano->fov = 400;
+    pano->yaw = 1000;
+    pano->pitch = 500;
+    Frame frame(400, 200);
+    LxFlatPlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    const QList<QPoint> points = {{200, 100}, {13, 190}};
+    placeItems(*pano, player, points);
+    QVERIFY(player.render());
+    QCOMPARE(itemPosition(player, 0), QPoint(200, 100));
+    QCOMPARE(itemPosition(player, 1), QPoint(13, 190));
+    player.setYaw(200, false);
+    QVERIFY(player.render());
+    QCOMPARE(itemPosition(player, 0), QPoint(-1000, -1000));
+}
+
+QTEST_MAIN(TestFlatPlayer)
 #include "tst_flatplayer.moc"

@@ -27,6 +27,7 @@ private slots:
     void reportsWholeDegrees();
     void itemsWithoutProjection();
     void pointBehindViewer();
+    void placedItemsAreDrawnWhereTheyWerePlaced();
     void narrowFieldsDrawWithoutOverflow_data();
     void narrowFieldsDrawWithoutOverflow();
     void threadedFrameIsIdentical();
@@ -312,6 +313,26 @@ void TestSpherePlayer::pointBehindViewer()
     QCOMPARE(y, -100.0f);
 }
 
+void TestSpherePlayer::placedItemsAreDrawnWhereTheyWerePlaced()
+{
+    auto pano = makePano(0, bandImage(8192, 4096, 9, 2048));
+    pano->pitch = 20;
+    Frame frame(640, 480);
+    LxSpherePlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    const QList<QPoint> points = {{320, 240}, {10, 15}, {600, 400}, {100, 470}};
+    placeItems(*pano, player, points);
+    QVERIFY(player.render());
+    for (int i = 0; i < points.size(); ++i)
+        QCOMPARE(itemPosition(player, i), points.at(i));
+
+    // Turned half a turn away, they are behind the viewer.
+    player.setYaw(player.yaw() + LxPanoPlayer::Pi, false);
+    QVERIFY(player.render());
+    QCOMPARE(itemPosition(player, 0), QPoint(640 + 10000, 480 + 10000));
+}
+
 void TestSpherePlayer::narrowFieldsDrawWithoutOverflow_data()
 {
     QTest::addColumn<int>("imageWidth");
@@ -501,5 +522,5 @@ void TestSpherePlayer::bufferBeforeOrAfterBinding()
     QVERIFY(before.pixels == after.pixels);
 }
 
-QTEST_GUILESS_MAIN(TestSpherePlayer)
+QTEST_MAIN(TestSpherePlayer)
 #include "tst_sphereplayer.moc"
