@@ -30,31 +30,22 @@ double wrapTurnD(double angle)
 
 LxCubePlayer::LxCubePlayer() = default;
 
-LxCubePlayer::~LxCubePlayer()
-{
-    LxPanoPlayer::releaseImage();
-}
+LxCubePlayer::~LxCubePlayer() = default;
 
 void LxCubePlayer::setPanoInfo(LxPanoInfo *pano)
 {
     if (!pano)
         return;
 
-    if (pano == m_pano && m_ready && m_faceSize > 0) {
-        const int width = m_width;
-        const int height = m_height;
-        if (retakeImage() && m_width == width && m_height == height) {
-            buildFaces();
-            if (m_viewPending) {
-                applyInitialView();
-            } else {
-                setPitch(pano->pitchRadians());
-                setYaw(pano->yawRadians(), false);
-                setFov(pano->fovRadians());
-            }
-            resizeItemArrays();
-            return;
-        }
+    if (pano == m_pano && m_ready && m_faceSize > 0 && retakeSameImage()) {
+        // The same record again: re-apply its initial view.
+        buildFaces();
+        if (m_viewPending)
+            applyInitialView();
+        else
+            reapplyInitialView();
+        resizeItemArrays();
+        return;
     }
 
     m_ready = takePanorama(pano);
@@ -181,9 +172,7 @@ void LxCubePlayer::applyInitialView()
         m_elevation = m_midElevation;
         storeView(fallback);
     }
-    setPitch(m_pano->pitchRadians());
-    setYaw(m_pano->yawRadians(), false);
-    setFov(m_pano->fovRadians());
+    reapplyInitialView();
 }
 
 void LxCubePlayer::setOutputBuffer(uint32_t *pixels, int width, int height)
@@ -497,32 +486,7 @@ bool LxCubePlayer::project(double imageX, double imageY, double *x, double *y) c
 
 void LxCubePlayer::updateItemPositions()
 {
-    resizeItemArrays();
-    const int count = itemCount();
-    for (int i = 0; i < count; ++i) {
-        const QPointF anchor = itemAnchor(i);
-        double x = 0;
-        double y = 0;
-        if (project(anchor.x(), anchor.y(), &x, &y))
-            setItemPosition(i, static_cast<int>(x), static_cast<int>(y));
-        else
-            setItemPosition(i, 10000, 10000);
-    }
-}
-
-void LxCubePlayer::panoToScreen(float, float, float imageX, float imageY, float *x, float *y)
-{
-    if (!m_pano)
-        return;
-    double sx = 0;
-    double sy = 0;
-    if (project(imageX, imageY, &sx, &sy)) {
-        *x = static_cast<float>(sx);
-        *y = static_cast<float>(sy);
-    } else {
-        *x = static_cast<float>(m_outWidth + 10000);
-        *y = static_cast<float>(m_outHeight + 10000);
-    }
+    placeItems(QPoint(10000, 10000));
 }
 
 void LxCubePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,

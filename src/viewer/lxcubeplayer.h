@@ -34,8 +34,6 @@ public:
     int imageHeight() const override { return m_height; }
     void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                       float *pitchDeg) override;
-    void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
-                      float *y) override;
 
     bool isReady() const { return m_ready; }
     int faceSize() const { return m_faceSize; }
@@ -67,7 +65,7 @@ private:
     void faceCoordinates(int face, const Ray &ray, double *u, double *v) const;
     int stripFaceOf(int bufferFace) const;
     void fillRow(int row) const;
-    bool project(double imageX, double imageY, double *x, double *y) const;
+    bool project(double imageX, double imageY, double *x, double *y) const override;
     void updateItemPositions();
 
     bool m_ready = true;

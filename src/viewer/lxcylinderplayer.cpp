@@ -36,41 +36,16 @@ struct LxCylinderPlayer::RowSampler
 
 LxCylinderPlayer::LxCylinderPlayer() = default;
 
-LxCylinderPlayer::~LxCylinderPlayer()
-{
-    LxPanoPlayer::releaseImage();
-}
+LxCylinderPlayer::~LxCylinderPlayer() = default;
 
 void LxCylinderPlayer::setPanoInfo(LxPanoInfo *pano)
 {
     if (!pano)
         return;
 
-    if (pano == m_pano && m_ready && m_turnWidth > 0) {
-        const int width = m_width;
-        const int height = m_height;
-        // The same record again: re-apply its initial view, unless its image
-        // changed size under us, which needs a full binding.
-        if (retakeImage() && m_width == width && m_height == height) {
-            m_filler.setImage(m_pixels, m_width, m_height, m_turnWidth);
-            if (m_viewPending) {
-                applyInitialView();
-            } else {
-                setPitch(pano->pitchRadians());
-                setYaw(pano->yawRadians(), false);
-                setFov(pano->fovRadians());
-            }
-            return;
-        }
-    }
-
-    m_ready = takePanorama(pano);
-    m_turnWidth = 0;
-    m_viewPending = false;
-    m_hfov = pano->hfovRadians();
-    if (!(m_hfov > 0))
-        m_ready = false;
-    if (m_ready) {
+    if (rebindSame(pano))
+        return;
+    if (takeSpanPanorama(pano)) {
         setPitchMax(-pano->minPitchRadians());
         setPitchMin(-pano->maxPitchRadians());
         setImageSize(m_width, m_height);
@@ -152,9 +127,7 @@ void LxCylinderPlayer::applyInitialView()
 {
     m_viewPending = false;
     initialView(m_pano->yawRadians(), m_pano->pitchRadians(), m_pano->fovRadians());
-    setPitch(m_pano->pitchRadians());
-    setYaw(m_pano->yawRadians(), false);
-    setFov(m_pano->fovRadians());
+    reapplyInitialView();
 }
 
 void LxCylinderPlayer::initialView(float yaw, float pitch, float fov)
@@ -257,14 +230,6 @@ bool LxCylinderPlayer::fits(float yaw, float elevation, const ViewGeometry &view
     const int shift = LxSpanFiller::spacingShift(std::fabs(double(elevation)) + view.halfHeight);
     const int yawPos = yawPosition(yaw);
     const int base = yawPos - 256;
-    const auto column = [this](int position) {
-        int col = position >> 8;
-        if (col < 0)
-            col += m_turnWidth;
-        else if (col >= m_turnWidth)
-            col -= m_turnWidth;
-        return col;
-    };
     int rows[6];
     int cols[6];
     const int screenRows[2] = {0, m_outHeight - 1};
@@ -273,9 +238,9 @@ bool LxCylinderPlayer::fits(float yaw, float elevation, const ViewGeometry &view
             m_filler.rowEnds(shift, rowSampler(screenRows[i], cosE, sinE, view.focal));
         rows[3 * i] = rows[3 * i + 2] = (ends.end.w - 128) >> 8;
         rows[3 * i + 1] = (ends.centre.w - 128) >> 8;
-        cols[3 * i] = column(yawPos + ends.end.h);
-        cols[3 * i + 1] = column(base + ends.centre.h);
-        cols[3 * i + 2] = column(base - ends.end.h);
+        cols[3 * i] = wrapColumn(yawPos + ends.end.h);
+        cols[3 * i + 1] = wrapColumn(base + ends.centre.h);
+        cols[3 * i + 2] = wrapColumn(base - ends.end.h);
     }
     for (int row : rows) {
         if (row < 0 || row >= m_height)
@@ -302,15 +267,8 @@ bool LxCylinderPlayer::fits(float yaw, float elevation, const ViewGeometry &view
 
 void LxCylinderPlayer::fill()
 {
-    const int shift = LxSpanFiller::spacingShift(std::fabs(double(m_elevation)) + m_halfHeight);
-    // Half a column left, so that each column is sampled at its centre.
-    const int colBase = yawPosition(m_yaw) - 128;
-    const float cosE = m_cosE;
-    const float sinE = m_sinE;
-    const float focal = m_focal;
-    forEachRowBand(m_outHeight, [&](int first, int end) {
-        for (int row = first; row < end; ++row)
-            m_filler.fillRow(m_buffer, row, shift, colBase, 256, rowSampler(row, cosE, sinE, focal));
+    fillRows([this](int row, float cosE, float sinE, float focal) {
+        return rowSampler(row, cosE, sinE, focal);
     });
 }
 
@@ -318,20 +276,10 @@ bool LxCylinderPlayer::project(double imageX, double imageY, double *x, double *
 {
     if (m_turnWidth == 0 || !hasViewport())
         return false;
-    const double elevation = projectionElevation();
     const double perRadian = m_turnWidth / (2.0 * Pi);
     const double delta = (imageX + 0.5) / perRadian - m_yaw;
     const double phi = std::atan((m_horizon - (imageY + 0.5)) / perRadian);
-    const double cosE = std::cos(elevation);
-    const double sinE = std::sin(elevation);
-    const double z = std::cos(phi) * cosE * std::cos(delta) + std::sin(phi) * sinE;
-    if (!(z > 0))
-        return false;
-    const double F = m_focal / z;
-    // The nearest pixel whose corner screenToPano reads.
-    *x = std::floor(F * std::cos(phi) * std::sin(delta) + (m_outWidth / 2) + 0.5);
-    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE + 0.5);
-    return std::fabs(*x) < 1e6 && std::fabs(*y) < 1e6;
+    return projectDirection(delta, phi, x, y);
 }
 
 void LxCylinderPlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,

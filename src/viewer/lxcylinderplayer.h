@@ -29,11 +29,8 @@ protected:
     bool fits(float yaw, float elevation, const ViewGeometry &view) override;
     void applyInitialView() override;
     void fill() override;
+    int yawPosition(float yaw) const override;
     bool project(double imageX, double imageY, double *x, double *y) const override;
-    QPointF unprojectedPoint() const override
-    {
-        return QPointF(m_outWidth + 10000, m_outHeight + 10000);
-    }
 
 private:
     struct RowSampler;
@@ -41,7 +38,6 @@ private:
     void setImageSize(int width, int height);
     void initialView(float yaw, float pitch, float fov);
     RowSampler rowSampler(int row, float cosE, float sinE, float focal) const;
-    int yawPosition(float yaw) const;
 
     float m_pixelsPerRadian = 0;   // a
     double m_yawScale = 0;         // a x 256

@@ -9,11 +9,7 @@
 
 LxFlatPlayer::LxFlatPlayer() = default;
 
-LxFlatPlayer::~LxFlatPlayer()
-{
-    LxPanoPlayer::releaseImage();
-    m_buffer = nullptr;
-}
+LxFlatPlayer::~LxFlatPlayer() = default;
 
 void LxFlatPlayer::setOutputBuffer(uint32_t *pixels, int width, int height)
 {

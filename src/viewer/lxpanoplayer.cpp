@@ -104,6 +104,58 @@ bool LxPanoPlayer::retakeImage()
     return true;
 }
 
+bool LxPanoPlayer::retakeSameImage()
+{
+    const int width = m_width;
+    const int height = m_height;
+    return retakeImage() && m_width == width && m_height == height;
+}
+
+void LxPanoPlayer::reapplyInitialView()
+{
+    setPitch(m_pano->pitchRadians());
+    setYaw(m_pano->yawRadians(), false);
+    setFov(m_pano->fovRadians());
+}
+
+bool LxPanoPlayer::project(double, double, double *, double *) const
+{
+    return false;
+}
+
+QPointF LxPanoPlayer::unprojectedPoint() const
+{
+    return QPointF(m_outWidth + 10000, m_outHeight + 10000);
+}
+
+void LxPanoPlayer::placeItems(QPoint unplaced)
+{
+    resizeItemArrays();
+    const int count = itemCount();
+    for (int i = 0; i < count; ++i) {
+        const QPointF anchor = itemAnchor(i);
+        double x = 0;
+        double y = 0;
+        if (project(anchor.x(), anchor.y(), &x, &y))
+            setItemPosition(i, static_cast<int>(x), static_cast<int>(y));
+        else
+            setItemPosition(i, unplaced.x(), unplaced.y());
+    }
+}
+
+void LxPanoPlayer::panoToScreen(float, float, float imageX, float imageY, float *x, float *y)
+{
+    if (!m_pano)
+        return;
+    double sx = 0;
+    double sy = 0;
+    QPointF point = unprojectedPoint();
+    if (project(imageX, imageY, &sx, &sy))
+        point = QPointF(sx, sy);
+    *x = static_cast<float>(point.x());
+    *y = static_cast<float>(point.y());
+}
+
 void LxPanoPlayer::sendViewReport(int yaw, int pitch, int fov) const
 {
     if (m_reporter)

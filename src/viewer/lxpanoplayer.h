@@ -53,8 +53,9 @@ public:
     virtual int itemScreenY(int index) const;
     virtual void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                               float *pitchDeg) = 0;
+    // Only imageX and imageY are used.
     virtual void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
-                              float *y) = 0;
+                              float *y);
 
     void setViewReporter(ViewReporter reporter);
 
@@ -124,6 +125,21 @@ protected:
     bool takePanorama(LxPanoInfo *pano);
     // Re-takes the pixels of the bound panorama, loading them when needed.
     bool retakeImage();
+    // The same, true only when the image came back at the size it had: the
+    // tables built for it still hold.
+    bool retakeSameImage();
+    // Applies the bound panorama's initial pitch, yaw and field through the
+    // setters, which keep the view when it does not fit.
+    void reapplyInitialView();
+
+    // Screen position (whole pixels) of a panorama point; false when it has
+    // none. Renderers that project implement it.
+    virtual bool project(double imageX, double imageY, double *x, double *y) const;
+    // What panoToScreen gives a point that cannot be projected.
+    virtual QPointF unprojectedPoint() const;
+    // Sets every item's screen position from its panorama anchor; items
+    // without a projection get the unplaced position.
+    void placeItems(QPoint unplaced);
 
     void sendViewReport(int yaw, int pitch, int fov) const;
 

@@ -1,5 +1,7 @@
 #include "viewer/lxspanplayer.h"
 
+#include "document/lxpanoinfo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,31 @@ void LxSpanPlayer::setOutputBuffer(uint32_t *pixels, int width, int height)
         m_focal = view.focal;
         m_halfHeight = view.halfHeight;
     }
+}
+
+bool LxSpanPlayer::rebindSame(LxPanoInfo *pano)
+{
+    if (pano != m_pano || !m_ready || m_turnWidth == 0 || !retakeSameImage())
+        return false;
+    m_filler.setImage(m_pixels, m_width, m_height, m_turnWidth);
+    if (m_viewPending) {
+        m_viewPending = false;
+        applyInitialView();
+    } else {
+        reapplyInitialView();
+    }
+    return true;
+}
+
+bool LxSpanPlayer::takeSpanPanorama(LxPanoInfo *pano)
+{
+    m_ready = takePanorama(pano);
+    m_turnWidth = 0;
+    m_viewPending = false;
+    m_hfov = pano->hfovRadians();
+    if (!(m_hfov > 0))
+        m_ready = false;
+    return m_ready;
 }
 
 void LxSpanPlayer::setYawMax(float value)
@@ -171,31 +198,30 @@ void LxSpanPlayer::screenRay(int x, int y, double *A, double *B) const
 
 void LxSpanPlayer::updateItemPositions()
 {
-    resizeItemArrays();
-    const int count = itemCount();
-    for (int i = 0; i < count; ++i) {
-        const QPointF anchor = itemAnchor(i);
-        double x = 0;
-        double y = 0;
-        if (project(anchor.x(), anchor.y(), &x, &y))
-            setItemPosition(i, static_cast<int>(x), static_cast<int>(y));
-        else
-            setItemPosition(i, m_outWidth + 10000, m_outHeight + 10000);
-    }
+    placeItems(QPoint(m_outWidth + 10000, m_outHeight + 10000));
 }
 
-void LxSpanPlayer::panoToScreen(float, float, float imageX, float imageY, float *x, float *y)
+int LxSpanPlayer::wrapColumn(int position) const
 {
-    if (!m_pano)
-        return;
-    double sx = 0;
-    double sy = 0;
-    if (project(imageX, imageY, &sx, &sy)) {
-        *x = static_cast<float>(sx);
-        *y = static_cast<float>(sy);
-    } else {
-        const QPointF point = unprojectedPoint();
-        *x = static_cast<float>(point.x());
-        *y = static_cast<float>(point.y());
-    }
+    int col = position >> 8;
+    if (col < 0)
+        col += m_turnWidth;
+    else if (col >= m_turnWidth)
+        col -= m_turnWidth;
+    return col;
+}
+
+bool LxSpanPlayer::projectDirection(double delta, double phi, double *x, double *y) const
+{
+    const double elevation = projectionElevation();
+    const double cosE = std::cos(elevation);
+    const double sinE = std::sin(elevation);
+    const double z = std::cos(phi) * cosE * std::cos(delta) + std::sin(phi) * sinE;
+    if (!(z > 0))
+        return false;
+    const double F = m_focal / z;
+    // The nearest pixel whose corner screenToPano reads.
+    *x = std::floor(F * std::cos(phi) * std::sin(delta) + (m_outWidth / 2) + 0.5);
+    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE + 0.5);
+    return std::fabs(*x) < 1e6 && std::fabs(*y) < 1e6;
 }

@@ -6,6 +6,8 @@
 #include "viewer/lxpanoplayer.h"
 #include "viewer/lxspanfiller.h"
 
+#include <cmath>
+
 class LxSpanPlayer : public LxPanoPlayer
 {
 public:
@@ -23,8 +25,6 @@ public:
     bool render() override;
     int imageWidth() const override { return m_turnWidth; }
     int imageHeight() const override { return m_sphereRows; }
-    void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
-                      float *y) override;
 
     bool isReady() const { return m_ready; }
     float yawMax() const { return m_yawMax; }
@@ -50,11 +50,15 @@ protected:
     // Sets the initial view of the bound panorama; run once a viewport exists.
     virtual void applyInitialView() = 0;
     virtual void fill() = 0;
-    // Screen position (whole pixels) of a panorama point; false when it has none.
-    virtual bool project(double imageX, double imageY, double *x, double *y) const = 0;
-    // What panoToScreen gives a point that cannot be projected.
-    virtual QPointF unprojectedPoint() const = 0;
+    // The 8.8 column of a yaw, in [0, N x 256).
+    virtual int yawPosition(float yaw) const = 0;
 
+    // Binding the bound record again: re-takes its image and re-applies its
+    // initial view; false when the record is another one or changed size.
+    bool rebindSame(LxPanoInfo *pano);
+    // Binding another record: its image and horizontal field; false when
+    // nothing can be drawn from it.
+    bool takeSpanPanorama(LxPanoInfo *pano);
     bool hasViewport() const { return m_outWidth > 0 && m_outHeight > 0; }
     bool canDraw() const { return m_ready && m_turnWidth > 0 && hasViewport() && !m_viewPending; }
     // Looks for a fitting yaw; with seek, in small steps towards the middle
@@ -68,8 +72,27 @@ protected:
     // screen pixel's top-left corner: the centre of the view for the pixel
     // at half the width and height.
     void screenRay(int x, int y, double *A, double *B) const;
-    // Sets every item's screen position from its panorama anchor.
     void updateItemPositions();
+    // Brings an 8.8 column once into the turn, as a whole column.
+    int wrapColumn(int position) const;
+    // Screen position of the direction delta (from the view's yaw) and phi
+    // (elevation); false behind the viewer.
+    bool projectDirection(double delta, double phi, double *x, double *y) const;
+    // The fill: each screen row through its sampler, half a column and half
+    // a row shifted so that pixels are sampled at their centres.
+    template<class MakeSampler>
+    void fillRows(const MakeSampler &rowSampler)
+    {
+        const int shift = LxSpanFiller::spacingShift(std::fabs(double(m_elevation)) + m_halfHeight);
+        const int colBase = yawPosition(m_yaw) - 128;
+        const float cosE = m_cosE;
+        const float sinE = m_sinE;
+        const float focal = m_focal;
+        forEachRowBand(m_outHeight, [&](int first, int end) {
+            for (int row = first; row < end; ++row)
+                m_filler.fillRow(m_buffer, row, shift, colBase, 256, rowSampler(row, cosE, sinE, focal));
+        });
+    }
 
     LxSpanFiller m_filler;
     bool m_ready = true;

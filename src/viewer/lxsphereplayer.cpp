@@ -31,42 +31,18 @@ struct LxSpherePlayer::RowSampler
 
 LxSpherePlayer::LxSpherePlayer() = default;
 
-LxSpherePlayer::~LxSpherePlayer()
-{
-    LxPanoPlayer::releaseImage();
-}
+LxSpherePlayer::~LxSpherePlayer() = default;
 
 void LxSpherePlayer::setPanoInfo(LxPanoInfo *pano)
 {
     if (!pano)
         return;
 
-    if (pano == m_pano && m_ready && m_turnWidth > 0) {
-        const int width = m_width;
-        const int height = m_height;
-        // The same record again: re-apply its initial view, unless its image
-        // changed size under us, which needs a full binding.
-        if (retakeImage() && m_width == width && m_height == height) {
-            m_filler.setImage(m_pixels, m_width, m_height, m_turnWidth);
-            if (m_viewPending) {
-                applyInitialView();
-            } else {
-                setPitch(pano->pitchRadians());
-                setYaw(pano->yawRadians(), false);
-                setFov(pano->fovRadians());
-            }
-            updateItemPositions();
-            return;
-        }
+    if (rebindSame(pano)) {
+        updateItemPositions();
+        return;
     }
-
-    m_ready = takePanorama(pano);
-    m_turnWidth = 0;
-    m_viewPending = false;
-    m_hfov = pano->hfovRadians();
-    if (!(m_hfov > 0))
-        m_ready = false;
-    if (!m_ready) {
+    if (!takeSpanPanorama(pano)) {
         resizeItemArrays();
         return;
     }
@@ -116,9 +92,7 @@ void LxSpherePlayer::applyInitialView()
 {
     m_viewPending = false;
     setView(m_pano->yawRadians(), m_pano->pitchRadians(), m_pano->fovRadians());
-    setPitch(m_pano->pitchRadians());
-    setYaw(m_pano->yawRadians(), false);
-    setFov(m_pano->fovRadians());
+    reapplyInitialView();
 }
 
 void LxSpherePlayer::setImageSize(int width, int height)
@@ -228,14 +202,6 @@ void LxSpherePlayer::sampleEdges(float yaw, float elevation, float focal, float 
     const int shift = LxSpanFiller::spacingShift(std::fabs(double(elevation)) + halfHeight);
     const int yawPos = yawPosition(yaw);
     const int base = yawPos - 256;
-    const auto column = [this](int position) {
-        int col = position >> 8;
-        if (col < 0)
-            col += m_turnWidth;
-        else if (col >= m_turnWidth)
-            col -= m_turnWidth;
-        return col;
-    };
     const int rows[2] = {0, m_outHeight - 1};
     for (int i = 0; i < 2; ++i) {
         const LxSpanFiller::RowEnds ends =
@@ -245,9 +211,9 @@ void LxSpherePlayer::sampleEdges(float yaw, float elevation, float focal, float 
         m_sampleRows[3 * i] = endRow;
         m_sampleRows[3 * i + 1] = centreRow;
         m_sampleRows[3 * i + 2] = endRow;
-        m_sampleCols[3 * i] = column(yawPos + ends.end.h);
-        m_sampleCols[3 * i + 1] = column(base - ends.centre.h);
-        m_sampleCols[3 * i + 2] = column(base - ends.end.h);
+        m_sampleCols[3 * i] = wrapColumn(yawPos + ends.end.h);
+        m_sampleCols[3 * i + 1] = wrapColumn(base - ends.centre.h);
+        m_sampleCols[3 * i + 2] = wrapColumn(base - ends.end.h);
     }
 }
 
@@ -337,15 +303,8 @@ void LxSpherePlayer::setView(float yaw, float pitch, float fov)
 
 void LxSpherePlayer::fill()
 {
-    const int shift = LxSpanFiller::spacingShift(std::fabs(double(m_elevation)) + m_halfHeight);
-    // Half a column left, so that each column is sampled at its centre.
-    const int colBase = yawPosition(m_yaw) - 128;
-    const float cosE = m_cosE;
-    const float sinE = m_sinE;
-    const float focal = m_focal;
-    forEachRowBand(m_outHeight, [&](int first, int end) {
-        for (int row = first; row < end; ++row)
-            m_filler.fillRow(m_buffer, row, shift, colBase, 256, rowSampler(row, cosE, sinE, focal));
+    fillRows([this](int row, float cosE, float sinE, float focal) {
+        return rowSampler(row, cosE, sinE, focal);
     });
 }
 
@@ -353,21 +312,11 @@ bool LxSpherePlayer::project(double imageX, double imageY, double *x, double *y)
 {
     if (m_turnWidth == 0 || !hasViewport())
         return false;
-    const double elevation = projectionElevation();
     // Image points are full-turn columns and full-sphere rows from the
     // zenith, as screenToPano gives them, taken at the pixel's centre.
     const double delta = (imageX + 0.5) * TwoPi / m_turnWidth - m_yaw;
     const double phi = Pi / 2.0 - (imageY + 0.5) * Pi / m_sphereRows;
-    const double cosE = std::cos(elevation);
-    const double sinE = std::sin(elevation);
-    const double z = std::cos(phi) * cosE * std::cos(delta) + std::sin(phi) * sinE;
-    if (!(z > 0))
-        return false;
-    const double F = m_focal / z;
-    // The nearest pixel whose corner screenToPano reads.
-    *x = std::floor(F * std::cos(phi) * std::sin(delta) + (m_outWidth / 2) + 0.5);
-    *y = std::floor((m_outHeight / 2) - (F * std::sin(phi) - m_focal * sinE) / cosE + 0.5);
-    return std::fabs(*x) < 1e6 && std::fabs(*y) < 1e6;
+    return projectDirection(delta, phi, x, y);
 }
 
 void LxSpherePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,

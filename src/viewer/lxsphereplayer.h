@@ -26,6 +26,7 @@ protected:
     bool fits(float yaw, float elevation, const ViewGeometry &view) override;
     void applyInitialView() override;
     void fill() override;
+    int yawPosition(float yaw) const override;
     bool project(double imageX, double imageY, double *x, double *y) const override;
     QPointF unprojectedPoint() const override { return QPointF(-100, -100); }
 
@@ -34,7 +35,6 @@ private:
 
     void setImageSize(int width, int height);
     RowSampler rowSampler(int row, float cosE, float sinE, float focal) const;
-    int yawPosition(float yaw) const;
     void sampleEdges(float yaw, float elevation, float focal, float halfHeight);
     bool fitsView(float halfHeight, float elevation) const;
     int rowOfElevation(float elevation) const;

@@ -211,4 +211,17 @@ inline QPoint itemPosition(const LxPanoPlayer &player, int index)
     return QPoint(player.itemScreenX(index), player.itemScreenY(index));
 }
 
+// Places items under the screen points, renders, and counts the items not
+// drawn at the point they were placed at.
+inline int placedItemMisses(LxPanoInfo &pano, LxPanoPlayer &player, const QList<QPoint> &points)
+{
+    placeItems(pano, player, points);
+    if (!player.render())
+        return int(points.size());
+    int misses = 0;
+    for (int i = 0; i < points.size(); ++i)
+        misses += itemPosition(player, i) != points.at(i);
+    return misses;
+}
+
 } // namespace PanoFixtures

@@ -275,11 +275,7 @@ void TestCubePlayer::placedItemsAreDrawnWhereTheyWerePlaced()
     LxCubePlayer player;
     frame.attach(player);
     player.setPanoInfo(pano.get());
-    const QList<QPoint> points = {{320, 240}, {10, 15}, {600, 400}};
-    placeItems(*pano, player, points);
-    QVERIFY(player.render());
-    for (int i = 0; i < points.size(); ++i)
-        QCOMPARE(itemPosition(player, i), points.at(i));
+    QCOMPARE(placedItemMisses(*pano, player, {{320, 240}, {10, 15}, {600, 400}}), 0);
     // Out of view, they are not placed.
     player.setYaw(player.yaw() + LxPanoPlayer::Pi, false);
     QVERIFY(player.render());

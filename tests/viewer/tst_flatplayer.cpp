@@ -207,11 +207,7 @@ void TestFlatPlayer::itemsOutsideTheViewAreSetAside()
     LxFlatPlayer player;
     frame.attach(player);
     player.setPanoInfo(pano.get());
-    const QList<QPoint> points = {{200, 100}, {13, 190}};
-    placeItems(*pano, player, points);
-    QVERIFY(player.render());
-    QCOMPARE(itemPosition(player, 0), QPoint(200, 100));
-    QCOMPARE(itemPosition(player, 1), QPoint(13, 190));
+    QCOMPARE(placedItemMisses(*pano, player, {{200, 100}, {13, 190}}), 0);
     player.setYaw(200, false);
     QVERIFY(player.render());
     QCOMPARE(itemPosition(player, 0), QPoint(-1000, -1000));

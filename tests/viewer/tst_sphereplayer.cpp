@@ -321,11 +321,7 @@ void TestSpherePlayer::placedItemsAreDrawnWhereTheyWerePlaced()
     LxSpherePlayer player;
     frame.attach(player);
     player.setPanoInfo(pano.get());
-    const QList<QPoint> points = {{320, 240}, {10, 15}, {600, 400}, {100, 470}};
-    placeItems(*pano, player, points);
-    QVERIFY(player.render());
-    for (int i = 0; i < points.size(); ++i)
-        QCOMPARE(itemPosition(player, i), points.at(i));
+    QCOMPARE(placedItemMisses(*pano, player, {{320, 240}, {10, 15}, {600, 400}, {100, 470}}), 0);
 
     // Turned half a turn away, they are behind the viewer.
     player.setYaw(player.yaw() + LxPanoPlayer::Pi, false);
