@@ -170,7 +170,7 @@ int runCases(int frames)
 {
     const int threads = hardwareThreads();
     std::printf("Panorama renderers, median ms per frame over %d frames (view moving)\n", frames);
-    std::printf("%-44s %12s %12s\n", "case", "1 thread", QString("%1 threads").arg(threads).toUtf8().constData());
+    std::printf("%-52s %12s %12s\n", "case", "1 thread", QString("%1 threads").arg(threads).toUtf8().constData());
 
     struct Case
     {
@@ -192,7 +192,7 @@ int runCases(int frames)
         LxSpherePlayer threaded;
         const double one = timeFrames(single, *sphere, c.width, c.height, 1, c.views, false);
         const double many = timeFrames(threaded, *sphere, c.width, c.height, threads, c.views, false);
-        std::printf("%-44s %12.2f %12.2f\n", c.name, one, many);
+        std::printf("%-52s %12.2f %12.2f\n", c.name, one, many);
     }
 
     auto cube = makePano(2, testImage(6 * 2048, 2048));
@@ -202,7 +202,7 @@ int runCases(int frames)
         const auto views = panSweep(frames, 10, 90);
         const double one = timeFrames(single, *cube, 1920, 1080, 1, views, false);
         const double many = timeFrames(threaded, *cube, 1920, 1080, threads, views, false);
-        std::printf("%-44s %12.2f %12.2f\n", "cube strip, face 2048 -> 1920x1080, fov 90", one, many);
+        std::printf("%-52s %12.2f %12.2f\n", "cube strip, face 2048 -> 1920x1080, fov 90", one, many);
     }
     cube.reset();
 
@@ -213,7 +213,7 @@ int runCases(int frames)
         const auto views = panSweep(frames, 0, 70);
         const double one = timeFrames(single, *cylinder, 1920, 1080, 1, views, false);
         const double many = timeFrames(threaded, *cylinder, 1920, 1080, threads, views, false);
-        std::printf("%-44s %12.2f %12.2f\n", "cylinder 8192x2048 -> 1920x1080, fov 70", one, many);
+        std::printf("%-52s %12.2f %12.2f\n", "cylinder 8192x2048 -> 1920x1080, fov 70", one, many);
     }
     cylinder.reset();
 
@@ -224,7 +224,7 @@ int runCases(int frames)
         for (int i = 0; i < frames; ++i)
             views.push_back({1000.0f + 6000.0f * i / frames, 3000.0f, 2000.0f + 20 * i});
         const double one = timeFrames(player, *flat, 1920, 1080, 1, views, true);
-        std::printf("%-44s %12.2f %12s\n", "flat 8000x6000 -> 1920x1080, moving window", one, "-");
+        std::printf("%-52s %12.2f %12s\n", "flat 8000x6000 -> 1920x1080, moving window", one, "-");
     }
     return 0;
 }

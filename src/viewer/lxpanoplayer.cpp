@@ -189,12 +189,15 @@ void LxPanoPlayer::forEachRowBand(int rows, const std::function<void(int, int)> 
         fill(0, rows);
         return;
     }
-    // The caller draws the first band itself and waits for the others.
+    // A pool of the renderers' own, so that work queued elsewhere never
+    // holds a frame up. The caller draws the first band itself and waits for
+    // the others.
+    static QThreadPool pool;
     QSemaphore done;
     for (int band = 1; band < bands; ++band) {
         const int first = rows * band / bands;
         const int end = rows * (band + 1) / bands;
-        QThreadPool::globalInstance()->start(QRunnable::create([&fill, &done, first, end] {
+        pool.start(QRunnable::create([&fill, &done, first, end] {
             fill(first, end);
             done.release();
         }));
