@@ -1,26 +1,723 @@
 #include "viewer/lxplayer.h"
 
+#include "document/lxdocument.h"
+#include "document/lxframeinfo.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
 #include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+#include "viewer/tickclock.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const float quarterTurn = LxPanoPlayer::Pi / 4;
+const int flatType = 3;
+const int sceneViewerTool = 2;
+
+// Half away from zero: +0.5 for a positive value, -0.5 otherwise.
+float roundedDegrees(double degrees)
+{
+    return float(LxPanoPlayer::roundAway(degrees));
+}
+
+// The scene-viewer tool's cursor: a ring with a cross, hot spot at (6, 6).
+QCursor sceneViewerCursor()
+{
+    QPixmap pixmap(QStringLiteral(":ToolBox/panoViewer_cur.png"));
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.setBrush(QColor(255, 255, 255, 160));
+        painter.drawEllipse(QPointF(6.5, 6.5), 5, 5);
+        painter.drawLine(QPointF(6.5, 3.5), QPointF(6.5, 9.5));
+        painter.drawLine(QPointF(3.5, 6.5), QPointF(9.5, 6.5));
+        painter.drawLine(QPointF(10, 10), QPointF(15, 15));
+    }
+    return QCursor(pixmap, 6, 6);
+}
+
+} // namespace
 
 LxPlayer::LxPlayer(LxDocument *document, LxScene *scene)
     : QWidget(nullptr)
     , m_pDocument(document)
     , m_pScene(scene)
     , m_bInteractive(false)
+    , m_pPlayer(&m_spherePlayer)
 {
+    init();
 }
 
 LxPlayer::LxPlayer(QWidget *parent)
     : QWidget(parent)
     , m_bInteractive(true)
+    , m_pPlayer(&m_spherePlayer)
 {
+    init();
 }
 
-LxPlayer::~LxPlayer() = default;
+void LxPlayer::init()
+{
+    const auto report = [this](int yaw, int pitch, int fov) { reportView(yaw, pitch, fov); };
+    m_spherePlayer.setViewReporter(report);
+    m_cylinderPlayer.setViewReporter(report);
+    m_cubePlayer.setViewReporter(report);
+    m_flatPlayer.setViewReporter(report);
+    // A buffer for the initial viewport, so that a renderer is never handed
+    // a null one before the first resize.
+    m_pBuffer.assign(size_t(viewWidth()) * size_t(viewHeight()), 0);
+    setCursor(Qt::ClosedHandCursor);
+    m_nTimerId = startTimer(40);
+}
+
+LxPlayer::~LxPlayer()
+{
+    killTimer(m_nTimerId);
+}
+
+void LxPlayer::setClock(const TickClock *clock)
+{
+    m_frameSet.setClock(clock);
+}
+
+int LxPlayer::now() const
+{
+    return m_frameSet.clock().now();
+}
+
+// --- operations for the stage, the items, the dialogs ---
+
+void LxPlayer::setView(int yaw, int pitch, int fov)
+{
+    if (!m_pPanoInfo)
+        return;
+    SetYaw(m_pPanoInfo->yawToRadians(float(yaw)));
+    SetPitch(m_pPanoInfo->pitchToRadians(float(pitch)));
+    SetFov(m_pPanoInfo->fovToRadians(float(fov)));
+    m_pPlayer->invalidate();
+    if (renderView())
+        update();
+}
 
 void LxPlayer::mapItemToPano(WidgetItem *item)
 {
     // Without a panorama on show there is no point under the item to report:
     // its anchor keeps the last known place.
-    Q_UNUSED(item);
+    if (!item || !m_pPanoInfo)
+        return;
+    int imageX = 0;
+    int imageY = 0;
+    float yawDeg = 0;
+    float pitchDeg = 0;
+    m_pPlayer->screenToPano(int(item->center.x()), int(item->center.y()), &imageX, &imageY,
+                            &yawDeg, &pitchDeg);
+    item->panoAnchor.imageX = imageX;
+    item->panoAnchor.imageY = imageY;
+    item->panoAnchor.yaw = yawDeg;
+    item->panoAnchor.pitch = pitchDeg;
+    if (renderView())
+        update();
+}
+
+void LxPlayer::refresh()
+{
+    m_pPlayer->invalidate();
+    if (renderView())
+        update();
+}
+
+QVector<QPointF> LxPlayer::mapPolygonToPano(const QVector<QPointF> &screenPoints,
+                                            QVector<QPointF> &imagePoints)
+{
+    QVector<QPointF> yawPitch;
+    yawPitch.reserve(screenPoints.size());
+    for (const QPointF &point : screenPoints) {
+        int imageX = 0;
+        int imageY = 0;
+        float yawDeg = 0;
+        float pitchDeg = 0;
+        m_pPlayer->screenToPano(int(point.x()), int(point.y()), &imageX, &imageY, &yawDeg,
+                                &pitchDeg);
+        yawPitch.append(QPointF(yawDeg, pitchDeg));
+        imagePoints.append(QPointF(imageX, imageY));
+    }
+    return yawPitch;
+}
+
+QVector<QPointF> LxPlayer::mapPolygonToScreen(const QVector<QPointF> &yawPitchPoints,
+                                              const QVector<QPointF> &imagePoints)
+{
+    QVector<QPointF> screen;
+    const int count = std::min(yawPitchPoints.size(), imagePoints.size());
+    screen.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        float x = 0;
+        float y = 0;
+        m_pPlayer->panoToScreen(float(yawPitchPoints.at(i).x()), float(yawPitchPoints.at(i).y()),
+                                float(imagePoints.at(i).x()), float(imagePoints.at(i).y()), &x,
+                                &y);
+        screen.append(QPointF(x, y));
+    }
+    return screen;
+}
+
+void LxPlayer::reportView(int yaw, int pitch, int fov)
+{
+    emit YawPitchFovChanged(m_pPanoInfo, yaw, pitch, fov);
+}
+
+float LxPlayer::yawDegrees() const
+{
+    if (m_pPanoInfo && m_pPanoInfo->type == flatType)
+        return m_pPlayer->yaw();
+    return roundedDegrees((m_pPlayer->yaw() - LxPanoPlayer::Pi) * 180 / LxPanoPlayer::Pi);
+}
+
+float LxPlayer::pitchDegrees() const
+{
+    if (m_pPanoInfo && m_pPanoInfo->type == flatType)
+        return -m_pPlayer->pitch();
+    return roundedDegrees(m_pPlayer->pitch() * 180 / LxPanoPlayer::Pi);
+}
+
+float LxPlayer::fovDegrees() const
+{
+    if (m_pPanoInfo && m_pPanoInfo->type == flatType)
+        return m_pPlayer->fov();
+    return roundedDegrees(m_pPlayer->fov() * 180 / LxPanoPlayer::Pi);
+}
+
+// --- showing panoramas ---
+
+void LxPlayer::spinToScene(LxPanoInfo *pano)
+{
+    if (!pano || !QFile::exists(pano->path))
+        return;
+    if (pano == m_pPanoInfo) {
+        m_pPlayer->setOutputBuffer(m_pBuffer.data(), viewWidth(), viewHeight());
+        m_pPlayer->setPanoInfo(pano);
+        m_pPanoInfo = m_pPlayer->panoInfo();
+        m_pPlayer->invalidate();
+    } else {
+        switchToPanorama(pano, {pano->yawRadians(), pano->pitchRadians(), pano->fovRadians()},
+                         false);
+    }
+    if (renderView())
+        update();
+}
+
+void LxPlayer::setPanoInfo(LxPanoInfo *pPanoInfo)
+{
+    if (pPanoInfo == m_pPanoInfo)
+        return;
+    m_pPanoInfo = nullptr;
+    StopAutoPan();
+    if (pPanoInfo)
+        spinToScene(pPanoInfo);
+    else
+        clear();
+}
+
+void LxPlayer::setPanoInfo()
+{
+    setPanoInfo(nullptr);
+}
+
+void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
+{
+    m_bMoving = false;
+    if (!pano) {
+        // Renderers keep a panorama bound; its image at least is let go.
+        m_pPlayer->setPanoInfo(nullptr);
+        m_pPlayer->releaseImage();
+        m_pPanoInfo = nullptr;
+        return;
+    }
+
+    switch (pano->type) {
+    case 0:
+        m_pPlayer = &m_spherePlayer;
+        break;
+    case 1:
+        m_pPlayer = &m_cylinderPlayer;
+        break;
+    case 2:
+        m_pPlayer = &m_cubePlayer;
+        break;
+    case flatType:
+        m_pPlayer = &m_flatPlayer;
+        break;
+    default:
+        break;
+    }
+    if (pano->type >= 0 && pano->type <= flatType) {
+        m_fFovBase = m_pPlayer->speedUnit() * 1000 / 20;
+        m_fDragExtentX = m_fDragExtentY = pano->type == flatType ? float(viewWidth()) : quarterTurn;
+    }
+
+    if (pano != m_pPanoInfo)
+        m_pPlayer->invalidate();
+    m_pPlayer->setOutputBuffer(m_pBuffer.data(), viewWidth(), viewHeight());
+    m_pPlayer->setPanoInfo(pano);
+    if (view.pitch != pano->pitchRadians() || view.yaw != pano->yawRadians()
+        || view.fov != pano->fovRadians()) {
+        applyView(view, seek);
+    }
+    m_pPanoInfo = m_pPlayer->panoInfo();
+}
+
+void LxPlayer::applyView(const View &view, bool seek)
+{
+    m_pPlayer->setPitch(view.pitch);
+    m_pPlayer->setYaw(view.yaw, seek);
+    m_pPlayer->setFov(view.fov);
+}
+
+LxPlayer::View LxPlayer::frameView(const LxFrameInfo &frame, const LxPanoInfo &pano)
+{
+    return {pano.yawToRadians(frame.yaw), pano.pitchToRadians(frame.pitch),
+            pano.fovToRadians(frame.fov)};
+}
+
+bool LxPlayer::renderView()
+{
+    // A renderer keeps the last panorama bound after the viewer let it go
+    // (cleared, blanked by a seek): that one is not drawn again.
+    return m_pPanoInfo && m_pPlayer->render();
+}
+
+void LxPlayer::blank()
+{
+    std::fill(m_pBuffer.begin(), m_pBuffer.end(), 0u);
+}
+
+void LxPlayer::clear()
+{
+    m_pPanoInfo = nullptr;
+    m_sceneSet.clear();
+    m_pCurFrame = nullptr;
+    m_frameSet.clear();
+    blank();
+    update();
+}
+
+void LxPlayer::setWidgetType(int wtType)
+{
+    m_nWidgetType = wtType;
+    if (wtType == sceneViewerTool)
+        setCursor(sceneViewerCursor());
+    else
+        setCursor(Qt::ArrowCursor);
+}
+
+void LxPlayer::SetYaw(float v) { m_pPlayer->setYaw(v, false); }
+void LxPlayer::SetYawMax(float panmax) { m_pPlayer->setYawMax(panmax); }
+void LxPlayer::SetYawMin(float panmin) { m_pPlayer->setYawMin(panmin); }
+void LxPlayer::SetPitch(float tilt) { m_pPlayer->setPitch(tilt); }
+void LxPlayer::SetPitchMax(float tiltmax) { m_pPlayer->setPitchMax(tiltmax); }
+void LxPlayer::SetPitchMin(float tiltmin) { m_pPlayer->setPitchMin(tiltmin); }
+void LxPlayer::SetFov(float fov) { m_pPlayer->setFov(fov); }
+void LxPlayer::SetFovMax(float fovmax) { m_pPlayer->setFovMax(fovmax); }
+void LxPlayer::SetFovMin(float fovmin) { m_pPlayer->setFovMin(fovmin); }
+
+// --- motion ---
+
+void LxPlayer::setSpeed(float yaw, float pitch, float fov)
+{
+    m_fYawSpeed = yaw / 1000;
+    m_fPitchSpeed = pitch / 1000;
+    m_fFovSpeed = fov / 1000;
+}
+
+void LxPlayer::startMotion(float yaw, float pitch, float fov)
+{
+    if (!m_pPanoInfo)
+        return;
+    setPlaying(false);
+    m_bMoving = true;
+    setSpeed(yaw, pitch, fov);
+}
+
+void LxPlayer::StopAutoPan()
+{
+    m_bMoving = false;
+    setPlaying(false);
+}
+
+void LxPlayer::zoomIn()
+{
+    startMotion(0, 0, -3 * m_fFovBase);
+}
+
+void LxPlayer::zoomOut()
+{
+    startMotion(0, 0, 3 * m_fFovBase);
+}
+
+void LxPlayer::timerEvent(QTimerEvent *)
+{
+    if (m_bMoving) {
+        const int tick = now();
+        const int elapsed = m_nLastTick == -1 ? 10 : tick - m_nLastTick;
+        m_nLastTick = tick;
+        m_pPlayer->setPitch(m_pPlayer->pitch() + elapsed * m_fPitchSpeed);
+        m_pPlayer->setYaw(m_pPlayer->yaw() + elapsed * m_fYawSpeed, false);
+        m_pPlayer->setFov(m_pPlayer->fov() + elapsed * m_fFovSpeed);
+    } else {
+        m_nLastTick = -1;
+    }
+
+    if (m_bPlaying)
+        playStep();
+
+    if (m_bMoving || m_bPlaying) {
+        if (renderView()) {
+            update();
+            if (m_bPlaying)
+                reportPassTime(m_pCurFrame ? m_pCurFrame->time : -1);
+        } else if (m_bPlaying) {
+            if (!m_pCurFrame)
+                reportPassTime(-1);
+            else if (m_pCurFrame->direction == 3)
+                reportPassTime(m_pCurFrame->time);
+        }
+    }
+
+    if (m_bStopRequest)
+        setPlaying(false);
+}
+
+// --- mouse and keys ---
+
+void LxPlayer::mousePressEvent(QMouseEvent *event)
+{
+    if (m_nWidgetType == WidgetType::GroupSelectTool)
+        event->ignore();   // the stage selects with the same press
+    if (!m_pPanoInfo || !m_bInteractive)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    StopAutoPan();
+    setSpeed(0, 0, 0);
+    const QPoint point = event->position().toPoint();
+    m_nPressX = point.x();
+    m_nPressY = point.y();
+    m_bMoving = true;
+}
+
+void LxPlayer::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_nWidgetType == WidgetType::GroupSelectTool)
+        event->ignore();
+    if (event->buttons() != Qt::LeftButton || !m_pPanoInfo || !m_bInteractive)
+        return;
+    // The view turns with the pointer's distance from the press point, not
+    // with its own movement.
+    const QPoint point = event->position().toPoint();
+    setSpeed(15 * (point.x() - m_nPressX) * m_fDragExtentX / viewWidth(),
+             15 * (point.y() - m_nPressY) * m_fDragExtentY / viewHeight(), 0);
+}
+
+void LxPlayer::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_nWidgetType == WidgetType::GroupSelectTool)
+        event->ignore();
+    if (m_pPanoInfo && m_bInteractive) {
+        m_bMoving = false;
+        if (m_pPanoInfo->type == flatType)
+            setCursor(Qt::OpenHandCursor);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LxPlayer::mouseDoubleClickEvent(QMouseEvent *)
+{
+}
+
+void LxPlayer::wheelEvent(QWheelEvent *event)
+{
+    if (m_bInteractive) {
+        if (event->angleDelta().y() > 0)
+            zoomIn();
+        else
+            zoomOut();
+    }
+    QWidget::wheelEvent(event);
+}
+
+// The viewer has no keyboard navigation.
+void LxPlayer::keyPressEvent(QKeyEvent *)
+{
+}
+
+void LxPlayer::keyReleaseEvent(QKeyEvent *)
+{
+}
+
+void LxPlayer::focusOutEvent(QFocusEvent *)
+{
+}
+
+// --- painting and size ---
+
+void LxPlayer::paintEvent(QPaintEvent *)
+{
+    // The frame buffer is drawn where it is, never copied.
+    const QImage frame(reinterpret_cast<const uchar *>(m_pBuffer.data()), viewWidth(),
+                       viewHeight(), viewWidth() * int(sizeof(uint32_t)), QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame);
+    painter.end();
+
+    if (!m_pPanoInfo)
+        return;
+    placeItems();
+    emit YawPitchFovChanged(m_pPanoInfo, int(yawDegrees()), int(pitchDegrees()),
+                            int(fovDegrees()));
+}
+
+void LxPlayer::placeItems()
+{
+    // Items grow as the view zooms in: scale 1 at a field of 90 degrees, or
+    // at a flat image's initial width.
+    float field = 90;
+    if (m_pPanoInfo->type == flatType)
+        field = m_pPanoInfo->fov;
+    float s = fovDegrees() / field;
+    // A flat image stored with no initial width, or a renderer with no view
+    // yet, gives no usable ratio: items keep their natural size.
+    if (!(std::isfinite(s) && s > 0))
+        s = 1;
+    const qreal scale = 1 / s;
+
+    const QVector<WidgetItem *> &items = m_pPanoInfo->items;
+    for (int i = 0; i < items.size(); ++i) {
+        WidgetItem *item = items.at(i);
+        if (!item || item->type() == WidgetType::typeId(WidgetType::PolygonHotspot))
+            continue;   // polygons place themselves through mapPolygonToScreen
+        const int x = m_pPlayer->itemScreenX(i);
+        const int y = m_pPlayer->itemScreenY(i);
+        const QRectF rect = item->rect();
+        if (item->scale() != scale)
+            item->setScale(scale);
+        // A selected item may be under the author's pointer.
+        if (!item->isSelected())
+            item->setPos(x - int(rect.width()) / 2, y - int(rect.height()) / 2);
+    }
+}
+
+void LxPlayer::resizeEvent(QResizeEvent *event)
+{
+    const int w = event->size().width();
+    const int h = event->size().height();
+    if (w < 1 || h < 1)
+        return;
+    if (w != viewWidth() || h != viewHeight()) {
+        m_pPlayer->setFov(m_pPlayer->fov() * viewWidth() / w);
+        m_rcView.setRight(m_rcView.left() + w - 1);
+        m_rcView.setBottom(m_rcView.top() + h - 1);
+    }
+    m_pBuffer.assign(size_t(w) * size_t(h), 0);
+    // The renderer always gets the new buffer: it must never keep the freed one.
+    m_pPlayer->setOutputBuffer(m_pBuffer.data(), w, h);
+    if (m_pPlayer->panoInfo()) {
+        m_pPlayer->setFov(m_pPlayer->fov() + 1.0f);
+        m_pPlayer->invalidate();
+        if (renderView())
+            update();
+    }
+}
+
+// --- tour playback ---
+
+void LxPlayer::setTour(LxTour *pTour)
+{
+    if (!pTour)
+        return;
+    StopAutoPan();
+    m_sceneSet.clear();
+    m_pCurFrame = nullptr;
+    m_frameSet.clear();
+    for (LxPanoInfo *pano : pTour->panoramas())
+        m_sceneSet.append(pano);
+    const QList<LxFrameInfo *> &frames = pTour->keyFrames(0);
+    for (const LxFrameInfo *frame : frames)
+        m_frameSet.append(frame->clone());
+    if (!frames.isEmpty())
+        seek(frames.first()->time / 1000);
+}
+
+void LxPlayer::PlayPath()
+{
+    setFocus(Qt::OtherFocusReason);
+    m_bMoving = false;
+    setPlaying(true);
+}
+
+void LxPlayer::PausePath()
+{
+    m_bStopRequest = true;
+}
+
+void LxPlayer::PlayPathStop()
+{
+    m_bStopRequest = true;
+    m_frameSet.reset();
+    seek(0);
+}
+
+void LxPlayer::seek(int nSecond)
+{
+    StopAutoPan();
+    const int ms = nSecond * 1000;
+    const bool inRange = m_frameSet.count() > 0 && ms >= 0 && ms >= m_frameSet.firstTime()
+        && ms <= m_frameSet.lastTime();
+    if (!inRange) {
+        m_pPlayer->releaseImage();
+        m_pPanoInfo = nullptr;
+        m_pCurFrame = nullptr;
+        blank();
+        update();
+        return;
+    }
+
+    // The clock stops at the frame found, so that playing goes on from there.
+    m_frameSet.resume();
+    const int tick = now();
+    m_frameSet.setStartTick(tick);
+    m_frameSet.pause();
+    const LxFrameInfo *frame = m_frameSet.frameAt(tick + ms);
+    m_frameSet.shiftClock(m_frameSet.currentTime());
+
+    if (frame) {
+        if (m_pPanoInfo && m_pPanoInfo->path == frame->path) {
+            applyView(frameView(*frame, *m_pPanoInfo), false);
+        } else if (m_frameSet.state() != FrameSet::BetweenPanoramas) {
+            if (LxPanoInfo *pano = m_sceneSet.panoForFrame(frame)) {
+                switchToPanorama(pano, frameView(*frame, *pano), false);
+                if (m_pDocument)
+                    m_pDocument->PanoForTourChanged(pano);
+            }
+        }
+    }
+    if (renderView())
+        update();
+}
+
+void LxPlayer::setPlaying(bool on)
+{
+    if (on && m_sceneSet.count() > 0 && m_frameSet.count() > 0) {
+        m_bPlaying = true;
+        m_bStopRequest = false;
+        m_nLastPassTime = -1;
+        m_frameSet.resume();
+    } else {
+        reportPassTime(-1);
+        m_frameSet.pause();
+        m_bPlaying = false;
+    }
+}
+
+void LxPlayer::reportPassTime(int ms)
+{
+    if (!m_bPlaying)
+        return;
+    if (ms == -1) {
+        emit passTimeChanged(m_nLastPassTime - 1000);
+    } else if (ms > m_nLastPassTime) {
+        m_nLastPassTime = ms;
+        emit passTimeChanged(ms - 1000);
+    }
+}
+
+void LxPlayer::playStep()
+{
+    const int prev = m_frameSet.currentIndex();
+    if (prev == -1) {
+        // The tour starts at its first key frame, a second early when the
+        // first panorama still has to be shown.
+        m_frameSet.setStartTick(now());
+        m_pCurFrame = m_frameSet.selectFrame(0);
+        if (m_pPanoInfo && m_pCurFrame && m_pPanoInfo->path == m_pCurFrame->path)
+            m_frameSet.shiftClock(m_frameSet.firstTime());
+        else
+            m_frameSet.shiftClock(m_frameSet.firstTime() - 1000);
+    } else {
+        m_pCurFrame = m_frameSet.frameAt(now());
+        switch (m_frameSet.state()) {
+        case FrameSet::NoFrame:
+            PlayPathStop();
+            break;
+        case FrameSet::AtEnd:
+            if (m_frameSet.currentIndex() - prev > 1)
+                m_pCurFrame = m_frameSet.selectFrame(prev + 1);
+            else
+                PlayPathStop();   // leaves the frame found for 0 s, or none
+            break;
+        default:
+            // Never skip a key frame: step to the next one first.
+            if (m_frameSet.currentIndex() - prev > 1)
+                m_pCurFrame = m_frameSet.selectFrame(prev + 1);
+            break;
+        }
+    }
+
+    if (!m_pCurFrame) {
+        m_bPlaying = false;
+        m_bStopRequest = true;
+        return;
+    }
+
+    if (m_pPanoInfo && m_pPanoInfo->path == m_pCurFrame->path) {
+        applyView(frameView(*m_pCurFrame, *m_pPanoInfo), true);
+        return;
+    }
+
+    // Another panorama: the time spent loading it does not count.
+    m_frameSet.pause();
+    LxPanoInfo *pano = m_sceneSet.panoForFrame(m_pCurFrame);
+    if (pano)
+        pano->loadImage();
+    if (!pano || !pano->image || pano->image->isNull()) {
+        switchToPanorama(nullptr, {}, false);
+        m_bStopRequest = true;
+        m_bPlaying = false;
+        return;
+    }
+    const View view = frameView(*m_pCurFrame, *pano);
+
+    int gap = 0;
+    if (prev != -1) {
+        // The tour time jumps over the span between the old panorama's last
+        // key frame and the new one's first.
+        const LxFrameInfo *before = m_frameSet.loadFrame(prev);
+        const QString beforePath = before->path;
+        const int beforeTime = before->time;
+        const LxFrameInfo *after = m_frameSet.loadFrame(prev + 1);
+        if (after->path != beforePath)
+            gap = after->time - beforeTime;
+    }
+
+    switchToPanorama(pano, view, true);
+    if (m_pDocument)
+        m_pDocument->PanoForTourChanged(pano);
+    m_frameSet.resume();
+    if (prev == -1)
+        m_frameSet.shiftClock(1000);
+    else if (gap != 0)
+        m_frameSet.shiftClock(gap);
 }

@@ -1,12 +1,31 @@
-// The interactive panorama viewer of the stage, the dialogs and the panels.
-// So far it only answers where a widget item's centre lies in the panorama;
-// rendering, navigation and tour playback come with the viewer itself.
+// The interactive panorama viewer of the stage, the dialogs and the panels:
+// shows one panorama of any projection through its renderer, turns and zooms
+// it with the mouse, places the panorama's items at their projected screen
+// positions and plays tours.
 #pragma once
 
+#include "viewer/frameset.h"
+#include "viewer/lxcubeplayer.h"
+#include "viewer/lxcylinderplayer.h"
+#include "viewer/lxflatplayer.h"
+#include "viewer/lxsphereplayer.h"
+#include "viewer/sceneset.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 class LxDocument;
+class LxFrameInfo;
+class LxPanoInfo;
 class LxScene;
+class LxTour;
+class QGraphicsProxyWidget;
+class TickClock;
 class WidgetItem;
 
 class LxPlayer : public QWidget
@@ -14,18 +33,155 @@ class LxPlayer : public QWidget
     Q_OBJECT
 
 public:
-    // The stage's viewer, built without parent.
+    // The stage's viewer, built without parent; navigation starts off.
     LxPlayer(LxDocument *document, LxScene *scene);
-    // A viewer of its own, for previews.
+    // A viewer of its own, for previews; navigation starts on.
     explicit LxPlayer(QWidget *parent = nullptr);
     ~LxPlayer() override;
 
+    void setProxyWidget(QGraphicsProxyWidget *proxy) { m_pProxyWidget = proxy; }
+    QGraphicsProxyWidget *proxyWidget() const { return m_pProxyWidget; }
+    // Whether the mouse and the wheel turn and zoom the view.
+    void setInteractive(bool on) { m_bInteractive = on; }
+    bool isInteractive() const { return m_bInteractive; }
+
+    // Shows the view given in degrees (flat images: pixels); nothing without
+    // a panorama.
+    void setView(int yaw, int pitch, int fov);
     // Writes the panorama point and the view direction under the item's
-    // centre into its panorama anchor.
+    // centre into its panorama anchor; nothing without a panorama.
     void mapItemToPano(WidgetItem *item);
+    // Draws the current view again, after items changed.
+    void refresh();
+    // The (yaw, pitch) in degrees under each screen point; the image points
+    // are appended to imagePoints, which is not cleared first.
+    QVector<QPointF> mapPolygonToPano(const QVector<QPointF> &screenPoints,
+                                      QVector<QPointF> &imagePoints);
+    // The screen point of each panorama point; both vectors have one entry
+    // a point.
+    QVector<QPointF> mapPolygonToScreen(const QVector<QPointF> &yawPitchPoints,
+                                        const QVector<QPointF> &imagePoints);
+    // Called by the renderers for every view they draw.
+    void reportView(int yaw, int pitch, int fov);
+
+    // The view in degrees, rounded half away from zero; flat images give
+    // their centre pixel (pitch negated) and width unrounded.
+    float yawDegrees() const;
+    float pitchDegrees() const;
+    float fovDegrees() const;
+
+    LxPanoInfo *panoInfo() const { return m_pPanoInfo; }
+    LxPanoPlayer *renderer() const { return m_pPlayer; }
+    QRect viewport() const { return m_rcView; }
+    bool isMoving() const { return m_bMoving; }
+    bool isPlaying() const { return m_bPlaying; }
+    // The frame tour playback showed last, or null.
+    const LxFrameInfo *currentFrame() const { return m_pCurFrame; }
+
+    // The clock of motion and playback (not owned; null puts the system
+    // clock back).
+    void setClock(const TickClock *clock);
+
+signals:
+    // Tour time in ms, less the second that playback starts early.
+    void passTimeChanged(int nTime);
+    void YawPitchFovChanged(LxPanoInfo *pPanoInfo, int yaw, int pitch, int fov);
+
+public slots:
+    // Shows the panorama at its initial view; a panorama whose file is
+    // missing is ignored.
+    void spinToScene(LxPanoInfo *pano);
+    void setTour(LxTour *pTour);
+    void setPanoInfo(LxPanoInfo *pPanoInfo);
+    void setPanoInfo();
+    void PlayPath();
+    // Playback stops at the next tick, the clock where it is.
+    void PausePath();
+    void PlayPathStop();
+    void seek(int nSecond);
+    void StopAutoPan();
+    void zoomIn();
+    void zoomOut();
+    void clear();
+    void setWidgetType(int wtType);
+    // The view in renderer units, handed to the current renderer.
+    void SetYaw(float v);
+    void SetYawMax(float panmax);
+    void SetYawMin(float panmin);
+    void SetPitch(float tilt);
+    void SetPitchMax(float tiltmax);
+    void SetPitchMin(float tiltmin);
+    void SetFov(float fov);
+    void SetFovMax(float fovmax);
+    void SetFovMin(float fovmin);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    // A view in the units of one renderer.
+    struct View
+    {
+        float yaw = 0;
+        float pitch = 0;
+        float fov = 0;
+    };
+
+    void init();
+    void setSpeed(float yaw, float pitch, float fov);
+    void startMotion(float yaw, float pitch, float fov);
+    void switchToPanorama(LxPanoInfo *pano, const View &view, bool seek);
+    void applyView(const View &view, bool seek);
+    static View frameView(const LxFrameInfo &frame, const LxPanoInfo &pano);
+    // Draws the shown panorama into the buffer; false when nothing was drawn.
+    bool renderView();
+    void blank();
+    void placeItems();
+    void setPlaying(bool on);
+    void reportPassTime(int ms);
+    void playStep();
+    int now() const;
+    int viewWidth() const { return m_rcView.width(); }
+    int viewHeight() const { return m_rcView.height(); }
+
     LxDocument *m_pDocument = nullptr;
     LxScene *m_pScene = nullptr;
+    QGraphicsProxyWidget *m_pProxyWidget = nullptr;
     bool m_bInteractive = false;
+    QRect m_rcView = QRect(0, 0, 100, 50);
+    std::vector<uint32_t> m_pBuffer;
+    LxPanoPlayer *m_pPlayer;
+    LxSpherePlayer m_spherePlayer;
+    LxCylinderPlayer m_cylinderPlayer;
+    LxCubePlayer m_cubePlayer;
+    LxFlatPlayer m_flatPlayer;
+    LxPanoInfo *m_pPanoInfo = nullptr;
+    SceneSet m_sceneSet;
+    LxFrameInfo *m_pCurFrame = nullptr;
+    FrameSet m_frameSet;
+    int m_nTimerId = 0;
+    bool m_bMoving = false;
+    bool m_bPlaying = false;
+    bool m_bStopRequest = false;
+    float m_fFovBase = 0;
+    float m_fYawSpeed = 0;
+    float m_fPitchSpeed = 0;
+    float m_fFovSpeed = 0;
+    float m_fDragExtentX = 0;
+    float m_fDragExtentY = 0;
+    int m_nLastPassTime = -1;
+    int m_nLastTick = -1;
+    int m_nPressX = 0;
+    int m_nPressY = 0;
+    int m_nWidgetType = 0;
 };

@@ -1,0 +1,504 @@
+// The panorama viewer widget: showing panoramas, turning and zooming with
+// the mouse, placing items and reporting the view.
+#include "fakewidgetitem.h"
+#include "manualtickclock.h"
+#include "playerfixtures.h"
+#include "testsupport.h"
+
+#include "document/lxpanoinfo.h"
+#include "stage/widgettype.h"
+#include "viewer/lxplayer.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace PlayerFixtures;
+
+namespace {
+
+const float pi = 3.1415927f;
+
+// A shown, interactive viewer of 200 x 100 pixels on a spherical panorama,
+// run by a clock that only moves when told.
+struct ShownSphere
+{
+    ShownSphere()
+    {
+        pano = sphere(dir.filePath("sphere.png"));
+        player = std::make_unique<LxPlayer>();
+        player->setClock(&clock);
+        player->resize(200, 100);
+        player->show();
+        player->setPanoInfo(pano.get());
+    }
+
+    // An item of 40 x 20 pixels anchored under the screen point.
+    FakeWidgetItem *placeItem(QPointF centre)
+    {
+        auto *item = new FakeWidgetItem(WidgetType::Hotspot);
+        item->setRect(0, 0, 40, 20);
+        item->center = centre;
+        pano->items.append(item);
+        player->mapItemToPano(item);
+        return item;
+    }
+
+    QTemporaryDir dir;
+    ManualTickClock clock;
+    std::unique_ptr<LxPanoInfo> pano;     // outlives the viewer
+    std::unique_ptr<LxPlayer> player;
+};
+
+bool near(QRgb pixel, int red, int green)
+{
+    return std::abs(qRed(pixel) - red) <= 4 && std::abs(qGreen(pixel) - green) <= 4;
+}
+
+} // namespace
+
+class TestPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsSphericalPanorama();
+    void showsFlatPanorama();
+    void missingFileIsNotShown();
+    void dragTurnsTheView();
+    void dragTurnsOnlyWithLeftButtonAlone_data();
+    void dragTurnsOnlyWithLeftButtonAlone();
+    void pressNeedsPanoramaAndNavigation();
+    void groupSelectToolLeavesPressToStage();
+    void wheelZooms();
+    void itemSitsAtProjectedPosition();
+    void itemScaleFollowsField_data();
+    void itemScaleFollowsField();
+    void flatItemScaleWithoutStoredField();
+    void selectedItemKeepsItsPlace();
+    void mapItemToPanoFillsAnchor();
+    void polygonMapsBothWays();
+    void degreeReports_data();
+    void degreeReports();
+    void flatDegreesAreRaw();
+    void resizeToZeroIsIgnored();
+    void clearPaintsBlackWithoutReport();
+    void setPanoInfoSameKeepsMotionOtherStopsIt();
+};
+
+void TestPlayer::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestPlayer::showsSphericalPanorama()
+{
+    ShownSphere view;
+    QCOMPARE(view.player->panoInfo(), view.pano.get());
+    QSignalSpy reports(view.player.get(), &LxPlayer::YawPitchFovChanged);
+
+    const QImage shown = view.player->grab().toImage();
+    // Yaw 0, pitch 0: the image's middle column and horizon in the centre.
+    QVERIFY(near(shown.pixel(100, 50), 127, 127));
+    // Left of the centre lies the left half of the image, above it the sky.
+    QVERIFY(qRed(shown.pixel(10, 50)) < 120);
+    QVERIFY(qGreen(shown.pixel(100, 5)) < 120);
+
+    QVERIFY(!reports.isEmpty());
+    const QList<QVariant> last = reports.last();
+    QCOMPARE(last.at(0).value<LxPanoInfo *>(), view.pano.get());
+    QCOMPARE(last.at(1).toInt(), 0);
+    QCOMPARE(last.at(2).toInt(), 0);
+    QCOMPARE(last.at(3).toInt(), 90);
+}
+
+void TestPlayer::showsFlatPanorama()
+{
+    QTemporaryDir dir;
+    auto map = flat(dir.filePath("map.png"), 400, 200, 200, 100, 200);
+    LxPlayer player;
+    player.resize(200, 100);
+    player.show();
+    player.setPanoInfo(map.get());
+    QCOMPARE(player.panoInfo(), map.get());
+
+    // The middle 200 x 100 pixels of the image, at their own size.
+    const QImage shown = player.grab().toImage();
+    QVERIFY(near(shown.pixel(100, 50), 127, 128));
+    QVERIFY(near(shown.pixel(0, 0), 63, 64));
+    QCOMPARE(player.yawDegrees(), 200.f);
+    QCOMPARE(player.pitchDegrees(), -100.f);
+    QCOMPARE(player.fovDegrees(), 200.f);
+}
+
+void TestPlayer::missingFileIsNotShown()
+{
+    ShownSphere view;
+    LxPanoInfo missing;
+    missing.path = view.dir.filePath("gone.png");
+    view.player->spinToScene(&missing);
+    QCOMPARE(view.player->panoInfo(), view.pano.get());
+}
+
+void TestPlayer::dragTurnsTheView()
+{
+    ShownSphere view;
+    LxPanoPlayer *renderer = view.player->renderer();
+    const float yaw = renderer->yaw();
+    const float pitch = renderer->pitch();
+
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(view.player->isMoving());
+    sendMouse(view.player.get(), QEvent::MouseMove, {150, 50}, Qt::NoButton, Qt::LeftButton);
+
+    // 50 pixels right of the press point in a 200-pixel view: a speed of
+    // 15 x 50 x (pi/4) / 200 radians a second. The first tick counts 10 ms.
+    const float speed = 15.f * 50 * (pi / 4) / 200 / 1000;
+    view.clock.advance(500);
+    tick(view.player.get());
+    QVERIFY(qAbs(renderer->yaw() - (yaw + 10 * speed)) < 1e-4f);
+    view.clock.advance(40);
+    tick(view.player.get());
+    QVERIFY(qAbs(renderer->yaw() - (yaw + 50 * speed)) < 1e-4f);
+    QCOMPARE(renderer->pitch(), pitch);
+
+    // Holding the pointer still keeps turning; releasing stops at once.
+    view.clock.advance(40);
+    tick(view.player.get());
+    QVERIFY(qAbs(renderer->yaw() - (yaw + 90 * speed)) < 1e-4f);
+    sendMouse(view.player.get(), QEvent::MouseButtonRelease, {150, 50}, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!view.player->isMoving());
+    const float stopped = renderer->yaw();
+    view.clock.advance(40);
+    tick(view.player.get());
+    QCOMPARE(renderer->yaw(), stopped);
+
+    // Dragging down looks down.
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view.player.get(), QEvent::MouseMove, {100, 80}, Qt::NoButton, Qt::LeftButton);
+    tick(view.player.get());
+    QVERIFY(renderer->pitch() > pitch);
+}
+
+void TestPlayer::dragTurnsOnlyWithLeftButtonAlone_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("held");
+    QTest::newRow("right") << int(Qt::RightButton) << int(Qt::RightButton);
+    QTest::newRow("left and right") << int(Qt::LeftButton) << int(Qt::LeftButton | Qt::RightButton);
+}
+
+void TestPlayer::dragTurnsOnlyWithLeftButtonAlone()
+{
+    QFETCH(int, button);
+    QFETCH(int, held);
+    ShownSphere view;
+    const float yaw = view.player->renderer()->yaw();
+
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::MouseButton(button),
+              Qt::MouseButtons(held));
+    sendMouse(view.player.get(), QEvent::MouseMove, {180, 50}, Qt::NoButton, Qt::MouseButtons(held));
+    tick(view.player.get());
+    QCOMPARE(view.player->renderer()->yaw(), yaw);
+}
+
+void TestPlayer::pressNeedsPanoramaAndNavigation()
+{
+    LxPlayer empty;
+    empty.resize(200, 100);
+    sendMouse(&empty, QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!empty.isMoving());
+
+    ShownSphere view;
+    view.player->setInteractive(false);
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!view.player->isMoving());
+    sendWheel(view.player.get(), 120);
+    QVERIFY(!view.player->isMoving());
+
+    // The stage's viewer starts without navigation.
+    LxPlayer stageViewer(nullptr, nullptr);
+    QVERIFY(!stageViewer.isInteractive());
+}
+
+void TestPlayer::groupSelectToolLeavesPressToStage()
+{
+    ShownSphere view;
+    view.player->setWidgetType(WidgetType::GroupSelectTool);
+    const bool accepted = sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50},
+                                    Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!accepted);
+    QVERIFY(view.player->isMoving());
+}
+
+void TestPlayer::wheelZooms()
+{
+    ShownSphere view;
+    LxPanoPlayer *renderer = view.player->renderer();
+    const float fov = renderer->fov();
+
+    sendWheel(view.player.get(), 120);
+    QVERIFY(view.player->isMoving());
+    tick(view.player.get());
+    // Three speed bases (pi/20 a second each) over the first tick's 10 ms.
+    QVERIFY(qAbs(renderer->fov() - (fov - 10 * 3 * (pi / 20) / 1000)) < 1e-5f);
+    // One notch keeps zooming until the next click.
+    view.clock.advance(1000);
+    tick(view.player.get());
+    const float zoomedIn = renderer->fov();
+    QVERIFY(zoomedIn < fov - 0.4f);
+
+    sendWheel(view.player.get(), -120);
+    view.clock.advance(40);
+    tick(view.player.get());
+    QVERIFY(renderer->fov() > zoomedIn);
+
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view.player.get(), QEvent::MouseButtonRelease, {100, 50}, Qt::LeftButton, Qt::NoButton);
+    const float stopped = renderer->fov();
+    sendWheel(view.player.get(), 0);   // no delta zooms out
+    view.clock.advance(40);
+    tick(view.player.get());
+    QVERIFY(renderer->fov() > stopped);
+}
+
+void TestPlayer::itemSitsAtProjectedPosition()
+{
+    ShownSphere view;
+    FakeWidgetItem *item = view.placeItem({150, 40});
+    view.player->grab();
+
+    const int x = view.player->renderer()->itemScreenX(0);
+    const int y = view.player->renderer()->itemScreenY(0);
+    QCOMPARE(item->pos(), QPointF(x - 20, y - 10));
+    // The panorama point under the centre is drawn back under it.
+    QVERIFY(qAbs(x - 150) <= 1);
+    QVERIFY(qAbs(y - 40) <= 1);
+
+    // Turning the view carries the item along.
+    view.player->setView(10, 0, 90);
+    view.player->grab();
+    QVERIFY(item->pos().x() < x - 20 - 10);
+}
+
+void TestPlayer::itemScaleFollowsField_data()
+{
+    QTest::addColumn<int>("fov");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("90 degrees") << 90 << 1.0;
+    QTest::newRow("45 degrees") << 45 << 2.0;
+    QTest::newRow("120 degrees") << 120 << 0.75;
+}
+
+void TestPlayer::itemScaleFollowsField()
+{
+    QFETCH(int, fov);
+    QFETCH(qreal, scale);
+    ShownSphere view;
+    FakeWidgetItem *item = view.placeItem({100, 50});
+
+    view.player->setView(0, 0, fov);
+    view.player->grab();
+    QCOMPARE(item->scale(), scale);
+}
+
+void TestPlayer::flatItemScaleWithoutStoredField()
+{
+    QTemporaryDir dir;
+    auto map = flat(dir.filePath("map.png"), 400, 200, 200, 100, 200);
+    LxPlayer player;
+    player.resize(200, 100);
+    player.show();
+    player.setPanoInfo(map.get());
+    auto *item = new FakeWidgetItem(WidgetType::Hotspot);
+    map->items.append(item);
+
+    // Zoomed in to half the initial width: items twice as large.
+    player.SetFov(100);
+    player.grab();
+    QCOMPARE(item->scale(), 2.0);
+
+    // An initial width of 0 gives no ratio: the item keeps its size.
+    map->fov = 0;
+    player.grab();
+    QCOMPARE(item->scale(), 1.0);
+}
+
+void TestPlayer::selectedItemKeepsItsPlace()
+{
+    ShownSphere view;
+    FakeWidgetItem *item = view.placeItem({150, 40});
+    item->setFlag(QGraphicsItem::ItemIsSelectable);
+    item->setSelected(true);
+    item->setPos(7, 9);
+
+    view.player->setView(20, 0, 45);
+    view.player->grab();
+    QCOMPARE(item->pos(), QPointF(7, 9));
+    QCOMPARE(item->scale(), 2.0);
+}
+
+void TestPlayer::mapItemToPanoFillsAnchor()
+{
+    ShownSphere view;
+    FakeWidgetItem *item = view.placeItem({100.7, 50.9});   // truncated to (100, 50)
+
+    // The view's centre: the middle of the 512-pixel turn, on the horizon.
+    QCOMPARE(item->panoAnchor.imageX, 256.0);
+    QCOMPARE(item->panoAnchor.imageY, 128.0);
+    QCOMPARE(item->panoAnchor.yaw, 180.0);
+    QCOMPARE(item->panoAnchor.pitch, 0.0);
+
+    // Without a panorama the anchor keeps its last place.
+    view.player->setPanoInfo(nullptr);
+    item->center = QPointF(10, 10);
+    view.player->mapItemToPano(item);
+    QCOMPARE(item->panoAnchor.imageX, 256.0);
+}
+
+void TestPlayer::polygonMapsBothWays()
+{
+    ShownSphere view;
+    const QVector<QPointF> screen{{60, 30}, {140, 30}, {120, 70}};
+    QVector<QPointF> image{{1, 2}};
+    const QVector<QPointF> yawPitch = view.player->mapPolygonToPano(screen, image);
+
+    QCOMPARE(yawPitch.size(), 3);
+    QCOMPARE(image.size(), 4);   // appended, not replaced
+    QCOMPARE(image.first(), QPointF(1, 2));
+    QVERIFY(yawPitch.at(0).x() < 180 && yawPitch.at(1).x() > 180);   // left and right of centre
+    QVERIFY(yawPitch.at(0).y() > 0 && yawPitch.at(2).y() < 0);       // above and below the horizon
+
+    const QVector<QPointF> back = view.player->mapPolygonToScreen(yawPitch, image.mid(1));
+    QCOMPARE(back.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(qAbs(back.at(i).x() - screen.at(i).x()) <= 1.5
+                     && qAbs(back.at(i).y() - screen.at(i).y()) <= 1.5,
+                 qPrintable(QString("point %1").arg(i)));
+    }
+}
+
+void TestPlayer::degreeReports_data()
+{
+    QTest::addColumn<float>("yaw");
+    QTest::addColumn<float>("pitch");
+    QTest::addColumn<float>("fov");
+    QTest::addColumn<int>("yawDegrees");
+    QTest::addColumn<int>("pitchDegrees");
+    QTest::addColumn<int>("fovDegrees");
+
+    QTest::newRow("yaw pi is 0") << pi << 0.f << 1.5708f << 0 << 0 << 90;
+    QTest::newRow("three quarter turn") << 3 * pi / 2 << 0.f << 1.5708f << 90 << 0 << 90;
+    QTest::newRow("below the horizon") << pi << 0.1f << 1.5708f << 0 << 6 << 90;
+    QTest::newRow("above the horizon, half away from 0") << pi << -0.1f << 1.5708f << 0 << -6 << 90;
+    QTest::newRow("left of 0, half away from 0") << pi - 0.1f << 0.f << 1.5708f << -6 << 0 << 90;
+    QTest::newRow("narrow field") << pi << 0.f << 0.5f << 0 << 0 << 29;
+}
+
+void TestPlayer::degreeReports()
+{
+    QFETCH(float, yaw);
+    QFETCH(float, pitch);
+    QFETCH(float, fov);
+    QFETCH(int, yawDegrees);
+    QFETCH(int, pitchDegrees);
+    QFETCH(int, fovDegrees);
+
+    ShownSphere view;
+    view.player->SetFov(fov);
+    view.player->SetPitch(pitch);
+    view.player->SetYaw(yaw);
+    QCOMPARE(view.player->yawDegrees(), float(yawDegrees));
+    QCOMPARE(view.player->pitchDegrees(), float(pitchDegrees));
+    QCOMPARE(view.player->fovDegrees(), float(fovDegrees));
+
+    QSignalSpy reports(view.player.get(), &LxPlayer::YawPitchFovChanged);
+    view.player->refresh();   // the renderer's own report
+    QVERIFY(!reports.isEmpty());
+    QCOMPARE(reports.last().at(1).toInt(), yawDegrees);
+    QCOMPARE(reports.last().at(2).toInt(), pitchDegrees);
+    QCOMPARE(reports.last().at(3).toInt(), fovDegrees);
+}
+
+void TestPlayer::flatDegreesAreRaw()
+{
+    QTemporaryDir dir;
+    auto map = flat(dir.filePath("map.png"), 2000, 1000, 1000, 500, 400);
+    LxPlayer player;
+    player.resize(400, 200);
+    player.show();
+    player.setPanoInfo(map.get());
+
+    // Image pixels, not angles: no half turn, no rounding to degrees.
+    player.SetYaw(1234);
+    player.SetPitch(600);
+    QCOMPARE(player.yawDegrees(), 1234.f);
+    QCOMPARE(player.pitchDegrees(), -600.f);
+    QSignalSpy reports(&player, &LxPlayer::YawPitchFovChanged);
+    player.grab();
+    QVERIFY(!reports.isEmpty());
+    QCOMPARE(reports.last().at(1).toInt(), 1234);
+    QCOMPARE(reports.last().at(2).toInt(), -600);
+}
+
+void TestPlayer::resizeToZeroIsIgnored()
+{
+    ShownSphere view;
+    const float fov = view.player->renderer()->fov();
+    const QRect viewport = view.player->viewport();
+    QCOMPARE(viewport.size(), QSize(200, 100));
+
+    view.player->resize(0, 100);
+    view.player->resize(200, 0);
+    QCOMPARE(view.player->viewport(), viewport);
+    QCOMPARE(view.player->renderer()->fov(), fov);
+
+    // A real resize keeps the picture's scale: the field grows with the width
+    // (and then by one unit, up to the panorama's limit).
+    view.player->resize(300, 100);
+    QCOMPARE(view.player->viewport().size(), QSize(300, 100));
+    QVERIFY(view.player->renderer()->fov() > fov);
+    const QImage shown = view.player->grab().toImage();
+    QCOMPARE(shown.size(), QSize(300, 100));
+    QVERIFY(near(shown.pixel(150, 50), 127, 127));
+}
+
+void TestPlayer::clearPaintsBlackWithoutReport()
+{
+    ShownSphere view;
+    view.player->clear();
+    QSignalSpy reports(view.player.get(), &LxPlayer::YawPitchFovChanged);
+    const QImage shown = view.player->grab().toImage();
+    QCOMPARE(shown.pixel(100, 50), qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(5, 5), qRgb(0, 0, 0));
+    QVERIFY(reports.isEmpty());
+    QVERIFY(!view.player->panoInfo());
+
+    // Nothing drawn by a later refresh either.
+    view.player->refresh();
+    QCOMPARE(view.player->grab().toImage().pixel(100, 50), qRgb(0, 0, 0));
+}
+
+void TestPlayer::setPanoInfoSameKeepsMotionOtherStopsIt()
+{
+    QTemporaryDir dir;
+    auto other = sphere(dir.filePath("other.png"), 256);   // outlives the viewer
+    ShownSphere view;
+    sendWheel(view.player.get(), 120);
+    view.player->setPanoInfo(view.pano.get());
+    QVERIFY(view.player->isMoving());
+
+    view.player->setPanoInfo(other.get());
+    QVERIFY(!view.player->isMoving());
+    QCOMPARE(view.player->panoInfo(), other.get());
+
+    view.player->setPanoInfo();
+    QVERIFY(!view.player->panoInfo());
+}
+
+QTEST_MAIN(TestPlayer)
+#include "tst_player.moc"
