@@ -79,10 +79,7 @@ LxFrameInfo *FrameSet::loadFrame(int index)
 
 LxFrameInfo *FrameSet::selectFrame(int index)
 {
-    LxFrameInfo *frame = loadFrame(index);
-    m_nCurTime = m_nFoundTime;
-    m_nCurIndex = m_nFoundIndex;
-    return frame;
+    return makeCurrent(loadFrame(index));
 }
 
 LxFrameInfo *FrameSet::lookup(int tick)
@@ -143,10 +140,14 @@ LxFrameInfo *FrameSet::lookup(int tick)
 
 LxFrameInfo *FrameSet::frameAt(int tick)
 {
-    LxFrameInfo *frame = lookup(tick);
+    return makeCurrent(lookup(tick));
+}
+
+LxFrameInfo *FrameSet::makeCurrent(LxFrameInfo *found)
+{
     m_nCurTime = m_nFoundTime;
     m_nCurIndex = m_nFoundIndex;
-    return frame;
+    return found;
 }
 
 void FrameSet::interpolate(const LxFrameInfo &a, const LxFrameInfo &b, int t)

@@ -70,6 +70,8 @@ public:
     static float interpolateYaw(float from, float to, float w, int direction);
 
 private:
+    // The frame last found becomes the current one.
+    LxFrameInfo *makeCurrent(LxFrameInfo *found);
     void interpolate(const LxFrameInfo &a, const LxFrameInfo &b, int t);
 
     QVector<LxFrameInfo *> m_frames;   // owned, in time order

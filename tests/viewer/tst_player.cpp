@@ -53,6 +53,24 @@ struct ShownSphere
     std::unique_ptr<LxPlayer> player;
 };
 
+// A shown viewer on a flat image, its view given in image pixels.
+struct ShownFlat
+{
+    ShownFlat(QSize image, QSize viewport, QPointF centre, float viewWidth)
+    {
+        map = flat(dir.filePath("map.png"), image.width(), image.height(), centre.x(),
+                   centre.y(), viewWidth);
+        player = std::make_unique<LxPlayer>();
+        player->resize(viewport);
+        player->show();
+        player->setPanoInfo(map.get());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<LxPanoInfo> map;   // outlives the viewer
+    std::unique_ptr<LxPlayer> player;
+};
+
 bool near(QRgb pixel, int red, int green)
 {
     return std::abs(qRed(pixel) - red) <= 4 && std::abs(qGreen(pixel) - green) <= 4;
@@ -118,13 +136,9 @@ void TestPlayer::showsSphericalPanorama()
 
 void TestPlayer::showsFlatPanorama()
 {
-    QTemporaryDir dir;
-    auto map = flat(dir.filePath("map.png"), 400, 200, 200, 100, 200);
-    LxPlayer player;
-    player.resize(200, 100);
-    player.show();
-    player.setPanoInfo(map.get());
-    QCOMPARE(player.panoInfo(), map.get());
+    ShownFlat view({400, 200}, {200, 100}, {200, 100}, 200);
+    LxPlayer &player = *view.player;
+    QCOMPARE(player.panoInfo(), view.map.get());
 
     // The middle 200 x 100 pixels of the image, at their own size.
     const QImage shown = player.grab().toImage();
@@ -308,14 +322,10 @@ void TestPlayer::itemScaleFollowsField()
 
 void TestPlayer::flatItemScaleWithoutStoredField()
 {
-    QTemporaryDir dir;
-    auto map = flat(dir.filePath("map.png"), 400, 200, 200, 100, 200);
-    LxPlayer player;
-    player.resize(200, 100);
-    player.show();
-    player.setPanoInfo(map.get());
+    ShownFlat view({400, 200}, {200, 100}, {200, 100}, 200);
+    LxPlayer &player = *view.player;
     auto *item = new FakeWidgetItem(WidgetType::Hotspot);
-    map->items.append(item);
+    view.map->items.append(item);
 
     // Zoomed in to half the initial width: items twice as large.
     player.SetFov(100);
@@ -323,7 +333,7 @@ void TestPlayer::flatItemScaleWithoutStoredField()
     QCOMPARE(item->scale(), 2.0);
 
     // An initial width of 0 gives no ratio: the item keeps its size.
-    map->fov = 0;
+    view.map->fov = 0;
     player.grab();
     QCOMPARE(item->scale(), 1.0);
 }
@@ -426,12 +436,8 @@ void TestPlayer::degreeReports()
 
 void TestPlayer::flatDegreesAreRaw()
 {
-    QTemporaryDir dir;
-    auto map = flat(dir.filePath("map.png"), 2000, 1000, 1000, 500, 400);
-    LxPlayer player;
-    player.resize(400, 200);
-    player.show();
-    player.setPanoInfo(map.get());
+    ShownFlat view({2000, 1000}, {400, 200}, {1000, 500}, 400);
+    LxPlayer &player = *view.player;
 
     // Image pixels, not angles: no half turn, no rounding to degrees.
     player.SetYaw(1234);
