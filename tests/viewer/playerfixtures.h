@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/lxpanoinfo.h"
+#include "panofixtures.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -16,22 +17,12 @@
 
 namespace PlayerFixtures {
 
-// A picture whose red grows along x and green along y.
-inline QImage gradient(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 255 / (width - 1), y * 255 / (height - 1), 90));
-    }
-    return image;
-}
-
 // A full spherical panorama (360 x 180 degrees) saved at the path, shown at
 // yaw 0, pitch 0, field 90.
 inline std::unique_ptr<LxPanoInfo> sphere(const QString &path, int width = 512)
 {
-    gradient(width, width / 2).save(path);
+    // Red grows along x and green along y.
+    PanoFixtures::gradientImage(width, width / 2).save(path);
     auto pano = std::make_unique<LxPanoInfo>();
     pano->name = path;
     pano->path = path;
@@ -54,7 +45,7 @@ inline std::unique_ptr<LxPanoInfo> sphere(const QString &path, int width = 512)
 inline std::unique_ptr<LxPanoInfo> flat(const QString &path, int width, int height,
                                         float centreX, float centreY, float viewWidth)
 {
-    gradient(width, height).save(path);
+    PanoFixtures::gradientImage(width, height).save(path);
     auto pano = std::make_unique<LxPanoInfo>();
     pano->name = path;
     pano->path = path;
