@@ -32,7 +32,8 @@ float roundedDegrees(double degrees)
     return float(LxPanoPlayer::roundAway(degrees));
 }
 
-// The scene-viewer tool's cursor: a ring with a cross, hot spot at (6, 6).
+// The scene-viewer tool's cursor, hot spot at (6, 6): the resource picture
+// when the program's resources carry one, else a ring with a cross drawn here.
 QCursor sceneViewerCursor()
 {
     QPixmap pixmap(QStringLiteral(":ToolBox/panoViewer_cur.png"));
