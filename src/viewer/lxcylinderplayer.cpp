@@ -192,21 +192,14 @@ void LxCylinderPlayer::setPitch(float pitch)
 
 int LxCylinderPlayer::yawPosition(float yaw) const
 {
-    const int64_t turn = int64_t(m_turnWidth) * 256;
-    int64_t position = static_cast<int64_t>(0.5 * turn + yaw * m_yawScale + 0.5) % turn;
-    if (position < 0)
-        position += turn;
-    return static_cast<int>(position);
+    return reduceToTurn(static_cast<int64_t>(m_turnWidth * 128.0 + yaw * m_yawScale + 0.5));
 }
 
 LxCylinderPlayer::RowSampler LxCylinderPlayer::rowSampler(int row, float cosE, float sinE,
                                                           float focal) const
 {
-    const double up = (m_outHeight / 2) - 0.5 - row;
-    const double D = m_unitScale * (double(focal) * cosE - up * sinE);
-    const double E = m_unitScale * (double(focal) * sinE + up * cosE);
-    RowSampler sampler{&m_filler, m_back.data(), static_cast<int64_t>(D), static_cast<int64_t>(E),
-                       true, m_scale, static_cast<int>(std::lround(m_horizon * 256)) + 128};
+    const RowRay ray = rowRay(row, cosE, sinE, focal);
+    RowSampler sampler{&m_filler, m_back.data(), ray.forward, ray.up, true, m_scale, static_cast<int>(std::lround(m_horizon * 256)) + 128};
     // Rays never pass over a pole here: the fit test keeps the view below.
     if (sampler.d <= 0)
         sampler.d = 1;

@@ -201,6 +201,22 @@ void LxSpanPlayer::updateItemPositions()
     placeItems(QPoint(m_outWidth + 10000, m_outHeight + 10000));
 }
 
+int LxSpanPlayer::reduceToTurn(int64_t position) const
+{
+    const int64_t turn = int64_t(m_turnWidth) * 256;
+    position %= turn;
+    if (position < 0)
+        position += turn;
+    return static_cast<int>(position);
+}
+
+LxSpanPlayer::RowRay LxSpanPlayer::rowRay(int row, float cosE, float sinE, float focal) const
+{
+    const double up = (m_outHeight / 2) - 0.5 - row;
+    return {static_cast<int64_t>(m_unitScale * (double(focal) * cosE - up * sinE)),
+            static_cast<int64_t>(m_unitScale * (double(focal) * sinE + up * cosE))};
+}
+
 int LxSpanPlayer::wrapColumn(int position) const
 {
     int col = position >> 8;

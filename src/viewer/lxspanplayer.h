@@ -73,6 +73,16 @@ protected:
     // at half the width and height.
     void screenRay(int x, int y, double *A, double *B) const;
     void updateItemPositions();
+    // An 8.8 column brought into [0, N x 256).
+    int reduceToTurn(int64_t position) const;
+    // The ray through the centre of a screen row in ray units: its forward
+    // horizontal and its upward component.
+    struct RowRay
+    {
+        int64_t forward;
+        int64_t up;
+    };
+    RowRay rowRay(int row, float cosE, float sinE, float focal) const;
     // Brings an 8.8 column once into the turn, as a whole column.
     int wrapColumn(int position) const;
     // Screen position of the direction delta (from the view's yaw) and phi

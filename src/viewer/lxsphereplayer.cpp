@@ -165,22 +165,14 @@ float LxSpherePlayer::bottomLimit() const
 
 int LxSpherePlayer::yawPosition(float yaw) const
 {
-    const int64_t turn = int64_t(m_turnWidth) * 256;
-    int64_t position = static_cast<int64_t>(yaw * m_scale + m_turnWidth * 128.0) % turn;
-    if (position < 0)
-        position += turn;
-    return static_cast<int>(position);
+    return reduceToTurn(static_cast<int64_t>(yaw * m_scale + m_turnWidth * 128.0));
 }
 
 LxSpherePlayer::RowSampler LxSpherePlayer::rowSampler(int row, float cosE, float sinE,
                                                       float focal) const
 {
-    // The ray through the centre of the row: D forward and horizontal, E up.
-    const double up = (m_outHeight / 2) - 0.5 - row;
-    const double D = m_unitScale * (double(focal) * cosE - up * sinE);
-    const double E = m_unitScale * (double(focal) * sinE + up * cosE);
-    RowSampler sampler{&m_filler, m_back.data(), m_up.data(), static_cast<int64_t>(D),
-                       static_cast<int64_t>(E), m_rowShift};
+    const RowRay ray = rowRay(row, cosE, sinE, focal);
+    RowSampler sampler{&m_filler, m_back.data(), m_up.data(), ray.forward, ray.up, m_rowShift};
     if (sampler.d < 0) {
         // The row's rays pass over a pole.
         sampler.d = -sampler.d;
