@@ -1,0 +1,37 @@
+// The stage's preview of the loading bar that the published tour shows while
+// its first scene loads. Its look and place are publish settings of the
+// project; the item only shows them, so it is written to no project file.
+#pragma once
+
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+
+#include <QColor>
+
+class LxProgressBar : public WidgetItem
+{
+public:
+    enum { Type = WidgetType::typeId(WidgetType::LoadingBar) };
+
+    // The height of the "Loading" band above the bar when the text is shown.
+    static constexpr int textBandHeight = 15;
+
+    explicit LxProgressBar(QGraphicsItem *parent = nullptr);
+    // The look, rect and name of the other bar; not its viewer or position.
+    LxProgressBar(const LxProgressBar &other);
+    ~LxProgressBar() override;
+
+    int type() const override;
+
+    QGraphicsItem *createAt(QPointF centre) override;
+    WidgetItem *clone() override;
+    void setCenter(QPointF centre) override;
+    // Always a half-loaded bar: the left half in the bar colour.
+    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    int anchor = 0;
+    QColor backgroundColor;
+    QColor barColor;
+    QColor textColor;
+    int showText = 0; // the check box state: 0 hidden, 2 shown
+};
