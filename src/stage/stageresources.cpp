@@ -1,0 +1,12 @@
+#include "stage/stageresources.h"
+
+#include <QtGlobal>
+
+void initStageResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(stage);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}

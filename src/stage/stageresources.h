@@ -1,0 +1,5 @@
+// The stage's pictures (tool icons, lock and close buttons) are compiled into
+// the core library; a static library needs them registered before first use.
+#pragma once
+
+void initStageResources();
