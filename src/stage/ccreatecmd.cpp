@@ -1,0 +1,71 @@
+#include "stage/ccreatecmd.h"
+
+#include "document/lxdocument.h"
+#include "stage/lxscene.h"
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+#include "viewer/lxplayer.h"
+
+#include <QGraphicsScene>
+
+CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<WidgetItem *> *itemList,
+                       QPointF pos, bool select)
+    : parent(parent)
+    , itemList(itemList)
+    , select(select)
+{
+    auto *original = dynamic_cast<WidgetItem *>(prototype);
+    if (!original)
+        return;
+    item = dynamic_cast<WidgetItem *>(original->createAt(pos));
+    if (item && item->type() == WidgetType::typeId(WidgetType::PolygonHotspot)) {
+        item->setFlags(QGraphicsItem::ItemIsSelectable);
+        item->resizable = false;
+    }
+}
+
+CCreateCmd::~CCreateCmd()
+{
+    if (!everAdded)
+        delete item;
+}
+
+void CCreateCmd::redo()
+{
+    if (!item)
+        return;
+    everAdded = true;
+    item->setParentItem(parent);
+    if (itemList)
+        itemList->append(item);
+    if (item->player)
+        item->player->refresh();
+    if (QGraphicsScene *scene = parent ? parent->scene() : nullptr) {
+        scene->clearSelection();
+        if (select)
+            item->setSelected(true);
+    }
+    notifyDocument();
+}
+
+void CCreateCmd::undo()
+{
+    if (!item)
+        return;
+    if (item->scene())
+        item->scene()->removeItem(item);
+    else
+        item->setParentItem(nullptr);
+    if (itemList)
+        itemList->removeOne(item);
+    if (item->player)
+        item->player->refresh();
+    notifyDocument();
+}
+
+void CCreateCmd::notifyDocument() const
+{
+    auto *stage = parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr;
+    if (stage && stage->document)
+        stage->document->notifyWidgetModelChanged();
+}
