@@ -1,0 +1,549 @@
+#include "stage/lxscene.h"
+
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "stage/ccreatecmd.h"
+#include "stage/scenevieweritem.h"
+#include "stage/stageresources.h"
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+#include "viewer/lxplayer.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/popwindow.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QUndoGroup>
+
+#include <memory>
+
+namespace {
+
+const QString lockOpenIcon = QStringLiteral(":/Widget/lock_open.png");
+const QString lockClosedIcon = QStringLiteral(":/Widget/lock_closed.png");
+
+QString localTip()
+{
+    return LxScene::tr("Local Status.Added Component belong to current scene");
+}
+
+QString globalTip()
+{
+    return LxScene::tr("Global Status.Added Component belong to all scene");
+}
+
+} // namespace
+
+LxScene::LxScene(LxDocument *doc)
+    : document(doc)
+{
+    initStageResources();
+
+    document->setScene(this);
+    setBackgroundBrush(QColor(58, 58, 58, 255));
+    const QRect area = stageArea();
+    setSceneRect(area);
+
+    panoPlayer = new LxPlayer(document, this);
+    panoPlayer->resize(area.size());
+    connect(document, &LxDocument::setWidgetType, panoPlayer, &LxPlayer::setWidgetType);
+    connect(document, &LxDocument::currentPanoChanged, panoPlayer,
+            qOverload<LxPanoInfo *>(&LxPlayer::setPanoInfo));
+    connect(document, &LxDocument::currentPanoProChanged, panoPlayer, &LxPlayer::spinToScene);
+    connect(document, &LxDocument::currentTourChanged, panoPlayer, &LxPlayer::setTour);
+    connect(panoPlayer, &LxPlayer::passTimeChanged, document, &LxDocument::passTimeChanged);
+    connect(panoPlayer, &LxPlayer::YawPitchFovChanged, document, &LxDocument::YawPitchFovChanged);
+    connect(document, &LxDocument::seek, panoPlayer, &LxPlayer::seek);
+    connect(document, &LxDocument::tourChanged, panoPlayer, &LxPlayer::setTour);
+    connect(document, &LxDocument::play, panoPlayer, &LxPlayer::PlayPath);
+    connect(document, &LxDocument::stop, panoPlayer, &LxPlayer::PlayPathStop);
+
+    connect(document, &LxDocument::currentPanoChanged, this, &LxScene::LxSelected);
+    connect(document, &LxDocument::currentMapChanged, this, &LxScene::LxSelected);
+    connect(document, &LxDocument::stageChanged, this, &LxScene::stageChanged);
+    connect(document, &LxDocument::editStateChanged, this, &LxScene::editStateChanged);
+    connect(document, &LxDocument::tourPanoChanged, this, &LxScene::LxSelected);
+
+    stageFrame = new SceneViewerItem;
+    stageFrame->setRect(0, 0, area.width(), area.height());
+    stageFrame->setPos(area.topLeft());
+    stageFrame->setEditable(false);
+    document->stageFrame = stageFrame;
+    stageFrame->setColor(document->stageColor);
+    stageFrame->setBackgroundImage(document->backgroundImage);
+    addItem(stageFrame);
+
+    panoProxy = addWidget(panoPlayer);
+    panoPlayer->setProxyWidget(panoProxy);
+    panoProxy->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    panoProxy->setPos(area.topLeft());
+
+    mapPlayer = new LxPlayer(document, this);
+    mapProxy = addWidget(mapPlayer);
+    mapPlayer->setProxyWidget(mapProxy);
+    mapProxy->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    mapProxy->hide();
+    connect(document, &LxDocument::currentMapChanged, mapPlayer,
+            qOverload<LxPanoInfo *>(&LxPlayer::setPanoInfo));
+
+    const PublishSettings &settings = document->publishSettings;
+    progressBar = new LxProgressBar;
+    progressBar->setRect(0, 0, settings.Width, settings.Height);
+    progressBar->setPos(settings.PosX, settings.PosY);
+    progressBar->backgroundColor = settings.bgColor;
+    progressBar->barColor = settings.barColor;
+    progressBar->textColor = settings.progressbarColor;
+    progressBar->anchor = settings.Anchor;
+    progressBar->showText = settings.ShowProgressText;
+    progressBar->setParentItem(stageFrame);
+
+    connect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
+
+    lockButton = new QPushButton;
+    lockButton->setCheckable(true);
+    setLockIcon(lockOpenIcon);
+    lockButton->setIconSize(QSize(24, 32));
+    lockButton->setCursor(Qt::PointingHandCursor);
+    lockButton->setStyleSheet(QStringLiteral("color: white; background-color:rgba(120,120,120,128)"));
+    lockButton->setToolTip(localTip());
+    lockProxy = addWidget(lockButton);
+    lockProxy->setGeometry(QRectF(area.topLeft(), QSizeF(38, 42)));
+    connect(lockButton, &QPushButton::clicked, this, &LxScene::buttonToggled);
+
+    closeButton = new QPushButton;
+    QIcon closeIcon;
+    closeIcon.addFile(QStringLiteral(":/ToolBar/close_normal_0.png"), QSize(), QIcon::Normal, QIcon::Off);
+    closeButton->setIcon(closeIcon);
+    closeButton->setIconSize(QSize(18, 18));
+    closeProxy = addWidget(closeButton);
+    closeProxy->resize(18, 18);
+    closeProxy->setMaximumSize(18, 18);
+    closeProxy->hide();
+    connect(closeButton, &QPushButton::clicked, this, &LxScene::closePopWnd);
+}
+
+LxScene::~LxScene()
+{
+    // Deleting selected items below reports a selection change, which must
+    // not reach this half-destroyed scene.
+    disconnect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
+    delete panoPlayer;
+    delete mapPlayer;
+    delete progressBar;
+    delete stageFrame;
+    if (document && document->scene == this) {
+        document->scene = nullptr;
+        document->stageFrame = nullptr;
+    }
+}
+
+QRect LxScene::stageArea() const
+{
+    const QSize stage(document->stageWidth, document->stageHeight);
+    QSize desktop = stage;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualGeometry().size();
+    return QRect((desktop.width() - stage.width()) / 2, (desktop.height() - stage.height()) / 2,
+                 stage.width(), stage.height());
+}
+
+QGraphicsItem *LxScene::containerForEditState() const
+{
+    if (!document)
+        return nullptr;
+    switch (document->editState) {
+    case LxDocument::GlobalSkin:
+        return stageFrame;
+    case LxDocument::PanoramaItems:
+        return panoProxy;
+    case LxDocument::MapItems:
+        return mapProxy;
+    case LxDocument::WebMap:
+        return webMapProxy;
+    case LxDocument::PopupWindowItems:
+        return document->currentPopWnd;
+    default:
+        return nullptr;
+    }
+}
+
+void LxScene::showPopupWindow()
+{
+    if (!shownPopup)
+        return;
+    for (WidgetItem *item : std::as_const(shownPopup->items)) {
+        item->setParentItem(shownPopup);
+        item->setEditable(true);
+    }
+    shownPopup->setEditable(true);
+    closeProxy->setParentItem(shownPopup);
+    shownPopup->closeButton = closeProxy;
+    closeProxy->setPos(shownPopup->rect().width() - closeProxy->size().width(), 0);
+    closeProxy->setVisible(!shownPopup->hideClosedButton);
+    lockProxy->hide();
+}
+
+void LxScene::hidePopupWindow()
+{
+    if (!shownPopup)
+        return;
+    for (WidgetItem *item : std::as_const(shownPopup->items))
+        takeOffStage(item);
+    closeProxy->setParentItem(nullptr);
+    closeProxy->hide();
+    shownPopup->closeButton = nullptr;
+    takeOffStage(shownPopup);
+    lockProxy->show();
+    shownPopup = nullptr;
+}
+
+void LxScene::closePopWnd()
+{
+    hidePopupWindow();
+    if (document)
+        document->enterEditStatus(LxDocument::PanoramaItems);
+    panoProxy->setCursor(Qt::ClosedHandCursor);
+}
+
+void LxScene::buttonToggled()
+{
+    if (!document)
+        return;
+    if (lockButton->isChecked()) {
+        setLockIcon(lockClosedIcon);
+        document->enterEditStatus(LxDocument::GlobalSkin);
+        emit document->stageShow();
+        lockButton->raise();
+        lockProxy->setZValue(99);
+        lockButton->setToolTip(globalTip());
+    } else {
+        setLockIcon(lockOpenIcon);
+        document->enterEditStatus(LxDocument::PanoramaItems);
+        lockButton->setToolTip(localTip());
+    }
+}
+
+void LxScene::setLockIcon(const QString &path)
+{
+    lockPixmap = QPixmap(path);
+    lockButton->setIcon(QIcon(lockPixmap));
+}
+
+void LxScene::setWidgetType(int wtType)
+{
+    // The web map takes the tool as well once the stage shows one.
+    if (wtType != currentTool)
+        currentTool = wtType;
+}
+
+bool LxScene::showsItemsOf(const LxPanoInfo *info) const
+{
+    const bool isMap = document->mapModel.records.contains(info);
+    switch (document->editState) {
+    case LxDocument::GlobalSkin:
+    case LxDocument::PanoramaItems:
+        return !isMap;
+    case LxDocument::MapItems:
+        return isMap;
+    default:
+        return false;
+    }
+}
+
+void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
+{
+    QGraphicsItem *container = containerForEditState();
+    if (!pPanoInfo || pPanoInfo == lastInfo || !container)
+        return;
+    // A map picked while a panorama is edited (or the other way round) would
+    // otherwise land in the wrong container and be edited with the wrong list.
+    if (!showsItemsOf(pPanoInfo))
+        return;
+
+    clearSelection();
+    LxPlayer *viewer = document->editState == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    const QList<QGraphicsItem *> children = container->childItems();
+    for (QGraphicsItem *child : children)
+        takeOffStage(child);
+    for (WidgetItem *item : std::as_const(pPanoInfo->items)) {
+        item->setParentItem(container);
+        item->player = viewer;
+    }
+    for (WidgetItem *item : std::as_const(document->stageItems)) {
+        item->setParentItem(panoProxy);
+        item->player = panoPlayer;
+    }
+    lastInfo = pPanoInfo;
+}
+
+void LxScene::delItem(WidgetItem *pItem)
+{
+    if (pItem && document)
+        document->delItem(pItem);
+}
+
+void LxScene::Refresh()
+{
+    if (document && document->mapModel.rowCount() > 0)
+        mapPlayer->refresh();
+    panoPlayer->refresh();
+}
+
+void LxScene::DeleteItemByID(int nIndex)
+{
+    // Markers live on the web map's page; until the stage shows a web map
+    // there is no marker to hide.
+    Q_UNUSED(nIndex);
+}
+
+void LxScene::RcvItemByID(int nIndex)
+{
+    Q_UNUSED(nIndex);
+}
+
+void LxScene::selectionChanged()
+{
+    if (!document)
+        return;
+    const QList<QGraphicsItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        emit document->stageShow();
+    else
+        document->selectItems(selected);
+}
+
+void LxScene::stageChanged()
+{
+    if (!document)
+        return;
+    const QRect area = stageArea();
+    panoPlayer->resize(area.size());
+    setSceneRect(area);
+    panoProxy->setPos(area.topLeft());
+    const QRectF frame = stageFrame->rect();
+    stageFrame->setRect(frame.x(), frame.y(), area.width(), area.height());
+    stageFrame->setPos(area.topLeft() - QPoint(2, 2));
+}
+
+QList<WidgetItem *> LxScene::widgetItems() const
+{
+    QList<WidgetItem *> widgets;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (auto *widget = dynamic_cast<WidgetItem *>(item))
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
+void LxScene::placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,
+                         bool editable)
+{
+    for (WidgetItem *item : items) {
+        item->setParentItem(container);
+        item->player = viewer;
+        item->setEditable(editable);
+    }
+}
+
+void LxScene::takeOffStage(QGraphicsItem *item)
+{
+    if (item && item->scene() == this)
+        removeItem(item);
+}
+
+void LxScene::setFurnitureZ(double frame, double map, double webMap)
+{
+    stageFrame->setZValue(frame);
+    mapProxy->setZValue(map);
+    if (webMapProxy)
+        webMapProxy->setZValue(webMap);
+}
+
+void LxScene::hideEmbeddedMaps()
+{
+    mapProxy->hide();
+    if (webMapProxy)
+        webMapProxy->hide();
+}
+
+void LxScene::editStateChanged(int nEditState)
+{
+    if (!document)
+        return;
+    switch (nEditState) {
+    case LxDocument::GlobalSkin:
+        enterGlobalSkin();
+        break;
+    case LxDocument::PanoramaItems:
+        enterPanoramaItems();
+        break;
+    case LxDocument::MapItems:
+        panoPlayer->setInteractive(false);
+        showOverItemsOf(WidgetType::Map, mapProxy, mapPlayer);
+        emit resetWidgetType();
+        break;
+    case LxDocument::WebMap:
+        panoPlayer->setInteractive(false);
+        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMapProxy ? webMapProxy->widget() : nullptr);
+        emit resetWidgetType();
+        break;
+    case LxDocument::PopupWindowItems:
+        enterPopupWindow();
+        emit resetWidgetType();
+        break;
+    default:
+        finishEditStateChange();
+        break;
+    }
+}
+
+void LxScene::enterGlobalSkin()
+{
+    // The current panorama may have changed while another state kept its
+    // items off the stage.
+    LxSelected(document->currentPano);
+
+    panoPlayer->setInteractive(false);
+    setFurnitureZ(1, 2, 3);
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets)
+        item->setEditable(item->parentItem() != stageFrame);
+    if (document->currentPano)
+        placeItems(document->currentPano->items, panoProxy, panoPlayer, false);
+    placeItems(document->stageItems, stageFrame, panoPlayer, true);
+    progressBar->setParentItem(stageFrame);
+    progressBar->setEditable(true);
+    finishEditStateChange();
+}
+
+void LxScene::enterPanoramaItems()
+{
+    LxSelected(document->currentPano);
+
+    panoPlayer->setInteractive(true);
+    setFurnitureZ(0, 0, 0);
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets)
+        item->setEditable(true);
+    placeItems(document->stageItems, panoProxy, panoPlayer, false);
+    finishEditStateChange();
+}
+
+void LxScene::showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *widget)
+{
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets) {
+        if (!proxy || item->parentItem() != proxy)
+            item->setEditable(false);
+    }
+    if (!proxy)
+        return;
+    QGraphicsProxyWidget *other = proxy == mapProxy ? webMapProxy : mapProxy;
+    for (WidgetItem *item : widgets) {
+        if (item->type() != WidgetType::typeId(kind))
+            continue;
+        if (other)
+            other->hide();
+        if (widget)
+            widget->resize(int(item->rect().width()), int(item->rect().height()));
+        proxy->setPos(item->scenePos() + QPointF(item->margin / 2, item->margin / 2));
+        proxy->show();
+    }
+}
+
+void LxScene::enterPopupWindow()
+{
+    PopWindow *window = document->currentPopWnd;
+    if (!window)
+        return;
+    panoPlayer->setInteractive(false);
+    setFurnitureZ(1, 2, 3);
+    stageFrame->setEditable(false);
+    hideEmbeddedMaps();
+    if (!shownPopup) {
+        for (WidgetItem *item : std::as_const(document->stageItems))
+            takeOffStage(item);
+        takeOffStage(progressBar);
+    } else if (shownPopup != window) {
+        hidePopupWindow();
+    }
+    shownPopup = window;
+    window->setParentItem(stageFrame);
+    window->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    showPopupWindow();
+}
+
+void LxScene::finishEditStateChange()
+{
+    stageFrame->setEditable(false);
+    hideEmbeddedMaps();
+    emit resetWidgetType();
+}
+
+bool LxScene::hasActiveStack() const
+{
+    return document && document->undoGroup && document->undoGroup->activeStack();
+}
+
+WidgetItem *LxScene::newPrototype(int tool) const
+{
+    switch (tool) {
+    case WidgetType::PopupWindow:
+        return new PopWindow;
+    default:
+        return nullptr;
+    }
+}
+
+void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QString &marker)
+{
+    // Markers picked on the web map (edit state 4) become hotspot and radar
+    // items; the stage makes neither kind yet.
+    Q_UNUSED(marker);
+    if (!document)
+        return;
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(currentTool);
+    QGraphicsItem *container = containerForEditState();
+    // Without an active stack there is nothing to undo the item with; making
+    // it would also use up a number of the kind's name counter.
+    if (!container || !list || !hasActiveStack())
+        return;
+
+    if (prototype) {
+        const int type = prototype->type();
+        if (type == WidgetType::typeId(WidgetType::Map) || type == WidgetType::typeId(WidgetType::WebMap)
+            || type == WidgetType::typeId(WidgetType::PolygonHotspot))
+            return;
+        auto *original = dynamic_cast<WidgetItem *>(prototype);
+        if (!original)
+            return;
+        const QPointF corner = original->scenePos()
+            + QPointF(original->rect().width(), original->rect().height());
+        document->pushCommand(new CCreateCmd(container, original, list, container->mapFromScene(corner), true));
+        return;
+    }
+
+    const int state = document->editState;
+    if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
+        && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
+        return;
+    std::unique_ptr<WidgetItem> made(newPrototype(currentTool));
+    if (!made)
+        return;
+    // Pop-up windows never sit on a viewer.
+    if (currentTool != WidgetType::PopupWindow)
+        made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    document->pushCommand(
+        new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true));
+}
+
+void LxScene::copySelectedItem()
+{
+    const QList<QGraphicsItem *> selected = selectedItems();
+    if (selected.size() != 1 || !dynamic_cast<WidgetItem *>(selected.first()))
+        return;
+    createItem(QPointF(), selected.first());
+}

@@ -1,0 +1,120 @@
+// The stage of one project: the scene on which the author lays out the
+// viewer's skin. It holds the fixed furniture (the stage frame, the panorama
+// and map viewers, the loading-bar preview, the lock and close buttons),
+// follows the document's edit state and selections by moving the widget items
+// of the edited container onto the stage, and makes new items and copies
+// through undo commands.
+#pragma once
+
+#include <QGraphicsScene>
+#include <QPixmap>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+class LxDocument;
+class LxPanoInfo;
+class LxPlayer;
+class LxProgressBar;
+class PopWindow;
+class QGraphicsProxyWidget;
+class QPushButton;
+class SceneViewerItem;
+class WidgetItem;
+
+class LxScene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    // Registers itself with the document. The project window deletes the
+    // document first and then the scene.
+    explicit LxScene(LxDocument *document);
+    ~LxScene() override;
+
+    // The item under which the widget items of the current edit state are
+    // placed, or null when the state edits none.
+    QGraphicsItem *containerForEditState() const;
+
+    // Puts the children of the shown pop-up window on it and gives it the
+    // close button; hides the lock button.
+    void showPopupWindow();
+    // Takes the shown pop-up window and its children off the stage.
+    void hidePopupWindow();
+
+    // Builds an item of the current tool's kind at the scene point, or a copy
+    // of the prototype, in the container of the current edit state, through
+    // an undo command. Nothing happens without an active undo stack.
+    void createItem(QPointF scenePos, QGraphicsItem *prototype = nullptr,
+                    const QString &marker = QString());
+    // Copies the one selected widget item; nothing with any other selection.
+    void copySelectedItem();
+
+    QPointer<LxDocument> document;
+    LxPlayer *panoPlayer = nullptr;
+    QGraphicsProxyWidget *panoProxy = nullptr;
+    LxPanoInfo *lastInfo = nullptr; // the panorama or map whose items were placed last
+    int currentTool = 0;
+    SceneViewerItem *stageFrame = nullptr;
+    LxPlayer *mapPlayer = nullptr;
+    QGraphicsProxyWidget *mapProxy = nullptr;
+    QGraphicsProxyWidget *lockProxy = nullptr;
+    // Shows the web map in edit state 4; null while the stage has no web map.
+    QGraphicsProxyWidget *webMapProxy = nullptr;
+    LxProgressBar *progressBar = nullptr;
+    QPushButton *lockButton = nullptr;
+    QPixmap lockPixmap;
+    PopWindow *shownPopup = nullptr; // not owned
+    QPushButton *closeButton = nullptr;
+    QGraphicsProxyWidget *closeProxy = nullptr;
+
+signals:
+    // After every edit-state change and every item made with a tool: the
+    // tool box goes back to the pointer.
+    void resetWidgetType();
+
+public slots:
+    void setWidgetType(int wtType);
+    // Places the items of the panorama or map on the stage.
+    void LxSelected(LxPanoInfo *pPanoInfo);
+    void delItem(WidgetItem *pItem);
+    void Refresh();
+    // Hide and show a marker of the web map.
+    void DeleteItemByID(int nIndex);
+    void RcvItemByID(int nIndex);
+    void closePopWnd();
+
+private slots:
+    void selectionChanged();
+    void stageChanged();
+    void editStateChanged(int nEditState);
+    void buttonToggled();
+
+private:
+    // The stage's rectangle, centred in the desktop.
+    QRect stageArea() const;
+    // Whether the record's items belong on the stage in the current edit
+    // state: a map's while the map is edited, a panorama's while the skin or
+    // the panorama is.
+    bool showsItemsOf(const LxPanoInfo *info) const;
+    bool hasActiveStack() const;
+    // A new item of the tool's kind, or null when the tool makes none.
+    WidgetItem *newPrototype(int tool) const;
+    // The widget items on the stage, gathered before any of them changes.
+    QList<WidgetItem *> widgetItems() const;
+    void placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,
+                    bool editable);
+    void takeOffStage(QGraphicsItem *item);
+    void setFurnitureZ(double frame, double map, double webMap);
+    void hideEmbeddedMaps();
+    // Fixes every widget item outside the proxy and lays the proxy over each
+    // item of the kind, the way a map item shows the map viewer.
+    void showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *widget);
+    void enterGlobalSkin();
+    void enterPanoramaItems();
+    void enterPopupWindow();
+    void finishEditStateChange();
+    void setLockIcon(const QString &path);
+};

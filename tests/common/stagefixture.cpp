@@ -1,0 +1,43 @@
+#include "stagefixture.h"
+
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+
+StageFixture::StageFixture(int stageWidth, int stageHeight)
+{
+    document = new LxDocument(QString());
+    document->stageWidth = stageWidth;
+    document->stageHeight = stageHeight;
+    scene = new LxScene(document);
+    view = new LxView;
+    view->setScene(scene);
+    QObject::connect(document, &LxDocument::setWidgetType, view, &LxView::setWidgetType);
+    QObject::connect(document, &LxDocument::setWidgetType, scene, &LxScene::setWidgetType);
+    QObject::connect(scene, &LxScene::resetWidgetType, document, &LxDocument::resetWidgetType);
+    document->setUndoGroup(&undoGroup);
+}
+
+StageFixture::~StageFixture()
+{
+    delete view;
+    delete document;
+    delete scene;
+}
+
+LxPanoInfo *StageFixture::addPano(const QString &name)
+{
+    auto *pano = new LxPanoInfo;
+    pano->name = name;
+    document->panoModel.appendPano(pano);
+    return pano;
+}
+
+LxPanoInfo *StageFixture::addMap(const QString &name)
+{
+    auto *map = new LxPanoInfo;
+    map->name = name;
+    document->mapModel.appendMap(map);
+    return map;
+}

@@ -1,0 +1,467 @@
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "fakeuiservices.h"
+#include "fakewidgetitem.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/popwindow.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyleOptionGraphicsItem>
+#include <QtTest>
+
+namespace {
+
+QSize desktopSize()
+{
+    return QGuiApplication::primaryScreen()->virtualGeometry().size();
+}
+
+QRect expectedArea(int width, int height)
+{
+    const QSize desktop = desktopSize();
+    return QRect((desktop.width() - width) / 2, (desktop.height() - height) / 2, width, height);
+}
+
+bool isEditable(const QGraphicsItem *item)
+{
+    return item->flags().testFlag(QGraphicsItem::ItemIsMovable)
+        && item->flags().testFlag(QGraphicsItem::ItemIsSelectable);
+}
+
+bool isFixed(const QGraphicsItem *item)
+{
+    return !item->flags().testFlag(QGraphicsItem::ItemIsMovable)
+        && !item->flags().testFlag(QGraphicsItem::ItemIsSelectable)
+        && !item->flags().testFlag(QGraphicsItem::ItemIsFocusable);
+}
+
+FakeWidgetItem *addItemTo(QVector<WidgetItem *> &list, int kind = WidgetType::Button)
+{
+    auto *item = new FakeWidgetItem(kind);
+    list.append(item);
+    return item;
+}
+
+QImage render(QGraphicsItem &item, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    return image;
+}
+
+} // namespace
+
+class TestLxScene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void constructionPlacesFurniture_data();
+    void constructionPlacesFurniture();
+    void stageChangeMovesFrameButNotLock();
+    void frameColourAndPicture();
+    void viewDragModeFollowsTool();
+
+    void globalSkinAndPanoramaSwapEditableItems();
+    void selectingPanoramasRebuildsContainer();
+    void mapPickedWhilePanoramaIsEditedIsIgnored();
+    void mapStateShowsMapViewerOverMapItem();
+    void popupWindowStateAndClosing();
+    void popupWindowHiddenCloseButton();
+    void lockButtonSwitchesSkinAndPanorama();
+    void selectionReachesDocument();
+};
+
+void TestLxScene::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestLxScene::constructionPlacesFurniture_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("default stage") << 800 << 600;
+    QTest::newRow("small stage") << 640 << 480;
+    // The origin goes negative; scene and viewer follow it.
+    QTest::newRow("larger than the desktop") << desktopSize().width() + 201 << desktopSize().height() + 100;
+}
+
+void TestLxScene::constructionPlacesFurniture()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    StageFixture stage(width, height);
+    LxScene *scene = stage.scene;
+    const QRect area = expectedArea(width, height);
+
+    QCOMPARE(stage.document->scene, scene);
+    QCOMPARE(stage.document->stageFrame, scene->stageFrame);
+    QCOMPARE(scene->sceneRect(), QRectF(area));
+    QCOMPARE(scene->backgroundBrush().color(), QColor(58, 58, 58, 255));
+
+    SceneViewerItem *frame = scene->stageFrame;
+    QCOMPARE(frame->type(), 65538);
+    QCOMPARE(frame->pos(), QPointF(area.topLeft()));
+    QCOMPARE(frame->rect(), QRectF(0, 0, width, height));
+    QVERIFY(isFixed(frame));
+    QCOMPARE(frame->color, QColor(255, 255, 255, 150));
+
+    QCOMPARE(scene->panoProxy->pos(), QPointF(area.topLeft()));
+    QCOMPARE(scene->panoPlayer->size(), QSize(width, height));
+    QCOMPARE(scene->panoPlayer->proxyWidget(), scene->panoProxy);
+    QCOMPARE(scene->mapPlayer->proxyWidget(), scene->mapProxy);
+    QVERIFY(!scene->panoPlayer->isInteractive());
+    QVERIFY(scene->panoProxy->flags().testFlag(QGraphicsItem::ItemClipsChildrenToShape));
+    QVERIFY(scene->panoProxy->isVisible());
+    QVERIFY(!scene->mapProxy->isVisible());
+    QVERIFY(!scene->closeProxy->isVisible());
+    QCOMPARE(scene->lockProxy->geometry(), QRectF(QPointF(area.topLeft()), QSizeF(38, 42)));
+    QVERIFY(scene->lockButton->isCheckable());
+    QVERIFY(!scene->lockButton->icon().isNull());
+    QCOMPARE(scene->lockButton->toolTip(),
+             QStringLiteral("Local Status.Added Component belong to current scene"));
+
+    const PublishSettings &settings = stage.document->publishSettings;
+    LxProgressBar *bar = scene->progressBar;
+    QCOMPARE(bar->parentItem(), frame);
+    QCOMPARE(bar->pos(), QPointF(settings.PosX, settings.PosY));
+    QCOMPARE(bar->rect().size(), QSizeF(settings.Width, settings.Height));
+    QCOMPARE(bar->barColor, settings.barColor);
+    QCOMPARE(bar->backgroundColor, settings.bgColor);
+    QCOMPARE(bar->textColor, settings.progressbarColor);
+    QCOMPARE(bar->anchor, settings.Anchor);
+    QCOMPARE(bar->showText, settings.ShowProgressText);
+}
+
+void TestLxScene::stageChangeMovesFrameButNotLock()
+{
+    StageFixture stage;
+    const QRectF lockBefore = stage.scene->lockProxy->geometry();
+    stage.document->stageWidth = 600;
+    stage.document->stageHeight = 400;
+    emit stage.document->stageChanged();
+
+    const QRect area = expectedArea(600, 400);
+    QCOMPARE(stage.scene->sceneRect(), QRectF(area));
+    QCOMPARE(stage.scene->panoProxy->pos(), QPointF(area.topLeft()));
+    QCOMPARE(stage.scene->panoPlayer->size(), QSize(600, 400));
+    QCOMPARE(stage.scene->stageFrame->rect(), QRectF(0, 0, 600, 400));
+    QCOMPARE(stage.scene->stageFrame->pos(), QPointF(area.topLeft() - QPoint(2, 2)));
+    QCOMPARE(stage.scene->lockProxy->geometry(), lockBefore);
+}
+
+void TestLxScene::frameColourAndPicture()
+{
+    SceneViewerItem frame;
+    QCOMPARE(frame.rect(), QRectF(0, 0, 800, 600));
+    QVERIFY(frame.alphaDisplay);
+
+    frame.setColor(QColor(10, 20, 30, 255));
+    QCOMPARE(frame.color, QColor(10, 20, 30, 150));
+    frame.setAlphaDisplay(false);
+    QCOMPARE(frame.color, QColor(10, 20, 30, 255));
+    frame.setColor(QColor(10, 20, 30, 40));
+    QCOMPARE(frame.color.alpha(), 255);
+
+    QTemporaryDir dir;
+    const QString picturePath = dir.filePath(QStringLiteral("red.png"));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picturePath));
+    frame.setRect(0, 0, 200, 100);
+    frame.setBackgroundImage(picturePath);
+    frame.setBackgroundImage(QString());
+    QVERIFY(!frame.backgroundPixmap.isNull());
+
+    // The corner shows the picture only while the frame is opaque.
+    QCOMPARE(render(frame, QSize(200, 100)).pixelColor(20, 10), QColor(Qt::red));
+    frame.setAlphaDisplay(true);
+    const QColor translucent = render(frame, QSize(200, 100)).pixelColor(20, 10);
+    QCOMPARE(translucent.alpha(), 150);
+    QCOMPARE(translucent.green(), 20);
+}
+
+void TestLxScene::viewDragModeFollowsTool()
+{
+    StageFixture stage;
+    QCOMPARE(stage.view->transformationAnchor(), QGraphicsView::AnchorViewCenter);
+    QVERIFY(stage.view->hasMouseTracking());
+    emit stage.document->setWidgetType(WidgetType::GroupSelectTool);
+    QCOMPARE(stage.view->dragMode(), QGraphicsView::RubberBandDrag);
+    QCOMPARE(stage.scene->currentTool, int(WidgetType::GroupSelectTool));
+    emit stage.document->setWidgetType(WidgetType::Button);
+    QCOMPARE(stage.view->dragMode(), QGraphicsView::NoDrag);
+    QCOMPARE(stage.scene->currentTool, int(WidgetType::Button));
+}
+
+void TestLxScene::globalSkinAndPanoramaSwapEditableItems()
+{
+    StageFixture stage;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    FakeWidgetItem *local = addItemTo(hall->items);
+    FakeWidgetItem *global = addItemTo(stage.document->stageItems);
+    stage.document->setCurrentPano(hall);
+    QSignalSpy reset(scene, &LxScene::resetWidgetType);
+
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(scene->panoPlayer->isInteractive());
+    QCOMPARE(local->parentItem(), scene->panoProxy);
+    QCOMPARE(local->player, scene->panoPlayer);
+    QVERIFY(isEditable(local));
+    QCOMPARE(global->parentItem(), scene->panoProxy);
+    QCOMPARE(global->player, scene->panoPlayer);
+    QVERIFY(isFixed(global));
+    QCOMPARE(scene->stageFrame->zValue(), 0.0);
+    QCOMPARE(scene->mapProxy->zValue(), 0.0);
+
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    QCOMPARE(reset.count(), 2);
+    QVERIFY(!scene->panoPlayer->isInteractive());
+    QCOMPARE(global->parentItem(), scene->stageFrame);
+    QVERIFY(isEditable(global));
+    QCOMPARE(local->parentItem(), scene->panoProxy);
+    QVERIFY(isFixed(local));
+    QCOMPARE(scene->progressBar->parentItem(), scene->stageFrame);
+    QVERIFY(isEditable(scene->progressBar));
+    QVERIFY(isFixed(scene->stageFrame));
+    // The frame covers the panorama viewer.
+    QCOMPARE(scene->stageFrame->zValue(), 1.0);
+    QCOMPARE(scene->mapProxy->zValue(), 2.0);
+    QVERIFY(scene->stageFrame->zValue() > scene->panoProxy->zValue());
+
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(global->parentItem(), scene->panoProxy);
+    QVERIFY(isFixed(global));
+    QVERIFY(isEditable(local));
+}
+
+void TestLxScene::selectingPanoramasRebuildsContainer()
+{
+    StageFixture stage;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    LxPanoInfo *room = stage.addPano(QStringLiteral("Room"));
+    FakeWidgetItem *inHall = addItemTo(hall->items);
+    FakeWidgetItem *inRoom = addItemTo(room->items);
+    FakeWidgetItem *global = addItemTo(stage.document->stageItems);
+    stage.document->setCurrentPano(hall);
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(scene->lastInfo, hall);
+
+    stage.document->setCurrentPano(room);
+    QVERIFY(!inHall->scene());
+    QVERIFY(!inHall->parentItem());
+    QCOMPARE(inRoom->parentItem(), scene->panoProxy);
+    QCOMPARE(global->parentItem(), scene->panoProxy);
+    QCOMPARE(scene->lastInfo, room);
+
+    // Picking the same panorama again leaves its items where they are.
+    inRoom->setParentItem(scene->stageFrame);
+    stage.document->setCurrentPano(room);
+    QCOMPARE(inRoom->parentItem(), scene->stageFrame);
+
+    // On the global skin a picked panorama lands on the frame and the global
+    // items move to the panorama viewer.
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    stage.document->setCurrentPano(hall);
+    QCOMPARE(inHall->parentItem(), scene->stageFrame);
+    QCOMPARE(global->parentItem(), scene->panoProxy);
+}
+
+void TestLxScene::mapPickedWhilePanoramaIsEditedIsIgnored()
+{
+    StageFixture stage;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    LxPanoInfo *plan = stage.addMap(QStringLiteral("Plan"));
+    FakeWidgetItem *inHall = addItemTo(hall->items);
+    FakeWidgetItem *onPlan = addItemTo(plan->items);
+    stage.document->setCurrentPano(hall);
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+
+    stage.document->setCurrentMap(plan);
+    QCOMPARE(inHall->parentItem(), stage.scene->panoProxy);
+    QVERIFY(!onPlan->scene());
+    QCOMPARE(stage.scene->lastInfo, hall);
+
+    stage.document->enterEditStatus(LxDocument::MapItems);
+    stage.document->setCurrentMap(plan);
+    QCOMPARE(onPlan->parentItem(), stage.scene->mapProxy);
+    QCOMPARE(onPlan->player, stage.scene->mapPlayer);
+    QCOMPARE(inHall->parentItem(), stage.scene->panoProxy);
+}
+
+void TestLxScene::mapStateShowsMapViewerOverMapItem()
+{
+    StageFixture stage;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    stage.addMap(QStringLiteral("Plan"));
+    stage.document->setCurrentPano(hall);
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+
+    // Without a map item the map viewer stays hidden.
+    stage.document->enterEditStatus(LxDocument::MapItems);
+    QVERIFY(!scene->mapProxy->isVisible());
+
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    FakeWidgetItem *mapItem = addItemTo(stage.document->stageItems, WidgetType::Map);
+    mapItem->setRect(0, 0, 320.7, 240.2);
+    mapItem->setParentItem(scene->stageFrame);
+    mapItem->setPos(40, 30);
+    FakeWidgetItem *global = addItemTo(stage.document->stageItems);
+    global->setParentItem(scene->stageFrame);
+
+    QSignalSpy reset(scene, &LxScene::resetWidgetType);
+    stage.document->enterEditStatus(LxDocument::MapItems);
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(!scene->panoPlayer->isInteractive());
+    QVERIFY(scene->mapProxy->isVisible());
+    QCOMPARE(scene->mapPlayer->size(), QSize(320, 240));
+    QCOMPARE(scene->mapProxy->pos(), mapItem->scenePos() + QPointF(2, 2));
+    QVERIFY(isFixed(global));
+    QVERIFY(isFixed(mapItem));
+
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+    QVERIFY(!scene->mapProxy->isVisible());
+}
+
+void TestLxScene::popupWindowStateAndClosing()
+{
+    StageFixture stage;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    FakeWidgetItem *global = addItemTo(stage.document->stageItems);
+    stage.document->setCurrentPano(hall);
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+
+    auto *first = new PopWindow;
+    FakeWidgetItem *child = addItemTo(first->items);
+    auto *second = new PopWindow;
+    second->name = QStringLiteral("Second");
+    stage.document->popWndModel.addPopWindow(first);
+    stage.document->popWndModel.addPopWindow(second);
+
+    QSignalSpy reset(scene, &LxScene::resetWidgetType);
+    stage.document->setCurrentPopWnd(first);
+    stage.document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(scene->shownPopup, first);
+    QCOMPARE(first->parentItem(), scene->stageFrame);
+    QVERIFY(isEditable(first));
+    QCOMPARE(child->parentItem(), first);
+    QVERIFY(isEditable(child));
+    QCOMPARE(scene->closeProxy->parentItem(), first);
+    QCOMPARE(first->closeButton, scene->closeProxy);
+    QCOMPARE(scene->closeProxy->pos().x(), first->rect().width() - scene->closeProxy->size().width());
+    QVERIFY(scene->closeProxy->isVisible());
+    QVERIFY(!scene->lockProxy->isVisible());
+    QVERIFY(!global->scene());
+    QVERIFY(!scene->progressBar->scene());
+    QCOMPARE(stage.undoGroup.activeStack(), &first->undoStack);
+    QVERIFY(!scene->panoPlayer->isInteractive());
+
+    // Another window takes the first one's place.
+    stage.document->setCurrentPopWnd(second);
+    stage.document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(scene->shownPopup, second);
+    QVERIFY(!first->scene());
+    QVERIFY(!child->scene());
+    QVERIFY(!first->closeButton);
+    QCOMPARE(scene->closeProxy->parentItem(), second);
+
+    scene->closePopWnd();
+    QVERIFY(!scene->shownPopup);
+    QVERIFY(!second->scene());
+    QVERIFY(!scene->closeProxy->parentItem());
+    QVERIFY(!scene->closeProxy->isVisible());
+    QVERIFY(scene->lockProxy->isVisible());
+    QCOMPARE(stage.document->editState, int(LxDocument::PanoramaItems));
+    QCOMPARE(global->parentItem(), scene->panoProxy);
+    // The loading bar comes back with the global skin only.
+    QVERIFY(!scene->progressBar->scene());
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    QCOMPARE(scene->progressBar->parentItem(), scene->stageFrame);
+    QCOMPARE(global->parentItem(), scene->stageFrame);
+}
+
+void TestLxScene::popupWindowHiddenCloseButton()
+{
+    StageFixture stage;
+    auto *window = new PopWindow;
+    window->hideClosedButton = true;
+    stage.document->popWndModel.addPopWindow(window);
+    QSignalSpy reset(stage.scene, &LxScene::resetWidgetType);
+
+    // Without a current window the state only resets the tool.
+    stage.document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(!stage.scene->shownPopup);
+
+    stage.document->setCurrentPopWnd(window);
+    stage.document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(stage.scene->closeProxy->parentItem(), window);
+    QVERIFY(!stage.scene->closeProxy->isVisible());
+}
+
+void TestLxScene::lockButtonSwitchesSkinAndPanorama()
+{
+    StageFixture stage;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    stage.document->setCurrentPano(hall);
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+    QSignalSpy stageShow(stage.document, &LxDocument::stageShow);
+
+    stage.scene->lockButton->click();
+    QCOMPARE(stage.document->editState, int(LxDocument::GlobalSkin));
+    QCOMPARE(stageShow.count(), 1);
+    QCOMPARE(stage.scene->lockProxy->zValue(), 99.0);
+    QCOMPARE(stage.scene->lockButton->toolTip(),
+             QStringLiteral("Global Status.Added Component belong to all scene"));
+    QCOMPARE(stage.undoGroup.activeStack(), &hall->undoStack);
+
+    stage.scene->lockButton->click();
+    QCOMPARE(stage.document->editState, int(LxDocument::PanoramaItems));
+    QCOMPARE(stage.scene->lockButton->toolTip(),
+             QStringLiteral("Local Status.Added Component belong to current scene"));
+    QCOMPARE(stage.scene->lockProxy->zValue(), 99.0);
+}
+
+void TestLxScene::selectionReachesDocument()
+{
+    StageFixture stage;
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    FakeWidgetItem *global = addItemTo(stage.document->stageItems);
+    global->setParentItem(stage.scene->stageFrame);
+    QSignalSpy selected(stage.document, &LxDocument::itemSelected);
+    QSignalSpy stageShow(stage.document, &LxDocument::stageShow);
+
+    global->setSelected(true);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().first().value<QList<QGraphicsItem *>>(), QList<QGraphicsItem *>{global});
+    stage.scene->clearSelection();
+    QCOMPARE(stageShow.count(), 1);
+}
+
+QTEST_MAIN(TestLxScene)
+#include "tst_lxscene.moc"

@@ -1,0 +1,408 @@
+#include "countedwidgetitem.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "fakewidgetitem.h"
+#include "stage/ccreatecmd.h"
+#include "stage/cdeletecmd.h"
+#include "stage/cmovecmd.h"
+#include "stage/lxscene.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/popwindow.h"
+
+#include <QGraphicsProxyWidget>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+
+// Where each item of a list stands, in list order.
+using Layout = QVector<QPair<WidgetItem *, QPointF>>;
+
+Layout layoutOf(const QVector<WidgetItem *> &items)
+{
+    Layout layout;
+    for (WidgetItem *item : items)
+        layout.append({item, item->pos()});
+    return layout;
+}
+
+} // namespace
+
+class TestStageEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void toolClickCreatesInContainer_data();
+    void toolClickCreatesInContainer();
+    void copyLandsAtCornerSelectedAndNumbered();
+    void copyOfLoadingBar();
+    void copyRefused_data();
+    void copyRefused();
+    void deleteRestoresListOrderAndPlaces_data();
+    void deleteRestoresListOrderAndPlaces();
+    void moveUndoesAndRedoesExactly();
+    void historyRoundTrip();
+    void nothingWithoutActiveStack();
+    void refusedCreationLeavesNoItem();
+    void polygonHotspotIsOnlySelectable();
+
+private:
+    // Enters the state with the records of the state current, so that the
+    // active stack is theirs.
+    void enter(int state);
+    QUndoStack *activeStack() const { return m_stage->undoGroup.activeStack(); }
+    FakeWidgetItem *addGlobal(QPointF pos, int kind = WidgetType::Button);
+
+    StageFixture *m_stage = nullptr;
+    LxPanoInfo *m_hall = nullptr;
+    LxPanoInfo *m_plan = nullptr;
+    PopWindow *m_window = nullptr;
+};
+
+void TestStageEditing::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestStageEditing::init()
+{
+    m_stage = new StageFixture;
+    m_hall = m_stage->addPano(QStringLiteral("Hall"));
+    m_plan = m_stage->addMap(QStringLiteral("Plan"));
+    m_window = new PopWindow;
+    m_window->name = QStringLiteral("Info");
+    m_window->setPos(100, 80);
+    m_stage->document->popWndModel.addPopWindow(m_window);
+    m_stage->document->setCurrentPano(m_hall);
+}
+
+void TestStageEditing::cleanup()
+{
+    delete m_stage;
+    m_stage = nullptr;
+}
+
+void TestStageEditing::enter(int state)
+{
+    LxDocument *document = m_stage->document;
+    // The map viewer shows over the map item while the map is edited.
+    if (state == LxDocument::MapItems)
+        addGlobal(QPointF(30, 30), WidgetType::Map);
+    document->enterEditStatus(state);
+    if (state == LxDocument::MapItems)
+        document->setCurrentMap(m_plan);
+    if (state == LxDocument::PopupWindowItems) {
+        document->setCurrentPopWnd(m_window);
+        document->enterEditStatus(state);
+    }
+}
+
+FakeWidgetItem *TestStageEditing::addGlobal(QPointF pos, int kind)
+{
+    auto *item = new FakeWidgetItem(kind);
+    item->setParentItem(m_stage->scene->stageFrame);
+    item->setPos(pos);
+    m_stage->document->stageItems.append(item);
+    return item;
+}
+
+void TestStageEditing::toolClickCreatesInContainer_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("pop-up window on the skin") << 1 << 15 << true;
+    QTest::newRow("pop-up window on a panorama") << 2 << 15 << true;
+    QTest::newRow("pop-up window on a map") << 3 << 15 << true;
+    QTest::newRow("pop-up window in a pop-up window") << 5 << 15 << true;
+    QTest::newRow("the loading bar has no tool") << 1 << 17 << false;
+    QTest::newRow("pointer") << 2 << 0 << false;
+    QTest::newRow("group select") << 1 << 1 << false;
+    QTest::newRow("tour timeline has no container") << 6 << 15 << false;
+}
+
+void TestStageEditing::toolClickCreatesInContainer()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(bool, made);
+    LxScene *scene = m_stage->scene;
+    enter(state);
+    emit m_stage->document->setWidgetType(tool);
+    QCOMPARE(scene->currentTool, tool);
+
+    QVector<WidgetItem *> *list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
+    QGraphicsItem *container = scene->containerForEditState();
+    const QVector<WidgetItem *> before = list ? *list : QVector<WidgetItem *>();
+    QUndoStack *stack = activeStack();
+    QVERIFY(stack);
+    const int counter = PopWindow::nameCounter;
+
+    const QPointF click = container ? container->mapToScene(250, 200) : QPointF(250, 200);
+    scene->createItem(click);
+
+    if (!made) {
+        QCOMPARE(stack->count(), 0);
+        QCOMPARE(list ? *list : QVector<WidgetItem *>(), before);
+        return;
+    }
+    QCOMPARE(list->size(), before.size() + 1);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->type(), WidgetType::typeId(tool));
+    QCOMPARE(item->parentItem(), container);
+    QCOMPARE(item->center, QPointF(250, 200));
+    QCOMPARE(item->pos(), QPointF(250, 200) - QPointF(240, 160));
+    QCOMPARE(item->name, QStringLiteral("PopupWindow") + QString::number(counter));
+    QVERIFY(!item->player);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{item});
+    QCOMPARE(stack->count(), 1);
+
+    stack->undo();
+    QCOMPARE(*list, before);
+    QVERIFY(!item->scene());
+    stack->redo();
+    QCOMPARE(list->last(), item);
+    QCOMPARE(item->parentItem(), container);
+    QCOMPARE(item->pos(), QPointF(10, 40));
+}
+
+void TestStageEditing::copyLandsAtCornerSelectedAndNumbered()
+{
+    enter(LxDocument::GlobalSkin);
+    LxScene *scene = m_stage->scene;
+    FakeWidgetItem *original = addGlobal(QPointF(100, 50));
+    original->setSelected(true);
+    const int number = FakeWidgetItem::nameCounter;
+
+    scene->copySelectedItem();
+    QVector<WidgetItem *> &items = m_stage->document->stageItems;
+    QCOMPARE(items.size(), 2);
+    WidgetItem *copy = items.last();
+    QCOMPARE(copy->parentItem(), scene->stageFrame);
+    QCOMPARE(copy->center, QPointF(200, 130));
+    QCOMPARE(copy->name, QStringLiteral("Fake") + QString::number(number));
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{copy});
+
+    activeStack()->undo();
+    QCOMPARE(items, QVector<WidgetItem *>{original});
+    QVERIFY(!copy->scene());
+}
+
+void TestStageEditing::copyOfLoadingBar()
+{
+    enter(LxDocument::GlobalSkin);
+    LxScene *scene = m_stage->scene;
+    scene->progressBar->setSelected(true);
+    scene->copySelectedItem();
+
+    QCOMPARE(m_stage->document->stageItems.size(), 1);
+    auto *copy = dynamic_cast<LxProgressBar *>(m_stage->document->stageItems.first());
+    QVERIFY(copy);
+    QVERIFY(copy != scene->progressBar);
+    QCOMPARE(copy->name, QStringLiteral("ProgressBar"));
+    QCOMPARE(copy->parentItem(), scene->stageFrame);
+    QCOMPARE(copy->barColor, scene->progressBar->barColor);
+    const QRectF bar = scene->progressBar->rect();
+    QCOMPARE(copy->center, scene->progressBar->pos() + QPointF(bar.width(), bar.height()));
+}
+
+void TestStageEditing::copyRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("map") << int(WidgetType::Map) << 1;
+    QTest::newRow("web map") << int(WidgetType::WebMap) << 1;
+    QTest::newRow("polygon hotspot") << int(WidgetType::PolygonHotspot) << 1;
+    QTest::newRow("nothing selected") << int(WidgetType::Button) << 0;
+    QTest::newRow("two selected") << int(WidgetType::Button) << 2;
+}
+
+void TestStageEditing::copyRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(int, selected);
+    enter(LxDocument::GlobalSkin);
+    for (int i = 0; i < 2; ++i)
+        addGlobal(QPointF(10 + 150 * i, 10), kind)->setSelected(i < selected);
+
+    m_stage->scene->copySelectedItem();
+    QCOMPARE(m_stage->document->stageItems.size(), 2);
+    QCOMPARE(activeStack()->count(), 0);
+}
+
+void TestStageEditing::deleteRestoresListOrderAndPlaces_data()
+{
+    QTest::addColumn<QList<int>>("deleted");
+
+    QTest::newRow("middle and last") << QList<int>{1, 2};
+    QTest::newRow("first and last") << QList<int>{0, 2};
+    QTest::newRow("all") << QList<int>{0, 1, 2};
+}
+
+void TestStageEditing::deleteRestoresListOrderAndPlaces()
+{
+    QFETCH(QList<int>, deleted);
+    enter(LxDocument::PanoramaItems);
+    LxScene *scene = m_stage->scene;
+    for (int i = 0; i < 3; ++i) {
+        auto *item = new FakeWidgetItem;
+        item->setParentItem(scene->panoProxy);
+        item->setPos(20 + 120 * i, 40 + 10 * i);
+        m_hall->items.append(item);
+    }
+    const Layout before = layoutOf(m_hall->items);
+    for (int index : deleted)
+        m_hall->items.at(index)->setSelected(true);
+
+    QVERIFY(m_stage->document->pushCommand(new CDeleteCmd(scene, scene->panoProxy, &m_hall->items)));
+    QCOMPARE(m_hall->items.size(), 3 - deleted.size());
+    for (int index : deleted)
+        QVERIFY(!before.at(index).first->scene());
+
+    activeStack()->undo();
+    QCOMPARE(layoutOf(m_hall->items), before);
+    for (int index = 0; index < 3; ++index) {
+        WidgetItem *item = before.at(index).first;
+        QCOMPARE(item->parentItem(), scene->panoProxy);
+        QCOMPARE(item->isSelected(), deleted.contains(index));
+    }
+
+    activeStack()->redo();
+    QCOMPARE(m_hall->items.size(), 3 - deleted.size());
+    activeStack()->undo();
+    QCOMPARE(layoutOf(m_hall->items), before);
+}
+
+void TestStageEditing::moveUndoesAndRedoesExactly()
+{
+    enter(LxDocument::GlobalSkin);
+    LxScene *scene = m_stage->scene;
+    FakeWidgetItem *narrow = addGlobal(QPointF(100.25, 50));
+    narrow->setRect(0, 0, 33, 21);
+    FakeWidgetItem *wide = addGlobal(QPointF(300, 200));
+    narrow->setSelected(true);
+    wide->setSelected(true);
+
+    // The items are dragged first; the command records what happened.
+    const QHash<QGraphicsItem *, QPointF> steps{{narrow, QPointF(10, 0)}, {wide, QPointF(-7.5, 3)}};
+    QVector<QPointF> displacements;
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    for (QGraphicsItem *item : selected) {
+        item->moveBy(steps[item].x(), steps[item].y());
+        displacements.append(steps[item]);
+    }
+    const Layout moved = layoutOf(m_stage->document->stageItems);
+
+    QVERIFY(m_stage->document->pushCommand(new CMoveCmd(scene, displacements)));
+    QCOMPARE(layoutOf(m_stage->document->stageItems), moved);
+
+    activeStack()->undo();
+    QCOMPARE(narrow->pos(), QPointF(100.25, 50));
+    QCOMPARE(wide->pos(), QPointF(300, 200));
+    activeStack()->redo();
+    QCOMPARE(layoutOf(m_stage->document->stageItems), moved);
+}
+
+void TestStageEditing::historyRoundTrip()
+{
+    enter(LxDocument::PanoramaItems);
+    LxScene *scene = m_stage->scene;
+    QVector<WidgetItem *> &items = m_hall->items;
+    QList<Layout> snapshots{layoutOf(items)};
+
+    emit m_stage->document->setWidgetType(WidgetType::PopupWindow);
+    scene->createItem(scene->panoProxy->mapToScene(300, 250));
+    snapshots.append(layoutOf(items));
+
+    scene->copySelectedItem();
+    snapshots.append(layoutOf(items));
+
+    WidgetItem *copy = items.last();
+    copy->moveBy(25, -5);
+    m_stage->document->pushCommand(new CMoveCmd(scene, {QPointF(25, -5)}));
+    snapshots.append(layoutOf(items));
+
+    scene->clearSelection();
+    items.first()->setSelected(true);
+    m_stage->document->pushCommand(new CDeleteCmd(scene, scene->panoProxy, &items));
+    snapshots.append(layoutOf(items));
+    QCOMPARE(items, QVector<WidgetItem *>{copy});
+
+    QUndoStack *stack = activeStack();
+    QCOMPARE(stack->count(), 4);
+    for (int step = 3; step >= 0; --step) {
+        stack->undo();
+        QCOMPARE(layoutOf(items), snapshots.at(step));
+    }
+    for (int step = 1; step <= 4; ++step) {
+        stack->redo();
+        QCOMPARE(layoutOf(items), snapshots.at(step));
+    }
+}
+
+void TestStageEditing::nothingWithoutActiveStack()
+{
+    // No current panorama: the global skin has no stack to record edits on.
+    m_stage->document->setCurrentPano(nullptr);
+    m_stage->undoGroup.setActiveStack(nullptr);
+    m_stage->document->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(!activeStack());
+    FakeWidgetItem *global = addGlobal(QPointF(10, 10));
+    global->setSelected(true);
+    const int counter = PopWindow::nameCounter;
+    const int fakeCounter = FakeWidgetItem::nameCounter;
+
+    emit m_stage->document->setWidgetType(WidgetType::PopupWindow);
+    m_stage->scene->createItem(m_stage->scene->stageFrame->mapToScene(300, 200));
+    m_stage->scene->copySelectedItem();
+
+    QCOMPARE(m_stage->document->popWndModel.records.size(), 1);
+    QCOMPARE(m_stage->document->stageItems, QVector<WidgetItem *>{global});
+    QCOMPARE(PopWindow::nameCounter, counter);
+    QCOMPARE(FakeWidgetItem::nameCounter, fakeCounter);
+}
+
+void TestStageEditing::refusedCreationLeavesNoItem()
+{
+    m_stage->undoGroup.setActiveStack(nullptr);
+    const int alive = CountedWidgetItem::alive;
+    {
+        CountedWidgetItem prototype;
+        QVector<WidgetItem *> list;
+        QVERIFY(!m_stage->document->pushCommand(
+            new CCreateCmd(m_stage->scene->stageFrame, &prototype, &list, QPointF(5, 5), true)));
+        QVERIFY(list.isEmpty());
+    }
+    QCOMPARE(CountedWidgetItem::alive, alive);
+}
+
+void TestStageEditing::polygonHotspotIsOnlySelectable()
+{
+    FakeWidgetItem prototype(WidgetType::PolygonHotspot);
+    QVector<WidgetItem *> list;
+    CCreateCmd create(m_stage->scene->panoProxy, &prototype, &list, QPointF(50, 50), false);
+    create.redo();
+
+    QCOMPARE(list.size(), 1);
+    WidgetItem *polygon = list.first();
+    QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!polygon->resizable);
+    QVERIFY(!polygon->isSelected());
+    create.undo();
+    delete polygon;
+}
+
+QTEST_MAIN(TestStageEditing)
+#include "tst_stageediting.moc"
