@@ -1,0 +1,46 @@
+// The "Tools" dock: the column of tool buttons from which the author picks
+// what a click on the stage does. The choice goes to the active document,
+// which passes it to its stage; the tools on offer follow the edit state.
+#pragma once
+
+#include <QDockWidget>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <memory>
+
+class LxDocument;
+class QButtonGroup;
+
+namespace Ui {
+class ToolBoxWidget;
+}
+
+class ToolBoxDockWidget : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ToolBoxDockWidget(QWidget *parent = nullptr);
+    ~ToolBoxDockWidget() override;
+
+    // Binds the tool box to the active document, or to none. Only the bound
+    // document hears the tool choices.
+    void setDocument(LxDocument *doc);
+
+public slots:
+    // Back to the pointer, as if it had been clicked.
+    void resetWidgetType();
+    // Enables the tools that make sense in the edit state.
+    void editStateChanged(int nEditState);
+    // The map and web-map tools are on offer while the document holds no
+    // item of their kind: one of each per project.
+    void MapItemChanged(int count);
+    void GMapItemChanged(int count);
+
+private:
+    std::unique_ptr<Ui::ToolBoxWidget> ui;
+    QButtonGroup *buttonGroup = nullptr;
+    QPointer<LxDocument> document;
+    QMetaObject::Connection forwarding; // the tool choices, to the bound document
+};

@@ -1,0 +1,222 @@
+#include "document/lxdocument.h"
+#include "fakeuiservices.h"
+#include "fakewidgetitem.h"
+#include "stage/toolboxdockwidget.h"
+#include "stage/widgettype.h"
+#include "testsupport.h"
+#include "widgets/popwindow.h"
+
+#include <QButtonGroup>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The tools in the order of the expectation strings below.
+const QStringList toolNames{
+    QStringLiteral("pButtonBtn"),    QStringLiteral("pHotspotBtn"),   QStringLiteral("m_polyHotspot"),
+    QStringLiteral("pMapBtn"),       QStringLiteral("pGMapBtn"),      QStringLiteral("pRadarBtn"),
+    QStringLiteral("pFlashBtn"),     QStringLiteral("pVideoBtn"),     QStringLiteral("pThumbnailBtn"),
+    QStringLiteral("pFullScreenBar"), QStringLiteral("m_ImageItem"),  QStringLiteral("pCombox"),
+    QStringLiteral("pTextArea"),
+};
+
+} // namespace
+
+class TestToolBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void buttonsCarryToolIds();
+    void toolsPerEditState_data();
+    void toolsPerEditState();
+    void mapToolsOnlyWhileNoneExists();
+    void choicesReachOnlyTheBoundDocument();
+    void resetReturnsToPointer();
+
+private:
+    QToolButton *button(const QString &name) const
+    {
+        return m_toolBox->findChild<QToolButton *>(name);
+    }
+    QString enabledTools() const;
+
+    ToolBoxDockWidget *m_toolBox = nullptr;
+    LxDocument *m_document = nullptr;
+};
+
+void TestToolBox::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestToolBox::init()
+{
+    m_toolBox = new ToolBoxDockWidget;
+    m_document = new LxDocument(QString());
+    m_toolBox->setDocument(m_document);
+}
+
+void TestToolBox::cleanup()
+{
+    delete m_toolBox;
+    delete m_document;
+}
+
+QString TestToolBox::enabledTools() const
+{
+    QString flags;
+    for (const QString &name : toolNames)
+        flags += button(name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return flags;
+}
+
+void TestToolBox::buttonsCarryToolIds()
+{
+    auto *group = m_toolBox->findChild<QButtonGroup *>();
+    QVERIFY(group);
+    QVERIFY(group->exclusive());
+    QCOMPARE(group->buttons().size(), 15);
+    const QList<QPair<QString, int>> ids{
+        {QStringLiteral("pPointerBtn"), 0}, {QStringLiteral("pSelectBtn"), 1}, {QStringLiteral("pButtonBtn"), 5},
+        {QStringLiteral("pHotspotBtn"), 9}, {QStringLiteral("m_polyHotspot"), 18}, {QStringLiteral("pMapBtn"), 3},
+        {QStringLiteral("pGMapBtn"), 4}, {QStringLiteral("pRadarBtn"), 11}, {QStringLiteral("pFlashBtn"), 12},
+        {QStringLiteral("pVideoBtn"), 13}, {QStringLiteral("pThumbnailBtn"), 6},
+        {QStringLiteral("pFullScreenBar"), 14}, {QStringLiteral("m_ImageItem"), 8},
+        {QStringLiteral("pCombox"), 19}, {QStringLiteral("pTextArea"), 7},
+    };
+    for (const auto &[name, id] : ids) {
+        QToolButton *tool = button(name);
+        QVERIFY2(tool, qPrintable(name));
+        QCOMPARE(group->id(tool), id);
+        QVERIFY(tool->isCheckable());
+        QVERIFY(!tool->icon().isNull());
+    }
+    QVERIFY(button(QStringLiteral("pPointerBtn"))->isChecked());
+    QCOMPARE(m_toolBox->windowTitle(), QStringLiteral("Tools"));
+}
+
+void TestToolBox::toolsPerEditState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("enabled");
+
+    // Button, hotspot, polygon hotspot, map, web map, radar, Flash, video,
+    // thumbnail, full-screen bar, image, combo box, text area.
+    QTest::newRow("global skin") << 1 << QStringLiteral("1001101111111");
+    QTest::newRow("panorama") << 2 << QStringLiteral("0110001100000");
+    QTest::newRow("map") << 3 << QStringLiteral("0100010000000");
+    QTest::newRow("web map") << 4 << QStringLiteral("0100010000000");
+    QTest::newRow("pop-up window") << 5 << QStringLiteral("1001101110111");
+    QTest::newRow("tour") << 6 << QStringLiteral("0100010000000");
+    QTest::newRow("nothing edited") << 0 << QStringLiteral("0100010000000");
+}
+
+void TestToolBox::toolsPerEditState()
+{
+    QFETCH(int, state);
+    QFETCH(QString, enabled);
+    m_toolBox->editStateChanged(state);
+    QCOMPARE(enabledTools(), enabled);
+    QVERIFY(button(QStringLiteral("pPointerBtn"))->isEnabled());
+    QVERIFY(button(QStringLiteral("pSelectBtn"))->isEnabled());
+}
+
+void TestToolBox::mapToolsOnlyWhileNoneExists()
+{
+    QToolButton *mapTool = button(QStringLiteral("pMapBtn"));
+    QToolButton *webMapTool = button(QStringLiteral("pGMapBtn"));
+    FakeWidgetItem mapItem(WidgetType::Map);
+    FakeWidgetItem webMapItem(WidgetType::WebMap);
+    m_document->stageItems = {&mapItem, &webMapItem};
+
+    emit m_document->editStateChanged(LxDocument::PanoramaItems);
+    emit m_document->editStateChanged(LxDocument::GlobalSkin);
+    QVERIFY(!mapTool->isEnabled());
+    QVERIFY(!webMapTool->isEnabled());
+
+    // Removing the last one offers the tool again, whatever the state says.
+    emit m_document->editStateChanged(LxDocument::PanoramaItems);
+    m_document->stageItems = {&webMapItem};
+    emit m_document->MapItemCountChanged(1);
+    QVERIFY(mapTool->isEnabled());
+    QVERIFY(!webMapTool->isEnabled());
+    m_document->stageItems.clear();
+    emit m_document->GMapItemCountChanged(1);
+    QVERIFY(webMapTool->isEnabled());
+
+    // A map inside a pop-up window counts as well.
+    auto *window = new PopWindow;
+    window->items.append(new FakeWidgetItem(WidgetType::Map));
+    m_document->popWndModel.addPopWindow(window);
+    emit m_document->MapItemCountChanged(2);
+    QVERIFY(!mapTool->isEnabled());
+
+    // Without a document the count changes nothing.
+    m_toolBox->setDocument(nullptr);
+    m_toolBox->MapItemChanged(1);
+    QVERIFY(!mapTool->isEnabled());
+}
+
+void TestToolBox::choicesReachOnlyTheBoundDocument()
+{
+    LxDocument other{QString()};
+    QSignalSpy first(m_document, &LxDocument::setWidgetType);
+    QSignalSpy second(&other, &LxDocument::setWidgetType);
+
+    button(QStringLiteral("pHotspotBtn"))->click();
+    QCOMPARE(first.count(), 1);
+    QCOMPARE(first.takeFirst().first().toInt(), int(WidgetType::Hotspot));
+
+    m_toolBox->setDocument(&other);
+    button(QStringLiteral("pFlashBtn"))->click();
+    QCOMPARE(first.count(), 0);
+    QCOMPARE(second.count(), 1);
+    QCOMPARE(second.takeFirst().first().toInt(), int(WidgetType::Flash));
+
+    // The earlier document's signals no longer reach the tool box either.
+    emit m_document->editStateChanged(LxDocument::PanoramaItems);
+    QVERIFY(button(QStringLiteral("pButtonBtn"))->isEnabled());
+
+    m_toolBox->setDocument(nullptr);
+    button(QStringLiteral("pVideoBtn"))->click();
+    QCOMPARE(first.count(), 0);
+    QCOMPARE(second.count(), 0);
+
+    // Binding the same document again forwards each choice once.
+    m_toolBox->setDocument(&other);
+    m_toolBox->setDocument(&other);
+    button(QStringLiteral("pVideoBtn"))->click();
+    QCOMPARE(second.count(), 1);
+    m_toolBox->setDocument(nullptr);
+}
+
+void TestToolBox::resetReturnsToPointer()
+{
+    QSignalSpy chosen(m_document, &LxDocument::setWidgetType);
+    emit m_document->editStateChanged(LxDocument::GlobalSkin);
+    QToolButton *buttonTool = button(QStringLiteral("pButtonBtn"));
+
+    buttonTool->click();
+    buttonTool->click();
+    QCOMPARE(chosen.count(), 2);
+
+    // Switching it off leaves it the checked tool.
+    emit m_document->editStateChanged(LxDocument::PanoramaItems);
+    QVERIFY(!buttonTool->isEnabled());
+    QVERIFY(buttonTool->isChecked());
+
+    emit m_document->resetWidgetType();
+    QVERIFY(button(QStringLiteral("pPointerBtn"))->isChecked());
+    QCOMPARE(chosen.count(), 3);
+    QCOMPARE(chosen.last().first().toInt(), int(WidgetType::PointerTool));
+}
+
+QTEST_MAIN(TestToolBox)
+#include "tst_toolbox.moc"
