@@ -1,8 +1,11 @@
 #include "document/lxdocument.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
+#include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/popwindow.h"
 
@@ -39,6 +42,7 @@ private slots:
     void mapToolsOnlyWhileNoneExists();
     void choicesReachOnlyTheBoundDocument();
     void resetReturnsToPointer();
+    void choiceTravelsToStageAndBack();
 
 private:
     QToolButton *button(const QString &name) const
@@ -216,6 +220,22 @@ void TestToolBox::resetReturnsToPointer()
     QVERIFY(button(QStringLiteral("pPointerBtn"))->isChecked());
     QCOMPARE(chosen.count(), 3);
     QCOMPARE(chosen.last().first().toInt(), int(WidgetType::PointerTool));
+}
+
+void TestToolBox::choiceTravelsToStageAndBack()
+{
+    StageFixture stage;
+    m_toolBox->setDocument(stage.document);
+    button(QStringLiteral("pSelectBtn"))->click();
+    QCOMPARE(stage.scene->currentTool, int(WidgetType::GroupSelectTool));
+    QCOMPARE(stage.view->dragMode(), QGraphicsView::RubberBandDrag);
+
+    // Every edit-state change of the stage sends the tool box back to the pointer.
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(button(QStringLiteral("pPointerBtn"))->isChecked());
+    QCOMPARE(stage.scene->currentTool, int(WidgetType::PointerTool));
+    QCOMPARE(stage.view->dragMode(), QGraphicsView::NoDrag);
+    m_toolBox->setDocument(nullptr);
 }
 
 QTEST_MAIN(TestToolBox)
