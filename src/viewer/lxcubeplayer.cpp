@@ -418,7 +418,7 @@ void LxCubePlayer::fillRow(int row) const
 
 bool LxCubePlayer::render()
 {
-    if (!m_buffer || !m_ready || !hasViewport() || m_faceSize == 0 || m_viewPending)
+    if (!m_pano || !m_buffer || !m_ready || !hasViewport() || m_faceSize == 0 || m_viewPending)
         return false;
     forEachRowBand(m_outHeight, [this](int first, int end) {
         for (int row = first; row < end; ++row)

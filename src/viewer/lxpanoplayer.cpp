@@ -25,6 +25,14 @@ void LxPanoPlayer::releaseImage()
         m_pano->releaseImage();
 }
 
+void LxPanoPlayer::unbind()
+{
+    releaseImage();
+    m_pano = nullptr;
+    m_width = m_height = 0;
+    m_invalid = true;
+}
+
 LxPanoInfo *LxPanoPlayer::panoInfo() const
 {
     return m_pano;

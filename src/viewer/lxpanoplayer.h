@@ -29,6 +29,10 @@ public:
     ~LxPanoPlayer() override;
 
     virtual void releaseImage();
+    // Lets the bound panorama go for good: its image is released and the
+    // renderer no longer refers to the record, which may then be deleted.
+    // Nothing is drawn until another panorama is bound.
+    void unbind();
     virtual void setPanoInfo(LxPanoInfo *pano) = 0;
     virtual void setOutputBuffer(uint32_t *pixels, int width, int height) = 0;
     virtual LxPanoInfo *panoInfo() const;

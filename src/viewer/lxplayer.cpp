@@ -243,13 +243,12 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
 {
     m_bMoving = false;
     if (!pano) {
-        // Renderers keep a panorama bound; its image at least is let go.
-        m_pPlayer->setPanoInfo(nullptr);
-        m_pPlayer->releaseImage();
+        unbindRenderers();
         m_pPanoInfo = nullptr;
         return;
     }
 
+    LxPanoPlayer *const previous = m_pPlayer;
     switch (pano->type) {
     case 0:
         m_pPlayer = &m_spherePlayer;
@@ -266,6 +265,10 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
     default:
         break;
     }
+    // The renderer left behind must not keep the last panorama of its kind
+    // (and its image) until the viewer goes.
+    if (previous != m_pPlayer)
+        previous->unbind();
     if (pano->type >= 0 && pano->type <= flatType) {
         m_fFovBase = m_pPlayer->speedUnit() * 1000 / 20;
         m_fDragExtentX = m_fDragExtentY = pano->type == flatType ? float(viewWidth()) : quarterTurn;
@@ -307,8 +310,17 @@ void LxPlayer::blank()
     std::fill(m_pBuffer.begin(), m_pBuffer.end(), 0u);
 }
 
+void LxPlayer::unbindRenderers()
+{
+    m_spherePlayer.unbind();
+    m_cylinderPlayer.unbind();
+    m_cubePlayer.unbind();
+    m_flatPlayer.unbind();
+}
+
 void LxPlayer::clear()
 {
+    unbindRenderers();
     m_pPanoInfo = nullptr;
     m_sceneSet.clear();
     m_pCurFrame = nullptr;

@@ -102,6 +102,8 @@ public slots:
     void StopAutoPan();
     void zoomIn();
     void zoomOut();
+    // Shows nothing and lets every panorama go: afterwards the records the
+    // viewer showed may be deleted.
     void clear();
     void setWidgetType(int wtType);
     // The view in renderer units, handed to the current renderer.
@@ -146,6 +148,7 @@ private:
     // Draws the shown panorama into the buffer; false when nothing was drawn.
     bool renderView();
     void blank();
+    void unbindRenderers();
     void placeItems();
     void setPlaying(bool on);
     void reportPassTime(int ms);

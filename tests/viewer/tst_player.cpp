@@ -105,6 +105,7 @@ private slots:
     void flatDegreesAreRaw();
     void resizeToZeroIsIgnored();
     void clearPaintsBlackWithoutReport();
+    void shownRecordsAreLetGo();
     void setPanoInfoSameKeepsMotionOtherStopsIt();
 };
 
@@ -484,6 +485,27 @@ void TestPlayer::clearPaintsBlackWithoutReport()
 
     // Nothing drawn by a later refresh either.
     view.player->refresh();
+    QCOMPARE(view.player->grab().toImage().pixel(100, 50), qRgb(0, 0, 0));
+}
+
+void TestPlayer::shownRecordsAreLetGo()
+{
+    // Switching to another projection lets the previous record's image go,
+    // and clearing lets every record go, so that the document may delete
+    // them while the viewer lives on.
+    ShownSphere view;
+    QVERIFY(view.pano->image);
+    auto map = flat(view.dir.filePath("map.png"), 400, 200, 200, 100, 200);
+    view.player->setPanoInfo(map.get());
+    QVERIFY(map->image);
+    QVERIFY(!view.pano->image);
+
+    view.player->clear();
+    QVERIFY(!map->image);
+    map.reset();
+    view.pano.reset();
+    view.player->refresh();
+    view.player->resize(220, 110);
     QCOMPARE(view.player->grab().toImage().pixel(100, 50), qRgb(0, 0, 0));
 }
 
