@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "stage/ccreatecmd.h"
+#include "stage/cmovecmd.h"
 #include "stage/scenevieweritem.h"
 #include "stage/stageresources.h"
 #include "stage/widgetitem.h"
@@ -546,4 +547,75 @@ void LxScene::copySelectedItem()
     if (selected.size() != 1 || !dynamic_cast<WidgetItem *>(selected.first()))
         return;
     createItem(QPointF(), selected.first());
+}
+
+void LxScene::arrangeSelection(StageAlignment::Operation operation)
+{
+    // Without an active stack the moves could not be undone; nothing moves.
+    if (!hasActiveStack())
+        return;
+    // The full-screen bar can be selected but is no widget item: it keeps its
+    // place and counts for no reference, and its slot in the command's
+    // displacement list stays zero.
+    const QList<QGraphicsItem *> selected = selectedItems();
+    QVector<WidgetItem *> widgets;
+    QVector<QRectF> rects;
+    for (QGraphicsItem *item : selected) {
+        if (auto *widget = dynamic_cast<WidgetItem *>(item)) {
+            widgets.append(widget);
+            rects.append(QRectF(widget->pos(), widget->rect().size()));
+        }
+    }
+    const QVector<QPointF> corners = StageAlignment::arrange(operation, rects);
+    if (corners.isEmpty())
+        return;
+
+    QVector<QPointF> displacements(selected.size());
+    for (int i = 0; i < widgets.size(); ++i) {
+        WidgetItem *widget = widgets.at(i);
+        const QPointF corner = corners.at(i);
+        displacements[int(selected.indexOf(widget))] = corner - widget->pos();
+        widget->setCenter(corner + QPointF(rects.at(i).width() * 0.5, rects.at(i).height() * 0.5));
+    }
+    document->pushCommand(new CMoveCmd(this, displacements));
+}
+
+void LxScene::leftAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignLeft);
+}
+
+void LxScene::rightAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignRight);
+}
+
+void LxScene::upAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignTop);
+}
+
+void LxScene::bottomAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignBottom);
+}
+
+void LxScene::hCenterAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignHorizontalCenter);
+}
+
+void LxScene::vCenterAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignVerticalCenter);
+}
+
+void LxScene::hEqualSpaceItem()
+{
+    arrangeSelection(StageAlignment::EqualHorizontalSpace);
+}
+
+void LxScene::vEqualSpaceItem()
+{
+    arrangeSelection(StageAlignment::EqualVerticalSpace);
 }

@@ -6,6 +6,8 @@
 // through undo commands.
 #pragma once
 
+#include "stage/stagealignment.h"
+
 #include <QGraphicsScene>
 #include <QPixmap>
 #include <QPointF>
@@ -51,6 +53,17 @@ public:
                     const QString &marker = QString());
     // Copies the one selected widget item; nothing with any other selection.
     void copySelectedItem();
+
+    // Line up the selected widget items on a common edge or centre line, or
+    // space them evenly; every move of one call is undone in one step.
+    void leftAlignItem();
+    void rightAlignItem();
+    void upAlignItem();
+    void bottomAlignItem();
+    void hCenterAlignItem(); // centres on one horizontal line
+    void vCenterAlignItem(); // centres on one vertical line
+    void hEqualSpaceItem();
+    void vEqualSpaceItem();
 
     QPointer<LxDocument> document;
     LxPlayer *panoPlayer = nullptr;
@@ -100,6 +113,9 @@ private:
     // the panorama is.
     bool showsItemsOf(const LxPanoInfo *info) const;
     bool hasActiveStack() const;
+    // Moves the selected widget items as the operation says and records the
+    // moves as one command on the active stack.
+    void arrangeSelection(StageAlignment::Operation operation);
     // A new item of the tool's kind, or null when the tool makes none.
     WidgetItem *newPrototype(int tool) const;
     // The widget items on the stage, gathered before any of them changes.
