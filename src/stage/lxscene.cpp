@@ -3,7 +3,10 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "stage/ccreatecmd.h"
+#include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
+#include "stage/dataselectqmenu.h"
+#include "stage/eventtransform.h"
 #include "stage/scenevieweritem.h"
 #include "stage/stageresources.h"
 #include "stage/widgetitem.h"
@@ -12,8 +15,11 @@
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
+#include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QUndoGroup>
@@ -24,6 +30,10 @@ namespace {
 
 const QString lockOpenIcon = QStringLiteral(":/Widget/lock_open.png");
 const QString lockClosedIcon = QStringLiteral(":/Widget/lock_closed.png");
+
+// The look of the polygon hotspot while it is drawn.
+const QColor polygonPenColour(26, 78, 200, 120);
+const QColor polygonBrushColour(24, 24, 24, 120);
 
 QString localTip()
 {
@@ -130,6 +140,7 @@ LxScene::~LxScene()
     // Deleting selected items below reports a selection change, which must
     // not reach this half-destroyed scene.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
+    dataMenu.reset();
     delete panoPlayer;
     delete mapPlayer;
     delete progressBar;
@@ -618,4 +629,379 @@ void LxScene::hEqualSpaceItem()
 void LxScene::vEqualSpaceItem()
 {
     arrangeSelection(StageAlignment::EqualVerticalSpace);
+}
+
+void LxScene::keyPressEvent(QKeyEvent *event)
+{
+    // Handled here alone, so that the view does not scroll and no text field
+    // on the stage takes the key.
+    event->accept();
+    QPointF step;
+    switch (event->key()) {
+    case Qt::Key_Left: step = QPointF(-1, 0); break;
+    case Qt::Key_Right: step = QPointF(1, 0); break;
+    case Qt::Key_Up: step = QPointF(0, -1); break;
+    case Qt::Key_Down: step = QPointF(0, 1); break;
+    default: break;
+    }
+    const QList<QGraphicsItem *> selected = selectedItems();
+    for (QGraphicsItem *item : selected) {
+        auto *widget = dynamic_cast<WidgetItem *>(item);
+        if (!widget)
+            continue;
+        widget->setCenter(widget->pos() + step
+                          + QPointF(widget->rect().width() * 0.5, widget->rect().height() * 0.5));
+    }
+}
+
+void LxScene::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        deleteSelection();
+    else if (event->matches(QKeySequence::Copy))
+        copySelectedItem();
+    QGraphicsScene::keyReleaseEvent(event);
+}
+
+void LxScene::deleteSelection()
+{
+    QGraphicsItem *container = containerForEditState();
+    if (!container || !document || selectedItems().isEmpty())
+        return;
+    QVector<WidgetItem *> *list = nullptr;
+    switch (document->editState) {
+    case LxDocument::GlobalSkin:
+        list = &document->stageItems;
+        break;
+    case LxDocument::PanoramaItems:
+        if (document->currentPano)
+            list = &document->currentPano->items;
+        break;
+    case LxDocument::MapItems:
+        if (document->currentMap)
+            list = &document->currentMap->items;
+        break;
+    case LxDocument::WebMap:
+        list = &document->webMapInfo.items;
+        break;
+    case LxDocument::PopupWindowItems:
+        if (PopWindow *window = document->currentPopWnd) {
+            if (selectedItems().contains(window)) {
+                deletePopupWindow(window);
+                return;
+            }
+            list = &window->items;
+        }
+        break;
+    default:
+        break;
+    }
+    if (list)
+        document->pushCommand(new CDeleteCmd(this, container, list));
+}
+
+void LxScene::deletePopupWindow(PopWindow *window)
+{
+    const QString windowName = window->name;
+    closePopWnd();
+    document->delStack(&window->undoStack);
+    // The document must not keep pointing at the window deleted below.
+    if (document->currentPopWnd == window)
+        document->setCurrentPopWnd(nullptr);
+    document->popWndModel.removeByName(windowName);
+    document->removePopWndActions(QStringList{windowName});
+}
+
+void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    panoProxy->setCursor(Qt::ClosedHandCursor);
+    QGraphicsScene::mousePressEvent(event);
+
+    const bool left = event->button() == Qt::LeftButton;
+    dragStartPositions.clear();
+    if (left) {
+        const QList<QGraphicsItem *> selected = selectedItems();
+        if (selected.isEmpty())
+            pressedWithoutSelection = true;
+        for (QGraphicsItem *item : selected)
+            dragStartPositions.append(item->pos());
+    }
+    if (left && currentTool == WidgetType::PolygonHotspot)
+        polygonPoints.append(event->scenePos());
+    if (!document || document->editState == LxDocument::WebMap)
+        return;
+    if (left && currentTool == WidgetType::PointerTool) {
+        QGraphicsItem *top = itemAt(event->scenePos(), deviceTransformOf(event));
+        if (!top) {
+            emit document->stageShow();
+        } else if (top == containerForEditState()) {
+            clearSelection();
+            document->selectByEditState();
+        }
+    }
+}
+
+void LxScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseMoveEvent(event);
+    if (currentTool == WidgetType::PolygonHotspot) {
+        discardPolygonItem(polygonPreview);
+        polygonPreview = addPolygonShape(QPolygonF(polygonPoints) << event->scenePos());
+    }
+    if (currentTool >= WidgetType::StageFrame && document
+        && document->editState == LxDocument::PopupWindowItems && document->currentPopWnd) {
+        PopWindow *window = document->currentPopWnd;
+        const bool inside = window->contains(window->mapFromScene(event->scenePos()));
+        panoProxy->setCursor(inside ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+    }
+}
+
+void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    if (left && !pressedWithoutSelection)
+        recordDrag();
+    pressedWithoutSelection = false;
+    if (left && currentTool == WidgetType::PolygonHotspot) {
+        panoProxy->setCursor(Qt::CrossCursor);
+        discardPolygonItem(polygonPreview);
+        discardPolygonItem(polygonOutline);
+        polygonOutline = addPolygonShape(QPolygonF(polygonPoints));
+    }
+    QGraphicsScene::mouseReleaseEvent(event);
+    if (!document)
+        return;
+
+    if (document->editState == LxDocument::WebMap) {
+        if (left)
+            releaseOnWebMap();
+        return;
+    }
+    if (left && currentTool != WidgetType::PointerTool && currentTool != WidgetType::GroupSelectTool
+        && currentTool != WidgetType::PolygonHotspot) {
+        PopWindow *window = document->currentPopWnd;
+        // Items of a pop-up window are made on the window only.
+        if (document->editState == LxDocument::PopupWindowItems && window
+            && !window->contains(window->mapFromScene(event->scenePos()))) {
+            event->accept();
+            return;
+        }
+        clearSelection();
+        createItem(event->scenePos());
+        event->accept();
+        emit resetWidgetType();
+    }
+    if (event->button() == Qt::RightButton)
+        openContextMenu(event->screenPos());
+}
+
+void LxScene::recordDrag()
+{
+    const QList<QGraphicsItem *> selected = selectedItems();
+    QVector<QPointF> displacements;
+    const int count = int(qMin(selected.size(), dragStartPositions.size()));
+    for (int i = 0; i < count; ++i)
+        displacements.append(selected.at(i)->pos() - dragStartPositions.at(i));
+    // The items stand at their new places already; the command only records.
+    if (!displacements.isEmpty() && !displacements.first().isNull())
+        document->pushCommand(new CMoveCmd(this, displacements));
+}
+
+void LxScene::releaseOnWebMap()
+{
+    // The stage shows no web map page yet, so no marker is ever picked: a
+    // click on the map selects the web-map item.
+    clearSelection();
+    if (WidgetItem *webMapItem = document->gmapItem())
+        document->selectItems(QList<QGraphicsItem *>{webMapItem});
+}
+
+void LxScene::openContextMenu(QPoint screenPos)
+{
+    // Radar and hotspot items keep the map menu away while the map is
+    // edited: their own menus come first there.
+    bool radarOrHotspot = false;
+    const QList<QGraphicsItem *> selected = selectedItems();
+    for (QGraphicsItem *item : selected) {
+        const int type = item->type();
+        if (type == WidgetType::typeId(WidgetType::PopupWindow) || type == WidgetType::typeId(WidgetType::WebMap)
+            || type == WidgetType::typeId(WidgetType::Thumbnail))
+            continue;
+        if (type == WidgetType::typeId(WidgetType::Radar)) {
+            radarOrHotspot = true;
+            continue;
+        }
+        if (type == WidgetType::typeId(WidgetType::Map)) {
+            popupDataMenu(DataSelectQMenu::Maps, screenPos);
+            break;
+        }
+        // Any other widget item opens the menu of its actions, which the
+        // stage does not offer yet.
+        if (type == WidgetType::typeId(WidgetType::Hotspot))
+            radarOrHotspot = true;
+        break;
+    }
+    if (document->editState == LxDocument::MapItems && !radarOrHotspot)
+        popupDataMenu(DataSelectQMenu::Maps, screenPos);
+    if (selected.isEmpty() && document->editState == LxDocument::PanoramaItems)
+        popupDataMenu(DataSelectQMenu::Panoramas, screenPos);
+}
+
+void LxScene::popupDataMenu(int kind, QPoint screenPos)
+{
+    const QList<LxPanoInfo *> &records =
+        kind == DataSelectQMenu::Maps ? document->mapModel.records : document->panoModel.records;
+    dataMenu = std::make_unique<DataSelectQMenu>(records, kind);
+    dataMenu->setDocument(document);
+    dataMenu->popup(screenPos);
+}
+
+QGraphicsPolygonItem *LxScene::addPolygonShape(const QPolygonF &polygon)
+{
+    QGraphicsPolygonItem *shape = addPolygon(polygon, QPen(polygonPenColour), QBrush(polygonBrushColour));
+    // The shape is only shown: clicks go through it to the stage.
+    shape->setAcceptedMouseButtons(Qt::NoButton);
+    shape->setAcceptHoverEvents(false);
+    return shape;
+}
+
+void LxScene::discardPolygonItem(QGraphicsPolygonItem *&item)
+{
+    if (!item)
+        return;
+    takeOffStage(item);
+    delete item;
+    item = nullptr;
+}
+
+void LxScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseDoubleClickEvent(event);
+    if (!document)
+        return;
+    if (currentTool == WidgetType::PolygonHotspot) {
+        finishPolygon();
+        event->accept();
+        emit resetWidgetType();
+        panoProxy->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (QGraphicsItem *item = itemAt(event->scenePos(), deviceTransformOf(event)))
+        switchStateByDoubleClick(item);
+}
+
+void LxScene::finishPolygon()
+{
+    float right = 0;
+    float bottom = 0;
+    for (const QPointF &point : std::as_const(polygonPoints)) {
+        right = qMax(right, float(point.x()));
+        bottom = qMax(bottom, float(point.y()));
+    }
+    const QRectF bounds = QPolygonF(polygonPoints).boundingRect();
+    clearSelection();
+    createItem(QPointF(right - bounds.width() * 0.5, bottom - bounds.height() * 0.5));
+    // The hotspot has taken the points; the next polygon starts afresh.
+    polygonPoints.clear();
+    discardPolygonItem(polygonOutline);
+    discardPolygonItem(polygonPreview);
+}
+
+int LxScene::previousEditState() const
+{
+    const int previous = document->lastEditStatus();
+    if (previous < LxDocument::GlobalSkin || previous > LxDocument::TourTimeline
+        || previous == document->editState)
+        return LxDocument::PanoramaItems;
+    return previous;
+}
+
+void LxScene::setLockChecked(bool checked)
+{
+    lockButton->setChecked(checked);
+    buttonToggled();
+}
+
+void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
+{
+    const int state = document->editState;
+    const int type = item->type();
+    const auto closedHand = [this] { panoProxy->setCursor(Qt::ClosedHandCursor); };
+    const auto releaseImageLock = [this] {
+        if (document->currentPano)
+            document->currentPano->imageLock = 0;
+    };
+
+    if (type == QGraphicsProxyWidget::Type) {
+        // A viewer, the web map, the lock or the close button.
+        switch (state) {
+        case LxDocument::GlobalSkin:
+        case LxDocument::TourTimeline:
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        case LxDocument::PanoramaItems:
+            setLockChecked(true);
+            document->enterEditStatus(LxDocument::GlobalSkin);
+            emit document->stageShow();
+            break;
+        case LxDocument::MapItems:
+        case LxDocument::WebMap:
+            releaseImageLock();
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
+        case LxDocument::PopupWindowItems:
+            hidePopupWindow();
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        default:
+            break;
+        }
+    } else if (type == WidgetType::typeId(WidgetType::StageFrame)) {
+        switch (state) {
+        case LxDocument::GlobalSkin:
+        case LxDocument::TourTimeline:
+            setLockChecked(false);
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        case LxDocument::MapItems:
+        case LxDocument::WebMap:
+            document->enterEditStatus(previousEditState());
+            break;
+        case LxDocument::PopupWindowItems:
+            setLockChecked(false);
+            hidePopupWindow();
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        default:
+            break;
+        }
+    } else if (type == WidgetType::typeId(WidgetType::Map)) {
+        if (state != LxDocument::MapItems && state != LxDocument::WebMap) {
+            mapPlayer->setInteractive(true);
+            document->enterEditStatus(LxDocument::MapItems);
+            mapProxy->setCursor(Qt::ClosedHandCursor);
+        }
+    } else if (type == WidgetType::typeId(WidgetType::PopupWindow)) {
+        switch (state) {
+        case LxDocument::MapItems:
+        case LxDocument::WebMap:
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
+        case LxDocument::PopupWindowItems:
+            hidePopupWindow();
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        default:
+            break;
+        }
+    }
+    // The web-map item loads the web map and enters its state once the
+    // stage shows a web map.
 }

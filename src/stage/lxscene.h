@@ -12,15 +12,20 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QPointer>
+#include <QPolygonF>
 #include <QRect>
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class DataSelectQMenu;
 class LxDocument;
 class LxPanoInfo;
 class LxPlayer;
 class LxProgressBar;
 class PopWindow;
+class QGraphicsPolygonItem;
 class QGraphicsProxyWidget;
 class QPushButton;
 class SceneViewerItem;
@@ -83,6 +88,18 @@ public:
     QPushButton *closeButton = nullptr;
     QGraphicsProxyWidget *closeProxy = nullptr;
 
+    // Where each selected item stood at the left press, in selection order;
+    // the release records the drag from them.
+    QList<QPointF> dragStartPositions;
+    bool pressedWithoutSelection = false;
+    // The polygon hotspot being drawn: one point per left press, shown
+    // through the points so far and through them plus the cursor.
+    QVector<QPointF> polygonPoints;
+    QGraphicsPolygonItem *polygonOutline = nullptr;
+    QGraphicsPolygonItem *polygonPreview = nullptr;
+    // The panorama or map menu of the last right click; replaced by the next.
+    std::unique_ptr<DataSelectQMenu> dataMenu;
+
 signals:
     // After every edit-state change and every item made with a tool: the
     // tool box goes back to the pointer.
@@ -98,6 +115,21 @@ public slots:
     void DeleteItemByID(int nIndex);
     void RcvItemByID(int nIndex);
     void closePopWnd();
+
+protected:
+    // Arrow keys nudge the selection by a pixel without undo; key presses
+    // never reach the items or the embedded widgets.
+    void keyPressEvent(QKeyEvent *event) override;
+    // Delete or Backspace deletes the selection, Copy copies it.
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    // Records drags, creates items with the chosen tool and opens the
+    // right-click menus.
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    // Finishes a polygon, or switches the edit state by what lies under the
+    // cursor.
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private slots:
     void selectionChanged();
@@ -133,4 +165,22 @@ private:
     void enterPopupWindow();
     void finishEditStateChange();
     void setLockIcon(const QString &path);
+
+    void deleteSelection();
+    // Deletes the window at once, with its undo history and every action
+    // that opens it; this cannot be undone.
+    void deletePopupWindow(PopWindow *window);
+    void recordDrag();
+    void finishPolygon();
+    // Takes a polygon shape off the stage and deletes it.
+    void discardPolygonItem(QGraphicsPolygonItem *&item);
+    QGraphicsPolygonItem *addPolygonShape(const QPolygonF &polygon);
+    void releaseOnWebMap();
+    void openContextMenu(QPoint screenPos);
+    void popupDataMenu(int kind, QPoint screenPos);
+    void switchStateByDoubleClick(QGraphicsItem *item);
+    // The state before the current one, or the panorama's when there is
+    // none to go back to.
+    int previousEditState() const;
+    void setLockChecked(bool checked);
 };

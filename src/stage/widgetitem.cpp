@@ -1,12 +1,12 @@
 #include "stage/widgetitem.h"
 
+#include "stage/eventtransform.h"
 #include "stage/resizehandle.h"
 #include "stage/widgettype.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsView>
 #include <QPainter>
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
@@ -21,15 +21,6 @@ const QGraphicsItem::GraphicsItemFlags editingFlags =
 
 // Moves closer than this are rounding noise, not a drag.
 constexpr double moveTolerance = 1e-12;
-
-// The transform from scene to device coordinates of the view that sent the
-// event, so that item look-ups agree with what the author sees.
-QTransform deviceTransformOf(const QGraphicsSceneMouseEvent *event)
-{
-    QWidget *viewport = event->widget();
-    auto *view = viewport ? qobject_cast<QGraphicsView *>(viewport->parentWidget()) : nullptr;
-    return view ? view->viewportTransform() : QTransform();
-}
 
 } // namespace
 

@@ -1,0 +1,368 @@
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "fakeuiservices.h"
+#include "fakewidgetitem.h"
+#include "stage/dataselectqmenu.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "widgets/popwindow.h"
+
+#include <QGraphicsPolygonItem>
+#include <QGraphicsProxyWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+class TestStageInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dragIsOneUndoableMove_data();
+    void dragIsOneUndoableMove();
+    void arrowKeysNudgeWithoutRecord();
+    void deleteKeysDeleteUndoably_data();
+    void deleteKeysDeleteUndoably();
+    void deletingPopupWindowItselfCannotBeUndone();
+    void copyKeyCopiesSelection();
+    void toolClickCreatesItemAndResetsTool();
+    void toolClickOutsidePopupWindowCreatesNothing();
+    void polygonIsDrawnPointByPoint();
+    void doubleClickSwitchesEditState_data();
+    void doubleClickSwitchesEditState();
+    void rightClickOpensMenuOfState_data();
+    void rightClickOpensMenuOfState();
+
+private:
+    // Enters the state from panorama editing, with the state's record
+    // current.
+    void enter(int state);
+    QPoint viewPoint(QPointF scenePos) const { return m_stage->view->mapFromScene(scenePos); }
+    QPointF centreOf(const QGraphicsItem *item) const { return item->sceneBoundingRect().center(); }
+    QUndoStack *activeStack() const { return m_stage->undoGroup.activeStack(); }
+    QWidget *viewport() const { return m_stage->view->viewport(); }
+    void chooseTool(int tool) { emit m_stage->document->setWidgetType(tool); }
+
+    StageFixture *m_stage = nullptr;
+    FakeUiServices *m_ui = nullptr;
+    LxPanoInfo *m_hall = nullptr;
+    LxPanoInfo *m_plan = nullptr;
+    PopWindow *m_window = nullptr;
+    FakeWidgetItem *m_button = nullptr;  // on the panorama
+    FakeWidgetItem *m_mapItem = nullptr; // in the global skin
+};
+
+void TestStageInput::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestStageInput::init()
+{
+    m_ui = new FakeUiServices;
+    m_stage = new StageFixture;
+    LxDocument *document = m_stage->document;
+    // The tool box goes back to the pointer when the stage asks.
+    connect(document, &LxDocument::resetWidgetType, document, [document] { emit document->setWidgetType(0); });
+
+    m_hall = m_stage->addPano(QStringLiteral("Hall"));
+    m_plan = m_stage->addMap(QStringLiteral("Plan"));
+    m_window = new PopWindow;
+    m_window->name = QStringLiteral("Info");
+    m_window->setRect(0, 0, 200, 150);
+    m_window->setPos(300, 200);
+    document->popWndModel.addPopWindow(m_window);
+
+    m_mapItem = new FakeWidgetItem(WidgetType::Map);
+    m_mapItem->setPos(30, 300);
+    document->stageItems.append(m_mapItem);
+    m_button = new FakeWidgetItem(WidgetType::Button);
+    m_button->setPos(500, 100);
+    m_hall->items.append(m_button);
+
+    document->setCurrentPano(m_hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+}
+
+void TestStageInput::cleanup()
+{
+    delete m_stage;
+    m_stage = nullptr;
+    delete m_ui;
+    m_ui = nullptr;
+}
+
+void TestStageInput::enter(int state)
+{
+    LxDocument *document = m_stage->document;
+    if (state == LxDocument::PopupWindowItems)
+        document->setCurrentPopWnd(m_window);
+    document->enterEditStatus(state);
+    if (state == LxDocument::MapItems)
+        document->setCurrentMap(m_plan);
+}
+
+void TestStageInput::dragIsOneUndoableMove_data()
+{
+    QTest::addColumn<QPointF>("step");
+    QTest::newRow("straight right") << QPointF(60, 0);
+    QTest::newRow("up and left") << QPointF(-30, -20);
+    QTest::newRow("click without moving") << QPointF(0, 0);
+}
+
+void TestStageInput::dragIsOneUndoableMove()
+{
+    QFETCH(QPointF, step);
+    const QPointF start = m_button->pos();
+    const QPointF grab = centreOf(m_button);
+
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, viewPoint(grab));
+    QTest::mouseMove(viewport(), viewPoint(grab + step / 2));
+    QTest::mouseMove(viewport(), viewPoint(grab + step));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, viewPoint(grab + step));
+
+    QVERIFY(m_button->isSelected());
+    QCOMPARE(m_button->pos(), start + step);
+    if (step.isNull()) {
+        QCOMPARE(activeStack()->count(), 0);
+        return;
+    }
+    QCOMPARE(activeStack()->count(), 1);
+    activeStack()->undo();
+    QCOMPARE(m_button->pos(), start);
+    activeStack()->redo();
+    QCOMPARE(m_button->pos(), start + step);
+}
+
+void TestStageInput::arrowKeysNudgeWithoutRecord()
+{
+    m_button->setSelected(true);
+    const QPointF start = m_button->pos();
+    const QList<Qt::Key> keys{Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up};
+    for (Qt::Key key : keys)
+        QTest::keyClick(m_stage->view, key);
+    QCOMPARE(m_button->pos(), start + QPointF(-1, 1));
+
+    // Any other key re-centres the selection where it stands.
+    QTest::keyClick(m_stage->view, Qt::Key_A);
+    QCOMPARE(m_button->pos(), start + QPointF(-1, 1));
+    QCOMPARE(activeStack()->count(), 0);
+    QCOMPARE(m_stage->view->horizontalScrollBar()->value(), 0);
+}
+
+void TestStageInput::deleteKeysDeleteUndoably_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("state");
+    QTest::newRow("delete, panorama") << int(Qt::Key_Delete) << int(LxDocument::PanoramaItems);
+    QTest::newRow("backspace, panorama") << int(Qt::Key_Backspace) << int(LxDocument::PanoramaItems);
+    QTest::newRow("delete, global skin") << int(Qt::Key_Delete) << int(LxDocument::GlobalSkin);
+    QTest::newRow("delete, pop-up window child") << int(Qt::Key_Delete) << int(LxDocument::PopupWindowItems);
+}
+
+void TestStageInput::deleteKeysDeleteUndoably()
+{
+    QFETCH(int, key);
+    QFETCH(int, state);
+    QVector<WidgetItem *> *list = &m_hall->items;
+    if (state == LxDocument::GlobalSkin) {
+        list = &m_stage->document->stageItems;
+    } else if (state == LxDocument::PopupWindowItems) {
+        auto *child = new FakeWidgetItem;
+        m_window->items.append(child);
+        list = &m_window->items;
+    }
+    enter(state);
+    WidgetItem *victim = list->last();
+    QCOMPARE(victim->scene(), m_stage->scene);
+    victim->setSelected(true);
+
+    QTest::keyClick(m_stage->view, Qt::Key(key));
+    QVERIFY(!list->contains(victim));
+    QVERIFY(!victim->scene());
+    activeStack()->undo();
+    QVERIFY(list->contains(victim));
+    QCOMPARE(victim->scene(), m_stage->scene);
+}
+
+void TestStageInput::deletingPopupWindowItselfCannotBeUndone()
+{
+    LxDocument *document = m_stage->document;
+    enter(LxDocument::PopupWindowItems);
+    QVERIFY(m_stage->undoGroup.stacks().contains(&m_window->undoStack));
+    m_window->setSelected(true);
+
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+    QVERIFY(!document->currentPopWnd);
+    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
+    // Nothing was recorded that could bring the window back.
+    for (QUndoStack *stack : m_stage->undoGroup.stacks())
+        QCOMPARE(stack->count(), 0);
+}
+
+void TestStageInput::copyKeyCopiesSelection()
+{
+    m_button->setSelected(true);
+    QTest::keyClick(m_stage->view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(m_hall->items.size(), 2);
+    QCOMPARE(activeStack()->count(), 1);
+}
+
+void TestStageInput::toolClickCreatesItemAndResetsTool()
+{
+    enter(LxDocument::GlobalSkin);
+    QSignalSpy reset(m_stage->scene, &LxScene::resetWidgetType);
+    chooseTool(WidgetType::PopupWindow);
+    const QPointF spot = m_stage->scene->stageFrame->mapToScene(400, 300);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewPoint(spot));
+
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 2);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(m_stage->scene->currentTool, int(WidgetType::PointerTool));
+    QCOMPARE(activeStack()->count(), 1);
+    activeStack()->undo();
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 1);
+}
+
+void TestStageInput::toolClickOutsidePopupWindowCreatesNothing()
+{
+    enter(LxDocument::PopupWindowItems);
+    QSignalSpy reset(m_stage->scene, &LxScene::resetWidgetType);
+    chooseTool(WidgetType::PopupWindow);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewPoint(m_stage->scene->stageFrame->mapToScene(50, 50)));
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(activeStack()->count(), 0);
+}
+
+void TestStageInput::polygonIsDrawnPointByPoint()
+{
+    LxScene *scene = m_stage->scene;
+    QSignalSpy reset(scene, &LxScene::resetWidgetType);
+    chooseTool(WidgetType::PolygonHotspot);
+    const QPointF origin = scene->panoProxy->scenePos();
+    const QList<QPointF> corners{origin + QPointF(100, 400), origin + QPointF(200, 400),
+                                 origin + QPointF(150, 480)};
+    for (const QPointF &corner : corners)
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewPoint(corner));
+    QCOMPARE(scene->polygonPoints.size(), 3);
+    QVERIFY(scene->polygonOutline);
+    QCOMPARE(scene->polygonOutline->polygon().size(), 3);
+
+    QTest::mouseMove(viewport(), viewPoint(origin + QPointF(120, 500)));
+    QVERIFY(scene->polygonPreview);
+    QCOMPARE(scene->polygonPreview->polygon().size(), 4);
+
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewPoint(corners.last()));
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(scene->polygonPoints.isEmpty());
+    QVERIFY(!scene->polygonPreview);
+    QCOMPARE(scene->currentTool, int(WidgetType::PointerTool));
+}
+
+void TestStageInput::doubleClickSwitchesEditState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("locked");
+
+    QTest::newRow("viewer in 2") << 2 << "viewer" << 1 << true;
+    QTest::newRow("frame in 1") << 1 << "frame" << 2 << false;
+    QTest::newRow("map item in 2") << 2 << "map item" << 3 << false;
+    QTest::newRow("map item in 1") << 1 << "map item" << 3 << true;
+    QTest::newRow("map viewer in 3 goes back") << 3 << "map item" << 2 << false;
+    QTest::newRow("window in 5") << 5 << "window" << 2 << false;
+    QTest::newRow("frame in 5") << 5 << "frame" << 2 << false;
+    QTest::newRow("viewer in 6") << 6 << "viewer" << 2 << false;
+    QTest::newRow("other item in 2") << 2 << "button" << 2 << false;
+}
+
+void TestStageInput::doubleClickSwitchesEditState()
+{
+    QFETCH(int, state);
+    QFETCH(QString, target);
+    QFETCH(int, expected);
+    QFETCH(bool, locked);
+    LxScene *scene = m_stage->scene;
+    if (state == LxDocument::GlobalSkin)
+        scene->lockButton->click();
+    else
+        enter(state);
+    QCOMPARE(m_stage->document->editState, state);
+
+    QPointF spot;
+    if (target == QLatin1String("viewer") || target == QLatin1String("frame"))
+        spot = scene->stageFrame->mapToScene(700, 550);
+    else if (target == QLatin1String("map item"))
+        spot = centreOf(m_mapItem);
+    else if (target == QLatin1String("window"))
+        spot = centreOf(m_window);
+    else
+        spot = centreOf(m_button);
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewPoint(spot));
+
+    QCOMPARE(m_stage->document->editState, expected);
+    QCOMPARE(scene->lockButton->isChecked(), locked);
+    if (state == LxDocument::PopupWindowItems)
+        QVERIFY(!m_window->scene());
+}
+
+void TestStageInput::rightClickOpensMenuOfState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<int>("menuKind"); // -1: no menu
+
+    QTest::newRow("empty stage, panorama") << 2 << "" << int(DataSelectQMenu::Panoramas);
+    QTest::newRow("map editing") << 3 << "" << int(DataSelectQMenu::Maps);
+    QTest::newRow("selected map item") << 1 << "map item" << int(DataSelectQMenu::Maps);
+    QTest::newRow("over an item: its actions come later") << 2 << "button" << -1;
+    QTest::newRow("web map") << 4 << "" << -1;
+    QTest::newRow("global skin") << 1 << "" << -1;
+}
+
+void TestStageInput::rightClickOpensMenuOfState()
+{
+    QFETCH(int, state);
+    QFETCH(QString, selection);
+    QFETCH(int, menuKind);
+    LxScene *scene = m_stage->scene;
+    if (state != LxDocument::PanoramaItems)
+        enter(state);
+    QPointF spot = scene->stageFrame->mapToScene(700, 550);
+    if (selection == QLatin1String("map item")) {
+        m_mapItem->setSelected(true);
+        spot = centreOf(m_mapItem);
+    } else if (selection == QLatin1String("button")) {
+        m_button->setSelected(true);
+        spot = centreOf(m_button);
+    }
+
+    QTest::mouseClick(viewport(), Qt::RightButton, {}, viewPoint(spot));
+    if (menuKind < 0) {
+        QVERIFY(!scene->dataMenu);
+        return;
+    }
+    QVERIFY(scene->dataMenu);
+    QCOMPARE(scene->dataMenu->kind, menuKind);
+    QCOMPARE(scene->dataMenu->document.data(), m_stage->document);
+    QVERIFY(scene->dataMenu->isVisible());
+    scene->dataMenu->close();
+}
+
+QTEST_MAIN(TestStageInput)
+#include "tst_stageinput.moc"
