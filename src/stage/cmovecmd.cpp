@@ -23,8 +23,7 @@ void CMoveCmd::moveBy(double sign)
         if (!item)
             continue;
         const QPointF step = sign * displacements.at(i);
-        item->setCenter(item->pos() + step
-                        + QPointF(item->rect().width() * 0.5, item->rect().height() * 0.5));
+        item->moveTopLeftTo(item->pos() + step);
     }
 }
 

@@ -586,7 +586,7 @@ void LxScene::arrangeSelection(StageAlignment::Operation operation)
         WidgetItem *widget = widgets.at(i);
         const QPointF corner = corners.at(i);
         displacements[int(selected.indexOf(widget))] = corner - widget->pos();
-        widget->setCenter(corner + QPointF(rects.at(i).width() * 0.5, rects.at(i).height() * 0.5));
+        widget->moveTopLeftTo(corner);
     }
     document->pushCommand(new CMoveCmd(this, displacements));
 }
@@ -649,8 +649,7 @@ void LxScene::keyPressEvent(QKeyEvent *event)
         auto *widget = dynamic_cast<WidgetItem *>(item);
         if (!widget)
             continue;
-        widget->setCenter(widget->pos() + step
-                          + QPointF(widget->rect().width() * 0.5, widget->rect().height() * 0.5));
+        widget->moveTopLeftTo(widget->pos() + step);
     }
 }
 

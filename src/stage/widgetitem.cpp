@@ -78,6 +78,11 @@ void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     setGripsVisible(option->state.testFlag(QStyle::State_Selected) && resizable);
 }
 
+void WidgetItem::moveTopLeftTo(QPointF topLeft)
+{
+    setCenter(topLeft + QPointF(rect().width() * 0.5, rect().height() * 0.5));
+}
+
 void WidgetItem::setEditable(bool on)
 {
     if (on) {
@@ -226,7 +231,7 @@ void WidgetItem::recenterAfterMove()
     if (std::abs(delta.x()) <= moveTolerance && std::abs(delta.y()) <= moveTolerance)
         return;
     pressPos = pos();
-    setCenter(pos() + QPointF(rect().width() / 2, rect().height() / 2));
+    moveTopLeftTo(pos());
 }
 
 QList<WidgetItem *> WidgetItem::draggedItems()

@@ -45,6 +45,10 @@ public:
     // Draws the content with the origin at its top-left corner.
     virtual void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) = 0;
 
+    // Moves the item through setCenter so that its top-left corner lands on
+    // the point, in its parent's coordinates.
+    void moveTopLeftTo(QPointF topLeft);
+
     // Switches stage editing of the item on or off.
     void setEditable(bool on);
     void setGripsVisible(bool visible);
