@@ -5,6 +5,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "widgets/popwindow.h"
@@ -18,7 +19,12 @@ LxDocument::LxDocument(const QString &projectFilePath)
     publishSettings.load(autoStageWH);
 }
 
-LxDocument::~LxDocument() = default;
+LxDocument::~LxDocument()
+{
+    // The stage's viewers and items refer to the records deleted below.
+    if (scene)
+        scene->detachDocument();
+}
 
 void LxDocument::setUndoGroup(QUndoGroup *group)
 {

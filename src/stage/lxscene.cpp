@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QUndoGroup>
 
 #include <memory>
@@ -140,15 +141,70 @@ LxScene::~LxScene()
     // Deleting selected items below reports a selection change, which must
     // not reach this half-destroyed scene.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
-    dataMenu.reset();
+    detachDocument();
+    // Global skin items off the stage (a pop-up window was edited) are no
+    // graphics child of anything here; those on it go before their parents.
+    qDeleteAll(detachedStageItems);
+    detachedStageItems.clear();
     delete panoPlayer;
     delete mapPlayer;
     delete progressBar;
     delete stageFrame;
-    if (document && document->scene == this) {
-        document->scene = nullptr;
-        document->stageFrame = nullptr;
+}
+
+void LxScene::detachDocument()
+{
+    LxDocument *const doc = document;
+    if (!doc)
+        return;
+    dataMenu.reset();
+    polygonPoints.clear();
+    // Nothing the stage does from here on may reach the document.
+    const QSignalBlocker blocker(this);
+    disconnect(doc, nullptr, this, nullptr);
+    disconnect(doc, nullptr, panoPlayer, nullptr);
+    disconnect(doc, nullptr, mapPlayer, nullptr);
+    disconnect(panoPlayer, nullptr, doc, nullptr);
+    disconnect(mapPlayer, nullptr, doc, nullptr);
+    disconnect(this, nullptr, doc, nullptr);
+    clearSelection();
+
+    panoPlayer->clear();
+    mapPlayer->clear();
+    hidePopupWindow();
+    shownPopup = nullptr;
+    lastInfo = nullptr;
+
+    const auto release = [this](const QVector<WidgetItem *> &items) {
+        for (WidgetItem *item : items) {
+            if (!item)
+                continue;
+            takeOffStage(item);
+            item->player = nullptr;
+        }
+    };
+    for (const LxPanoInfo *pano : std::as_const(doc->panoModel.records))
+        release(pano->items);
+    for (const LxPanoInfo *map : std::as_const(doc->mapModel.records))
+        release(map->items);
+    release(doc->webMapInfo.items);
+    for (int row = 0; row < doc->popWndModel.rowCount(); ++row) {
+        if (PopWindow *window = doc->popWndModel.popWindowAt(row)) {
+            release(window->items);
+            takeOffStage(window);
+        }
     }
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        if (item && !detachedStageItems.contains(item))
+            detachedStageItems.append(item);
+    }
+    doc->stageItems.clear();
+
+    if (doc->scene == this) {
+        doc->scene = nullptr;
+        doc->stageFrame = nullptr;
+    }
+    document = nullptr;
 }
 
 QRect LxScene::stageArea() const

@@ -36,10 +36,19 @@ class LxScene : public QGraphicsScene
     Q_OBJECT
 
 public:
-    // Registers itself with the document. The project window deletes the
-    // document first and then the scene.
+    // Registers itself with the document. The project window may delete the
+    // document and the scene in either order: whichever goes first lets go of
+    // the other (see detachDocument).
     explicit LxScene(LxDocument *document);
     ~LxScene() override;
+
+    // Lets go of the document: both viewers show nothing and bind no record,
+    // no signal of the document reaches the stage, and the items the records
+    // own (panorama, map, web-map and pop-up window items, the windows
+    // themselves) leave the stage, so that deleting the records deletes them
+    // once. The global skin items stay with the stage, which deletes them.
+    // The document calls it from its destructor; a second call does nothing.
+    void detachDocument();
 
     // The item under which the widget items of the current edit state are
     // placed, or null when the state edits none.
@@ -99,6 +108,9 @@ public:
     QGraphicsPolygonItem *polygonPreview = nullptr;
     // The panorama or map menu of the last right click; replaced by the next.
     std::unique_ptr<DataSelectQMenu> dataMenu;
+    // The global skin items taken over from a detached document; the stage
+    // deletes them.
+    QVector<WidgetItem *> detachedStageItems;
 
 signals:
     // After every edit-state change and every item made with a tool: the

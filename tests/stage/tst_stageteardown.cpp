@@ -1,0 +1,148 @@
+#include "countedwidgetitem.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+#include "widgets/popwindow.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+CountedWidgetItem *addCounted(QVector<WidgetItem *> &list)
+{
+    auto *item = new CountedWidgetItem;
+    list.append(item);
+    return item;
+}
+
+} // namespace
+
+// Closing a project deletes its document and its stage; every item must go
+// exactly once, whichever of the two goes first and whatever was edited.
+class TestStageTeardown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void closingDeletesEveryItemOnce_data();
+    void closingDeletesEveryItemOnce();
+    void detachedStageKeepsNoRecord();
+
+private:
+    QTemporaryDir folder;
+    QString panoPath;
+};
+
+void TestStageTeardown::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    QVERIFY(folder.isValid());
+    panoPath = folder.filePath(QStringLiteral("hall.png"));
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(panoPath));
+}
+
+void TestStageTeardown::closingDeletesEveryItemOnce_data()
+{
+    QTest::addColumn<int>("editState");
+    QTest::addColumn<bool>("documentFirst");
+    const QList<QPair<const char *, int>> states = {
+        {"panorama", LxDocument::PanoramaItems},
+        {"global skin", LxDocument::GlobalSkin},
+        {"map", LxDocument::MapItems},
+        {"pop-up window", LxDocument::PopupWindowItems},
+    };
+    for (const auto &state : states) {
+        QTest::addRow("%s, document first", state.first) << state.second << true;
+        QTest::addRow("%s, scene first", state.first) << state.second << false;
+    }
+}
+
+void TestStageTeardown::closingDeletesEveryItemOnce()
+{
+    QFETCH(int, editState);
+    QFETCH(bool, documentFirst);
+    CountedWidgetItem::alive = 0;
+    {
+        auto stage = std::make_unique<StageFixture>();
+        LxDocument *document = stage->document;
+        LxPanoInfo *hall = stage->addPano(QStringLiteral("Hall"));
+        hall->path = panoPath;
+        LxPanoInfo *map = stage->addMap(QStringLiteral("Plan"));
+        map->path = panoPath;
+        addCounted(hall->items);
+        addCounted(map->items);
+        addCounted(document->stageItems);
+        addCounted(document->webMapInfo.items);
+        auto *window = new PopWindow;
+        addCounted(window->items);
+        document->popWndModel.addPopWindow(window);
+
+        document->setCurrentPano(hall);
+        document->setCurrentMap(map);
+        QCOMPARE(stage->scene->panoPlayer->panoInfo(), hall);
+        QCOMPARE(stage->scene->mapPlayer->panoInfo(), map);
+        document->enterEditStatus(LxDocument::GlobalSkin);
+        if (editState == LxDocument::PopupWindowItems)
+            document->setCurrentPopWnd(window);
+        document->enterEditStatus(editState);
+        QCOMPARE(document->editState, editState);
+        QCOMPARE(CountedWidgetItem::alive, 5);
+
+        delete stage->view;
+        stage->view = nullptr;
+        if (documentFirst) {
+            delete stage->document;
+            delete stage->scene;
+        } else {
+            delete stage->scene;
+            delete stage->document;
+        }
+        stage->document = nullptr;
+        stage->scene = nullptr;
+    }
+    QCOMPARE(CountedWidgetItem::alive, 0);
+}
+
+void TestStageTeardown::detachedStageKeepsNoRecord()
+{
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    hall->path = panoPath;
+    WidgetItem *local = addCounted(hall->items);
+    WidgetItem *global = addCounted(document->stageItems);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(local->scene(), scene);
+
+    scene->detachDocument();
+    QVERIFY(!scene->document);
+    QVERIFY(!document->scene);
+    QVERIFY(!document->stageFrame);
+    QVERIFY(!scene->lastInfo);
+    QVERIFY(!scene->panoPlayer->panoInfo());
+    QVERIFY(!scene->panoPlayer->renderer()->panoInfo());
+    // The record's items are the record's again; the skin stays on the stage.
+    QVERIFY(!local->scene());
+    QVERIFY(!local->player);
+    QVERIFY(document->stageItems.isEmpty());
+    QCOMPARE(global->scene(), scene);
+    // The document's signals reach the stage no more.
+    document->setCurrentPano(nullptr);
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QCOMPARE(global->scene(), scene);
+    scene->detachDocument();
+}
+
+QTEST_MAIN(TestStageTeardown)
+#include "tst_stageteardown.moc"
