@@ -26,7 +26,7 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
 
 CCreateCmd::~CCreateCmd()
 {
-    if (!everAdded)
+    if (!added)
         delete item;
 }
 
@@ -34,7 +34,7 @@ void CCreateCmd::redo()
 {
     if (!item)
         return;
-    everAdded = true;
+    added = true;
     item->setParentItem(parent);
     if (itemList)
         itemList->append(item);
@@ -52,6 +52,7 @@ void CCreateCmd::undo()
 {
     if (!item)
         return;
+    added = false;
     if (item->scene())
         item->scene()->removeItem(item);
     else

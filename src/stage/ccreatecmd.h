@@ -16,8 +16,9 @@ public:
     // container's coordinates); the prototype stays the caller's.
     CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<WidgetItem *> *itemList, QPointF pos,
                bool select);
-    // An item that never reached the stage (the push was refused) belongs to
-    // nobody else and goes with the command; every other item stays.
+    // An item that is not in the list (the push was refused, or the command
+    // was undone) belongs to nobody else and goes with the command; an item
+    // in the list stays.
     ~CCreateCmd() override;
 
     void undo() override;
@@ -31,5 +32,5 @@ public:
 private:
     void notifyDocument() const;
 
-    bool everAdded = false;
+    bool added = false; // whether the item stands in the list
 };

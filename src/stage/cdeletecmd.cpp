@@ -14,7 +14,16 @@ CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem
         items = scene->selectedItems();
 }
 
-CDeleteCmd::~CDeleteCmd() = default;
+CDeleteCmd::~CDeleteCmd()
+{
+    if (!done)
+        return;
+    // Items outside the list (the stage's own loading bar) stay the stage's.
+    for (int i = 0; i < listRows.size() && i < items.size(); ++i) {
+        if (listRows.at(i) >= 0)
+            delete items.at(i);
+    }
+}
 
 int CDeleteCmd::webMapMarkerOf(QGraphicsItem *item) const
 {
@@ -30,6 +39,7 @@ void CDeleteCmd::redo()
 {
     if (!scene)
         return;
+    done = true;
     listRows.clear();
     for (QGraphicsItem *item : std::as_const(items)) {
         if (item->scene())
@@ -50,6 +60,7 @@ void CDeleteCmd::redo()
 
 void CDeleteCmd::undo()
 {
+    done = false;
     // Back into the list in reverse order, so that every item gets its row.
     for (int i = int(listRows.size()) - 1; i >= 0; --i) {
         const int row = listRows.at(i);

@@ -1,6 +1,8 @@
 // Undo command that takes the stage's selection off the stage and out of the
-// document's item list of the edit state. The items are not deleted: undo
-// puts them back into their container and their places in the list.
+// document's item list of the edit state. Undo puts them back into their
+// container and their places in the list; a command that is destroyed while
+// it holds items taken out of the list deletes them, as nothing else owns
+// them then.
 #pragma once
 
 #include <QList>
@@ -32,4 +34,5 @@ private:
     int webMapMarkerOf(QGraphicsItem *item) const;
 
     QVector<int> listRows; // where each item stood in the list; -1 when absent
+    bool done = false;     // whether the items are off the stage and the list
 };

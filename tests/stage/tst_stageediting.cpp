@@ -400,8 +400,8 @@ void TestStageEditing::polygonHotspotIsOnlySelectable()
     QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
     QVERIFY(!polygon->resizable);
     QVERIFY(!polygon->isSelected());
+    // Undone, the item is the command's alone, and goes with it.
     create.undo();
-    delete polygon;
 }
 
 QTEST_MAIN(TestStageEditing)

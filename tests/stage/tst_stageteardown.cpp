@@ -1,15 +1,20 @@
 #include "countedwidgetitem.h"
+#include "stage/ccreatecmd.h"
+#include "stage/cdeletecmd.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -34,6 +39,7 @@ private slots:
     void closingDeletesEveryItemOnce_data();
     void closingDeletesEveryItemOnce();
     void detachedStageKeepsNoRecord();
+    void historyFreesItemsItAloneHolds();
 
 private:
     QTemporaryDir folder;
@@ -142,6 +148,56 @@ void TestStageTeardown::detachedStageKeepsNoRecord()
     document->enterEditStatus(LxDocument::GlobalSkin);
     QCOMPARE(global->scene(), scene);
     scene->detachDocument();
+}
+
+void TestStageTeardown::historyFreesItemsItAloneHolds()
+{
+    CountedWidgetItem::alive = 0;
+    {
+        StageFixture stage;
+        LxDocument *document = stage.document;
+        LxScene *scene = stage.scene;
+        LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+        document->setCurrentPano(hall);
+        document->enterEditStatus(LxDocument::PanoramaItems);
+        QUndoStack &stack = hall->undoStack;
+        CountedWidgetItem prototype;
+        QCOMPARE(CountedWidgetItem::alive, 1);
+
+        // An undone creation is thrown away by the next command.
+        document->pushCommand(new CCreateCmd(scene->panoProxy, &prototype, &hall->items, {}, true));
+        QCOMPARE(CountedWidgetItem::alive, 2);
+        stack.undo();
+        QVERIFY(hall->items.isEmpty());
+        document->pushCommand(new CCreateCmd(scene->panoProxy, &prototype, &hall->items, {}, true));
+        QCOMPARE(CountedWidgetItem::alive, 2);
+
+        // A deleted item lives in the history until the history goes.
+        scene->clearSelection();
+        hall->items.first()->setSelected(true);
+        document->pushCommand(new CDeleteCmd(scene, scene->panoProxy, &hall->items));
+        QVERIFY(hall->items.isEmpty());
+        QCOMPARE(CountedWidgetItem::alive, 2);
+        stack.clear();
+        QCOMPARE(CountedWidgetItem::alive, 1);
+
+        // An undone deletion leaves the item to its list.
+        document->pushCommand(new CCreateCmd(scene->panoProxy, &prototype, &hall->items, {}, true));
+        document->pushCommand(new CDeleteCmd(scene, scene->panoProxy, &hall->items));
+        stack.undo();
+        QCOMPARE(hall->items.size(), 1);
+        stack.clear();
+        QCOMPARE(CountedWidgetItem::alive, 2);
+
+        // The stage's own loading bar, deleted and forgotten, stays the stage's.
+        document->enterEditStatus(LxDocument::GlobalSkin);
+        scene->clearSelection();
+        scene->progressBar->setSelected(true);
+        document->pushCommand(new CDeleteCmd(scene, scene->stageFrame, &document->stageItems));
+        QVERIFY(!scene->progressBar->scene());
+        stack.clear();
+    }
+    QCOMPARE(CountedWidgetItem::alive, 0);
 }
 
 QTEST_MAIN(TestStageTeardown)
