@@ -17,6 +17,19 @@ LxDocument::LxDocument(const QString &projectFilePath)
     : filePath(projectFilePath)
 {
     publishSettings.load(autoStageWH);
+    // Nothing may keep pointing at a record that a list removes.
+    panoModel.aboutToDelete = [this](const QList<LxPanoInfo *> &panos) { forgetRecords(panos); };
+    mapModel.aboutToDelete = [this](const QList<LxPanoInfo *> &maps) { forgetRecords(maps); };
+    tourModel.aboutToDelete = [this](const QList<LxTour *> &tours) {
+        if (tours.contains(currentTour))
+            setCurrentTour(nullptr);
+    };
+    popWndModel.aboutToDelete = [this](const QList<WidgetItem *> &windows) {
+        if (scene)
+            scene->forgetPopupWindows(windows);
+        if (currentPopWnd && windows.contains(currentPopWnd))
+            setCurrentPopWnd(nullptr);
+    };
 }
 
 LxDocument::~LxDocument()
@@ -158,6 +171,16 @@ bool LxDocument::open(QString *errorText)
     if (!opened && errorText)
         *errorText = serializer.errorString();
     return opened;
+}
+
+void LxDocument::forgetRecords(const QList<LxPanoInfo *> &records)
+{
+    if (scene)
+        scene->forgetRecords(records);
+    if (currentPano && records.contains(currentPano))
+        setCurrentPano(nullptr);
+    if (currentMap && records.contains(currentMap))
+        setCurrentMap(nullptr);
 }
 
 void LxDocument::setCurrentPano(LxPanoInfo *pano)

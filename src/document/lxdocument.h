@@ -161,4 +161,7 @@ private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);
+    // Lets go of panoramas or maps that a list is about to delete: the stage
+    // and its viewers, and the current panorama or map, which becomes none.
+    void forgetRecords(const QList<LxPanoInfo *> &records);
 };

@@ -68,6 +68,8 @@ void LxPopWndModel::removeByName(const QString &windowName)
     const int row = rowOfName(windowName);
     if (row < 0)
         return;
+    if (aboutToDelete)
+        aboutToDelete({records.at(row)});
     beginResetModel();
     delete records.takeAt(row);
     endResetModel();

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 template <typename Record>
 class RecordListModel : public QAbstractTableModel
 {
@@ -48,6 +50,11 @@ public:
     // The records in row order, owned by the model. The project file, the
     // publishers and the stage walk it.
     QList<Record *> records;
+
+    // Called with the records that a removal is about to delete, while they
+    // are still whole, so that whoever points at them can let go. Not called
+    // when the model itself is destroyed.
+    std::function<void(const QList<Record *> &)> aboutToDelete;
 
 protected:
     RecordListModel(int columnCount, QObject *parent)
@@ -135,6 +142,8 @@ protected:
             if (record && !doomed.contains(record))
                 doomed.append(record);
         }
+        if (aboutToDelete && !doomed.isEmpty())
+            aboutToDelete(doomed);
         beginResetModel();
         for (Record *record : std::as_const(doomed)) {
             records.removeOne(record);

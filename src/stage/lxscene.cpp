@@ -207,6 +207,23 @@ void LxScene::detachDocument()
     document = nullptr;
 }
 
+void LxScene::forgetRecords(const QList<LxPanoInfo *> &records)
+{
+    panoPlayer->forget(records);
+    mapPlayer->forget(records);
+    if (lastInfo && records.contains(lastInfo))
+        lastInfo = nullptr;
+}
+
+void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
+{
+    if (!shownPopup || !windows.contains(shownPopup))
+        return;
+    // The close button is a child of the shown window and must not go with it.
+    hidePopupWindow();
+    shownPopup = nullptr;
+}
+
 QRect LxScene::stageArea() const
 {
     const QSize stage(document->stageWidth, document->stageHeight);

@@ -49,6 +49,10 @@ public:
     // once. The global skin items stay with the stage, which deletes them.
     // The document calls it from its destructor; a second call does nothing.
     void detachDocument();
+    // Let go of records about to be deleted: the viewers and the record whose
+    // items were placed last, or the pop-up window shown.
+    void forgetRecords(const QList<LxPanoInfo *> &records);
+    void forgetPopupWindows(const QList<WidgetItem *> &windows);
 
     // The item under which the widget items of the current edit state are
     // placed, or null when the state edits none.

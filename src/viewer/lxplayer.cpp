@@ -329,6 +329,22 @@ void LxPlayer::clear()
     update();
 }
 
+void LxPlayer::forget(const QList<LxPanoInfo *> &panos)
+{
+    const LxPanoPlayer *const renderers[] = {&m_spherePlayer, &m_cylinderPlayer, &m_cubePlayer,
+                                             &m_flatPlayer};
+    bool refersToOne = false;
+    for (const LxPanoInfo *pano : panos) {
+        if (!pano)
+            continue;
+        refersToOne = refersToOne || pano == m_pPanoInfo || m_sceneSet.contains(pano);
+        for (const LxPanoPlayer *renderer : renderers)
+            refersToOne = refersToOne || renderer->panoInfo() == pano;
+    }
+    if (refersToOne)
+        clear();
+}
+
 void LxPlayer::setWidgetType(int wtType)
 {
     m_nWidgetType = wtType;

@@ -105,6 +105,9 @@ public slots:
     // Shows nothing and lets every panorama go: afterwards the records the
     // viewer showed may be deleted.
     void clear();
+    // Clears the viewer when it shows, binds or plays a tour through one of
+    // the panoramas, which are about to be deleted.
+    void forget(const QList<LxPanoInfo *> &panos);
     void setWidgetType(int wtType);
     // The view in renderer units, handed to the current renderer.
     void SetYaw(float v);

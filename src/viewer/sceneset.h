@@ -16,6 +16,7 @@ public:
     int count() const { return m_panos.size(); }
     void append(LxPanoInfo *pano);
     void clear();
+    bool contains(const LxPanoInfo *pano) const { return m_panos.contains(pano); }
 
     // The first panorama whose image path is the frame's, or null.
     LxPanoInfo *panoForFrame(const LxFrameInfo *frame) const;

@@ -3,6 +3,7 @@
 #include "stage/cdeletecmd.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -12,7 +13,9 @@
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
+#include <QGraphicsProxyWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -40,6 +43,9 @@ private slots:
     void closingDeletesEveryItemOnce();
     void detachedStageKeepsNoRecord();
     void historyFreesItemsItAloneHolds();
+    void removingShownRecordLeavesNothingPointingAtIt_data();
+    void removingShownRecordLeavesNothingPointingAtIt();
+    void removingCurrentTourAndShownWindow();
 
 private:
     QTemporaryDir folder;
@@ -198,6 +204,99 @@ void TestStageTeardown::historyFreesItemsItAloneHolds()
         stack.clear();
     }
     QCOMPARE(CountedWidgetItem::alive, 0);
+}
+
+void TestStageTeardown::removingShownRecordLeavesNothingPointingAtIt_data()
+{
+    QTest::addColumn<bool>("map");
+    QTest::newRow("panorama") << false;
+    QTest::newRow("map") << true;
+}
+
+void TestStageTeardown::removingShownRecordLeavesNothingPointingAtIt()
+{
+    QFETCH(bool, map);
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxScene *scene = stage.scene;
+    const auto add = [&](const QString &name) {
+        LxPanoInfo *record = map ? stage.addMap(name) : stage.addPano(name);
+        record->path = panoPath;
+        addCounted(record->items);
+        return record;
+    };
+    const auto makeCurrent = [&](LxPanoInfo *record) {
+        if (map)
+            document->setCurrentMap(record);
+        else
+            document->setCurrentPano(record);
+    };
+    LxPlayer *viewer = map ? scene->mapPlayer : scene->panoPlayer;
+    LxPanoInfo *old = add(QStringLiteral("Old"));
+    document->enterEditStatus(map ? LxDocument::MapItems : LxDocument::PanoramaItems);
+    makeCurrent(old);
+    QVERIFY(viewer->panoInfo());
+    QVERIFY(scene->lastInfo);
+
+    // The list dock removes the row and then makes another record current.
+    if (map)
+        document->mapModel.removeMaps({document->mapModel.index(0, 0)});
+    else
+        document->panoModel.removePanos({document->panoModel.index(0, 0)});
+    QVERIFY(!document->currentPano);
+    QVERIFY(!document->currentMap);
+    QVERIFY(!scene->lastInfo);
+    QVERIFY(!viewer->panoInfo());
+    QVERIFY(!viewer->renderer()->panoInfo());
+
+    // A new record, quite possibly where the old one stood in memory, is
+    // shown with its items.
+    LxPanoInfo *fresh = add(QStringLiteral("New"));
+    makeCurrent(fresh);
+    QCOMPARE(viewer->panoInfo(), fresh);
+    QCOMPARE(scene->lastInfo, fresh);
+    QCOMPARE(fresh->items.first()->parentItem(), map ? scene->mapProxy : scene->panoProxy);
+}
+
+void TestStageTeardown::removingCurrentTourAndShownWindow()
+{
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    document->setCurrentPano(hall);
+    document->addTour();
+    QVERIFY(document->currentTour);
+    document->tourModel.removeTours({document->tourModel.index(0, 0)});
+    QVERIFY(!document->currentTour);
+
+    auto *first = new PopWindow;
+    first->name = QStringLiteral("First");
+    auto *second = new PopWindow;
+    second->name = QStringLiteral("Second");
+    CountedWidgetItem *child = addCounted(second->items);
+    document->popWndModel.addPopWindow(first);
+    document->popWndModel.addPopWindow(second);
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    document->setCurrentPopWnd(first);
+    document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(scene->shownPopup, first);
+
+    // Delete the edited window with the key, then edit the other one.
+    scene->clearSelection();
+    first->setSelected(true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &release);
+    QCOMPARE(document->popWndModel.rowCount(), 1);
+    QVERIFY(!document->currentPopWnd);
+    QVERIFY(!scene->shownPopup);
+    QCOMPARE(scene->closeProxy->scene(), scene);
+
+    document->setCurrentPopWnd(second);
+    document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(scene->shownPopup, second);
+    QCOMPARE(child->parentItem(), second);
+    QCOMPARE(scene->closeProxy->parentItem(), second);
 }
 
 QTEST_MAIN(TestStageTeardown)
