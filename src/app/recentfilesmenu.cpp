@@ -1,0 +1,120 @@
+#include "app/recentfilesmenu.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPalette>
+#include <QSettings>
+
+namespace {
+
+const char settingsGroup[] = "recentFiles";
+
+QString settingsKey(int position)
+{
+    return QStringLiteral("file%1").arg(position);
+}
+
+} // namespace
+
+RecentFilesMenu::RecentFilesMenu(const QString &title, QWidget *parent)
+    : QMenu(title, parent)
+{
+    QPalette shades = palette();
+    shades.setColor(QPalette::Active, QPalette::ButtonText, Qt::white);
+    shades.setColor(QPalette::Active, QPalette::HighlightedText, Qt::black);
+    setPalette(shades);
+
+    connect(this, &QMenu::triggered, this, &RecentFilesMenu::menuTriggered);
+    updateRecentFileActions();
+}
+
+RecentFilesMenu::~RecentFilesMenu() = default;
+
+void RecentFilesMenu::setMaxCount(int count)
+{
+    m_maxCount = count;
+    updateRecentFileActions();
+}
+
+void RecentFilesMenu::setFormat(const QString &format)
+{
+    if (format == m_format)
+        return;
+    m_format = format;
+    updateRecentFileActions();
+}
+
+void RecentFilesMenu::addRecentFile(const QString &fileName)
+{
+    m_files.removeAll(fileName);
+    m_files.prepend(fileName);
+    while (m_files.size() > m_maxCount)
+        m_files.removeLast();
+    updateRecentFileActions();
+}
+
+// Matched by the whole path: two projects of the same name in different
+// folders are different entries, and a repeated request drops nothing more.
+void RecentFilesMenu::removeRecentFile(const QString &fileName)
+{
+    m_files.removeAll(fileName);
+    updateRecentFileActions();
+}
+
+void RecentFilesMenu::clearMenu()
+{
+    m_files.clear();
+    updateRecentFileActions();
+}
+
+void RecentFilesMenu::menuTriggered(QAction *action)
+{
+    const QVariant path = action->data();
+    if (path.isValid())
+        emit recentFileTriggered(path.toString());
+}
+
+void RecentFilesMenu::updateRecentFileActions()
+{
+    const int shown = qMin(int(m_files.size()), m_maxCount);
+    // Later, not now: the list may change while one of these actions is
+    // still delivering its trigger.
+    const QList<QAction *> old = actions();
+    for (QAction *action : old) {
+        removeAction(action);
+        action->deleteLater();
+    }
+    for (int i = 0; i < shown; ++i) {
+        QString text = m_format;
+        text.replace(QLatin1String("%d"), QString::number(i + 1));
+        text.replace(QLatin1String("%s"), QFileInfo(m_files.at(i)).fileName());
+        QAction *entry = addAction(text);
+        entry->setData(m_files.at(i));
+    }
+    addSeparator();
+    QAction *clearAction = addAction(QIcon(QStringLiteral(":/ToolBar/clear.png")), tr("Clear Menu"));
+    connect(clearAction, &QAction::triggered, this, &RecentFilesMenu::clearMenu);
+    setEnabled(shown > 0);
+}
+
+void RecentFilesMenu::saveSettings(QSettings &settings) const
+{
+    settings.beginGroup(QLatin1String(settingsGroup));
+    for (int i = 0; i < m_maxCount; ++i)
+        settings.setValue(settingsKey(i), i < m_files.size() ? m_files.at(i) : QString());
+    settings.endGroup();
+}
+
+void RecentFilesMenu::loadSettings(QSettings &settings)
+{
+    settings.beginGroup(QLatin1String(settingsGroup));
+    for (int i = 0; i < m_maxCount; ++i) {
+        const QString path = settings.value(settingsKey(i)).toString();
+        if (path.isEmpty())
+            break;
+        m_files.append(path);
+    }
+    settings.endGroup();
+    updateRecentFileActions();
+}

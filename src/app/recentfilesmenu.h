@@ -1,0 +1,57 @@
+// The File menu's list of recently used project files, most recent first,
+// kept in the settings store between runs.
+#pragma once
+
+#include <QMenu>
+#include <QStringList>
+
+class QAction;
+class QSettings;
+
+class RecentFilesMenu : public QMenu
+{
+    Q_OBJECT
+    Q_PROPERTY(int maxCount READ maxCount WRITE setMaxCount)
+    Q_PROPERTY(QString format READ format WRITE setFormat)
+
+public:
+    RecentFilesMenu(const QString &title, QWidget *parent = nullptr);
+    ~RecentFilesMenu() override;
+
+    int maxCount() const { return m_maxCount; }
+    // "%d" stands for the entry's number, "%s" for its file name.
+    QString format() const { return m_format; }
+    void setFormat(const QString &format);
+
+    // Full paths, most recent first.
+    QStringList files() const { return m_files; }
+
+    // Writes the list into the group "recentFiles", one key "file0",
+    // "file1", ... per position up to maxCount; unused keys get empty text.
+    void saveSettings(QSettings &settings) const;
+    // Appends the stored entries, up to the first empty key.
+    void loadSettings(QSettings &settings);
+
+public slots:
+    // Shows the surplus entries no longer; the list keeps them until the
+    // next addition.
+    void setMaxCount(int count);
+    // Puts the path at the front, once, and trims the list to maxCount.
+    void addRecentFile(const QString &fileName);
+    // Drops the entry with exactly this path; nothing when it is not listed.
+    void removeRecentFile(const QString &fileName);
+    void clearMenu();
+
+signals:
+    // An entry was chosen; carries its full path.
+    void recentFileTriggered(const QString &filename);
+
+private slots:
+    void menuTriggered(QAction *action);
+    void updateRecentFileActions();
+
+private:
+    int m_maxCount = 5;
+    QString m_format = QStringLiteral("%d %s");
+    QStringList m_files;
+};

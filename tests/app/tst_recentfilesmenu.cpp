@@ -1,0 +1,180 @@
+#include "app/recentfilesmenu.h"
+#include "testsupport.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The entries' texts as the menu shows them, without the separator and
+// "Clear Menu".
+QStringList entryTexts(const RecentFilesMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions()) {
+        if (action->data().isValid())
+            texts << action->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestRecentFilesMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void additions_data();
+    void additions();
+    void removalDropsOnlyTheMatchingPath();
+    void entriesShowNumberAndFileName();
+    void choosingAnEntryReportsItsPath();
+    void clearEmptiesAndDisables();
+    void settingsRoundTrip();
+    void loadingStopsAtTheFirstGap();
+    void lowerMaxCountHidesButKeeps();
+};
+
+void TestRecentFilesMenu::additions_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("most recent first") << QStringList{"/p/a.lx", "/p/b.lx"}
+                                       << QStringList{"/p/b.lx", "/p/a.lx"};
+    QTest::newRow("a repeat moves to the front")
+        << QStringList{"/p/a.lx", "/p/b.lx", "/p/a.lx"} << QStringList{"/p/a.lx", "/p/b.lx"};
+    QTest::newRow("a sixth drops the oldest")
+        << QStringList{"/1.lx", "/2.lx", "/3.lx", "/4.lx", "/5.lx", "/6.lx"}
+        << QStringList{"/6.lx", "/5.lx", "/4.lx", "/3.lx", "/2.lx"};
+    QTest::newRow("letter case counts") << QStringList{"/p/Tour.lx", "/p/tour.lx"}
+                                        << QStringList{"/p/tour.lx", "/p/Tour.lx"};
+}
+
+void TestRecentFilesMenu::additions()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, expected);
+
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    for (const QString &path : added)
+        menu.addRecentFile(path);
+    QCOMPARE(menu.files(), expected);
+    QCOMPARE(entryTexts(menu).size(), expected.size());
+    QVERIFY(menu.isEnabled());
+}
+
+void TestRecentFilesMenu::removalDropsOnlyTheMatchingPath()
+{
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    for (const char *path : {"/one/tour.lx", "/two/tour.lx", "/two/other.lx"})
+        menu.addRecentFile(QLatin1String(path));
+
+    // A bare name or a path not listed drops nothing, however often it comes.
+    for (int i = 0; i < 3; ++i) {
+        menu.removeRecentFile(QStringLiteral("tour.lx"));
+        menu.removeRecentFile(QStringLiteral("/three/tour.lx"));
+    }
+    QCOMPARE(menu.files().size(), 3);
+
+    for (int i = 0; i < 3; ++i)
+        menu.removeRecentFile(QStringLiteral("/two/tour.lx"));
+    QCOMPARE(menu.files(), (QStringList{"/two/other.lx", "/one/tour.lx"}));
+}
+
+void TestRecentFilesMenu::entriesShowNumberAndFileName()
+{
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    menu.addRecentFile(QStringLiteral("/work/museum/museum.lx"));
+    menu.addRecentFile(QStringLiteral("/work/park/park.lx"));
+    QCOMPARE(entryTexts(menu), (QStringList{"1 park.lx", "2 museum.lx"}));
+
+    menu.setFormat(QStringLiteral("%s (%d)"));
+    QCOMPARE(entryTexts(menu), (QStringList{"park.lx (1)", "museum.lx (2)"}));
+}
+
+void TestRecentFilesMenu::choosingAnEntryReportsItsPath()
+{
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    menu.addRecentFile(QStringLiteral("/work/museum/museum.lx"));
+    QSignalSpy chosen(&menu, &RecentFilesMenu::recentFileTriggered);
+
+    for (QAction *action : menu.actions())
+        action->trigger();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("/work/museum/museum.lx"));
+}
+
+void TestRecentFilesMenu::clearEmptiesAndDisables()
+{
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("store.ini")), QSettings::IniFormat);
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    QVERIFY(!menu.isEnabled());
+    menu.addRecentFile(QStringLiteral("/a.lx"));
+    menu.addRecentFile(QStringLiteral("/b.lx"));
+    menu.saveSettings(settings);
+
+    const QList<QAction *> actions = menu.actions();
+    QAction *clear = actions.last();
+    QCOMPARE(clear->text(), QStringLiteral("Clear Menu"));
+    clear->trigger();
+    QVERIFY(menu.files().isEmpty());
+    QVERIFY(!menu.isEnabled());
+
+    menu.saveSettings(settings);
+    for (int i = 0; i < 5; ++i) {
+        const QString key = QStringLiteral("recentFiles/file%1").arg(i);
+        QVERIFY(settings.contains(key));
+        QCOMPARE(settings.value(key).toString(), QString());
+    }
+}
+
+void TestRecentFilesMenu::settingsRoundTrip()
+{
+    QTemporaryDir folder;
+    const QString store = folder.filePath(QStringLiteral("store.ini"));
+    {
+        QSettings settings(store, QSettings::IniFormat);
+        RecentFilesMenu menu(QStringLiteral("Recent Files"));
+        for (const char *path : {"/a.lx", "/b.lx", "/c.lx"})
+            menu.addRecentFile(QLatin1String(path));
+        menu.saveSettings(settings);
+    }
+    QSettings settings(store, QSettings::IniFormat);
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    menu.loadSettings(settings);
+    QCOMPARE(menu.files(), (QStringList{"/c.lx", "/b.lx", "/a.lx"}));
+    QVERIFY(menu.isEnabled());
+}
+
+void TestRecentFilesMenu::loadingStopsAtTheFirstGap()
+{
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("store.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("recentFiles/file0"), QStringLiteral("/a.lx"));
+    settings.setValue(QStringLiteral("recentFiles/file1"), QString());
+    settings.setValue(QStringLiteral("recentFiles/file2"), QStringLiteral("/c.lx"));
+
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    menu.loadSettings(settings);
+    QCOMPARE(menu.files(), QStringList{"/a.lx"});
+}
+
+void TestRecentFilesMenu::lowerMaxCountHidesButKeeps()
+{
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    for (const char *path : {"/1.lx", "/2.lx", "/3.lx", "/4.lx"})
+        menu.addRecentFile(QLatin1String(path));
+    menu.setMaxCount(2);
+    QCOMPARE(entryTexts(menu).size(), 2);
+    QCOMPARE(menu.files().size(), 4);
+
+    menu.addRecentFile(QStringLiteral("/5.lx"));
+    QCOMPARE(menu.files(), (QStringList{"/5.lx", "/4.lx"}));
+}
+
+QTEST_MAIN(TestRecentFilesMenu)
+#include "tst_recentfilesmenu.moc"
