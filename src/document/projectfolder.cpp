@@ -101,6 +101,11 @@ QString nextProjectFolder(const QString &parent)
     }
 }
 
+QStringList projectSubFolders()
+{
+    return {QStringLiteral("pano"), QStringLiteral("map"), QStringLiteral("resource")};
+}
+
 bool createProjectFolders(const QString &folder)
 {
     if (folder.isEmpty())
@@ -108,8 +113,8 @@ bool createProjectFolders(const QString &folder)
     const QDir project(folder);
     if (!project.exists() && !QDir().mkpath(folder))
         return false;
-    for (const char *name : {"pano", "map", "resource"}) {
-        if (!project.mkdir(QLatin1String(name)))
+    for (const QString &name : projectSubFolders()) {
+        if (!project.mkdir(name))
             return false;
     }
     const QDir resource(project.filePath(QStringLiteral("resource")));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ProjectFolder
 {
@@ -35,6 +36,10 @@ private:
 
     QString m_path;
 };
+
+// The sub-folders that createProjectFolders makes at the top of a project
+// folder: "pano", "map" and "resource".
+QStringList projectSubFolders();
 
 // The first free folder "Project1", "Project2", ... inside parent.
 QString nextProjectFolder(const QString &parent);
