@@ -1,6 +1,10 @@
+#include "app/mainwindow.h"
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImageReader>
-#include <QMainWindow>
+#include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
@@ -12,8 +16,11 @@ int main(int argc, char *argv[])
     // Panoramas of 16000 x 8000 and more take well over Qt's default 128 MB.
     QImageReader::setAllocationLimit(2048);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Skyloom"));
+    MainWindow window;
+    window.setStyleSheet(QStringLiteral("QMainWindow::separator{width: 0;} "));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
+                                               screen->availableGeometry()));
     window.showMaximized();
     return app.exec();
 }

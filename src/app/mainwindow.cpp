@@ -1,0 +1,526 @@
+#include "app/mainwindow.h"
+
+#include "app/foldertree.h"
+#include "app/mdichild.h"
+#include "app/recentfilesmenu.h"
+#include "app/uiservices.h"
+#include "document/appsettings.h"
+#include "document/lxdocument.h"
+#include "document/projectfolder.h"
+#include "document/userpreferences.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUndoGroup>
+
+#include <memory>
+
+// The shell's pictures are compiled into the core library, which as a static
+// library needs them registered before first use.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
+
+namespace {
+
+const char layoutGroup[] = "Layout";
+const char defaultLayoutGroup[] = "Default";
+const char mainWindowGroup[] = "mainwindow";
+
+// The default layout is laid out around an 800 x 600 window in the middle of
+// the whole desktop, all screens together.
+QPoint layoutOrigin()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualGeometry().size() : QSize(800, 600);
+    return QPoint((desktop.width() - 800) / 2, (desktop.height() - 600) / 2);
+}
+
+QAction *makeAction(QObject *parent, const QString &objectName, const QString &text,
+                    const QString &icon = QString(), const QKeySequence &shortcut = QKeySequence())
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(objectName);
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(icon));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+QString absoluteProjectPath(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    initShellResources();
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(tr("Skyloom Maker Software-Lx 2.0"));
+    setWindowIcon(QIcon(QStringLiteral(":/Widget/myappico.ico")));
+    setDocumentMode(true);
+    setAutoFillBackground(false);
+
+    m_undoGroup = new QUndoGroup(this);
+
+    pMdiArea = new QMdiArea(this);
+    pMdiArea->setObjectName(QStringLiteral("pMdiArea"));
+    pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pMdiArea->setBackground(QBrush(QColor(63, 61, 56)));
+    pMdiArea->setStyleSheet(QStringLiteral(
+        "background-color: rgb(58, 58, 58);\nborder-color: rgb(39, 136, 255);"));
+    pMdiArea->setAutoFillBackground(true);
+    setCentralWidget(pMdiArea);
+
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setStyleSheet(QStringLiteral("background-color: rgba(120, 120, 120, 255);"));
+
+    createMenus();
+    createToolBar();
+    updateWindowMenu();
+    readSettings();
+
+    connect(actionOpen, &QAction::triggered, this, &MainWindow::open);
+    connect(m_recentFilesMenu, &RecentFilesMenu::recentFileTriggered, this,
+            &MainWindow::openChosenRecentFile);
+    connect(actionSave, &QAction::triggered, this, &MainWindow::save);
+    connect(actionSaveAs, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(actionExit, &QAction::triggered, this, &QWidget::close);
+    connect(menuWindow, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
+    connect(pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
+    connect(actionClose, &QAction::triggered, pMdiArea, &QMdiArea::closeActiveSubWindow);
+    connect(actionCloseAll, &QAction::triggered, pMdiArea, &QMdiArea::closeAllSubWindows);
+    connect(actionNext, &QAction::triggered, pMdiArea, &QMdiArea::activateNextSubWindow);
+    connect(actionPrevious, &QAction::triggered, pMdiArea, &QMdiArea::activatePreviousSubWindow);
+    connect(actionAbout, &QAction::triggered, this, &MainWindow::about);
+    connect(m_globalToggle, &QAction::triggered, this, &MainWindow::showHideGlobalItem);
+    connect(m_localToggle, &QAction::triggered, this, &MainWindow::showHideLocalItem);
+
+    switchStatus();
+}
+
+MainWindow::~MainWindow()
+{
+    // The project windows go first, while the docks and this window can still
+    // let go of their documents; the area must not report them to a window
+    // that is half gone.
+    disconnect(pMdiArea, nullptr, this, nullptr);
+    bindDocument(nullptr);
+    delete pMdiArea;
+}
+
+void MainWindow::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setStyleSheet(QStringLiteral(
+        "background-color: rgb(65, 65, 65);\nborder-bottom-color: rgb(65, 65, 65);"));
+    const QString menuStyle = QStringLiteral("background-color: rgb(120, 120, 120);");
+
+    menuFile = bar->addMenu(tr("&File"));
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    menuEdit = bar->addMenu(tr("&Edit"));
+    menuEdit->setObjectName(QStringLiteral("menuEdit"));
+    menuWindow = bar->addMenu(tr("&Window"));
+    menuWindow->setObjectName(QStringLiteral("menuWindow"));
+    menuHelp = bar->addMenu(tr("&Help"));
+    menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    for (QMenu *menu : {menuFile, menuEdit, menuWindow, menuHelp})
+        menu->setStyleSheet(menuStyle);
+
+    actionOpen = makeAction(this, QStringLiteral("actionOpen"), tr("&Open"),
+                            QStringLiteral(":/ToolBar/open.png"), QKeySequence(tr("Ctrl+O")));
+    actionSave = makeAction(this, QStringLiteral("actionSave"), tr("&Save"),
+                            QStringLiteral(":/ToolBar/save.png"), QKeySequence(tr("Ctrl+S")));
+    actionSaveAs = makeAction(this, QStringLiteral("actionSaveAs"), tr("Save as"),
+                              QStringLiteral(":/ToolBar/saveas.png"));
+    actionSaveAs->setVisible(false);
+    actionExit = makeAction(this, QStringLiteral("actionExit"), tr("E&xit"),
+                            QStringLiteral(":/ToolBar/exit.png"), QKeySequence(tr("Ctrl+Q")));
+
+    m_recentFilesMenu = new RecentFilesMenu(tr("Recent Files"), menuFile);
+    m_recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
+    menuFile->addAction(actionOpen);
+    menuFile->addMenu(m_recentFilesMenu);
+    menuFile->addSeparator();
+    menuFile->addAction(actionSave);
+    menuFile->addAction(actionSaveAs);
+    menuFile->addSeparator();
+    menuFile->addAction(actionExit);
+    QPalette fileShades = menuFile->palette();
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        fileShades.setColor(QPalette::Disabled, role, QColor(180, 180, 180));
+    menuFile->setPalette(fileShades);
+
+    QAction *undo = m_undoGroup->createUndoAction(this, QString());
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setIcon(QIcon(QStringLiteral(":/ToolBar/undo.png")));
+    undo->setShortcut(QKeySequence(tr("Ctrl+Z")));
+    QAction *redo = m_undoGroup->createRedoAction(this, QString());
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setIcon(QIcon(QStringLiteral(":/ToolBar/redo.png")));
+    redo->setShortcut(QKeySequence(tr("Ctrl+Y")));
+    menuEdit->addAction(undo);
+    menuEdit->addAction(redo);
+
+    actionClose = makeAction(this, QStringLiteral("actionClose"), tr("Close"));
+    actionCloseAll = makeAction(this, QStringLiteral("actionCloseAll"), tr("Close All"));
+    actionNext = makeAction(this, QStringLiteral("actionNext"), tr("Next"));
+    actionPrevious = makeAction(this, QStringLiteral("actionPrevious"), tr("Previous"));
+
+    actionAbout = makeAction(this, QStringLiteral("actionAbout"), tr("&About"));
+    menuHelp->addAction(actionAbout);
+
+    m_projectActions = {actionSave, actionSaveAs};
+}
+
+void MainWindow::createToolBar()
+{
+    mainToolBar = addToolBar(tr("Tool Bar"));
+    mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    mainToolBar->setStyleSheet(QStringLiteral(
+        "QToolBar { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+        "stop: 0 rgba(110, 110, 110, 255), stop: 1 rgba(130, 130, 130, 255)); }"));
+    mainToolBar->addAction(actionOpen);
+    mainToolBar->addAction(actionSave);
+    mainToolBar->addAction(actionSaveAs);
+    mainToolBar->addAction(menuEdit->actions().at(0));
+    mainToolBar->addAction(menuEdit->actions().at(1));
+    mainToolBar->addSeparator();
+
+    // As designed, the global toggle shows the picture named "local" and the
+    // local toggle the one named "global".
+    m_globalToggle = makeAction(this, QStringLiteral("actionShowHideGlobalItem"), QString(),
+                                QStringLiteral(":/ToolBar/local.png"),
+                                QKeySequence(Qt::CTRL | Qt::Key_G));
+    m_globalToggle->setToolTip(tr("Show/Hiden Global Item"));
+    mainToolBar->addAction(m_globalToggle);
+    m_localToggle = makeAction(this, QStringLiteral("actionShowHideLocalItem"), QString(),
+                               QStringLiteral(":/ToolBar/global.png"),
+                               QKeySequence(Qt::CTRL | Qt::Key_L));
+    m_localToggle->setToolTip(tr("Show/Hiden Local Item"));
+    mainToolBar->addAction(m_localToggle);
+
+    m_projectActions << m_globalToggle << m_localToggle;
+}
+
+void MainWindow::readSettings()
+{
+    QSettings &settings = *appSettings();
+    settings.beginGroup(QLatin1String(layoutGroup));
+    settings.beginGroup(QLatin1String(defaultLayoutGroup));
+    settings.beginGroup(QLatin1String(mainWindowGroup));
+    move(DockLayout::storedPosition(settings, layoutOrigin()));
+    resize(DockLayout::storedSize(settings, QSize(800, 600)));
+    settings.endGroup();
+    m_dockLayout.restore(settings);
+    settings.endGroup();
+    settings.endGroup();
+
+    m_recentFilesMenu->loadSettings(settings);
+    UserPreferences::instance();
+}
+
+void MainWindow::writeSettings()
+{
+    QSettings &settings = *appSettings();
+    settings.beginGroup(QLatin1String(layoutGroup));
+    settings.beginGroup(QLatin1String(defaultLayoutGroup));
+    settings.beginGroup(QLatin1String(mainWindowGroup));
+    DockLayout::storeGeometry(settings, pos(), size());
+    settings.endGroup();
+    m_dockLayout.save(settings);
+    settings.endGroup();
+    settings.endGroup();
+
+    m_recentFilesMenu->saveSettings(settings);
+    // Writes the preferences back; the next use reads them afresh.
+    UserPreferences::destroyInstance();
+    QString error;
+    if (!syncAppSettings(&error))
+        qWarning() << error;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    pMdiArea->closeAllSubWindows();
+    if (!projectWindows().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    writeSettings();
+    event->accept();
+}
+
+QList<MdiChild *> MainWindow::projectWindows() const
+{
+    QList<MdiChild *> windows;
+    const QList<QMdiSubWindow *> subWindows = pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *subWindow : subWindows) {
+        // A closed window stays listed until it is deleted.
+        if (auto *window = qobject_cast<MdiChild *>(subWindow->widget()); window && !subWindow->isHidden())
+            windows.append(window);
+    }
+    return windows;
+}
+
+MdiChild *MainWindow::currentMdiChild() const
+{
+    QMdiSubWindow *subWindow = pMdiArea->currentSubWindow();
+    return subWindow ? qobject_cast<MdiChild *>(subWindow->widget()) : nullptr;
+}
+
+QMdiSubWindow *MainWindow::subWindowOf(const MdiChild *window) const
+{
+    const QList<QMdiSubWindow *> subWindows = pMdiArea->subWindowList();
+    for (QMdiSubWindow *subWindow : subWindows) {
+        if (subWindow->widget() == window)
+            return subWindow;
+    }
+    return nullptr;
+}
+
+MdiChild *MainWindow::createMdiChild(LxDocument *document)
+{
+    auto *window = new MdiChild(document);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    pMdiArea->addSubWindow(window);
+    // Queued: the window reports from its destructor, and by the time this
+    // window hears it, the area has let go of it as well.
+    connect(window, &MdiChild::subWindowClosed, this, &MainWindow::subWindowClosed, Qt::QueuedConnection);
+    connect(window, &MdiChild::RectFileMeueUpdate, this, &MainWindow::RectFileMeueUpdate);
+    window->showMaximized();
+    window->setWindowModified(true);
+    switchStatus();
+    return window;
+}
+
+bool MainWindow::openRecentFile(const QString &strFile)
+{
+    return openProject(strFile, nullptr);
+}
+
+bool MainWindow::openProject(const QString &path, QString *errorText)
+{
+    const QString filePath = absoluteProjectPath(path);
+    const QList<MdiChild *> windows = projectWindows();
+    for (MdiChild *window : windows) {
+        if (window->document()->filePath == filePath) {
+            pMdiArea->setActiveSubWindow(subWindowOf(window));
+            return true;
+        }
+    }
+
+    auto document = std::make_unique<LxDocument>(filePath);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = document->open(errorText);
+    QApplication::restoreOverrideCursor();
+    if (!opened)
+        return false;
+
+    const QString folder = folderOfFile(filePath);
+    if (!QDir::setCurrent(folder)) {
+        if (errorText)
+            *errorText = tr("The project folder %1 cannot be entered.").arg(folder);
+        return false;
+    }
+    setActiveProjectFolder(QFileInfo(filePath).absolutePath());
+    document->savedOnce = true;
+    createMdiChild(document.release());
+    return true;
+}
+
+void MainWindow::open()
+{
+    const QString chosen = UiServices::instance().openFileName(
+        this, QStringLiteral("Select a Project file to open"), UserPreferences::instance()->WorkSpace,
+        QStringLiteral("Lx File (*.lx)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = absoluteProjectPath(chosen);
+    QString error;
+    if (!openProject(path, &error)) {
+        showOpenFailure(path, error);
+        return;
+    }
+    m_recentFilesMenu->addRecentFile(path);
+}
+
+// An entry of the menu leaves the list as it is, whether it opens or not.
+void MainWindow::openChosenRecentFile(const QString &path)
+{
+    QString error;
+    if (!openProject(path, &error))
+        showOpenFailure(path, error);
+}
+
+void MainWindow::showOpenFailure(const QString &path, const QString &reason)
+{
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason);
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(this, message);
+}
+
+void MainWindow::save()
+{
+    MdiChild *window = currentMdiChild();
+    if (window && window->save())
+        statusBar()->showMessage(tr("File saved"), 2000);
+}
+
+void MainWindow::saveAs()
+{
+    MdiChild *window = currentMdiChild();
+    if (!window || !window->saveAs())
+        return;
+    // Imports now go into the folder the project was saved into.
+    setActiveProjectFolder(QFileInfo(window->document()->filePath).absolutePath());
+    statusBar()->showMessage(tr("File saved"), 2000);
+}
+
+void MainWindow::showHideGlobalItem()
+{
+    if (MdiChild *window = currentMdiChild())
+        window->showHideGlobalItem();
+}
+
+void MainWindow::showHideLocalItem()
+{
+    if (MdiChild *window = currentMdiChild())
+        window->showHideLocalItem();
+}
+
+void MainWindow::RectFileMeueUpdate(const QString &rectFileName)
+{
+    m_recentFilesMenu->removeRecentFile(rectFileName);
+}
+
+void MainWindow::subWindowActivated()
+{
+    MdiChild *window = currentMdiChild();
+    // A repeated report of the same window, or of none while none is bound,
+    // changes nothing. A bound window that was deleted meanwhile is no longer
+    // the same as none.
+    const bool same = window ? window == m_lastActivated : !m_windowBound;
+    if (same)
+        return;
+    m_lastActivated = window;
+    m_windowBound = window != nullptr;
+    bindDocument(window);
+}
+
+void MainWindow::bindDocument(MdiChild *window)
+{
+    disconnect(m_editStateConnection);
+    // Nothing of the project bound before stays active in the group.
+    m_undoGroup->setActiveStack(nullptr);
+    LxDocument *document = window ? window->document() : nullptr;
+    if (!document) {
+        setActiveProjectFolder(QString());
+        return;
+    }
+
+    document->setUndoGroup(m_undoGroup);
+    // Stands in for the panorama list, which makes its first row current.
+    if (!document->currentPano && document->panoModel.rowCount() > 0)
+        document->setCurrentPano(document->panoModel.panoAt(0));
+    m_editStateConnection =
+        connect(document, &LxDocument::editStateChanged, this, &MainWindow::editStateChanged);
+    if (document->editState == LxDocument::PanoramaItems) {
+        // Already there: entering again would do nothing, so the current
+        // records are chosen again to bring back their undo stack.
+        document->selectByEditState();
+        editStateChanged(document->editState);
+    } else {
+        document->enterEditStatus(LxDocument::PanoramaItems);
+    }
+    setActiveProjectFolder(QFileInfo(document->filePath).absolutePath());
+}
+
+void MainWindow::subWindowClosed()
+{
+    subWindowActivated();
+    switchStatus();
+}
+
+void MainWindow::switchStatus()
+{
+    const bool projectOpen = !projectWindows().isEmpty();
+    for (QAction *action : std::as_const(m_projectActions))
+        action->setEnabled(projectOpen);
+    menuEdit->menuAction()->setEnabled(projectOpen);
+    menuWindow->menuAction()->setEnabled(projectOpen);
+    const QList<QDockWidget *> docks = m_dockLayout.docks();
+    for (QDockWidget *dock : docks)
+        dock->setEnabled(projectOpen);
+}
+
+void MainWindow::editStateChanged(int nEditState)
+{
+    Q_UNUSED(nEditState);
+}
+
+void MainWindow::updateWindowMenu()
+{
+    menuWindow->clear();
+    const QList<QDockWidget *> docks = m_dockLayout.docks();
+    for (QDockWidget *dock : docks)
+        menuWindow->addAction(dock->toggleViewAction());
+    menuWindow->addSeparator();
+    menuWindow->addAction(actionClose);
+    actionCloseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    menuWindow->addAction(actionCloseAll);
+    menuWindow->addSeparator();
+    menuWindow->addAction(actionNext);
+    menuWindow->addAction(actionPrevious);
+
+    const QList<MdiChild *> windows = projectWindows();
+    if (windows.isEmpty())
+        return;
+    menuWindow->addSeparator();
+    MdiChild *active = currentMdiChild();
+    for (int i = 0; i < windows.size(); ++i) {
+        MdiChild *window = windows.at(i);
+        const QString name = QFileInfo(window->document()->filePath).fileName();
+        const QString number = QString::number(i + 1);
+        const QString text = i < 9 ? tr("&%1 %2").arg(number, name) : tr("%1 %2").arg(number, name);
+        QAction *entry = menuWindow->addAction(text);
+        entry->setCheckable(true);
+        entry->setChecked(window == active);
+        QPointer<QMdiSubWindow> subWindow = subWindowOf(window);
+        connect(entry, &QAction::triggered, this, [this, subWindow] {
+            if (subWindow)
+                pMdiArea->setActiveSubWindow(subWindow);
+        });
+    }
+}
+
+void MainWindow::about()
+{
+    UiServices::Message message;
+    message.title = tr("About");
+    message.text = QStringLiteral("Skyloom Maker 2.0\nSkyloom");
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(nullptr, message);
+}

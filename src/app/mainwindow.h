@@ -1,0 +1,105 @@
+// The program's one top-level window: the document area with one project
+// window per open project, the menus and tool bar, the docks that follow the
+// active project, the recent files and the undo group all projects share.
+#pragma once
+
+#include "app/docklayout.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class LxDocument;
+class MdiChild;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QUndoGroup;
+class RecentFilesMenu;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Makes, adds and shows the window of a document, which it takes over.
+    MdiChild *createMdiChild(LxDocument *document);
+    // The project window of the area's current sub-window, or null.
+    MdiChild *currentMdiChild() const;
+    // The open project windows, oldest first.
+    QList<MdiChild *> projectWindows() const;
+
+    RecentFilesMenu *recentFilesMenu() const { return m_recentFilesMenu; }
+    QUndoGroup *undoGroup() const { return m_undoGroup; }
+
+    // Restores the window and dock layout, the recent files and the
+    // preferences from the settings store; writes them back.
+    void readSettings();
+    void writeSettings();
+
+public slots:
+    // Activates the window that shows the project file, or opens it in a new
+    // one. False, with nothing shown, when the file cannot be opened.
+    bool openRecentFile(const QString &strFile);
+    void showHideGlobalItem();
+    void showHideLocalItem();
+    // A project window discarded the never-saved project at this path.
+    void RectFileMeueUpdate(const QString &rectFileName);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void open();
+    void openChosenRecentFile(const QString &path);
+    void save();
+    void saveAs();
+    void subWindowActivated();
+    void subWindowClosed();
+    void updateWindowMenu();
+    void editStateChanged(int nEditState);
+    void about();
+    void switchStatus();
+
+private:
+    void createMenus();
+    void createToolBar();
+    void createDocks();
+    // Hands the document, or none, to the undo group and every dock.
+    void bindDocument(MdiChild *window);
+    // Opens the project; false with the reason in errorText.
+    bool openProject(const QString &path, QString *errorText);
+    void showOpenFailure(const QString &path, const QString &reason);
+    QMdiSubWindow *subWindowOf(const MdiChild *window) const;
+
+    QMdiArea *pMdiArea = nullptr;
+    QMenu *menuFile = nullptr;
+    QMenu *menuEdit = nullptr;
+    QMenu *menuWindow = nullptr;
+    QMenu *menuHelp = nullptr;
+    QToolBar *mainToolBar = nullptr;
+    RecentFilesMenu *m_recentFilesMenu = nullptr;
+    QUndoGroup *m_undoGroup = nullptr;
+    DockLayout m_dockLayout;
+    QPointer<MdiChild> m_lastActivated;
+    bool m_windowBound = false;
+    QMetaObject::Connection m_editStateConnection;
+
+    QAction *actionOpen = nullptr;
+    QAction *actionSave = nullptr;
+    QAction *actionSaveAs = nullptr;
+    QAction *actionExit = nullptr;
+    QAction *actionClose = nullptr;
+    QAction *actionCloseAll = nullptr;
+    QAction *actionNext = nullptr;
+    QAction *actionPrevious = nullptr;
+    QAction *actionAbout = nullptr;
+    QAction *m_globalToggle = nullptr;
+    QAction *m_localToggle = nullptr;
+    // Enabled only while a project window is open.
+    QList<QAction *> m_projectActions;
+};

@@ -1,0 +1,190 @@
+#include "app/mdichild.h"
+
+#include "app/foldertree.h"
+#include "app/uiservices.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "projectfile/projectserializer.h"
+#include "stage/widgetitem.h"
+#include "widgets/popwindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+
+namespace {
+
+void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
+{
+    for (WidgetItem *item : items) {
+        if (item)
+            item->setVisible(hidden);
+    }
+    hidden = !hidden;
+}
+
+} // namespace
+
+MdiChild::MdiChild(LxDocument *doc)
+    : m_document(doc)
+{
+    setObjectName(QStringLiteral("MdiChild"));
+    resize(388, 300);
+    setWindowIcon(QIcon(QStringLiteral(":/Widget/dir.png")));
+    setStyleSheet(QStringLiteral("background-color: rgb(58, 58, 58);"));
+    QPalette dark = palette();
+    const QColor background(58, 58, 58);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        dark.setColor(role, background);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::ToolTipText})
+        dark.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(118, 116, 108));
+    setPalette(dark);
+
+    auto *gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setContentsMargins(9, 9, 9, 9);
+
+    setWindowFilePath(m_document->filePath);
+}
+
+MdiChild::~MdiChild()
+{
+    // Whoever still listens to the document must not hear it die.
+    m_document->disconnect();
+    delete m_document;
+    emit subWindowClosed();
+}
+
+bool MdiChild::save()
+{
+    ProjectSerializer serializer(m_document);
+    if (!serializer.save(m_document->filePath)) {
+        showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+        return false;
+    }
+    m_document->savedOnce = true;
+    writePublishSettings();
+    return true;
+}
+
+bool MdiChild::saveAs()
+{
+    const QString chosen = UiServices::instance().saveFileName(
+        this, QStringLiteral("Save as"), m_document->filePath, QStringLiteral("Lx File (*.lx)"));
+    if (chosen.isEmpty())
+        return false;
+
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    ProjectSerializer serializer(m_document);
+    const bool saved = serializer.save(path);
+    if (saved) {
+        rebasePaths(serializer);
+        m_document->filePath = path;
+        m_document->savedOnce = true;
+        setWindowFilePath(path);
+    } else {
+        showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+    }
+    writePublishSettings();
+    return saved;
+}
+
+void MdiChild::writePublishSettings()
+{
+    QString error;
+    if (!m_document->publishSettings.save(m_document->autoStageWH, PublishSettings::filePath(), &error))
+        showWriteFailure(tr("The publish settings could not be saved.\n%1").arg(error));
+}
+
+void MdiChild::rebasePaths(const ProjectSerializer &serializer)
+{
+    m_document->backgroundImage = serializer.rebasedPath(m_document->backgroundImage);
+    for (LxPanoInfo *pano : std::as_const(m_document->panoModel.records))
+        pano->soundPath = serializer.rebasedPath(pano->soundPath);
+    for (int row = 0; row < m_document->popWndModel.rowCount(); ++row) {
+        if (PopWindow *window = m_document->popWndModel.popWindowAt(row))
+            window->bgImagePath = serializer.rebasedPath(window->bgImagePath);
+    }
+}
+
+void MdiChild::showWriteFailure(const QString &text)
+{
+    UiServices::Message message;
+    message.icon = QMessageBox::Critical;
+    message.title = tr("Error");
+    message.text = text;
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(nullptr, message);
+}
+
+bool MdiChild::confirmClose()
+{
+    if (!isWindowModified())
+        return true;
+
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("'%1' has been modified.\nDo you want to save your changes?")
+                       .arg(QFileInfo(m_document->filePath).fileName());
+    message.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    message.styleSheet = UiServices::darkStyleSheet;
+    switch (UiServices::instance().showMessage(nullptr, message)) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        break;
+    default:
+        return false;
+    }
+
+    if (m_document->savedOnce)
+        return true;
+    // Made by the new-project wizard and never written: what it made goes.
+    removeNewProjectFolder(folderOfFile(m_document->filePath));
+    emit RectFileMeueUpdate(m_document->filePath);
+    return true;
+}
+
+void MdiChild::closeEvent(QCloseEvent *event)
+{
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    m_document->disconnect();
+    event->accept();
+}
+
+void MdiChild::showHideGlobalItem()
+{
+    toggleVisibility(m_document->stageItems, m_document->globalItemsHidden);
+    if (m_document->scene)
+        m_document->notifyWidgetModelChanged();
+}
+
+void MdiChild::showHideLocalItem()
+{
+    LxDocument &doc = *m_document;
+    switch (doc.editState) {
+    case LxDocument::PanoramaItems:
+        if (doc.currentPano)
+            toggleVisibility(doc.currentPano->items, doc.panoItemsHidden);
+        break;
+    case LxDocument::MapItems:
+        if (doc.currentMap)
+            toggleVisibility(doc.currentMap->items, doc.mapItemsHidden);
+        break;
+    case LxDocument::WebMap:
+        toggleVisibility(doc.webMapInfo.items, doc.webMapItemsHidden);
+        break;
+    default:
+        break;
+    }
+    if (doc.scene)
+        doc.notifyWidgetModelChanged();
+}

@@ -1,0 +1,55 @@
+// The window of one open project in the main window's document area. It owns
+// the project's document and carries the commands that act on the whole
+// project: save, save as, the close prompt and the show/hide toggles.
+#pragma once
+
+#include <QWidget>
+
+class LxDocument;
+class ProjectSerializer;
+class QCloseEvent;
+
+class MdiChild : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Takes ownership of the document.
+    explicit MdiChild(LxDocument *doc);
+    ~MdiChild() override;
+
+    LxDocument *document() const { return m_document; }
+
+public slots:
+    // Writes the project file to its current path; a failure is shown.
+    bool save();
+    // Asks for a path and writes the project file there; false when the
+    // author cancelled or the file could not be written (which is shown).
+    bool saveAs();
+    // Hides the stage's skin items, or shows them again.
+    void showHideGlobalItem();
+    // The same for the items of what the edit state edits: the current
+    // panorama, the current map or the web map.
+    void showHideLocalItem();
+
+signals:
+    // From the destructor.
+    void subWindowClosed();
+    // A never-saved project was discarded; carries its project file's path.
+    void RectFileMeueUpdate(const QString &rectFileName);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The close prompt: true when the window may close.
+    bool confirmClose();
+    // The part of every save that goes beyond the project file.
+    void writePublishSettings();
+    // After the project file moved to another folder: the paths the document
+    // keeps relative to its own folder now start from the new one.
+    void rebasePaths(const ProjectSerializer &serializer);
+    void showWriteFailure(const QString &text);
+
+    LxDocument *m_document;
+};

@@ -1,0 +1,537 @@
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "app/recentfilesmenu.h"
+#include "document/appsettings.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/projectfolder.h"
+#include "fakeuiservices.h"
+#include "fakewidgetitem.h"
+#include "projectfile/projectserializer.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Writes a project with panoramas of the given names into its own folder
+// under parent and returns the project file's path.
+QString writeProject(const QString &parent, const QString &name, const QStringList &panoramas)
+{
+    const QString folder = parent + QLatin1Char('/') + name;
+    QDir().mkpath(folder + QStringLiteral("/pano"));
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".lx");
+    LxDocument document(path);
+    for (const QString &pano : panoramas) {
+        const QString image = folder + QStringLiteral("/pano/") + pano + QStringLiteral(".jpg");
+        QImage picture(64, 32, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.save(image);
+        auto *record = new LxPanoInfo;
+        record->name = pano;
+        record->path = image;
+        document.panoModel.appendPano(record);
+    }
+    document.backgroundImage = QStringLiteral("resource/image/stage.png");
+    ProjectSerializer serializer(&document);
+    return serializer.save(path) ? path : QString();
+}
+
+QAction *action(const MainWindow &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+// Lets the closed windows go, as the event loop would.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QStringList messageTexts(const FakeUiServices &ui)
+{
+    QStringList texts;
+    for (const UiServices::Message &message : ui.messages())
+        texts << message.text;
+    return texts;
+}
+
+QUndoStack *panoStack(MdiChild *window)
+{
+    LxDocument *document = window->document();
+    return document->currentPano ? &document->currentPano->undoStack : nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithNoProject();
+    void opensSavedProject();
+    void openingTwiceActivatesTheOpenWindow();
+    void openFailureIsShown();
+    void saveWritesTheFile();
+    void failedSaveIsShown();
+    void saveAsMovesTheProject();
+    void closePrompt_data();
+    void closePrompt();
+    void discardingNewProjectRemovesItsFolderAndEntry();
+    void mainWindowStaysWhenAProjectRefuses();
+    void docksFollowTheActiveProject();
+    void repeatedActivationsDropOneEntry();
+    void windowMenuListsProjects();
+    void showHideToggles();
+    void layoutAndRecentFilesSurviveRestart();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<FakeUiServices> m_ui;
+    std::unique_ptr<MainWindow> m_window;
+    QString m_current;
+};
+
+void TestMainWindow::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    m_current = QDir::currentPath();
+}
+
+void TestMainWindow::init()
+{
+    appSettings()->clear();
+    m_work = std::make_unique<QTemporaryDir>();
+    m_ui = std::make_unique<FakeUiServices>();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    settle();
+    m_ui.reset();
+    m_work.reset();
+    QDir::setCurrent(m_current);
+    setActiveProjectFolder(QString());
+}
+
+void TestMainWindow::startsWithNoProject()
+{
+    MainWindow &window = *m_window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Skyloom Maker Software-Lx 2.0"));
+    QVERIFY(window.projectWindows().isEmpty());
+    for (const char *name : {"actionSave", "actionSaveAs", "actionShowHideGlobalItem", "actionShowHideLocalItem"})
+        QVERIFY2(!action(window, name)->isEnabled(), name);
+    for (const char *name : {"actionOpen", "actionExit", "actionAbout"})
+        QVERIFY2(action(window, name)->isEnabled(), name);
+    QVERIFY(!window.findChild<QMenu *>(QStringLiteral("menuEdit"))->menuAction()->isEnabled());
+    QVERIFY(!window.findChild<QMenu *>(QStringLiteral("menuWindow"))->menuAction()->isEnabled());
+    QVERIFY(window.findChild<QMenu *>(QStringLiteral("menuFile"))->menuAction()->isEnabled());
+    QVERIFY(!action(window, "actionSaveAs")->isVisible());
+    QVERIFY(window.undoGroup()->activeStack() == nullptr);
+}
+
+void TestMainWindow::opensSavedProject()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    m_ui->fileAnswers << path;
+    action(*m_window, "actionOpen")->trigger();
+
+    QCOMPARE(m_ui->calls.first().caption, QStringLiteral("Select a Project file to open"));
+    QCOMPARE(m_ui->calls.first().filter, QStringLiteral("Lx File (*.lx)"));
+    const QList<MdiChild *> windows = m_window->projectWindows();
+    QCOMPARE(windows.size(), 1);
+    MdiChild *window = windows.first();
+    QCOMPARE(m_window->currentMdiChild(), window);
+    LxDocument *document = window->document();
+    QCOMPARE(document->filePath, path);
+    QVERIFY(document->savedOnce);
+    QCOMPARE(document->panoModel.rowCount(), 2);
+    QCOMPARE(document->currentPano, document->panoModel.panoAt(0));
+    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
+    QCOMPARE(m_window->undoGroup()->activeStack(), panoStack(window));
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(m_window->recentFilesMenu()->files(), QStringList{path});
+    const QString folder = QFileInfo(path).absolutePath();
+    QCOMPARE(activeProjectFolder(), folder);
+    QCOMPARE(QDir::currentPath(), folder);
+    QVERIFY(action(*m_window, "actionSave")->isEnabled());
+    QVERIFY(m_window->findChild<QMenu *>(QStringLiteral("menuWindow"))->menuAction()->isEnabled());
+}
+
+void TestMainWindow::openingTwiceActivatesTheOpenWindow()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *museumWindow = m_window->projectWindows().first();
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, park);
+
+    QVERIFY(m_window->openRecentFile(museum));
+    QCOMPARE(m_window->projectWindows().size(), 2);
+    QCOMPARE(m_window->currentMdiChild(), museumWindow);
+    // Opening by name leaves the recent files to the caller.
+    QVERIFY(m_window->recentFilesMenu()->files().isEmpty());
+}
+
+void TestMainWindow::openFailureIsShown()
+{
+    const QString broken = m_work->filePath(QStringLiteral("broken.lx"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Skyloom Version=\"1.0\"><System>");
+    file.close();
+
+    QVERIFY(!m_window->openRecentFile(broken));
+    QVERIFY(m_ui->messages().isEmpty());
+
+    // Cancelled: nothing happens.
+    action(*m_window, "actionOpen")->trigger();
+    QVERIFY(m_ui->messages().isEmpty());
+
+    m_ui->fileAnswers << broken;
+    action(*m_window, "actionOpen")->trigger();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->messages().first().text.contains(QStringLiteral("broken.lx")));
+    QVERIFY(m_window->recentFilesMenu()->files().isEmpty());
+}
+
+void TestMainWindow::saveWritesTheFile()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    document->stageWidth = 1024;
+
+    action(*m_window, "actionSave")->trigger();
+    QVERIFY(m_ui->messages().isEmpty());
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth, 1024);
+    // Edits are not tracked, so the window keeps asking before it closes.
+    QVERIFY(m_window->currentMdiChild()->isWindowModified());
+}
+
+void TestMainWindow::failedSaveIsShown()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    // A file stands where the project's folder would have to be.
+    const QString blocked = m_work->filePath(QStringLiteral("blocked"));
+    QFile blocker(blocked);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LxDocument *document = m_window->currentMdiChild()->document();
+    document->filePath = blocked + QStringLiteral("/Museum.lx");
+    document->savedOnce = false;
+
+    action(*m_window, "actionSave")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(m_ui->messages().first().title, QStringLiteral("Error"));
+    QVERIFY(m_window->statusBar()->currentMessage().isEmpty());
+    QVERIFY(!document->savedOnce);
+
+    // Save as into the same place fails the same way and keeps the old path.
+    m_ui->fileAnswers << blocked + QStringLiteral("/Other.lx");
+    QVERIFY(!m_window->currentMdiChild()->saveAs());
+    QCOMPARE(m_ui->messages().size(), 2);
+    QCOMPARE(document->filePath, blocked + QStringLiteral("/Museum.lx"));
+}
+
+void TestMainWindow::saveAsMovesTheProject()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument *document = window->document();
+
+    QVERIFY(!window->saveAs());
+    QCOMPARE(document->filePath, path);
+
+    QDir().mkpath(m_work->filePath(QStringLiteral("copies")));
+    const QString copy = m_work->filePath(QStringLiteral("copies/Copy.lx"));
+    m_ui->fileAnswers << copy;
+    action(*m_window, "actionSaveAs")->trigger();
+    QCOMPARE(m_ui->calls.last().caption, QStringLiteral("Save as"));
+    QCOMPARE(m_ui->calls.last().dir, path);
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(document->filePath, copy);
+    QCOMPARE(window->windowFilePath(), copy);
+    QCOMPARE(activeProjectFolder(), QFileInfo(copy).absolutePath());
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    // The stage's picture, kept relative to the project, is still found.
+    QCOMPARE(document->backgroundImage, QStringLiteral("../Museum/resource/image/stage.png"));
+
+    LxDocument reread(copy);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.backgroundImage, document->backgroundImage);
+    QCOMPARE(reread.panoModel.panoAt(0)->path, document->panoModel.panoAt(0)->path);
+}
+
+void TestMainWindow::closePrompt_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void TestMainWindow::closePrompt()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    m_window->currentMdiChild()->document()->stageWidth = 1024;
+
+    m_ui->messageAnswers << QMessageBox::StandardButton(answer);
+    action(*m_window, "actionClose")->trigger();
+    settle();
+
+    const UiServices::Message prompt = m_ui->messages().first();
+    QCOMPARE(prompt.title, QStringLiteral("Warning"));
+    QCOMPARE(prompt.text, QStringLiteral("'Museum.lx' has been modified.\nDo you want to save your changes?"));
+    QCOMPARE(prompt.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(m_window->projectWindows().isEmpty(), closes);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth == 1024, written);
+    // A saved project's folder stays whatever the answer.
+    QVERIFY(QFile::exists(path));
+    QVERIFY(QFile::exists(QFileInfo(path).absolutePath() + QStringLiteral("/pano/hall.jpg")));
+    QCOMPARE(action(*m_window, "actionSave")->isEnabled(), !closes);
+    if (closes) {
+        QVERIFY(m_window->undoGroup()->activeStack() == nullptr);
+        QVERIFY(activeProjectFolder().isEmpty());
+    }
+}
+
+void TestMainWindow::discardingNewProjectRemovesItsFolderAndEntry()
+{
+    const QString folder = m_work->filePath(QStringLiteral("Fresh"));
+    QVERIFY(createProjectFolders(folder));
+    const QString path = folder + QStringLiteral("/Fresh.lx");
+    RecentFilesMenu *recent = m_window->recentFilesMenu();
+    recent->addRecentFile(m_work->filePath(QStringLiteral("Other/Fresh.lx")));
+    recent->addRecentFile(path);
+    m_window->createMdiChild(new LxDocument(path));
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(recent->files(), QStringList{m_work->filePath(QStringLiteral("Other/Fresh.lx"))});
+}
+
+void TestMainWindow::mainWindowStaysWhenAProjectRefuses()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    m_window->recentFilesMenu()->addRecentFile(park);
+
+    m_ui->messageAnswers << QMessageBox::Discard << QMessageBox::Cancel;
+    QVERIFY(!m_window->close());
+    settle();
+    QCOMPARE(m_ui->messages().size(), 2);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    QVERIFY(m_window->isVisible());
+    QSettings unchanged(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
+    QVERIFY(unchanged.value(QStringLiteral("recentFiles/file0")).toString().isEmpty());
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    QVERIFY(m_window->close());
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("recentFiles/file0")).toString(), park);
+}
+
+void TestMainWindow::docksFollowTheActiveProject()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *museumWindow = m_window->projectWindows().at(0);
+    MdiChild *parkWindow = m_window->projectWindows().at(1);
+    QUndoGroup *group = m_window->undoGroup();
+
+    QCOMPARE(group->activeStack(), panoStack(parkWindow));
+    QCOMPARE(activeProjectFolder(), QFileInfo(park).absolutePath());
+
+    action(*m_window, "actionPrevious")->trigger();
+    QCOMPARE(m_window->currentMdiChild(), museumWindow);
+    QCOMPARE(group->activeStack(), panoStack(museumWindow));
+    QCOMPARE(activeProjectFolder(), QFileInfo(museum).absolutePath());
+    QCOMPARE(museumWindow->document()->undoGroup, group);
+
+    // Back and forth: each becomes the edited one again with its own stack.
+    action(*m_window, "actionNext")->trigger();
+    QCOMPARE(group->activeStack(), panoStack(parkWindow));
+    QCOMPARE(parkWindow->document()->editState, int(LxDocument::PanoramaItems));
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QCOMPARE(m_window->currentMdiChild(), museumWindow);
+    QCOMPARE(group->activeStack(), panoStack(museumWindow));
+    QCOMPARE(activeProjectFolder(), QFileInfo(museum).absolutePath());
+}
+
+void TestMainWindow::repeatedActivationsDropOneEntry()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString folder = m_work->filePath(QStringLiteral("Fresh"));
+    QVERIFY(createProjectFolders(folder));
+    const QString fresh = folder + QStringLiteral("/Fresh.lx");
+    RecentFilesMenu *recent = m_window->recentFilesMenu();
+    for (const char *other : {"/a/A.lx", "/b/B.lx", "/c/C.lx"})
+        recent->addRecentFile(QLatin1String(other));
+    recent->addRecentFile(museum);
+    recent->addRecentFile(fresh);
+
+    QVERIFY(m_window->openRecentFile(museum));
+    m_window->createMdiChild(new LxDocument(fresh));
+    for (int i = 0; i < 4; ++i) {
+        action(*m_window, "actionNext")->trigger();
+        action(*m_window, "actionPrevious")->trigger();
+    }
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, fresh);
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QCOMPARE(recent->files(), (QStringList{museum, "/c/C.lx", "/b/B.lx", "/a/A.lx"}));
+}
+
+void TestMainWindow::windowMenuListsProjects()
+{
+    for (int i = 1; i <= 10; ++i)
+        m_window->createMdiChild(new LxDocument(QStringLiteral("/work/Tour%1/Tour%1.lx").arg(i)));
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+
+    QStringList entries;
+    QAction *checked = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->isCheckable()) {
+            entries << entry->text();
+            if (entry->isChecked())
+                checked = entry;
+        }
+    }
+    QCOMPARE(entries.size(), 10);
+    QCOMPARE(entries.first(), QStringLiteral("&1 Tour1.lx"));
+    QCOMPARE(entries.at(8), QStringLiteral("&9 Tour9.lx"));
+    QCOMPARE(entries.last(), QStringLiteral("10 Tour10.lx"));
+    QCOMPARE(checked->text(), QStringLiteral("10 Tour10.lx"));
+
+    QAction *first = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->text() == QLatin1String("&1 Tour1.lx"))
+            first = entry;
+    }
+    first->trigger();
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, QStringLiteral("/work/Tour1/Tour1.lx"));
+}
+
+void TestMainWindow::showHideToggles()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    auto *skinItem = new FakeWidgetItem;
+    auto *panoItem = new FakeWidgetItem;
+    document->stageItems.append(skinItem);
+    document->currentPano->items.append(panoItem);
+
+    QAction *global = action(*m_window, "actionShowHideGlobalItem");
+    QAction *local = action(*m_window, "actionShowHideLocalItem");
+    global->trigger();
+    QVERIFY(!skinItem->isVisible());
+    QVERIFY(panoItem->isVisible());
+    global->trigger();
+    QVERIFY(skinItem->isVisible());
+
+    local->trigger();
+    QVERIFY(!panoItem->isVisible());
+    QVERIFY(skinItem->isVisible());
+    local->trigger();
+    QVERIFY(panoItem->isVisible());
+
+    // Nothing to toggle without a current panorama.
+    document->currentPano = nullptr;
+    local->trigger();
+    QVERIFY(panoItem->isVisible());
+    document->stageItems.removeOne(skinItem);
+    delete skinItem;
+}
+
+void TestMainWindow::layoutAndRecentFilesSurviveRestart()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    m_ui->fileAnswers << path;
+    action(*m_window, "actionOpen")->trigger();
+    m_window->recentFilesMenu()->addRecentFile(QStringLiteral("/older/Older.lx"));
+    m_window->showNormal();
+    m_window->setGeometry(40, 50, 700, 500);
+    const QPoint position = m_window->pos();
+    const QSize size = m_window->size();
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    QVERIFY(m_window->close());
+    m_window.reset();
+    settle();
+
+    QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
+    stored.beginGroup(QStringLiteral("Layout/Default"));
+    QCOMPARE(stored.childGroups(), QStringList{"mainwindow"});
+    stored.beginGroup(QStringLiteral("mainwindow"));
+    QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
+    stored.endGroup();
+    stored.endGroup();
+
+    MainWindow restarted;
+    QCOMPARE(restarted.pos(), position);
+    QCOMPARE(restarted.size(), size);
+    QCOMPARE(restarted.recentFilesMenu()->files(), (QStringList{"/older/Older.lx", path}));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
