@@ -8,6 +8,7 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "stage/toolboxdockwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     createMenus();
     createToolBar();
+    createDocks();
     updateWindowMenu();
     readSettings();
 
@@ -196,8 +198,10 @@ void MainWindow::createToolBar()
 {
     mainToolBar = addToolBar(tr("Tool Bar"));
     mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
+    // Without a border of its own the style draws the bar and ignores the
+    // gradient.
     mainToolBar->setStyleSheet(QStringLiteral(
-        "QToolBar { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+        "QToolBar { border: none; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
         "stop: 0 rgba(110, 110, 110, 255), stop: 1 rgba(130, 130, 130, 255)); }"));
     mainToolBar->addAction(actionOpen);
     mainToolBar->addAction(actionSave);
@@ -220,6 +224,22 @@ void MainWindow::createToolBar()
     mainToolBar->addAction(m_localToggle);
 
     m_projectActions << m_globalToggle << m_localToggle;
+}
+
+// Each dock is stored under its own key, with its place around the default
+// window when nothing is stored yet; the Window menu offers their toggles in
+// this order.
+void MainWindow::createDocks()
+{
+    const QPoint origin = layoutOrigin();
+
+    m_toolBoxDock = new ToolBoxDockWidget(this);
+    m_toolBoxDock->setObjectName(QStringLiteral("pToolBoxDockWidget"));
+    m_toolBoxDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_toolBoxDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, m_toolBoxDock);
+    m_dockLayout.addDock(QStringLiteral("toolbox"), m_toolBoxDock,
+                         {origin + QPoint(12, 150), QSize(364, 34), false, true});
 }
 
 void MainWindow::readSettings()
@@ -437,21 +457,24 @@ void MainWindow::bindDocument(MdiChild *window)
     m_undoGroup->setActiveStack(nullptr);
     LxDocument *document = window ? window->document() : nullptr;
     if (!document) {
+        m_toolBoxDock->setDocument(nullptr);
         setActiveProjectFolder(QString());
         return;
     }
 
     document->setUndoGroup(m_undoGroup);
+    m_toolBoxDock->setDocument(document);
     // Stands in for the panorama list, which makes its first row current.
     if (!document->currentPano && document->panoModel.rowCount() > 0)
         document->setCurrentPano(document->panoModel.panoAt(0));
     m_editStateConnection =
         connect(document, &LxDocument::editStateChanged, this, &MainWindow::editStateChanged);
     if (document->editState == LxDocument::PanoramaItems) {
-        // Already there: entering again would do nothing, so the current
-        // records are chosen again to bring back their undo stack.
+        // Entering the state it is in would do nothing: the current records
+        // are chosen again to bring back their undo stack, and everyone
+        // bound hears the state once more.
         document->selectByEditState();
-        editStateChanged(document->editState);
+        document->enterEditStatus(-1);
     } else {
         document->enterEditStatus(LxDocument::PanoramaItems);
     }
@@ -476,9 +499,12 @@ void MainWindow::switchStatus()
         dock->setEnabled(projectOpen);
 }
 
+// The tour timeline is edited in its own dock, in place of the tool box.
 void MainWindow::editStateChanged(int nEditState)
 {
-    Q_UNUSED(nEditState);
+    const bool onTimeline = nEditState == LxDocument::TourTimeline;
+    m_toolBoxDock->setVisible(!onTimeline);
+    m_toolBoxDock->toggleViewAction()->setEnabled(!onTimeline);
 }
 
 void MainWindow::updateWindowMenu()

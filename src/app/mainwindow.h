@@ -17,6 +17,7 @@ class QMenu;
 class QToolBar;
 class QUndoGroup;
 class RecentFilesMenu;
+class ToolBoxDockWidget;
 
 class MainWindow : public QMainWindow
 {
@@ -35,6 +36,7 @@ public:
 
     RecentFilesMenu *recentFilesMenu() const { return m_recentFilesMenu; }
     QUndoGroup *undoGroup() const { return m_undoGroup; }
+    ToolBoxDockWidget *toolBoxDock() const { return m_toolBoxDock; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -83,6 +85,7 @@ private:
     QMenu *menuHelp = nullptr;
     QToolBar *mainToolBar = nullptr;
     RecentFilesMenu *m_recentFilesMenu = nullptr;
+    ToolBoxDockWidget *m_toolBoxDock = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     DockLayout m_dockLayout;
     QPointer<MdiChild> m_lastActivated;

@@ -5,7 +5,10 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
 #include "stage/widgetitem.h"
+#include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
 #include <QCloseEvent>
@@ -28,6 +31,7 @@ void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
 
 MdiChild::MdiChild(LxDocument *doc)
     : m_document(doc)
+    , m_scene(new LxScene(doc))
 {
     setObjectName(QStringLiteral("MdiChild"));
     resize(388, 300);
@@ -47,14 +51,39 @@ MdiChild::MdiChild(LxDocument *doc)
     auto *gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setContentsMargins(9, 9, 9, 9);
+    pLxView = new LxView(this);
+    pLxView->setObjectName(QStringLiteral("pLxView"));
+    pLxView->setStyleSheet(QStringLiteral("background-color: rgb(58, 58, 58);"));
+    pLxView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pLxView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    gridLayout->addWidget(pLxView, 0, 0);
 
     setWindowFilePath(m_document->filePath);
+    pLxView->setScene(m_scene);
+
+    connect(m_document, &LxDocument::setWidgetType, pLxView, &LxView::setWidgetType);
+    connect(m_document, &LxDocument::setWidgetType, m_scene, &LxScene::setWidgetType);
+    connect(m_scene, &LxScene::resetWidgetType, m_document, &LxDocument::resetWidgetType);
 }
 
+// The stage goes before the document: its viewers hold the document's
+// panoramas to the end. The items that the document's records own are taken
+// off the stage first, so that only the stage's own (its loading bar and the
+// skin items) go with it, and nothing the stage reports on the way out
+// reaches anyone.
 MdiChild::~MdiChild()
 {
-    // Whoever still listens to the document must not hear it die.
+    pLxView->setScene(nullptr);
     m_document->disconnect();
+    m_scene->blockSignals(true);
+    const QList<QGraphicsItem *> onStage = m_scene->items();
+    for (QGraphicsItem *item : onStage) {
+        auto *widget = dynamic_cast<WidgetItem *>(item);
+        if (widget && widget != m_scene->progressBar && !dynamic_cast<WidgetItem *>(item->parentItem())
+            && !m_document->stageItems.contains(widget))
+            m_scene->removeItem(widget);
+    }
+    delete m_scene;
     delete m_document;
     emit subWindowClosed();
 }
@@ -67,6 +96,7 @@ bool MdiChild::save()
         return false;
     }
     m_document->savedOnce = true;
+    copyLoadingBarGeometry();
     writePublishSettings();
     return true;
 }
@@ -89,8 +119,21 @@ bool MdiChild::saveAs()
     } else {
         showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
     }
+    copyLoadingBarGeometry();
     writePublishSettings();
     return saved;
+}
+
+void MdiChild::copyLoadingBarGeometry()
+{
+    const LxProgressBar *bar = m_scene->progressBar;
+    if (!bar)
+        return;
+    PublishSettings &settings = m_document->publishSettings;
+    settings.Width = int(bar->rect().width());
+    settings.Height = int(bar->rect().height());
+    settings.PosX = int(bar->pos().x());
+    settings.PosY = int(bar->pos().y());
 }
 
 void MdiChild::writePublishSettings()
@@ -152,6 +195,7 @@ bool MdiChild::confirmClose()
 
 void MdiChild::closeEvent(QCloseEvent *event)
 {
+    m_scene->clearSelection();
     if (!confirmClose()) {
         event->ignore();
         return;

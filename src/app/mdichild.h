@@ -1,11 +1,14 @@
 // The window of one open project in the main window's document area. It owns
-// the project's document and carries the commands that act on the whole
-// project: save, save as, the close prompt and the show/hide toggles.
+// the project's document and the stage that edits it, shows the stage, and
+// carries the commands that act on the whole project: save, save as, the
+// close prompt and the show/hide toggles.
 #pragma once
 
 #include <QWidget>
 
 class LxDocument;
+class LxScene;
+class LxView;
 class ProjectSerializer;
 class QCloseEvent;
 
@@ -14,11 +17,13 @@ class MdiChild : public QWidget
     Q_OBJECT
 
 public:
-    // Takes ownership of the document.
+    // Takes ownership of the document and builds its stage.
     explicit MdiChild(LxDocument *doc);
     ~MdiChild() override;
 
     LxDocument *document() const { return m_document; }
+    LxScene *scene() const { return m_scene; }
+    LxView *view() const { return pLxView; }
 
 public slots:
     // Writes the project file to its current path; a failure is shown.
@@ -44,12 +49,16 @@ protected:
 private:
     // The close prompt: true when the window may close.
     bool confirmClose();
-    // The part of every save that goes beyond the project file.
+    // The parts of every save that go beyond the project file: the loading
+    // bar as it stands on the stage, and the publish settings file.
+    void copyLoadingBarGeometry();
     void writePublishSettings();
     // After the project file moved to another folder: the paths the document
     // keeps relative to its own folder now start from the new one.
     void rebasePaths(const ProjectSerializer &serializer);
     void showWriteFailure(const QString &text);
 
+    LxView *pLxView = nullptr;
     LxDocument *m_document;
+    LxScene *m_scene;
 };

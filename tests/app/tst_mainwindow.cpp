@@ -8,10 +8,18 @@
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/toolboxdockwidget.h"
+#include "stage/widgettype.h"
+#include "viewer/lxplayer.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -100,9 +108,11 @@ private slots:
     void discardingNewProjectRemovesItsFolderAndEntry();
     void mainWindowStaysWhenAProjectRefuses();
     void docksFollowTheActiveProject();
+    void timelineStateHidesTheToolBox();
     void repeatedActivationsDropOneEntry();
     void windowMenuListsProjects();
     void showHideToggles();
+    void closingWithItemsOnTheStage();
     void layoutAndRecentFilesSurviveRestart();
 
 private:
@@ -173,6 +183,10 @@ void TestMainWindow::opensSavedProject()
     QCOMPARE(document->panoModel.rowCount(), 2);
     QCOMPARE(document->currentPano, document->panoModel.panoAt(0));
     QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
+    // The stage shows the first panorama in its viewer.
+    QCOMPARE(window->view()->scene(), window->scene());
+    QCOMPARE(window->scene()->panoPlayer->panoInfo(), document->panoModel.panoAt(0));
+    QVERIFY(!document->panoModel.panoAt(0)->image.isNull());
     QCOMPARE(m_window->undoGroup()->activeStack(), panoStack(window));
     QVERIFY(window->isWindowModified());
     QCOMPARE(m_window->recentFilesMenu()->files(), QStringList{path});
@@ -392,14 +406,27 @@ void TestMainWindow::docksFollowTheActiveProject()
     MdiChild *parkWindow = m_window->projectWindows().at(1);
     QUndoGroup *group = m_window->undoGroup();
 
+    QSignalSpy museumTools(museumWindow->document(), &LxDocument::setWidgetType);
+    QSignalSpy parkTools(parkWindow->document(), &LxDocument::setWidgetType);
+    QAbstractButton *hotspotTool =
+        m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::Hotspot);
+
     QCOMPARE(group->activeStack(), panoStack(parkWindow));
     QCOMPARE(activeProjectFolder(), QFileInfo(park).absolutePath());
+    // A tool chosen reaches the active project only.
+    hotspotTool->click();
+    QCOMPARE(parkTools.last().at(0).toInt(), int(WidgetType::Hotspot));
+    QVERIFY(museumTools.isEmpty());
 
     action(*m_window, "actionPrevious")->trigger();
     QCOMPARE(m_window->currentMdiChild(), museumWindow);
     QCOMPARE(group->activeStack(), panoStack(museumWindow));
     QCOMPARE(activeProjectFolder(), QFileInfo(museum).absolutePath());
     QCOMPARE(museumWindow->document()->undoGroup, group);
+    parkTools.clear();
+    hotspotTool->click();
+    QCOMPARE(museumTools.last().at(0).toInt(), int(WidgetType::Hotspot));
+    QVERIFY(parkTools.isEmpty());
 
     // Back and forth: each becomes the edited one again with its own stack.
     action(*m_window, "actionNext")->trigger();
@@ -412,6 +439,31 @@ void TestMainWindow::docksFollowTheActiveProject()
     QCOMPARE(m_window->currentMdiChild(), museumWindow);
     QCOMPARE(group->activeStack(), panoStack(museumWindow));
     QCOMPARE(activeProjectFolder(), QFileInfo(museum).absolutePath());
+}
+
+void TestMainWindow::timelineStateHidesTheToolBox()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    QDockWidget *toolBox = m_window->toolBoxDock();
+    QVERIFY(toolBox->isVisible());
+
+    LxDocument *parkDocument = m_window->currentMdiChild()->document();
+    parkDocument->addTour();
+    QCOMPARE(parkDocument->editState, int(LxDocument::TourTimeline));
+    QVERIFY(!toolBox->isVisible());
+    QVERIFY(!toolBox->toggleViewAction()->isEnabled());
+
+    // The other project is edited on its stage again, with the tool box.
+    action(*m_window, "actionPrevious")->trigger();
+    QVERIFY(toolBox->isVisible());
+    QVERIFY(toolBox->toggleViewAction()->isEnabled());
+    // The project left on its timeline comes back to its stage.
+    action(*m_window, "actionNext")->trigger();
+    QCOMPARE(parkDocument->editState, int(LxDocument::PanoramaItems));
+    QVERIFY(toolBox->isVisible());
 }
 
 void TestMainWindow::repeatedActivationsDropOneEntry()
@@ -450,7 +502,7 @@ void TestMainWindow::windowMenuListsProjects()
     QStringList entries;
     QAction *checked = nullptr;
     for (QAction *entry : menu->actions()) {
-        if (entry->isCheckable()) {
+        if (entry->isCheckable() && entry->text().endsWith(QLatin1String(".lx"))) {
             entries << entry->text();
             if (entry->isChecked())
                 checked = entry;
@@ -503,6 +555,40 @@ void TestMainWindow::showHideToggles()
     delete skinItem;
 }
 
+// Run under AddressSanitizer this catches anything of the stage that reaches
+// the document while the two are taken apart.
+void TestMainWindow::closingWithItemsOnTheStage()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    for (MdiChild *window : m_window->projectWindows()) {
+        LxDocument *document = window->document();
+        LxPanoInfo *last = document->panoModel.panoAt(document->panoModel.rowCount() - 1);
+        auto *item = new FakeWidgetItem;
+        last->items.append(item);
+        auto *skinItem = new FakeWidgetItem;
+        document->stageItems.append(skinItem);
+        document->setCurrentPano(last);
+        document->enterEditStatus(LxDocument::GlobalSkin);
+        document->enterEditStatus(LxDocument::PanoramaItems);
+        QCOMPARE(item->scene(), window->scene());
+        QCOMPARE(skinItem->scene(), window->scene());
+        item->setSelected(true);
+        skinItem->setSelected(true);
+        QVERIFY(item->isSelected());
+    }
+
+    // One closes through its prompt, the other goes with the main window.
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    m_window.reset();
+    settle();
+}
+
 void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 {
     const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
@@ -513,6 +599,13 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
     m_window->setGeometry(40, 50, 700, 500);
     const QPoint position = m_window->pos();
     const QSize size = m_window->size();
+    QDockWidget *toolBox = m_window->toolBoxDock();
+    toolBox->setFloating(true);
+    toolBox->move(300, 200);
+    toolBox->resize(toolBox->size() + QSize(30, 40));
+    toolBox->hide();
+    const QPoint toolBoxPosition = toolBox->pos();
+    const QSize toolBoxSize = toolBox->size();
 
     m_ui->messageAnswers << QMessageBox::Discard;
     QVERIFY(m_window->close());
@@ -521,15 +614,22 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Layout/Default"));
-    QCOMPARE(stored.childGroups(), QStringList{"mainwindow"});
+    QCOMPARE(stored.childGroups(), (QStringList{"mainwindow", "toolbox"}));
     stored.beginGroup(QStringLiteral("mainwindow"));
     QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
+    stored.endGroup();
+    stored.beginGroup(QStringLiteral("toolbox"));
+    QCOMPARE(stored.childKeys(), (QStringList{"Floating", "Position", "Size", "Visible"}));
     stored.endGroup();
     stored.endGroup();
 
     MainWindow restarted;
     QCOMPARE(restarted.pos(), position);
     QCOMPARE(restarted.size(), size);
+    QVERIFY(restarted.toolBoxDock()->isFloating());
+    QVERIFY(restarted.toolBoxDock()->isHidden());
+    QCOMPARE(restarted.toolBoxDock()->pos(), toolBoxPosition);
+    QCOMPARE(restarted.toolBoxDock()->size(), toolBoxSize);
     QCOMPARE(restarted.recentFilesMenu()->files(), (QStringList{"/older/Older.lx", path}));
 }
 
