@@ -8,6 +8,7 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "stage/lxscene.h"
 #include "stage/toolboxdockwidget.h"
 
 #include <QAction>
@@ -61,6 +62,24 @@ QAction *makeAction(QObject *parent, const QString &objectName, const QString &t
         action->setShortcut(shortcut);
     return action;
 }
+
+using StageOperation = void (LxScene::*)();
+
+// A View-menu entry of the stage's alignment and spacing operations.
+struct ArrangeEntry
+{
+    const char *objectName;
+    const char *text;
+    StageOperation operation;
+};
+
+// A tool-bar button of the same operations.
+struct ArrangeButton
+{
+    const char *icon;
+    const char *toolTip;
+    StageOperation operation;
+};
 
 QString absoluteProjectPath(const QString &path)
 {
@@ -141,11 +160,13 @@ void MainWindow::createMenus()
     menuFile->setObjectName(QStringLiteral("menuFile"));
     menuEdit = bar->addMenu(tr("&Edit"));
     menuEdit->setObjectName(QStringLiteral("menuEdit"));
+    menuView = bar->addMenu(tr("&View"));
+    menuView->setObjectName(QStringLiteral("menuView"));
     menuWindow = bar->addMenu(tr("&Window"));
     menuWindow->setObjectName(QStringLiteral("menuWindow"));
     menuHelp = bar->addMenu(tr("&Help"));
     menuHelp->setObjectName(QStringLiteral("menuHelp"));
-    for (QMenu *menu : {menuFile, menuEdit, menuWindow, menuHelp})
+    for (QMenu *menu : {menuFile, menuEdit, menuView, menuWindow, menuHelp})
         menu->setStyleSheet(menuStyle);
 
     actionOpen = makeAction(this, QStringLiteral("actionOpen"), tr("&Open"),
@@ -184,7 +205,8 @@ void MainWindow::createMenus()
     menuEdit->addAction(redo);
 
     actionClose = makeAction(this, QStringLiteral("actionClose"), tr("Close"));
-    actionCloseAll = makeAction(this, QStringLiteral("actionCloseAll"), tr("Close All"));
+    actionCloseAll = makeAction(this, QStringLiteral("actionCloseAll"), tr("Close All"), QString(),
+                                QKeySequence(Qt::CTRL | Qt::Key_A));
     actionNext = makeAction(this, QStringLiteral("actionNext"), tr("Next"));
     actionPrevious = makeAction(this, QStringLiteral("actionPrevious"), tr("Previous"));
 
@@ -224,6 +246,55 @@ void MainWindow::createToolBar()
     mainToolBar->addAction(m_localToggle);
 
     m_projectActions << m_globalToggle << m_localToggle;
+    createArrangeActions();
+}
+
+// The View menu and the tool bar carry the same eight operations, each with
+// actions of its own, in different orders.
+void MainWindow::createArrangeActions()
+{
+    const ArrangeEntry entries[] = {
+        {"actionLeft_Align", QT_TR_NOOP("Align Left"), &LxScene::leftAlignItem},
+        {"actionRight_Align", QT_TR_NOOP("Align Right"), &LxScene::rightAlignItem},
+        {"actionBottom_Align", QT_TR_NOOP("Align Bottom"), &LxScene::bottomAlignItem},
+        {"actionTop_Align", QT_TR_NOOP("Align Top "), &LxScene::upAlignItem},
+        {"actionCenter_Align", QT_TR_NOOP("Align Center"), &LxScene::vCenterAlignItem},
+        {"actionHoritonal_Center_Align", QT_TR_NOOP("Align Middle"), &LxScene::hCenterAlignItem},
+        {"actionCenter_Equal_Space", QT_TR_NOOP("Center Equal Space"), &LxScene::hEqualSpaceItem},
+        {"actionMiddle_Equal_Space", QT_TR_NOOP("Middle Equal Space"), &LxScene::vEqualSpaceItem},
+    };
+    for (const ArrangeEntry &entry : entries) {
+        QAction *action = makeAction(this, QLatin1String(entry.objectName), tr(entry.text));
+        menuView->addAction(action);
+        const StageOperation operation = entry.operation;
+        connect(action, &QAction::triggered, this, [this, operation] { arrangeOnStage(operation); });
+    }
+
+    const ArrangeButton buttons[] = {
+        {"align-left", QT_TR_NOOP("Align Left"), &LxScene::leftAlignItem},
+        {"align-right", QT_TR_NOOP("Align Right"), &LxScene::rightAlignItem},
+        {"align-tops", QT_TR_NOOP("Align Top"), &LxScene::upAlignItem},
+        {"align-bottoms", QT_TR_NOOP("Align Bottom"), &LxScene::bottomAlignItem},
+        {"align-horizontal-centers", QT_TR_NOOP("Align Horizontal Center"), &LxScene::hCenterAlignItem},
+        {"align-vertical-centers", QT_TR_NOOP("Align Vertical Center"), &LxScene::vCenterAlignItem},
+        {"HoriEqualDistance", QT_TR_NOOP("Align Horizontal Equal Space"), &LxScene::hEqualSpaceItem},
+        {"VerticalEqualDistance", QT_TR_NOOP("Align Vertical Equal Space"), &LxScene::vEqualSpaceItem},
+    };
+    for (const ArrangeButton &button : buttons) {
+        QAction *action = makeAction(this, QString(), QString(),
+                                     QStringLiteral(":/ToolBar/%1.png").arg(QLatin1String(button.icon)));
+        action->setToolTip(tr(button.toolTip));
+        mainToolBar->addAction(action);
+        m_projectActions << action;
+        const StageOperation operation = button.operation;
+        connect(action, &QAction::triggered, this, [this, operation] { arrangeOnStage(operation); });
+    }
+}
+
+void MainWindow::arrangeOnStage(StageOperation operation)
+{
+    if (MdiChild *window = currentMdiChild())
+        (window->scene()->*operation)();
 }
 
 // Each dock is stored under its own key, with its place around the default
@@ -493,6 +564,7 @@ void MainWindow::switchStatus()
     for (QAction *action : std::as_const(m_projectActions))
         action->setEnabled(projectOpen);
     menuEdit->menuAction()->setEnabled(projectOpen);
+    menuView->menuAction()->setEnabled(projectOpen);
     menuWindow->menuAction()->setEnabled(projectOpen);
     const QList<QDockWidget *> docks = m_dockLayout.docks();
     for (QDockWidget *dock : docks)
@@ -515,7 +587,6 @@ void MainWindow::updateWindowMenu()
         menuWindow->addAction(dock->toggleViewAction());
     menuWindow->addSeparator();
     menuWindow->addAction(actionClose);
-    actionCloseAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     menuWindow->addAction(actionCloseAll);
     menuWindow->addSeparator();
     menuWindow->addAction(actionNext);
@@ -546,7 +617,7 @@ void MainWindow::about()
 {
     UiServices::Message message;
     message.title = tr("About");
-    message.text = QStringLiteral("Skyloom Maker 2.0\nSkyloom");
+    message.text = QStringLiteral("Skyloom Maker 2.0\nMade by Skyloom");
     message.styleSheet = UiServices::darkStyleSheet;
     UiServices::instance().showMessage(nullptr, message);
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class LxDocument;
+class LxScene;
 class MdiChild;
 class QAction;
 class QMdiArea;
@@ -70,17 +71,21 @@ private slots:
 private:
     void createMenus();
     void createToolBar();
+    void createArrangeActions();
     void createDocks();
     // Hands the document, or none, to the undo group and every dock.
     void bindDocument(MdiChild *window);
     // Opens the project; false with the reason in errorText.
     bool openProject(const QString &path, QString *errorText);
+    // Aligns or spaces the selection on the active project's stage.
+    void arrangeOnStage(void (LxScene::*operation)());
     void showOpenFailure(const QString &path, const QString &reason);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;
 
     QMdiArea *pMdiArea = nullptr;
     QMenu *menuFile = nullptr;
     QMenu *menuEdit = nullptr;
+    QMenu *menuView = nullptr;
     QMenu *menuWindow = nullptr;
     QMenu *menuHelp = nullptr;
     QToolBar *mainToolBar = nullptr;

@@ -12,7 +12,6 @@
 #include "widgets/popwindow.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 
@@ -66,23 +65,10 @@ MdiChild::MdiChild(LxDocument *doc)
     connect(m_scene, &LxScene::resetWidgetType, m_document, &LxDocument::resetWidgetType);
 }
 
-// The stage goes before the document: its viewers hold the document's
-// panoramas to the end. The items that the document's records own are taken
-// off the stage first, so that only the stage's own (its loading bar and the
-// skin items) go with it, and nothing the stage reports on the way out
-// reaches anyone.
+// The stage goes before the document, and lets go of the document's records
+// and their items on the way, so that no viewer outlives what it shows.
 MdiChild::~MdiChild()
 {
-    pLxView->setScene(nullptr);
-    m_document->disconnect();
-    m_scene->blockSignals(true);
-    const QList<QGraphicsItem *> onStage = m_scene->items();
-    for (QGraphicsItem *item : onStage) {
-        auto *widget = dynamic_cast<WidgetItem *>(item);
-        if (widget && widget != m_scene->progressBar && !dynamic_cast<WidgetItem *>(item->parentItem())
-            && !m_document->stageItems.contains(widget))
-            m_scene->removeItem(widget);
-    }
     delete m_scene;
     delete m_document;
     emit subWindowClosed();

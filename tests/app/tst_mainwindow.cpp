@@ -112,6 +112,8 @@ private slots:
     void repeatedActivationsDropOneEntry();
     void windowMenuListsProjects();
     void showHideToggles();
+    void arrangeCommandsReachTheStage_data();
+    void arrangeCommandsReachTheStage();
     void closingWithItemsOnTheStage();
     void layoutAndRecentFilesSurviveRestart();
 
@@ -157,8 +159,9 @@ void TestMainWindow::startsWithNoProject()
         QVERIFY2(!action(window, name)->isEnabled(), name);
     for (const char *name : {"actionOpen", "actionExit", "actionAbout"})
         QVERIFY2(action(window, name)->isEnabled(), name);
-    QVERIFY(!window.findChild<QMenu *>(QStringLiteral("menuEdit"))->menuAction()->isEnabled());
-    QVERIFY(!window.findChild<QMenu *>(QStringLiteral("menuWindow"))->menuAction()->isEnabled());
+    for (const char *name : {"menuEdit", "menuView", "menuWindow"})
+        QVERIFY2(!window.findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled(), name);
+    QVERIFY(!window.toolBoxDock()->isEnabled());
     QVERIFY(window.findChild<QMenu *>(QStringLiteral("menuFile"))->menuAction()->isEnabled());
     QVERIFY(!action(window, "actionSaveAs")->isVisible());
     QVERIFY(window.undoGroup()->activeStack() == nullptr);
@@ -553,6 +556,66 @@ void TestMainWindow::showHideToggles()
     QVERIFY(panoItem->isVisible());
     document->stageItems.removeOne(skinItem);
     delete skinItem;
+}
+
+void TestMainWindow::arrangeCommandsReachTheStage_data()
+{
+    QTest::addColumn<QString>("menuEntry");
+    QTest::addColumn<QString>("toolTip");
+
+    QTest::newRow("left") << "actionLeft_Align" << "Align Left";
+    QTest::newRow("right") << "actionRight_Align" << "Align Right";
+    QTest::newRow("top") << "actionTop_Align" << "Align Top";
+    QTest::newRow("bottom") << "actionBottom_Align" << "Align Bottom";
+    QTest::newRow("center is vertical") << "actionCenter_Align" << "Align Vertical Center";
+    QTest::newRow("middle is horizontal") << "actionHoritonal_Center_Align" << "Align Horizontal Center";
+    QTest::newRow("center spacing") << "actionCenter_Equal_Space" << "Align Horizontal Equal Space";
+    QTest::newRow("middle spacing") << "actionMiddle_Equal_Space" << "Align Vertical Equal Space";
+}
+
+// The View menu and the tool bar reach the same operation of the active
+// stage, undone in one step.
+void TestMainWindow::arrangeCommandsReachTheStage()
+{
+    QFETCH(QString, menuEntry);
+    QFETCH(QString, toolTip);
+
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    LxPanoInfo *garden = document->panoModel.panoAt(1);
+    const QList<QPointF> start = {{10, 20}, {300, 300}, {400, 400}};
+    QList<FakeWidgetItem *> items;
+    for (const QPointF &corner : start) {
+        auto *item = new FakeWidgetItem(WidgetType::Hotspot);
+        item->setPos(corner);
+        garden->items.append(item);
+        items << item;
+    }
+    document->setCurrentPano(garden);
+    for (FakeWidgetItem *item : items)
+        item->setSelected(true);
+    const auto corners = [&items] {
+        QList<QPointF> result;
+        for (const FakeWidgetItem *item : items)
+            result << item->pos();
+        return result;
+    };
+
+    action(*m_window, menuEntry.toLatin1().constData())->trigger();
+    const QList<QPointF> arranged = corners();
+    QVERIFY(arranged != start);
+    m_window->undoGroup()->undo();
+    QCOMPARE(corners(), start);
+
+    QAction *button = nullptr;
+    for (QAction *candidate : m_window->findChildren<QAction *>()) {
+        if (candidate->toolTip() == toolTip && candidate->text().isEmpty())
+            button = candidate;
+    }
+    QVERIFY(button);
+    button->trigger();
+    QCOMPARE(corners(), arranged);
 }
 
 // Run under AddressSanitizer this catches anything of the stage that reaches
