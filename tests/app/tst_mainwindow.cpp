@@ -154,6 +154,9 @@ void TestMainWindow::startsWithNoProject()
 {
     MainWindow &window = *m_window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Skyloom Maker Software-Lx 2.0"));
+    // The first start, with nothing stored.
+    QCOMPARE(window.size(), QSize(800, 600));
+    QVERIFY(!window.toolBoxDock()->isHidden());
     QVERIFY(window.projectWindows().isEmpty());
     for (const char *name : {"actionSave", "actionSaveAs", "actionShowHideGlobalItem", "actionShowHideLocalItem"})
         QVERIFY2(!action(window, name)->isEnabled(), name);
