@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QUndoGroup>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -35,6 +36,39 @@ const QString lockClosedIcon = QStringLiteral(":/Widget/lock_closed.png");
 // The look of the polygon hotspot while it is drawn.
 const QColor polygonPenColour(26, 78, 200, 120);
 const QColor polygonBrushColour(24, 24, 24, 120);
+
+// Whether the command or one of its children makes, deletes or moves one of
+// the items.
+bool touchesAny(const QUndoCommand *command, const QList<WidgetItem *> &items)
+{
+    QList<const QGraphicsItem *> touched;
+    if (const auto *create = dynamic_cast<const CCreateCmd *>(command))
+        touched.append(create->item);
+    else if (const auto *deletion = dynamic_cast<const CDeleteCmd *>(command))
+        touched = {deletion->items.cbegin(), deletion->items.cend()};
+    else if (const auto *move = dynamic_cast<const CMoveCmd *>(command))
+        touched = {move->items.cbegin(), move->items.cend()};
+    for (const WidgetItem *item : items) {
+        if (touched.contains(static_cast<const QGraphicsItem *>(item)))
+            return true;
+    }
+    for (int i = 0; i < command->childCount(); ++i) {
+        if (touchesAny(command->child(i), items))
+            return true;
+    }
+    return false;
+}
+
+// Clears the history when any step of it touches one of the items.
+void dropHistoryTouching(QUndoStack &stack, const QList<WidgetItem *> &items)
+{
+    for (int i = 0; i < stack.count(); ++i) {
+        if (touchesAny(stack.command(i), items)) {
+            stack.clear();
+            return;
+        }
+    }
+}
 
 QString localTip()
 {
@@ -217,11 +251,21 @@ void LxScene::forgetRecords(const QList<LxPanoInfo *> &records)
 
 void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
 {
-    if (!shownPopup || !windows.contains(shownPopup))
+    if (shownPopup && windows.contains(shownPopup)) {
+        // The close button is a child of the shown window and must not go
+        // with it.
+        hidePopupWindow();
+        shownPopup = nullptr;
+    }
+    // Windows are made and moved on the skin, on a panorama's history; the
+    // deletion cannot be undone, so no step before it may be either.
+    if (!document)
         return;
-    // The close button is a child of the shown window and must not go with it.
-    hidePopupWindow();
-    shownPopup = nullptr;
+    for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
+        dropHistoryTouching(pano->undoStack, windows);
+    for (LxPanoInfo *map : std::as_const(document->mapModel.records))
+        dropHistoryTouching(map->undoStack, windows);
+    dropHistoryTouching(document->webMapInfo.undoStack, windows);
 }
 
 QRect LxScene::stageArea() const

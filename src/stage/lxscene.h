@@ -50,7 +50,8 @@ public:
     // The document calls it from its destructor; a second call does nothing.
     void detachDocument();
     // Let go of records about to be deleted: the viewers and the record whose
-    // items were placed last, or the pop-up window shown.
+    // items were placed last; or the pop-up window shown, and every undo
+    // history with a step on one of the windows.
     void forgetRecords(const QList<LxPanoInfo *> &records);
     void forgetPopupWindows(const QList<WidgetItem *> &windows);
 

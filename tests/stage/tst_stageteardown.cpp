@@ -1,6 +1,8 @@
 #include "countedwidgetitem.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
+#include "stage/cmovecmd.h"
+#include "stage/widgettype.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
@@ -46,6 +48,7 @@ private slots:
     void removingShownRecordLeavesNothingPointingAtIt_data();
     void removingShownRecordLeavesNothingPointingAtIt();
     void removingCurrentTourAndShownWindow();
+    void deletedWindowLeavesNoHistoryBehind();
 
 private:
     QTemporaryDir folder;
@@ -297,6 +300,42 @@ void TestStageTeardown::removingCurrentTourAndShownWindow()
     QCOMPARE(scene->shownPopup, second);
     QCOMPARE(child->parentItem(), second);
     QCOMPARE(scene->closeProxy->parentItem(), second);
+}
+
+void TestStageTeardown::deletedWindowLeavesNoHistoryBehind()
+{
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    // A window made and moved on the skin: both steps go onto the panorama's
+    // history.
+    emit document->setWidgetType(WidgetType::PopupWindow);
+    scene->createItem(scene->stageFrame->mapToScene(200, 200));
+    QCOMPARE(document->popWndModel.rowCount(), 1);
+    auto *window = static_cast<PopWindow *>(document->popWndModel.records.first());
+    scene->clearSelection();
+    window->setSelected(true);
+    window->moveBy(10, 10);
+    document->pushCommand(new CMoveCmd(scene, {QPointF(10, 10)}));
+    QCOMPARE(hall->undoStack.count(), 2);
+
+    document->setCurrentPopWnd(window);
+    document->enterEditStatus(LxDocument::PopupWindowItems);
+    scene->clearSelection();
+    window->setSelected(true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &release);
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+
+    // Undoing the move or the making of the deleted window is impossible.
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(stage.undoGroup.activeStack(), &hall->undoStack);
+    QVERIFY(!hall->undoStack.canUndo());
+    stage.undoGroup.undo();
+    stage.undoGroup.undo();
 }
 
 QTEST_MAIN(TestStageTeardown)
