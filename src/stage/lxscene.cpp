@@ -15,6 +15,8 @@
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
@@ -118,7 +120,12 @@ LxScene::LxScene(LxDocument *doc)
     stageFrame->setEditable(false);
     document->stageFrame = stageFrame;
     stageFrame->setColor(document->stageColor);
-    stageFrame->setBackgroundImage(document->backgroundImage);
+    // The project keeps the picture relative to its own folder, which need
+    // not be the current one.
+    QString picture = document->backgroundImage;
+    if (!picture.isEmpty() && QDir::isRelativePath(picture))
+        picture = QFileInfo(document->filePath).absoluteDir().filePath(picture);
+    stageFrame->setBackgroundImage(picture);
     addItem(stageFrame);
 
     panoProxy = addWidget(panoPlayer);

@@ -198,6 +198,15 @@ void TestLxScene::frameColourAndPicture()
     const QColor translucent = render(frame, QSize(200, 100)).pixelColor(20, 10);
     QCOMPARE(translucent.alpha(), 150);
     QCOMPARE(translucent.green(), 20);
+
+    // The stage finds a project's picture in the project's folder, wherever
+    // the process stands.
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("resource/image")));
+    QVERIFY(red.save(dir.filePath(QStringLiteral("resource/image/bg.png"))));
+    LxDocument document(dir.filePath(QStringLiteral("tour.lx")));
+    document.backgroundImage = QStringLiteral("resource/image/bg.png");
+    LxScene scene(&document);
+    QVERIFY(!scene.stageFrame->backgroundPixmap.isNull());
 }
 
 void TestLxScene::viewDragModeFollowsTool()
