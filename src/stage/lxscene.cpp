@@ -658,7 +658,9 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
             return;
         const QPointF corner = original->scenePos()
             + QPointF(original->rect().width(), original->rect().height());
-        document->pushCommand(new CCreateCmd(container, original, list, container->mapFromScene(corner), true));
+        auto *command = new CCreateCmd(container, original, list, container->mapFromScene(corner), true);
+        giveWindowFreeName(command->item);
+        document->pushCommand(command);
         return;
     }
 
@@ -672,8 +674,20 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // Pop-up windows never sit on a viewer.
     if (currentTool != WidgetType::PopupWindow)
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
-    document->pushCommand(
-        new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true));
+    auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
+    giveWindowFreeName(command->item);
+    document->pushCommand(command);
+}
+
+void LxScene::giveWindowFreeName(WidgetItem *item) const
+{
+    // The number that names new windows is shared by every open project, and
+    // windows are told apart by name: another project may have used numbers
+    // this one has taken already.
+    if (!item || item->type() != PopWindow::Type)
+        return;
+    while (document->popWndModel.containsName(item->name))
+        item->name = PopWindow::nextDefaultName();
 }
 
 void LxScene::copySelectedItem()

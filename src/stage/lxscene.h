@@ -167,6 +167,8 @@ private:
     void arrangeSelection(StageAlignment::Operation operation);
     // A new item of the tool's kind, or null when the tool makes none.
     WidgetItem *newPrototype(int tool) const;
+    // Renames a new pop-up window while the document has one of its name.
+    void giveWindowFreeName(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
     QList<WidgetItem *> widgetItems() const;
     void placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,

@@ -45,6 +45,7 @@ private slots:
     void toolClickCreatesInContainer_data();
     void toolClickCreatesInContainer();
     void copyLandsAtCornerSelectedAndNumbered();
+    void newWindowNeverTakesATakenName();
     void copyOfLoadingBar();
     void copyRefused_data();
     void copyRefused();
@@ -197,6 +198,29 @@ void TestStageEditing::copyLandsAtCornerSelectedAndNumbered()
     activeStack()->undo();
     QCOMPARE(items, QVector<WidgetItem *>{original});
     QVERIFY(!copy->scene());
+}
+
+void TestStageEditing::newWindowNeverTakesATakenName()
+{
+    // Another open project has set the shared number back: the window made
+    // next must not merge into a window of this project on the next open.
+    auto *taken = new PopWindow;
+    taken->name = QStringLiteral("PopupWindow7");
+    m_stage->document->popWndModel.addPopWindow(taken);
+    PopWindow::nameCounter = 7;
+    enter(LxDocument::GlobalSkin);
+    emit m_stage->document->setWidgetType(WidgetType::PopupWindow);
+    LxScene *scene = m_stage->scene;
+    scene->createItem(scene->stageFrame->mapToScene(250, 200));
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 3);
+    WidgetItem *made = m_stage->document->popWndModel.records.last();
+    QCOMPARE(made->name, QStringLiteral("PopupWindow8"));
+
+    // A copy of it the same.
+    PopWindow::nameCounter = 8;
+    scene->copySelectedItem();
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 4);
+    QCOMPARE(m_stage->document->popWndModel.records.last()->name, QStringLiteral("PopupWindow9"));
 }
 
 void TestStageEditing::copyOfLoadingBar()
