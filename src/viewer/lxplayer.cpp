@@ -25,6 +25,9 @@ namespace {
 const float quarterTurn = LxPanoPlayer::Pi / 4;
 const int flatType = 3;
 const int sceneViewerTool = 2;
+// The longest side the viewer draws: a stage size typed or read from a
+// project file has no upper bound, and the frame buffer must stay allocatable.
+const int maxViewSide = 8192;
 
 // Half away from zero: +0.5 for a positive value, -0.5 otherwise.
 float roundedDegrees(double degrees)
@@ -551,8 +554,8 @@ void LxPlayer::placeItems()
 
 void LxPlayer::resizeEvent(QResizeEvent *event)
 {
-    const int w = event->size().width();
-    const int h = event->size().height();
+    const int w = std::min(event->size().width(), maxViewSide);
+    const int h = std::min(event->size().height(), maxViewSide);
     if (w < 1 || h < 1)
         return;
     if (w != viewWidth() || h != viewHeight()) {

@@ -470,6 +470,13 @@ void TestPlayer::resizeToZeroIsIgnored()
     const QImage shown = view.player->grab().toImage();
     QCOMPARE(shown.size(), QSize(300, 100));
     QVERIFY(near(shown.pixel(150, 50), 127, 127));
+
+    // A stage size out of a damaged project file draws at most 8192 pixels a
+    // side instead of asking for a frame buffer of tens of gigabytes.
+    view.player->resize(100000, 100000);
+    QCOMPARE(view.player->viewport().size(), QSize(8192, 8192));
+    view.player->resize(300, 100);
+    QCOMPARE(view.player->viewport().size(), QSize(300, 100));
 }
 
 void TestPlayer::clearPaintsBlackWithoutReport()
