@@ -18,7 +18,11 @@ LxDocument::LxDocument(const QString &projectFilePath)
 {
     publishSettings.load(autoStageWH);
     // Nothing may keep pointing at a record that a list removes.
-    panoModel.aboutToDelete = [this](const QList<LxPanoInfo *> &panos) { forgetRecords(panos); };
+    panoModel.aboutToDelete = [this](const QList<LxPanoInfo *> &panos) {
+        forgetRecords(panos);
+        // Key frames point at their panorama, and playback follows them.
+        tourModel.removePanoFromTours(panos);
+    };
     mapModel.aboutToDelete = [this](const QList<LxPanoInfo *> &maps) { forgetRecords(maps); };
     tourModel.aboutToDelete = [this](const QList<LxTour *> &tours) {
         if (tours.contains(currentTour))

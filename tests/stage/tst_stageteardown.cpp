@@ -268,8 +268,14 @@ void TestStageTeardown::removingCurrentTourAndShownWindow()
     LxScene *scene = stage.scene;
     LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
     document->setCurrentPano(hall);
+    stage.addPano(QStringLiteral("Garden"));
     document->addTour();
-    QVERIFY(document->currentTour);
+    LxTour *tour = document->currentTour;
+    QVERIFY(tour);
+    QCOMPARE(tour->panoramas().size(), 2);
+    // The tour forgets a removed panorama, whoever removes it.
+    document->panoModel.removePanos({document->panoModel.index(1, 0)});
+    QCOMPARE(tour->panoramas(), QList<LxPanoInfo *>{hall});
     document->tourModel.removeTours({document->tourModel.index(0, 0)});
     QVERIFY(!document->currentTour);
 
