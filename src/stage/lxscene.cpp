@@ -399,6 +399,16 @@ void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
         return;
 
     clearSelection();
+    if (document->editState == LxDocument::GlobalSkin) {
+        // The frame holds the skin and the loading bar being edited; the
+        // panorama's items sit on the viewer under it, fixed.
+        const QList<QGraphicsItem *> shown = panoProxy->childItems();
+        for (QGraphicsItem *child : shown)
+            takeOffStage(child);
+        placeItems(pPanoInfo->items, panoProxy, panoPlayer, false);
+        lastInfo = pPanoInfo;
+        return;
+    }
     LxPlayer *viewer = document->editState == LxDocument::MapItems ? mapPlayer : panoPlayer;
     const QList<QGraphicsItem *> children = container->childItems();
     for (QGraphicsItem *child : children)

@@ -263,6 +263,22 @@ void TestLxScene::globalSkinAndPanoramaSwapEditableItems()
     QCOMPARE(global->parentItem(), scene->panoProxy);
     QVERIFY(isFixed(global));
     QVERIFY(isEditable(local));
+
+    // Another panorama picked while the skin is edited: the skin and the
+    // loading bar stay on the frame, the panorama's items under it, fixed.
+    LxPanoInfo *room = stage.addPano(QStringLiteral("Room"));
+    FakeWidgetItem *inRoom = addItemTo(room->items);
+    stage.document->enterEditStatus(LxDocument::GlobalSkin);
+    stage.document->setCurrentPano(room);
+    QCOMPARE(scene->lastInfo, room);
+    QVERIFY(!local->scene());
+    QCOMPARE(inRoom->parentItem(), scene->panoProxy);
+    QCOMPARE(inRoom->player, scene->panoPlayer);
+    QVERIFY(isFixed(inRoom));
+    QCOMPARE(global->parentItem(), scene->stageFrame);
+    QVERIFY(isEditable(global));
+    QCOMPARE(scene->progressBar->parentItem(), scene->stageFrame);
+    QCOMPARE(scene->progressBar->scene(), scene);
 }
 
 void TestLxScene::selectingPanoramasRebuildsContainer()
@@ -289,13 +305,6 @@ void TestLxScene::selectingPanoramasRebuildsContainer()
     inRoom->setParentItem(scene->stageFrame);
     stage.document->setCurrentPano(room);
     QCOMPARE(inRoom->parentItem(), scene->stageFrame);
-
-    // On the global skin a picked panorama lands on the frame and the global
-    // items move to the panorama viewer.
-    stage.document->enterEditStatus(LxDocument::GlobalSkin);
-    stage.document->setCurrentPano(hall);
-    QCOMPARE(inHall->parentItem(), scene->stageFrame);
-    QCOMPARE(global->parentItem(), scene->panoProxy);
 }
 
 void TestLxScene::mapPickedWhilePanoramaIsEditedIsIgnored()
