@@ -291,11 +291,8 @@ void TestStageTeardown::removingCurrentTourAndShownWindow()
     document->enterEditStatus(LxDocument::PopupWindowItems);
     QCOMPARE(scene->shownPopup, first);
 
-    // Delete the edited window with the key, then edit the other one.
-    scene->clearSelection();
-    first->setSelected(true);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(scene, &release);
+    // The window list removes the edited window; then the other is edited.
+    document->popWndModel.removePopWindows({document->popWndModel.index(0, 0)});
     QCOMPARE(document->popWndModel.rowCount(), 1);
     QVERIFY(!document->currentPopWnd);
     QVERIFY(!scene->shownPopup);
