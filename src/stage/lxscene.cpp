@@ -651,7 +651,10 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     Q_UNUSED(marker);
     if (!document)
         return;
-    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(currentTool);
+    // A copied window joins the windows on the skin, whatever the tool.
+    const int kind = prototype && prototype->type() == PopWindow::Type ? int(WidgetType::PopupWindow)
+                                                                       : currentTool;
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(kind);
     QGraphicsItem *container = containerForEditState();
     // Without an active stack there is nothing to undo the item with; making
     // it would also use up a number of the kind's name counter.

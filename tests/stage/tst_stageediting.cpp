@@ -216,11 +216,15 @@ void TestStageEditing::newWindowNeverTakesATakenName()
     WidgetItem *made = m_stage->document->popWndModel.records.last();
     QCOMPARE(made->name, QStringLiteral("PopupWindow8"));
 
-    // A copy of it the same.
+    // A copy of it the same; made with the pointer, as copies are, it is a
+    // window of the list too, not a skin item.
     PopWindow::nameCounter = 8;
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{made});
     scene->copySelectedItem();
     QCOMPARE(m_stage->document->popWndModel.rowCount(), 4);
     QCOMPARE(m_stage->document->popWndModel.records.last()->name, QStringLiteral("PopupWindow9"));
+    QVERIFY(m_stage->document->stageItems.isEmpty());
 }
 
 void TestStageEditing::copyOfLoadingBar()
