@@ -76,11 +76,15 @@ MdiChild::~MdiChild()
 
 bool MdiChild::save()
 {
+    if (!confirmDroppingUnreadItems())
+        return false;
     ProjectSerializer serializer(m_document);
     if (!serializer.save(m_document->filePath)) {
         showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
         return false;
     }
+    // What the file held and this version could not read is gone from it now.
+    m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
     copyLoadingBarGeometry();
     writePublishSettings();
@@ -99,6 +103,9 @@ bool MdiChild::saveAs()
     const bool saved = serializer.save(path);
     if (saved) {
         rebasePaths(serializer);
+        // The old file still holds the items this version could not read;
+        // the new one never had them.
+        m_document->unreadItemKinds.clear();
         m_document->filePath = path;
         m_document->savedOnce = true;
         setWindowFilePath(path);
@@ -138,6 +145,23 @@ void MdiChild::rebasePaths(const ProjectSerializer &serializer)
         if (PopWindow *window = m_document->popWndModel.popWindowAt(row))
             window->bgImagePath = serializer.rebasedPath(window->bgImagePath);
     }
+}
+
+bool MdiChild::confirmDroppingUnreadItems()
+{
+    if (m_document->unreadItemKinds.isEmpty())
+        return true;
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("The project file holds items that this version of Skyloom cannot edit "
+                      "(%1).\nSaving over it will leave them out. Use Save as to keep the "
+                      "original file.\nSave anyway?")
+                       .arg(m_document->unreadItemKinds.join(QStringLiteral(", ")));
+    message.buttons = QMessageBox::Save | QMessageBox::Cancel;
+    message.defaultButton = QMessageBox::Cancel;
+    message.styleSheet = UiServices::darkStyleSheet;
+    return UiServices::instance().showMessage(this, message) == QMessageBox::Save;
 }
 
 void MdiChild::showWriteFailure(const QString &text)

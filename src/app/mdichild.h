@@ -51,6 +51,9 @@ private:
     bool confirmClose();
     // The parts of every save that go beyond the project file: the loading
     // bar as it stands on the stage, and the publish settings file.
+    // Asks before a save over a project file whose items of unknown kinds
+    // would be left out; true when the save may go on.
+    bool confirmDroppingUnreadItems();
     void copyLoadingBarGeometry();
     void writePublishSettings();
     // After the project file moved to another folder: the paths the document

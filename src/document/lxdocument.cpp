@@ -174,6 +174,8 @@ bool LxDocument::open(QString *errorText)
     const bool opened = serializer.open(filePath);
     if (!opened && errorText)
         *errorText = serializer.errorString();
+    if (opened)
+        unreadItemKinds = serializer.skippedWidgetKinds();
     return opened;
 }
 

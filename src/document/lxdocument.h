@@ -82,6 +82,9 @@ public:
     LxInfo webMapInfo;
     PublishSettings publishSettings;
     bool savedOnce = false;
+    // Element names of the stage items in the project file that this
+    // version could not read; saving over the file would leave them out.
+    QStringList unreadItemKinds;
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;

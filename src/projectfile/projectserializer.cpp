@@ -560,6 +560,9 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
     while (reader.readNextStartElement()) {
         const WidgetElementKind *kind = WidgetElementKind::forName(reader.name());
         if (!kind) {
+            const QString name = reader.name().toString();
+            if (!m_skippedWidgetKinds.contains(name))
+                m_skippedWidgetKinds.append(name);
             reader.skipCurrentElement();
             continue;
         }

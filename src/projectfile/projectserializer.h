@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class LxActionModel;
@@ -44,6 +45,10 @@ public:
 
     // Why the last save or open failed.
     QString errorString() const { return m_error; }
+
+    // The element names of the stage items that the last open passed over
+    // because this version cannot read their kind, each named once.
+    QStringList skippedWidgetKinds() const { return m_skippedWidgetKinds; }
 
     LxDocument *document() const { return m_document; }
 
@@ -106,5 +111,6 @@ private:
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
     QString m_error;
+    QStringList m_skippedWidgetKinds;
     int m_widgetSetDepth = 0;
 };

@@ -102,6 +102,8 @@ private slots:
     void openFailureIsShown();
     void saveWritesTheFile();
     void failedSaveIsShown();
+    void savingOverUnreadItemsAsksFirst_data();
+    void savingOverUnreadItemsAsksFirst();
     void saveAsMovesTheProject();
     void closePrompt_data();
     void closePrompt();
@@ -257,6 +259,49 @@ void TestMainWindow::saveWritesTheFile()
     QCOMPARE(reread.stageWidth, 1024);
     // Edits are not tracked, so the window keeps asking before it closes.
     QVERIFY(m_window->currentMdiChild()->isWindowModified());
+}
+
+void TestMainWindow::savingOverUnreadItemsAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel keeps the file") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("save leaves them out") << int(QMessageBox::Save) << true;
+}
+
+void TestMainWindow::savingOverUnreadItemsAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    // An item of a kind this version cannot read, as a newer one would write it.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray content = file.readAll();
+    file.close();
+    const int set = content.indexOf("<WidgetSet/>");
+    QVERIFY(set > 0);
+    content.replace(set, 12, QByteArrayLiteral("<WidgetSet><Gadget Name=\"g1\"/></WidgetSet>"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+
+    QVERIFY(m_window->openRecentFile(path));
+    m_window->currentMdiChild()->document()->stageWidth = 1024;
+    m_ui->messageAnswers << QMessageBox::StandardButton(answer);
+    const bool saved = m_window->currentMdiChild()->save();
+
+    QCOMPARE(saved, written);
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->messages().first().text.contains(QStringLiteral("Gadget")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().contains("<Gadget"), !written);
+    file.close();
+    // Once saved, nothing more is left to lose: the next save does not ask.
+    if (written) {
+        QVERIFY(m_window->currentMdiChild()->save());
+        QCOMPARE(m_ui->messages().size(), 1);
+    }
 }
 
 void TestMainWindow::failedSaveIsShown()

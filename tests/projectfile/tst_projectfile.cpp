@@ -275,6 +275,10 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(document.alphaDisplay);
     QCOMPARE(document.stageColor, QColor(10, 20, 30, 150));
     QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
+    // Items of kinds this version cannot read are named, once each, in file order.
+    QCOMPARE(document.unreadItemKinds,
+             QStringList({QStringLiteral("Button"), QStringLiteral("ImageViewer"),
+                          QStringLiteral("Hotspot")}));
 
     QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
     QCOMPARE(document.publishSettings.outputPath,
