@@ -36,6 +36,16 @@ public:
         return static_cast<int64_t>(double(a) / double(b));
     }
 
+    // table[a / b] for 0 <= a / b <= 4096, read between the entries on each
+    // side of the quotient (table has an entry 4097) so that the angle does
+    // not move in steps of a whole entry; rounded to the nearest unit.
+    static int interpolate(const int *table, int64_t a, int64_t b)
+    {
+        const int q = static_cast<int>(double(a) * 256 / double(b));
+        const int k = q >> 8;
+        return table[k] + (((table[k + 1] - table[k]) * (q & 255) + 128) >> 8);
+    }
+
     // Horizontal distance sqrt(d^2 + x^2) through the square-root table.
     int64_t distance(int64_t d, int64_t x, int64_t x4096) const
     {

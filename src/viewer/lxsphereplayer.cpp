@@ -23,9 +23,9 @@ struct LxSpherePlayer::RowSampler
 
     LxSpanFiller::Sample sample(int64_t x, int64_t x4096) const
     {
-        const int h = horizontal[LxSpanFiller::quotient(x4096, d + x)];
+        const int h = LxSpanFiller::interpolate(horizontal, x4096, d + x);
         const int64_t r = filler->distance(d, x, x4096);
-        return {h, vertical[LxSpanFiller::quotient(4096 * v, r + v)] + rowShift};
+        return {h, LxSpanFiller::interpolate(vertical, 4096 * v, r + v) + rowShift};
     }
 };
 
@@ -113,10 +113,11 @@ void LxSpherePlayer::setImageSize(int width, int height)
 
     const int N = m_turnWidth;
     const int c = m_sphereRows;
-    m_atan.resize(4097);
-    m_back.resize(4097);
-    m_up.resize(4097);
-    m_down.resize(4097);
+    // Entry 4097 repeats entry 4096: reading between entries at the end.
+    m_atan.resize(4098);
+    m_back.resize(4098);
+    m_up.resize(4098);
+    m_down.resize(4098);
     // The horizon of the full sphere, in 8.8 rows, half a row down so that
     // the fill's rows land on pixel centres.
     const int horizon = c * 128 + 128;
@@ -128,6 +129,8 @@ void LxSpherePlayer::setImageSize(int width, int height)
         m_up[static_cast<size_t>(k)] = std::clamp(horizon - a, 128, c * 256 - 1);
         m_down[static_cast<size_t>(k)] = std::clamp(horizon + a, 128, c * 256 - 1);
     }
+    for (std::vector<int> *table : {&m_atan, &m_back, &m_up, &m_down})
+        (*table)[4097] = (*table)[4096];
     m_filler.setImage(m_pixels, width, height, N);
     m_filler.setViewport(m_outWidth, m_outHeight, m_unitScale);
 
