@@ -32,6 +32,9 @@ struct LxCylinderPlayer::RowSampler
         const int64_t w = upward ? horizon - t : horizon + t;
         return {h, static_cast<int>(std::clamp<int64_t>(w, -(int64_t(1) << 30), int64_t(1) << 30))};
     }
+
+    // A cylinder has no poles: straight steps serve every segment.
+    int64_t denseLimit(int64_t) const { return 0; }
 };
 
 LxCylinderPlayer::LxCylinderPlayer() = default;

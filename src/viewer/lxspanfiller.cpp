@@ -31,6 +31,7 @@ void LxSpanFiller::setViewport(int outWidth, int outHeight, double unitScale)
     }
 
     const int64_t unit = static_cast<int64_t>(unitScale + 0.5);
+    m_unit = unit;
     m_centreOffset = (m_outWidth % 2 != 0) ? 1 : (unit + 1) >> 1;
     for (int shift = 2; shift <= 4; ++shift) {
         Spans &spans = m_spans[shift - 2];

@@ -72,6 +72,9 @@ public:
     // x in ray units from the centre. Fills the row into buffer; colBase is
     // the 8.8 column the horizontal table values are added to (left half) and
     // subtracted from (right half); rowBias is subtracted from every 8.8 row.
+    // Where the row bends too much for straight steps (rowSampler.denseLimit
+    // of the span's length in ray units: segments starting nearer the centre
+    // than that), every pixel of a segment is sampled exactly.
     template<class RowSampler>
     void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
                  const RowSampler &rowSampler) const;
@@ -90,6 +93,9 @@ private:
     static constexpr size_t PrefetchRows = 8;
 
     inline uint32_t pixel(int rowIndex, int wy, int colPos) const;
+    // The pair of pixels at an 8.8 row and the mirrored 8.8 columns; rows
+    // beyond the picture are held at its first or last row.
+    inline void putPair(uint32_t *left, uint32_t *right, int rowPos, int colL, int colR) const;
     // Fills one segment without wrapping or holding at the edges when every
     // position in it lies well inside the image; false when one does not.
     inline bool fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos, int colL,
@@ -100,6 +106,7 @@ private:
     std::vector<int> m_leftStart;
     Spans m_spans[3];   // spacing 4, 8, 16
     int64_t m_centreOffset = 0;
+    int64_t m_unit = 0;   // ray units per pixel
     int m_spanHalf = 0;
     int m_outWidth = 0;
 
@@ -127,6 +134,23 @@ inline uint32_t LxSpanFiller::pixel(int rowIndex, int wy, int colPos) const
     const int c0 = m_columnIndex[static_cast<size_t>(col)];
     const int c1 = m_columnIndex[static_cast<size_t>(col) + 1];
     return LxPanoPlayer::blend(r0[c0], r0[c1], r1[c0], r1[c1], wx, static_cast<uint32_t>(wy));
+}
+
+inline void LxSpanFiller::putPair(uint32_t *left, uint32_t *right, int rowPos, int colL,
+                                  int colR) const
+{
+    int rowIndex = rowPos >> 8;
+    int wy = rowPos & 255;
+    if (static_cast<unsigned>(rowIndex) >= static_cast<unsigned>(m_height)) {
+        if (rowIndex < 0) {
+            rowIndex = 0;
+            wy = 0;
+        } else {
+            rowIndex = m_height - 1;
+        }
+    }
+    *left = pixel(rowIndex, wy, colL);
+    *right = pixel(rowIndex, wy, colR);
 }
 
 inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos,
@@ -188,7 +212,24 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
     uint32_t *left = buffer + m_leftStart[static_cast<size_t>(row)];
     Sample at = rowSampler.sample(m_centreOffset, m_centreOffset * 4096);
     const size_t segments = spans.lengths.size();
-    for (size_t j = 0; j < segments; ++j) {
+    size_t j = 0;
+    // Segments near the centre that straight steps would draw too far off:
+    // every pixel sampled exactly.
+    const int64_t denseLimit = rowSampler.denseLimit(m_unit << shift);
+    for (int64_t from = m_centreOffset; j < segments && from < denseLimit; ++j) {
+        const int count = spans.lengths[j];
+        putPair(left, right, at.w - rowBias, colBase + at.h, colBase - at.h);
+        for (int n = 1; n < count; ++n) {
+            const int64_t x = from + n * m_unit;
+            const Sample exact = rowSampler.sample(x, x * 4096);
+            putPair(left - n, right + n, exact.w - rowBias, colBase + exact.h, colBase - exact.h);
+        }
+        left -= count;
+        right += count;
+        at = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
+        from = spans.offsets[j];
+    }
+    for (; j < segments; ++j) {
         const Sample next = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
         const int dh = (next.h - at.h) >> shift;
         const int dw = (next.w - at.w) >> shift;
@@ -197,22 +238,8 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
         int rowPos = at.w - rowBias;
         const int count = spans.lengths[j];
         if (!fastSpan(left, right, count, rowPos, colL, colR, dw, dh)) {
-            uint32_t *l = left;
-            uint32_t *r = right;
-            for (int n = count; n > 0; --n) {
-                int rowIndex = rowPos >> 8;
-                int wy = rowPos & 255;
-                if (static_cast<unsigned>(rowIndex) >= static_cast<unsigned>(m_height)) {
-                    // Rows beyond the picture are held at its first or last row.
-                    if (rowIndex < 0) {
-                        rowIndex = 0;
-                        wy = 0;
-                    } else {
-                        rowIndex = m_height - 1;
-                    }
-                }
-                *l-- = pixel(rowIndex, wy, colL);
-                *r++ = pixel(rowIndex, wy, colR);
+            for (int n = 0; n < count; ++n) {
+                putPair(left - n, right + n, rowPos, colL, colR);
                 rowPos += dw;
                 colL += dh;
                 colR -= dh;
@@ -235,11 +262,18 @@ LxSpanFiller::RowEnds LxSpanFiller::rowEnds(int shift, const RowSampler &rowSamp
         ends.end = ends.centre;
         return ends;
     }
+    const int steps = spans.lengths[segments - 1] - 1;
+    const int64_t from = segments >= 2 ? spans.offsets[segments - 2] : m_centreOffset;
+    if (from < rowSampler.denseLimit(m_unit << shift)) {
+        // The fill samples this segment at every pixel.
+        const int64_t x = from + steps * m_unit;
+        ends.end = rowSampler.sample(x, x * 4096);
+        return ends;
+    }
     const Sample previous = segments >= 2
         ? rowSampler.sample(spans.offsets[segments - 2], spans.offsets4096[segments - 2])
         : ends.centre;
     const Sample last = rowSampler.sample(spans.offsets[segments - 1], spans.offsets4096[segments - 1]);
-    const int steps = spans.lengths[segments - 1] - 1;
     ends.end.h = previous.h + steps * ((last.h - previous.h) >> shift);
     ends.end.w = previous.w + steps * ((last.w - previous.w) >> shift);
     return ends;

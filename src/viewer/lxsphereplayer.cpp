@@ -9,6 +9,9 @@ namespace {
 
 // Turn widths above this would overflow the 8.8 column arithmetic.
 constexpr int MaxTurnWidth = 1 << 22;
+// Straight steps between exact samples may stray this far from the exact
+// path, in 1/256 of a column: a quarter of a column.
+constexpr double StepTolerance = 64;
 
 } // namespace
 
@@ -20,12 +23,26 @@ struct LxSpherePlayer::RowSampler
     int64_t d;
     int64_t v;
     int rowShift;
+    double bend;   // 8.8 columns per radian / (8 x tolerated step error)
 
     LxSpanFiller::Sample sample(int64_t x, int64_t x4096) const
     {
         const int h = LxSpanFiller::interpolate(horizontal, x4096, d + x);
         const int64_t r = filler->distance(d, x, x4096);
         return {h, LxSpanFiller::interpolate(vertical, 4096 * v, r + v) + rowShift};
+    }
+
+    // The column along the row is atan(x / d), whose curvature is at most
+    // 0.65 / d^2, and at most 2d / x^3 from x on: straight steps of span
+    // units stray by span^2 / 8 times that. Close to a pole d is small and
+    // the steps must start far enough out to stay within the tolerance.
+    int64_t denseLimit(int64_t span) const
+    {
+        const double k = bend * double(span) * double(span);
+        const double dd = double(d);
+        if (0.65 * k <= dd * dd)
+            return 0;
+        return static_cast<int64_t>(std::cbrt(2 * dd * k)) + 1;
     }
 };
 
@@ -175,7 +192,8 @@ LxSpherePlayer::RowSampler LxSpherePlayer::rowSampler(int row, float cosE, float
                                                       float focal) const
 {
     const RowRay ray = rowRay(row, cosE, sinE, focal);
-    RowSampler sampler{&m_filler, m_back.data(), m_up.data(), ray.forward, ray.up, m_rowShift};
+    RowSampler sampler{&m_filler, m_back.data(), m_up.data(), ray.forward, ray.up, m_rowShift,
+                       m_scale / (8 * StepTolerance)};
     if (sampler.d < 0) {
         // The row's rays pass over a pole.
         sampler.d = -sampler.d;

@@ -30,6 +30,7 @@ private slots:
     void placedItemsAreDrawnWhereTheyWerePlaced();
     void narrowFieldsDrawWithoutOverflow_data();
     void narrowFieldsDrawWithoutOverflow();
+    void drawnColumnsNearThePoleFollowTheMapping();
     void threadedFrameIsIdentical();
     void partialSphereRefusesViewsOffThePicture();
     void seekStopsInsideYawRange();
@@ -367,6 +368,54 @@ void TestSpherePlayer::narrowFieldsDrawWithoutOverflow()
     const int mismatches = mappingMismatches(player, frame, image, 37, 6,
                                              [](int x, int y) { return QPoint(x, y); });
     QCOMPARE(mismatches, 0);
+}
+
+void TestSpherePlayer::drawnColumnsNearThePoleFollowTheMapping()
+{
+    // Red is the image column modulo 256, so a drawn pixel tells the column
+    // it was sampled at. Close to the zenith the column turns fast along a
+    // screen row; every pixel must still show the column of the ray through
+    // its centre.
+    const int N = 2048;
+    auto pano = makePano(0, makeImage(N, N / 2, [](int x, int) { return uint32_t(x & 255) << 16; }));
+    pano->pitch = -80;
+    pano->yaw = 50;
+    const int width = 320;
+    const int height = 240;
+    Frame frame(width, height);
+    LxSpherePlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    QCOMPARE(player.pitch(), -80 * Degree);
+    QVERIFY(player.render());
+
+    const double e = -double(player.pitch());
+    const double focal = (width / 2) / std::tan(double(player.fov()) / 2);
+    // The zenith lies focal x tan(10 degrees), 28 pixels, above the centre.
+    const int poleY = height / 2 - int(focal * std::tan(M_PI / 2 - e) + 0.5);
+    int checked = 0;
+    double worst = 0;
+    for (int y = poleY - 40; y < poleY + 40; ++y) {
+        for (int x = width / 2 - 40; x < width / 2 + 40; ++x) {
+            const double dx = x + 0.5 - width / 2;
+            const double up = height / 2 - 0.5 - y;
+            if (dx * dx + (y - poleY) * (y - poleY) < 9)
+                continue;
+            const double forward = focal * std::cos(e) - up * std::sin(e);
+            const double column = (std::atan2(dx, forward) + double(player.yaw())) * N / (2 * M_PI) - 0.5;
+            const double expected = column - 256 * std::floor(column / 256);
+            const int drawn = int((frame.at(x, y) >> 16) & 0xFF);
+            // Columns 255 and 256 blend into nothing in particular.
+            if (expected < 2 || expected > 253)
+                continue;
+            ++checked;
+            const double miss = std::fabs(drawn - expected);
+            worst = std::max(worst, std::min(miss, 256 - miss));
+        }
+    }
+    QVERIFY(checked > 5000);
+    // The 8-bit blend rounds down by up to one step.
+    QVERIFY2(worst < 2, qPrintable(QString::number(worst)));
 }
 
 void TestSpherePlayer::threadedFrameIsIdentical()
