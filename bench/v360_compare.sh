@@ -73,17 +73,28 @@ awk -v o="$ours_moving" -v f="$ours_fixed" -v v="$v360_frame" \
     'BEGIN { printf "  ratio ours / v360:          %8.2f (view moving), %.2f (fixed view)\n", o / v, f / v }'
 
 # v360 looks at pan = our pan, and its pitch is positive upwards where ours
-# is positive downwards.
+# is positive downwards. v360 also spreads the panorama's first and last
+# pixel centres over the full turn (and the first and last rows over pole to
+# pole), where ours lie half a pixel inside, so its samples drift by up to
+# half a pixel away from the picture's centre. The second figure tells v360
+# that the picture covers one pixel less of the turn and of the half turn,
+# which puts its pixel centres where ours are.
+grid="ih_fov=$(awk 'BEGIN { printf "%.6f", 360 * 8191 / 8192 }'):iv_fov=$(awk 'BEGIN { printf "%.6f", 180 * 4095 / 4096 }')"
+psnr_of() {
+    ffmpeg -hide_banner -nostdin \
+        -f rawvideo -pix_fmt gbrp -s ${width}x${height} -i "$work/ours.gbrp" \
+        -f rawvideo -pix_fmt gbrp -s ${width}x${height} -i "$1" \
+        -lavfi psnr -f null - 2>&1 | sed -n 's/.*average:\([0-9.inf]*\).*/\1/p'
+}
 for view in "0 0" "30 -20" "-120 45" "150 -70"; do
     set -- $view
     "$bench" --frame "$work/ours.gbrp" --yaw "$1" --pitch "$2" --fov 90 --size ${width}x${height}
-    ffmpeg -hide_banner -loglevel error -nostdin -y \
-        -f rawvideo -pix_fmt gbrp -s 8192x4096 -i "$work/pano.gbrp" \
-        -vf "v360=input=e:output=flat:h_fov=90:v_fov=$vfov:w=$width:h=$height:interp=linear:yaw=$1:pitch=$((-$2))" \
-        -f rawvideo -pix_fmt gbrp "$work/v360.gbrp"
-    psnr=$(ffmpeg -hide_banner -nostdin \
-        -f rawvideo -pix_fmt gbrp -s ${width}x${height} -i "$work/ours.gbrp" \
-        -f rawvideo -pix_fmt gbrp -s ${width}x${height} -i "$work/v360.gbrp" \
-        -lavfi psnr -f null - 2>&1 | sed -n 's/.*average:\([0-9.inf]*\).*/\1/p')
-    printf "  PSNR ours vs v360 at pan %4s, tilt %3s: %s dB\n" "$1" "$2" "$psnr"
+    for matched in "" "$grid:"; do
+        ffmpeg -hide_banner -loglevel error -nostdin -y \
+            -f rawvideo -pix_fmt gbrp -s 8192x4096 -i "$work/pano.gbrp" \
+            -vf "v360=input=e:output=flat:${matched}h_fov=90:v_fov=$vfov:w=$width:h=$height:interp=linear:yaw=$1:pitch=$((-$2))" \
+            -f rawvideo -pix_fmt gbrp "$work/v360${matched:+-grid}.gbrp"
+    done
+    printf "  PSNR ours vs v360 at pan %4s, tilt %3s: %s dB (%s dB with v360's pixel grid matched to ours)\n" \
+        "$1" "$2" "$(psnr_of "$work/v360.gbrp")" "$(psnr_of "$work/v360-grid.gbrp")"
 done
