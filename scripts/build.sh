@@ -13,4 +13,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release
 fi
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-cmake --build "$build_dir" --parallel "$(nproc)"
+# Paths below the tree are hashed relative to it, so that several checkouts
+# of the tree share one compiler cache.
+export CCACHE_BASEDIR="$root"
+cmake --build "$build_dir" --parallel "${SKYLOOM_JOBS:-$(nproc)}"

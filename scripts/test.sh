@@ -6,4 +6,4 @@ bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "${SKYLOOM_BUILD_DIR:-$root/build}"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${SKYLOOM_JOBS:-$(nproc)}" "$@"
