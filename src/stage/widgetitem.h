@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QGraphicsRectItem>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -56,6 +57,51 @@ public:
     // True between a press on a grip and the release.
     bool isResizing() const { return rubberBand != nullptr; }
 
+    // Scroll-bar skin (widgetitemscrollbar.cpp): small grey pictures tinted
+    // with scrollBarColor, drawn along the item's edges and composed into
+    // button pictures for the published tour. A kind with scroll bars calls
+    // setScrollBarColor on a new item in createAt, from its panel when the
+    // colour is picked and from its element reader, then paints the bars from
+    // paintContent. The skin is empty until the first setScrollBarColor;
+    // copies start without one.
+
+    // Stores the colour and rebuilds every skin picture tinted with it. It
+    // does not repaint: the caller updates the item.
+    void setScrollBarColor(const QColor &color);
+    // Drops every skin picture; the bars and button pictures are then empty.
+    void releaseScrollBarImages();
+    // Loads the pictures of one direction that are not loaded yet.
+    void loadScrollBarImages(bool vertical);
+    // Remakes the four tinted pictures of each direction from their pairs.
+    void tintScrollBarImages(const QColor &tint);
+    // An ARGB32 image of the mask's size: the base picture brightened towards
+    // the tint as far as the mask is bright (black base takes the shade,
+    // white stays white), opaque only where both pictures are. A null mask
+    // gives a null image; pixels beyond the base count as transparent.
+    static QImage tintImage(const QColor &tint, const QImage &mask, const QImage &base);
+
+    // The horizontal bar along the bottom and the vertical bar along the
+    // right edge of the rect, in paintContent's coordinates. The flag says
+    // whether the other bar is drawn too, which leaves the corner to it.
+    // Nothing is drawn where the rect is too small for the bar.
+    void paintHScrollBar(QPainter *painter, bool alsoVertical) const;
+    void paintVScrollBar(QPainter *painter, bool alsoHorizontal) const;
+
+    // The scroll buttons with their arrows, 18 x 17 (horizontal) and 17 x 18
+    // (vertical), for the published tour; null images while no skin is loaded.
+    QImage leftButtonImage() const;
+    QImage leftButtonPressedImage() const;
+    QImage rightButtonImage() const;
+    QImage rightButtonPressedImage() const;
+    QImage upButtonImage() const;
+    QImage upButtonPressedImage() const;
+    QImage downButtonImage() const;
+    QImage downButtonPressedImage() const;
+    // The tinted thumb and track of one direction, the bar and background
+    // pictures of the published tour; null images while no skin is loaded.
+    const QImage &scrollBarThumbImage(Qt::Orientation orientation) const;
+    const QImage &scrollBarTrackImage(Qt::Orientation orientation) const;
+
     double margin = 4.0;
     QList<ResizeHandle *> grips;
     ResizeHandle *activeGrip = nullptr;
@@ -93,6 +139,26 @@ protected:
     void recenterAfterMove();
 
 private:
+    // The pictures of one direction. Each pair holds the shade mask [0] and
+    // the base picture [1]; the arrows are left (up) and right (down).
+    struct ScrollBarSkin
+    {
+        QImage thumb[2];
+        QImage button[2];
+        QImage pressedButton[2];
+        QImage track[2];
+        QImage arrows[2];
+        QImage tintedThumb;
+        QImage tintedButton;
+        QImage tintedPressedButton;
+        QImage tintedTrack;
+    };
+
+    const ScrollBarSkin &scrollBarSkin(Qt::Orientation orientation) const;
+
+    ScrollBarSkin hScrollBarSkin;
+    ScrollBarSkin vScrollBarSkin;
+
     void createGrips();
     void deleteGrips();
     void setEditingFlags();
