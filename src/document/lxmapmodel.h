@@ -17,7 +17,7 @@ public:
     LxPanoInfo *mapAt(int row) const;
 
     // The row of a map with this checksum, or -1; may rename a clashing name
-    // (see RecordListModel::findDuplicateRecord).
+    // (see findDuplicateRecord in recordlistmodel.h).
     int findDuplicate(QString &name, const QString &md5) const;
 
     void appendMaps(const QList<LxPanoInfo *> &maps);

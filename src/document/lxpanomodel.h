@@ -27,7 +27,7 @@ public:
     void moveDown(const int &row);
 
     // The row of a panorama with this checksum, or -1; may rename a clashing
-    // name (see RecordListModel::findDuplicateRecord).
+    // name (see findDuplicateRecord in recordlistmodel.h).
     int findDuplicate(QString &name, const QString &md5) const;
 
     void appendPanos(const QList<LxPanoInfo *> &panos);

@@ -6,7 +6,35 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+
+// For records with a checksum: the row of the first record whose checksum
+// equals the given one, wherever it stands. Otherwise, when a record has the
+// given name, that name is changed to the name with "_" and the first number
+// no record bears; the result is then -1, as it is when nothing matches.
+template <typename Record>
+int findDuplicateRecord(const QList<Record *> &records, QString &name, const QString &md5)
+{
+    for (int row = 0; row < records.size(); ++row) {
+        if (records.at(row)->md5 == md5)
+            return row;
+    }
+    const auto bears = [&records](const QString &candidate) {
+        return std::any_of(records.cbegin(), records.cend(),
+                           [&candidate](const Record *record) { return record->name == candidate; });
+    };
+    if (!bears(name))
+        return -1;
+    QString candidate;
+    for (int number = 1;; ++number) {
+        candidate = name + QLatin1Char('_') + QString::number(number);
+        if (!bears(candidate))
+            break;
+    }
+    name = candidate;
+    return -1;
+}
 
 template <typename Record>
 class RecordListModel : public QAbstractTableModel
@@ -106,28 +134,10 @@ protected:
         endInsertRows();
     }
 
-    // For records with a checksum: the first row whose checksum equals the
-    // given one, unless a row before it has the given name. That name is then
-    // changed to the row's name with "_" and the first free number, and the
-    // result is -1, as it is when no row matches.
+    // See the free findDuplicateRecord above.
     int findDuplicateRecord(QString &name, const QString &md5) const
     {
-        for (int row = 0; row < records.size(); ++row) {
-            const Record *record = records.at(row);
-            if (record->md5 == md5)
-                return row;
-            if (record->name == name) {
-                QString candidate;
-                for (int number = 1;; ++number) {
-                    candidate = record->name + QLatin1Char('_') + QString::number(number);
-                    if (!containsName(candidate))
-                        break;
-                }
-                name = candidate;
-                return -1;
-            }
-        }
-        return -1;
+        return ::findDuplicateRecord(records, name, md5);
     }
 
     // Removes and deletes the records at the rows of the indexes. Several

@@ -269,8 +269,9 @@ void TestListModels::findDuplicate_data()
         << QStringList{"Hall", "Hall_1", "Room"} << QStringList{"x", "w", "y"}
         << "Hall" << "z" << -1 << "Hall_2";
     QTest::newRow("name and content of one row") << hallRoom << xy << "Room" << "y" << 1 << "Room";
-    QTest::newRow("an earlier name clash wins")
-        << QStringList{"Room", "Hall"} << QStringList{"y", "x"} << "Room" << "x" << -1 << "Room_1";
+    // One image must not be listed twice because a row above it has its name.
+    QTest::newRow("content found below a name clash")
+        << QStringList{"Room", "Hall"} << QStringList{"y", "x"} << "Room" << "x" << 1 << "Room";
     QTest::newRow("content found first")
         << QStringList{"Room", "Hall"} << QStringList{"y", "x"} << "Room" << "y" << 0 << "Room";
     QTest::newRow("nothing alike") << hallRoom << xy << "Cellar" << "z" << -1 << "Cellar";
