@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -117,6 +118,12 @@ PublishSettings::PublishSettings()
 }
 
 PublishSettings::~PublishSettings() = default;
+
+void PublishSettings::nameAfterProjectFile(const QString &projectFilePath)
+{
+    ProjectName = QFileInfo(projectFilePath).completeBaseName();
+    outputPath = UserPreferences::instance()->Output + QDir::separator() + ProjectName;
+}
 
 QString PublishSettings::filePath()
 {

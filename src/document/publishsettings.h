@@ -28,6 +28,11 @@ public:
     bool save(bool autoStageWH, const QString &path = filePath(),
               QString *errorText = nullptr) const;
 
+    // Names the published tour after the project file (tour.lx gives
+    // "tour", a.lxb.lx "a.lxb") and puts it in a folder of that name in the
+    // preferences' Output folder.
+    void nameAfterProjectFile(const QString &projectFilePath);
+
     // The "Publish" element alone, for the two above. The reader stands on
     // its start element and leaves it at its end element.
     void readPublishElement(QXmlStreamReader &reader, bool &autoStageWH);

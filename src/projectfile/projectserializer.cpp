@@ -9,7 +9,6 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetelementkind.h"
@@ -155,9 +154,7 @@ bool ProjectSerializer::open(const QString &path)
     reader.readNextStartElement();
     readProject(reader);
 
-    PublishSettings &settings = m_document->publishSettings;
-    settings.ProjectName = QFileInfo(path).completeBaseName();
-    settings.outputPath = UserPreferences::instance()->Output + QDir::separator() + settings.ProjectName;
+    m_document->publishSettings.nameAfterProjectFile(path);
     return true;
 }
 
