@@ -10,6 +10,7 @@
 #include "stage/widgettype.h"
 #include "widgets/popwindow.h"
 
+#include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -138,6 +139,11 @@ void LxDocument::removePopWndActions(const QStringList &windowNames)
         if (const PopWindow *window = popWndModel.popWindowAt(row))
             clean(window->items);
     }
+}
+
+QString LxDocument::projectFolder() const
+{
+    return filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
 }
 
 void LxDocument::addTour()

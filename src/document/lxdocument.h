@@ -74,6 +74,10 @@ public:
     // A tour through every panorama in list order, made current for editing.
     void addTour();
 
+    // The absolute folder of the project file, where the project's media
+    // go; empty while the document has no file path.
+    QString projectFolder() const;
+
     // The stage and the pop-up windows, as the pop-up window actions see them.
     QSize stageSize() const override;
     QVector<Window> popupWindows() const override;

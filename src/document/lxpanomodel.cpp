@@ -1,5 +1,7 @@
 #include "document/lxpanomodel.h"
 
+#include "document/recordresources.h"
+
 #include <QIcon>
 
 namespace {
@@ -27,6 +29,7 @@ QString projectionIcon(int type)
 LxPanoModel::LxPanoModel(QObject *parent)
     : RecordListModel(ColumnCount, parent)
 {
+    initRecordResources();
 }
 
 LxPanoModel::~LxPanoModel() = default;

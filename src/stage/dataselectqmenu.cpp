@@ -1,9 +1,10 @@
 #include "stage/dataselectqmenu.h"
 
 #include "app/uiservices.h"
+#include "document/imageimport.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "document/projectfolder.h"
+#include "document/recordresources.h"
 #include "document/userpreferences.h"
 #include "stage/lxscene.h"
 #include "viewer/lxplayer.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImage>
 
 #include <algorithm>
 
@@ -20,6 +20,7 @@ DataSelectQMenu::DataSelectQMenu(const QList<LxPanoInfo *> &infos, int kind, QWi
     , infos(infos)
     , kind(kind)
 {
+    initRecordResources();
     sphericalAction = new QAction(QIcon(QStringLiteral(":/ToolBar/spherical.png")), tr("Spherical"), this);
     cubicAction = new QAction(QIcon(QStringLiteral(":/ToolBar/cubic.png")), tr("Cubic"), this);
     cylindricalAction = new QAction(QIcon(QStringLiteral(":/ToolBar/cylindrical.png")), tr("Cylindrical"), this);
@@ -111,53 +112,31 @@ void DataSelectQMenu::importImages(int type)
 
     // Imports go into this document's own folder: with several projects open
     // the current directory may belong to another one.
-    const QString projectFile = document->filePath;
-    if (projectFile.isEmpty())
+    const QString projectFolder = document->projectFolder();
+    if (projectFolder.isEmpty())
         return;
-    const ProjectFolder folder(QFileInfo(projectFile).absolutePath());
 
     const bool maps = kind == Maps;
     int selectRow = maps ? document->mapModel.rowCount() : document->panoModel.rowCount();
     preferences->ImportPano = QFileInfo(files.first()).absolutePath();
 
-    QList<LxPanoInfo *> added;
+    ImageImport import(maps ? document->mapModel.records : document->panoModel.records,
+                       maps ? ImageImport::Maps : ImageImport::Panoramas,
+                       projectFolder);
     for (const QString &file : std::as_const(files)) {
-        const QFileInfo source(file);
-        const QString md5 = fileMd5(source.absoluteFilePath());
-        // An unreadable file has no checksum to compare, and a file chosen
-        // twice under different names would become two records of one image.
-        if (md5.isEmpty() || std::any_of(added.cbegin(), added.cend(),
-                                         [&](const LxPanoInfo *info) { return info->md5 == md5; }))
-            continue;
-        QString name = source.baseName();
-        const int existing = maps ? document->mapModel.findDuplicate(name, md5)
-                                  : document->panoModel.findDuplicate(name, md5);
-        if (existing >= 0) {
-            selectRow = existing;
-            continue;
+        switch (import.importFile(file, type)) {
+        case ImageImport::AlreadyListed:
+            selectRow = import.listedRow();
+            break;
+        case ImageImport::NotACubicStrip:
+            UiServices::instance().warning(nullptr, ImageImport::cubicRefusalTitle(file),
+                                           ImageImport::cubicRefusalText());
+            break;
+        default:
+            break;
         }
-        QString copyName = name;
-        if (!source.completeSuffix().isEmpty())
-            copyName += QLatin1Char('.') + source.completeSuffix();
-        const QString copied = maps ? folder.importMapImage(source.absoluteFilePath(), copyName)
-                                    : folder.importPanoImage(source.absoluteFilePath(), copyName);
-        if (copied.isEmpty())
-            continue;
-        const QImage image(copied);
-        if (image.isNull())
-            continue;
-
-        auto *info = new LxPanoInfo;
-        const QFileInfo copy(copied);
-        info->path = copy.absoluteFilePath();
-        info->name = copy.baseName();
-        info->type = type;
-        info->md5 = md5;
-        info->width = image.width();
-        info->height = image.height();
-        info->computeDefaultView();
-        added.append(info);
     }
+    const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())
         return;
 

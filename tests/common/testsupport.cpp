@@ -1,7 +1,15 @@
 #include "testsupport.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace TestSupport {
@@ -20,6 +28,70 @@ QString dataPath(const QString &relative)
     const QString root = QDir::currentPath() + QStringLiteral("/data");
 #endif
     return relative.isEmpty() ? root : QDir(root).filePath(relative);
+}
+
+QString writePicture(const QString &path, const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path))
+        return QString();
+    return path;
+}
+
+bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
+{
+    bool found = false;
+    // The menu runs its own event loop: the entry is chosen from inside it.
+    QTimer::singleShot(0, button, [&found, entryText] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *action : actions) {
+            if (action->text() == entryText) {
+                found = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        }
+        menu->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return found;
+}
+
+void clickRow(QAbstractItemView *view, int row)
+{
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void doubleClickRow(QAbstractItemView *view, int row)
+{
+    const QPoint centre = view->visualRect(view->model()->index(row, 0)).center();
+    // A double-click follows a click, as it does under a real mouse.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+}
+
+bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        work(dialog);
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
 }
 
 } // namespace TestSupport

@@ -1,7 +1,15 @@
 // Helpers shared by the test executables.
 #pragma once
 
+#include <QColor>
+#include <QSize>
 #include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QAbstractItemView;
+class QWidget;
 
 namespace TestSupport {
 
@@ -12,5 +20,22 @@ void isolateConfiguration();
 
 // The folder of fixture files under tests/data.
 QString dataPath(const QString &relative = QString());
+
+// Writes a picture of one colour, in the format its suffix names, making
+// the folders on the way; returns the path, or empty text when it failed.
+QString writePicture(const QString &path, const QSize &size, const QColor &colour);
+
+// Clicks the button, which opens its menu, and clicks the menu's entry of
+// that text, as the author would; false when there was no such entry.
+bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
+
+// Clicks, or double-clicks, the cell at row and column 0 of the view.
+void clickRow(QAbstractItemView *view, int row);
+void doubleClickRow(QAbstractItemView *view, int row);
+
+// Runs work on the modal dialog that action opens, once it is showing, and
+// then runs action; the dialog must be closed by work. False when no modal
+// dialog came up.
+bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action);
 
 } // namespace TestSupport

@@ -140,17 +140,22 @@ void TestDataSelectMenu::importsPanoramasIntoTheDocumentsFolder()
     document->setCurrentPano(hall);
     UserPreferences::instance()->ImageFilter = QStringLiteral("Images (*.png)");
 
-    const QString c = picture(QStringLiteral("c.png"), Qt::blue);
+    const QString c = picture(QStringLiteral("c.png"), Qt::blue, QSize(120, 20));
     const QString b = picture(QStringLiteral("b.final.png"), Qt::green, QSize(600, 100));
-    const QString a = picture(QStringLiteral("a.png"), Qt::red);
-    m_ui->fileListAnswers.append(QStringList{c, b, a});
+    const QString a = picture(QStringLiteral("a.png"), Qt::red, QSize(120, 20));
+    // A cubic picture that is not a 6:1 strip is refused and left uncopied.
+    const QString square = picture(QStringLiteral("d.png"), Qt::cyan, QSize(100, 100));
+    m_ui->fileListAnswers.append(QStringList{c, b, square, a});
 
     DataSelectQMenu menu(document->panoModel.records, DataSelectQMenu::Panoramas);
     menu.setDocument(document);
     menu.cubicAction->trigger();
 
-    QCOMPARE(m_ui->calls.size(), 1);
+    QCOMPARE(m_ui->calls.size(), 2);
     QCOMPARE(m_ui->calls.first().filter, QStringLiteral("Images (*.png)"));
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(m_ui->messages().first().title, QStringLiteral("Failed to import image :d"));
+    QVERIFY(!QFileInfo::exists(QDir(m_project).filePath(QStringLiteral("pano/d.png"))));
     QCOMPARE(UserPreferences::instance()->ImportPano, m_picked);
 
     const QList<LxPanoInfo *> records = document->panoModel.records;

@@ -1,0 +1,111 @@
+#include "document/imageimport.h"
+
+#include "document/lxpanoinfo.h"
+#include "document/projectfolder.h"
+#include "document/recordlistmodel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+namespace {
+
+// Narrower maps are shown at their own width rather than zoomed in.
+const int narrowMapWidth = 639;
+
+} // namespace
+
+ImageImport::ImageImport(const QList<LxPanoInfo *> &listed, Destination destination,
+                         const QString &projectFolder)
+    : m_listed(listed)
+    , m_destination(destination)
+    , m_projectFolder(projectFolder)
+{
+}
+
+ImageImport::~ImageImport()
+{
+    qDeleteAll(m_records);
+}
+
+QString ImageImport::cubicRefusalTitle(const QString &path)
+{
+    return QCoreApplication::translate("ImageImport", "Failed to import image :") + QFileInfo(path).baseName();
+}
+
+QString ImageImport::cubicRefusalText()
+{
+    return QCoreApplication::translate("ImageImport", "The width must be 6 times the height in cubic image");
+}
+
+QSize ImageImport::imageSize(const QString &path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QSize();
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty())
+        return size;
+    // The few formats that keep their size out of the header are decoded.
+    const QImage image = reader.read();
+    return image.isNull() ? QSize() : image.size();
+}
+
+ImageImport::Outcome ImageImport::importFile(const QString &path, int projectionType)
+{
+    const QFileInfo source(path);
+    // The header first: a file that is no image is not read through.
+    const QSize size = imageSize(source.absoluteFilePath());
+    if (!size.isValid())
+        return NotAnImage;
+    const QString md5 = fileMd5(source.absoluteFilePath());
+    if (md5.isEmpty())
+        return NotAnImage;
+
+    QString name = source.baseName();
+    const int row = findDuplicateRecord(m_listed + m_records, name, md5);
+    if (row >= 0) {
+        m_listedRow = row;
+        return AlreadyListed;
+    }
+    if (projectionType == 2 && size.width() / size.height() != 6)
+        return NotACubicStrip;
+
+    QString recordPath = source.absoluteFilePath();
+    QString recordName = source.baseName();
+    if (!m_projectFolder.isEmpty()) {
+        QString copyName = name;
+        if (!source.completeSuffix().isEmpty())
+            copyName += QLatin1Char('.') + source.completeSuffix();
+        const ProjectFolder folder(m_projectFolder);
+        const QString copied = m_destination == Maps ? folder.importMapImage(recordPath, copyName)
+                                                     : folder.importPanoImage(recordPath, copyName);
+        if (copied.isEmpty())
+            return NotCopied;
+        // The copy may carry a number that the name clash or the folder added.
+        const QFileInfo copy(copied);
+        recordPath = copy.absoluteFilePath();
+        recordName = copy.baseName();
+    }
+
+    auto *record = new LxPanoInfo;
+    record->path = recordPath;
+    record->name = recordName;
+    record->type = projectionType;
+    record->md5 = md5;
+    record->width = size.width();
+    record->height = size.height();
+    record->computeDefaultView();
+    if (m_destination == Maps && record->width <= narrowMapWidth)
+        record->fov = float(record->width);
+    m_records.append(record);
+    return Added;
+}
+
+QList<LxPanoInfo *> ImageImport::takeRecords()
+{
+    QList<LxPanoInfo *> records;
+    records.swap(m_records);
+    return records;
+}

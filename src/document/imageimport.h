@@ -1,0 +1,66 @@
+// Picked image files on their way into a list of panoramas or maps, one file
+// at a time: the header check, the checksum, the test against what the list
+// holds, the copy into the project folder and the new record. The panorama
+// and map lists and the stage's "Add Data" menu all import through it.
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class LxPanoInfo;
+
+class ImageImport
+{
+public:
+    enum Destination { Panoramas, Maps };
+
+    enum Outcome {
+        Added,          // a new record waits in records()
+        AlreadyListed,  // the same content is listed; see listedRow()
+        NotAnImage,     // unreadable, or no image format Qt knows
+        NotACubicStrip, // a cubic image whose width is not 6 times its height
+        NotCopied,      // the copy into the project folder failed
+    };
+
+    // listed: the records of the list as it stands (not owned). With a
+    // project folder each file is copied into its "pano" or "map" folder
+    // and the record names the copy; with none nothing is copied and the
+    // record names the picked file.
+    ImageImport(const QList<LxPanoInfo *> &listed, Destination destination,
+                const QString &projectFolder);
+    ~ImageImport();
+
+    ImageImport(const ImageImport &) = delete;
+    ImageImport &operator=(const ImageImport &) = delete;
+
+    // A refused file leaves no copy behind. Files already taken in by this
+    // import count as listed, after the list's own rows.
+    Outcome importFile(const QString &path, int projectionType);
+
+    // The row the last already listed file has (or will have, when an
+    // earlier file of this import brought it).
+    int listedRow() const { return m_listedRow; }
+
+    // The record of the last file added, or null.
+    LxPanoInfo *lastRecord() const { return m_records.isEmpty() ? nullptr : m_records.last(); }
+
+    // The new records in the order their files came; the caller takes them
+    // over. Records never taken are deleted with the import.
+    QList<LxPanoInfo *> takeRecords();
+
+    // The warning for a refused cubic image, titled after its file.
+    static QString cubicRefusalTitle(const QString &path);
+    static QString cubicRefusalText();
+
+    // The image's size from its header, without decoding the pixels; an
+    // invalid size when the file is no image Qt can read.
+    static QSize imageSize(const QString &path);
+
+private:
+    QList<LxPanoInfo *> m_listed;
+    QList<LxPanoInfo *> m_records;
+    Destination m_destination;
+    QString m_projectFolder;
+    int m_listedRow = -1;
+};

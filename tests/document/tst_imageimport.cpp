@@ -1,0 +1,284 @@
+#include "document/imageimport.h"
+#include "document/lxpanoinfo.h"
+#include "document/projectfolder.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QColor colourNamed(const QString &name)
+{
+    return QColor(name);
+}
+
+// "hall:green" -> a record named hall whose checksum is that of a green picture.
+LxPanoInfo *listedRecord(const QString &entry, const QString &scratch)
+{
+    const QStringList parts = entry.split(QLatin1Char(':'));
+    const QString picture = TestSupport::writePicture(
+        QDir(scratch).filePath(parts.at(1) + QStringLiteral(".png")), QSize(64, 32), colourNamed(parts.at(1)));
+    auto *record = new LxPanoInfo;
+    record->name = parts.at(0);
+    record->md5 = fileMd5(picture);
+    record->path = picture;
+    return record;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestImageImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void oneFile_data();
+    void oneFile();
+    void filesOfOneImportSeeEachOther();
+    void narrowMapsShowTheirWidth_data();
+    void narrowMapsShowTheirWidth();
+    void imageSizeComesFromTheHeader();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_project;
+    QString m_picked;
+    QString m_scratch;
+};
+
+void TestImageImport::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestImageImport::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    const QDir root(m_root->path());
+    for (const char *folder : {"project/pano", "picked", "scratch"})
+        QVERIFY(root.mkpath(QLatin1String(folder)));
+    m_project = root.filePath(QStringLiteral("project"));
+    m_picked = root.filePath(QStringLiteral("picked"));
+    m_scratch = root.filePath(QStringLiteral("scratch"));
+}
+
+void TestImageImport::cleanup()
+{
+    m_root.reset();
+}
+
+// One picked file against a list and a project folder as they stand. The
+// record's file is given relative to the test's folder: "project/pano/..."
+// for a copy, "picked/..." for the picked file itself.
+void TestImageImport::oneFile_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<QStringList>("listed");      // name:colour
+    QTest::addColumn<QStringList>("inFolder");    // file:colour, already in pano/
+    QTest::addColumn<QString>("picked");          // file name
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("listedRow");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("folderAfter");
+
+    const QSize size(64, 32);
+    const QStringList none;
+    const QStringList hall{"hall:green"};
+    QTest::newRow("new file")
+        << true << none << none << "hall.png" << size << 0 << int(ImageImport::Added) << -1
+        << "hall" << "project/pano/hall.png" << QStringList{"hall.png"};
+    QTest::newRow("name listed with other content")
+        << true << hall << none << "hall.png" << size << 0 << int(ImageImport::Added) << -1
+        << "hall_1" << "project/pano/hall_1.png" << QStringList{"hall_1.png"};
+    QTest::newRow("numbered name taken by another file")
+        << true << hall << QStringList{"hall_1.png:blue"} << "hall.png" << size << 0
+        << int(ImageImport::Added) << -1 << "hall_1_1" << "project/pano/hall_1_1.png"
+        << QStringList{"hall_1.png", "hall_1_1.png"};
+    QTest::newRow("equal copy already in the folder")
+        << true << hall << QStringList{"hall_1.png:red"} << "hall.png" << size << 0
+        << int(ImageImport::Added) << -1 << "hall_1" << "project/pano/hall_1.png"
+        << QStringList{"hall_1.png"};
+    QTest::newRow("detached keeps the picked name and file")
+        << false << hall << none << "hall.png" << size << 0 << int(ImageImport::Added) << -1
+        << "hall" << "picked/hall.png" << none;
+    QTest::newRow("content listed below a row of its name")
+        << true << QStringList{"hall:green", "lobby:red"} << none << "hall.png" << size << 0
+        << int(ImageImport::AlreadyListed) << 1 << "" << "" << none;
+    QTest::newRow("whole suffix kept")
+        << true << none << none << "pano.final.png" << size << 1 << int(ImageImport::Added) << -1
+        << "pano" << "project/pano/pano.final.png" << QStringList{"pano.final.png"};
+    QTest::newRow("quotes in the name")
+        << true << none << none << "say \"hi\".png" << size << 0 << int(ImageImport::Added) << -1
+        << "say \"hi\"" << "project/pano/say \"hi\".png" << QStringList{"say \"hi\".png"};
+    QTest::newRow("marker in the name")
+        << false << none << none << "100%1.png" << size << 0 << int(ImageImport::Added) << -1
+        << "100%1" << "picked/100%1.png" << none;
+    QTest::newRow("cubic 6 to 1")
+        << true << none << none << "strip.png" << QSize(600, 100) << 2 << int(ImageImport::Added)
+        << -1 << "strip" << "project/pano/strip.png" << QStringList{"strip.png"};
+    QTest::newRow("cubic a little wider")
+        << true << none << none << "strip.png" << QSize(650, 100) << 2 << int(ImageImport::Added)
+        << -1 << "strip" << "project/pano/strip.png" << QStringList{"strip.png"};
+    QTest::newRow("cubic a pixel short leaves no copy")
+        << true << none << none << "strip.png" << QSize(599, 100) << 2
+        << int(ImageImport::NotACubicStrip) << -1 << "" << "" << none;
+    QTest::newRow("not an image leaves no copy")
+        << true << none << none << "notes.png" << QSize(0, 0) << 0 << int(ImageImport::NotAnImage) << -1
+        << "" << "" << none;
+    QTest::newRow("missing file")
+        << true << none << none << "gone.png" << QSize() << 0 << int(ImageImport::NotAnImage)
+        << -1 << "" << "" << none;
+}
+
+void TestImageImport::oneFile()
+{
+    QFETCH(bool, attached);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, inFolder);
+    QFETCH(QString, picked);
+    QFETCH(QSize, size);
+    QFETCH(int, type);
+    QFETCH(int, outcome);
+    QFETCH(int, listedRow);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QStringList, folderAfter);
+
+    QList<LxPanoInfo *> records;
+    for (const QString &entry : std::as_const(listed))
+        records.append(listedRecord(entry, m_scratch));
+    const QString panoFolder = QDir(m_project).filePath(QStringLiteral("pano"));
+    for (const QString &entry : std::as_const(inFolder)) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        QVERIFY(!TestSupport::writePicture(QDir(panoFolder).filePath(parts.at(0)), QSize(64, 32),
+                                           colourNamed(parts.at(1))).isEmpty());
+    }
+    const QString source = QDir(m_picked).filePath(picked);
+    if (size == QSize(0, 0)) {
+        QFile text(source);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture\n");
+    } else if (size.isValid()) {
+        QVERIFY(!TestSupport::writePicture(source, size, Qt::red).isEmpty());
+    }
+
+    {
+        ImageImport import(records, ImageImport::Panoramas, attached ? m_project : QString());
+        QCOMPARE(int(import.importFile(source, type)), outcome);
+        QCOMPARE(import.listedRow(), listedRow);
+        const QList<LxPanoInfo *> added = import.takeRecords();
+        QCOMPARE(added.size(), outcome == ImageImport::Added ? 1 : 0);
+        if (!added.isEmpty()) {
+            const LxPanoInfo *record = added.first();
+            QCOMPARE(record->name, name);
+            QCOMPARE(record->path, QDir(m_root->path()).filePath(file));
+            QCOMPARE(record->type, type);
+            QCOMPARE(record->md5, fileMd5(source));
+            QCOMPARE(QSize(record->width, record->height), size);
+            LxPanoInfo expected;
+            expected.type = type;
+            expected.width = size.width();
+            expected.height = size.height();
+            expected.computeDefaultView();
+            QCOMPARE(record->fov, expected.fov);
+            QCOMPARE(record->maxPitch, expected.maxPitch);
+        }
+        qDeleteAll(added);
+    }
+    QCOMPARE(filesIn(panoFolder), folderAfter);
+    qDeleteAll(records);
+}
+
+// Within one import a file picked twice is listed once, and two pictures of
+// one name are told apart by their copies.
+void TestImageImport::filesOfOneImportSeeEachOther()
+{
+    const QString first = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("a/room.png")),
+                                                    QSize(64, 32), Qt::red);
+    const QString second = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("b/room.png")),
+                                                     QSize(64, 32), Qt::blue);
+    const QString again = QDir(m_picked).filePath(QStringLiteral("c.png"));
+    QVERIFY(QFile::copy(first, again));
+    std::unique_ptr<LxPanoInfo> listed(listedRecord(QStringLiteral("lobby:green"), m_scratch));
+
+    ImageImport attached({listed.get()}, ImageImport::Panoramas, m_project);
+    QCOMPARE(attached.importFile(first, 0), ImageImport::Added);
+    QCOMPARE(attached.importFile(second, 0), ImageImport::Added);
+    QCOMPARE(attached.importFile(again, 0), ImageImport::AlreadyListed);
+    // The row the first file takes once the new records follow the list.
+    QCOMPARE(attached.listedRow(), 1);
+    QCOMPARE(attached.lastRecord()->name, QStringLiteral("room_1"));
+    const QList<LxPanoInfo *> added = attached.takeRecords();
+    QCOMPARE(added.size(), 2);
+    QCOMPARE(added.at(0)->name, QStringLiteral("room"));
+    QCOMPARE(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))), (QStringList{"room.png", "room_1.png"}));
+    qDeleteAll(added);
+
+    ImageImport detached({}, ImageImport::Panoramas, QString());
+    QCOMPARE(detached.importFile(first, 0), ImageImport::Added);
+    QCOMPARE(detached.importFile(second, 0), ImageImport::Added);
+    QCOMPARE(detached.lastRecord()->name, QStringLiteral("room"));
+    QCOMPARE(detached.lastRecord()->path, second);
+    // Records left in the import go with it.
+}
+
+void TestImageImport::narrowMapsShowTheirWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("ownWidth");
+    QTest::newRow("500 wide") << 500 << true;
+    QTest::newRow("639 wide") << 639 << true;
+    QTest::newRow("640 wide") << 640 << false;
+}
+
+void TestImageImport::narrowMapsShowTheirWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, ownWidth);
+    const QString plan = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("plan.png")),
+                                                   QSize(width, 300), Qt::gray);
+    ImageImport import({}, ImageImport::Maps, m_project);
+    QCOMPARE(import.importFile(plan, 3), ImageImport::Added);
+    const LxPanoInfo *map = import.lastRecord();
+    QCOMPARE(QFileInfo(map->path).absolutePath(), QDir(m_project).filePath(QStringLiteral("map")));
+    LxPanoInfo standard;
+    standard.type = 3;
+    standard.width = width;
+    standard.height = 300;
+    standard.computeDefaultView();
+    QCOMPARE(map->fov, ownWidth ? float(width) : standard.fov);
+}
+
+void TestImageImport::imageSizeComesFromTheHeader()
+{
+    const QString jpeg = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("wide.jpg")),
+                                                   QSize(300, 150), Qt::darkCyan);
+    QCOMPARE(ImageImport::imageSize(jpeg), QSize(300, 150));
+    // A picture whose file name says otherwise is still read.
+    const QString misnamed = QDir(m_picked).filePath(QStringLiteral("wide.bmp"));
+    QVERIFY(QFile::copy(jpeg, misnamed));
+    QCOMPARE(ImageImport::imageSize(misnamed), QSize(300, 150));
+    QVERIFY(!ImageImport::imageSize(QDir(m_picked).filePath(QStringLiteral("none.jpg"))).isValid());
+}
+
+QTEST_MAIN(TestImageImport)
+#include "tst_imageimport.moc"
