@@ -1,0 +1,140 @@
+#include "browser/lxmapwidget.h"
+
+#include "app/uiservices.h"
+#include "browser/listtable.h"
+#include "document/imageimport.h"
+#include "document/lxdocument.h"
+#include "document/lxmapmodel.h"
+#include "document/userpreferences.h"
+
+#include "ui_lxmapwidget.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+
+LxMapWidget::LxMapWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::LxMapWidget>())
+    , m_ownModel(std::make_unique<LxMapModel>())
+{
+    initBrowserResources();
+    ui->setupUi(this);
+    QPalette grey = palette();
+    const QColor background(110, 110, 110, 150);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            grey.setColor(group, role, background);
+    }
+    setPalette(grey);
+
+    setUpListTable(ui->pTableView);
+    showListModel(ui->pTableView, m_ownModel.get());
+    connect(ui->pTableView, &QAbstractItemView::clicked, this, &LxMapWidget::clicked);
+    connect(ui->pTableView, &QAbstractItemView::doubleClicked, this, &LxMapWidget::doubleClicked);
+}
+
+LxMapWidget::~LxMapWidget() = default;
+
+LxMapModel *LxMapWidget::shownModel() const
+{
+    return m_document ? &m_document->mapModel : m_ownModel.get();
+}
+
+void LxMapWidget::setDocument(LxDocument *doc)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
+        disconnect(connection);
+    m_documentConnections.clear();
+    showListModel(ui->pTableView, m_ownModel.get());
+    m_document = doc;
+    if (!doc)
+        return;
+
+    // The current map stays as the document has it.
+    showListModel(ui->pTableView, &doc->mapModel);
+    if (doc->mapModel.rowCount() > 0)
+        ui->pTableView->selectRow(0);
+    // A document deleted under the list leaves it showing its own list.
+    m_documentConnections
+        << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })
+        << connect(this, &LxMapWidget::mapSelected, doc, &LxDocument::setCurrentMap)
+        << connect(doc, &LxDocument::editStateChanged, this, &LxMapWidget::editStateChanged)
+        << connect(&doc->mapModel, &LxMapModel::RowChange, ui->pTableView, &QTableView::selectRow);
+}
+
+void LxMapWidget::on_pAddBtn_clicked()
+{
+    UserPreferences *preferences = UserPreferences::instance();
+    QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
+                                                             preferences->ImageFilter);
+    std::sort(files.begin(), files.end());
+    LxMapModel *list = shownModel();
+    int selectRow = list->rowCount();
+    if (files.isEmpty())
+        return;
+    const QString projectFolder = m_document ? m_document->projectFolder() : QString();
+    if (m_document && projectFolder.isEmpty())
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImageImport import(list->records, ImageImport::Maps, projectFolder);
+    for (int i = 0; i < files.size(); ++i) {
+        const ImageImport::Outcome outcome = import.importFile(files.at(i), 3);
+        if (outcome == ImageImport::AlreadyListed)
+            selectRow = import.listedRow();
+        // The next dialog opens where the first file went: the project's map
+        // folder, or in the wizard the folder it came from.
+        if (outcome == ImageImport::Added && i == 0)
+            preferences->ImportPano = QFileInfo(import.lastRecord()->path).absolutePath();
+    }
+    QApplication::restoreOverrideCursor();
+
+    const QList<LxPanoInfo *> added = import.takeRecords();
+    if (added.isEmpty())
+        return;
+    list->appendMaps(added);
+    // Selecting emits nothing: the current map stays.
+    ui->pTableView->selectRow(selectRow);
+}
+
+void LxMapWidget::on_pRemoveBtn_clicked()
+{
+    LxMapModel *list = shownModel();
+    QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    if (m_document) {
+        for (const QModelIndex &row : std::as_const(rows)) {
+            if (LxPanoInfo *map = list->mapAt(row.row()))
+                m_document->delStack(&map->undoStack);
+        }
+    }
+    list->removeMaps(rows);
+    if (list->rowCount() == 0) {
+        emit mapSelected(nullptr);
+        return;
+    }
+    ui->pTableView->selectRow(0);
+    emit mapSelected(list->mapAt(0));
+}
+
+void LxMapWidget::clicked(const QModelIndex &index)
+{
+    emit mapSelected(shownModel()->mapAt(index.row()));
+}
+
+void LxMapWidget::doubleClicked(const QModelIndex &)
+{
+    if (m_document)
+        m_document->enterEditStatus(LxDocument::MapItems);
+}
+
+void LxMapWidget::editStateChanged(int nEditState)
+{
+    if (nEditState != LxDocument::MapItems || !m_document)
+        return;
+    const int row = ui->pTableView->currentIndex().row();
+    if (row >= 0 && row < m_document->mapModel.rowCount())
+        emit mapSelected(m_document->mapModel.mapAt(row));
+}

@@ -1,0 +1,213 @@
+#include "browser/lxpanowidget.h"
+
+#include "app/uiservices.h"
+#include "browser/listtable.h"
+#include "document/imageimport.h"
+#include "document/lxdocument.h"
+#include "document/lxpanomodel.h"
+#include "document/userpreferences.h"
+
+#include "ui_lxpanowidget.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+LxPanoWidget::LxPanoWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::LxPanoWidget>())
+    , m_ownModel(std::make_unique<LxPanoModel>())
+{
+    initBrowserResources();
+    ui->setupUi(this);
+    auto *addMenu = new QMenu(this);
+    addMenu->addAction(ui->pSphericalAction);
+    addMenu->addAction(ui->pCylindricalAction);
+    addMenu->addAction(ui->pCubicAction);
+    addMenu->addAction(ui->pFlatAction);
+    ui->pAddBtn->setMenu(addMenu);
+
+    setUpListTable(ui->pTableView);
+    showModel(m_ownModel.get());
+    connect(ui->pTableView, &QAbstractItemView::clicked, this, &LxPanoWidget::clicked);
+    connect(ui->pTableView, &QAbstractItemView::doubleClicked, this, &LxPanoWidget::doubleClicked);
+}
+
+LxPanoWidget::~LxPanoWidget() = default;
+
+LxPanoModel *LxPanoWidget::shownModel() const
+{
+    return m_document ? &m_document->panoModel : m_ownModel.get();
+}
+
+// The selection model is new with every model shown, and so is the
+// connection to it.
+void LxPanoWidget::showModel(LxPanoModel *model)
+{
+    showListModel(ui->pTableView, model);
+    connect(ui->pTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LxPanoWidget::selectionChanged, Qt::UniqueConnection);
+}
+
+void LxPanoWidget::setDocument(LxDocument *doc)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
+        disconnect(connection);
+    m_documentConnections.clear();
+    showModel(m_ownModel.get());
+    m_document = doc;
+    if (!doc)
+        return;
+
+    showModel(&doc->panoModel);
+    // A document deleted under the list leaves it showing its own list.
+    m_documentConnections
+        << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })
+        << connect(this, &LxPanoWidget::panoSelected, doc, &LxDocument::setCurrentPano)
+        << connect(&doc->panoModel, &LxPanoModel::RowChange, ui->pTableView, &QTableView::selectRow);
+    if (doc->panoModel.rowCount() > 0) {
+        ui->pTableView->selectRow(0);
+        emit panoSelected(doc->panoModel.panoAt(0));
+    }
+}
+
+void LxPanoWidget::on_pSphericalAction_triggered()
+{
+    importPanoramas(0);
+}
+
+void LxPanoWidget::on_pCylindricalAction_triggered()
+{
+    importPanoramas(1);
+}
+
+void LxPanoWidget::on_pCubicAction_triggered()
+{
+    importPanoramas(2);
+}
+
+void LxPanoWidget::on_pFlatAction_triggered()
+{
+    importPanoramas(3);
+}
+
+void LxPanoWidget::importPanoramas(int projectionType)
+{
+    UserPreferences *preferences = UserPreferences::instance();
+    QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
+                                                             preferences->ImageFilter);
+    if (files.isEmpty())
+        return;
+    std::sort(files.begin(), files.end());
+    preferences->ImportPano = QFileInfo(files.first()).absolutePath();
+    // Attached, the files go into the document's own folder, whichever
+    // project the current directory belongs to.
+    const QString projectFolder = m_document ? m_document->projectFolder() : QString();
+    if (m_document && projectFolder.isEmpty())
+        return;
+
+    // Every file is gone through, so there is nothing to cancel.
+    QProgressDialog progress(parentWidget());
+    progress.setMinimumSize(400, 50);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setWindowTitle(tr("Loading Panorama Image..."));
+    progress.setCancelButton(nullptr);
+    progress.setRange(0, 100);
+    progress.setValue(0);
+    progress.show();
+
+    LxPanoModel *list = shownModel();
+    int selectRow = list->rowCount();
+    const float step = 100.0f / float(files.size());
+    ImageImport import(list->records, ImageImport::Panoramas, projectFolder);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &file = files.at(i);
+        const ImageImport::Outcome outcome = import.importFile(file, projectionType);
+        if (outcome == ImageImport::AlreadyListed)
+            selectRow = import.listedRow();
+        if (outcome != ImageImport::Added && outcome != ImageImport::NotACubicStrip)
+            continue;
+        // A single-precision step, multiplied out wider: three files show
+        // 33, 66 and 99 before the end.
+        progress.setValue(int(double(step) * (i + 1)));
+        if (outcome == ImageImport::NotACubicStrip)
+            UiServices::instance().warning(nullptr, ImageImport::cubicRefusalTitle(file),
+                                           ImageImport::cubicRefusalText());
+    }
+
+    const QList<LxPanoInfo *> added = import.takeRecords();
+    if (!added.isEmpty()) {
+        list->appendPanos(added);
+        ui->pTableView->selectRow(selectRow);
+        emit panoSelected(list->panoAt(selectRow));
+    }
+    progress.setValue(100);
+    progress.close();
+}
+
+int LxPanoWidget::firstSelectedRow() const
+{
+    const QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void LxPanoWidget::on_pRemoveBtn_clicked()
+{
+    LxPanoModel *list = shownModel();
+    QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    if (m_document) {
+        for (const QModelIndex &row : std::as_const(rows)) {
+            if (LxPanoInfo *pano = list->panoAt(row.row()))
+                m_document->delStack(&pano->undoStack);
+        }
+    }
+    // The model lets every tour and the document go of them first.
+    list->removePanos(rows);
+    if (m_document && m_document->editState == LxDocument::TourTimeline && m_document->currentTour)
+        m_document->setCurrentTour(m_document->currentTour);
+
+    if (list->rowCount() == 0) {
+        emit panoSelected(nullptr);
+        return;
+    }
+    ui->pTableView->selectRow(0);
+    emit panoSelected(list->panoAt(0));
+}
+
+void LxPanoWidget::clicked(const QModelIndex &index)
+{
+    emit panoSelected(shownModel()->panoAt(index.row()));
+}
+
+void LxPanoWidget::doubleClicked(const QModelIndex &)
+{
+    if (m_document)
+        m_document->enterEditStatus(LxDocument::PanoramaItems);
+}
+
+void LxPanoWidget::on_pMoveUpBtn_clicked()
+{
+    const int row = firstSelectedRow();
+    if (row <= 0)
+        return;
+    shownModel()->moveUp(row);
+    ui->pTableView->selectRow(row - 1);
+}
+
+void LxPanoWidget::on_pMoveDownBtn_clicked()
+{
+    const int row = firstSelectedRow();
+    LxPanoModel *list = shownModel();
+    if (row < 0 || row + 1 >= list->rowCount())
+        return;
+    list->moveDown(row);
+    ui->pTableView->selectRow(row + 1);
+}
+
+void LxPanoWidget::selectionChanged(const QItemSelection &selected, const QItemSelection &)
+{
+    updateMoveButtons(selected, shownModel()->rowCount(), ui->pMoveUpBtn, ui->pMoveDownBtn);
+}

@@ -1,0 +1,111 @@
+#include "browser/lxtourwidget.h"
+
+#include "browser/listtable.h"
+#include "document/lxdocument.h"
+#include "document/lxtourmodel.h"
+
+#include "ui_lxtourwidget.h"
+
+#include <algorithm>
+
+LxTourWidget::LxTourWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::LxTourWidget>())
+    , m_ownModel(std::make_unique<LxTourModel>())
+{
+    initBrowserResources();
+    ui->setupUi(this);
+    setUpListTable(ui->pTableView);
+    showModel(m_ownModel.get());
+    connect(ui->pTableView, &QAbstractItemView::clicked, this, &LxTourWidget::clicked);
+    connect(ui->pTableView, &QAbstractItemView::doubleClicked, this, &LxTourWidget::doubleClicked);
+}
+
+LxTourWidget::~LxTourWidget() = default;
+
+void LxTourWidget::showModel(LxTourModel *model)
+{
+    showListModel(ui->pTableView, model);
+    connect(ui->pTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LxTourWidget::selectionChanged, Qt::UniqueConnection);
+}
+
+// The list neither selects a tour nor follows the edit state.
+void LxTourWidget::setDocument(LxDocument *doc)
+{
+    disconnect(m_destroyedConnection);
+    showModel(m_ownModel.get());
+    m_document = doc;
+    if (!doc)
+        return;
+    showModel(&doc->tourModel);
+    // A document deleted under the list leaves it showing its own list.
+    m_destroyedConnection = connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); });
+}
+
+int LxTourWidget::firstSelectedRow() const
+{
+    const QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void LxTourWidget::on_pAddBtn_clicked()
+{
+    if (!m_document)
+        return;
+    const int row = m_document->tourModel.rowCount();
+    m_document->addTour();
+    ui->pTableView->selectRow(row);
+}
+
+void LxTourWidget::on_pRemoveBtn_clicked()
+{
+    if (!m_document)
+        return;
+    LxTourModel &tours = m_document->tourModel;
+    QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    tours.removeTours(rows);
+    if (tours.rowCount() == 0) {
+        m_document->setCurrentTour(nullptr);
+        return;
+    }
+    ui->pTableView->selectRow(0);
+    m_document->setCurrentTour(tours.records.first());
+}
+
+void LxTourWidget::on_pMoveUpBtn_clicked()
+{
+    const int row = firstSelectedRow();
+    if (!m_document || row <= 0)
+        return;
+    m_document->tourModel.moveUp(row);
+    ui->pTableView->selectRow(row - 1);
+}
+
+void LxTourWidget::on_pMoveDownBtn_clicked()
+{
+    const int row = firstSelectedRow();
+    if (!m_document || row < 0 || row + 1 >= m_document->tourModel.rowCount())
+        return;
+    m_document->tourModel.moveDown(row);
+    ui->pTableView->selectRow(row + 1);
+}
+
+void LxTourWidget::clicked(const QModelIndex &index)
+{
+    if (m_document && index.row() >= 0 && index.row() < m_document->tourModel.rowCount())
+        m_document->setCurrentTour(m_document->tourModel.records.at(index.row()));
+}
+
+void LxTourWidget::doubleClicked(const QModelIndex &)
+{
+    if (m_document)
+        m_document->enterEditStatus(LxDocument::TourTimeline);
+}
+
+void LxTourWidget::selectionChanged(const QItemSelection &selected, const QItemSelection &)
+{
+    const int rowCount = m_document ? m_document->tourModel.rowCount() : 0;
+    updateMoveButtons(selected, rowCount, ui->pMoveUpBtn, ui->pMoveDownBtn);
+}
