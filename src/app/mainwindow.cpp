@@ -4,6 +4,9 @@
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
 #include "app/uiservices.h"
+#include "browser/lxmapwidget.h"
+#include "browser/lxpanowidget.h"
+#include "browser/lxtourwidget.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
@@ -25,6 +28,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolBox>
 #include <QUndoGroup>
 
 #include <memory>
@@ -134,6 +138,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(actionAbout, &QAction::triggered, this, &MainWindow::about);
     connect(m_globalToggle, &QAction::triggered, this, &MainWindow::showHideGlobalItem);
     connect(m_localToggle, &QAction::triggered, this, &MainWindow::showHideLocalItem);
+    connect(m_dataWindowAction, &QAction::triggered, this, &MainWindow::showDataWindow);
 
     switchStatus();
 }
@@ -247,6 +252,13 @@ void MainWindow::createToolBar()
 
     m_projectActions << m_globalToggle << m_localToggle;
     createArrangeActions();
+
+    mainToolBar->addSeparator();
+    m_dataWindowAction = makeAction(this, QStringLiteral("actionDataWindow"), QString(),
+                                    QStringLiteral(":/ToolBar/datawin_24.png"));
+    m_dataWindowAction->setToolTip(tr("Data Window"));
+    mainToolBar->addAction(m_dataWindowAction);
+    m_projectActions << m_dataWindowAction;
 }
 
 // The View menu and the tool bar carry the same eight operations, each with
@@ -298,8 +310,8 @@ void MainWindow::arrangeOnStage(StageOperation operation)
 }
 
 // Each dock is stored under its own key, with its place around the default
-// window when nothing is stored yet; the Window menu offers their toggles in
-// this order.
+// window when nothing is stored yet, in the layout's order; the Window menu
+// offers their toggles in an order of its own.
 void MainWindow::createDocks()
 {
     const QPoint origin = layoutOrigin();
@@ -311,6 +323,48 @@ void MainWindow::createDocks()
     addDockWidget(Qt::LeftDockWidgetArea, m_toolBoxDock);
     m_dockLayout.addDock(QStringLiteral("toolbox"), m_toolBoxDock,
                          {origin + QPoint(12, 150), QSize(364, 34), false, true});
+
+    pModelDockWidget = new QDockWidget(tr("Data Management Center"), this);
+    pModelDockWidget->setObjectName(QStringLiteral("pModelDockWidget"));
+    pModelDockWidget->setMinimumSize(220, 450);
+    pModelDockWidget->setMaximumSize(301, 684);
+    QFont dockFont = pModelDockWidget->font();
+    dockFont.setPointSize(10);
+    dockFont.setBold(true);
+    pModelDockWidget->setFont(dockFont);
+    pModelDockWidget->setAllowedAreas(Qt::NoDockWidgetArea);
+    pModelDockWidget->setStyleSheet(QStringLiteral("QDockWidget{background-color: rgba(165,165,165,255)}"));
+
+    pToolBox = new QToolBox(pModelDockWidget);
+    pToolBox->setObjectName(QStringLiteral("pToolBox"));
+    QFont pageFont = pToolBox->font();
+    pageFont.setPointSize(11);
+    pageFont.setBold(true);
+    pageFont.setUnderline(false);
+    pToolBox->setFont(pageFont);
+    pToolBox->setStyleSheet(QStringLiteral(
+        "QToolBox::tab { height: 26px; border-radius: 6px; background-color: rgba(60,60,60,128); "
+        "color: white; font: bold; }"));
+    pLxPanoWidget = new LxPanoWidget(pToolBox);
+    pLxPanoWidget->setObjectName(QStringLiteral("pLxPanoWidget"));
+    pToolBox->addItem(pLxPanoWidget, tr("Panorama Image"));
+    pLxMapWidget = new LxMapWidget(pToolBox);
+    pLxMapWidget->setObjectName(QStringLiteral("pLxMapWidget"));
+    pToolBox->addItem(pLxMapWidget, tr("Map Image"));
+    pLxTourWidget = new LxTourWidget(pToolBox);
+    pLxTourWidget->setObjectName(QStringLiteral("pLxTourWidget"));
+    pToolBox->addItem(pLxTourWidget, tr("Tour List"));
+    pToolBox->setCurrentIndex(0);
+    pModelDockWidget->setWidget(pToolBox);
+    addDockWidget(Qt::RightDockWidgetArea, pModelDockWidget);
+    pModelDockWidget->setFloating(true);
+    m_dockLayout.addDock(QStringLiteral("ModelDockWidget"), pModelDockWidget,
+                         {QPoint(50, 200), QSize(200, 250), true, true});
+
+    m_dockToggles = {
+        {m_toolBoxDock, QKeySequence()},
+        {pModelDockWidget, QKeySequence(Qt::CTRL | Qt::Key_D)},
+    };
 }
 
 void MainWindow::readSettings()
@@ -529,15 +583,20 @@ void MainWindow::bindDocument(MdiChild *window)
     LxDocument *document = window ? window->document() : nullptr;
     if (!document) {
         m_toolBoxDock->setDocument(nullptr);
+        pLxMapWidget->setDocument(nullptr);
+        pLxTourWidget->setDocument(nullptr);
+        m_undoGroup->setActiveStack(nullptr);
+        pLxPanoWidget->setDocument(nullptr);
         setActiveProjectFolder(QString());
         return;
     }
 
     document->setUndoGroup(m_undoGroup);
     m_toolBoxDock->setDocument(document);
-    // Stands in for the panorama list, which makes its first row current.
-    if (!document->currentPano && document->panoModel.rowCount() > 0)
-        document->setCurrentPano(document->panoModel.panoAt(0));
+    pLxMapWidget->setDocument(document);
+    pLxTourWidget->setDocument(document);
+    // Makes the first panorama current.
+    pLxPanoWidget->setDocument(document);
     m_editStateConnection =
         connect(document, &LxDocument::editStateChanged, this, &MainWindow::editStateChanged);
     if (document->editState == LxDocument::PanoramaItems) {
@@ -579,12 +638,21 @@ void MainWindow::editStateChanged(int nEditState)
     m_toolBoxDock->toggleViewAction()->setEnabled(!onTimeline);
 }
 
+void MainWindow::showDataWindow()
+{
+    pModelDockWidget->setVisible(pModelDockWidget->isHidden());
+}
+
 void MainWindow::updateWindowMenu()
 {
     menuWindow->clear();
-    const QList<QDockWidget *> docks = m_dockLayout.docks();
-    for (QDockWidget *dock : docks)
-        menuWindow->addAction(dock->toggleViewAction());
+    for (const DockToggle &toggle : std::as_const(m_dockToggles)) {
+        if (!toggle.dock)
+            continue;
+        QAction *action = toggle.dock->toggleViewAction();
+        action->setShortcut(toggle.shortcut);
+        menuWindow->addAction(action);
+    }
     menuWindow->addSeparator();
     menuWindow->addAction(actionClose);
     menuWindow->addAction(actionCloseAll);

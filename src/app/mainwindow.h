@@ -5,17 +5,23 @@
 
 #include "app/docklayout.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 
 class LxDocument;
+class LxMapWidget;
+class LxPanoWidget;
 class LxScene;
+class LxTourWidget;
 class MdiChild;
 class QAction;
+class QDockWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QToolBox;
 class QUndoGroup;
 class RecentFilesMenu;
 class ToolBoxDockWidget;
@@ -38,6 +44,11 @@ public:
     RecentFilesMenu *recentFilesMenu() const { return m_recentFilesMenu; }
     QUndoGroup *undoGroup() const { return m_undoGroup; }
     ToolBoxDockWidget *toolBoxDock() const { return m_toolBoxDock; }
+    // The data management dock and its pages.
+    QDockWidget *dataDock() const { return pModelDockWidget; }
+    LxPanoWidget *panoList() const { return pLxPanoWidget; }
+    LxMapWidget *mapList() const { return pLxMapWidget; }
+    LxTourWidget *tourList() const { return pLxTourWidget; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -67,6 +78,7 @@ private slots:
     void editStateChanged(int nEditState);
     void about();
     void switchStatus();
+    void showDataWindow();
 
 private:
     void createMenus();
@@ -91,8 +103,21 @@ private:
     QToolBar *mainToolBar = nullptr;
     RecentFilesMenu *m_recentFilesMenu = nullptr;
     ToolBoxDockWidget *m_toolBoxDock = nullptr;
+    QDockWidget *pModelDockWidget = nullptr;
+    QToolBox *pToolBox = nullptr;
+    LxPanoWidget *pLxPanoWidget = nullptr;
+    LxMapWidget *pLxMapWidget = nullptr;
+    LxTourWidget *pLxTourWidget = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     DockLayout m_dockLayout;
+    // The docks' show/hide toggles in the Window menu, in its order (not the
+    // layout's), each with its shortcut.
+    struct DockToggle
+    {
+        QPointer<QDockWidget> dock;
+        QKeySequence shortcut;
+    };
+    QList<DockToggle> m_dockToggles;
     QPointer<MdiChild> m_lastActivated;
     bool m_windowBound = false;
     QMetaObject::Connection m_editStateConnection;
@@ -108,6 +133,7 @@ private:
     QAction *actionAbout = nullptr;
     QAction *m_globalToggle = nullptr;
     QAction *m_localToggle = nullptr;
+    QAction *m_dataWindowAction = nullptr;
     // Enabled only while a project window is open.
     QList<QAction *> m_projectActions;
 };

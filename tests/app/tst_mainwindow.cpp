@@ -1,6 +1,9 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
+#include "browser/lxmapwidget.h"
+#include "browser/lxpanowidget.h"
+#include "browser/lxtourwidget.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -24,7 +27,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
+#include <QToolBox>
 #include <QTemporaryDir>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -111,6 +117,8 @@ private slots:
     void mainWindowStaysWhenAProjectRefuses();
     void docksFollowTheActiveProject();
     void timelineStateHidesTheToolBox();
+    void dataPagesImportIntoTheirOwnProject();
+    void dataWindowToggles();
     void repeatedActivationsDropOneEntry();
     void windowMenuListsProjects();
     void showHideToggles();
@@ -170,6 +178,20 @@ void TestMainWindow::startsWithNoProject()
     QVERIFY(window.findChild<QMenu *>(QStringLiteral("menuFile"))->menuAction()->isEnabled());
     QVERIFY(!action(window, "actionSaveAs")->isVisible());
     QVERIFY(window.undoGroup()->activeStack() == nullptr);
+
+    QDockWidget *data = window.dataDock();
+    QCOMPARE(data->windowTitle(), QStringLiteral("Data Management Center"));
+    QVERIFY(data->isFloating());
+    QVERIFY(!data->isHidden());
+    QVERIFY(!data->isEnabled());
+    QVERIFY(!action(window, "actionDataWindow")->isEnabled());
+    auto *pages = data->findChild<QToolBox *>(QStringLiteral("pToolBox"));
+    QStringList titles;
+    for (int i = 0; i < pages->count(); ++i)
+        titles << pages->itemText(i);
+    QCOMPARE(titles.mid(0, 3), (QStringList{"Panorama Image", "Map Image", "Tour List"}));
+    QCOMPARE(pages->currentWidget(), window.panoList());
+    QCOMPARE(window.panoList()->shownModel()->rowCount(), 0);
 }
 
 void TestMainWindow::opensSavedProject()
@@ -517,6 +539,88 @@ void TestMainWindow::timelineStateHidesTheToolBox()
     QVERIFY(toolBox->isVisible());
 }
 
+// Each page shows the active project's records and imports into that
+// project's own folder, whichever project the current directory belongs to.
+void TestMainWindow::dataPagesImportIntoTheirOwnProject()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake", "pond"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *museumWindow = m_window->projectWindows().at(0);
+    MdiChild *parkWindow = m_window->projectWindows().at(1);
+    LxPanoWidget *panos = m_window->panoList();
+    auto *panoTable = panos->findChild<QTableView *>(QStringLiteral("pTableView"));
+    QCOMPARE(panoTable->model(), &parkWindow->document()->panoModel);
+    QCOMPARE(m_window->mapList()->shownModel(), &parkWindow->document()->mapModel);
+    QCOMPARE(parkWindow->document()->currentPano, parkWindow->document()->panoModel.panoAt(0));
+
+    const QString picked = TestSupport::writePicture(m_work->filePath(QStringLiteral("picked/shared.png")),
+                                                     QSize(64, 32), Qt::magenta);
+    const QString plan = TestSupport::writePicture(m_work->filePath(QStringLiteral("picked/plan.png")),
+                                                   QSize(64, 32), Qt::gray);
+    action(*m_window, "actionPrevious")->trigger();
+    QCOMPARE(m_window->currentMdiChild(), museumWindow);
+    QCOMPARE(panoTable->model(), &museumWindow->document()->panoModel);
+    // The current directory still belongs to the project opened last.
+    QDir::setCurrent(QFileInfo(park).absolutePath());
+    m_ui->fileListAnswers << QStringList{picked};
+    QVERIFY(TestSupport::chooseFromButtonMenu(panos->findChild<QPushButton *>(QStringLiteral("pAddBtn")),
+                                              QStringLiteral("Spherical")));
+    m_ui->fileListAnswers << QStringList{plan};
+    m_window->mapList()->findChild<QPushButton *>(QStringLiteral("pAddBtn"))->click();
+
+    LxDocument *museumDocument = museumWindow->document();
+    QCOMPARE(museumDocument->panoModel.panoNames(), (QStringList{"hall", "shared"}));
+    QCOMPARE(museumDocument->currentPano->name, QStringLiteral("shared"));
+    QCOMPARE(museumWindow->scene()->panoPlayer->panoInfo(), museumDocument->currentPano);
+    const QString museumFolder = QFileInfo(museum).absolutePath();
+    QVERIFY(QFileInfo::exists(museumFolder + QStringLiteral("/pano/shared.png")));
+    QVERIFY(QFileInfo::exists(museumFolder + QStringLiteral("/map/plan.png")));
+    QCOMPARE(museumDocument->mapModel.rowCount(), 1);
+    QVERIFY(!QFileInfo::exists(QFileInfo(park).absolutePath() + QStringLiteral("/pano/shared.png")));
+    QCOMPARE(parkWindow->document()->panoModel.rowCount(), 2);
+
+    // Tours are added to the active project.
+    m_window->tourList()->findChild<QPushButton *>(QStringLiteral("pAddBtn"))->click();
+    QCOMPARE(museumDocument->tourModel.rowCount(), 1);
+    QCOMPARE(parkWindow->document()->tourModel.rowCount(), 0);
+
+    // Closing the last project leaves the pages empty and disabled.
+    m_ui->messageAnswers << QMessageBox::Discard << QMessageBox::Discard;
+    action(*m_window, "actionCloseAll")->trigger();
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(panoTable->model()->rowCount(), 0);
+    QCOMPARE(m_window->mapList()->shownModel()->rowCount(), 0);
+    QVERIFY(!m_window->dataDock()->isEnabled());
+}
+
+void TestMainWindow::dataWindowToggles()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    QDockWidget *data = m_window->dataDock();
+    QVERIFY(data->isEnabled());
+    QVERIFY(data->isVisible());
+
+    QAction *dataWindow = action(*m_window, "actionDataWindow");
+    QCOMPARE(dataWindow->toolTip(), QStringLiteral("Data Window"));
+    dataWindow->trigger();
+    QVERIFY(data->isHidden());
+    dataWindow->trigger();
+    QVERIFY(data->isVisible());
+
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction *toggle = data->toggleViewAction();
+    QVERIFY(menu->actions().contains(toggle));
+    QCOMPARE(menu->actions().indexOf(toggle), 1);
+    QCOMPARE(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+    toggle->trigger();
+    QVERIFY(data->isHidden());
+}
+
 void TestMainWindow::repeatedActivationsDropOneEntry()
 {
     const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
@@ -717,6 +821,10 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
     toolBox->hide();
     const QPoint toolBoxPosition = toolBox->pos();
     const QSize toolBoxSize = toolBox->size();
+    QDockWidget *data = m_window->dataDock();
+    data->move(120, 130);
+    data->hide();
+    const QPoint dataPosition = data->pos();
 
     m_ui->messageAnswers << QMessageBox::Discard;
     QVERIFY(m_window->close());
@@ -725,7 +833,7 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Layout/Default"));
-    QCOMPARE(stored.childGroups(), (QStringList{"mainwindow", "toolbox"}));
+    QCOMPARE(stored.childGroups(), (QStringList{"ModelDockWidget", "mainwindow", "toolbox"}));
     stored.beginGroup(QStringLiteral("mainwindow"));
     QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
     stored.endGroup();
@@ -741,6 +849,9 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
     QVERIFY(restarted.toolBoxDock()->isHidden());
     QCOMPARE(restarted.toolBoxDock()->pos(), toolBoxPosition);
     QCOMPARE(restarted.toolBoxDock()->size(), toolBoxSize);
+    QVERIFY(restarted.dataDock()->isFloating());
+    QVERIFY(restarted.dataDock()->isHidden());
+    QCOMPARE(restarted.dataDock()->pos(), dataPosition);
     QCOMPARE(restarted.recentFilesMenu()->files(), (QStringList{"/older/Older.lx", path}));
 }
 
