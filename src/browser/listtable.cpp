@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
+
 void initBrowserResources()
 {
     static const bool registered = [] {
@@ -46,6 +48,19 @@ void showListModel(QTableView *table, QAbstractItemModel *model)
     table->setModel(model);
     if (previous && previous != table->selectionModel())
         delete previous;
+}
+
+QModelIndexList selectedRows(const QTableView *table)
+{
+    QModelIndexList rows = table->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int firstSelectedRow(const QTableView *table)
+{
+    const QModelIndexList rows = selectedRows(table);
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void updateMoveButtons(const QItemSelection &selected, int rowCount, QAbstractButton *moveUp,

@@ -1,6 +1,8 @@
 // What the panorama, map and tour lists share: the look of their tables,
-// switching the model a table shows, and the state of the move buttons.
+// switching the model a table shows, their selection and their move buttons.
 #pragma once
+
+#include <QModelIndexList>
 
 class QAbstractButton;
 class QAbstractItemModel;
@@ -17,6 +19,11 @@ void setUpListTable(QTableView *table);
 // Shows the model in the table. The selection model of the model shown
 // before goes with it.
 void showListModel(QTableView *table, QAbstractItemModel *model);
+
+// The selected rows (column 0) in ascending order.
+QModelIndexList selectedRows(const QTableView *table);
+// The first selected row, or -1.
+int firstSelectedRow(const QTableView *table);
 
 // With a newly selected row, enables both buttons except that the first row
 // cannot move up and the last cannot move down; with none, leaves them.

@@ -102,8 +102,7 @@ void LxMapWidget::on_pAddBtn_clicked()
 void LxMapWidget::on_pRemoveBtn_clicked()
 {
     LxMapModel *list = shownModel();
-    QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
+    const QModelIndexList rows = selectedRows(ui->pTableView);
     if (m_document) {
         for (const QModelIndex &row : std::as_const(rows)) {
             if (LxPanoInfo *map = list->mapAt(row.row()))

@@ -147,17 +147,10 @@ void LxPanoWidget::importPanoramas(int projectionType)
     progress.close();
 }
 
-int LxPanoWidget::firstSelectedRow() const
-{
-    const QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
 void LxPanoWidget::on_pRemoveBtn_clicked()
 {
     LxPanoModel *list = shownModel();
-    QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
+    const QModelIndexList rows = selectedRows(ui->pTableView);
     if (m_document) {
         for (const QModelIndex &row : std::as_const(rows)) {
             if (LxPanoInfo *pano = list->panoAt(row.row()))
@@ -190,7 +183,7 @@ void LxPanoWidget::doubleClicked(const QModelIndex &)
 
 void LxPanoWidget::on_pMoveUpBtn_clicked()
 {
-    const int row = firstSelectedRow();
+    const int row = firstSelectedRow(ui->pTableView);
     if (row <= 0)
         return;
     shownModel()->moveUp(row);
@@ -199,7 +192,7 @@ void LxPanoWidget::on_pMoveUpBtn_clicked()
 
 void LxPanoWidget::on_pMoveDownBtn_clicked()
 {
-    const int row = firstSelectedRow();
+    const int row = firstSelectedRow(ui->pTableView);
     LxPanoModel *list = shownModel();
     if (row < 0 || row + 1 >= list->rowCount())
         return;

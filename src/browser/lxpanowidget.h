@@ -51,7 +51,6 @@ private slots:
 private:
     void importPanoramas(int projectionType);
     void showModel(LxPanoModel *model);
-    int firstSelectedRow() const;
 
     std::unique_ptr<Ui::LxPanoWidget> ui;
     std::unique_ptr<LxPanoModel> m_ownModel;

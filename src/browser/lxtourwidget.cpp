@@ -6,8 +6,6 @@
 
 #include "ui_lxtourwidget.h"
 
-#include <algorithm>
-
 LxTourWidget::LxTourWidget(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::LxTourWidget>())
@@ -43,12 +41,6 @@ void LxTourWidget::setDocument(LxDocument *doc)
     m_destroyedConnection = connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); });
 }
 
-int LxTourWidget::firstSelectedRow() const
-{
-    const QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
-
 void LxTourWidget::on_pAddBtn_clicked()
 {
     if (!m_document)
@@ -63,8 +55,7 @@ void LxTourWidget::on_pRemoveBtn_clicked()
     if (!m_document)
         return;
     LxTourModel &tours = m_document->tourModel;
-    QModelIndexList rows = ui->pTableView->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
+    const QModelIndexList rows = selectedRows(ui->pTableView);
     tours.removeTours(rows);
     if (tours.rowCount() == 0) {
         m_document->setCurrentTour(nullptr);
@@ -76,7 +67,7 @@ void LxTourWidget::on_pRemoveBtn_clicked()
 
 void LxTourWidget::on_pMoveUpBtn_clicked()
 {
-    const int row = firstSelectedRow();
+    const int row = firstSelectedRow(ui->pTableView);
     if (!m_document || row <= 0)
         return;
     m_document->tourModel.moveUp(row);
@@ -85,7 +76,7 @@ void LxTourWidget::on_pMoveUpBtn_clicked()
 
 void LxTourWidget::on_pMoveDownBtn_clicked()
 {
-    const int row = firstSelectedRow();
+    const int row = firstSelectedRow(ui->pTableView);
     if (!m_document || row < 0 || row + 1 >= m_document->tourModel.rowCount())
         return;
     m_document->tourModel.moveDown(row);

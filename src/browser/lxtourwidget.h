@@ -39,7 +39,6 @@ private slots:
 
 private:
     void showModel(LxTourModel *model);
-    int firstSelectedRow() const;
 
     std::unique_ptr<Ui::LxTourWidget> ui;
     std::unique_ptr<LxTourModel> m_ownModel;
