@@ -1,0 +1,63 @@
+#include "properties/qdirpickerctrl.h"
+
+#include "app/uiservices.h"
+#include "properties/propertyresources.h"
+#include "properties/qfilepickerctrl.h"
+
+#include "ui_qdirpickerctrl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QDirPickerCtrl::QDirPickerCtrl(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::QDirPickerCtrl>())
+{
+    initPropertyResources();
+    ui->setupUi(this);
+    setFocusPolicy(Qt::NoFocus);
+    ui->pLineEdit->setValidator(QFilePickerCtrl::newPathValidator(ui->pLineEdit));
+    connect(ui->pBrowseBtn, &QPushButton::clicked, this, &QDirPickerCtrl::browse);
+    connect(ui->pLineEdit, &QLineEdit::editingFinished, this, &QDirPickerCtrl::editingFinished);
+}
+
+QDirPickerCtrl::~QDirPickerCtrl()
+{
+    // Closing the control takes the focus off the line edit, which reports a
+    // finished edit to a control that is half gone.
+    ui->pLineEdit->disconnect(this);
+}
+
+QString QDirPickerCtrl::dirPath()
+{
+    m_strPath = ui->pLineEdit->text();
+    return m_strPath;
+}
+
+void QDirPickerCtrl::setDirPath(const QString &path)
+{
+    m_strPath = path;
+    ui->pLineEdit->setText(path);
+}
+
+void QDirPickerCtrl::browse()
+{
+    const QString chosen = UiServices::instance().existingDirectory(this, windowTitle(), dirPath());
+    if (chosen.isEmpty())
+        return;
+    setDirPath(chosen);
+    emit dirPathChanged();
+}
+
+void QDirPickerCtrl::editingFinished()
+{
+    const QString text = ui->pLineEdit->text();
+    // A relative path would land wherever the process happens to stand,
+    // which with several projects open is no folder the author chose.
+    if (!text.isEmpty() && QDir::isAbsolutePath(text) && !QFileInfo(text).isDir())
+        QDir().mkdir(text);
+    if (text.isEmpty())
+        return;
+    setDirPath(text);
+    emit dirPathChanged();
+}

@@ -1,0 +1,408 @@
+#include "fakeuiservices.h"
+#include "properties/filelineedit.h"
+#include "properties/qcolorpickerctrl.h"
+#include "properties/qdirpickerctrl.h"
+#include "properties/qfilepickerctrl.h"
+#include "properties/qfontpickerctrl.h"
+#include "properties/sliderctrl.h"
+#include "properties/squaredctrl.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a row does to its control, with the dialogs scripted in ui and a
+// scratch folder at hand.
+using Act = std::function<void(QWidget *control, FakeUiServices &ui, const QString &scratch)>;
+
+QLineEdit *lineEdit(QWidget *control)
+{
+    return control->findChild<QLineEdit *>(QStringLiteral("pLineEdit"));
+}
+
+QAbstractButton *button(QWidget *control, const char *name)
+{
+    return control->findChild<QAbstractButton *>(QLatin1String(name));
+}
+
+// Types the text into the control's line edit as a user would, then Enter.
+void typeAndEnter(QWidget *control, const QString &text, bool clearFirst = true)
+{
+    QLineEdit *edit = lineEdit(control);
+    if (clearFirst) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+    }
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void drop(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropEvent);
+}
+
+QWidget *makeControl(const QString &kind)
+{
+    if (kind == QLatin1String("color"))
+        return new QColorPickerCtrl;
+    if (kind == QLatin1String("font"))
+        return new QFontPickerCtrl;
+    if (kind == QLatin1String("file"))
+        return new QFilePickerCtrl;
+    if (kind == QLatin1String("dir"))
+        return new QDirPickerCtrl;
+    if (kind == QLatin1String("slider"))
+        return new SliderCtrl;
+    return new SquaredCtrl;
+}
+
+// The control's value as the author sees it.
+QString shownValue(const QString &kind, QWidget *control)
+{
+    if (kind == QLatin1String("color"))
+        return static_cast<QColorPickerCtrl *>(control)->color().name(QColor::HexArgb);
+    if (kind == QLatin1String("font"))
+        return static_cast<QFontPickerCtrl *>(control)->currentFont().family();
+    if (kind == QLatin1String("file"))
+        return lineEdit(control)->text() + QLatin1Char('|') + static_cast<QFilePickerCtrl *>(control)->filePath();
+    if (kind == QLatin1String("dir"))
+        return lineEdit(control)->text();
+    if (kind == QLatin1String("slider"))
+        return lineEdit(control)->text() + QLatin1Char('@')
+            + QString::number(static_cast<SliderCtrl *>(control)->slider()->value());
+    return QString::number(static_cast<SquaredCtrl *>(control)->m_pButtonGroup->checkedId());
+}
+
+QSignalSpy *spyOn(const QString &kind, QWidget *control)
+{
+    if (kind == QLatin1String("color"))
+        return new QSignalSpy(control, SIGNAL(colorChanged(QColor)));
+    if (kind == QLatin1String("font"))
+        return new QSignalSpy(control, SIGNAL(fontChanged(QFont)));
+    if (kind == QLatin1String("file"))
+        return new QSignalSpy(control, SIGNAL(filePathChanged()));
+    if (kind == QLatin1String("dir"))
+        return new QSignalSpy(control, SIGNAL(dirPathChanged()));
+    if (kind == QLatin1String("slider"))
+        return new QSignalSpy(control, SIGNAL(valueChanged(int)));
+    return new QSignalSpy(static_cast<SquaredCtrl *>(control)->m_pButtonGroup, &QButtonGroup::idClicked);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Act)
+
+class TestEditingControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void controlSignals_data();
+    void controlSignals();
+    void folderIsMadeOnlyForAbsolutePaths();
+    void colourSwatchAndLooks();
+};
+
+void TestEditingControls::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestEditingControls::controlSignals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<int>("emitted");
+    QTest::addColumn<QVariant>("lastArgument"); // invalid: not checked
+    QTest::addColumn<QString>("shown");
+
+    const QColor red(255, 0, 0);
+    QTest::newRow("colour: the same colour emits nothing")
+        << "color" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QColorPickerCtrl *>(c)->setColor(QColor(255, 255, 255));
+           })
+        << 0 << QVariant() << "#ffffffff";
+    QTest::newRow("colour: the same colour with another alpha")
+        << "color" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QColorPickerCtrl *>(c)->setColor(QColor(255, 255, 255, 128));
+           })
+        << 1 << QVariant(QColor(255, 255, 255, 128)) << "#80ffffff";
+    QTest::newRow("colour: an invalid colour is ignored")
+        << "color" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QColorPickerCtrl *>(c)->setColor(QColor());
+           })
+        << 0 << QVariant() << "#ffffffff";
+    QTest::newRow("colour: the property goes through setColor")
+        << "color" << Act([red](QWidget *c, FakeUiServices &, const QString &) { c->setProperty("mColor", red); })
+        << 1 << QVariant(red) << "#ffff0000";
+    QTest::newRow("colour: picked in the dialog")
+        << "color" << Act([red](QWidget *c, FakeUiServices &ui, const QString &) {
+               ui.colorAnswers << red;
+               static_cast<QAbstractButton *>(c)->click();
+           })
+        << 1 << QVariant(red) << "#ffff0000";
+    QTest::newRow("colour: dialog cancelled")
+        << "color" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QAbstractButton *>(c)->click();
+           })
+        << 0 << QVariant() << "#ffffffff";
+
+    const QFont serif(QStringLiteral("Liberation Serif"), 14);
+    QTest::newRow("font: the same font emits nothing")
+        << "font" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QFontPickerCtrl *>(c)->setCurrentFont(QFont());
+           })
+        << 0 << QVariant() << QFont().family();
+    QTest::newRow("font: picked in the dialog")
+        << "font" << Act([serif](QWidget *c, FakeUiServices &ui, const QString &) {
+               ui.fontAnswers << serif;
+               static_cast<QAbstractButton *>(c)->click();
+               QCOMPARE(ui.calls.last().caption, QStringLiteral("Font Dialog"));
+           })
+        << 1 << QVariant(serif) << serif.family();
+    QTest::newRow("font: dialog cancelled")
+        << "font" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QAbstractButton *>(c)->click();
+           })
+        << 0 << QVariant() << QFont().family();
+
+    QTest::newRow("file: a typed path, Enter twice")
+        << "file" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               typeAndEnter(c, QStringLiteral("/media/hall.jpg"));
+               QTest::keyClick(lineEdit(c), Qt::Key_Return);
+           })
+        << 1 << QVariant() << "/media/hall.jpg|/media/hall.jpg";
+    QTest::newRow("file: excluded characters cannot be typed")
+        << "file" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               typeAndEnter(c, QStringLiteral("a*?\"<>|b"));
+           })
+        << 1 << QVariant() << "ab|ab";
+    QTest::newRow("file: an emptied field is never taken")
+        << "file" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<QFilePickerCtrl *>(c)->setFilePath(QStringLiteral("/media/hall.jpg"));
+               typeAndEnter(c, QString());
+           })
+        << 0 << QVariant() << "|/media/hall.jpg";
+    QTest::newRow("file: setFilePath reports nothing")
+        << "file" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               c->setProperty("m_strPath", QStringLiteral("/media/hall.jpg"));
+           })
+        << 0 << QVariant() << "/media/hall.jpg|/media/hall.jpg";
+    QTest::newRow("file: browsed, with the panel's filter")
+        << "file" << Act([](QWidget *c, FakeUiServices &ui, const QString &) {
+               auto *picker = static_cast<QFilePickerCtrl *>(c);
+               picker->setFilePath(QStringLiteral("/media/old.jpg"));
+               picker->m_strFilter = QStringLiteral("Images (*.jpg)");
+               ui.fileAnswers << QStringLiteral("/media/new.jpg");
+               button(c, "pBrowseBtn")->click();
+               QCOMPARE(ui.calls.last().caption, QStringLiteral("Form"));
+               QCOMPARE(ui.calls.last().dir, QStringLiteral("/media/old.jpg"));
+               QCOMPARE(ui.calls.last().filter, QStringLiteral("Images (*.jpg)"));
+           })
+        << 1 << QVariant() << "/media/new.jpg|/media/new.jpg";
+    QTest::newRow("file: browsing cancelled or to the same file")
+        << "file" << Act([](QWidget *c, FakeUiServices &ui, const QString &) {
+               static_cast<QFilePickerCtrl *>(c)->setFilePath(QStringLiteral("/media/old.jpg"));
+               button(c, "pBrowseBtn")->click();
+               ui.fileAnswers << QStringLiteral("/media/old.jpg");
+               button(c, "pBrowseBtn")->click();
+           })
+        << 0 << QVariant() << "/media/old.jpg|/media/old.jpg";
+    QTest::newRow("file: a dropped file is taken at once")
+        << "file" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               drop(c, {QUrl::fromLocalFile(QStringLiteral("/media/dropped.png"))});
+           })
+        << 1 << QVariant() << "/media/dropped.png|/media/dropped.png";
+    QTest::newRow("file: a dropped web address is not")
+        << "file" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               drop(c, {QUrl(QStringLiteral("https://example.org/a.png"))});
+           })
+        << 0 << QVariant() << "|";
+
+    QTest::newRow("folder: Enter reports even an unchanged path")
+        << "dir" << Act([](QWidget *c, FakeUiServices &, const QString &scratch) {
+               static_cast<QDirPickerCtrl *>(c)->setDirPath(scratch);
+               QTest::keyClick(lineEdit(c), Qt::Key_Return);
+           })
+        << 1 << QVariant() << "";
+    QTest::newRow("folder: a drop only fills the text")
+        << "dir" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               drop(lineEdit(c), {QUrl::fromLocalFile(QStringLiteral("/media/out"))});
+           })
+        << 0 << QVariant() << "/media/out";
+    QTest::newRow("folder: browsed")
+        << "dir" << Act([](QWidget *c, FakeUiServices &ui, const QString &) {
+               ui.fileAnswers << QStringLiteral("/media/chosen");
+               button(c, "pBrowseBtn")->click();
+               button(c, "pBrowseBtn")->click(); // cancelled
+           })
+        << 1 << QVariant() << "/media/chosen";
+
+    // The panels set the range, which lets one value beyond each end be typed.
+    QTest::newRow("slider: typed 101 is kept at the top")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setRange(0, 100);
+               typeAndEnter(c, "101");
+           })
+        << 1 << QVariant(100) << "100@0";
+    QTest::newRow("slider: typed -1 is kept at the bottom")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setRange(0, 100);
+               typeAndEnter(c, "-1");
+           })
+        << 1 << QVariant(0) << "0@0";
+    QTest::newRow("slider: 102 is not taken")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setRange(0, 100);
+               typeAndEnter(c, "102");
+           })
+        << 0 << QVariant() << "102@0";
+    QTest::newRow("slider: without a range set, 101 is not taken")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) { typeAndEnter(c, "101"); })
+        << 0 << QVariant() << "101@0";
+    QTest::newRow("slider: a narrower range clamps to it")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setRange(10, 50);
+               typeAndEnter(c, "51");
+               typeAndEnter(c, "9");
+           })
+        << 3 << QVariant(10) << "10@10"; // the slider moving into the range reports first
+    QTest::newRow("slider: Enter without typing emits nothing")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setValue(40);
+               QTest::keyClick(lineEdit(c), Qt::Key_Return);
+           })
+        << 1 << QVariant(40) << "40@40";
+    QTest::newRow("slider: setValue beyond the range")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setValue(150);
+           })
+        << 1 << QVariant(100) << "150@100";
+    QTest::newRow("slider: dragged to the value shown")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               auto *slider = static_cast<SliderCtrl *>(c);
+               slider->setValue(30);
+               slider->slider()->setValue(31);
+               slider->slider()->setValue(30);
+               typeAndEnter(c, "70");
+               slider->slider()->setValue(70);
+           })
+        << 4 << QVariant(70) << "70@70";
+
+    QTest::newRow("anchor: the centre clicked again still reports")
+        << "squared" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SquaredCtrl *>(c)->clickButton(4);
+           })
+        << 1 << QVariant(4) << "4";
+    QTest::newRow("anchor: bottom right")
+        << "squared" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SquaredCtrl *>(c)->clickButton(8);
+           })
+        << 1 << QVariant(8) << "8";
+    QTest::newRow("anchor: ids without a button do nothing")
+        << "squared" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SquaredCtrl *>(c)->clickButton(9);
+               static_cast<SquaredCtrl *>(c)->clickButton(-1);
+           })
+        << 0 << QVariant() << "4";
+}
+
+void TestEditingControls::controlSignals()
+{
+    QFETCH(QString, kind);
+    QFETCH(Act, act);
+    QFETCH(int, emitted);
+    QFETCH(QVariant, lastArgument);
+    QFETCH(QString, shown);
+
+    FakeUiServices ui;
+    QTemporaryDir scratch;
+    std::unique_ptr<QWidget> control(makeControl(kind));
+    control->show();
+    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    std::unique_ptr<QSignalSpy> spy(spyOn(kind, control.get()));
+
+    act(control.get(), ui, scratch.path());
+
+    QCOMPARE(spy->count(), emitted);
+    if (lastArgument.isValid())
+        QCOMPARE(spy->last().at(0), lastArgument);
+    if (kind == QLatin1String("dir") && shown.isEmpty())
+        shown = scratch.path();
+    QCOMPARE(shownValue(kind, control.get()), shown);
+}
+
+void TestEditingControls::folderIsMadeOnlyForAbsolutePaths()
+{
+    QTemporaryDir scratch;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(scratch.path()));
+    QDirPickerCtrl picker;
+    QSignalSpy changed(&picker, &QDirPickerCtrl::dirPathChanged);
+
+    const QString fresh = scratch.filePath(QStringLiteral("out"));
+    typeAndEnter(&picker, fresh);
+    QVERIFY(QFileInfo(fresh).isDir());
+    QCOMPARE(picker.dirPath(), fresh);
+
+    // Two missing levels: only one level is ever made, so nothing is.
+    const QString deep = scratch.filePath(QStringLiteral("a/b"));
+    typeAndEnter(&picker, deep);
+    QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("a"))));
+
+    typeAndEnter(&picker, QStringLiteral("relative"));
+    QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("relative"))));
+    QCOMPARE(picker.dirPath(), QStringLiteral("relative"));
+    QCOMPARE(changed.count(), 3);
+    QVERIFY(QDir::setCurrent(previous));
+}
+
+void TestEditingControls::colourSwatchAndLooks()
+{
+    QColorPickerCtrl colour;
+    colour.setIconSize(QSize(20, 20));
+    colour.setColor(QColor(0, 128, 0));
+    const QImage swatch = colour.icon().pixmap(QSize(18, 18)).toImage();
+    QCOMPARE(swatch.size(), QSize(18, 18));
+    QCOMPARE(swatch.pixelColor(9, 9), QColor(0, 128, 0));
+    QVERIFY(swatch.pixelColor(0, 0) != QColor(0, 128, 0)); // the border
+
+    QDirPickerCtrl folder;
+    QCOMPARE(folder.focusPolicy(), Qt::NoFocus);
+    QVERIFY(qobject_cast<FileLineEdit *>(lineEdit(&folder)));
+    QCOMPARE(folder.windowTitle(), QStringLiteral("Form"));
+
+    SquaredCtrl anchor;
+    const auto buttons = anchor.m_pButtonGroup->buttons();
+    QCOMPARE(buttons.size(), 9);
+    for (int id = 0; id < 9; ++id) {
+        const QAbstractButton *cell = anchor.m_pButtonGroup->button(id);
+        QCOMPARE(cell->geometry(), QRect((id % 3) * 10, (id / 3) * 10, 10, 10));
+    }
+    QCOMPARE(anchor.m_pButtonGroup->checkedId(), 4);
+}
+
+QTEST_MAIN(TestEditingControls)
+#include "tst_editingcontrols.moc"
