@@ -11,6 +11,7 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/toolboxdockwidget.h"
 
@@ -361,8 +362,14 @@ void MainWindow::createDocks()
     m_dockLayout.addDock(QStringLiteral("ModelDockWidget"), pModelDockWidget,
                          {QPoint(50, 200), QSize(200, 250), true, true});
 
+    m_propertyDock = new PropertyDockWidget(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_propertyDock);
+    m_dockLayout.addDock(QStringLiteral("property"), m_propertyDock,
+                         {origin + QPoint(550, 100), QSize(280, 500), false, true});
+
     m_dockToggles = {
         {m_toolBoxDock, QKeySequence()},
+        {m_propertyDock, QKeySequence()},
         {pModelDockWidget, QKeySequence(Qt::CTRL | Qt::Key_D)},
     };
 }
@@ -585,6 +592,7 @@ void MainWindow::bindDocument(MdiChild *window)
         m_toolBoxDock->setDocument(nullptr);
         pLxMapWidget->setDocument(nullptr);
         pLxTourWidget->setDocument(nullptr);
+        m_propertyDock->setDocument(nullptr);
         m_undoGroup->setActiveStack(nullptr);
         pLxPanoWidget->setDocument(nullptr);
         setActiveProjectFolder(QString());
@@ -595,6 +603,7 @@ void MainWindow::bindDocument(MdiChild *window)
     m_toolBoxDock->setDocument(document);
     pLxMapWidget->setDocument(document);
     pLxTourWidget->setDocument(document);
+    m_propertyDock->setDocument(document);
     // Makes the first panorama current.
     pLxPanoWidget->setDocument(document);
     m_editStateConnection =

@@ -15,6 +15,7 @@ class LxPanoWidget;
 class LxScene;
 class LxTourWidget;
 class MdiChild;
+class PropertyDockWidget;
 class QAction;
 class QDockWidget;
 class QMdiArea;
@@ -44,6 +45,7 @@ public:
     RecentFilesMenu *recentFilesMenu() const { return m_recentFilesMenu; }
     QUndoGroup *undoGroup() const { return m_undoGroup; }
     ToolBoxDockWidget *toolBoxDock() const { return m_toolBoxDock; }
+    PropertyDockWidget *propertyDock() const { return m_propertyDock; }
     // The data management dock and its pages.
     QDockWidget *dataDock() const { return pModelDockWidget; }
     LxPanoWidget *panoList() const { return pLxPanoWidget; }
@@ -103,6 +105,7 @@ private:
     QToolBar *mainToolBar = nullptr;
     RecentFilesMenu *m_recentFilesMenu = nullptr;
     ToolBoxDockWidget *m_toolBoxDock = nullptr;
+    PropertyDockWidget *m_propertyDock = nullptr;
     QDockWidget *pModelDockWidget = nullptr;
     QToolBox *pToolBox = nullptr;
     LxPanoWidget *pLxPanoWidget = nullptr;

@@ -25,9 +25,6 @@ namespace {
 const float quarterTurn = LxPanoPlayer::Pi / 4;
 const int flatType = 3;
 const int sceneViewerTool = 2;
-// The longest side the viewer draws: a stage size typed or read from a
-// project file has no upper bound, and the frame buffer must stay allocatable.
-const int maxViewSide = 8192;
 
 // Half away from zero: +0.5 for a positive value, -0.5 otherwise.
 float roundedDegrees(double degrees)

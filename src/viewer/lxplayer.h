@@ -33,6 +33,11 @@ class LxPlayer : public QWidget
     Q_OBJECT
 
 public:
+    // The longest side the viewer draws: a stage size typed or read from a
+    // project file has no upper bound, and the frame buffer must stay
+    // allocatable.
+    static constexpr int maxViewSide = 8192;
+
     // The stage's viewer, built without parent; navigation starts off.
     LxPlayer(LxDocument *document, LxScene *scene);
     // A viewer of its own, for previews; navigation starts on.

@@ -20,3 +20,8 @@ void PopupWndProWidget::setItems(QList<QGraphicsItem *> items)
         return;
     m_windows.first()->panel = this;
 }
+
+void PopupWndProWidget::forgetWindow(PopWindow *window)
+{
+    m_windows.removeAll(window);
+}

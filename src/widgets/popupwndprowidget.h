@@ -20,6 +20,8 @@ public:
     void setItems(QList<QGraphicsItem *> items);
 
     QList<PopWindow *> boundWindows() const { return m_windows; }
+    // A window being deleted leaves the panel; the panel never reaches it again.
+    void forgetWindow(PopWindow *window);
 
 private:
     QList<PopWindow *> m_windows;

@@ -50,6 +50,8 @@ PopWindow::PopWindow(const PopWindow &other)
 
 PopWindow::~PopWindow()
 {
+    if (panel)
+        panel->forgetWindow(this);
     // Children on the stage go with the window as graphics children; the
     // others are owned through the list alone and would be lost otherwise.
     for (WidgetItem *item : std::as_const(items)) {

@@ -11,11 +11,15 @@
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "projectfile/projectserializer.h"
+#include "properties/propertydockwidget.h"
+#include "properties/stageprowidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/popupwndprowidget.h"
+#include "widgets/popwindow.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -85,6 +89,12 @@ QStringList messageTexts(const FakeUiServices &ui)
     return texts;
 }
 
+// The docks whose place is kept in the settings store, in the layout's order.
+QList<QDockWidget *> docksOf(const MainWindow &window)
+{
+    return {window.toolBoxDock(), window.dataDock(), window.propertyDock()};
+}
+
 QUndoStack *panoStack(MdiChild *window)
 {
     LxDocument *document = window->document();
@@ -126,6 +136,8 @@ private slots:
     void arrangeCommandsReachTheStage();
     void closingWithItemsOnTheStage();
     void layoutAndRecentFilesSurviveRestart();
+    void propertyDockTogglesOnTheRight();
+    void closingAProjectWhosePanelIsBound();
 
 private:
     std::unique_ptr<QTemporaryDir> m_work;
@@ -175,6 +187,9 @@ void TestMainWindow::startsWithNoProject()
     for (const char *name : {"menuEdit", "menuView", "menuWindow"})
         QVERIFY2(!window.findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled(), name);
     QVERIFY(!window.toolBoxDock()->isEnabled());
+    QVERIFY(!window.propertyDock()->isHidden());
+    QVERIFY(!window.propertyDock()->isEnabled());
+    QCOMPARE(window.propertyDock()->shownPanel(), window.propertyDock()->stagePanel());
     QVERIFY(window.findChild<QMenu *>(QStringLiteral("menuFile"))->menuAction()->isEnabled());
     QVERIFY(!action(window, "actionSaveAs")->isVisible());
     QVERIFY(window.undoGroup()->activeStack() == nullptr);
@@ -486,6 +501,7 @@ void TestMainWindow::docksFollowTheActiveProject()
 
     QCOMPARE(group->activeStack(), panoStack(parkWindow));
     QCOMPARE(activeProjectFolder(), QFileInfo(park).absolutePath());
+    QCOMPARE(m_window->propertyDock()->document(), parkWindow->document());
     // A tool chosen reaches the active project only.
     hotspotTool->click();
     QCOMPARE(parkTools.last().at(0).toInt(), int(WidgetType::Hotspot));
@@ -496,6 +512,7 @@ void TestMainWindow::docksFollowTheActiveProject()
     QCOMPARE(group->activeStack(), panoStack(museumWindow));
     QCOMPARE(activeProjectFolder(), QFileInfo(museum).absolutePath());
     QCOMPARE(museumWindow->document()->undoGroup, group);
+    QCOMPARE(m_window->propertyDock()->document(), museumWindow->document());
     parkTools.clear();
     hotspotTool->click();
     QCOMPARE(museumTools.last().at(0).toInt(), int(WidgetType::Hotspot));
@@ -615,7 +632,7 @@ void TestMainWindow::dataWindowToggles()
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QAction *toggle = data->toggleViewAction();
     QVERIFY(menu->actions().contains(toggle));
-    QCOMPARE(menu->actions().indexOf(toggle), 1);
+    QCOMPARE(menu->actions().indexOf(toggle), 2);
     QCOMPARE(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
     toggle->trigger();
     QVERIFY(data->isHidden());
@@ -814,17 +831,19 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
     m_window->setGeometry(40, 50, 700, 500);
     const QPoint position = m_window->pos();
     const QSize size = m_window->size();
-    QDockWidget *toolBox = m_window->toolBoxDock();
-    toolBox->setFloating(true);
-    toolBox->move(300, 200);
-    toolBox->resize(toolBox->size() + QSize(30, 40));
-    toolBox->hide();
-    const QPoint toolBoxPosition = toolBox->pos();
-    const QSize toolBoxSize = toolBox->size();
-    QDockWidget *data = m_window->dataDock();
-    data->move(120, 130);
-    data->hide();
-    const QPoint dataPosition = data->pos();
+    // Each dock floats, hidden, at a place and in a size of its own.
+    QList<QPoint> dockPositions;
+    QList<QSize> dockSizes;
+    const QList<QDockWidget *> docks = docksOf(*m_window);
+    for (int i = 0; i < docks.size(); ++i) {
+        QDockWidget *dock = docks.at(i);
+        dock->setFloating(true);
+        dock->move(120 + 40 * i, 130 + 30 * i);
+        dock->resize(dock->size() + QSize(30, 40));
+        dock->hide();
+        dockPositions << dock->pos();
+        dockSizes << dock->size();
+    }
 
     m_ui->messageAnswers << QMessageBox::Discard;
     QVERIFY(m_window->close());
@@ -833,26 +852,87 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Layout/Default"));
-    QCOMPARE(stored.childGroups(), (QStringList{"ModelDockWidget", "mainwindow", "toolbox"}));
+    QCOMPARE(stored.childGroups(), (QStringList{"ModelDockWidget", "mainwindow", "property", "toolbox"}));
     stored.beginGroup(QStringLiteral("mainwindow"));
     QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
     stored.endGroup();
-    stored.beginGroup(QStringLiteral("toolbox"));
-    QCOMPARE(stored.childKeys(), (QStringList{"Floating", "Position", "Size", "Visible"}));
-    stored.endGroup();
+    for (const char *dock : {"ModelDockWidget", "property", "toolbox"}) {
+        stored.beginGroup(QLatin1String(dock));
+        QCOMPARE(stored.childKeys(), (QStringList{"Floating", "Position", "Size", "Visible"}));
+        stored.endGroup();
+    }
     stored.endGroup();
 
     MainWindow restarted;
     QCOMPARE(restarted.pos(), position);
     QCOMPARE(restarted.size(), size);
-    QVERIFY(restarted.toolBoxDock()->isFloating());
-    QVERIFY(restarted.toolBoxDock()->isHidden());
-    QCOMPARE(restarted.toolBoxDock()->pos(), toolBoxPosition);
-    QCOMPARE(restarted.toolBoxDock()->size(), toolBoxSize);
-    QVERIFY(restarted.dataDock()->isFloating());
-    QVERIFY(restarted.dataDock()->isHidden());
-    QCOMPARE(restarted.dataDock()->pos(), dataPosition);
+    const QList<QDockWidget *> restored = docksOf(restarted);
+    for (int i = 0; i < restored.size(); ++i) {
+        QDockWidget *dock = restored.at(i);
+        QVERIFY2(dock->isFloating(), qPrintable(dock->objectName()));
+        QVERIFY2(dock->isHidden(), qPrintable(dock->objectName()));
+        QCOMPARE(dock->pos(), dockPositions.at(i));
+        QCOMPARE(dock->size(), dockSizes.at(i));
+    }
     QCOMPARE(restarted.recentFilesMenu()->files(), (QStringList{"/older/Older.lx", path}));
+}
+
+void TestMainWindow::propertyDockTogglesOnTheRight()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    PropertyDockWidget *dock = m_window->propertyDock();
+    QCOMPARE(m_window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    QVERIFY(dock->isEnabled());
+    QVERIFY(dock->isVisible());
+
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction *toggle = dock->toggleViewAction();
+    QCOMPARE(menu->actions().indexOf(toggle), 1);
+    QCOMPARE(toggle->text(), QStringLiteral("Property"));
+    toggle->trigger();
+    QVERIFY(dock->isHidden());
+    toggle->trigger();
+    QVERIFY(dock->isVisible());
+}
+
+// The property panel of a pop-up window of the project that closes goes with
+// it; under AddressSanitizer this also shows that nothing reaches the window.
+void TestMainWindow::closingAProjectWhosePanelIsBound()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *museumWindow = m_window->projectWindows().at(0);
+    LxDocument *parkDocument = m_window->currentMdiChild()->document();
+    auto *info = new PopWindow;
+    info->name = QStringLiteral("Info");
+    parkDocument->popWndModel.addPopWindow(info);
+    parkDocument->setCurrentPopWnd(info);
+    parkDocument->enterEditStatus(LxDocument::PopupWindowItems);
+    info->setSelected(true);
+    PropertyDockWidget *dock = m_window->propertyDock();
+    auto *panel = static_cast<PopupWndProWidget *>(dock->panel(PopWindow::Type));
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundWindows(), QList<PopWindow *>{info});
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+
+    QCOMPARE(m_window->currentMdiChild(), museumWindow);
+    QCOMPARE(dock->document(), museumWindow->document());
+    QVERIFY(panel->boundWindows().isEmpty());
+    QCOMPARE(dock->shownPanel(), dock->stagePanel());
+    QCOMPARE(dock->stagePanel()->document(), museumWindow->document());
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(!dock->document());
+    QVERIFY(!dock->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)

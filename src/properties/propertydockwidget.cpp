@@ -1,0 +1,260 @@
+#include "properties/propertydockwidget.h"
+
+#include "document/lxdocument.h"
+#include "properties/stageprowidget.h"
+#include "stage/widgettype.h"
+#include "widgets/popupwndprowidget.h"
+
+#include <QGraphicsItem>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace {
+
+// What a panel is filled with: the selection, or the current record.
+struct PanelContent
+{
+    QList<QGraphicsItem *> items;
+    LxPanoInfo *record = nullptr;
+    LxTour *tour = nullptr;
+};
+
+// The calls of the panel protocol, one adapter per way of filling a panel.
+template <class Panel>
+QWidget *createPanel()
+{
+    return new Panel(nullptr);
+}
+
+template <class Panel>
+void passDocument(QWidget *panel, LxDocument *document)
+{
+    static_cast<Panel *>(panel)->setDocument(document);
+}
+
+template <class Panel>
+void fillWithItems(QWidget *panel, const PanelContent &content)
+{
+    static_cast<Panel *>(panel)->setItems(content.items);
+}
+
+// The full-screen bar's panel takes the bar, an item group, itself.
+template <class Panel>
+void fillWithGroup(QWidget *panel, const PanelContent &content)
+{
+    static_cast<Panel *>(panel)->setItem(content.items.first());
+}
+
+template <class Panel>
+void fillWithPano(QWidget *panel, const PanelContent &content)
+{
+    static_cast<Panel *>(panel)->setPano(content.record);
+}
+
+template <class Panel>
+void fillWithMap(QWidget *panel, const PanelContent &content)
+{
+    static_cast<Panel *>(panel)->setMap(content.record);
+}
+
+template <class Panel>
+void fillWithTour(QWidget *panel, const PanelContent &content)
+{
+    static_cast<Panel *>(panel)->setTour(content.tour);
+}
+
+constexpr int takesNoDocument = 0;
+
+struct PanelRow
+{
+    int subject;      // the kind's item type id, or a PropertyDockWidget::Subject
+    int construction; // place in the order the dock builds its panels
+    int binding;      // place in the order setDocument reaches them; 0 for none
+    QWidget *(*create)();
+    void (*setDocument)(QWidget *panel, LxDocument *document);
+    void (*fill)(QWidget *panel, const PanelContent &content);
+    bool showBeforeFilling = false;
+};
+
+// One row per panel. A widget kind adds its row here and has its item call
+// its panel's setItems with itself from setCenter, as PopWindow does; a kind
+// without a row leaves the dock as it is when it is selected.
+//
+// Construction order: stage 1, panorama 2, map 3, hotspot 4, button 5,
+// tour 6, Flash 7, video 8, map item 9, web map 10, thumbnail 11, radar 12,
+// full-screen bar 13, pop-up window 14, loading bar 15, polygon hotspot 16,
+// image 17, combo box 18, text area 19.
+// Document order, for the panels that take the document: stage 1,
+// panorama 2, map 3, button 4, hotspot 5, radar 6, Flash 7, video 8,
+// loading bar 9, polygon hotspot 10, image 11, combo box 12, text area 13.
+//
+// The radar's panel is shown before it is filled (showBeforeFilling); the
+// full-screen bar's is filled through fillWithGroup, the records' through
+// fillWithPano, fillWithMap and fillWithTour.
+const PanelRow panelRows[] = {
+    {PropertyDockWidget::StageSubject, 1, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
+     nullptr},
+    {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
+     &fillWithItems<PopupWndProWidget>},
+};
+
+} // namespace
+
+struct PropertyDockWidget::Panel
+{
+    const PanelRow *row;
+    QWidget *widget;
+};
+
+PropertyDockWidget::PropertyDockWidget(QWidget *parent)
+    : QDockWidget(parent)
+{
+    setObjectName(QStringLiteral("PropertyDockWidget"));
+    setWindowTitle(tr("Property"));
+    setMinimumSize(263, 20);
+    setMaximumSize(263, 524287);
+    resize(263, 300);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+    auto *titleBar = new QLabel(tr("Property Setting"), this);
+    titleBar->setStyleSheet(QStringLiteral("color: white; background-color:rgba(128,128,128,128)"));
+    setTitleBarWidget(titleBar);
+
+    m_stack = new QStackedWidget(this);
+    setWidget(m_stack);
+
+    std::vector<const PanelRow *> rows;
+    for (const PanelRow &row : panelRows)
+        rows.push_back(&row);
+    std::sort(rows.begin(), rows.end(),
+              [](const PanelRow *a, const PanelRow *b) { return a->construction < b->construction; });
+    for (const PanelRow *row : rows) {
+        QWidget *widget = row->create();
+        m_stack->addWidget(widget);
+        m_panels.push_back({row, widget});
+    }
+    showPanel(panel(StageSubject));
+}
+
+PropertyDockWidget::~PropertyDockWidget() = default;
+
+const PropertyDockWidget::Panel *PropertyDockWidget::panelFor(int subject) const
+{
+    for (const Panel &candidate : m_panels) {
+        if (candidate.row->subject == subject)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+QWidget *PropertyDockWidget::panel(int subject) const
+{
+    const Panel *found = panelFor(subject);
+    return found ? found->widget : nullptr;
+}
+
+QWidget *PropertyDockWidget::shownPanel() const
+{
+    return m_stack->currentWidget();
+}
+
+StageProWidget *PropertyDockWidget::stagePanel() const
+{
+    return static_cast<StageProWidget *>(panel(StageSubject));
+}
+
+void PropertyDockWidget::setDocument(LxDocument *document)
+{
+    if (m_document) {
+        disconnect(m_document, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_document, nullptr);
+    }
+    m_document = document;
+    // A widget panel on show may edit an item of the document left behind;
+    // the stage panel of the document followed now is safe to show.
+    if (!document) {
+        stagePanel()->setDocument(nullptr);
+        showPanel(stagePanel());
+        return;
+    }
+
+    connect(document, &LxDocument::currentPanoChanged, this, &PropertyDockWidget::currentPanoChanged);
+    connect(document, &LxDocument::currentMapChanged, this, &PropertyDockWidget::mapSelected);
+    connect(document, &LxDocument::currentTourChanged, this, &PropertyDockWidget::currentTourChanged);
+    connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
+    connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
+
+    std::vector<const Panel *> bound;
+    for (const Panel &candidate : m_panels) {
+        if (candidate.row->binding != takesNoDocument && candidate.row->setDocument)
+            bound.push_back(&candidate);
+    }
+    std::sort(bound.begin(), bound.end(),
+              [](const Panel *a, const Panel *b) { return a->row->binding < b->row->binding; });
+    for (const Panel *candidate : bound)
+        candidate->row->setDocument(candidate->widget, document);
+    showPanel(stagePanel());
+}
+
+void PropertyDockWidget::currentPanoChanged(LxPanoInfo *pano)
+{
+    showRecord(PanoramaSubject, pano, nullptr);
+}
+
+void PropertyDockWidget::mapSelected(LxPanoInfo *map)
+{
+    showRecord(MapSubject, map, nullptr);
+}
+
+void PropertyDockWidget::currentTourChanged(LxTour *tour)
+{
+    showRecord(TourSubject, nullptr, tour);
+}
+
+void PropertyDockWidget::showRecord(int subject, LxPanoInfo *record, LxTour *tour)
+{
+    const Panel *recordPanel = panelFor(subject);
+    if (!recordPanel)
+        return;
+    if (!record && !tour) {
+        // The record on show was removed (or no record is current any more):
+        // its panel must not stay on show with it.
+        if (shownPanel() == recordPanel->widget)
+            showStageAnew();
+        return;
+    }
+    recordPanel->row->fill(recordPanel->widget, {{}, record, tour});
+    showPanel(recordPanel->widget);
+}
+
+void PropertyDockWidget::itemSelected(QList<QGraphicsItem *> items)
+{
+    if (items.size() != 1 || !items.first())
+        return;
+    const Panel *itemPanel = panelFor(items.first()->type());
+    if (!itemPanel || !itemPanel->row->fill)
+        return;
+    if (itemPanel->row->showBeforeFilling)
+        showPanel(itemPanel->widget);
+    itemPanel->row->fill(itemPanel->widget, {items, nullptr, nullptr});
+    showPanel(itemPanel->widget);
+}
+
+void PropertyDockWidget::stageShow()
+{
+    showPanel(stagePanel());
+}
+
+void PropertyDockWidget::showStageAnew()
+{
+    stagePanel()->setDocument(m_document);
+    showPanel(stagePanel());
+}
+
+void PropertyDockWidget::showPanel(QWidget *widget)
+{
+    if (widget)
+        m_stack->setCurrentWidget(widget);
+}

@@ -1,0 +1,399 @@
+#include "document/lxdocument.h"
+#include "fakeuiservices.h"
+#include "fakewidgetitem.h"
+#include "projectfile/projectserializer.h"
+#include "properties/propertydockwidget.h"
+#include "properties/qcolorpickerctrl.h"
+#include "properties/stageprowidget.h"
+#include "stage/cmovecmd.h"
+#include "stage/lxscene.h"
+#include "stage/resizehandle.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "widgets/popupwndprowidget.h"
+#include "widgets/popwindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const int popupType = WidgetType::typeId(WidgetType::PopupWindow);
+
+void typeAndEnter(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+// A project with two pop-up windows on its stage and the dock following it.
+struct DockFixture
+{
+    DockFixture()
+    {
+        stage.document->filePath = project.filePath(QStringLiteral("Tour.lx"));
+        for (const char *name : {"Info", "Help"}) {
+            auto *window = new PopWindow;
+            window->name = QLatin1String(name);
+            stage.document->popWndModel.addPopWindow(window);
+            stage.scene->addItem(window);
+            windows.append(window);
+        }
+        windows.at(1)->setPos(600, 300);
+        dock.setDocument(stage.document);
+        dock.show();
+    }
+
+    PopupWndProWidget *popupPanel() const { return static_cast<PopupWndProWidget *>(dock.panel(popupType)); }
+    StageProWidget *stagePanel() const { return dock.stagePanel(); }
+    template <class T>
+    T *field(const char *name) const
+    {
+        return stagePanel()->findChild<T *>(QLatin1String(name));
+    }
+
+    QTemporaryDir project;
+    StageFixture stage;
+    QList<PopWindow *> windows;
+    PropertyDockWidget dock;
+};
+
+using Selection = std::function<void(DockFixture &)>;
+Q_DECLARE_METATYPE(Selection)
+
+class TestPropertyDock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void linkedStageSize_data();
+    void linkedStageSize();
+    void backgroundPicture_data();
+    void backgroundPicture();
+    void colourAndAlphaReachTheFrame();
+    void stageSettingsSaveAndReopen();
+    void selectionChoosesPanel_data();
+    void selectionChoosesPanel();
+    void undoneMoveRebindsPanel();
+    void deletedWindowUnbindsPanel();
+    void followingAnotherDocumentShowsItsStage();
+};
+
+void TestPropertyDock::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestPropertyDock::linkedStageSize_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QSize>("before");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QSize>("after");
+    QTest::addColumn<int>("stageChanges");
+
+    QTest::newRow("link off: only the width") << false << QSize(800, 600) << "W" << "400" << QSize(400, 600) << 1;
+    QTest::newRow("800x600 to 400") << true << QSize(800, 600) << "W" << "400" << QSize(400, 300) << 2;
+    QTest::newRow("800x601 to 400") << true << QSize(800, 601) << "W" << "400" << QSize(400, 301) << 2;
+    QTest::newRow("800x600 to 1024") << true << QSize(800, 600) << "W" << "1024" << QSize(1024, 768) << 2;
+    QTest::newRow("800x600 to 801") << true << QSize(800, 600) << "W" << "801" << QSize(801, 601) << 2;
+    QTest::newRow("height 300 brings the width") << true << QSize(800, 600) << "H" << "300" << QSize(400, 300) << 2;
+    QTest::newRow("the same width") << true << QSize(800, 600) << "W" << "800" << QSize(800, 600) << 0;
+    QTest::newRow("not a number") << true << QSize(800, 600) << "W" << "abc" << QSize(800, 600) << 0;
+    QTest::newRow("zero") << true << QSize(800, 600) << "W" << "0" << QSize(800, 600) << 0;
+    QTest::newRow("negative") << true << QSize(800, 600) << "W" << "-5" << QSize(800, 600) << 0;
+    QTest::newRow("beyond the viewer") << true << QSize(800, 600) << "W" << "99999" << QSize(800, 600) << 0;
+    QTest::newRow("the viewer's largest") << false << QSize(800, 600) << "H" << "8192" << QSize(800, 8192) << 1;
+    QTest::newRow("no old width to keep a ratio") << true << QSize(0, 600) << "W" << "400" << QSize(400, 600) << 1;
+    QTest::newRow("a linked side beyond the viewer stops there")
+        << true << QSize(100, 8000) << "W" << "200" << QSize(200, 8192) << 2;
+}
+
+void TestPropertyDock::linkedStageSize()
+{
+    QFETCH(bool, linked);
+    QFETCH(QSize, before);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QSize, after);
+    QFETCH(int, stageChanges);
+
+    DockFixture fixture;
+    LxDocument *document = fixture.stage.document;
+    document->linkedWH = linked;
+    document->stageWidth = before.width();
+    document->stageHeight = before.height();
+    fixture.stagePanel()->setDocument(document);
+    QSignalSpy changes(document, &LxDocument::stageChanged);
+
+    auto *width = fixture.field<QLineEdit>("pWidthLineEdit");
+    auto *height = fixture.field<QLineEdit>("pHeightLineEdit");
+    typeAndEnter(field == QLatin1String("W") ? width : height, typed);
+
+    QCOMPARE(QSize(document->stageWidth, document->stageHeight), after);
+    QCOMPARE(changes.count(), stageChanges);
+    // Refused text gives way to the size the stage has.
+    QCOMPARE(width->text(), QString::number(after.width()));
+    QCOMPARE(height->text(), QString::number(after.height()));
+    // The stage lays itself out at the new size.
+    QCOMPARE(fixture.stage.scene->stageFrame->rect().size(), QSizeF(after));
+}
+
+void TestPropertyDock::backgroundPicture_data()
+{
+    QTest::addColumn<QString>("chosen"); // "picture", "broken", "missing" or "" for cancel
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("a picture is copied into the project")
+        << "picture" << QDir::toNativeSeparators(QStringLiteral("resource/image/backdrop.png")) << false;
+    QTest::newRow("cancelled") << "" << "resource/image/old.png" << false;
+    QTest::newRow("a broken picture") << "broken" << "resource/image/old.png" << true;
+    QTest::newRow("a file that is not there") << "missing" << "resource/image/old.png" << false;
+}
+
+void TestPropertyDock::backgroundPicture()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    QFETCH(bool, warned);
+
+    FakeUiServices ui;
+    DockFixture fixture;
+    LxDocument *document = fixture.stage.document;
+    document->backgroundImage = QStringLiteral("resource/image/old.png");
+    fixture.stagePanel()->setDocument(document);
+
+    QTemporaryDir outside;
+    const QString picture = outside.filePath(QStringLiteral("backdrop.png"));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QVERIFY(image.save(picture));
+    const QString broken = outside.filePath(QStringLiteral("broken.png"));
+    QFile junk(broken);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("\x89PNG\r\n\x1a\n this is no picture");
+    junk.close();
+    if (chosen == QLatin1String("picture"))
+        ui.fileAnswers << picture;
+    else if (chosen == QLatin1String("broken"))
+        ui.fileAnswers << broken;
+    else if (chosen == QLatin1String("missing"))
+        ui.fileAnswers << outside.filePath(QStringLiteral("gone.png"));
+
+    fixture.field<QPushButton>("SelectFilePath")->click();
+
+    QCOMPARE(ui.calls.first().caption, QStringLiteral("GetBackGroundImage"));
+    QCOMPARE(ui.calls.first().dir, fixture.project.filePath(QStringLiteral("resource/image/old.png")));
+    QCOMPARE(document->backgroundImage, stored);
+    QCOMPARE(fixture.field<QLineEdit>("pBGImagePath")->text(), stored);
+    QCOMPARE(ui.messages().size(), warned ? 1 : 0);
+    const QString copies = fixture.project.filePath(QStringLiteral("resource/image"));
+    const QStringList copied = QDir(copies).entryList(QDir::Files);
+    QCOMPARE(copied, chosen == QLatin1String("picture") ? QStringList{"backdrop.png"} : QStringList());
+    const QPixmap &shown = fixture.stage.scene->stageFrame->backgroundPixmap;
+    QCOMPARE(shown.isNull(), chosen != QLatin1String("picture"));
+}
+
+void TestPropertyDock::colourAndAlphaReachTheFrame()
+{
+    FakeUiServices ui;
+    DockFixture fixture;
+    LxDocument *document = fixture.stage.document;
+    SceneViewerItem *frame = fixture.stage.scene->stageFrame;
+    QVERIFY(document->alphaDisplay);
+
+    ui.colorAnswers << QColor(10, 20, 30, 200);
+    fixture.field<QColorPickerCtrl>("pColorPickerCtrl")->click();
+    QCOMPARE(document->stageColor, QColor(10, 20, 30, 200));
+    QCOMPARE(frame->color, QColor(10, 20, 30, SceneViewerItem::translucentAlpha));
+
+    fixture.field<QCheckBox>("displaymode")->click();
+    QVERIFY(!document->alphaDisplay);
+    QCOMPARE(frame->color, QColor(10, 20, 30, SceneViewerItem::opaqueAlpha));
+
+    auto *lock = fixture.field<QCheckBox>("pSncWHCheckBox");
+    QCOMPARE(lock->isChecked(), document->linkedWH);
+    lock->click();
+    QCOMPARE(document->linkedWH, lock->isChecked());
+}
+
+// What the panel edits is what the project file keeps.
+void TestPropertyDock::stageSettingsSaveAndReopen()
+{
+    FakeUiServices ui;
+    DockFixture fixture;
+    LxDocument *document = fixture.stage.document;
+    QTemporaryDir outside;
+    const QString picture = outside.filePath(QStringLiteral("sky.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::cyan);
+    QVERIFY(image.save(picture));
+
+    fixture.field<QCheckBox>("pSncWHCheckBox")->setChecked(false);
+    typeAndEnter(fixture.field<QLineEdit>("pWidthLineEdit"), QStringLiteral("1024"));
+    typeAndEnter(fixture.field<QLineEdit>("pHeightLineEdit"), QStringLiteral("700"));
+    ui.colorAnswers << QColor(200, 100, 50, 180);
+    fixture.field<QColorPickerCtrl>("pColorPickerCtrl")->click();
+    fixture.field<QCheckBox>("displaymode")->setChecked(false);
+    ui.fileAnswers << picture;
+    fixture.field<QPushButton>("SelectFilePath")->click();
+
+    ProjectSerializer writer(document);
+    QVERIFY(writer.save(document->filePath));
+    LxDocument reread(document->filePath);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth, 1024);
+    QCOMPARE(reread.stageHeight, 700);
+    QCOMPARE(reread.linkedWH, false);
+    QCOMPARE(reread.stageColor, QColor(200, 100, 50, 180));
+    QCOMPARE(reread.alphaDisplay, false);
+    QCOMPARE(reread.backgroundImage, document->backgroundImage);
+
+    // Shown again, the panel holds what was saved.
+    StageProWidget panel;
+    panel.setDocument(&reread);
+    QCOMPARE(panel.findChild<QLineEdit *>(QStringLiteral("pWidthLineEdit"))->text(), QStringLiteral("1024"));
+    QCOMPARE(panel.findChild<QColorPickerCtrl *>(QStringLiteral("pColorPickerCtrl"))->color(),
+             QColor(200, 100, 50, 180));
+    QCOMPARE(reread.stageColor, QColor(200, 100, 50, 180));
+}
+
+void TestPropertyDock::selectionChoosesPanel_data()
+{
+    QTest::addColumn<Selection>("select");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("bound"); // the window the pop-up window panel edits
+
+    // Before each row the first window ("Info") is selected on the stage.
+    QTest::newRow("one pop-up window binds its panel")
+        << Selection([](DockFixture &f) {
+               f.stage.scene->clearSelection();
+               f.windows.at(1)->setSelected(true);
+           })
+        << popupType << "Help";
+    QTest::newRow("two items change nothing")
+        << Selection([](DockFixture &f) { f.windows.at(1)->setSelected(true); }) << popupType << "Info";
+    QTest::newRow("the stage frame changes nothing")
+        << Selection([](DockFixture &f) { f.stage.document->selectItems({f.stage.scene->stageFrame}); })
+        << popupType << "Info";
+    QTest::newRow("a grip changes nothing")
+        << Selection([](DockFixture &f) {
+               f.stage.document->selectItems({gripOfKind(*f.windows.at(1), ResizeHandle::Right)});
+           })
+        << popupType << "Info";
+    QTest::newRow("a kind without a panel changes nothing")
+        << Selection([](DockFixture &f) {
+               FakeWidgetItem orphan(10);
+               f.stage.document->selectItems({&orphan});
+           })
+        << popupType << "Info";
+    QTest::newRow("an empty selection shows the stage panel")
+        << Selection([](DockFixture &f) { f.stage.scene->clearSelection(); })
+        << int(PropertyDockWidget::StageSubject) << "Info";
+}
+
+void TestPropertyDock::selectionChoosesPanel()
+{
+    QFETCH(Selection, select);
+    QFETCH(int, shown);
+    QFETCH(QString, bound);
+
+    DockFixture fixture;
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+    fixture.windows.at(0)->setSelected(true);
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.panel(popupType));
+
+    select(fixture);
+
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.panel(shown));
+    const QList<PopWindow *> boundWindows = fixture.popupPanel()->boundWindows();
+    QCOMPARE(boundWindows.size(), 1);
+    QCOMPARE(boundWindows.first()->name, bound);
+    QCOMPARE(boundWindows.first()->panel, fixture.popupPanel());
+}
+
+void TestPropertyDock::undoneMoveRebindsPanel()
+{
+    DockFixture fixture;
+    PopWindow *info = fixture.windows.at(0);
+    PopWindow *help = fixture.windows.at(1);
+    QUndoStack stack;
+
+    // The panel has shown Info before; Info is moved.
+    info->setSelected(true);
+    const QPointF start = info->pos();
+    info->moveTopLeftTo(start + QPointF(40, 30));
+    stack.push(new CMoveCmd(fixture.stage.scene, {QPointF(40, 30)}));
+
+    fixture.stage.scene->clearSelection();
+    help->setSelected(true);
+    QCOMPARE(fixture.popupPanel()->boundWindows().first(), help);
+
+    stack.undo();
+    QCOMPARE(info->pos(), start);
+    QCOMPARE(fixture.popupPanel()->boundWindows().first(), info);
+    QVERIFY(help->isSelected());
+}
+
+void TestPropertyDock::deletedWindowUnbindsPanel()
+{
+    DockFixture fixture;
+    PopWindow *help = fixture.windows.at(1);
+    help->setSelected(true);
+    QCOMPARE(fixture.popupPanel()->boundWindows().first(), help);
+
+    fixture.stage.document->popWndModel.removeByName(QStringLiteral("Help"));
+    QVERIFY(fixture.popupPanel()->boundWindows().isEmpty());
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+}
+
+void TestPropertyDock::followingAnotherDocumentShowsItsStage()
+{
+    DockFixture fixture;
+    StageFixture other(1024, 768);
+    fixture.windows.at(0)->setSelected(true);
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.panel(popupType));
+
+    fixture.dock.setDocument(other.document);
+    QCOMPARE(fixture.dock.document(), other.document);
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+    QCOMPARE(fixture.stagePanel()->document(), other.document);
+    QCOMPARE(fixture.field<QLineEdit>("pWidthLineEdit")->text(), QStringLiteral("1024"));
+
+    // The document left behind reaches the dock no more.
+    fixture.windows.at(0)->setSelected(false);
+    fixture.windows.at(1)->setSelected(true);
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+    QCOMPARE(fixture.popupPanel()->boundWindows().first(), fixture.windows.at(0));
+
+    // With none, the stage panel edits nothing.
+    fixture.dock.setDocument(nullptr);
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+    QVERIFY(!fixture.stagePanel()->document());
+    typeAndEnter(fixture.field<QLineEdit>("pWidthLineEdit"), QStringLiteral("640"));
+    QCOMPARE(other.document->stageWidth, 1024);
+}
+
+QTEST_MAIN(TestPropertyDock)
+#include "tst_propertydock.moc"
