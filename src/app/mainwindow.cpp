@@ -12,6 +12,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/propertydockwidget.h"
+#include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/toolboxdockwidget.h"
 
@@ -355,6 +356,9 @@ void MainWindow::createDocks()
     pLxTourWidget = new LxTourWidget(pToolBox);
     pLxTourWidget->setObjectName(QStringLiteral("pLxTourWidget"));
     pToolBox->addItem(pLxTourWidget, tr("Tour List"));
+    pWidgetTreeDockWidget = new WidgetTreeDockWidget(pToolBox);
+    pWidgetTreeDockWidget->setObjectName(QStringLiteral("pWidgetTreeDockWidget"));
+    pToolBox->addItem(pWidgetTreeDockWidget, tr("Component List"));
     pToolBox->setCurrentIndex(0);
     pModelDockWidget->setWidget(pToolBox);
     addDockWidget(Qt::RightDockWidgetArea, pModelDockWidget);
@@ -594,6 +598,7 @@ void MainWindow::bindDocument(MdiChild *window)
         pLxTourWidget->setDocument(nullptr);
         m_propertyDock->setDocument(nullptr);
         m_undoGroup->setActiveStack(nullptr);
+        pWidgetTreeDockWidget->setDocument(nullptr);
         pLxPanoWidget->setDocument(nullptr);
         setActiveProjectFolder(QString());
         return;
@@ -604,6 +609,7 @@ void MainWindow::bindDocument(MdiChild *window)
     pLxMapWidget->setDocument(document);
     pLxTourWidget->setDocument(document);
     m_propertyDock->setDocument(document);
+    pWidgetTreeDockWidget->setDocument(document);
     // Makes the first panorama current.
     pLxPanoWidget->setDocument(document);
     m_editStateConnection =

@@ -26,6 +26,7 @@ class QToolBox;
 class QUndoGroup;
 class RecentFilesMenu;
 class ToolBoxDockWidget;
+class WidgetTreeDockWidget;
 
 class MainWindow : public QMainWindow
 {
@@ -51,6 +52,7 @@ public:
     LxPanoWidget *panoList() const { return pLxPanoWidget; }
     LxMapWidget *mapList() const { return pLxMapWidget; }
     LxTourWidget *tourList() const { return pLxTourWidget; }
+    WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -111,6 +113,7 @@ private:
     LxPanoWidget *pLxPanoWidget = nullptr;
     LxMapWidget *pLxMapWidget = nullptr;
     LxTourWidget *pLxTourWidget = nullptr;
+    WidgetTreeDockWidget *pWidgetTreeDockWidget = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     DockLayout m_dockLayout;
     // The docks' show/hide toggles in the Window menu, in its order (not the

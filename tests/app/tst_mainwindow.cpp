@@ -13,6 +13,7 @@
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "properties/stageprowidget.h"
+#include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/toolboxdockwidget.h"
@@ -205,6 +206,7 @@ void TestMainWindow::startsWithNoProject()
     for (int i = 0; i < pages->count(); ++i)
         titles << pages->itemText(i);
     QCOMPARE(titles.mid(0, 3), (QStringList{"Panorama Image", "Map Image", "Tour List"}));
+    QCOMPARE(titles.last(), QStringLiteral("Component List"));
     QCOMPARE(pages->currentWidget(), window.panoList());
     QCOMPARE(window.panoList()->shownModel()->rowCount(), 0);
 }
@@ -502,6 +504,8 @@ void TestMainWindow::docksFollowTheActiveProject()
     QCOMPARE(group->activeStack(), panoStack(parkWindow));
     QCOMPARE(activeProjectFolder(), QFileInfo(park).absolutePath());
     QCOMPARE(m_window->propertyDock()->document(), parkWindow->document());
+    QCOMPARE(m_window->componentList()->document(), parkWindow->document());
+    QCOMPARE(m_window->componentList()->model()->index(0, 0).data().toString(), QStringLiteral("lake"));
     // A tool chosen reaches the active project only.
     hotspotTool->click();
     QCOMPARE(parkTools.last().at(0).toInt(), int(WidgetType::Hotspot));
@@ -713,11 +717,17 @@ void TestMainWindow::showHideToggles()
     global->trigger();
     QVERIFY(skinItem->isVisible());
 
+    // The component list shows the hidden item unchecked.
+    WidgetTreeModel *components = m_window->componentList()->model();
+    const QModelIndex hall = components->index(0, 0);
+    QCOMPARE(hall.data().toString(), QStringLiteral("hall"));
     local->trigger();
     QVERIFY(!panoItem->isVisible());
     QVERIFY(skinItem->isVisible());
+    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     local->trigger();
     QVERIFY(panoItem->isVisible());
+    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 
     // Nothing to toggle without a current panorama.
     document->currentPano = nullptr;
@@ -933,6 +943,8 @@ void TestMainWindow::closingAProjectWhosePanelIsBound()
     settle();
     QVERIFY(!dock->document());
     QVERIFY(!dock->isEnabled());
+    QVERIFY(!m_window->componentList()->document());
+    QCOMPARE(m_window->componentList()->model()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)
