@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config
+    clang lld libclang-rt-dev
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
     qt6-svg-dev qt6-image-formats-plugins
     qt6-webengine-dev qt6-webchannel-dev

@@ -304,6 +304,10 @@ void TestLxDocument::commandsNeedAnActiveStack()
     QVERIFY(m_doc->pushCommand(new TrackedCommand(&alive)));
     QVERIFY(alive);
     QCOMPARE(hall->undoStack.count(), 1);
+    // The stack owns the command: it goes with the stack's history, before
+    // the flag it reports to does.
+    hall->undoStack.clear();
+    QVERIFY(!alive);
 }
 
 void TestLxDocument::currentRecordSignals()
