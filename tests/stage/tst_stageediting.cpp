@@ -428,8 +428,9 @@ void TestStageEditing::polygonHotspotIsOnlySelectable()
     QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
     QVERIFY(!polygon->resizable);
     QVERIFY(!polygon->isSelected());
-    // Undone, the item is the command's alone, and goes with it.
+    // Undone, the item is kept by the project until it closes.
     create.undo();
+    QVERIFY(list.isEmpty());
 }
 
 QTEST_MAIN(TestStageEditing)
