@@ -701,11 +701,17 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     Q_UNUSED(marker);
     if (!document)
         return;
-    // A copied window joins the windows on the skin, whatever the tool.
-    const int kind = prototype && prototype->type() == PopWindow::Type ? int(WidgetType::PopupWindow)
-                                                                       : currentTool;
-    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(kind);
+    // A window copied on the skin, or while a window is edited, joins the
+    // window list and stands on the skin, whatever the tool: in the edited
+    // window it would become a child of that window, even of itself.
+    const int state = document->editState;
+    const bool windowCopy = prototype && prototype->type() == PopWindow::Type
+        && (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems);
+    QVector<WidgetItem *> *list = windowCopy ? &document->popWndModel.records
+                                             : document->getWidgetItemArrayByEditStatus(currentTool);
     QGraphicsItem *container = containerForEditState();
+    if (windowCopy && container)
+        container = stageFrame;
     // Without an active stack there is nothing to undo the item with; making
     // it would also use up a number of the kind's name counter.
     if (!container || !list || !hasActiveStack())
@@ -727,7 +733,6 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         return;
     }
 
-    const int state = document->editState;
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
         && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
         return;

@@ -47,6 +47,7 @@ private slots:
     void copyLandsAtCornerSelectedAndNumbered();
     void newWindowNeverTakesATakenName();
     void copyOfLoadingBar();
+    void copyOfEditedWindowJoinsWindowList();
     void copyRefused_data();
     void copyRefused();
     void deleteRestoresListOrderAndPlaces_data();
@@ -243,6 +244,27 @@ void TestStageEditing::copyOfLoadingBar()
     QCOMPARE(copy->barColor, scene->progressBar->barColor);
     const QRectF bar = scene->progressBar->rect();
     QCOMPARE(copy->center, scene->progressBar->pos() + QPointF(bar.width(), bar.height()));
+}
+
+void TestStageEditing::copyOfEditedWindowJoinsWindowList()
+{
+    enter(LxDocument::PopupWindowItems);
+    LxScene *scene = m_stage->scene;
+    m_window->setSelected(true);
+    scene->copySelectedItem();
+
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 2);
+    WidgetItem *copy = m_stage->document->popWndModel.records.last();
+    QVERIFY(copy != m_window);
+    QVERIFY(m_window->items.isEmpty());
+    QVERIFY(!m_window->isAncestorOf(copy));
+    QCOMPARE(copy->parentItem(), scene->stageFrame);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{copy});
+    QCOMPARE(activeStack(), &m_window->undoStack);
+
+    activeStack()->undo();
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 1);
+    QVERIFY(!copy->scene());
 }
 
 void TestStageEditing::copyRefused_data()
