@@ -581,6 +581,10 @@ void LxPlayer::setTour(LxTour *pTour)
     m_sceneSet.clear();
     m_pCurFrame = nullptr;
     m_frameSet.clear();
+    // The clock and the frame indexes belong to the tour played before; left
+    // standing, the next play would carry on from its time. A seek to the
+    // new tour's start sets them again when that start is in range.
+    m_frameSet.reset();
     for (LxPanoInfo *pano : pTour->panoramas())
         m_sceneSet.append(pano);
     const QList<LxFrameInfo *> &frames = pTour->keyFrames(0);
