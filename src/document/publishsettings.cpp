@@ -4,6 +4,7 @@
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
 #include "document/userpreferences.h"
+#include "document/xmlsafetext.h"
 
 #include <QDebug>
 #include <QDir>
@@ -75,8 +76,11 @@ QString flagText(bool value)
 
 QString elementText(const PublishSettings &settings, const Member &member)
 {
+    // The project name comes from a file name and the sound from a picked
+    // path: either may hold characters that XML cannot carry, and the writer
+    // would fail on them at every save.
     if (auto text = std::get_if<QString PublishSettings::*>(&member))
-        return settings.**text;
+        return xmlSafeText(settings.**text);
     if (auto flag = std::get_if<bool PublishSettings::*>(&member))
         return flagText(settings.**flag);
     if (auto integer = std::get_if<int PublishSettings::*>(&member))
