@@ -550,7 +550,14 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
     if (m_widgetSetDepth >= maxWidgetSetDepth) {
         qWarning() << "Project file: widget sets nested deeper than" << maxWidgetSetDepth
                    << "levels are skipped";
-        reader.skipCurrentElement();
+        // What the set holds is lost on the next save, as items of unknown
+        // kinds are. Each element is skipped whole, without recursion.
+        while (reader.readNextStartElement()) {
+            const QString name = reader.name().toString();
+            if (!m_skippedWidgetKinds.contains(name))
+                m_skippedWidgetKinds.append(name);
+            reader.skipCurrentElement();
+        }
         return;
     }
     ++m_widgetSetDepth;

@@ -657,6 +657,7 @@ void TestProjectFile::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("windows");
+    QTest::addColumn<QStringList>("unread");
 
     const int depth = 20000;
     QByteArray unknown;
@@ -667,23 +668,32 @@ void TestProjectFile::deepNesting_data()
     QTest::newRow("unknown elements")
         << project("<Global><WidgetSet>" + unknown + "<PopWindow WindowName=\"After\"/>"
                    "</WidgetSet></Global>")
-        << 1;
+        << 1 << QStringList{QStringLiteral("Deeper")};
 
-    QByteArray windows;
-    for (int i = 0; i < depth; ++i)
-        windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
-    for (int i = 0; i < depth; ++i)
-        windows += "</WidgetSet></PopWindow>";
-    // The stage's set is the first; each window's own set one more.
-    QTest::newRow("pop-up windows")
-        << project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>")
-        << ProjectSerializer::maxWidgetSetDepth;
+    const auto nestedWindows = [](int count) {
+        QByteArray windows;
+        for (int i = 0; i < count; ++i)
+            windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
+        for (int i = 0; i < count; ++i)
+            windows += "</WidgetSet></PopWindow>";
+        return project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>");
+    };
+    // The stage's set is the first; each window's own set one more. What the
+    // sets too deep to read hold is left out of the next save, as unknown
+    // kinds are.
+    const int bound = ProjectSerializer::maxWidgetSetDepth;
+    QTest::newRow("pop-up windows") << nestedWindows(depth) << bound
+                                    << QStringList{QStringLiteral("PopWindow")};
+    QTest::newRow("one window too deep") << nestedWindows(bound + 1) << bound
+                                         << QStringList{QStringLiteral("PopWindow")};
+    QTest::newRow("as deep as is read") << nestedWindows(bound) << bound << QStringList();
 }
 
 void TestProjectFile::deepNesting()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, windows);
+    QFETCH(QStringList, unread);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Deep.lx"));
     QVERIFY(writeAll(path, content));
@@ -691,6 +701,7 @@ void TestProjectFile::deepNesting()
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
     QCOMPARE(document.popWndModel.records.size(), windows);
+    QCOMPARE(document.unreadItemKinds, unread);
 }
 
 void TestProjectFile::stageFollowsDesktop()
