@@ -3,6 +3,7 @@
 #include "document/appsettings.h"
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
+#include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
 
@@ -126,7 +127,9 @@ PublishSettings::~PublishSettings() = default;
 void PublishSettings::nameAfterProjectFile(const QString &projectFilePath)
 {
     ProjectName = QFileInfo(projectFilePath).completeBaseName();
-    outputPath = UserPreferences::instance()->Output + QDir::separator() + ProjectName;
+    // The publishers empty this folder: a file named "...lx" must not make
+    // it the Output folder's parent.
+    outputPath = UserPreferences::instance()->Output + QDir::separator() + sanitizedFileName(ProjectName);
 }
 
 QString PublishSettings::filePath()

@@ -241,6 +241,8 @@ private slots:
     void stageFollowsDesktop();
     void flatViewLeftOutIsComputedForThePicture_data();
     void flatViewLeftOutIsComputedForThePicture();
+    void outputFolderStaysInsideOutput_data();
+    void outputFolderStaysInsideOutput();
 
     void failedWriteKeepsOldFile();
     void unwritableLocationIsReported();
@@ -781,6 +783,29 @@ void TestProjectFile::flatViewLeftOutIsComputedForThePicture()
     const float yawBefore = pano.yaw;
     QVERIFY(pano.loadImage());
     QCOMPARE(pano.yaw, yawBefore);
+}
+
+void TestProjectFile::outputFolderStaysInsideOutput_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("plain") << "museum.lx" << "museum";
+    QTest::newRow("dots") << "...lx" << "_";
+    QTest::newRow("control character") << "a\x01" "b.lx" << "a_b";
+}
+
+void TestProjectFile::outputFolderStaysInsideOutput()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, folderName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(writeAll(path, project("<System><Stage Width=\"800\" Height=\"600\"/></System>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    QCOMPARE(document.publishSettings.ProjectName, QFileInfo(path).completeBaseName());
+    QCOMPARE(document.publishSettings.outputPath,
+             UserPreferences::instance()->Output + QDir::separator() + folderName);
 }
 
 void TestProjectFile::failedWriteKeepsOldFile()
