@@ -8,6 +8,7 @@
 #include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
 #include <QFileInfo>
@@ -39,6 +40,8 @@ LxDocument::LxDocument(const QString &projectFilePath)
 
 LxDocument::~LxDocument()
 {
+    // First, while every list and the stage can still say what they hold.
+    removedItems.deleteUnheld([this](const QGraphicsItem *item) { return holdsItem(item); });
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
@@ -63,6 +66,51 @@ bool LxDocument::pushCommand(QUndoCommand *command)
     }
     stack->push(command);
     return true;
+}
+
+void LxDocument::keepRemovedItem(WidgetItem *item)
+{
+    if (!item)
+        return;
+    removedItems.keep(item);
+    if (item == currentPopWnd && !popWndModel.records.contains(item))
+        setCurrentPopWnd(nullptr);
+}
+
+bool LxDocument::holdsItem(const QGraphicsItem *item) const
+{
+    if (!item)
+        return false;
+    if (scene && item == static_cast<const QGraphicsItem *>(scene->progressBar))
+        return true;
+    const auto lists = [item](const QVector<WidgetItem *> &items) {
+        for (const WidgetItem *listed : items) {
+            if (static_cast<const QGraphicsItem *>(listed) == item)
+                return true;
+        }
+        return false;
+    };
+    if (lists(stageItems) || lists(webMapInfo.items) || lists(popWndModel.records))
+        return true;
+    for (const LxPanoInfo *pano : std::as_const(panoModel.records)) {
+        if (lists(pano->items))
+            return true;
+    }
+    for (const LxPanoInfo *map : std::as_const(mapModel.records)) {
+        if (lists(map->items))
+            return true;
+    }
+    QList<const QGraphicsItem *> windows;
+    for (const WidgetItem *window : std::as_const(popWndModel.records))
+        windows.append(window);
+    const QList<QGraphicsItem *> removed = removedItems.items();
+    for (const QGraphicsItem *window : removed)
+        windows.append(window);
+    for (const QGraphicsItem *window : std::as_const(windows)) {
+        if (window->type() == PopWindow::Type && lists(static_cast<const PopWindow *>(window)->items))
+            return true;
+    }
+    return false;
 }
 
 void LxDocument::activateStack(QUndoStack *stack)

@@ -11,6 +11,7 @@
 #include "document/lxpopwndmodel.h"
 #include "document/lxtourmodel.h"
 #include "document/publishsettings.h"
+#include "document/removeditems.h"
 #include "widgets/popwindow.h"
 
 #include <QColor>
@@ -48,6 +49,8 @@ public:
     };
 
     explicit LxDocument(const QString &projectFilePath);
+    // Deletes the items that undo steps took off the stage and that no list
+    // and no stage holds any more (see RemovedItems).
     ~LxDocument() override;
 
     // The main window's undo group (not owned), handed over when the
@@ -59,6 +62,15 @@ public:
     // an active stack (no current panorama in edit state 1 or 2) the command
     // is refused and deleted, and the result is false.
     bool pushCommand(QUndoCommand *command);
+
+    // For the undo steps: an item they took off the stage and out of its
+    // list stays the document's until it goes. A pop-up window that left the
+    // window list is no longer the current one.
+    void keepRemovedItem(WidgetItem *item);
+    // Whether a list of the document holds the item (a pop-up window holds
+    // its children, also one that an undo step removed), or the stage as its
+    // own loading bar.
+    bool holdsItem(const QGraphicsItem *item) const;
 
     void notifyWidgetModelChanged();
     // Shows the selection in the property dock; an empty one shows the
@@ -82,6 +94,8 @@ public:
     QSize stageSize() const override;
     QVector<Window> popupWindows() const override;
 
+    // Declared first, so that it outlives every holder of items below.
+    RemovedItems removedItems;
     QVector<WidgetItem *> stageItems;
     LxInfo webMapInfo;
     PublishSettings publishSettings;

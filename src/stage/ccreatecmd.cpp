@@ -14,6 +14,8 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
     , itemList(itemList)
     , select(select)
 {
+    if (auto *stage = parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr)
+        document = stage->document;
     auto *original = dynamic_cast<WidgetItem *>(prototype);
     if (!original)
         return;
@@ -26,7 +28,7 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
 
 CCreateCmd::~CCreateCmd()
 {
-    if (!added)
+    if (!everDone)
         delete item;
 }
 
@@ -34,9 +36,10 @@ void CCreateCmd::redo()
 {
     if (!item)
         return;
-    added = true;
+    everDone = true;
     item->setParentItem(parent);
-    if (itemList)
+    // A deletion undone on another panorama's history may have put it back.
+    if (itemList && !itemList->contains(item))
         itemList->append(item);
     if (item->player)
         item->player->refresh();
@@ -52,13 +55,15 @@ void CCreateCmd::undo()
 {
     if (!item)
         return;
-    added = false;
+    if (auto *stage = qobject_cast<LxScene *>(item->scene()))
+        stage->releaseLeavingItem(item);
     if (item->scene())
         item->scene()->removeItem(item);
-    else
-        item->setParentItem(nullptr);
+    item->setParentItem(nullptr);
     if (itemList)
-        itemList->removeOne(item);
+        itemList->removeAll(item);
+    if (document)
+        document->keepRemovedItem(item);
     if (item->player)
         item->player->refresh();
     notifyDocument();

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -39,36 +40,68 @@ const QString lockClosedIcon = QStringLiteral(":/Widget/lock_closed.png");
 const QColor polygonPenColour(26, 78, 200, 120);
 const QColor polygonBrushColour(24, 24, 24, 120);
 
-// Whether the command or one of its children makes, deletes or moves one of
-// the items.
-bool touchesAny(const QUndoCommand *command, const QList<WidgetItem *> &items)
+// What records about to be deleted lend to undo steps: their item lists,
+// their items, and pop-up windows themselves, as items and as containers.
+struct Footprint
 {
-    QList<const QGraphicsItem *> touched;
-    if (const auto *create = dynamic_cast<const CCreateCmd *>(command))
-        touched.append(create->item);
-    else if (const auto *deletion = dynamic_cast<const CDeleteCmd *>(command))
-        touched = {deletion->items.cbegin(), deletion->items.cend()};
-    else if (const auto *move = dynamic_cast<const CMoveCmd *>(command))
-        touched = {move->items.cbegin(), move->items.cend()};
-    for (const WidgetItem *item : items) {
-        if (touched.contains(static_cast<const QGraphicsItem *>(item)))
+    QSet<const QVector<WidgetItem *> *> lists;
+    QSet<const QGraphicsItem *> items;
+};
+
+// Whether the command or one of its children refers to what is about to go.
+bool touches(const QUndoCommand *command, const Footprint &doomed)
+{
+    const auto anyOf = [&doomed](const QList<QGraphicsItem *> &items) {
+        for (const QGraphicsItem *item : items) {
+            if (doomed.items.contains(item))
+                return true;
+        }
+        return false;
+    };
+    if (const auto *create = dynamic_cast<const CCreateCmd *>(command)) {
+        if (doomed.items.contains(create->item) || doomed.items.contains(create->parent)
+            || doomed.lists.contains(create->itemList))
+            return true;
+    } else if (const auto *deletion = dynamic_cast<const CDeleteCmd *>(command)) {
+        if (anyOf(deletion->items) || doomed.items.contains(deletion->parent)
+            || anyOf({deletion->itemParents.cbegin(), deletion->itemParents.cend()})
+            || doomed.lists.contains(deletion->itemList))
+            return true;
+    } else if (const auto *move = dynamic_cast<const CMoveCmd *>(command)) {
+        if (anyOf(move->items))
             return true;
     }
     for (int i = 0; i < command->childCount(); ++i) {
-        if (touchesAny(command->child(i), items))
+        if (touches(command->child(i), doomed))
             return true;
     }
     return false;
 }
 
-// Clears the history when any step of it touches one of the items.
-void dropHistoryTouching(QUndoStack &stack, const QList<WidgetItem *> &items)
+// Clears the history when any step of it refers to what is about to go.
+void dropHistoryTouching(QUndoStack &stack, const Footprint &doomed)
 {
     for (int i = 0; i < stack.count(); ++i) {
-        if (touchesAny(stack.command(i), items)) {
+        if (touches(stack.command(i), doomed)) {
             stack.clear();
             return;
         }
+    }
+}
+
+// The same for every history of the document.
+void dropHistoriesTouching(LxDocument *document, const Footprint &doomed)
+{
+    if (!document)
+        return;
+    for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
+        dropHistoryTouching(pano->undoStack, doomed);
+    for (LxPanoInfo *map : std::as_const(document->mapModel.records))
+        dropHistoryTouching(map->undoStack, doomed);
+    dropHistoryTouching(document->webMapInfo.undoStack, doomed);
+    for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
+        if (PopWindow *window = document->popWndModel.popWindowAt(row))
+            dropHistoryTouching(window->undoStack, doomed);
     }
 }
 
@@ -254,6 +287,13 @@ void LxScene::forgetRecords(const QList<LxPanoInfo *> &records)
     mapPlayer->forget(records);
     if (lastInfo && records.contains(lastInfo))
         lastInfo = nullptr;
+    Footprint doomed;
+    for (const LxPanoInfo *record : records) {
+        doomed.lists.insert(&record->items);
+        for (const WidgetItem *item : record->items)
+            doomed.items.insert(item);
+    }
+    dropHistoriesTouching(document, doomed);
 }
 
 void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
@@ -266,13 +306,23 @@ void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
     }
     // Windows are made and moved on the skin, on a panorama's history; the
     // deletion cannot be undone, so no step before it may be either.
-    if (!document)
-        return;
-    for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
-        dropHistoryTouching(pano->undoStack, windows);
-    for (LxPanoInfo *map : std::as_const(document->mapModel.records))
-        dropHistoryTouching(map->undoStack, windows);
-    dropHistoryTouching(document->webMapInfo.undoStack, windows);
+    Footprint doomed;
+    for (const WidgetItem *window : windows) {
+        doomed.items.insert(window);
+        if (window->type() != PopWindow::Type)
+            continue;
+        const auto *popup = static_cast<const PopWindow *>(window);
+        doomed.lists.insert(&popup->items);
+        for (const WidgetItem *item : popup->items)
+            doomed.items.insert(item);
+    }
+    dropHistoriesTouching(document, doomed);
+}
+
+void LxScene::releaseLeavingItem(WidgetItem *item)
+{
+    if (item && item == shownPopup)
+        closePopWnd();
 }
 
 QRect LxScene::stageArea() const
@@ -651,11 +701,17 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     Q_UNUSED(marker);
     if (!document)
         return;
-    // A copied window joins the windows on the skin, whatever the tool.
-    const int kind = prototype && prototype->type() == PopWindow::Type ? int(WidgetType::PopupWindow)
-                                                                       : currentTool;
-    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(kind);
+    // A window copied on the skin, or while a window is edited, joins the
+    // window list and stands on the skin, whatever the tool: in the edited
+    // window it would become a child of that window, even of itself.
+    const int state = document->editState;
+    const bool windowCopy = prototype && prototype->type() == PopWindow::Type
+        && (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems);
+    QVector<WidgetItem *> *list = windowCopy ? &document->popWndModel.records
+                                             : document->getWidgetItemArrayByEditStatus(currentTool);
     QGraphicsItem *container = containerForEditState();
+    if (windowCopy && container)
+        container = stageFrame;
     // Without an active stack there is nothing to undo the item with; making
     // it would also use up a number of the kind's name counter.
     if (!container || !list || !hasActiveStack())
@@ -677,7 +733,6 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         return;
     }
 
-    const int state = document->editState;
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
         && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
         return;

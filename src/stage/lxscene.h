@@ -50,10 +50,14 @@ public:
     // The document calls it from its destructor; a second call does nothing.
     void detachDocument();
     // Let go of records about to be deleted: the viewers and the record whose
-    // items were placed last; or the pop-up window shown, and every undo
-    // history with a step on one of the windows.
+    // items were placed last, or the pop-up window shown; and every undo
+    // history with a step on the records, their items or their item lists.
     void forgetRecords(const QList<LxPanoInfo *> &records);
     void forgetPopupWindows(const QList<WidgetItem *> &windows);
+    // An item that an undo step is about to take off the stage: the shown
+    // pop-up window is closed first, so that it takes none of the stage's
+    // own buttons along.
+    void releaseLeavingItem(WidgetItem *item);
 
     // The item under which the widget items of the current edit state are
     // placed, or null when the state edits none.

@@ -1,5 +1,6 @@
 #include "stage/widgetitem.h"
 
+#include "document/removeditems.h"
 #include "stage/eventtransform.h"
 #include "stage/resizehandle.h"
 #include "stage/widgettype.h"
@@ -44,6 +45,7 @@ WidgetItem::WidgetItem(const WidgetItem &other)
 
 WidgetItem::~WidgetItem()
 {
+    RemovedItems::itemDeleted(this);
     deleteGrips();
 }
 

@@ -17,6 +17,7 @@ private slots:
     void defaultsWithoutFile();
     void closingWritesEveryKey();
     void editedValuesComeBack();
+    void textsWithCommasTypedIntoTheFile();
 
 private:
     QString iniPath() const;
@@ -94,6 +95,35 @@ void TestUserPreferences::editedValuesComeBack()
     QCOMPARE(preferences->language, QStringLiteral("de_DE"));
     QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2024"));
     QCOMPARE(preferences->ImageFilter, QStringLiteral("Image Files (*.jpg *.webp)"));
+}
+
+void TestUserPreferences::textsWithCommasTypedIntoTheFile()
+{
+    QVERIFY(UserPreferences::destroyInstance());
+    appSettings()->sync();
+    // Typed by hand: the store's own format would have quoted them.
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\n"
+               "ImageFilter=Images (*.jpg, *.png)\n"
+               "SoundFilter = Sounds (*.mp3,*.ogg) \n"
+               "[UserPathSet]\n"
+               "Output=/srv/tours, 2024\n"
+               "WorkSpace=/srv/a ,b,,c\n");
+    file.close();
+    appSettings()->sync();
+
+    UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
+    QCOMPARE(preferences->SoundFilter, QStringLiteral("Sounds (*.mp3,*.ogg)"));
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
+
+    // Written back in the store's own form, they read the same.
+    QVERIFY(UserPreferences::destroyInstance());
+    preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
 }
 
 QTEST_GUILESS_MAIN(TestUserPreferences)

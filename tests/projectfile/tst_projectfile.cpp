@@ -239,6 +239,10 @@ private slots:
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
+    void flatViewLeftOutIsComputedForThePicture_data();
+    void flatViewLeftOutIsComputedForThePicture();
+    void outputFolderStaysInsideOutput_data();
+    void outputFolderStaysInsideOutput();
 
     void failedWriteKeepsOldFile();
     void unwritableLocationIsReported();
@@ -657,6 +661,7 @@ void TestProjectFile::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("windows");
+    QTest::addColumn<QStringList>("unread");
 
     const int depth = 20000;
     QByteArray unknown;
@@ -667,23 +672,32 @@ void TestProjectFile::deepNesting_data()
     QTest::newRow("unknown elements")
         << project("<Global><WidgetSet>" + unknown + "<PopWindow WindowName=\"After\"/>"
                    "</WidgetSet></Global>")
-        << 1;
+        << 1 << QStringList{QStringLiteral("Deeper")};
 
-    QByteArray windows;
-    for (int i = 0; i < depth; ++i)
-        windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
-    for (int i = 0; i < depth; ++i)
-        windows += "</WidgetSet></PopWindow>";
-    // The stage's set is the first; each window's own set one more.
-    QTest::newRow("pop-up windows")
-        << project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>")
-        << ProjectSerializer::maxWidgetSetDepth;
+    const auto nestedWindows = [](int count) {
+        QByteArray windows;
+        for (int i = 0; i < count; ++i)
+            windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
+        for (int i = 0; i < count; ++i)
+            windows += "</WidgetSet></PopWindow>";
+        return project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>");
+    };
+    // The stage's set is the first; each window's own set one more. What the
+    // sets too deep to read hold is left out of the next save, as unknown
+    // kinds are.
+    const int bound = ProjectSerializer::maxWidgetSetDepth;
+    QTest::newRow("pop-up windows") << nestedWindows(depth) << bound
+                                    << QStringList{QStringLiteral("PopWindow")};
+    QTest::newRow("one window too deep") << nestedWindows(bound + 1) << bound
+                                         << QStringList{QStringLiteral("PopWindow")};
+    QTest::newRow("as deep as is read") << nestedWindows(bound) << bound << QStringList();
 }
 
 void TestProjectFile::deepNesting()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, windows);
+    QFETCH(QStringList, unread);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Deep.lx"));
     QVERIFY(writeAll(path, content));
@@ -691,6 +705,7 @@ void TestProjectFile::deepNesting()
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
     QCOMPARE(document.popWndModel.records.size(), windows);
+    QCOMPARE(document.unreadItemKinds, unread);
 }
 
 void TestProjectFile::stageFollowsDesktop()
@@ -708,6 +723,89 @@ void TestProjectFile::stageFollowsDesktop()
     QCOMPARE(document.stageHeight, desktop.height() - 170);
     QVERIFY(document.autoStageWH);
     QCOMPARE(stageChanges.count(), 1);
+}
+
+void TestProjectFile::flatViewLeftOutIsComputedForThePicture_data()
+{
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<bool>("yawStored");
+    QTest::addColumn<bool>("pitchStored");
+    QTest::addColumn<bool>("fovStored");
+
+    const QByteArray yaw = "<Yaw InitYaw=\"70\" Min=\"40\" Max=\"90\"/>";
+    const QByteArray pitch = "<Pitch InitPitch=\"30\" Min=\"20\" Max=\"45\"/>";
+    const QByteArray fov = "<Fov InitFov=\"55\" Min=\"5\" Max=\"66\" AboveFov=\"7\" HFOV=\"8\"/>";
+    QTest::newRow("none") << QByteArray() << false << false << false;
+    QTest::newRow("only the pan") << yaw << true << false << false;
+    QTest::newRow("pitch and field") << pitch + fov << false << true << true;
+    QTest::newRow("all") << yaw + pitch + fov << true << true << true;
+}
+
+void TestProjectFile::flatViewLeftOutIsComputedForThePicture()
+{
+    QFETCH(QByteArray, view);
+    QFETCH(bool, yawStored);
+    QFETCH(bool, pitchStored);
+    QFETCH(bool, fovStored);
+    QTemporaryDir dir;
+    QImage picture(300, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("flat.png"))));
+    const QString path = dir.filePath(QStringLiteral("Flat.lx"));
+    QVERIFY(writeAll(path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\">" + view
+                                   + "</Panorama></PanoramaSet>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    LxPanoInfo &pano = *document.panoModel.records.at(0);
+    QVERIFY(pano.loadImage());
+
+    // What the file left out is the view a picture of that size opens on.
+    LxPanoInfo computed;
+    computed.type = 3;
+    computed.width = 300;
+    computed.height = 120;
+    computed.computeDefaultView();
+    QCOMPARE(computed.yaw, 150.0f);   // the picture's centre, not its corner
+    QCOMPARE(computed.pitch, 60.0f);
+    QCOMPARE(pano.yaw, yawStored ? 70.0f : computed.yaw);
+    QCOMPARE(pano.minYaw, yawStored ? 40.0f : computed.minYaw);
+    QCOMPARE(pano.maxYaw, yawStored ? 90.0f : computed.maxYaw);
+    QCOMPARE(pano.pitch, pitchStored ? 30.0f : computed.pitch);
+    QCOMPARE(pano.minPitch, pitchStored ? 20.0f : computed.minPitch);
+    QCOMPARE(pano.maxPitch, pitchStored ? 45.0f : computed.maxPitch);
+    QCOMPARE(pano.fov, fovStored ? 55.0f : computed.fov);
+    QCOMPARE(pano.minFov, fovStored ? 5.0f : computed.minFov);
+    QCOMPARE(pano.maxFov, fovStored ? 66.0f : computed.maxFov);
+    QCOMPARE(pano.aboveFov, fovStored ? 7.0f : computed.aboveFov);
+    QCOMPARE(pano.hfov, fovStored ? 8.0f : computed.hfov);
+
+    // Loading again changes nothing.
+    const float yawBefore = pano.yaw;
+    QVERIFY(pano.loadImage());
+    QCOMPARE(pano.yaw, yawBefore);
+}
+
+void TestProjectFile::outputFolderStaysInsideOutput_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("plain") << "museum.lx" << "museum";
+    QTest::newRow("dots") << "...lx" << "_";
+    QTest::newRow("control character") << "a\x01" "b.lx" << "a_b";
+}
+
+void TestProjectFile::outputFolderStaysInsideOutput()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, folderName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(writeAll(path, project("<System><Stage Width=\"800\" Height=\"600\"/></System>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    QCOMPARE(document.publishSettings.ProjectName, QFileInfo(path).completeBaseName());
+    QCOMPARE(document.publishSettings.outputPath,
+             UserPreferences::instance()->Output + QDir::separator() + folderName);
 }
 
 void TestProjectFile::failedWriteKeepsOldFile()

@@ -47,6 +47,7 @@ private slots:
     void copyLandsAtCornerSelectedAndNumbered();
     void newWindowNeverTakesATakenName();
     void copyOfLoadingBar();
+    void copyOfEditedWindowJoinsWindowList();
     void copyRefused_data();
     void copyRefused();
     void deleteRestoresListOrderAndPlaces_data();
@@ -245,6 +246,27 @@ void TestStageEditing::copyOfLoadingBar()
     QCOMPARE(copy->center, scene->progressBar->pos() + QPointF(bar.width(), bar.height()));
 }
 
+void TestStageEditing::copyOfEditedWindowJoinsWindowList()
+{
+    enter(LxDocument::PopupWindowItems);
+    LxScene *scene = m_stage->scene;
+    m_window->setSelected(true);
+    scene->copySelectedItem();
+
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 2);
+    WidgetItem *copy = m_stage->document->popWndModel.records.last();
+    QVERIFY(copy != m_window);
+    QVERIFY(m_window->items.isEmpty());
+    QVERIFY(!m_window->isAncestorOf(copy));
+    QCOMPARE(copy->parentItem(), scene->stageFrame);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{copy});
+    QCOMPARE(activeStack(), &m_window->undoStack);
+
+    activeStack()->undo();
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 1);
+    QVERIFY(!copy->scene());
+}
+
 void TestStageEditing::copyRefused_data()
 {
     QTest::addColumn<int>("kind");
@@ -428,8 +450,9 @@ void TestStageEditing::polygonHotspotIsOnlySelectable()
     QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
     QVERIFY(!polygon->resizable);
     QVERIFY(!polygon->isSelected());
-    // Undone, the item is the command's alone, and goes with it.
+    // Undone, the item is kept by the project until it closes.
     create.undo();
+    QVERIFY(list.isEmpty());
 }
 
 QTEST_MAIN(TestStageEditing)
