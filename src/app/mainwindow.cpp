@@ -7,6 +7,7 @@
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/lxtourwidget.h"
+#include "browser/projectcreatorwizard.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(QWidget *parent)
     updateWindowMenu();
     readSettings();
 
+    connect(actionNew, &QAction::triggered, this, &MainWindow::newProject);
     connect(actionOpen, &QAction::triggered, this, &MainWindow::open);
     connect(m_recentFilesMenu, &RecentFilesMenu::recentFileTriggered, this,
             &MainWindow::openChosenRecentFile);
@@ -176,6 +178,8 @@ void MainWindow::createMenus()
     for (QMenu *menu : {menuFile, menuEdit, menuView, menuWindow, menuHelp})
         menu->setStyleSheet(menuStyle);
 
+    actionNew = makeAction(this, QStringLiteral("actionNew"), tr("&New"),
+                           QStringLiteral(":/ToolBar/new.png"), QKeySequence(tr("Ctrl+N")));
     actionOpen = makeAction(this, QStringLiteral("actionOpen"), tr("&Open"),
                             QStringLiteral(":/ToolBar/open.png"), QKeySequence(tr("Ctrl+O")));
     actionSave = makeAction(this, QStringLiteral("actionSave"), tr("&Save"),
@@ -188,6 +192,7 @@ void MainWindow::createMenus()
 
     m_recentFilesMenu = new RecentFilesMenu(tr("Recent Files"), menuFile);
     m_recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
+    menuFile->addAction(actionNew);
     menuFile->addAction(actionOpen);
     menuFile->addMenu(m_recentFilesMenu);
     menuFile->addSeparator();
@@ -232,6 +237,7 @@ void MainWindow::createToolBar()
     mainToolBar->setStyleSheet(QStringLiteral(
         "QToolBar { border: none; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
         "stop: 0 rgba(110, 110, 110, 255), stop: 1 rgba(130, 130, 130, 255)); }"));
+    mainToolBar->addAction(actionNew);
     mainToolBar->addAction(actionOpen);
     mainToolBar->addAction(actionSave);
     mainToolBar->addAction(actionSaveAs);
@@ -502,6 +508,16 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     document->savedOnce = true;
     createMdiChild(document.release());
     return true;
+}
+
+void MainWindow::newProject()
+{
+    ProjectCreatorWizard wizard(this);
+    LxDocument *document = wizard.createProject();
+    if (!document)
+        return;
+    createMdiChild(document)->setWindowModified(true);
+    m_recentFilesMenu->addRecentFile(document->filePath);
 }
 
 void MainWindow::open()

@@ -72,6 +72,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    void newProject();
     void open();
     void openChosenRecentFile(const QString &path);
     void save();
@@ -128,6 +129,7 @@ private:
     bool m_windowBound = false;
     QMetaObject::Connection m_editStateConnection;
 
+    QAction *actionNew = nullptr;
     QAction *actionOpen = nullptr;
     QAction *actionSave = nullptr;
     QAction *actionSaveAs = nullptr;

@@ -183,7 +183,7 @@ void TestMainWindow::startsWithNoProject()
     QVERIFY(window.projectWindows().isEmpty());
     for (const char *name : {"actionSave", "actionSaveAs", "actionShowHideGlobalItem", "actionShowHideLocalItem"})
         QVERIFY2(!action(window, name)->isEnabled(), name);
-    for (const char *name : {"actionOpen", "actionExit", "actionAbout"})
+    for (const char *name : {"actionNew", "actionOpen", "actionExit", "actionAbout"})
         QVERIFY2(action(window, name)->isEnabled(), name);
     for (const char *name : {"menuEdit", "menuView", "menuWindow"})
         QVERIFY2(!window.findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled(), name);

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QSize>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -33,9 +34,9 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
 
-// Runs work on the modal dialog that action opens, once it is showing, and
-// then runs action; the dialog must be closed by work. False when no modal
-// dialog came up.
-bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action);
+// Runs action, and each work in turn on the next modal dialog that comes up
+// while it runs (progress dialogs aside), once that dialog shows; each work
+// must close its dialog. Returns how many dialogs were handled.
+int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action);
 
 } // namespace TestSupport
