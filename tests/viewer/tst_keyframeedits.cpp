@@ -218,6 +218,9 @@ void TestKeyFrameEdits::selection()
     QCOMPARE(fixture.selectedSeconds(), selected);
     QCOMPARE(fixture.edits.cursorSecond(), presses.last().second);
     QCOMPARE(fixture.edits.isDragging(), !selected.isEmpty());
+    // Without a selection no floor is left behind to hold the mouse back.
+    if (selected.isEmpty())
+        QVERIFY(fixture.edits.dragTo(0));
 }
 
 // Frames selected on one layer are never dragged with another's.

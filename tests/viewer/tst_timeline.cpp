@@ -500,6 +500,12 @@ void TestTimeline::axisLength()
     QCOMPARE(timeline.scrollBar("pHScrollBar")->maximum(), std::max(0, expected));
     QCOMPARE(timeline.scrollBar("pHScrollBar")->pageStep(), visible * 10);
     QVERIFY(timeline.scrollBar("pVScrollBar")->maximum() >= 0);
+
+    // The ranges follow the editor's size.
+    timeline.widget.resize(width / 2, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(timeline.frames()->visibleSeconds() < visible);
+    QCOMPARE(timeline.scrollBar("pHScrollBar")->pageStep(), timeline.frames()->visibleSeconds() * 10);
 }
 
 void TestTimeline::editedTourSavesAndReopens()
