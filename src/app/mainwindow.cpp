@@ -16,6 +16,7 @@
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/toolboxdockwidget.h"
+#include "viewer/timelinewidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -377,10 +379,28 @@ void MainWindow::createDocks()
     m_dockLayout.addDock(QStringLiteral("property"), m_propertyDock,
                          {origin + QPoint(550, 100), QSize(280, 500), false, true});
 
+    // The tour timeline stays below the stage; it shows while a tour is
+    // edited (edit state 6), in place of the tool box.
+    m_timeLineDock = new QDockWidget(tr("TimeLine"), this);
+    m_timeLineDock->setObjectName(QStringLiteral("pTimeLineDockWidget"));
+    m_timeLineWidget = new TimeLineWidget(m_timeLineDock);
+    m_timeLineWidget->setObjectName(QStringLiteral("pTimeLineWidget"));
+    m_timeLineDock->setWidget(m_timeLineWidget);
+    addDockWidget(Qt::BottomDockWidgetArea, m_timeLineDock);
+    m_timeLineDock->setAllowedAreas(Qt::NoDockWidgetArea);
+    auto *timeLineTitle = new QLabel(tr("TimeLine"), m_timeLineDock);
+    timeLineTitle->setStyleSheet(QStringLiteral("color: white; background-color:rgba(60,60,60,128)"));
+    m_timeLineDock->setTitleBarWidget(timeLineTitle);
+    m_timeLineDock->setStyleSheet(QStringLiteral("background-color:rgba(110,110,110,128)"));
+    m_timeLineDock->hide();
+    m_dockLayout.addDock(QStringLiteral("timeline"), m_timeLineDock,
+                         {origin + QPoint(255, 600), QSize(888, 150), false, false});
+
     m_dockToggles = {
         {m_toolBoxDock, QKeySequence()},
         {m_propertyDock, QKeySequence()},
         {pModelDockWidget, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {m_timeLineDock, QKeySequence(Qt::CTRL | Qt::Key_T)},
     };
 }
 
@@ -612,6 +632,7 @@ void MainWindow::bindDocument(MdiChild *window)
         m_toolBoxDock->setDocument(nullptr);
         pLxMapWidget->setDocument(nullptr);
         pLxTourWidget->setDocument(nullptr);
+        m_timeLineWidget->setDocument(nullptr);
         m_propertyDock->setDocument(nullptr);
         m_undoGroup->setActiveStack(nullptr);
         pWidgetTreeDockWidget->setDocument(nullptr);
@@ -624,6 +645,7 @@ void MainWindow::bindDocument(MdiChild *window)
     m_toolBoxDock->setDocument(document);
     pLxMapWidget->setDocument(document);
     pLxTourWidget->setDocument(document);
+    m_timeLineWidget->setDocument(document);
     m_propertyDock->setDocument(document);
     pWidgetTreeDockWidget->setDocument(document);
     // Makes the first panorama current.
@@ -665,6 +687,8 @@ void MainWindow::switchStatus()
 void MainWindow::editStateChanged(int nEditState)
 {
     const bool onTimeline = nEditState == LxDocument::TourTimeline;
+    m_timeLineDock->setVisible(onTimeline);
+    m_timeLineDock->toggleViewAction()->setEnabled(onTimeline);
     m_toolBoxDock->setVisible(!onTimeline);
     m_toolBoxDock->toggleViewAction()->setEnabled(!onTimeline);
 }

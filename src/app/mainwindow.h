@@ -25,6 +25,7 @@ class QToolBar;
 class QToolBox;
 class QUndoGroup;
 class RecentFilesMenu;
+class TimeLineWidget;
 class ToolBoxDockWidget;
 class WidgetTreeDockWidget;
 
@@ -53,6 +54,8 @@ public:
     LxMapWidget *mapList() const { return pLxMapWidget; }
     LxTourWidget *tourList() const { return pLxTourWidget; }
     WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
+    QDockWidget *timeLineDock() const { return m_timeLineDock; }
+    TimeLineWidget *timeLineWidget() const { return m_timeLineWidget; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -115,6 +118,8 @@ private:
     LxMapWidget *pLxMapWidget = nullptr;
     LxTourWidget *pLxTourWidget = nullptr;
     WidgetTreeDockWidget *pWidgetTreeDockWidget = nullptr;
+    QDockWidget *m_timeLineDock = nullptr;
+    TimeLineWidget *m_timeLineWidget = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     DockLayout m_dockLayout;
     // The docks' show/hide toggles in the Window menu, in its order (not the

@@ -21,6 +21,7 @@ LxDocument::LxDocument(const QString &projectFilePath)
     publishSettings.load(autoStageWH);
     // Nothing may keep pointing at a record that a list removes.
     panoModel.aboutToDelete = [this](const QList<LxPanoInfo *> &panos) {
+        emit panoramasAboutToBeRemoved(panos);
         forgetRecords(panos);
         // Key frames point at their panorama, and playback follows them.
         tourModel.removePanoFromTours(panos);

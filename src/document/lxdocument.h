@@ -177,6 +177,8 @@ signals:
     void play();
     void stop();
     void WidgetModelChanged();
+    // The panoramas are about to be deleted, and their key frames with them.
+    void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);
 
 private:
     // Puts the stack into the undo group when it is not there and makes it

@@ -18,9 +18,12 @@
 #include "stage/lxview.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
+#include "viewer/frameeditor.h"
+#include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
+#include "viewer/timelinewidget.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QPushButton>
@@ -68,6 +72,22 @@ QString writeProject(const QString &parent, const QString &name, const QStringLi
     return serializer.save(path) ? path : QString();
 }
 
+// A copy of the museum fixture project with small images of its panoramas.
+QString copyMuseum(const QString &parent)
+{
+    const QString folder = parent + QStringLiteral("/museum");
+    QDir().mkpath(folder + QStringLiteral("/pano"));
+    const QString path = folder + QStringLiteral("/museum.lx");
+    if (!QFile::copy(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx")), path))
+        return QString();
+    for (const char *image : {"sphere", "cylinder", "cube", "flat"}) {
+        QImage picture(image == QLatin1String("cube") ? 48 : 32, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.save(folder + QStringLiteral("/pano/") + QLatin1String(image) + QStringLiteral(".png"));
+    }
+    return path;
+}
+
 QAction *action(const MainWindow &window, const char *name)
 {
     return window.findChild<QAction *>(QLatin1String(name));
@@ -93,7 +113,7 @@ QStringList messageTexts(const FakeUiServices &ui)
 // The docks whose place is kept in the settings store, in the layout's order.
 QList<QDockWidget *> docksOf(const MainWindow &window)
 {
-    return {window.toolBoxDock(), window.dataDock(), window.propertyDock()};
+    return {window.toolBoxDock(), window.dataDock(), window.propertyDock(), window.timeLineDock()};
 }
 
 QUndoStack *panoStack(MdiChild *window)
@@ -130,6 +150,7 @@ private slots:
     void timelineStateHidesTheToolBox();
     void dataPagesImportIntoTheirOwnProject();
     void dataWindowToggles();
+    void timelineDockEditsTheCurrentTour();
     void repeatedActivationsDropOneEntry();
     void windowMenuListsProjects();
     void showHideToggles();
@@ -180,6 +201,8 @@ void TestMainWindow::startsWithNoProject()
     // The first start, with nothing stored.
     QCOMPARE(window.size(), QSize(800, 600));
     QVERIFY(!window.toolBoxDock()->isHidden());
+    QVERIFY(window.timeLineDock()->isHidden());
+    QVERIFY(!window.timeLineDock()->isEnabled());
     QVERIFY(window.projectWindows().isEmpty());
     for (const char *name : {"actionSave", "actionSaveAs", "actionShowHideGlobalItem", "actionShowHideLocalItem"})
         QVERIFY2(!action(window, name)->isEnabled(), name);
@@ -549,11 +572,15 @@ void TestMainWindow::timelineStateHidesTheToolBox()
     QCOMPARE(parkDocument->editState, int(LxDocument::TourTimeline));
     QVERIFY(!toolBox->isVisible());
     QVERIFY(!toolBox->toggleViewAction()->isEnabled());
+    QVERIFY(m_window->timeLineDock()->isVisible());
+    QCOMPARE(m_window->timeLineWidget()->tour(), parkDocument->currentTour);
 
     // The other project is edited on its stage again, with the tool box.
     action(*m_window, "actionPrevious")->trigger();
     QVERIFY(toolBox->isVisible());
     QVERIFY(toolBox->toggleViewAction()->isEnabled());
+    QVERIFY(!m_window->timeLineDock()->isVisible());
+    QVERIFY(!m_window->timeLineWidget()->tour());
     // The project left on its timeline comes back to its stage.
     action(*m_window, "actionNext")->trigger();
     QCOMPARE(parkDocument->editState, int(LxDocument::PanoramaItems));
@@ -640,6 +667,67 @@ void TestMainWindow::dataWindowToggles()
     QCOMPARE(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
     toggle->trigger();
     QVERIFY(data->isHidden());
+}
+
+// The timeline dock shows the tour being edited, in place of the tool box,
+// and lets go of it when its project closes.
+void TestMainWindow::timelineDockEditsTheCurrentTour()
+{
+    const QString path = copyMuseum(m_work->path());
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    QDockWidget *timeLineDock = m_window->timeLineDock();
+    TimeLineWidget *timeline = m_window->timeLineWidget();
+    QCOMPARE(timeLineDock->objectName(), QStringLiteral("pTimeLineDockWidget"));
+    QCOMPARE(timeLineDock->widget(), timeline);
+    QCOMPARE(qobject_cast<QLabel *>(timeLineDock->titleBarWidget())->text(), QStringLiteral("TimeLine"));
+    QVERIFY(!timeLineDock->isVisible());
+    QVERIFY(!timeLineDock->toggleViewAction()->isEnabled());
+    QCOMPARE(timeline->document(), document);
+
+    // The Window menu offers its toggle after the data management dock's.
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QCOMPARE(menu->actions().indexOf(timeLineDock->toggleViewAction()),
+             menu->actions().indexOf(m_window->dataDock()->toggleViewAction()) + 1);
+    QCOMPARE(timeLineDock->toggleViewAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+
+    LxTour *walk = document->tourModel.records.first();
+    QCOMPARE(walk->name, QStringLiteral("Walk"));
+    document->setCurrentTour(walk);
+    document->enterEditStatus(LxDocument::TourTimeline);
+    QVERIFY(timeLineDock->isVisible());
+    QVERIFY(timeLineDock->toggleViewAction()->isEnabled());
+    QVERIFY(!m_window->toolBoxDock()->isVisible());
+    QVERIFY(!m_window->toolBoxDock()->toggleViewAction()->isEnabled());
+    QCOMPARE(timeline->tour(), walk);
+    QCOMPARE(timeline->layerEditor()->tour(), walk);
+    QCOMPARE(walk->layers.size(), 2);
+
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QVERIFY(!timeLineDock->isVisible());
+    QVERIFY(!timeLineDock->toggleViewAction()->isEnabled());
+    QVERIFY(m_window->toolBoxDock()->isVisible());
+    QVERIFY(m_window->toolBoxDock()->toggleViewAction()->isEnabled());
+
+    // Closed while on show: hovering and resizing read nothing of it.
+    document->enterEditStatus(LxDocument::TourTimeline);
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QVERIFY(!timeline->document());
+    QVERIFY(!timeline->tour());
+    QVERIFY(!timeLineDock->isEnabled());
+    QMouseEvent hover(QEvent::MouseMove, QPointF(40, 30), QPointF(40, 30), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(timeline->frameEditor(), &hover);
+    timeLineDock->setFloating(true);
+    timeLineDock->show();
+    timeLineDock->resize(700, 260);
+    QCoreApplication::processEvents();
+    QVERIFY(!timeline->grab().isNull());
 }
 
 void TestMainWindow::repeatedActivationsDropOneEntry()
@@ -862,7 +950,8 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Layout/Default"));
-    QCOMPARE(stored.childGroups(), (QStringList{"ModelDockWidget", "mainwindow", "property", "toolbox"}));
+    QCOMPARE(stored.childGroups(),
+             (QStringList{"ModelDockWidget", "mainwindow", "property", "timeline", "toolbox"}));
     stored.beginGroup(QStringLiteral("mainwindow"));
     QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
     stored.endGroup();
