@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/foldertree.h"
+#include "app/helplauncher.h"
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
 #include "app/uiservices.h"
@@ -96,6 +97,7 @@ QString absoluteProjectPath(const QString &path)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
+    , m_helpLauncher(std::make_unique<HelpLauncher>())
 {
     initShellResources();
     setObjectName(QStringLiteral("MainWindow"));
@@ -138,6 +140,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(actionNext, &QAction::triggered, pMdiArea, &QMdiArea::activateNextSubWindow);
     connect(actionPrevious, &QAction::triggered, pMdiArea, &QMdiArea::activatePreviousSubWindow);
     connect(actionAbout, &QAction::triggered, this, &MainWindow::about);
+    connect(actionHelp, &QAction::triggered, this, &MainWindow::Help);
+    connect(m_helpDocumentAction, &QAction::triggered, this, &MainWindow::showDocumentation);
     connect(m_globalToggle, &QAction::triggered, this, &MainWindow::showHideGlobalItem);
     connect(m_localToggle, &QAction::triggered, this, &MainWindow::showHideLocalItem);
     connect(m_dataWindowAction, &QAction::triggered, this, &MainWindow::showDataWindow);
@@ -218,7 +222,9 @@ void MainWindow::createMenus()
     actionPrevious = makeAction(this, QStringLiteral("actionPrevious"), tr("Previous"));
 
     actionAbout = makeAction(this, QStringLiteral("actionAbout"), tr("&About"));
+    actionHelp = makeAction(this, QStringLiteral("actionHelp"), tr("Help"));
     menuHelp->addAction(actionAbout);
+    menuHelp->addAction(actionHelp);
 
     m_projectActions = {actionSave, actionSaveAs};
 }
@@ -261,6 +267,10 @@ void MainWindow::createToolBar()
     m_dataWindowAction->setToolTip(tr("Data Window"));
     mainToolBar->addAction(m_dataWindowAction);
     m_projectActions << m_dataWindowAction;
+    m_helpDocumentAction = makeAction(this, QStringLiteral("actionHelpDocument"), QString(),
+                                      QStringLiteral(":/ToolBar/help.png"), QKeySequence::HelpContents);
+    m_helpDocumentAction->setToolTip(tr("Help Document"));
+    mainToolBar->addAction(m_helpDocumentAction);
 }
 
 // The View menu and the tool bar carry the same eight operations, each with
@@ -703,4 +713,14 @@ void MainWindow::about()
     message.text = QStringLiteral("Skyloom Maker 2.0\nMade by Skyloom");
     message.styleSheet = UiServices::darkStyleSheet;
     UiServices::instance().showMessage(nullptr, message);
+}
+
+void MainWindow::Help()
+{
+    m_helpLauncher->showPage(QStringLiteral("index.html"));
+}
+
+void MainWindow::showDocumentation()
+{
+    Help();
 }

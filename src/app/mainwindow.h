@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
+class HelpLauncher;
 class LxDocument;
 class LxMapWidget;
 class LxPanoWidget;
@@ -53,6 +56,7 @@ public:
     LxMapWidget *mapList() const { return pLxMapWidget; }
     LxTourWidget *tourList() const { return pLxTourWidget; }
     WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
+    HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -81,6 +85,9 @@ private slots:
     void updateWindowMenu();
     void editStateChanged(int nEditState);
     void about();
+    // Help and Help Document: the help viewer on the contents page.
+    void Help();
+    void showDocumentation();
     void switchStatus();
     void showDataWindow();
 
@@ -137,9 +144,12 @@ private:
     QAction *actionNext = nullptr;
     QAction *actionPrevious = nullptr;
     QAction *actionAbout = nullptr;
+    QAction *actionHelp = nullptr;
+    QAction *m_helpDocumentAction = nullptr;
     QAction *m_globalToggle = nullptr;
     QAction *m_localToggle = nullptr;
     QAction *m_dataWindowAction = nullptr;
     // Enabled only while a project window is open.
     QList<QAction *> m_projectActions;
+    std::unique_ptr<HelpLauncher> m_helpLauncher;
 };
