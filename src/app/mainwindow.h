@@ -88,6 +88,13 @@ private slots:
     // Help and Help Document: the help viewer on the contents page.
     void Help();
     void showDocumentation();
+    // The web site and the support page in the desktop's browser.
+    void Website();
+    void Feedback();
+    // Opens a new update dialog; its accepted() leads to updateAccepted().
+    void checkUpadte();
+    // Starts the verified installer that the sending update dialog fetched.
+    void updateAccepted();
     void switchStatus();
     void showDataWindow();
 
@@ -103,6 +110,8 @@ private:
     // Aligns or spaces the selection on the active project's stage.
     void arrangeOnStage(void (LxScene::*operation)());
     void showOpenFailure(const QString &path, const QString &reason);
+    // Opens the address of a web setting, or says which setting to fill in.
+    void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;
 
     QMdiArea *pMdiArea = nullptr;
@@ -145,7 +154,11 @@ private:
     QAction *actionPrevious = nullptr;
     QAction *actionAbout = nullptr;
     QAction *actionHelp = nullptr;
+    QAction *actionFeed_back = nullptr;
+    QAction *actionWebsite = nullptr;
+    QAction *actionCheck_for_Update = nullptr;
     QAction *m_helpDocumentAction = nullptr;
+    QAction *m_feedbackToolAction = nullptr;
     QAction *m_globalToggle = nullptr;
     QAction *m_localToggle = nullptr;
     QAction *m_dataWindowAction = nullptr;
