@@ -1,9 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/foldertree.h"
+#include "app/helplauncher.h"
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
+#include "app/shellsettings.h"
 #include "app/uiservices.h"
+#include "app/updatedlg.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/lxtourwidget.h"
@@ -29,12 +32,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolBox>
 #include <QUndoGroup>
+#include <QUrl>
 
 #include <memory>
 
@@ -90,6 +95,16 @@ struct ArrangeButton
     StageOperation operation;
 };
 
+// The web page a setting names, or an empty address when it names none: the
+// address must not open a file or start a program.
+QUrl webPage(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    const bool web = url.isValid() && !url.host().isEmpty()
+                     && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return web ? url : QUrl();
+}
+
 QString absoluteProjectPath(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -99,6 +114,7 @@ QString absoluteProjectPath(const QString &path)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
+    , m_helpLauncher(std::make_unique<HelpLauncher>())
 {
     initShellResources();
     setObjectName(QStringLiteral("MainWindow"));
@@ -142,6 +158,12 @@ MainWindow::MainWindow(QWidget *parent)
     connect(actionNext, &QAction::triggered, pMdiArea, &QMdiArea::activateNextSubWindow);
     connect(actionPrevious, &QAction::triggered, pMdiArea, &QMdiArea::activatePreviousSubWindow);
     connect(actionAbout, &QAction::triggered, this, &MainWindow::about);
+    connect(actionCheck_for_Update, &QAction::triggered, this, &MainWindow::checkUpadte);
+    connect(actionHelp, &QAction::triggered, this, &MainWindow::Help);
+    connect(actionFeed_back, &QAction::triggered, this, &MainWindow::Feedback);
+    connect(actionWebsite, &QAction::triggered, this, &MainWindow::Website);
+    connect(m_helpDocumentAction, &QAction::triggered, this, &MainWindow::showDocumentation);
+    connect(m_feedbackToolAction, &QAction::triggered, this, &MainWindow::Feedback);
     connect(m_globalToggle, &QAction::triggered, this, &MainWindow::showHideGlobalItem);
     connect(m_localToggle, &QAction::triggered, this, &MainWindow::showHideLocalItem);
     connect(m_dataWindowAction, &QAction::triggered, this, &MainWindow::showDataWindow);
@@ -225,7 +247,19 @@ void MainWindow::createMenus()
     actionPrevious = makeAction(this, QStringLiteral("actionPrevious"), tr("Previous"));
 
     actionAbout = makeAction(this, QStringLiteral("actionAbout"), tr("&About"));
+    actionHelp = makeAction(this, QStringLiteral("actionHelp"), tr("Help"));
+    actionFeed_back = makeAction(this, QStringLiteral("actionFeed_back"), tr("Feedback"));
+    // The caption names the site's domain when one is set.
+    const QString websiteHost = webPage(ShellSettings::websiteAddress()).host();
+    actionWebsite = makeAction(this, QStringLiteral("actionWebsite"),
+                               websiteHost.isEmpty() ? tr("Website")
+                                                     : tr("Website (%1)").arg(websiteHost));
+    actionCheck_for_Update = makeAction(this, QStringLiteral("actionCheck_for_Update"), tr("Check for Update"));
     menuHelp->addAction(actionAbout);
+    menuHelp->addAction(actionHelp);
+    menuHelp->addAction(actionFeed_back);
+    menuHelp->addAction(actionWebsite);
+    menuHelp->addAction(actionCheck_for_Update);
 
     m_projectActions = {actionSave, actionSaveAs};
 }
@@ -269,6 +303,14 @@ void MainWindow::createToolBar()
     m_dataWindowAction->setToolTip(tr("Data Window"));
     mainToolBar->addAction(m_dataWindowAction);
     m_projectActions << m_dataWindowAction;
+    m_helpDocumentAction = makeAction(this, QStringLiteral("actionHelpDocument"), QString(),
+                                      QStringLiteral(":/ToolBar/help.png"), QKeySequence::HelpContents);
+    m_helpDocumentAction->setToolTip(tr("Help Document"));
+    mainToolBar->addAction(m_helpDocumentAction);
+    m_feedbackToolAction = makeAction(this, QStringLiteral("actionFeedbackTool"), QString(),
+                                      QStringLiteral(":/ToolBar/feedback.png"));
+    m_feedbackToolAction->setToolTip(tr("Feedback"));
+    mainToolBar->addAction(m_feedbackToolAction);
 }
 
 // The View menu and the tool bar carry the same eight operations, each with
@@ -743,4 +785,60 @@ void MainWindow::about()
     message.text = QStringLiteral("Skyloom Maker 2.0\nMade by Skyloom");
     message.styleSheet = UiServices::darkStyleSheet;
     UiServices::instance().showMessage(nullptr, message);
+}
+
+void MainWindow::Help()
+{
+    m_helpLauncher->showPage(QStringLiteral("index.html"));
+}
+
+void MainWindow::showDocumentation()
+{
+    Help();
+}
+
+void MainWindow::Website()
+{
+    openWebSetting(ShellSettings::websiteAddress(), ShellSettings::websiteKey);
+}
+
+void MainWindow::Feedback()
+{
+    openWebSetting(ShellSettings::feedbackAddress(), ShellSettings::feedbackKey);
+}
+
+void MainWindow::openWebSetting(const QString &address, const char *key)
+{
+    const QUrl url = webPage(address);
+    if (url.isEmpty()) {
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("No web page address is set: fill in %1 with an http or https address.")
+                                           .arg(ShellSettings::describeSetting(key)));
+        return;
+    }
+    UiServices::instance().openUrl(url);
+}
+
+void MainWindow::checkUpadte()
+{
+    auto *dialog = new UpdateDlg(this);
+    connect(dialog, &QDialog::accepted, this, &MainWindow::updateAccepted);
+    dialog->show();
+}
+
+void MainWindow::updateAccepted()
+{
+    auto *dialog = qobject_cast<UpdateDlg *>(sender());
+    const QString installer = dialog ? dialog->downloadedPath() : QString();
+    UiServices::instance().warning(nullptr, tr("Warning"),
+                                   tr("You must close every Skyloom instance to continue installation"));
+    if (installer.isEmpty())
+        return;
+    // The download arrives as a plain file; only its owner may run it.
+    QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QProcess::startDetached(installer, {}, QFileInfo(installer).absolutePath())) {
+        UiServices::instance().critical(nullptr, tr("Error"),
+                                        tr("The installer %1 could not be started.")
+                                            .arg(QDir::toNativeSeparators(installer)));
+    }
 }

@@ -9,6 +9,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
+class HelpLauncher;
 class LxDocument;
 class LxMapWidget;
 class LxPanoWidget;
@@ -56,6 +59,7 @@ public:
     WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
     QDockWidget *timeLineDock() const { return m_timeLineDock; }
     TimeLineWidget *timeLineWidget() const { return m_timeLineWidget; }
+    HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -85,6 +89,16 @@ private slots:
     void updateWindowMenu();
     void editStateChanged(int nEditState);
     void about();
+    // Help and Help Document: the help viewer on the contents page.
+    void Help();
+    void showDocumentation();
+    // The web site and the support page in the desktop's browser.
+    void Website();
+    void Feedback();
+    // Opens a new update dialog; its accepted() leads to updateAccepted().
+    void checkUpadte();
+    // Starts the verified installer that the sending update dialog fetched.
+    void updateAccepted();
     void switchStatus();
     void showDataWindow();
 
@@ -100,6 +114,8 @@ private:
     // Aligns or spaces the selection on the active project's stage.
     void arrangeOnStage(void (LxScene::*operation)());
     void showOpenFailure(const QString &path, const QString &reason);
+    // Opens the address of a web setting, or says which setting to fill in.
+    void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;
 
     QMdiArea *pMdiArea = nullptr;
@@ -144,9 +160,16 @@ private:
     QAction *actionNext = nullptr;
     QAction *actionPrevious = nullptr;
     QAction *actionAbout = nullptr;
+    QAction *actionHelp = nullptr;
+    QAction *actionFeed_back = nullptr;
+    QAction *actionWebsite = nullptr;
+    QAction *actionCheck_for_Update = nullptr;
+    QAction *m_helpDocumentAction = nullptr;
+    QAction *m_feedbackToolAction = nullptr;
     QAction *m_globalToggle = nullptr;
     QAction *m_localToggle = nullptr;
     QAction *m_dataWindowAction = nullptr;
     // Enabled only while a project window is open.
     QList<QAction *> m_projectActions;
+    std::unique_ptr<HelpLauncher> m_helpLauncher;
 };
