@@ -66,9 +66,12 @@ public:
     // copies start without one.
 
     // Stores the colour and rebuilds every skin picture tinted with it. It
-    // does not repaint: the caller updates the item.
+    // does not repaint: the caller updates the item. For example
+    //     copy->setScrollBarColor(scrollBarColor);        // createAt
+    //     item->setScrollBarColor(picked); item->update(); // the panel
     void setScrollBarColor(const QColor &color);
     // Drops every skin picture; the bars and button pictures are then empty.
+    // The item frees its skin itself when it goes; no destructor calls this.
     void releaseScrollBarImages();
     // Loads the pictures of one direction that are not loaded yet.
     void loadScrollBarImages(bool vertical);
@@ -83,7 +86,9 @@ public:
     // The horizontal bar along the bottom and the vertical bar along the
     // right edge of the rect, in paintContent's coordinates. The flag says
     // whether the other bar is drawn too, which leaves the corner to it.
-    // Nothing is drawn where the rect is too small for the bar.
+    // Nothing is drawn where the rect is too small for the bar. From
+    // paintContent, with both bars: paintHScrollBar(painter, true);
+    // paintVScrollBar(painter, true).
     void paintHScrollBar(QPainter *painter, bool alsoVertical) const;
     void paintVScrollBar(QPainter *painter, bool alsoHorizontal) const;
 
