@@ -807,15 +807,19 @@ void TestMainWindow::showHideToggles()
 
     // The component list shows the hidden item unchecked.
     WidgetTreeModel *components = m_window->componentList()->model();
-    const QModelIndex hall = components->index(0, 0);
-    QCOMPARE(hall.data().toString(), QStringLiteral("hall"));
+    // Each toggle rebuilds the list, so its indexes are taken afresh.
+    const auto panoRowState = [components] {
+        const QModelIndex hall = components->index(0, 0);
+        return components->index(0, 0, hall).data(Qt::CheckStateRole).toInt();
+    };
+    QCOMPARE(components->index(0, 0).data().toString(), QStringLiteral("hall"));
     local->trigger();
     QVERIFY(!panoItem->isVisible());
     QVERIFY(skinItem->isVisible());
-    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(panoRowState(), int(Qt::Unchecked));
     local->trigger();
     QVERIFY(panoItem->isVisible());
-    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(panoRowState(), int(Qt::Checked));
 
     // Nothing to toggle without a current panorama.
     document->currentPano = nullptr;
