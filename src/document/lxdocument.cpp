@@ -1,5 +1,6 @@
 #include "document/lxdocument.h"
 
+#include "actions/lxactpopupimage.h"
 #include "app/uiservices.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
@@ -168,26 +169,59 @@ bool LxDocument::hasItemOfType(int widgetType) const
     return false;
 }
 
-void LxDocument::removePopWndActions(const QStringList &windowNames)
+QVector<WidgetItem *> LxDocument::itemsWithActions() const
 {
-    auto clean = [&windowNames](const QVector<WidgetItem *> &items) {
-        for (WidgetItem *item : items) {
-            if (item)
-                item->actionModel.removePopupWindows(windowNames);
-        }
-    };
-    clean(stageItems);
+    QVector<WidgetItem *> items = stageItems;
     for (const LxPanoInfo *pano : std::as_const(panoModel.records))
-        clean(pano->items);
+        items += pano->items;
     for (const LxPanoInfo *map : std::as_const(mapModel.records))
-        clean(map->items);
-    // Web-map items and the children of the other windows carry actions as
-    // well; left alone they would open windows that no longer exist.
-    clean(webMapInfo.items);
+        items += map->items;
+    items += webMapInfo.items;
     for (int row = 0; row < popWndModel.rowCount(); ++row) {
         if (const PopWindow *window = popWndModel.popWindowAt(row))
-            clean(window->items);
+            items += window->items;
     }
+    items.removeAll(nullptr);
+    return items;
+}
+
+void LxDocument::removePopWndActions(const QStringList &windowNames)
+{
+    // Web-map items and the children of the other windows carry actions as
+    // well; left alone they would open windows that no longer exist.
+    const QVector<WidgetItem *> items = itemsWithActions();
+    for (WidgetItem *item : items)
+        item->actionModel.removePopupWindows(windowNames);
+}
+
+void LxDocument::deletePopupWindow(const QString &windowName)
+{
+    PopWindow *window = nullptr;
+    for (int row = 0; row < popWndModel.rowCount() && !window; ++row) {
+        PopWindow *candidate = popWndModel.popWindowAt(row);
+        if (candidate && candidate->name == windowName)
+            window = candidate;
+    }
+    if (!window)
+        return;
+    if (scene && scene->shownPopup == window)
+        scene->closePopWnd();
+    delStack(&window->undoStack);
+    popWndModel.removeByName(windowName);
+    removePopWndActions(QStringList{windowName});
+}
+
+bool LxDocument::showsImageInWindow(const QString &windowName) const
+{
+    const QVector<WidgetItem *> items = itemsWithActions();
+    for (const WidgetItem *item : items) {
+        for (const LxAction *action : item->actionModel.actions()) {
+            const auto *popImage = dynamic_cast<const LxActPopupImage *>(action);
+            if (popImage && popImage->windowName == windowName)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString LxDocument::projectFolder() const

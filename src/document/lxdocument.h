@@ -83,6 +83,11 @@ public:
     bool hasItemOfType(int widgetType) const;
     // Takes the windows, about to be deleted, out of every item's actions.
     void removePopWndActions(const QStringList &windowNames);
+    // Deletes the pop-up window of that name at once, without undo: off the
+    // stage, with its undo history and every action that opens it.
+    void deletePopupWindow(const QString &windowName);
+    // Whether a pop-image action of any item shows its picture in the window.
+    bool showsImageInWindow(const QString &windowName) const;
     // A tour through every panorama in list order, made current for editing.
     void addTour();
 
@@ -184,6 +189,9 @@ private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);
+    // Every item that carries actions: the global skin, the panoramas', the
+    // maps', the web map's and the pop-up windows' children.
+    QVector<WidgetItem *> itemsWithActions() const;
     // Lets go of panoramas or maps that a list is about to delete: the stage
     // and its viewers, and the current panorama or map, which becomes none.
     void forgetRecords(const QList<LxPanoInfo *> &records);

@@ -2,6 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "properties/actmenu.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
@@ -232,6 +233,7 @@ void LxScene::detachDocument()
     if (!doc)
         return;
     dataMenu.reset();
+    actionMenu.reset();
     polygonPoints.clear();
     // Nothing the stage does from here on may reach the document.
     const QSignalBlocker blocker(this);
@@ -907,14 +909,10 @@ void LxScene::deleteSelection()
 
 void LxScene::deletePopupWindow(PopWindow *window)
 {
-    const QString windowName = window->name;
+    // The shown window is the one deleted: the stage goes back to the
+    // panorama's items either way.
     closePopWnd();
-    document->delStack(&window->undoStack);
-    // The document must not keep pointing at the window deleted below.
-    if (document->currentPopWnd == window)
-        document->setCurrentPopWnd(nullptr);
-    document->popWndModel.removeByName(windowName);
-    document->removePopWndActions(QStringList{windowName});
+    document->deletePopupWindow(window->name);
 }
 
 void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -1040,8 +1038,8 @@ void LxScene::openContextMenu(QPoint screenPos)
             popupDataMenu(DataSelectQMenu::Maps, screenPos);
             break;
         }
-        // Any other widget item opens the menu of its actions, which the
-        // stage does not offer yet.
+        if (auto *widget = dynamic_cast<WidgetItem *>(item))
+            popupActionMenu(widget, screenPos);
         if (type == WidgetType::typeId(WidgetType::Hotspot))
             radarOrHotspot = true;
         break;
@@ -1050,6 +1048,18 @@ void LxScene::openContextMenu(QPoint screenPos)
         popupDataMenu(DataSelectQMenu::Maps, screenPos);
     if (selected.isEmpty() && document->editState == LxDocument::PanoramaItems)
         popupDataMenu(DataSelectQMenu::Panoramas, screenPos);
+}
+
+void LxScene::popupActionMenu(WidgetItem *item, QPoint screenPos)
+{
+    if (!actionMenu)
+        actionMenu = std::make_unique<ActMenu>();
+    actionMenu->setDocument(document);
+    actionMenu->setModel(&item->actionModel);
+    // An action added to a kind that keeps none would be invisible and lost
+    // on save: such items offer "Copy" alone.
+    actionMenu->setAddEntriesVisible(WidgetType::carriesActions(item->type() - QGraphicsItem::UserType));
+    actionMenu->popup(screenPos);
 }
 
 void LxScene::popupDataMenu(int kind, QPoint screenPos)

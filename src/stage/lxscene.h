@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class ActMenu;
 class DataSelectQMenu;
 class LxDocument;
 class LxPanoInfo;
@@ -117,6 +118,9 @@ public:
     QGraphicsPolygonItem *polygonPreview = nullptr;
     // The panorama or map menu of the last right click; replaced by the next.
     std::unique_ptr<DataSelectQMenu> dataMenu;
+    // The actions menu of a right click on a widget item, made on first use
+    // and bound to the item clicked last.
+    std::unique_ptr<ActMenu> actionMenu;
     // The global skin items taken over from a detached document; the stage
     // deletes them.
     QVector<WidgetItem *> detachedStageItems;
@@ -201,6 +205,8 @@ private:
     void releaseOnWebMap();
     void openContextMenu(QPoint screenPos);
     void popupDataMenu(int kind, QPoint screenPos);
+    // Binds the actions menu to the item and pops it up.
+    void popupActionMenu(WidgetItem *item, QPoint screenPos);
     void switchStateByDoubleClick(QGraphicsItem *item);
     // The state before the current one, or the panorama's when there is
     // none to go back to.
