@@ -812,10 +812,13 @@ void TestMainWindow::showHideToggles()
     local->trigger();
     QVERIFY(!panoItem->isVisible());
     QVERIFY(skinItem->isVisible());
-    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    // The list is rebuilt on every toggle: its rows are looked up afresh.
+    QCOMPARE(components->index(0, 0, components->index(0, 0)).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Unchecked));
     local->trigger();
     QVERIFY(panoItem->isVisible());
-    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(components->index(0, 0, components->index(0, 0)).data(Qt::CheckStateRole).toInt(),
+             int(Qt::Checked));
 
     // Nothing to toggle without a current panorama.
     document->currentPano = nullptr;
