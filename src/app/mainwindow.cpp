@@ -574,12 +574,18 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
 
 void MainWindow::newProject()
 {
-    ProjectCreatorWizard wizard(this);
+    runProjectWizard(this);
+}
+
+int MainWindow::runProjectWizard(QWidget *parent)
+{
+    ProjectCreatorWizard wizard(parent);
     LxDocument *document = wizard.createProject();
-    if (!document)
-        return;
-    createMdiChild(document)->setWindowModified(true);
-    m_recentFilesMenu->addRecentFile(document->filePath);
+    if (document) {
+        createMdiChild(document)->setWindowModified(true);
+        m_recentFilesMenu->addRecentFile(document->filePath);
+    }
+    return wizard.execResult;
 }
 
 void MainWindow::open()
@@ -590,30 +596,35 @@ void MainWindow::open()
     if (chosen.isEmpty())
         return;
     const QString path = absoluteProjectPath(chosen);
+    if (openProjectFile(path))
+        m_recentFilesMenu->addRecentFile(path);
+}
+
+bool MainWindow::openProjectFile(const QString &path, QWidget *messageParent)
+{
+    if (path.isEmpty())
+        return false;
     QString error;
-    if (!openProject(path, &error)) {
-        showOpenFailure(path, error);
-        return;
-    }
-    m_recentFilesMenu->addRecentFile(path);
+    if (openProject(path, &error))
+        return true;
+    showOpenFailure(absoluteProjectPath(path), error, messageParent ? messageParent : this);
+    return false;
 }
 
 // An entry of the menu leaves the list as it is, whether it opens or not.
 void MainWindow::openChosenRecentFile(const QString &path)
 {
-    QString error;
-    if (!openProject(path, &error))
-        showOpenFailure(path, error);
+    openProjectFile(path);
 }
 
-void MainWindow::showOpenFailure(const QString &path, const QString &reason)
+void MainWindow::showOpenFailure(const QString &path, const QString &reason, QWidget *parent)
 {
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");
     message.text = tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason);
     message.styleSheet = UiServices::darkStyleSheet;
-    UiServices::instance().showMessage(this, message);
+    UiServices::instance().showMessage(parent, message);
 }
 
 void MainWindow::save()

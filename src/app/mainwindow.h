@@ -70,6 +70,14 @@ public slots:
     // Activates the window that shows the project file, or opens it in a new
     // one. False, with nothing shown, when the file cannot be opened.
     bool openRecentFile(const QString &strFile);
+    // The same, but a file that cannot be opened is reported with the
+    // reason, over the given window or this one; an empty path (a cancelled
+    // file dialog) stays silent.
+    bool openProjectFile(const QString &path, QWidget *messageParent = nullptr);
+    // Runs the new-project wizard over the parent and opens the project it
+    // makes, modified, at the front of the recent files. The result of the
+    // wizard's last dialog: 1 when it was accepted.
+    int runProjectWizard(QWidget *parent);
     void showHideGlobalItem();
     void showHideLocalItem();
     // A project window discarded the never-saved project at this path.
@@ -113,7 +121,7 @@ private:
     bool openProject(const QString &path, QString *errorText);
     // Aligns or spaces the selection on the active project's stage.
     void arrangeOnStage(void (LxScene::*operation)());
-    void showOpenFailure(const QString &path, const QString &reason);
+    void showOpenFailure(const QString &path, const QString &reason, QWidget *parent);
     // Opens the address of a web setting, or says which setting to fill in.
     void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;
