@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (tests/fuzz/fuzz_*.cpp) with clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer into build-fuzz/ and runs each for the given
+# number of seconds (default 60), one after another.
+#
+#   bash scripts/fuzz.sh                      # every target, 60 s each
+#   bash scripts/fuzz.sh 1800 fuzz_action     # one target for 30 minutes
+#
+# Each target starts from its seeds in tests/fuzz/corpus/<name>/ and keeps what
+# it learns in build-fuzz/corpus/<name>/. A crash, leak, time-out or sanitizer
+# report fails the run and leaves the input that caused it in
+# build-fuzz/artifacts/<name>/; turn it into a row of the ordinary tests.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${SKYLOOM_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${1:-60}
+shift || true
+
+export CC=clang CXX=clang++
+linker_flags=()
+if command -v ld.lld >/dev/null 2>&1; then
+    linker_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+SKYLOOM_BUILD_DIR=$build_dir bash "$root/scripts/build.sh" \
+    -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
+    -DSKYLOOM_BUILD_FUZZ=ON -DSKYLOOM_BUILD_TESTS=OFF -DSKYLOOM_BUILD_BENCH=OFF \
+    "${linker_flags[@]}"
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for source in "$root"/tests/fuzz/fuzz_*.cpp; do
+        targets+=("$(basename "$source" .cpp)")
+    done
+fi
+
+export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+
+failed=()
+for target in "${targets[@]}"; do
+    name=${target#fuzz_}
+    seeds=$root/tests/fuzz/corpus/$name
+    corpus=$build_dir/corpus/$name
+    artifacts=$build_dir/artifacts/$name
+    mkdir -p "$corpus" "$artifacts"
+    dictionary=()
+    if [ -f "$root/tests/fuzz/$name.dict" ]; then
+        dictionary=("-dict=$root/tests/fuzz/$name.dict")
+    fi
+    echo "== $target: $seconds s"
+    if ! "$build_dir/tests/fuzz/$target" "$corpus" "$seeds" \
+            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+            -print_final_stats=1 -artifact_prefix="$artifacts/" "${dictionary[@]}" \
+            >"$build_dir/$target.log" 2>&1; then
+        tail -n 60 "$build_dir/$target.log"
+        failed+=("$target")
+    fi
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' \
+        "$build_dir/$target.log" || true
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Fuzz targets that found a fault: ${failed[*]} (inputs in $build_dir/artifacts/)"
+    exit 1
+fi
+echo "Every fuzz target ran ${seconds} s without a report."
