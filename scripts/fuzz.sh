@@ -38,6 +38,9 @@ export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_orde
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 
+# Anything a target writes beside its artifacts (libFuzzer's own logs) stays
+# in the build folder.
+cd "$build_dir"
 failed=()
 for target in "${targets[@]}"; do
     name=${target#fuzz_}
@@ -56,9 +59,10 @@ for target in "${targets[@]}"; do
             >"$build_dir/$target.log" 2>&1; then
         tail -n 60 "$build_dir/$target.log"
         failed+=("$target")
+    else
+        grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' \
+            "$build_dir/$target.log" || true
     fi
-    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' \
-        "$build_dir/$target.log" || true
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

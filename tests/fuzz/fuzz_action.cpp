@@ -1,6 +1,7 @@
 // Reads the input as one stored action element, then uses the action the
 // ways the program does: its stored form, its call text, a copy and its
-// description in the action list.
+// description in the action list. The stored form must read back to the
+// same action, and a copy must say what the original says.
 #include "fuzzsupport.h"
 
 #include "actions/lxaction.h"
@@ -26,6 +27,14 @@ public:
     }
 };
 
+QString storedForm(const LxAction &action)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    action.writeXml(&writer);
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -48,13 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             model.data(model.index(row, column));
     }
     for (LxAction *action : model.actions()) {
-        QString text;
-        QXmlStreamWriter writer(&text);
-        action->writeXml(&writer);
-        action->callString();
+        // The call text comes first: a walk takes its source view from the
+        // carrying item then, and keeps it.
+        const QString call = action->callString();
+        const QString stored = storedForm(*action);
         std::unique_ptr<LxAction> copy(action->clone());
-        copy->callString();
+        FuzzSupport::require(copy->callString() == call, "a copy calls what the original calls");
+        FuzzSupport::require(storedForm(*copy) == stored, "a copy is stored as the original");
         LxAction::typeName(*action);
+
+        QXmlStreamReader again(stored);
+        again.readNextStartElement();
+        LxActionModel reread;
+        FuzzSupport::require(reread.readAction(&again, &layout), "a stored action reads back");
+        FuzzSupport::require(storedForm(*reread.actions().first()) == stored,
+                             "an action reads back as it was stored");
     }
     return 0;
 }

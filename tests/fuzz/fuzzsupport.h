@@ -5,16 +5,24 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace FuzzSupport {
 
-// A folder that lives as long as the process.
+// A folder that lives as long as the process; in memory where the system
+// has such a place, since saving a file waits for the disk to take it.
 inline QTemporaryDir &scratchFolder()
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                    ? QStringLiteral("/dev/shm/skyloom-fuzz-XXXXXX")
+                                    : QDir::tempPath() + QStringLiteral("/skyloom-fuzz-XXXXXX"));
     return folder;
 }
 
@@ -28,11 +36,30 @@ inline void startApplication(int *argc, char ***argv)
 }
 
 // Replaces the file's content with the input; the readers take files.
+// The old file is removed rather than truncated: a file system may flush a
+// truncated file to disk on close, which would slow every run down to the
+// disk's pace.
 inline bool writeInput(const QString &path, const uint8_t *data, size_t size)
 {
+    QFile::remove(path);
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    return file.open(QIODevice::WriteOnly)
         && file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size);
+}
+
+// A broken promise of the reader or writer: reported like a crash, so that
+// the fuzzer keeps the input.
+inline void require(bool condition, const char *promise)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "Broken: %s\n", promise);
+    std::abort();
+}
+
+inline bool writeInput(const QString &path, const QByteArray &content)
+{
+    return writeInput(path, reinterpret_cast<const uint8_t *>(content.constData()), size_t(content.size()));
 }
 
 } // namespace FuzzSupport
