@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (tests/fuzz/fuzz_*.cpp) with clang, AddressSanitizer
-# and UndefinedBehaviorSanitizer into build-fuzz/ and runs each for the given
-# number of seconds (default 60), one after another.
+# and UndefinedBehaviorSanitizer into build-fuzz/ and runs them one after
+# another, each for the given number of seconds (default 60), or all of them
+# within a total that is shared out among them (at least 10 s each).
 #
 #   bash scripts/fuzz.sh                      # every target, 60 s each
+#   bash scripts/fuzz.sh --total 240          # every target, 240 s in all
 #   bash scripts/fuzz.sh 1800 fuzz_action     # one target for 30 minutes
 #
 # Each target starts from its seeds in tests/fuzz/corpus/<name>/ and keeps what
 # it learns in build-fuzz/corpus/<name>/. A crash, leak, time-out or sanitizer
 # report fails the run and leaves the input that caused it in
 # build-fuzz/artifacts/<name>/; turn it into a row of the ordinary tests.
+# Run a target by hand from the build folder too: libFuzzer writes what it
+# finds into the current folder unless told otherwise.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${SKYLOOM_FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${1:-60}
-shift || true
+total=
+if [ "${1:-}" = --total ]; then
+    total=${2:?--total needs a number of seconds}
+    shift 2
+    seconds=
+else
+    seconds=${1:-60}
+    shift || true
+fi
 
 export CC=clang CXX=clang++
 linker_flags=()
@@ -32,6 +43,13 @@ if [ ${#targets[@]} -eq 0 ]; then
     for source in "$root"/tests/fuzz/fuzz_*.cpp; do
         targets+=("$(basename "$source" .cpp)")
     done
+fi
+
+if [ -n "$total" ]; then
+    seconds=$((total / ${#targets[@]}))
+    if [ "$seconds" -lt 10 ]; then
+        seconds=10
+    fi
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1

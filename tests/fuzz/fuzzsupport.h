@@ -32,7 +32,8 @@ inline void startApplication(int *argc, char ***argv)
     qputenv("SKYLOOM_CONFIG_DIR", scratchFolder().path().toUtf8());
     // The readers log what they do; a fuzzer's output should hold reports.
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
-    static QApplication application(*argc, *argv);
+    static QApplication *application = new QApplication(*argc, *argv);
+    Q_UNUSED(application);
 }
 
 // Replaces the file's content with the input; the readers take files.

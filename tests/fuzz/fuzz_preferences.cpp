@@ -1,0 +1,62 @@
+// Reads the input as the settings store, Skyloom.ini, the way the program
+// does at start: the preferences and the shell's settings. The preferences,
+// saved and read from the file again, must come back as they were read.
+#include "fuzzsupport.h"
+
+#include "app/shellsettings.h"
+#include "document/appsettings.h"
+#include "document/userpreferences.h"
+
+#include <QDateTime>
+#include <QSettings>
+
+namespace {
+
+QStringList fields(const UserPreferences &preferences)
+{
+    return {preferences.language,    preferences.WorkSpace,   preferences.Resources,
+            preferences.Output,      preferences.ImportPano,  preferences.ImportSound,
+            preferences.ImageFilter, preferences.FlashFilter, preferences.VideoFilter,
+            preferences.SoundFilter};
+}
+
+// The store reads its file again only when the file's time or size has
+// changed; each read here gets a time of its own.
+void readStoreAgain()
+{
+    static QDateTime stamp = QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC);
+    stamp = stamp.addSecs(1);
+    QFile file(appSettings()->fileName());
+    FuzzSupport::require(file.open(QIODevice::ReadWrite)
+                             && file.setFileTime(stamp, QFileDevice::FileModificationTime),
+                         "the settings file's time can be set");
+    file.close();
+    appSettings()->sync();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzSupport::startApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!FuzzSupport::writeInput(appSettings()->fileName(), data, size))
+        return 0;
+    readStoreAgain();
+    const QStringList read = fields(*UserPreferences::instance());
+    ShellSettings::helpViewer();
+    ShellSettings::updateServer();
+    ShellSettings::websiteAddress();
+    ShellSettings::feedbackAddress();
+
+    FuzzSupport::require(UserPreferences::destroyInstance(), "the preferences can be saved");
+    readStoreAgain();
+    FuzzSupport::require(fields(*UserPreferences::instance()) == read,
+                         "preferences read back as they were saved");
+    FuzzSupport::require(UserPreferences::destroyInstance(), "the preferences can be saved again");
+    return 0;
+}
