@@ -19,17 +19,10 @@ QByteArray written(LxDocument &document)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzSupport::startApplication(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QDir folder(FuzzSupport::scratchFolder().path());
-    const QString path = folder.filePath(QStringLiteral("Fuzz.lx"));
-    if (!FuzzSupport::writeInput(path, data, size))
+    const QString path = FuzzSupport::inputFile(QStringLiteral("Fuzz.lx"), data, size);
+    if (path.isEmpty())
         return 0;
     LxDocument document(path);
     if (!document.open())
@@ -37,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray first = written(document);
 
     // Saved beside the input, so that relative paths keep their meaning.
-    const QString copyPath = folder.filePath(QStringLiteral("Fuzz copy.lx"));
+    const QString copyPath = QFileInfo(path).dir().filePath(QStringLiteral("Fuzz copy.lx"));
     FuzzSupport::require(FuzzSupport::writeInput(copyPath, first), "the scratch folder takes a file");
     LxDocument reopened(copyPath);
     FuzzSupport::require(reopened.open(), "a written project opens again");

@@ -18,24 +18,17 @@ QString publishElement(const PublishSettings &settings, bool autoStageWH)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    FuzzSupport::startApplication(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QDir folder(FuzzSupport::scratchFolder().path());
-    const QString path = folder.filePath(QStringLiteral("LxPREF.conf"));
-    if (!FuzzSupport::writeInput(path, data, size))
+    const QString path = FuzzSupport::inputFile(QStringLiteral("LxPREF.conf"), data, size);
+    if (path.isEmpty())
         return 0;
     PublishSettings settings;
     bool autoStageWH = false;
     settings.load(autoStageWH, path);
     const QString first = publishElement(settings, autoStageWH);
 
-    const QString copyPath = folder.filePath(QStringLiteral("LxPREF copy.conf"));
+    const QString copyPath = QFileInfo(path).dir().filePath(QStringLiteral("LxPREF copy.conf"));
     QFile::remove(copyPath);
     FuzzSupport::require(settings.save(autoStageWH, copyPath), "the settings can be saved");
     PublishSettings reloaded;

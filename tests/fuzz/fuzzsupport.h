@@ -32,6 +32,8 @@ inline void startApplication(int *argc, char ***argv)
     qputenv("SKYLOOM_CONFIG_DIR", scratchFolder().path().toUtf8());
     // The readers log what they do; a fuzzer's output should hold reports.
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+    // Never deleted: torn down with the other statics at exit, it would go
+    // after Qt's font globals and leave their blocks behind.
     static QApplication *application = new QApplication(*argc, *argv);
     Q_UNUSED(application);
 }
@@ -63,4 +65,20 @@ inline bool writeInput(const QString &path, const QByteArray &content)
     return writeInput(path, reinterpret_cast<const uint8_t *>(content.constData()), size_t(content.size()));
 }
 
+// The input as a file of that name in the scratch folder; empty when it
+// could not be written.
+inline QString inputFile(const QString &name, const uint8_t *data, size_t size)
+{
+    const QString path = QDir(scratchFolder().path()).filePath(name);
+    return writeInput(path, data, size) ? path : QString();
+}
+
 } // namespace FuzzSupport
+
+// libFuzzer calls this once, before the first input. Each target is a
+// single file that includes this header.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzSupport::startApplication(argc, argv);
+    return 0;
+}
