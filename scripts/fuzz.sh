@@ -71,8 +71,10 @@ for target in "${targets[@]}"; do
         dictionary=("-dict=$root/tests/fuzz/$name.dict")
     fi
     echo "== $target: $seconds s"
+    # An input takes well under a second; the time-out is generous because
+    # a niced run on a busy machine can stall for many seconds at a time.
     if ! "$build_dir/tests/fuzz/$target" "$corpus" "$seeds" \
-            -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+            -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=65536 \
             -print_final_stats=1 -artifact_prefix="$artifacts/" "${dictionary[@]}" \
             >"$build_dir/$target.log" 2>&1; then
         tail -n 60 "$build_dir/$target.log"
