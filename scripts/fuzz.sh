@@ -32,11 +32,16 @@ linker_flags=()
 if command -v ld.lld >/dev/null 2>&1; then
     linker_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 fi
+# Runs started side by side build one at a time.
+mkdir -p "$build_dir"
+exec 9>"$build_dir/.build-lock"
+flock 9
 SKYLOOM_BUILD_DIR=$build_dir bash "$root/scripts/build.sh" \
     -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
     -DSKYLOOM_BUILD_FUZZ=ON -DSKYLOOM_BUILD_TESTS=OFF -DSKYLOOM_BUILD_BENCH=OFF \
     "${linker_flags[@]}"
+flock -u 9
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -34,6 +34,15 @@ void readStoreAgain()
     appSettings()->sync();
 }
 
+// Saves the preferences and deletes them; deleting writes their fields into
+// the store once more, which it keeps until its next sync: synced here, so
+// that they are not laid over the next file read.
+void saveAndForget(const char *promise)
+{
+    FuzzSupport::require(UserPreferences::destroyInstance(), promise);
+    appSettings()->sync();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -47,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ShellSettings::websiteAddress();
     ShellSettings::feedbackAddress();
 
-    FuzzSupport::require(UserPreferences::destroyInstance(), "the preferences can be saved");
+    saveAndForget("the preferences can be saved");
     readStoreAgain();
     FuzzSupport::require(fields(*UserPreferences::instance()) == read,
                          "preferences read back as they were saved");
-    FuzzSupport::require(UserPreferences::destroyInstance(), "the preferences can be saved again");
+    saveAndForget("the preferences can be saved again");
     return 0;
 }
