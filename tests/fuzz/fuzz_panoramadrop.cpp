@@ -28,6 +28,8 @@ struct Project
         tour->layers = {layer};
         document.tourModel.appendTour(tour);
         document.setCurrentTour(tour);
+        // As the timeline's form sets it: no drop arrives without it.
+        editor.setAcceptDrops(true);
         editor.setDocument(&document);
         editor.setTour(tour);
     }
