@@ -62,6 +62,16 @@ bool syncAppSettings(QString *errorText)
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return true;
+    // Once the store has read a file with a line it cannot parse (typed by
+    // hand), it reports a format error for the rest of the session, although
+    // it goes on writing the whole file in its own form. Such a write fails
+    // only where the file may not be replaced.
+    if (settings->status() == QSettings::FormatError) {
+        const QFileInfo file(settings->fileName());
+        const QFileInfo folder(file.absolutePath());
+        if (folder.isWritable() && (!file.exists() || file.isWritable()))
+            return true;
+    }
     if (errorText)
         *errorText = QStringLiteral("Cannot write the settings file %1").arg(settings->fileName());
     return false;

@@ -40,7 +40,7 @@ int integer(const QXmlStreamAttributes &attributes, QLatin1String name)
 
 float real(const QXmlStreamAttributes &attributes, QLatin1String name)
 {
-    return float(ValueText::toReal(attributes.value(name)));
+    return ValueText::toFloat(attributes.value(name));
 }
 
 bool flag(const QXmlStreamAttributes &attributes, QLatin1String name)

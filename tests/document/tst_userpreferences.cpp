@@ -18,6 +18,7 @@ private slots:
     void closingWritesEveryKey();
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
+    void savedAfterALineTheStoreCannotRead();
 
 private:
     QString iniPath() const;
@@ -124,6 +125,29 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
     preferences = UserPreferences::instance();
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
     QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
+}
+
+// Left for last: the store keeps its format error to the end of the process.
+void TestUserPreferences::savedAfterALineTheStoreCannotRead()
+{
+    QVERIFY(UserPreferences::destroyInstance());
+    QFile::remove(iniPath());
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unreadable-section.ini")), iniPath()));
+    appSettings()->sync();
+
+    UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    preferences->ImportPano = QStringLiteral("/photos/2025");
+    QVERIFY(UserPreferences::destroyInstance());
+    QString error;
+    QVERIFY(syncAppSettings(&error));
+    QVERIFY(error.isEmpty());
+
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains("ImportPano=/photos/2025"));
+    QVERIFY(!written.contains("[Gener)"));
 }
 
 QTEST_GUILESS_MAIN(TestUserPreferences)

@@ -234,6 +234,8 @@ private slots:
     void rejectedFiles_data();
     void rejectedFiles();
     void missingAttributesReadAsEmpty();
+    void storedFormReadsBack_data();
+    void storedFormReadsBack();
     void absurdNumbersReadAsTheirForms();
     void sectionsInAnyOrder();
     void deepNesting_data();
@@ -547,6 +549,37 @@ void TestProjectFile::rejectedFiles()
     QCOMPARE(document.publishSettings.ProjectName, projectName);
     QCOMPARE(stageChanges.count(), 0);
     QCOMPARE(PopWindow::nameCounter, 42);
+}
+
+// Project files, one a file, that once came back changed after being
+// written, opened and written again.
+void TestProjectFile::storedFormReadsBack_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(TestSupport::dataPath(QStringLiteral("projectfile/readback")));
+    const QStringList names = folder.entryList({QStringLiteral("*.lx")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestProjectFile::storedFormReadsBack()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    QList<QByteArray> written;
+    QString source = path;
+    for (int round = 0; round < 2; ++round) {
+        LxDocument document(source);
+        QVERIFY(document.open());
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ProjectSerializer(&document).write(&buffer));
+        written.append(buffer.data());
+        source = dir.filePath(QStringLiteral("Again.lx"));
+        QVERIFY(writeAll(source, buffer.data()));
+    }
+    QCOMPARE(QString::fromUtf8(written.at(1)), QString::fromUtf8(written.at(0)));
 }
 
 void TestProjectFile::missingAttributesReadAsEmpty()
