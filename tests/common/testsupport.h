@@ -39,4 +39,10 @@ void doubleClickRow(QAbstractItemView *view, int row);
 // must close its dialog. Returns how many dialogs were handled.
 int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action);
 
+// The same for one dialog: false when no modal dialog came up.
+inline bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action)
+{
+    return handleModals({work}, action) == 1;
+}
+
 } // namespace TestSupport
