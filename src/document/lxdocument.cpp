@@ -194,8 +194,10 @@ void LxDocument::removePopWndActions(const QStringList &windowNames)
         item->actionModel.removePopupWindows(windowNames);
 }
 
-void LxDocument::deletePopupWindow(const QString &windowName)
+void LxDocument::deletePopupWindow(const QString &name)
 {
+    // The name may be the window's own, which goes with the window.
+    const QString windowName = name;
     PopWindow *window = nullptr;
     for (int row = 0; row < popWndModel.rowCount() && !window; ++row) {
         PopWindow *candidate = popWndModel.popWindowAt(row);
