@@ -77,7 +77,9 @@ bool syncAppSettings(QString *errorText)
     return false;
 }
 
-QString settingsText(const QSettings &settings, const QString &key, const QString &fallback)
+namespace {
+
+QString storedText(const QSettings &settings, const QString &key, const QString &fallback)
 {
     const QVariant value = settings.value(key, fallback);
     if (value.typeId() != QMetaType::QStringList)
@@ -90,4 +92,23 @@ QString settingsText(const QSettings &settings, const QString &key, const QStrin
     if (!raw.isEmpty() && !raw.contains(QLatin1Char('"')) && !raw.contains(QLatin1Char('\\')))
         return raw;
     return value.toStringList().join(QStringLiteral(", "));
+}
+
+// A hex escape typed into the file can stand for half of a character pair,
+// which the store cannot write back: it writes such a half as '?'. The text
+// is read here as it will be written.
+QString writableText(const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.isSurrogate())
+            return QString::fromUtf8(text.toUtf8());
+    }
+    return text;
+}
+
+} // namespace
+
+QString settingsText(const QSettings &settings, const QString &key, const QString &fallback)
+{
+    return writableText(storedText(settings, key, fallback));
 }

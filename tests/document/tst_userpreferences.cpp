@@ -108,6 +108,7 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
     file.write("[General]\n"
                "ImageFilter=Images (*.jpg, *.png)\n"
                "SoundFilter = Sounds (*.mp3,*.ogg) \n"
+               "VideoFilter=Videos \\xd800 (*.mp4)\n"
                "[UserPathSet]\n"
                "Output=/srv/tours, 2024\n"
                "WorkSpace=/srv/a ,b,,c\n");
@@ -119,12 +120,15 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
     QCOMPARE(preferences->SoundFilter, QStringLiteral("Sounds (*.mp3,*.ogg)"));
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
     QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
+    // Half of a character pair cannot be written: it reads as it will be.
+    QCOMPARE(preferences->VideoFilter, QStringLiteral("Videos ? (*.mp4)"));
 
     // Written back in the store's own form, they read the same.
     QVERIFY(UserPreferences::destroyInstance());
     preferences = UserPreferences::instance();
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
     QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
+    QCOMPARE(preferences->VideoFilter, QStringLiteral("Videos ? (*.mp4)"));
 }
 
 // Left for last: the store keeps its format error to the end of the process.
