@@ -76,13 +76,7 @@ void LxMapProWidget::setupUi()
 
 void LxMapProWidget::retranslateUi()
 {
-    for (const auto &[widget, text] : std::as_const(m_captions)) {
-        const QString translated = QCoreApplication::translate("LxMapProWidget", text);
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            label->setText(translated);
-        else if (auto *box = qobject_cast<QGroupBox *>(widget))
-            box->setTitle(translated);
-    }
+    RecordPanelStyle::showCaptions("LxMapProWidget", m_captions);
     // Refilling the list must not reach the effect slot.
     const QSignalBlocker blocker(pEffectComboBox);
     const int effect = pEffectComboBox->currentIndex();

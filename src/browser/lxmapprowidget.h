@@ -3,6 +3,8 @@
 // announced to the document, which has the panel show the map again.
 #pragma once
 
+#include "browser/recordpanelstyle.h"
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QUndoStack>
@@ -47,7 +49,7 @@ private:
     void setupUi();
     void retranslateUi();
 
-    QList<QPair<QWidget *, const char *>> m_captions;
+    RecordPanelStyle::Captions m_captions;
     LxPanoInfo *m_map = nullptr;
     QPointer<QUndoStack> m_mapAlive;
     QPointer<LxDocument> m_document;

@@ -168,15 +168,7 @@ void LxPanoProWidget::setupUi()
 
 void LxPanoProWidget::retranslateUi()
 {
-    for (const auto &[widget, text] : std::as_const(m_captions)) {
-        const QString translated = QCoreApplication::translate("LxPanoProWidget", text);
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            label->setText(translated);
-        else if (auto *box = qobject_cast<QGroupBox *>(widget))
-            box->setTitle(translated);
-        else if (auto *check = qobject_cast<QCheckBox *>(widget))
-            check->setText(translated);
-    }
+    RecordPanelStyle::showCaptions("LxPanoProWidget", m_captions);
     for (int type = 0; type < 4; ++type)
         pTypeComboBox->setItemText(type, QCoreApplication::translate("LxPanoProWidget", typeNames[type]));
 }

@@ -4,6 +4,8 @@
 // so that the stage's viewer shows them.
 #pragma once
 
+#include "browser/recordpanelstyle.h"
+
 #include <QPointer>
 #include <QScrollArea>
 #include <QUndoStack>
@@ -78,7 +80,7 @@ private:
     QList<QWidget *> editingControls() const;
 
     QWidget *centralWidget = nullptr;
-    QList<QPair<QWidget *, const char *>> m_captions;
+    RecordPanelStyle::Captions m_captions;
     LxPanoInfo *m_pano = nullptr;
     // Goes null with the panorama it belongs to.
     QPointer<QUndoStack> m_panoAlive;

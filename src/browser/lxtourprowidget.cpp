@@ -53,13 +53,7 @@ LxTourProWidget::~LxTourProWidget() = default;
 
 void LxTourProWidget::retranslateUi()
 {
-    for (const auto &[widget, text] : std::as_const(m_captions)) {
-        const QString translated = QCoreApplication::translate("LxTourProWidget", text);
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            label->setText(translated);
-        else if (auto *box = qobject_cast<QGroupBox *>(widget))
-            box->setTitle(translated);
-    }
+    RecordPanelStyle::showCaptions("LxTourProWidget", m_captions);
 }
 
 void LxTourProWidget::changeEvent(QEvent *event)

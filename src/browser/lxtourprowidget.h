@@ -2,6 +2,8 @@
 // shown as they were when the tour was last shown.
 #pragma once
 
+#include "browser/recordpanelstyle.h"
+
 #include <QScrollArea>
 
 class LxTour;
@@ -27,5 +29,5 @@ protected:
 private:
     void retranslateUi();
 
-    QList<QPair<QWidget *, const char *>> m_captions;
+    RecordPanelStyle::Captions m_captions;
 };

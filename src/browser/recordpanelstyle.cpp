@@ -1,5 +1,9 @@
 #include "browser/recordpanelstyle.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +18,19 @@ void apply(QWidget *panel, const char *background)
                                         "QLineEdit, QComboBox, QFilePickerCtrl, SliderCtrl "
                                         "{ background-color: rgb(200, 200, 200); }")
                              .arg(QLatin1String(background)));
+}
+
+void showCaptions(const char *context, const Captions &captions)
+{
+    for (const auto &[widget, text] : captions) {
+        const QString translated = QCoreApplication::translate(context, text);
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            label->setText(translated);
+        else if (auto *box = qobject_cast<QGroupBox *>(widget))
+            box->setTitle(translated);
+        else if (auto *check = qobject_cast<QCheckBox *>(widget))
+            check->setText(translated);
+    }
 }
 
 } // namespace RecordPanelStyle

@@ -34,15 +34,6 @@
 
 namespace {
 
-void typeAndEnter(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -220,7 +211,7 @@ void TestRecordPanels::outOfRangeLimitsKept()
     QCOMPARE(f.hall->maxFov, 180.0f);
 
     // A value typed one beyond the slider's range is taken at the range's end.
-    typeAndEnter(panel->pYawSliderCtrl->findChild<QLineEdit *>(), QStringLiteral("181"));
+    TestSupport::typeAndEnter(panel->pYawSliderCtrl->findChild<QLineEdit *>(), QStringLiteral("181"));
     QCOMPARE(f.hall->yaw, 180.0f);
 }
 
@@ -248,21 +239,21 @@ void TestRecordPanels::soundImportedIntoProject()
     QSignalSpy announced(f.stage.document, &LxDocument::currentPanoProChanged);
     QLineEdit *field = f.panoPanel()->pSoundFilePickerCtrl->findChild<QLineEdit *>();
 
-    typeAndEnter(field, song);
+    TestSupport::typeAndEnter(field, song);
     const QString copy = QDir::toNativeSeparators(QStringLiteral("resource/audio/song.mp3"));
     QCOMPARE(f.hall->soundPath, copy);
     QCOMPARE(field->text(), copy);
     QVERIFY(QFile::exists(QDir(f.project.path()).filePath(QStringLiteral("resource/audio/song.mp3"))));
 
     // The same file again reuses the copy; the copy itself is no new file.
-    typeAndEnter(field, song);
+    TestSupport::typeAndEnter(field, song);
     QCOMPARE(f.hall->soundPath, copy);
-    typeAndEnter(field, copy);
+    TestSupport::typeAndEnter(field, copy);
     QCOMPARE(f.hall->soundPath, copy);
     QCOMPARE(QDir(f.project.filePath(QStringLiteral("resource/audio"))).entryList(QDir::Files).size(), 1);
 
     // A file that is not there changes nothing.
-    typeAndEnter(field, QDir(outside.path()).filePath(QStringLiteral("missing.mp3")));
+    TestSupport::typeAndEnter(field, QDir(outside.path()).filePath(QStringLiteral("missing.mp3")));
     QCOMPARE(f.hall->soundPath, copy);
     QCOMPARE(announced.count(), 0);
 }
@@ -280,7 +271,7 @@ void TestRecordPanels::soundNotCopiedKeepsOldSound()
     f.stage.document->setCurrentPano(f.hall);
     QLineEdit *field = f.panoPanel()->pSoundFilePickerCtrl->findChild<QLineEdit *>();
 
-    typeAndEnter(field, song);
+    TestSupport::typeAndEnter(field, song);
     QCOMPARE(f.hall->soundPath, QStringLiteral("resource/audio/old.mp3"));
     QCOMPARE(field->text(), f.hall->soundPath);
 }
@@ -314,7 +305,7 @@ void TestRecordPanels::removedPanoramaTakesNoEdits()
     QCOMPARE(panel->pNameLineEdit->text(), QStringLiteral("hall"));
     panel->pYawSliderCtrl->slider()->setValue(40);
     panel->pLoopCheckBox->click();
-    typeAndEnter(panel->pSoundFilePickerCtrl->findChild<QLineEdit *>(), f.project.filePath("Tour.lx"));
+    TestSupport::typeAndEnter(panel->pSoundFilePickerCtrl->findChild<QLineEdit *>(), f.project.filePath("Tour.lx"));
     QCOMPARE(announced.count(), 0);
 }
 
@@ -384,7 +375,7 @@ void TestRecordPanels::mapDuration()
     f.stage.document->setCurrentMap(f.plan);
     QSignalSpy refilled(f.stage.document, &LxDocument::currentMapChanged);
     QLineEdit *field = f.mapPanel()->pDurationLineEdit;
-    typeAndEnter(field, typed);
+    TestSupport::typeAndEnter(field, typed);
     QCOMPARE(f.plan->transitionTime, stored);
     QCOMPARE(refilled.count(), announced);
     if (announced)
@@ -408,7 +399,7 @@ void TestRecordPanels::removedMapTakesNoEdits()
     QVERIFY(!panel->map());
     QSignalSpy refilled(document, &LxDocument::currentMapChanged);
     panel->pEffectComboBox->setCurrentIndex(1);
-    typeAndEnter(panel->pDurationLineEdit, QStringLiteral("9"));
+    TestSupport::typeAndEnter(panel->pDurationLineEdit, QStringLiteral("9"));
     QCOMPARE(refilled.count(), 0);
 }
 
@@ -469,11 +460,11 @@ void TestRecordPanels::editsSurviveSaveAndReopen()
     QTemporaryDir outside;
     const QString song = QDir(outside.path()).filePath(QStringLiteral("song.mp3"));
     QVERIFY(writeFile(song, "ID3"));
-    typeAndEnter(panoPanel->pSoundFilePickerCtrl->findChild<QLineEdit *>(), song);
+    TestSupport::typeAndEnter(panoPanel->pSoundFilePickerCtrl->findChild<QLineEdit *>(), song);
 
     document->setCurrentMap(f.plan);
     f.mapPanel()->pEffectComboBox->setCurrentIndex(1);
-    typeAndEnter(f.mapPanel()->pDurationLineEdit, QStringLiteral("7"));
+    TestSupport::typeAndEnter(f.mapPanel()->pDurationLineEdit, QStringLiteral("7"));
 
     ProjectSerializer writer(document);
     QVERIFY2(writer.save(document->filePath), qPrintable(writer.errorString()));

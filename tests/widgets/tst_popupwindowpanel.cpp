@@ -26,19 +26,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
-void typeAndEnter(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-} // namespace
-
 using PanelEdit = std::function<void(PopupWndProWidget &)>;
 Q_DECLARE_METATYPE(PanelEdit)
 
@@ -107,15 +94,15 @@ void TestPopupWindowPanel::edits_data()
 
     const QColor white(255, 255, 255, 80);
     QTest::newRow("width keeps the corner")
-        << QPointF(120, 80) << PanelEdit([](PopupWndProWidget &p) { typeAndEnter(p.pWidthLineEdit, "300"); })
+        << QPointF(120, 80) << PanelEdit([](PopupWndProWidget &p) { TestSupport::typeAndEnter(p.pWidthLineEdit, "300"); })
         << QRectF(120, 80, 300, 320) << 4 << 30 << white;
     QTest::newRow("height keeps the corner")
-        << QPointF(120, 80) << PanelEdit([](PopupWndProWidget &p) { typeAndEnter(p.pHeightLineEdit, "200"); })
+        << QPointF(120, 80) << PanelEdit([](PopupWndProWidget &p) { TestSupport::typeAndEnter(p.pHeightLineEdit, "200"); })
         << QRectF(120, 80, 480, 200) << 4 << 30 << white;
     QTest::newRow("at the origin only resizes")
         << QPointF(0, 0) << PanelEdit([](PopupWndProWidget &p) {
-               typeAndEnter(p.pWidthLineEdit, "100");
-               typeAndEnter(p.pHeightLineEdit, "50");
+               TestSupport::typeAndEnter(p.pWidthLineEdit, "100");
+               TestSupport::typeAndEnter(p.pHeightLineEdit, "50");
            })
         << QRectF(0, 0, 100, 50) << 4 << 30 << white;
     QTest::newRow("opacity") << QPointF(120, 80)
@@ -196,7 +183,7 @@ void TestPopupWindowPanel::windowRemovedThroughListLeavesEditsHarmless()
     list.findChild<QPushButton *>(QStringLiteral("pRemoveBtn"))->click();
     QCOMPARE(stage.document->popWndModel.rowCount(), 0);
     QVERIFY(panel.boundWindows().isEmpty());
-    typeAndEnter(panel.pWidthLineEdit, QStringLiteral("200"));
+    TestSupport::typeAndEnter(panel.pWidthLineEdit, QStringLiteral("200"));
     panel.m_AlphaValue->setValue(70);
     panel.m_displayControl->setChecked(true);
     QTest::mouseClick(panel.widget->m_pButtonGroup->button(0), Qt::LeftButton);
@@ -227,7 +214,7 @@ void TestPopupWindowPanel::windowUndoneAndDroppedLeavesEditsHarmless()
     hall->undoStack.push(new QUndoCommand(QStringLiteral("another edit")));
     QVERIFY(panel.boundWindows().isEmpty());
     panel.m_AlphaValue->setValue(20);
-    typeAndEnter(panel.pHeightLineEdit, QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel.pHeightLineEdit, QStringLiteral("100"));
 }
 
 QTEST_MAIN(TestPopupWindowPanel)
