@@ -745,6 +745,8 @@ void TestMainWindow::timelineDockEditsTheCurrentTour()
     timeLineDock->resize(700, 260);
     QCoreApplication::processEvents();
     QVERIFY(!timeline->grab().isNull());
+}
+
 void TestMainWindow::resourceWindowToggles()
 {
     const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});

@@ -85,8 +85,8 @@ void TestPopWindowList::cleanup()
 
 bool TestPopWindowList::addThroughDialog(const DialogEntries &entries, bool *okEnabled, QString *proposed)
 {
-    return TestSupport::whileModal(
-        [&](QWidget *modal) {
+    return TestSupport::handleModals(
+        {[&](QWidget *modal) {
             auto *dialog = qobject_cast<NewPopupWndDlg *>(modal);
             QVERIFY(dialog);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("pName"));
@@ -113,8 +113,8 @@ bool TestPopWindowList::addThroughDialog(const DialogEntries &entries, bool *okE
                 QTest::keyClick(dialog, Qt::Key_Return); // OK is off: Enter must not make a window
             if (dialog->isVisible())
                 QTest::keyClick(dialog, Qt::Key_Escape);
-        },
-        [this] { button("pAddBtn")->click(); });
+        }},
+        [this] { button("pAddBtn")->click(); }) == 1;
 }
 
 PopWindow *TestPopWindowList::listWindow(const QString &name, const QSizeF &size)
