@@ -15,6 +15,7 @@ class HelpLauncher;
 class LxDocument;
 class LxMapWidget;
 class LxPanoWidget;
+class LxPopWndWidget;
 class LxScene;
 class LxTourWidget;
 class MdiChild;
@@ -29,6 +30,7 @@ class QToolBox;
 class QUndoGroup;
 class RecentFilesMenu;
 class TimeLineWidget;
+class ResourceDockWidget;
 class ToolBoxDockWidget;
 class WidgetTreeDockWidget;
 
@@ -56,10 +58,12 @@ public:
     LxPanoWidget *panoList() const { return pLxPanoWidget; }
     LxMapWidget *mapList() const { return pLxMapWidget; }
     LxTourWidget *tourList() const { return pLxTourWidget; }
+    LxPopWndWidget *popupWindowList() const { return pLxPopWndWidget; }
     WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
     QDockWidget *timeLineDock() const { return m_timeLineDock; }
     TimeLineWidget *timeLineWidget() const { return m_timeLineWidget; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    ResourceDockWidget *resourceDock() const { return pResourceDockWidget; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -109,6 +113,8 @@ private slots:
     void updateAccepted();
     void switchStatus();
     void showDataWindow();
+    void showResWindow();
+    void closeAllWindow();
 
 private:
     void createMenus();
@@ -141,9 +147,11 @@ private:
     LxPanoWidget *pLxPanoWidget = nullptr;
     LxMapWidget *pLxMapWidget = nullptr;
     LxTourWidget *pLxTourWidget = nullptr;
+    LxPopWndWidget *pLxPopWndWidget = nullptr;
     WidgetTreeDockWidget *pWidgetTreeDockWidget = nullptr;
     QDockWidget *m_timeLineDock = nullptr;
     TimeLineWidget *m_timeLineWidget = nullptr;
+    ResourceDockWidget *pResourceDockWidget = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     DockLayout m_dockLayout;
     // The docks' show/hide toggles in the Window menu, in its order (not the
@@ -177,6 +185,8 @@ private:
     QAction *m_globalToggle = nullptr;
     QAction *m_localToggle = nullptr;
     QAction *m_dataWindowAction = nullptr;
+    QAction *m_resourceWindowAction = nullptr;
+    QAction *m_closeAllWindowAction = nullptr;
     // Enabled only while a project window is open.
     QList<QAction *> m_projectActions;
     std::unique_ptr<HelpLauncher> m_helpLauncher;

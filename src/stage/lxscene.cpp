@@ -751,13 +751,9 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
 
 void LxScene::giveWindowFreeName(WidgetItem *item) const
 {
-    // The number that names new windows is shared by every open project, and
-    // windows are told apart by name: another project may have used numbers
-    // this one has taken already.
     if (!item || item->type() != PopWindow::Type)
         return;
-    while (document->popWndModel.containsName(item->name))
-        item->name = PopWindow::nextDefaultName();
+    document->popWndModel.makeNameFree(item->name);
 }
 
 void LxScene::copySelectedItem()

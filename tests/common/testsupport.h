@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace TestSupport {
@@ -29,6 +30,9 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // Clicks the button, which opens its menu, and clicks the menu's entry of
 // that text, as the author would; false when there was no such entry.
 bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
+
+// Gives the line edit the focus, replaces its text by typing and presses Enter.
+void typeAndEnter(QLineEdit *edit, const QString &text);
 
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);

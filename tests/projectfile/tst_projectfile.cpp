@@ -238,6 +238,8 @@ private slots:
     void storedFormReadsBack();
     void absurdNumbersReadAsTheirForms();
     void sectionsInAnyOrder();
+    void repeatedWindowWithItemsIsUnread_data();
+    void repeatedWindowWithItemsIsUnread();
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
@@ -688,6 +690,36 @@ void TestProjectFile::sectionsInAnyOrder()
     QCOMPARE(document.stageWidth, 320);
     QCOMPARE(document.stageHeight, 480);
     QCOMPARE(stageChanges.count(), 3);
+}
+
+void TestProjectFile::repeatedWindowWithItemsIsUnread_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("unread");
+    QTest::newRow("repeated without items") << QByteArray("<WidgetSet/>") << false;
+    QTest::newRow("repeated with a button")
+        << QByteArray("<WidgetSet><Button Name=\"b\"><bounds X=\"1\" Y=\"1\" W=\"9\" H=\"9\"/>"
+                      "</Button></WidgetSet>")
+        << true;
+}
+
+// The second window of a name merges into the first and its items go;
+// saving over the file would lose them, so the project says so.
+void TestProjectFile::repeatedWindowWithItemsIsUnread()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, unread);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Repeat.lx"));
+    QVERIFY(writeAll(path, project("<Global><WidgetSet>"
+                                   "<PopWindow WindowName=\"Info\"><WidgetSet/></PopWindow>"
+                                   "<PopWindow WindowName=\"Info\">"
+                                   + second + "</PopWindow></WidgetSet></Global>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    QCOMPARE(document.popWndModel.rowCount(), 1);
+    QVERIFY(document.popWndModel.popWindowAt(0)->items.isEmpty());
+    QCOMPARE(!document.unreadItemKinds.isEmpty(), unread);
 }
 
 void TestProjectFile::deepNesting_data()
