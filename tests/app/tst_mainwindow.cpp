@@ -752,7 +752,8 @@ void TestMainWindow::resourceWindowToggles()
     const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
     QVERIFY(m_window->openRecentFile(path));
     LxDocument *document = m_window->currentMdiChild()->document();
-    QCOMPARE(m_window->popupWindowList()->shownModel(), &document->popWndModel);
+    const LxPopWndModel *projectWindows = &document->popWndModel;
+    QCOMPARE(m_window->popupWindowList()->shownModel(), projectWindows);
     QDockWidget *data = m_window->dataDock();
     ResourceDockWidget *resources = m_window->resourceDock();
     QVERIFY(resources->isEnabled());
@@ -782,7 +783,7 @@ void TestMainWindow::resourceWindowToggles()
     action(*m_window, "actionClose")->trigger();
     settle();
     QVERIFY(!resources->isEnabled());
-    QVERIFY(m_window->popupWindowList()->shownModel() != &document->popWndModel);
+    QVERIFY(m_window->popupWindowList()->shownModel() != projectWindows);
 }
 
 void TestMainWindow::repeatedActivationsDropOneEntry()
