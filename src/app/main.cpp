@@ -9,6 +9,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web map's view shares its drawing context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
