@@ -8,6 +8,7 @@
 #include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
@@ -129,6 +130,11 @@ void LxDocument::notifyWidgetModelChanged()
     emit WidgetModelChanged();
 }
 
+void LxDocument::notifyGMapItemCountChanged()
+{
+    emit GMapItemCountChanged(GMapItem::nameCounter);
+}
+
 void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
 {
     if (items.isEmpty())
@@ -137,11 +143,11 @@ void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
         emit itemSelected(items);
 }
 
-WidgetItem *LxDocument::gmapItem() const
+GMapItem *LxDocument::gmapItem() const
 {
     for (WidgetItem *item : stageItems) {
-        if (item && item->type() == WidgetType::typeId(WidgetType::WebMap))
-            return item;
+        if (item && item->type() == GMapItem::Type)
+            return static_cast<GMapItem *>(item);
     }
     return nullptr;
 }
