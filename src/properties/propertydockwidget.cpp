@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 
 #include <QGraphicsItem>
@@ -96,6 +97,8 @@ struct PanelRow
 const PanelRow panelRows[] = {
     {PropertyDockWidget::StageSubject, 1, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
      nullptr},
+    {WidgetType::typeId(WidgetType::WebMap), 10, takesNoDocument, &createPanel<GMapProWidget>, nullptr,
+     &fillWithItems<GMapProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
 };

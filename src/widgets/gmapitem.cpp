@@ -1,5 +1,7 @@
 #include "widgets/gmapitem.h"
 
+#include "widgets/gmapprowidget.h"
+
 #include <QCursor>
 #include <QObject>
 #include <QPainter>
@@ -17,6 +19,7 @@ GMapItem::GMapItem(QGraphicsItem *parent)
 
 GMapItem::GMapItem(const GMapItem &other)
     : WidgetItem(other)
+    , panel(other.panel)
     , initLatLng(other.initLatLng)
     , zoomLevel(other.zoomLevel)
     , diffVisited(other.diffVisited)
@@ -29,7 +32,11 @@ GMapItem::GMapItem(const GMapItem &other)
     showFrame = false;
 }
 
-GMapItem::~GMapItem() = default;
+GMapItem::~GMapItem()
+{
+    if (panel)
+        panel->forgetItem(this);
+}
 
 int GMapItem::type() const
 {
@@ -53,6 +60,8 @@ void GMapItem::setCenter(QPointF centre)
 {
     center = centre;
     setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
+    if (panel)
+        panel->setItems({this});
 }
 
 void GMapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

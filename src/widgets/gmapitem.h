@@ -9,6 +9,9 @@
 #include "widgets/glatlng.h"
 
 #include <QColor>
+#include <QPointer>
+
+class GMapProWidget;
 
 class GMapItem : public WidgetItem
 {
@@ -35,6 +38,7 @@ public:
     // document announces it as the web-map item count.
     static int nameCounter;
 
+    QPointer<GMapProWidget> panel; // the panel that last bound this item
     GLatLng initLatLng = defaultCentre;
     int zoomLevel = defaultZoomLevel;
     bool diffVisited = true;

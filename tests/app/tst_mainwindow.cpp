@@ -23,6 +23,7 @@
 #include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
 #include "widgets/gmapitem.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
 #include "viewer/timelinewidget.h"
@@ -951,12 +952,23 @@ void TestMainWindow::webMapToolMakesTheOneWebMap()
     m_window->undoGroup()->activeStack()->redo();
     QVERIFY(!webMapTool->isEnabled());
 
+    // Selecting the web map shows its panel.
+    GMapItem *item = document->gmapItem();
+    window->scene()->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(item->sceneBoundingRect().center()));
+    PropertyDockWidget *dock = m_window->propertyDock();
+    auto *panel = static_cast<GMapProWidget *>(dock->panel(GMapItem::Type));
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundItems(), QList<GMapItem *>{item});
+
     // Closing the project gives the one number it used back.
     m_ui->messageAnswers << QMessageBox::Discard;
     action(*m_window, "actionClose")->trigger();
     settle();
     QVERIFY(m_window->projectWindows().isEmpty());
     QCOMPARE(GMapItem::nameCounter, 1);
+    QVERIFY(panel->boundItems().isEmpty());
+    QVERIFY(!panel->liveMap());
 }
 
 void TestMainWindow::layoutAndRecentFilesSurviveRestart()
