@@ -16,6 +16,8 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <utility>
+
 LxDocument::LxDocument(const QString &projectFilePath)
     : filePath(projectFilePath)
 {
@@ -44,6 +46,15 @@ LxDocument::~LxDocument()
 {
     // First, while every list and the stage can still say what they hold.
     removedItems.deleteUnheld([this](const QGraphicsItem *item) { return holdsItem(item); });
+    // Items read from the file that never reached a stage (no stage was
+    // made, or the project failed to open) are the document's alone.
+    if (!scene) {
+        const QVector<WidgetItem *> unplaced = std::exchange(stageItems, {});
+        for (WidgetItem *item : unplaced) {
+            if (item && !item->scene() && !item->parentItem())
+                delete item;
+        }
+    }
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
