@@ -23,6 +23,7 @@
 #include <QUndoGroup>
 #include <QVector>
 
+class GMapItem;
 class LxFullScreenBar;
 class LxPanoInfo;
 class LxScene;
@@ -73,11 +74,13 @@ public:
     bool holdsItem(const QGraphicsItem *item) const;
 
     void notifyWidgetModelChanged();
+    // Announces the web-map item counter (GMapItem::nameCounter).
+    void notifyGMapItemCountChanged();
     // Shows the selection in the property dock; an empty one shows the
     // current record of the edit state.
     void selectItems(const QList<QGraphicsItem *> &items);
     // The web-map item among the global skin items, or null.
-    WidgetItem *gmapItem() const;
+    GMapItem *gmapItem() const;
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;

@@ -1,12 +1,15 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/gmapelement.h"
 #include "projectfile/popwindowelement.h"
+#include "widgets/gmapitem.h"
 #include "widgets/popwindow.h"
 
 namespace {
 
 const WidgetElementKind kinds[] = {
     {QLatin1String("PopWindow"), PopWindow::Type, &PopWindowElement::write, &PopWindowElement::read},
+    {QLatin1String("GMap"), GMapItem::Type, &GMapElement::write, &GMapElement::read},
 };
 
 } // namespace

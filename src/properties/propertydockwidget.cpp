@@ -6,6 +6,7 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 
 #include <QGraphicsItem>
@@ -105,6 +106,8 @@ const PanelRow panelRows[] = {
      &fillWithMap<LxMapProWidget>},
     {PropertyDockWidget::TourSubject, 6, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
      &fillWithTour<LxTourProWidget>},
+    {WidgetType::typeId(WidgetType::WebMap), 10, takesNoDocument, &createPanel<GMapProWidget>, nullptr,
+     &fillWithItems<GMapProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
 };

@@ -1,12 +1,14 @@
 // The stage of one project: the scene on which the author lays out the
 // viewer's skin. It holds the fixed furniture (the stage frame, the panorama
-// and map viewers, the loading-bar preview, the lock and close buttons),
+// and map viewers, the web map, the loading-bar preview, the lock and close
+// buttons),
 // follows the document's edit state and selections by moving the widget items
 // of the edited container onto the stage, and makes new items and copies
 // through undo commands.
 #pragma once
 
 #include "stage/stagealignment.h"
+#include "widgets/glatlng.h"
 
 #include <QGraphicsScene>
 #include <QPixmap>
@@ -21,6 +23,7 @@
 
 class ActMenu;
 class DataSelectQMenu;
+class GMap2;
 class LxDocument;
 class LxPanoInfo;
 class LxPlayer;
@@ -28,6 +31,7 @@ class LxProgressBar;
 class PopWindow;
 class QGraphicsPolygonItem;
 class QGraphicsProxyWidget;
+class QProgressDialog;
 class QPushButton;
 class SceneViewerItem;
 class WidgetItem;
@@ -78,6 +82,12 @@ public:
     // Copies the one selected widget item; nothing with any other selection.
     void copySelectedItem();
 
+    // The web map shown over the web-map item in edit state 4.
+    GMap2 *webMapWidget() const { return webMap; }
+    // The index of the item's marker on the web map when the item stands for
+    // one in the list (the document's web-map list), else -1.
+    int webMapMarkerOf(const QGraphicsItem *item, const QVector<WidgetItem *> *list) const;
+
     // Line up the selected widget items on a common edge or centre line, or
     // space them evenly; every move of one call is undone in one step.
     void leftAlignItem();
@@ -98,8 +108,12 @@ public:
     LxPlayer *mapPlayer = nullptr;
     QGraphicsProxyWidget *mapProxy = nullptr;
     QGraphicsProxyWidget *lockProxy = nullptr;
-    // Shows the web map in edit state 4; null while the stage has no web map.
+    // The web map and its proxy, shown over the web-map item in edit state
+    // 4; the web map's marker items sit on the proxy.
+    GMap2 *webMap = nullptr;
     QGraphicsProxyWidget *webMapProxy = nullptr;
+    // Shown while the web map first loads; gone after the first load ends.
+    QPointer<QProgressDialog> loadingDialog;
     LxProgressBar *progressBar = nullptr;
     QPushButton *lockButton = nullptr;
     QPixmap lockPixmap;
@@ -160,7 +174,12 @@ private slots:
     void selectionChanged();
     void stageChanged();
     void editStateChanged(int nEditState);
+    void loadingProgress(int percent);
+    // The web map's page loaded: its markers go on and the web map is
+    // edited, unless the load was stopped or was a reload.
+    void loadingFinished();
     void buttonToggled();
+    void loadingCanceled();
 
 private:
     // The stage's rectangle, centred in the desktop.
@@ -173,8 +192,6 @@ private:
     // Moves the selected widget items as the operation says and records the
     // moves as one command on the active stack.
     void arrangeSelection(StageAlignment::Operation operation);
-    // A new item of the tool's kind, or null when the tool makes none.
-    WidgetItem *newPrototype(int tool) const;
     // Renames a new pop-up window while the document has one of its name.
     void giveWindowFreeName(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
@@ -202,7 +219,18 @@ private:
     // Takes a polygon shape off the stage and deletes it.
     void discardPolygonItem(QGraphicsPolygonItem *&item);
     QGraphicsPolygonItem *addPolygonShape(const QPolygonF &polygon);
-    void releaseOnWebMap();
+    // The web map's page loads, or is shown at once when it has loaded.
+    void openWebMap();
+    // Puts every marker item of the web-map list on the page.
+    void addWebMapMarkers();
+    // Leaves the web map the way a double-click does: its page reloads.
+    void leaveWebMap();
+    // Makes an item of the tool's marker kind from a marker record.
+    void createMarkerItem(int tool, const QString &record);
+    // What the page pushes while the web map is edited.
+    void webMapViewChanged(GLatLng centre, int zoom);
+    void webMapSelectionChanged(const QString &records);
+    void webMapMarkerAdded(int tool, const QString &record);
     void openContextMenu(QPoint screenPos);
     void popupDataMenu(int kind, QPoint screenPos);
     // Binds the actions menu to the item and pops it up.

@@ -17,6 +17,7 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/gmapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QBuffer>
@@ -69,6 +70,17 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                            number(item->rect().width()), number(item->rect().height()));
         for (const LxAction *action : item->actionModel.actions())
             lines << indent + QStringLiteral("  action ") + actionText(*action);
+        if (const auto *map = dynamic_cast<const GMapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  web map %1,%2 zoom %3 visited %4 navigator %5 %6 %7 anchor %8")
+                          .arg(QString::number(map->initLatLng.latitude, 'g', 14),
+                               QString::number(map->initLatLng.longitude, 'g', 14))
+                          .arg(map->zoomLevel)
+                          .arg(map->diffVisited)
+                          .arg(map->isShowNavigator)
+                          .arg(colorToText(map->backgroundColor), colorToText(map->borderColor))
+                          .arg(map->anchor);
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -354,7 +366,20 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
-    QVERIFY(document.stageItems.isEmpty());
+    // The web-map item is the one stage item of a kind this version reads.
+    QCOMPARE(document.stageItems.size(), 1);
+    const GMapItem *map = document.gmapItem();
+    QVERIFY(map);
+    QCOMPARE(map->name, QStringLiteral("City map"));
+    QCOMPARE(map->anchor, 5);
+    QCOMPARE(map->pos(), QPointF(600, 40.5));
+    QCOMPARE(map->rect().size(), QSizeF(300, 200));
+    QCOMPARE(map->initLatLng.latitude, 48.856614);
+    QCOMPARE(map->initLatLng.longitude, 2.3522219);
+    QCOMPARE(map->zoomLevel, 12);
+    QVERIFY(!map->diffVisited);
+    QVERIFY(map->isShowNavigator);
+    QCOMPARE(GMapItem::nameCounter, 2);
     QCOMPARE(document.popWndModel.records.size(), 3);
     auto *nested = document.popWndModel.popWindowAt(0);
     auto *info = document.popWndModel.popWindowAt(1);
