@@ -1,12 +1,18 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/flashelement.h"
 #include "projectfile/popwindowelement.h"
+#include "projectfile/videoelement.h"
+#include "widgets/flashitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/videoitem.h"
 
 namespace {
 
 const WidgetElementKind kinds[] = {
     {QLatin1String("PopWindow"), PopWindow::Type, &PopWindowElement::write, &PopWindowElement::read},
+    {QLatin1String("Flash"), FlashItem::Type, &FlashElement::write, &FlashElement::read},
+    {QLatin1String("Video"), VideoItem::Type, &VideoElement::write, &VideoElement::read},
 };
 
 } // namespace

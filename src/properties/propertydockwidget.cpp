@@ -3,7 +3,9 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/flashprowidget.h"
 #include "widgets/popupwndprowidget.h"
+#include "widgets/videoprowidget.h"
 
 #include <QGraphicsItem>
 #include <QLabel>
@@ -96,6 +98,10 @@ struct PanelRow
 const PanelRow panelRows[] = {
     {PropertyDockWidget::StageSubject, 1, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
      nullptr},
+    {WidgetType::typeId(WidgetType::Flash), 7, 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
+     &fillWithItems<FlashProWidget>},
+    {WidgetType::typeId(WidgetType::Video), 8, 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
+     &fillWithItems<VideoProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
 };

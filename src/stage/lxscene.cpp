@@ -14,7 +14,9 @@
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/flashitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/videoitem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -641,6 +643,10 @@ WidgetItem *LxScene::newPrototype(int tool) const
     switch (tool) {
     case WidgetType::PopupWindow:
         return new PopWindow;
+    case WidgetType::Flash:
+        return new FlashItem;
+    case WidgetType::Video:
+        return new VideoItem;
     default:
         return nullptr;
     }
@@ -689,6 +695,10 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // Pop-up windows never sit on a viewer.
     if (currentTool != WidgetType::PopupWindow)
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    // An item on the skin or in a pop-up window has no point in an image to
+    // be saved by; it keeps its stage position.
+    if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
+        made->anchoredToImage = false;
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);
     document->pushCommand(command);

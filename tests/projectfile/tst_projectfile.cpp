@@ -17,7 +17,9 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/flashitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/videoitem.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -69,6 +71,30 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                            number(item->rect().width()), number(item->rect().height()));
         for (const LxAction *action : item->actionModel.actions())
             lines << indent + QStringLiteral("  action ") + actionText(*action);
+        if (const auto *flash = dynamic_cast<const FlashItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  flash %1 %2 anchor %3 inScene %4 at %5,%6 yaw %7 pitch %8")
+                          .arg(flash->filePath, colorToText(flash->bgColor))
+                          .arg(flash->anchor)
+                          .arg(flash->anchoredToImage)
+                          .arg(number(flash->panoAnchor.imageX), number(flash->panoAnchor.imageY),
+                               number(flash->panoAnchor.yaw), number(flash->panoAnchor.pitch));
+        }
+        if (const auto *video = dynamic_cast<const VideoItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  video %1 | %2 | %3 anchor %4 inScene %5 auto %6 loop %7")
+                          .arg(video->filePath, video->initEndFilePath, colorToText(video->bgColor))
+                          .arg(video->anchor)
+                          .arg(video->anchoredToImage)
+                          .arg(video->autoPlay)
+                          .arg(video->loop);
+            lines << indent
+                    + QStringLiteral("  style %1 %2 %3 at %4,%5 yaw %6 pitch %7")
+                          .arg(QString::number(video->style), colorToText(video->trackColor),
+                               colorToText(video->slideColor), number(video->panoAnchor.imageX),
+                               number(video->panoAnchor.imageY), number(video->panoAnchor.yaw),
+                               number(video->panoAnchor.pitch));
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -301,7 +327,23 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(hall.yaw, 12.345678f);
     QCOMPARE(hall.pitch, -10.0f);
     QCOMPARE(hall.minFov, 20.0f);
-    QVERIFY(hall.items.isEmpty());   // a hotspot (no stored form yet) and a window
+    // A hotspot (no stored form yet), a Flash movie and a window.
+    QCOMPARE(hall.items.size(), 1);
+    auto *intro = dynamic_cast<FlashItem *>(hall.items.first());
+    QVERIFY(intro);
+    QCOMPARE(intro->name, QStringLiteral("Intro"));
+    QCOMPARE(intro->filePath, copy.path(QStringLiteral("resource/video/intro.swf")));
+    QCOMPARE(intro->bgColor, QColor(1, 2, 3, 4));
+    QCOMPARE(intro->anchor, 4);
+    // Anchored to the image: the point is kept, the stage place is not.
+    QVERIFY(intro->anchoredToImage);
+    QCOMPARE(intro->pos(), QPointF(0, 0));
+    QCOMPARE(intro->panoAnchor.imageX, 1200.0);
+    QCOMPARE(intro->panoAnchor.imageY, 640.0);
+    QCOMPARE(intro->panoAnchor.yaw, 123.456789);
+    QCOMPARE(intro->rect().size(), QSizeF(120, 90));
+    QCOMPARE(intro->actionModel.rowCount(), 2);
+    QCOMPARE(FlashItem::nameCounter, 2);
 
     // A "Fov" child with only the initial field sets the others to 0.
     const LxPanoInfo &garden = *panos.at(1);
@@ -346,7 +388,6 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
-    QVERIFY(document.stageItems.isEmpty());
     QCOMPARE(document.popWndModel.records.size(), 3);
     auto *nested = document.popWndModel.popWindowAt(0);
     auto *info = document.popWndModel.popWindowAt(1);
@@ -360,7 +401,38 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(info->alpha, 40);
     QCOMPARE(info->anchor, 5);
     QVERIFY(!info->hideClosedButton);
-    QVERIFY(info->items.isEmpty());   // an image item (no stored form yet) and a window
+    // An image item (no stored form yet), a video and a window.
+    QCOMPARE(info->items.size(), 1);
+    auto *guide = dynamic_cast<VideoItem *>(info->items.first());
+    QVERIFY(guide);
+    // No "InnerScene": placed by its stage position.
+    QVERIFY(!guide->anchoredToImage);
+    QCOMPARE(guide->pos(), QPointF(5, 130));
+    QVERIFY(guide->filePath.isEmpty());
+    // A poster that cannot be read keeps its path and shows the placeholder.
+    QCOMPARE(guide->initEndFilePath, copy.path(QStringLiteral("resource/image/missing_poster.png")));
+    QCOMPARE(guide->pixmap.size(), QSize(65, 83));
+    QVERIFY(!guide->autoPlay && guide->loop);
+    QCOMPARE(guide->bgColor, QColor(0, 0, 0, 0));
+    // Numbers this version does not know are kept.
+    QCOMPARE(guide->anchor, 9);
+    QCOMPARE(guide->style, 3);
+    QCOMPARE(guide->actionModel.rowCount(), 1);
+
+    QCOMPARE(document.stageItems.size(), 1);
+    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.first());
+    QVERIFY(welcome);
+    QCOMPARE(welcome->pos(), QPointF(99.5, 20));
+    QCOMPARE(welcome->filePath, copy.path(QStringLiteral("resource/video/welcome.flv")));
+    QVERIFY(welcome->initEndFilePath.isEmpty());
+    QCOMPARE(welcome->pixmap.size(), QSize(65, 83));
+    // "AutoPlay" 2 is on; "Loop" yes is off.
+    QVERIFY(welcome->autoPlay);
+    QVERIFY(!welcome->loop);
+    QCOMPARE(welcome->style, int(VideoItem::NoBarStyle));
+    QCOMPARE(welcome->trackColor, QColor(10, 20, 30, 255));
+    QCOMPARE(welcome->slideColor, QColor(40, 50, 60, 70));
+    QCOMPARE(VideoItem::nameCounter, 4);
     QCOMPARE(gallery->rect(), QRectF(0, 0, 640, 480));
     QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 200));
     QCOMPARE(gallery->alpha, 75);
@@ -384,6 +456,8 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     // Reals keep six significant digits: the initial pan typed as 12.345678
     // comes back as 12.3457.
     QCOMPARE(reopened.panoModel.records.at(0)->yaw, 12.3457f);
+    // So does the yaw of a Flash movie: 123.456789 comes back as 123.457.
+    QCOMPARE(reopened.panoModel.records.at(0)->items.first()->panoAnchor.yaw, 123.457);
     // The window rectangle starts where the window is.
     QCOMPARE(reopened.popWndModel.popWindowAt(1)->rect(), QRectF(100, 50.5, 500, 350));
 

@@ -1,7 +1,9 @@
+#include "actions/lxactmutesoundbehavior.h"
 #include "countedwidgetitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "fakewidgetitem.h"
+#include "properties/propertydockwidget.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
@@ -10,8 +12,10 @@
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/flashitem.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
+#include "widgets/videoitem.h"
 
 #include <QGraphicsProxyWidget>
 #include <QSignalSpy>
@@ -45,6 +49,8 @@ private slots:
     void toolClickCreatesInContainer_data();
     void toolClickCreatesInContainer();
     void copyLandsAtCornerSelectedAndNumbered();
+    void mediaToolsMakeItems_data();
+    void mediaToolsMakeItems();
     void newWindowNeverTakesATakenName();
     void copyOfLoadingBar();
     void copyRefused_data();
@@ -176,6 +182,89 @@ void TestStageEditing::toolClickCreatesInContainer()
     QCOMPARE(list->last(), item);
     QCOMPARE(item->parentItem(), container);
     QCOMPARE(item->pos(), QPointF(10, 40));
+}
+
+void TestStageEditing::mediaToolsMakeItems_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("anchored");
+
+    for (int tool : {int(WidgetType::Flash), int(WidgetType::Video)}) {
+        const QByteArray kind = tool == WidgetType::Flash ? "Flash" : "video";
+        QTest::newRow(kind + " on the skin") << 1 << tool << false;
+        QTest::newRow(kind + " on a panorama") << 2 << tool << true;
+        QTest::newRow(kind + " in a pop-up window") << 5 << tool << false;
+    }
+}
+
+void TestStageEditing::mediaToolsMakeItems()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(bool, anchored);
+    FlashItem::nameCounter = 1;
+    VideoItem::nameCounter = 1;
+    PropertyDockWidget dock;
+    dock.setDocument(m_stage->document);
+    enter(state);
+    LxScene *scene = m_stage->scene;
+    emit m_stage->document->setWidgetType(tool);
+    QVector<WidgetItem *> *list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
+    QGraphicsItem *container = scene->containerForEditState();
+    QVERIFY(list && container);
+    const QVector<WidgetItem *> before = *list;
+
+    scene->createItem(container->mapToScene(250, 200));
+    QCOMPARE(list->size(), before.size() + 1);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->type(), WidgetType::typeId(tool));
+    QCOMPARE(item->name, QString(tool == WidgetType::Flash ? "Flash1" : "Video1"));
+    QCOMPARE(item->rect().size(), QSizeF(80, 80));
+    QCOMPARE(item->pos(), QPointF(210, 160));
+    QCOMPARE(item->anchoredToImage, anchored);
+    QCOMPARE(item->parentItem(), container);
+    // The new item is selected alone, and its panel shows it.
+    QCOMPARE(dock.shownPanel(), dock.panel(item->type()));
+
+    // A copy keeps the kind's fields, not the actions.
+    item->actionModel.addAction(new LxActMuteSoundBehavior);
+    if (auto *flash = dynamic_cast<FlashItem *>(item)) {
+        flash->filePath = QStringLiteral("resource/video/intro.swf");
+        flash->anchor = 8;
+    } else {
+        auto *video = static_cast<VideoItem *>(item);
+        video->filePath = QStringLiteral("resource/video/clip.flv");
+        video->style = 1;
+        video->anchor = 8;
+    }
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    scene->copySelectedItem();
+    QCOMPARE(list->size(), before.size() + 2);
+    WidgetItem *copy = list->last();
+    QCOMPARE(copy->name, QString(tool == WidgetType::Flash ? "Flash2" : "Video2"));
+    QCOMPARE(copy->anchoredToImage, anchored);
+    QCOMPARE(copy->actionModel.rowCount(), 0);
+    if (auto *flash = dynamic_cast<FlashItem *>(copy)) {
+        QCOMPARE(flash->filePath, QStringLiteral("resource/video/intro.swf"));
+        QCOMPARE(flash->anchor, 8);
+    } else {
+        auto *video = static_cast<VideoItem *>(copy);
+        QCOMPARE(video->filePath, QStringLiteral("resource/video/clip.flv"));
+        QCOMPARE(video->style, 1);
+        QCOMPARE(video->anchor, 8);
+    }
+
+    // Deleting both and undoing restores the list and the places.
+    const Layout made = layoutOf(*list);
+    scene->clearSelection();
+    item->setSelected(true);
+    copy->setSelected(true);
+    QVERIFY(m_stage->document->pushCommand(new CDeleteCmd(scene, container, list)));
+    QCOMPARE(*list, before);
+    activeStack()->undo();
+    QCOMPARE(layoutOf(*list), made);
+    QCOMPARE(copy->parentItem(), container);
 }
 
 void TestStageEditing::copyLandsAtCornerSelectedAndNumbered()
