@@ -46,6 +46,10 @@ public:
     // Draws the content with the origin at its top-left corner.
     virtual void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) = 0;
 
+    // What most kinds' setCenter does before refreshing their panel: stores
+    // the centre, centres the rect on it and updates the panorama anchor.
+    void placeCentre(QPointF centre);
+
     // Moves the item through setCenter so that its top-left corner lands on
     // the point, in its parent's coordinates.
     void moveTopLeftTo(QPointF topLeft);

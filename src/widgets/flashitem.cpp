@@ -1,7 +1,6 @@
 #include "widgets/flashitem.h"
 
 #include "stage/stageresources.h"
-#include "viewer/lxplayer.h"
 #include "widgets/flashprowidget.h"
 
 #include <QCursor>
@@ -68,10 +67,7 @@ WidgetItem *FlashItem::clone()
 
 void FlashItem::setCenter(QPointF centre)
 {
-    center = centre;
-    setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
-    if (player)
-        player->mapItemToPano(this);
+    placeCentre(centre);
     if (panel)
         panel->setItems({this});
 }

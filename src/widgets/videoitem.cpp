@@ -1,7 +1,6 @@
 #include "widgets/videoitem.h"
 
 #include "stage/stageresources.h"
-#include "viewer/lxplayer.h"
 #include "widgets/videoprowidget.h"
 
 #include <QCursor>
@@ -75,10 +74,7 @@ WidgetItem *VideoItem::clone()
 
 void VideoItem::setCenter(QPointF centre)
 {
-    center = centre;
-    setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
-    if (player)
-        player->mapItemToPano(this);
+    placeCentre(centre);
     if (panel)
         panel->setItems({this});
 }
