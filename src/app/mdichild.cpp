@@ -9,6 +9,7 @@
 #include "stage/lxview.h"
 #include "stage/widgetitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QCloseEvent>
@@ -211,6 +212,10 @@ void MdiChild::closeEvent(QCloseEvent *event)
         return;
     }
     m_document->disconnect();
+    // The next project starts numbering map viewers afresh when this one
+    // had only its first.
+    if (MapItem::nameCounter == 2)
+        MapItem::nameCounter = 1;
     event->accept();
 }
 

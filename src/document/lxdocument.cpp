@@ -129,6 +129,11 @@ void LxDocument::notifyWidgetModelChanged()
     emit WidgetModelChanged();
 }
 
+void LxDocument::notifyMapItemCountChanged(int count)
+{
+    emit MapItemCountChanged(count);
+}
+
 void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
 {
     if (items.isEmpty())

@@ -73,6 +73,9 @@ public:
     bool holdsItem(const QGraphicsItem *item) const;
 
     void notifyWidgetModelChanged();
+    // Tells the tool box that a map viewer came or went; count is the map
+    // viewers' name counter.
+    void notifyMapItemCountChanged(int count);
     // Shows the selection in the property dock; an empty one shows the
     // current record of the edit state.
     void selectItems(const QList<QGraphicsItem *> &items);

@@ -3,7 +3,9 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/mapprowidget.h"
 #include "widgets/popupwndprowidget.h"
+#include "widgets/thumbnailprowidget.h"
 
 #include <QGraphicsItem>
 #include <QLabel>
@@ -98,6 +100,10 @@ const PanelRow panelRows[] = {
      nullptr},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
+    {WidgetType::typeId(WidgetType::Map), 9, takesNoDocument, &createPanel<MapProWidget>, nullptr,
+     &fillWithItems<MapProWidget>},
+    {WidgetType::typeId(WidgetType::Thumbnail), 11, takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
+     &fillWithItems<ThumbnailProWidget>},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/mapitem.h"
 
 #include <QGraphicsScene>
 
@@ -72,6 +73,9 @@ void CCreateCmd::undo()
 void CCreateCmd::notifyDocument() const
 {
     auto *stage = parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr;
-    if (stage && stage->document)
-        stage->document->notifyWidgetModelChanged();
+    if (!stage || !stage->document)
+        return;
+    stage->document->notifyWidgetModelChanged();
+    if (item->type() == MapItem::Type)
+        stage->document->notifyMapItemCountChanged(MapItem::nameCounter);
 }

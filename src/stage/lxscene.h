@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class DataSelectQMenu;
@@ -29,6 +30,7 @@ class QGraphicsPolygonItem;
 class QGraphicsProxyWidget;
 class QPushButton;
 class SceneViewerItem;
+class ThumbnailItem;
 class WidgetItem;
 
 class LxScene : public QGraphicsScene
@@ -117,6 +119,9 @@ public:
     QGraphicsPolygonItem *polygonPreview = nullptr;
     // The panorama or map menu of the last right click; replaced by the next.
     std::unique_ptr<DataSelectQMenu> dataMenu;
+    // Stands in for the progress dialog of a new thumbnail strip when set:
+    // told the percentages, answers false to cancel.
+    std::function<bool(int percent)> thumbnailProgress;
     // The global skin items taken over from a detached document; the stage
     // deletes them.
     QVector<WidgetItem *> detachedStageItems;
@@ -171,6 +176,9 @@ private:
     void arrangeSelection(StageAlignment::Operation operation);
     // A new item of the tool's kind, or null when the tool makes none.
     WidgetItem *newPrototype(int tool) const;
+    // Makes the thumbnails of a new strip under a progress dialog, then
+    // names the panoramas that gave none; false when the author cancelled.
+    bool generateThumbnails(ThumbnailItem *strip);
     // Renames a new pop-up window while the document has one of its name.
     void giveWindowFreeName(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
