@@ -1,12 +1,18 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/mapelement.h"
 #include "projectfile/popwindowelement.h"
+#include "projectfile/thumbnailelement.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 
 namespace {
 
 const WidgetElementKind kinds[] = {
     {QLatin1String("PopWindow"), PopWindow::Type, &PopWindowElement::write, &PopWindowElement::read},
+    {QLatin1String("Thumbnail"), ThumbnailItem::Type, &ThumbnailElement::write, &ThumbnailElement::read},
+    {QLatin1String("Map"), MapItem::Type, &MapElement::write, &MapElement::read},
 };
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -69,6 +71,36 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                            number(item->rect().width()), number(item->rect().height()));
         for (const LxAction *action : item->actionModel.actions())
             lines << indent + QStringLiteral("  action ") + actionText(*action);
+        if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item)) {
+            QStringList cells;
+            for (int i = 0; i < strip->fileNames.size(); ++i) {
+                cells << QString(strip->fileNames.at(i)).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                        + QLatin1Char('=') + strip->sceneNames.value(i)
+                        + (strip->thumbnails.value(i).isNull() ? QStringLiteral(" (none)") : QString());
+            }
+            lines << indent
+                    + QStringLiteral("  strip style %1 anchor %2 cells %3x%4 show %5 colours %6 font %7 | %8")
+                          .arg(strip->style)
+                          .arg(strip->anchor)
+                          .arg(strip->cellWidth)
+                          .arg(strip->cellHeight)
+                          .arg(strip->isShowName)
+                          .arg(QStringList{colorToText(strip->nameColor), colorToText(strip->clickColor),
+                                           colorToText(strip->overColor), colorToText(strip->normalColor),
+                                           colorToText(strip->slideColor)}
+                                   .join(QLatin1Char(' ')),
+                               strip->nameFont.family(), cells.join(QStringLiteral(", ")));
+        }
+        if (const auto *map = dynamic_cast<const MapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  map %1 %2 alpha %3 mode %4 hide %5 visited %6 anchor %7")
+                          .arg(colorToText(map->bgColor), colorToText(map->borderColor))
+                          .arg(map->alpha)
+                          .arg(map->displayMode)
+                          .arg(map->hideMapViewer)
+                          .arg(map->markedItemVisited)
+                          .arg(map->anchor);
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -158,6 +190,8 @@ public:
         saveImage(QStringLiteral("pano/flat.png"), 12, 9);
         saveImage(QStringLiteral("map/ground.png"), 8, 8);
         saveImage(QStringLiteral("map/upper.png"), 8, 6);
+        saveImage(QStringLiteral("resource/image/Thumbnail_sphere.png"), 80, 40);
+        saveImage(QStringLiteral("resource/image/Thumbnail_cylinder.png"), 80, 40);
     }
 
     QString path(const QString &relative) const { return dir.filePath(relative); }
@@ -268,6 +302,7 @@ void TestProjectFile::fixtureOpens()
     ProjectCopy copy;
     LxDocument document(copy.filePath);
     QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QSignalSpy mapCounts(&document, &LxDocument::MapItemCountChanged);
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
 
@@ -350,7 +385,7 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
-    QVERIFY(document.stageItems.isEmpty());
+    QCOMPARE(document.stageItems.size(), 2);
     QCOMPARE(document.popWndModel.records.size(), 3);
     auto *nested = document.popWndModel.popWindowAt(0);
     auto *info = document.popWndModel.popWindowAt(1);
@@ -369,6 +404,44 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 200));
     QCOMPARE(gallery->alpha, 75);
     QCOMPARE(PopWindow::nameCounter, 7);
+
+    // The strip keeps its stored size and finds its thumbnails in the
+    // project's folder, whichever separator names them; a missing one keeps
+    // its place.
+    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(0));
+    QCOMPARE(strip->type(), int(ThumbnailItem::Type));
+    QCOMPARE(strip->name, QStringLiteral("Strip"));
+    QCOMPARE(strip->style, 1);
+    QCOMPARE(strip->rect().size(), QSizeF(90, 300));
+    QCOMPARE(strip->pos(), QPointF(20, 300));
+    QCOMPARE(strip->anchor, 6);
+    QVERIFY(strip->isShowName);
+    QCOMPARE(strip->slideColor, QColor(247, 229, 255, 200));
+    QCOMPARE(strip->clickColor, QColor(1, 2, 3));
+    QCOMPARE(strip->sceneNames, QStringList({"Hall", "Garden", ""}));
+    QCOMPARE(strip->thumbnails.size(), 3);
+    QVERIFY(!strip->thumbnails.at(0).isNull());
+    QVERIFY(!strip->thumbnails.at(1).isNull());
+    QVERIFY(strip->thumbnails.at(2).isNull());
+    QVERIFY(strip->actionModel.actions().isEmpty());
+    QCOMPARE(ThumbnailItem::nameCounter, 4);
+
+    // Reading the map viewer tells the tool box; its background alpha
+    // follows the opacity read.
+    auto *map = static_cast<MapItem *>(document.stageItems.at(1));
+    QCOMPARE(map->name, QStringLiteral("Plan"));
+    QCOMPARE(map->alpha, 30);
+    QCOMPARE(map->bgColor, QColor(255, 255, 255, 76));
+    QCOMPARE(map->displayMode, int(MapItem::BestFit));
+    QVERIFY(map->hideMapViewer);
+    QVERIFY(!map->markedItemVisited);
+    QCOMPARE(map->anchor, 2);
+    QCOMPARE(map->rect().size(), QSizeF(300, 200));
+    QVERIFY(map->actionModel.actions().isEmpty());
+    QCOMPARE(MapItem::nameCounter, 2);
+    QCOMPARE(mapCounts.count(), 1);
+    QCOMPARE(mapCounts.first().first().toInt(), 2);
+    QVERIFY(document.hasItemOfType(WidgetType::Map));
 }
 
 void TestProjectFile::fixtureSavesAndReopensEqual()
