@@ -9,6 +9,8 @@
 #include "app/updatedlg.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
+#include "browser/resourcedockwidget.h"
 #include "browser/lxtourwidget.h"
 #include "browser/projectcreatorwizard.h"
 #include "document/appsettings.h"
@@ -167,6 +169,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_globalToggle, &QAction::triggered, this, &MainWindow::showHideGlobalItem);
     connect(m_localToggle, &QAction::triggered, this, &MainWindow::showHideLocalItem);
     connect(m_dataWindowAction, &QAction::triggered, this, &MainWindow::showDataWindow);
+    connect(m_resourceWindowAction, &QAction::triggered, this, &MainWindow::showResWindow);
+    connect(m_closeAllWindowAction, &QAction::triggered, this, &MainWindow::closeAllWindow);
 
     switchStatus();
 }
@@ -302,7 +306,15 @@ void MainWindow::createToolBar()
                                     QStringLiteral(":/ToolBar/datawin_24.png"));
     m_dataWindowAction->setToolTip(tr("Data Window"));
     mainToolBar->addAction(m_dataWindowAction);
-    m_projectActions << m_dataWindowAction;
+    m_resourceWindowAction = makeAction(this, QStringLiteral("actionResourcesWindow"), QString(),
+                                        QStringLiteral(":/ToolBar/reswin_24.png"));
+    m_resourceWindowAction->setToolTip(tr("Resources Window"));
+    mainToolBar->addAction(m_resourceWindowAction);
+    m_closeAllWindowAction = makeAction(this, QStringLiteral("actionCloseAllWindow"), QString(),
+                                        QStringLiteral(":/ToolBar/closewin_24.png"));
+    m_closeAllWindowAction->setToolTip(tr("Close All Window"));
+    mainToolBar->addAction(m_closeAllWindowAction);
+    m_projectActions << m_dataWindowAction << m_resourceWindowAction << m_closeAllWindowAction;
     m_helpDocumentAction = makeAction(this, QStringLiteral("actionHelpDocument"), QString(),
                                       QStringLiteral(":/ToolBar/help.png"), QKeySequence::HelpContents);
     m_helpDocumentAction->setToolTip(tr("Help Document"));
@@ -406,6 +418,9 @@ void MainWindow::createDocks()
     pLxTourWidget = new LxTourWidget(pToolBox);
     pLxTourWidget->setObjectName(QStringLiteral("pLxTourWidget"));
     pToolBox->addItem(pLxTourWidget, tr("Tour List"));
+    pLxPopWndWidget = new LxPopWndWidget(pToolBox);
+    pLxPopWndWidget->setObjectName(QStringLiteral("pLxPopWndWidget"));
+    pToolBox->addItem(pLxPopWndWidget, tr("PopWindow List"));
     pWidgetTreeDockWidget = new WidgetTreeDockWidget(pToolBox);
     pWidgetTreeDockWidget->setObjectName(QStringLiteral("pWidgetTreeDockWidget"));
     pToolBox->addItem(pWidgetTreeDockWidget, tr("Component List"));
@@ -437,12 +452,23 @@ void MainWindow::createDocks()
     m_timeLineDock->hide();
     m_dockLayout.addDock(QStringLiteral("timeline"), m_timeLineDock,
                          {origin + QPoint(255, 600), QSize(888, 150), false, false});
+    pResourceDockWidget = new ResourceDockWidget(this);
+    pResourceDockWidget->setObjectName(QStringLiteral("pResourceDockWidget"));
+    pResourceDockWidget->setMinimumSize(220, 384);
+    pResourceDockWidget->setMaximumSize(320, 900);
+    addDockWidget(Qt::RightDockWidgetArea, pResourceDockWidget);
+    // Floating from the start, as the layout has it: a dock floated from its
+    // place after being moved lands off by its frame.
+    pResourceDockWidget->setFloating(true);
+    m_dockLayout.addDock(QStringLiteral("Resource"), pResourceDockWidget,
+                         {QPoint(60, 200), QSize(200, 300), true, false});
 
     m_dockToggles = {
         {m_toolBoxDock, QKeySequence()},
         {m_propertyDock, QKeySequence()},
         {pModelDockWidget, QKeySequence(Qt::CTRL | Qt::Key_D)},
         {m_timeLineDock, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {pResourceDockWidget, QKeySequence(Qt::CTRL | Qt::Key_R)},
     };
 }
 
@@ -574,12 +600,18 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
 
 void MainWindow::newProject()
 {
-    ProjectCreatorWizard wizard(this);
+    runProjectWizard(this);
+}
+
+int MainWindow::runProjectWizard(QWidget *parent)
+{
+    ProjectCreatorWizard wizard(parent);
     LxDocument *document = wizard.createProject();
-    if (!document)
-        return;
-    createMdiChild(document)->setWindowModified(true);
-    m_recentFilesMenu->addRecentFile(document->filePath);
+    if (document) {
+        createMdiChild(document)->setWindowModified(true);
+        m_recentFilesMenu->addRecentFile(document->filePath);
+    }
+    return wizard.execResult;
 }
 
 void MainWindow::open()
@@ -590,30 +622,35 @@ void MainWindow::open()
     if (chosen.isEmpty())
         return;
     const QString path = absoluteProjectPath(chosen);
+    if (openProjectFile(path))
+        m_recentFilesMenu->addRecentFile(path);
+}
+
+bool MainWindow::openProjectFile(const QString &path, QWidget *messageParent)
+{
+    if (path.isEmpty())
+        return false;
     QString error;
-    if (!openProject(path, &error)) {
-        showOpenFailure(path, error);
-        return;
-    }
-    m_recentFilesMenu->addRecentFile(path);
+    if (openProject(path, &error))
+        return true;
+    showOpenFailure(absoluteProjectPath(path), error, messageParent ? messageParent : this);
+    return false;
 }
 
 // An entry of the menu leaves the list as it is, whether it opens or not.
 void MainWindow::openChosenRecentFile(const QString &path)
 {
-    QString error;
-    if (!openProject(path, &error))
-        showOpenFailure(path, error);
+    openProjectFile(path);
 }
 
-void MainWindow::showOpenFailure(const QString &path, const QString &reason)
+void MainWindow::showOpenFailure(const QString &path, const QString &reason, QWidget *parent)
 {
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");
     message.text = tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason);
     message.styleSheet = UiServices::darkStyleSheet;
-    UiServices::instance().showMessage(this, message);
+    UiServices::instance().showMessage(parent, message);
 }
 
 void MainWindow::save()
@@ -672,6 +709,7 @@ void MainWindow::bindDocument(MdiChild *window)
     LxDocument *document = window ? window->document() : nullptr;
     if (!document) {
         m_toolBoxDock->setDocument(nullptr);
+        pResourceDockWidget->setDocument(nullptr);
         pLxMapWidget->setDocument(nullptr);
         pLxTourWidget->setDocument(nullptr);
         m_timeLineWidget->setDocument(nullptr);
@@ -679,12 +717,14 @@ void MainWindow::bindDocument(MdiChild *window)
         m_undoGroup->setActiveStack(nullptr);
         pWidgetTreeDockWidget->setDocument(nullptr);
         pLxPanoWidget->setDocument(nullptr);
+        pLxPopWndWidget->setDocument(nullptr);
         setActiveProjectFolder(QString());
         return;
     }
 
     document->setUndoGroup(m_undoGroup);
     m_toolBoxDock->setDocument(document);
+    pResourceDockWidget->setDocument(document);
     pLxMapWidget->setDocument(document);
     pLxTourWidget->setDocument(document);
     m_timeLineWidget->setDocument(document);
@@ -692,6 +732,7 @@ void MainWindow::bindDocument(MdiChild *window)
     pWidgetTreeDockWidget->setDocument(document);
     // Makes the first panorama current.
     pLxPanoWidget->setDocument(document);
+    pLxPopWndWidget->setDocument(document);
     m_editStateConnection =
         connect(document, &LxDocument::editStateChanged, this, &MainWindow::editStateChanged);
     if (document->editState == LxDocument::PanoramaItems) {
@@ -708,6 +749,7 @@ void MainWindow::bindDocument(MdiChild *window)
 
 void MainWindow::subWindowClosed()
 {
+    pResourceDockWidget->setDocument(nullptr);
     subWindowActivated();
     switchStatus();
 }
@@ -738,6 +780,18 @@ void MainWindow::editStateChanged(int nEditState)
 void MainWindow::showDataWindow()
 {
     pModelDockWidget->setVisible(pModelDockWidget->isHidden());
+}
+
+void MainWindow::showResWindow()
+{
+    pResourceDockWidget->setVisible(pResourceDockWidget->isHidden());
+}
+
+void MainWindow::closeAllWindow()
+{
+    const bool bothHidden = pModelDockWidget->isHidden() && pResourceDockWidget->isHidden();
+    pModelDockWidget->setVisible(bothHidden);
+    pResourceDockWidget->setVisible(bothHidden);
 }
 
 void MainWindow::updateWindowMenu()

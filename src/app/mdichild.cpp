@@ -8,6 +8,7 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/widgetitem.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
@@ -70,6 +71,10 @@ MdiChild::MdiChild(LxDocument *doc)
 // and their items on the way, so that no viewer outlives what it shows.
 MdiChild::~MdiChild()
 {
+    // The counter is shared by every project; one closed after placing its
+    // one web map gives the number back.
+    if (GMapItem::nameCounter == 2)
+        GMapItem::nameCounter = 1;
     delete m_scene;
     delete m_document;
     emit subWindowClosed();

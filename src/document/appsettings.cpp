@@ -62,12 +62,24 @@ bool syncAppSettings(QString *errorText)
     settings->sync();
     if (settings->status() == QSettings::NoError)
         return true;
+    // Once the store has read a file with a line it cannot parse (typed by
+    // hand), it reports a format error for the rest of the session, although
+    // it goes on writing the whole file in its own form. Such a write fails
+    // only where the file may not be replaced.
+    if (settings->status() == QSettings::FormatError) {
+        const QFileInfo file(settings->fileName());
+        const QFileInfo folder(file.absolutePath());
+        if (folder.isWritable() && (!file.exists() || file.isWritable()))
+            return true;
+    }
     if (errorText)
         *errorText = QStringLiteral("Cannot write the settings file %1").arg(settings->fileName());
     return false;
 }
 
-QString settingsText(const QSettings &settings, const QString &key, const QString &fallback)
+namespace {
+
+QString storedText(const QSettings &settings, const QString &key, const QString &fallback)
 {
     const QVariant value = settings.value(key, fallback);
     if (value.typeId() != QMetaType::QStringList)
@@ -80,4 +92,23 @@ QString settingsText(const QSettings &settings, const QString &key, const QStrin
     if (!raw.isEmpty() && !raw.contains(QLatin1Char('"')) && !raw.contains(QLatin1Char('\\')))
         return raw;
     return value.toStringList().join(QStringLiteral(", "));
+}
+
+// A hex escape typed into the file can stand for half of a character pair,
+// which the store cannot write back: it writes such a half as '?'. The text
+// is read here as it will be written.
+QString writableText(const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.isSurrogate())
+            return QString::fromUtf8(text.toUtf8());
+    }
+    return text;
+}
+
+} // namespace
+
+QString settingsText(const QSettings &settings, const QString &key, const QString &fallback)
+{
+    return writableText(storedText(settings, key, fallback));
 }

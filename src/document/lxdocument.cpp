@@ -1,5 +1,6 @@
 #include "document/lxdocument.h"
 
+#include "actions/lxactpopupimage.h"
 #include "app/uiservices.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
@@ -8,12 +9,16 @@
 #include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <utility>
 
 LxDocument::LxDocument(const QString &projectFilePath)
     : filePath(projectFilePath)
@@ -43,6 +48,15 @@ LxDocument::~LxDocument()
 {
     // First, while every list and the stage can still say what they hold.
     removedItems.deleteUnheld([this](const QGraphicsItem *item) { return holdsItem(item); });
+    // Items read from the file that never reached a stage (no stage was
+    // made, or the project failed to open) are the document's alone.
+    if (!scene) {
+        const QVector<WidgetItem *> unplaced = std::exchange(stageItems, {});
+        for (WidgetItem *item : unplaced) {
+            if (item && !item->scene() && !item->parentItem())
+                delete item;
+        }
+    }
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
@@ -129,9 +143,14 @@ void LxDocument::notifyWidgetModelChanged()
     emit WidgetModelChanged();
 }
 
-void LxDocument::notifyMapItemCountChanged(int count)
+void LxDocument::notifyMapItemCountChanged()
 {
-    emit MapItemCountChanged(count);
+    emit MapItemCountChanged(MapItem::nameCounter);
+}
+
+void LxDocument::notifyGMapItemCountChanged()
+{
+    emit GMapItemCountChanged(GMapItem::nameCounter);
 }
 
 void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
@@ -142,11 +161,11 @@ void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
         emit itemSelected(items);
 }
 
-WidgetItem *LxDocument::gmapItem() const
+GMapItem *LxDocument::gmapItem() const
 {
     for (WidgetItem *item : stageItems) {
-        if (item && item->type() == WidgetType::typeId(WidgetType::WebMap))
-            return item;
+        if (item && item->type() == GMapItem::Type)
+            return static_cast<GMapItem *>(item);
     }
     return nullptr;
 }
@@ -173,26 +192,61 @@ bool LxDocument::hasItemOfType(int widgetType) const
     return false;
 }
 
-void LxDocument::removePopWndActions(const QStringList &windowNames)
+QVector<WidgetItem *> LxDocument::itemsWithActions() const
 {
-    auto clean = [&windowNames](const QVector<WidgetItem *> &items) {
-        for (WidgetItem *item : items) {
-            if (item)
-                item->actionModel.removePopupWindows(windowNames);
-        }
-    };
-    clean(stageItems);
+    QVector<WidgetItem *> items = stageItems;
     for (const LxPanoInfo *pano : std::as_const(panoModel.records))
-        clean(pano->items);
+        items += pano->items;
     for (const LxPanoInfo *map : std::as_const(mapModel.records))
-        clean(map->items);
-    // Web-map items and the children of the other windows carry actions as
-    // well; left alone they would open windows that no longer exist.
-    clean(webMapInfo.items);
+        items += map->items;
+    items += webMapInfo.items;
     for (int row = 0; row < popWndModel.rowCount(); ++row) {
         if (const PopWindow *window = popWndModel.popWindowAt(row))
-            clean(window->items);
+            items += window->items;
     }
+    items.removeAll(nullptr);
+    return items;
+}
+
+void LxDocument::removePopWndActions(const QStringList &windowNames)
+{
+    // Web-map items and the children of the other windows carry actions as
+    // well; left alone they would open windows that no longer exist.
+    const QVector<WidgetItem *> items = itemsWithActions();
+    for (WidgetItem *item : items)
+        item->actionModel.removePopupWindows(windowNames);
+}
+
+void LxDocument::deletePopupWindow(const QString &name)
+{
+    // The name may be the window's own, which goes with the window.
+    const QString windowName = name;
+    PopWindow *window = nullptr;
+    for (int row = 0; row < popWndModel.rowCount() && !window; ++row) {
+        PopWindow *candidate = popWndModel.popWindowAt(row);
+        if (candidate && candidate->name == windowName)
+            window = candidate;
+    }
+    if (!window)
+        return;
+    if (scene && scene->shownPopup == window)
+        scene->closePopWnd();
+    delStack(&window->undoStack);
+    popWndModel.removeByName(windowName);
+    removePopWndActions(QStringList{windowName});
+}
+
+bool LxDocument::showsImageInWindow(const QString &windowName) const
+{
+    const QVector<WidgetItem *> items = itemsWithActions();
+    for (const WidgetItem *item : items) {
+        for (const LxAction *action : item->actionModel.actions()) {
+            const auto *popImage = dynamic_cast<const LxActPopupImage *>(action);
+            if (popImage && popImage->windowName == windowName)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString LxDocument::projectFolder() const

@@ -23,6 +23,7 @@
 #include <QUndoGroup>
 #include <QVector>
 
+class GMapItem;
 class LxFullScreenBar;
 class LxPanoInfo;
 class LxScene;
@@ -73,19 +74,25 @@ public:
     bool holdsItem(const QGraphicsItem *item) const;
 
     void notifyWidgetModelChanged();
-    // Tells the tool box that a map viewer came or went; count is the map
-    // viewers' name counter.
-    void notifyMapItemCountChanged(int count);
+    // Announce the map viewers' counter (MapItem::nameCounter) and the
+    // web-map items' (GMapItem::nameCounter) to the tool box.
+    void notifyMapItemCountChanged();
+    void notifyGMapItemCountChanged();
     // Shows the selection in the property dock; an empty one shows the
     // current record of the edit state.
     void selectItems(const QList<QGraphicsItem *> &items);
     // The web-map item among the global skin items, or null.
-    WidgetItem *gmapItem() const;
+    GMapItem *gmapItem() const;
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;
     // Takes the windows, about to be deleted, out of every item's actions.
     void removePopWndActions(const QStringList &windowNames);
+    // Deletes the pop-up window of that name at once, without undo: off the
+    // stage, with its undo history and every action that opens it.
+    void deletePopupWindow(const QString &windowName);
+    // Whether a pop-image action of any item shows its picture in the window.
+    bool showsImageInWindow(const QString &windowName) const;
     // A tour through every panorama in list order, made current for editing.
     void addTour();
 
@@ -187,6 +194,9 @@ private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);
+    // Every item that carries actions: the global skin, the panoramas', the
+    // maps', the web map's and the pop-up windows' children.
+    QVector<WidgetItem *> itemsWithActions() const;
     // Lets go of panoramas or maps that a list is about to delete: the stage
     // and its viewers, and the current panorama or map, which becomes none.
     void forgetRecords(const QList<LxPanoInfo *> &records);

@@ -47,7 +47,7 @@ WidgetItem *MapElement::read(ProjectSerializer &serializer, QXmlStreamReader &re
     map->name = attributes.value(QLatin1String("Name")).toString();
     MapItem::nameCounter = ValueText::toInt(attributes.value(QLatin1String("Index")));
     if (LxDocument *document = serializer.document())
-        document->notifyMapItemCountChanged(MapItem::nameCounter);
+        document->notifyMapItemCountChanged();
 
     while (reader.readNextStartElement()) {
         const QXmlStreamAttributes values = reader.attributes();

@@ -40,7 +40,7 @@ int integer(const QXmlStreamAttributes &attributes, QLatin1String name)
 
 float real(const QXmlStreamAttributes &attributes, QLatin1String name)
 {
-    return float(ValueText::toReal(attributes.value(name)));
+    return ValueText::toFloat(attributes.value(name));
 }
 
 bool flag(const QXmlStreamAttributes &attributes, QLatin1String name)
@@ -554,6 +554,12 @@ void ProjectSerializer::writeWidgetSet(const QVector<WidgetItem *> &items, QXmlS
     writer.writeEndElement();
 }
 
+void ProjectSerializer::noteUnreadItems(const QString &what)
+{
+    if (!m_skippedWidgetKinds.contains(what))
+        m_skippedWidgetKinds.append(what);
+}
+
 void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamReader &reader)
 {
     if (m_widgetSetDepth >= maxWidgetSetDepth) {
@@ -573,9 +579,7 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
     while (reader.readNextStartElement()) {
         const WidgetElementKind *kind = WidgetElementKind::forName(reader.name());
         if (!kind) {
-            const QString name = reader.name().toString();
-            if (!m_skippedWidgetKinds.contains(name))
-                m_skippedWidgetKinds.append(name);
+            noteUnreadItems(reader.name().toString());
             reader.skipCurrentElement();
             continue;
         }

@@ -1,8 +1,10 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/gmapelement.h"
 #include "projectfile/mapelement.h"
 #include "projectfile/popwindowelement.h"
 #include "projectfile/thumbnailelement.h"
+#include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/thumbnailitem.h"
@@ -13,6 +15,7 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("PopWindow"), PopWindow::Type, &PopWindowElement::write, &PopWindowElement::read},
     {QLatin1String("Thumbnail"), ThumbnailItem::Type, &ThumbnailElement::write, &ThumbnailElement::read},
     {QLatin1String("Map"), MapItem::Type, &MapElement::write, &MapElement::read},
+    {QLatin1String("GMap"), GMapItem::Type, &GMapElement::write, &GMapElement::read},
 };
 
 } // namespace

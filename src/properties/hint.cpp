@@ -110,8 +110,8 @@ void Hint::colorChanged(const QColor &picked)
 
 void Hint::editingFinished()
 {
-    triggerTime = float(ValueText::toReal(ui->mTriggerTime->text()));
-    displayTime = float(ValueText::toReal(ui->mDisplayTime->text()));
+    triggerTime = ValueText::toFloat(ui->mTriggerTime->text());
+    displayTime = ValueText::toFloat(ui->mDisplayTime->text());
 }
 
 void Hint::textChanged()

@@ -33,9 +33,6 @@ public:
     QVector<QGraphicsItem *> itemParents;
 
 private:
-    // The index of the item's marker on the web map, or -1 when the item
-    // stands for none.
-    int webMapMarkerOf(QGraphicsItem *item) const;
     // Whether undo brings the item back: it was taken out of the list, or a
     // list or the stage still holds it (a window deleted from the skin, the
     // stage's loading bar). An item that was in no list then and is in none

@@ -35,4 +35,12 @@ constexpr int typeId(int kind)
     return QGraphicsItem::UserType + kind;
 }
 
+// Whether items of the kind carry click actions: buttons, images, hotspots,
+// polygon hotspots, Flash and video items.
+constexpr bool carriesActions(int kind)
+{
+    return kind == Button || kind == Image || kind == Hotspot || kind == PolygonHotspot || kind == Flash
+        || kind == Video;
+}
+
 } // namespace WidgetType

@@ -10,16 +10,48 @@
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 const char itemListFormat[] = "application/x-qabstractitemmodeldatalist";
+
+// Passes over one role value of a dragged cell. The panorama list writes
+// texts, numbers and its type icons only; any other kind of value means a
+// damaged drag. Read by hand: the stream's own reading of a value trusts
+// the counts in it and sets aside room for them first, so a few damaged
+// bytes claiming a long list could ask for gigabytes.
+bool skipRoleValue(QDataStream &stream)
+{
+    quint32 type = 0;
+    qint8 isNull = 0;
+    stream >> type >> isNull;
+    if (type == QMetaType::Int) {
+        qint32 number = 0;
+        stream >> number;
+    } else if (type == QMetaType::QString) {
+        quint32 bytes = 0;
+        stream >> bytes;
+        if (bytes == 0xffffffffu) // no text at all
+            return stream.status() == QDataStream::Ok;
+        if (bytes % 2 != 0 || bytes > quint32(std::numeric_limits<int>::max())
+            || stream.skipRawData(int(bytes)) != int(bytes))
+            return false;
+    } else if (type == QMetaType::QIcon) {
+        QIcon icon;
+        stream >> icon;
+    } else {
+        return false;
+    }
+    return stream.status() == QDataStream::Ok;
+}
 
 int secondOf(const LxFrameInfo *frame)
 {
@@ -385,13 +417,19 @@ QList<LxPanoInfo *> FrameEditor::droppedPanoramas(const QMimeData *data) const
     QByteArray encoded = data->data(QLatin1String(itemListFormat));
     QDataStream stream(&encoded, QIODevice::ReadOnly);
     while (!stream.atEnd()) {
-        int row = -1;
-        int column = -1;
-        QMap<int, QVariant> roles;
+        qint32 row = -1;
+        qint32 column = -1;
+        quint32 roles = 0;
         stream >> row >> column >> roles;
         // Rows of a damaged drag are not to be trusted, not even the first.
         if (stream.status() != QDataStream::Ok)
             return {};
+        for (quint32 role = 0; role < roles; ++role) {
+            qint32 key = 0;
+            stream >> key;
+            if (!skipRoleValue(stream))
+                return {};
+        }
         if (LxPanoInfo *pano = m_pDocument->panoModel.panoAt(row))
             panos.append(pano);
     }

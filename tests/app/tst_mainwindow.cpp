@@ -2,7 +2,10 @@
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
 #include "browser/lxmapwidget.h"
+#include "browser/lxpanoprowidget.h"
 #include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
+#include "browser/resourcedockwidget.h"
 #include "browser/lxtourwidget.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
@@ -16,11 +19,14 @@
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
 #include "viewer/frameeditor.h"
 #include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmapitem.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
 #include "viewer/timelinewidget.h"
@@ -113,7 +119,8 @@ QStringList messageTexts(const FakeUiServices &ui)
 // The docks whose place is kept in the settings store, in the layout's order.
 QList<QDockWidget *> docksOf(const MainWindow &window)
 {
-    return {window.toolBoxDock(), window.dataDock(), window.propertyDock(), window.timeLineDock()};
+    return {window.toolBoxDock(), window.dataDock(), window.propertyDock(), window.timeLineDock(),
+            window.resourceDock()};
 }
 
 QUndoStack *panoStack(MdiChild *window)
@@ -151,12 +158,14 @@ private slots:
     void dataPagesImportIntoTheirOwnProject();
     void dataWindowToggles();
     void timelineDockEditsTheCurrentTour();
+    void resourceWindowToggles();
     void repeatedActivationsDropOneEntry();
     void windowMenuListsProjects();
     void showHideToggles();
     void arrangeCommandsReachTheStage_data();
     void arrangeCommandsReachTheStage();
     void closingWithItemsOnTheStage();
+    void webMapToolMakesTheOneWebMap();
     void layoutAndRecentFilesSurviveRestart();
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
@@ -229,8 +238,20 @@ void TestMainWindow::startsWithNoProject()
     for (int i = 0; i < pages->count(); ++i)
         titles << pages->itemText(i);
     QCOMPARE(titles.mid(0, 3), (QStringList{"Panorama Image", "Map Image", "Tour List"}));
-    QCOMPARE(titles.last(), QStringLiteral("Component List"));
+    QCOMPARE(titles.mid(titles.size() - 2), (QStringList{"PopWindow List", "Component List"}));
     QCOMPARE(pages->currentWidget(), window.panoList());
+
+    ResourceDockWidget *resources = window.resourceDock();
+    QCOMPARE(resources->objectName(), QStringLiteral("pResourceDockWidget"));
+    QCOMPARE(resources->windowTitle(), QStringLiteral("Resource"));
+    QCOMPARE(window.dockWidgetArea(resources), Qt::RightDockWidgetArea);
+    QCOMPARE(resources->allowedAreas(), Qt::RightDockWidgetArea);
+    QCOMPARE(resources->minimumSize(), QSize(220, 384));
+    QCOMPARE(resources->maximumSize(), QSize(320, 900));
+    QVERIFY(resources->isHidden());
+    QVERIFY(!resources->isEnabled());
+    for (const char *name : {"actionResourcesWindow", "actionCloseAllWindow"})
+        QVERIFY2(!action(window, name)->isEnabled(), name);
     QCOMPARE(window.panoList()->shownModel()->rowCount(), 0);
 }
 
@@ -730,6 +751,44 @@ void TestMainWindow::timelineDockEditsTheCurrentTour()
     QVERIFY(!timeline->grab().isNull());
 }
 
+void TestMainWindow::resourceWindowToggles()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    QCOMPARE(m_window->popupWindowList()->shownModel(), &document->popWndModel);
+    QDockWidget *data = m_window->dataDock();
+    ResourceDockWidget *resources = m_window->resourceDock();
+    QVERIFY(resources->isEnabled());
+    QVERIFY(resources->isHidden());
+
+    QAction *resourcesWindow = action(*m_window, "actionResourcesWindow");
+    QCOMPARE(resourcesWindow->toolTip(), QStringLiteral("Resources Window"));
+    resourcesWindow->trigger();
+    QVERIFY(resources->isVisible());
+
+    // One shown hides both; both hidden shows both.
+    QAction *closeAll = action(*m_window, "actionCloseAllWindow");
+    QCOMPARE(closeAll->toolTip(), QStringLiteral("Close All Window"));
+    data->hide();
+    closeAll->trigger();
+    QVERIFY(data->isHidden() && resources->isHidden());
+    closeAll->trigger();
+    QVERIFY(data->isVisible() && resources->isVisible());
+
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction *toggle = resources->toggleViewAction();
+    QVERIFY(menu->actions().indexOf(toggle) > menu->actions().indexOf(data->toggleViewAction()));
+    QCOMPARE(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(!resources->isEnabled());
+    QVERIFY(m_window->popupWindowList()->shownModel() != &document->popWndModel);
+}
+
 void TestMainWindow::repeatedActivationsDropOneEntry()
 {
     const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
@@ -923,6 +982,50 @@ void TestMainWindow::closingWithItemsOnTheStage()
     settle();
 }
 
+void TestMainWindow::webMapToolMakesTheOneWebMap()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *window = m_window->projectWindows().first();
+    LxDocument *document = window->document();
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QAbstractButton *webMapTool =
+        m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::WebMap);
+    QVERIFY(webMapTool->isEnabled());
+
+    webMapTool->click();
+    LxView *view = window->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(window->scene()->stageFrame->sceneBoundingRect().center()));
+    QVERIFY(document->gmapItem());
+    QCOMPARE(GMapItem::nameCounter, 2);
+    // One web map a project: the tool is off while it exists.
+    QVERIFY(!webMapTool->isEnabled());
+    m_window->undoGroup()->activeStack()->undo();
+    QVERIFY(!document->gmapItem());
+    QVERIFY(webMapTool->isEnabled());
+    m_window->undoGroup()->activeStack()->redo();
+    QVERIFY(!webMapTool->isEnabled());
+
+    // Selecting the web map shows its panel.
+    GMapItem *item = document->gmapItem();
+    window->scene()->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(item->sceneBoundingRect().center()));
+    PropertyDockWidget *dock = m_window->propertyDock();
+    auto *panel = static_cast<GMapProWidget *>(dock->panel(GMapItem::Type));
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundItems(), QList<GMapItem *>{item});
+
+    // Closing the project gives the one number it used back.
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(GMapItem::nameCounter, 1);
+    QVERIFY(panel->boundItems().isEmpty());
+    QVERIFY(!panel->liveMap());
+}
+
 void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 {
     const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
@@ -955,11 +1058,11 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Layout/Default"));
     QCOMPARE(stored.childGroups(),
-             (QStringList{"ModelDockWidget", "mainwindow", "property", "timeline", "toolbox"}));
+             (QStringList{"ModelDockWidget", "Resource", "mainwindow", "property", "timeline", "toolbox"}));
     stored.beginGroup(QStringLiteral("mainwindow"));
     QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
     stored.endGroup();
-    for (const char *dock : {"ModelDockWidget", "property", "toolbox"}) {
+    for (const char *dock : {"ModelDockWidget", "Resource", "property", "toolbox"}) {
         stored.beginGroup(QLatin1String(dock));
         QCOMPARE(stored.childKeys(), (QStringList{"Floating", "Position", "Size", "Visible"}));
         stored.endGroup();
@@ -1028,7 +1131,10 @@ void TestMainWindow::closingAProjectWhosePanelIsBound()
     QCOMPARE(m_window->currentMdiChild(), museumWindow);
     QCOMPARE(dock->document(), museumWindow->document());
     QVERIFY(panel->boundWindows().isEmpty());
-    QCOMPARE(dock->shownPanel(), dock->stagePanel());
+    // The museum's first panorama is current again and its panel on show.
+    auto *panoPanel = static_cast<LxPanoProWidget *>(dock->panel(PropertyDockWidget::PanoramaSubject));
+    QCOMPARE(dock->shownPanel(), panoPanel);
+    QCOMPARE(panoPanel->pano(), museumWindow->document()->currentPano);
     QCOMPARE(dock->stagePanel()->document(), museumWindow->document());
 
     m_ui->messageAnswers << QMessageBox::Discard;

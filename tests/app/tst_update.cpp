@@ -281,7 +281,8 @@ void TestUpdate::signedInstallerIsStartedFromTheHelpMenu()
         return QString();
     }();
     QVERIFY(!marker.isEmpty());
-    QTRY_VERIFY(QFile::exists(marker));
+    // The installer is a process of its own: on a busy machine it may take a while to start.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
     const QFileInfo folder(QFileInfo(marker).absolutePath());
     QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
@@ -61,6 +62,15 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return found;
+}
+
+void typeAndEnter(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 void clickRow(QAbstractItemView *view, int row)

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace TestSupport {
@@ -30,6 +31,9 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // that text, as the author would; false when there was no such entry.
 bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
 
+// Gives the line edit the focus, replaces its text by typing and presses Enter.
+void typeAndEnter(QLineEdit *edit, const QString &text);
+
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
@@ -38,5 +42,11 @@ void doubleClickRow(QAbstractItemView *view, int row);
 // while it runs (progress dialogs aside), once that dialog shows; each work
 // must close its dialog. Returns how many dialogs were handled.
 int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action);
+
+// The same for one dialog: false when no modal dialog came up.
+inline bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action)
+{
+    return handleModals({work}, action) == 1;
+}
 
 } // namespace TestSupport

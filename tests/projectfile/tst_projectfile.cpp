@@ -17,6 +17,7 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/thumbnailitem.h"
@@ -99,6 +100,17 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                           .arg(map->displayMode)
                           .arg(map->hideMapViewer)
                           .arg(map->markedItemVisited)
+                          .arg(map->anchor);
+        }
+        if (const auto *map = dynamic_cast<const GMapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  web map %1,%2 zoom %3 visited %4 navigator %5 %6 %7 anchor %8")
+                          .arg(QString::number(map->initLatLng.latitude, 'g', 14),
+                               QString::number(map->initLatLng.longitude, 'g', 14))
+                          .arg(map->zoomLevel)
+                          .arg(map->diffVisited)
+                          .arg(map->isShowNavigator)
+                          .arg(colorToText(map->backgroundColor), colorToText(map->borderColor))
                           .arg(map->anchor);
         }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
@@ -268,8 +280,12 @@ private slots:
     void rejectedFiles_data();
     void rejectedFiles();
     void missingAttributesReadAsEmpty();
+    void storedFormReadsBack_data();
+    void storedFormReadsBack();
     void absurdNumbersReadAsTheirForms();
     void sectionsInAnyOrder();
+    void repeatedWindowWithItemsIsUnread_data();
+    void repeatedWindowWithItemsIsUnread();
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
@@ -385,7 +401,21 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
-    QCOMPARE(document.stageItems.size(), 2);
+    // The strip, the map viewer and the web map are the stage items of kinds
+    // this version reads.
+    QCOMPARE(document.stageItems.size(), 3);
+    const GMapItem *webMap = document.gmapItem();
+    QVERIFY(webMap);
+    QCOMPARE(webMap->name, QStringLiteral("City map"));
+    QCOMPARE(webMap->anchor, 5);
+    QCOMPARE(webMap->pos(), QPointF(600, 40.5));
+    QCOMPARE(webMap->rect().size(), QSizeF(300, 200));
+    QCOMPARE(webMap->initLatLng.latitude, 48.856614);
+    QCOMPARE(webMap->initLatLng.longitude, 2.3522219);
+    QCOMPARE(webMap->zoomLevel, 12);
+    QVERIFY(!webMap->diffVisited);
+    QVERIFY(webMap->isShowNavigator);
+    QCOMPARE(GMapItem::nameCounter, 2);
     QCOMPARE(document.popWndModel.records.size(), 3);
     auto *nested = document.popWndModel.popWindowAt(0);
     auto *info = document.popWndModel.popWindowAt(1);
@@ -622,6 +652,37 @@ void TestProjectFile::rejectedFiles()
     QCOMPARE(PopWindow::nameCounter, 42);
 }
 
+// Project files, one a file, that once came back changed after being
+// written, opened and written again.
+void TestProjectFile::storedFormReadsBack_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(TestSupport::dataPath(QStringLiteral("projectfile/readback")));
+    const QStringList names = folder.entryList({QStringLiteral("*.lx")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestProjectFile::storedFormReadsBack()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    QList<QByteArray> written;
+    QString source = path;
+    for (int round = 0; round < 2; ++round) {
+        LxDocument document(source);
+        QVERIFY(document.open());
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ProjectSerializer(&document).write(&buffer));
+        written.append(buffer.data());
+        source = dir.filePath(QStringLiteral("Again.lx"));
+        QVERIFY(writeAll(source, buffer.data()));
+    }
+    QCOMPARE(QString::fromUtf8(written.at(1)), QString::fromUtf8(written.at(0)));
+}
+
 void TestProjectFile::missingAttributesReadAsEmpty()
 {
     QTemporaryDir dir;
@@ -728,6 +789,36 @@ void TestProjectFile::sectionsInAnyOrder()
     QCOMPARE(document.stageWidth, 320);
     QCOMPARE(document.stageHeight, 480);
     QCOMPARE(stageChanges.count(), 3);
+}
+
+void TestProjectFile::repeatedWindowWithItemsIsUnread_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("unread");
+    QTest::newRow("repeated without items") << QByteArray("<WidgetSet/>") << false;
+    QTest::newRow("repeated with a button")
+        << QByteArray("<WidgetSet><Button Name=\"b\"><bounds X=\"1\" Y=\"1\" W=\"9\" H=\"9\"/>"
+                      "</Button></WidgetSet>")
+        << true;
+}
+
+// The second window of a name merges into the first and its items go;
+// saving over the file would lose them, so the project says so.
+void TestProjectFile::repeatedWindowWithItemsIsUnread()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, unread);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Repeat.lx"));
+    QVERIFY(writeAll(path, project("<Global><WidgetSet>"
+                                   "<PopWindow WindowName=\"Info\"><WidgetSet/></PopWindow>"
+                                   "<PopWindow WindowName=\"Info\">"
+                                   + second + "</PopWindow></WidgetSet></Global>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    QCOMPARE(document.popWndModel.rowCount(), 1);
+    QVERIFY(document.popWndModel.popWindowAt(0)->items.isEmpty());
+    QCOMPARE(!document.unreadItemKinds.isEmpty(), unread);
 }
 
 void TestProjectFile::deepNesting_data()

@@ -330,7 +330,7 @@ void TestStageInput::rightClickOpensMenuOfState_data()
     QTest::newRow("empty stage, panorama") << 2 << "" << int(DataSelectQMenu::Panoramas);
     QTest::newRow("map editing") << 3 << "" << int(DataSelectQMenu::Maps);
     QTest::newRow("selected map item") << 1 << "map item" << int(DataSelectQMenu::Maps);
-    QTest::newRow("over an item: its actions come later") << 2 << "button" << -1;
+    QTest::newRow("over a button: its actions menu instead") << 2 << "button" << -1;
     QTest::newRow("web map") << 4 << "" << -1;
     QTest::newRow("global skin") << 1 << "" << -1;
 }

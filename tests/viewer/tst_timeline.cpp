@@ -421,6 +421,7 @@ void TestTimeline::drops_data()
     QTest::newRow("another program's list") << "foreign" << QList<int>{0, 4};
     QTest::newRow("another project's list") << "other project" << QList<int>{0, 4};
     QTest::newRow("cut short") << "truncated" << QList<int>{0, 4};
+    QTest::newRow("a role claiming a huge list") << "timeline/huge-list-in-a-role.bin" << QList<int>{0, 4};
 }
 
 // Dropped panoramas append a segment each, after the layer's end and the
@@ -446,12 +447,18 @@ void TestTimeline::drops()
     } else if (source == QLatin1String("other project")) {
         other.panoModel.appendPanos({new LxPanoInfo, new LxPanoInfo});
         data.reset(other.panoModel.mimeData({other.panoModel.index(0, 0), other.panoModel.index(1, 0)}));
-    } else {
+    } else if (source == QLatin1String("truncated")) {
         data.reset(panos.mimeData(rows));
         const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
         QByteArray encoded = data->data(format);
         encoded.chop(encoded.size() / 3);
         data->setData(format, encoded);
+    } else {
+        // This list's own mark, with damaged rows read from the file.
+        data.reset(panos.mimeData(rows));
+        QFile rowsFile(TestSupport::dataPath(source));
+        QVERIFY(rowsFile.open(QIODevice::ReadOnly));
+        data->setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), rowsFile.readAll());
     }
 
     QVERIFY(drop(timeline.frames(), data.get()));

@@ -1,0 +1,31 @@
+#include "properties/actexecutescriptdlg.h"
+
+#include "actions/lxactexecutescript.h"
+#include "properties/actiondialogsupport.h"
+
+#include "ui_actexecutescriptdlg.h"
+
+ActExecuteScriptDlg::ActExecuteScriptDlg(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::ActExecuteScriptDlg>())
+{
+    ui->setupUi(this);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    centreOnPrimaryScreen(this);
+}
+
+ActExecuteScriptDlg::~ActExecuteScriptDlg() = default;
+
+void ActExecuteScriptDlg::setAction(LxActExecuteScript *edited)
+{
+    action = edited;
+    if (action)
+        ui->pEditTextJavaScript->setPlainText(action->script);
+}
+
+void ActExecuteScriptDlg::on_buttonBox_accepted()
+{
+    if (action)
+        action->script = ui->pEditTextJavaScript->toPlainText();
+}

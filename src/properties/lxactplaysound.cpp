@@ -1,0 +1,49 @@
+#include "properties/lxactplaysound.h"
+
+#include "actions/lxactplaysoundbehavior.h"
+#include "app/uiservices.h"
+#include "document/projectfolder.h"
+#include "document/userpreferences.h"
+#include "properties/actiondialogsupport.h"
+
+#include "ui_lxactplaysound.h"
+
+#include <QFileInfo>
+
+LxActPlaySound::LxActPlaySound(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::LxActPlaySound>())
+{
+    ui->setupUi(this);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &LxActPlaySound::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    centreOnPrimaryScreen(this);
+    ui->pNormalFilePickerCtrl->m_strFilter = UserPreferences::instance()->SoundFilter;
+}
+
+LxActPlaySound::~LxActPlaySound() = default;
+
+void LxActPlaySound::setAction(LxActPlaySoundBehavior *edited)
+{
+    action = edited;
+    ui->pNormalFilePickerCtrl->setFilePath(action ? action->path : QString());
+}
+
+void LxActPlaySound::accept()
+{
+    const QString path = ui->pNormalFilePickerCtrl->filePath();
+    const QString source = pathInProject(projectFolder, path);
+    if (source.isEmpty() || !QFileInfo(source).isFile()) {
+        UiServices::instance().warning(this, tr("Warning"), tr("Cannot find the sound file %1.").arg(path));
+        return;
+    }
+    const QString imported = ProjectFolder(projectFolder).importSoundFile(source);
+    if (imported.isEmpty()) {
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("Cannot copy %1 into the project folder.").arg(path));
+        return;
+    }
+    if (action)
+        action->path = imported;
+    QDialog::accept();
+}
