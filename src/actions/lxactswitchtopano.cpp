@@ -18,7 +18,13 @@ void LxActSwitchToPano::readXml(QXmlStreamReader *reader)
 {
     sceneName = textAttribute(reader, QStringLiteral("SceneName"));
     transformType = intAttribute(reader, QStringLiteral("TransformType"));
-    transitionTime = quint32(intAttribute(reader, QStringLiteral("TransitionTime")));
+    // Read as signed, kept as its unsigned pattern; the time is written
+    // unsigned, so a value past the signed range (a negative time saved
+    // earlier) is taken as unsigned and reads back as it was written.
+    const QStringView timeText = reader->attributes().value(QStringLiteral("TransitionTime"));
+    bool isSigned = false;
+    const int signedTime = timeText.toInt(&isSigned);
+    transitionTime = isSigned ? quint32(signedTime) : timeText.toUInt();
     destYaw = floatAttribute(reader, QStringLiteral("DestYaw"));
     destPitch = floatAttribute(reader, QStringLiteral("DestPitch"));
     destFov = floatAttribute(reader, QStringLiteral("DestFov"));

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/startpagedlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web views (help, web map) share their GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
@@ -22,5 +25,8 @@ int main(int argc, char *argv[])
         window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
                                                screen->availableGeometry()));
     window.showMaximized();
+    // Built once; it stays, hidden, until the program ends.
+    StartPageDlg startPage(&window);
+    startPage.exec();
     return app.exec();
 }

@@ -1,12 +1,18 @@
 #include "app/mainwindow.h"
 
 #include "app/foldertree.h"
+#include "app/helplauncher.h"
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
+#include "app/shellsettings.h"
 #include "app/uiservices.h"
+#include "app/updatedlg.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
+#include "browser/resourcedockwidget.h"
 #include "browser/lxtourwidget.h"
+#include "browser/projectcreatorwizard.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
@@ -15,6 +21,7 @@
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/toolboxdockwidget.h"
+#include "viewer/timelinewidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,15 +30,18 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolBox>
 #include <QUndoGroup>
+#include <QUrl>
 
 #include <memory>
 
@@ -87,6 +97,16 @@ struct ArrangeButton
     StageOperation operation;
 };
 
+// The web page a setting names, or an empty address when it names none: the
+// address must not open a file or start a program.
+QUrl webPage(const QString &address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    const bool web = url.isValid() && !url.host().isEmpty()
+                     && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return web ? url : QUrl();
+}
+
 QString absoluteProjectPath(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -96,6 +116,7 @@ QString absoluteProjectPath(const QString &path)
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
+    , m_helpLauncher(std::make_unique<HelpLauncher>())
 {
     initShellResources();
     setObjectName(QStringLiteral("MainWindow"));
@@ -125,6 +146,7 @@ MainWindow::MainWindow(QWidget *parent)
     updateWindowMenu();
     readSettings();
 
+    connect(actionNew, &QAction::triggered, this, &MainWindow::newProject);
     connect(actionOpen, &QAction::triggered, this, &MainWindow::open);
     connect(m_recentFilesMenu, &RecentFilesMenu::recentFileTriggered, this,
             &MainWindow::openChosenRecentFile);
@@ -138,9 +160,17 @@ MainWindow::MainWindow(QWidget *parent)
     connect(actionNext, &QAction::triggered, pMdiArea, &QMdiArea::activateNextSubWindow);
     connect(actionPrevious, &QAction::triggered, pMdiArea, &QMdiArea::activatePreviousSubWindow);
     connect(actionAbout, &QAction::triggered, this, &MainWindow::about);
+    connect(actionCheck_for_Update, &QAction::triggered, this, &MainWindow::checkUpadte);
+    connect(actionHelp, &QAction::triggered, this, &MainWindow::Help);
+    connect(actionFeed_back, &QAction::triggered, this, &MainWindow::Feedback);
+    connect(actionWebsite, &QAction::triggered, this, &MainWindow::Website);
+    connect(m_helpDocumentAction, &QAction::triggered, this, &MainWindow::showDocumentation);
+    connect(m_feedbackToolAction, &QAction::triggered, this, &MainWindow::Feedback);
     connect(m_globalToggle, &QAction::triggered, this, &MainWindow::showHideGlobalItem);
     connect(m_localToggle, &QAction::triggered, this, &MainWindow::showHideLocalItem);
     connect(m_dataWindowAction, &QAction::triggered, this, &MainWindow::showDataWindow);
+    connect(m_resourceWindowAction, &QAction::triggered, this, &MainWindow::showResWindow);
+    connect(m_closeAllWindowAction, &QAction::triggered, this, &MainWindow::closeAllWindow);
 
     switchStatus();
 }
@@ -176,6 +206,8 @@ void MainWindow::createMenus()
     for (QMenu *menu : {menuFile, menuEdit, menuView, menuWindow, menuHelp})
         menu->setStyleSheet(menuStyle);
 
+    actionNew = makeAction(this, QStringLiteral("actionNew"), tr("&New"),
+                           QStringLiteral(":/ToolBar/new.png"), QKeySequence(tr("Ctrl+N")));
     actionOpen = makeAction(this, QStringLiteral("actionOpen"), tr("&Open"),
                             QStringLiteral(":/ToolBar/open.png"), QKeySequence(tr("Ctrl+O")));
     actionSave = makeAction(this, QStringLiteral("actionSave"), tr("&Save"),
@@ -188,6 +220,7 @@ void MainWindow::createMenus()
 
     m_recentFilesMenu = new RecentFilesMenu(tr("Recent Files"), menuFile);
     m_recentFilesMenu->setObjectName(QStringLiteral("recentFilesMenu"));
+    menuFile->addAction(actionNew);
     menuFile->addAction(actionOpen);
     menuFile->addMenu(m_recentFilesMenu);
     menuFile->addSeparator();
@@ -218,7 +251,19 @@ void MainWindow::createMenus()
     actionPrevious = makeAction(this, QStringLiteral("actionPrevious"), tr("Previous"));
 
     actionAbout = makeAction(this, QStringLiteral("actionAbout"), tr("&About"));
+    actionHelp = makeAction(this, QStringLiteral("actionHelp"), tr("Help"));
+    actionFeed_back = makeAction(this, QStringLiteral("actionFeed_back"), tr("Feedback"));
+    // The caption names the site's domain when one is set.
+    const QString websiteHost = webPage(ShellSettings::websiteAddress()).host();
+    actionWebsite = makeAction(this, QStringLiteral("actionWebsite"),
+                               websiteHost.isEmpty() ? tr("Website")
+                                                     : tr("Website (%1)").arg(websiteHost));
+    actionCheck_for_Update = makeAction(this, QStringLiteral("actionCheck_for_Update"), tr("Check for Update"));
     menuHelp->addAction(actionAbout);
+    menuHelp->addAction(actionHelp);
+    menuHelp->addAction(actionFeed_back);
+    menuHelp->addAction(actionWebsite);
+    menuHelp->addAction(actionCheck_for_Update);
 
     m_projectActions = {actionSave, actionSaveAs};
 }
@@ -232,6 +277,7 @@ void MainWindow::createToolBar()
     mainToolBar->setStyleSheet(QStringLiteral(
         "QToolBar { border: none; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
         "stop: 0 rgba(110, 110, 110, 255), stop: 1 rgba(130, 130, 130, 255)); }"));
+    mainToolBar->addAction(actionNew);
     mainToolBar->addAction(actionOpen);
     mainToolBar->addAction(actionSave);
     mainToolBar->addAction(actionSaveAs);
@@ -260,7 +306,23 @@ void MainWindow::createToolBar()
                                     QStringLiteral(":/ToolBar/datawin_24.png"));
     m_dataWindowAction->setToolTip(tr("Data Window"));
     mainToolBar->addAction(m_dataWindowAction);
-    m_projectActions << m_dataWindowAction;
+    m_resourceWindowAction = makeAction(this, QStringLiteral("actionResourcesWindow"), QString(),
+                                        QStringLiteral(":/ToolBar/reswin_24.png"));
+    m_resourceWindowAction->setToolTip(tr("Resources Window"));
+    mainToolBar->addAction(m_resourceWindowAction);
+    m_closeAllWindowAction = makeAction(this, QStringLiteral("actionCloseAllWindow"), QString(),
+                                        QStringLiteral(":/ToolBar/closewin_24.png"));
+    m_closeAllWindowAction->setToolTip(tr("Close All Window"));
+    mainToolBar->addAction(m_closeAllWindowAction);
+    m_projectActions << m_dataWindowAction << m_resourceWindowAction << m_closeAllWindowAction;
+    m_helpDocumentAction = makeAction(this, QStringLiteral("actionHelpDocument"), QString(),
+                                      QStringLiteral(":/ToolBar/help.png"), QKeySequence::HelpContents);
+    m_helpDocumentAction->setToolTip(tr("Help Document"));
+    mainToolBar->addAction(m_helpDocumentAction);
+    m_feedbackToolAction = makeAction(this, QStringLiteral("actionFeedbackTool"), QString(),
+                                      QStringLiteral(":/ToolBar/feedback.png"));
+    m_feedbackToolAction->setToolTip(tr("Feedback"));
+    mainToolBar->addAction(m_feedbackToolAction);
 }
 
 // The View menu and the tool bar carry the same eight operations, each with
@@ -356,6 +418,9 @@ void MainWindow::createDocks()
     pLxTourWidget = new LxTourWidget(pToolBox);
     pLxTourWidget->setObjectName(QStringLiteral("pLxTourWidget"));
     pToolBox->addItem(pLxTourWidget, tr("Tour List"));
+    pLxPopWndWidget = new LxPopWndWidget(pToolBox);
+    pLxPopWndWidget->setObjectName(QStringLiteral("pLxPopWndWidget"));
+    pToolBox->addItem(pLxPopWndWidget, tr("PopWindow List"));
     pWidgetTreeDockWidget = new WidgetTreeDockWidget(pToolBox);
     pWidgetTreeDockWidget->setObjectName(QStringLiteral("pWidgetTreeDockWidget"));
     pToolBox->addItem(pWidgetTreeDockWidget, tr("Component List"));
@@ -371,10 +436,39 @@ void MainWindow::createDocks()
     m_dockLayout.addDock(QStringLiteral("property"), m_propertyDock,
                          {origin + QPoint(550, 100), QSize(280, 500), false, true});
 
+    // The tour timeline stays below the stage; it shows while a tour is
+    // edited (edit state 6), in place of the tool box.
+    m_timeLineDock = new QDockWidget(tr("TimeLine"), this);
+    m_timeLineDock->setObjectName(QStringLiteral("pTimeLineDockWidget"));
+    m_timeLineWidget = new TimeLineWidget(m_timeLineDock);
+    m_timeLineWidget->setObjectName(QStringLiteral("pTimeLineWidget"));
+    m_timeLineDock->setWidget(m_timeLineWidget);
+    addDockWidget(Qt::BottomDockWidgetArea, m_timeLineDock);
+    m_timeLineDock->setAllowedAreas(Qt::NoDockWidgetArea);
+    auto *timeLineTitle = new QLabel(tr("TimeLine"), m_timeLineDock);
+    timeLineTitle->setStyleSheet(QStringLiteral("color: white; background-color:rgba(60,60,60,128)"));
+    m_timeLineDock->setTitleBarWidget(timeLineTitle);
+    m_timeLineDock->setStyleSheet(QStringLiteral("background-color:rgba(110,110,110,128)"));
+    m_timeLineDock->hide();
+    m_dockLayout.addDock(QStringLiteral("timeline"), m_timeLineDock,
+                         {origin + QPoint(255, 600), QSize(888, 150), false, false});
+    pResourceDockWidget = new ResourceDockWidget(this);
+    pResourceDockWidget->setObjectName(QStringLiteral("pResourceDockWidget"));
+    pResourceDockWidget->setMinimumSize(220, 384);
+    pResourceDockWidget->setMaximumSize(320, 900);
+    addDockWidget(Qt::RightDockWidgetArea, pResourceDockWidget);
+    // Floating from the start, as the layout has it: a dock floated from its
+    // place after being moved lands off by its frame.
+    pResourceDockWidget->setFloating(true);
+    m_dockLayout.addDock(QStringLiteral("Resource"), pResourceDockWidget,
+                         {QPoint(60, 200), QSize(200, 300), true, false});
+
     m_dockToggles = {
         {m_toolBoxDock, QKeySequence()},
         {m_propertyDock, QKeySequence()},
         {pModelDockWidget, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {m_timeLineDock, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {pResourceDockWidget, QKeySequence(Qt::CTRL | Qt::Key_R)},
     };
 }
 
@@ -504,6 +598,22 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     return true;
 }
 
+void MainWindow::newProject()
+{
+    runProjectWizard(this);
+}
+
+int MainWindow::runProjectWizard(QWidget *parent)
+{
+    ProjectCreatorWizard wizard(parent);
+    LxDocument *document = wizard.createProject();
+    if (document) {
+        createMdiChild(document)->setWindowModified(true);
+        m_recentFilesMenu->addRecentFile(document->filePath);
+    }
+    return wizard.execResult;
+}
+
 void MainWindow::open()
 {
     const QString chosen = UiServices::instance().openFileName(
@@ -512,30 +622,35 @@ void MainWindow::open()
     if (chosen.isEmpty())
         return;
     const QString path = absoluteProjectPath(chosen);
+    if (openProjectFile(path))
+        m_recentFilesMenu->addRecentFile(path);
+}
+
+bool MainWindow::openProjectFile(const QString &path, QWidget *messageParent)
+{
+    if (path.isEmpty())
+        return false;
     QString error;
-    if (!openProject(path, &error)) {
-        showOpenFailure(path, error);
-        return;
-    }
-    m_recentFilesMenu->addRecentFile(path);
+    if (openProject(path, &error))
+        return true;
+    showOpenFailure(absoluteProjectPath(path), error, messageParent ? messageParent : this);
+    return false;
 }
 
 // An entry of the menu leaves the list as it is, whether it opens or not.
 void MainWindow::openChosenRecentFile(const QString &path)
 {
-    QString error;
-    if (!openProject(path, &error))
-        showOpenFailure(path, error);
+    openProjectFile(path);
 }
 
-void MainWindow::showOpenFailure(const QString &path, const QString &reason)
+void MainWindow::showOpenFailure(const QString &path, const QString &reason, QWidget *parent)
 {
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");
     message.text = tr("The project '%1' could not be opened.\n%2").arg(QDir::toNativeSeparators(path), reason);
     message.styleSheet = UiServices::darkStyleSheet;
-    UiServices::instance().showMessage(this, message);
+    UiServices::instance().showMessage(parent, message);
 }
 
 void MainWindow::save()
@@ -594,24 +709,30 @@ void MainWindow::bindDocument(MdiChild *window)
     LxDocument *document = window ? window->document() : nullptr;
     if (!document) {
         m_toolBoxDock->setDocument(nullptr);
+        pResourceDockWidget->setDocument(nullptr);
         pLxMapWidget->setDocument(nullptr);
         pLxTourWidget->setDocument(nullptr);
+        m_timeLineWidget->setDocument(nullptr);
         m_propertyDock->setDocument(nullptr);
         m_undoGroup->setActiveStack(nullptr);
         pWidgetTreeDockWidget->setDocument(nullptr);
         pLxPanoWidget->setDocument(nullptr);
+        pLxPopWndWidget->setDocument(nullptr);
         setActiveProjectFolder(QString());
         return;
     }
 
     document->setUndoGroup(m_undoGroup);
     m_toolBoxDock->setDocument(document);
+    pResourceDockWidget->setDocument(document);
     pLxMapWidget->setDocument(document);
     pLxTourWidget->setDocument(document);
+    m_timeLineWidget->setDocument(document);
     m_propertyDock->setDocument(document);
     pWidgetTreeDockWidget->setDocument(document);
     // Makes the first panorama current.
     pLxPanoWidget->setDocument(document);
+    pLxPopWndWidget->setDocument(document);
     m_editStateConnection =
         connect(document, &LxDocument::editStateChanged, this, &MainWindow::editStateChanged);
     if (document->editState == LxDocument::PanoramaItems) {
@@ -628,6 +749,7 @@ void MainWindow::bindDocument(MdiChild *window)
 
 void MainWindow::subWindowClosed()
 {
+    pResourceDockWidget->setDocument(nullptr);
     subWindowActivated();
     switchStatus();
 }
@@ -649,6 +771,8 @@ void MainWindow::switchStatus()
 void MainWindow::editStateChanged(int nEditState)
 {
     const bool onTimeline = nEditState == LxDocument::TourTimeline;
+    m_timeLineDock->setVisible(onTimeline);
+    m_timeLineDock->toggleViewAction()->setEnabled(onTimeline);
     m_toolBoxDock->setVisible(!onTimeline);
     m_toolBoxDock->toggleViewAction()->setEnabled(!onTimeline);
 }
@@ -656,6 +780,18 @@ void MainWindow::editStateChanged(int nEditState)
 void MainWindow::showDataWindow()
 {
     pModelDockWidget->setVisible(pModelDockWidget->isHidden());
+}
+
+void MainWindow::showResWindow()
+{
+    pResourceDockWidget->setVisible(pResourceDockWidget->isHidden());
+}
+
+void MainWindow::closeAllWindow()
+{
+    const bool bothHidden = pModelDockWidget->isHidden() && pResourceDockWidget->isHidden();
+    pModelDockWidget->setVisible(bothHidden);
+    pResourceDockWidget->setVisible(bothHidden);
 }
 
 void MainWindow::updateWindowMenu()
@@ -703,4 +839,60 @@ void MainWindow::about()
     message.text = QStringLiteral("Skyloom Maker 2.0\nMade by Skyloom");
     message.styleSheet = UiServices::darkStyleSheet;
     UiServices::instance().showMessage(nullptr, message);
+}
+
+void MainWindow::Help()
+{
+    m_helpLauncher->showPage(QStringLiteral("index.html"));
+}
+
+void MainWindow::showDocumentation()
+{
+    Help();
+}
+
+void MainWindow::Website()
+{
+    openWebSetting(ShellSettings::websiteAddress(), ShellSettings::websiteKey);
+}
+
+void MainWindow::Feedback()
+{
+    openWebSetting(ShellSettings::feedbackAddress(), ShellSettings::feedbackKey);
+}
+
+void MainWindow::openWebSetting(const QString &address, const char *key)
+{
+    const QUrl url = webPage(address);
+    if (url.isEmpty()) {
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("No web page address is set: fill in %1 with an http or https address.")
+                                           .arg(ShellSettings::describeSetting(key)));
+        return;
+    }
+    UiServices::instance().openUrl(url);
+}
+
+void MainWindow::checkUpadte()
+{
+    auto *dialog = new UpdateDlg(this);
+    connect(dialog, &QDialog::accepted, this, &MainWindow::updateAccepted);
+    dialog->show();
+}
+
+void MainWindow::updateAccepted()
+{
+    auto *dialog = qobject_cast<UpdateDlg *>(sender());
+    const QString installer = dialog ? dialog->downloadedPath() : QString();
+    UiServices::instance().warning(nullptr, tr("Warning"),
+                                   tr("You must close every Skyloom instance to continue installation"));
+    if (installer.isEmpty())
+        return;
+    // The download arrives as a plain file; only its owner may run it.
+    QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QProcess::startDetached(installer, {}, QFileInfo(installer).absolutePath())) {
+        UiServices::instance().critical(nullptr, tr("Error"),
+                                        tr("The installer %1 could not be started.")
+                                            .arg(QDir::toNativeSeparators(installer)));
+    }
 }

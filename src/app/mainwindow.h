@@ -9,9 +9,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
+class HelpLauncher;
 class LxDocument;
 class LxMapWidget;
 class LxPanoWidget;
+class LxPopWndWidget;
 class LxScene;
 class LxTourWidget;
 class MdiChild;
@@ -25,6 +29,8 @@ class QToolBar;
 class QToolBox;
 class QUndoGroup;
 class RecentFilesMenu;
+class TimeLineWidget;
+class ResourceDockWidget;
 class ToolBoxDockWidget;
 class WidgetTreeDockWidget;
 
@@ -52,7 +58,12 @@ public:
     LxPanoWidget *panoList() const { return pLxPanoWidget; }
     LxMapWidget *mapList() const { return pLxMapWidget; }
     LxTourWidget *tourList() const { return pLxTourWidget; }
+    LxPopWndWidget *popupWindowList() const { return pLxPopWndWidget; }
     WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
+    QDockWidget *timeLineDock() const { return m_timeLineDock; }
+    TimeLineWidget *timeLineWidget() const { return m_timeLineWidget; }
+    HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
+    ResourceDockWidget *resourceDock() const { return pResourceDockWidget; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -63,6 +74,14 @@ public slots:
     // Activates the window that shows the project file, or opens it in a new
     // one. False, with nothing shown, when the file cannot be opened.
     bool openRecentFile(const QString &strFile);
+    // The same, but a file that cannot be opened is reported with the
+    // reason, over the given window or this one; an empty path (a cancelled
+    // file dialog) stays silent.
+    bool openProjectFile(const QString &path, QWidget *messageParent = nullptr);
+    // Runs the new-project wizard over the parent and opens the project it
+    // makes, modified, at the front of the recent files. The result of the
+    // wizard's last dialog: 1 when it was accepted.
+    int runProjectWizard(QWidget *parent);
     void showHideGlobalItem();
     void showHideLocalItem();
     // A project window discarded the never-saved project at this path.
@@ -72,6 +91,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    void newProject();
     void open();
     void openChosenRecentFile(const QString &path);
     void save();
@@ -81,8 +101,20 @@ private slots:
     void updateWindowMenu();
     void editStateChanged(int nEditState);
     void about();
+    // Help and Help Document: the help viewer on the contents page.
+    void Help();
+    void showDocumentation();
+    // The web site and the support page in the desktop's browser.
+    void Website();
+    void Feedback();
+    // Opens a new update dialog; its accepted() leads to updateAccepted().
+    void checkUpadte();
+    // Starts the verified installer that the sending update dialog fetched.
+    void updateAccepted();
     void switchStatus();
     void showDataWindow();
+    void showResWindow();
+    void closeAllWindow();
 
 private:
     void createMenus();
@@ -95,7 +127,9 @@ private:
     bool openProject(const QString &path, QString *errorText);
     // Aligns or spaces the selection on the active project's stage.
     void arrangeOnStage(void (LxScene::*operation)());
-    void showOpenFailure(const QString &path, const QString &reason);
+    void showOpenFailure(const QString &path, const QString &reason, QWidget *parent);
+    // Opens the address of a web setting, or says which setting to fill in.
+    void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;
 
     QMdiArea *pMdiArea = nullptr;
@@ -113,7 +147,11 @@ private:
     LxPanoWidget *pLxPanoWidget = nullptr;
     LxMapWidget *pLxMapWidget = nullptr;
     LxTourWidget *pLxTourWidget = nullptr;
+    LxPopWndWidget *pLxPopWndWidget = nullptr;
     WidgetTreeDockWidget *pWidgetTreeDockWidget = nullptr;
+    QDockWidget *m_timeLineDock = nullptr;
+    TimeLineWidget *m_timeLineWidget = nullptr;
+    ResourceDockWidget *pResourceDockWidget = nullptr;
     QUndoGroup *m_undoGroup = nullptr;
     DockLayout m_dockLayout;
     // The docks' show/hide toggles in the Window menu, in its order (not the
@@ -128,6 +166,7 @@ private:
     bool m_windowBound = false;
     QMetaObject::Connection m_editStateConnection;
 
+    QAction *actionNew = nullptr;
     QAction *actionOpen = nullptr;
     QAction *actionSave = nullptr;
     QAction *actionSaveAs = nullptr;
@@ -137,9 +176,18 @@ private:
     QAction *actionNext = nullptr;
     QAction *actionPrevious = nullptr;
     QAction *actionAbout = nullptr;
+    QAction *actionHelp = nullptr;
+    QAction *actionFeed_back = nullptr;
+    QAction *actionWebsite = nullptr;
+    QAction *actionCheck_for_Update = nullptr;
+    QAction *m_helpDocumentAction = nullptr;
+    QAction *m_feedbackToolAction = nullptr;
     QAction *m_globalToggle = nullptr;
     QAction *m_localToggle = nullptr;
     QAction *m_dataWindowAction = nullptr;
+    QAction *m_resourceWindowAction = nullptr;
+    QAction *m_closeAllWindowAction = nullptr;
     // Enabled only while a project window is open.
     QList<QAction *> m_projectActions;
+    std::unique_ptr<HelpLauncher> m_helpLauncher;
 };

@@ -7,6 +7,7 @@
 #include <QItemSelection>
 #include <QScrollBar>
 #include <QTableView>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -36,6 +37,17 @@ void setUpListTable(QTableView *table)
     table->verticalScrollBar()->setStyleSheet(barStyle);
     table->setItemDelegate(new FocusItemDelegate(table));
     table->setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+void setListPagePalette(QWidget *page)
+{
+    QPalette grey = page->palette();
+    const QColor background(110, 110, 110, 150);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            grey.setColor(group, role, background);
+    }
+    page->setPalette(grey);
 }
 
 void showListModel(QTableView *table, QAbstractItemModel *model)

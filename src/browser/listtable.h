@@ -8,6 +8,7 @@ class QAbstractButton;
 class QAbstractItemModel;
 class QItemSelection;
 class QTableView;
+class QWidget;
 
 // Registers the pictures of the lists' forms; call before setting one up.
 void initBrowserResources();
@@ -15,6 +16,9 @@ void initBrowserResources();
 // Grey table, white text, selected rows black on a light gradient, no focus
 // rectangle.
 void setUpListTable(QTableView *table);
+
+// The translucent grey of the map and pop-up window pages.
+void setListPagePalette(QWidget *page);
 
 // Shows the model in the table. The selection model of the model shown
 // before goes with it.

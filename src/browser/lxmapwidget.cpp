@@ -21,13 +21,7 @@ LxMapWidget::LxMapWidget(QWidget *parent)
 {
     initBrowserResources();
     ui->setupUi(this);
-    QPalette grey = palette();
-    const QColor background(110, 110, 110, 150);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
-            grey.setColor(group, role, background);
-    }
-    setPalette(grey);
+    setListPagePalette(this);
 
     setUpListTable(ui->pTableView);
     showListModel(ui->pTableView, m_ownModel.get());

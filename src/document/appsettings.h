@@ -18,3 +18,8 @@ QSettings *appSettings();
 // Writes the store's pending changes to disk now. Returns false, with the
 // reason in errorText when given, when the file could not be written.
 bool syncAppSettings(QString *errorText = nullptr);
+
+// The value of the key (in the store's current group) as text, or the
+// fallback when it is not set. A value typed into the file by hand with a
+// comma in it reads as a list; it comes back as the text it was.
+QString settingsText(const QSettings &settings, const QString &key, const QString &fallback);

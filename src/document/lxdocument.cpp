@@ -9,11 +9,16 @@
 #include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "widgets/gmapitem.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <utility>
 
 LxDocument::LxDocument(const QString &projectFilePath)
     : filePath(projectFilePath)
@@ -21,6 +26,7 @@ LxDocument::LxDocument(const QString &projectFilePath)
     publishSettings.load(autoStageWH);
     // Nothing may keep pointing at a record that a list removes.
     panoModel.aboutToDelete = [this](const QList<LxPanoInfo *> &panos) {
+        emit panoramasAboutToBeRemoved(panos);
         forgetRecords(panos);
         // Key frames point at their panorama, and playback follows them.
         tourModel.removePanoFromTours(panos);
@@ -40,6 +46,17 @@ LxDocument::LxDocument(const QString &projectFilePath)
 
 LxDocument::~LxDocument()
 {
+    // First, while every list and the stage can still say what they hold.
+    removedItems.deleteUnheld([this](const QGraphicsItem *item) { return holdsItem(item); });
+    // Items read from the file that never reached a stage (no stage was
+    // made, or the project failed to open) are the document's alone.
+    if (!scene) {
+        const QVector<WidgetItem *> unplaced = std::exchange(stageItems, {});
+        for (WidgetItem *item : unplaced) {
+            if (item && !item->scene() && !item->parentItem())
+                delete item;
+        }
+    }
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
@@ -66,6 +83,51 @@ bool LxDocument::pushCommand(QUndoCommand *command)
     return true;
 }
 
+void LxDocument::keepRemovedItem(WidgetItem *item)
+{
+    if (!item)
+        return;
+    removedItems.keep(item);
+    if (item == currentPopWnd && !popWndModel.records.contains(item))
+        setCurrentPopWnd(nullptr);
+}
+
+bool LxDocument::holdsItem(const QGraphicsItem *item) const
+{
+    if (!item)
+        return false;
+    if (scene && item == static_cast<const QGraphicsItem *>(scene->progressBar))
+        return true;
+    const auto lists = [item](const QVector<WidgetItem *> &items) {
+        for (const WidgetItem *listed : items) {
+            if (static_cast<const QGraphicsItem *>(listed) == item)
+                return true;
+        }
+        return false;
+    };
+    if (lists(stageItems) || lists(webMapInfo.items) || lists(popWndModel.records))
+        return true;
+    for (const LxPanoInfo *pano : std::as_const(panoModel.records)) {
+        if (lists(pano->items))
+            return true;
+    }
+    for (const LxPanoInfo *map : std::as_const(mapModel.records)) {
+        if (lists(map->items))
+            return true;
+    }
+    QList<const QGraphicsItem *> windows;
+    for (const WidgetItem *window : std::as_const(popWndModel.records))
+        windows.append(window);
+    const QList<QGraphicsItem *> removed = removedItems.items();
+    for (const QGraphicsItem *window : removed)
+        windows.append(window);
+    for (const QGraphicsItem *window : std::as_const(windows)) {
+        if (window->type() == PopWindow::Type && lists(static_cast<const PopWindow *>(window)->items))
+            return true;
+    }
+    return false;
+}
+
 void LxDocument::activateStack(QUndoStack *stack)
 {
     if (!undoGroup || !stack)
@@ -81,6 +143,16 @@ void LxDocument::notifyWidgetModelChanged()
     emit WidgetModelChanged();
 }
 
+void LxDocument::notifyMapItemCountChanged()
+{
+    emit MapItemCountChanged(MapItem::nameCounter);
+}
+
+void LxDocument::notifyGMapItemCountChanged()
+{
+    emit GMapItemCountChanged(GMapItem::nameCounter);
+}
+
 void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
 {
     if (items.isEmpty())
@@ -89,11 +161,11 @@ void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
         emit itemSelected(items);
 }
 
-WidgetItem *LxDocument::gmapItem() const
+GMapItem *LxDocument::gmapItem() const
 {
     for (WidgetItem *item : stageItems) {
-        if (item && item->type() == WidgetType::typeId(WidgetType::WebMap))
-            return item;
+        if (item && item->type() == GMapItem::Type)
+            return static_cast<GMapItem *>(item);
     }
     return nullptr;
 }
@@ -145,8 +217,10 @@ void LxDocument::removePopWndActions(const QStringList &windowNames)
         item->actionModel.removePopupWindows(windowNames);
 }
 
-void LxDocument::deletePopupWindow(const QString &windowName)
+void LxDocument::deletePopupWindow(const QString &name)
 {
+    // The name may be the window's own, which goes with the window.
+    const QString windowName = name;
     PopWindow *window = nullptr;
     for (int row = 0; row < popWndModel.rowCount() && !window; ++row) {
         PopWindow *candidate = popWndModel.popWindowAt(row);

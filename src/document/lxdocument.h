@@ -11,6 +11,7 @@
 #include "document/lxpopwndmodel.h"
 #include "document/lxtourmodel.h"
 #include "document/publishsettings.h"
+#include "document/removeditems.h"
 #include "widgets/popwindow.h"
 
 #include <QColor>
@@ -22,6 +23,7 @@
 #include <QUndoGroup>
 #include <QVector>
 
+class GMapItem;
 class LxFullScreenBar;
 class LxPanoInfo;
 class LxScene;
@@ -48,6 +50,8 @@ public:
     };
 
     explicit LxDocument(const QString &projectFilePath);
+    // Deletes the items that undo steps took off the stage and that no list
+    // and no stage holds any more (see RemovedItems).
     ~LxDocument() override;
 
     // The main window's undo group (not owned), handed over when the
@@ -60,12 +64,25 @@ public:
     // is refused and deleted, and the result is false.
     bool pushCommand(QUndoCommand *command);
 
+    // For the undo steps: an item they took off the stage and out of its
+    // list stays the document's until it goes. A pop-up window that left the
+    // window list is no longer the current one.
+    void keepRemovedItem(WidgetItem *item);
+    // Whether a list of the document holds the item (a pop-up window holds
+    // its children, also one that an undo step removed), or the stage as its
+    // own loading bar.
+    bool holdsItem(const QGraphicsItem *item) const;
+
     void notifyWidgetModelChanged();
+    // Announce the map viewers' counter (MapItem::nameCounter) and the
+    // web-map items' (GMapItem::nameCounter) to the tool box.
+    void notifyMapItemCountChanged();
+    void notifyGMapItemCountChanged();
     // Shows the selection in the property dock; an empty one shows the
     // current record of the edit state.
     void selectItems(const QList<QGraphicsItem *> &items);
     // The web-map item among the global skin items, or null.
-    WidgetItem *gmapItem() const;
+    GMapItem *gmapItem() const;
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;
@@ -87,6 +104,8 @@ public:
     QSize stageSize() const override;
     QVector<Window> popupWindows() const override;
 
+    // Declared first, so that it outlives every holder of items below.
+    RemovedItems removedItems;
     QVector<WidgetItem *> stageItems;
     LxInfo webMapInfo;
     PublishSettings publishSettings;
@@ -168,6 +187,8 @@ signals:
     void play();
     void stop();
     void WidgetModelChanged();
+    // The panoramas are about to be deleted, and their key frames with them.
+    void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);
 
 private:
     // Puts the stack into the undo group when it is not there and makes it

@@ -5,6 +5,8 @@
 #include <QUndoStack>
 #include <QVector>
 
+#include <memory>
+
 class WidgetItem;
 
 class LxInfo
@@ -20,4 +22,10 @@ public:
     // list does not delete it.
     QVector<WidgetItem *> items;
     QUndoStack undoStack;
+
+    // Expires when the record is destroyed: a RecordPointer watches it.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
+private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<char>();
 };

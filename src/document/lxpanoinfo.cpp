@@ -56,6 +56,7 @@ LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
     , isLoop(other.isLoop)
     , defaultViewAwaitsSize(other.defaultViewAwaitsSize)
     , fovWithoutSize(other.fovWithoutSize)
+    , viewLeftOut(other.viewLeftOut)
 {
 }
 
@@ -102,6 +103,8 @@ bool LxPanoInfo::loadImage()
         if (fovSetSince && storedFov >= minFov && storedFov <= maxFov)
             fov = storedFov;
     }
+    if (viewLeftOut)
+        fillViewLeftOut();
     return true;
 }
 
@@ -143,6 +146,39 @@ void LxPanoInfo::computeDefaultView()
     algorithm.computeYawLimits(fov, maxYaw, minYaw, yaw);
     algorithm.computePitchLimits(fov, maxPitch, minPitch, pitch);
     fovWithoutSize = fov;
+}
+
+void LxPanoInfo::computeViewLeftOut(ViewParts stored)
+{
+    viewLeftOut = ViewParts(WholeView) & ~stored;
+    if (viewLeftOut && width > 0 && height > 0)
+        fillViewLeftOut();
+}
+
+void LxPanoInfo::fillViewLeftOut()
+{
+    const float pan[] = {yaw, minYaw, maxYaw};
+    const float tilt[] = {pitch, minPitch, maxPitch};
+    const float field[] = {fov, minFov, maxFov, aboveFov, hfov};
+    computeDefaultView();
+    if (!(viewLeftOut & PanPart)) {
+        yaw = pan[0];
+        minYaw = pan[1];
+        maxYaw = pan[2];
+    }
+    if (!(viewLeftOut & TiltPart)) {
+        pitch = tilt[0];
+        minPitch = tilt[1];
+        maxPitch = tilt[2];
+    }
+    if (!(viewLeftOut & FieldPart)) {
+        fov = field[0];
+        minFov = field[1];
+        maxFov = field[2];
+        aboveFov = field[3];
+        hfov = field[4];
+    }
+    viewLeftOut = {};
 }
 
 float LxPanoInfo::toRadians(float value) const

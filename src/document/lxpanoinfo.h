@@ -5,6 +5,7 @@
 
 #include "document/lxinfo.h"
 
+#include <QFlags>
 #include <QImage>
 #include <QSharedPointer>
 #include <QString>
@@ -12,6 +13,11 @@
 class LxPanoInfo : public LxInfo
 {
 public:
+    // The parts of the initial view a project file holds: the pan, the tilt
+    // and the field, each with its limits (the field with aboveFov and hfov).
+    enum ViewPart { PanPart = 1, TiltPart = 2, FieldPart = 4, WholeView = 7 };
+    Q_DECLARE_FLAGS(ViewParts, ViewPart)
+
     LxPanoInfo();
     // Items and undo history are never copied, and the copy holds no image.
     LxPanoInfo(const LxPanoInfo &other);
@@ -35,6 +41,10 @@ public:
     // Fills aboveFov and the initial view with its limits for the record's
     // projection type and size, as seen in a 640 x 480 view.
     void computeDefaultView();
+    // Computes the default view for the parts that are not stored, as soon
+    // as the image size is known (at once when it is); the stored parts keep
+    // their values.
+    void computeViewLeftOut(ViewParts stored);
 
     // The view in the units the renderers work in: radians, with the pan
     // turned by half a turn, for spherical, cylindrical and cubic images;
@@ -91,4 +101,8 @@ private:
     // it again at the real size.
     bool defaultViewAwaitsSize = false;
     float fovWithoutSize = 0;   // the initial field that computation left
+    ViewParts viewLeftOut;      // parts computed at the first load
+    void fillViewLeftOut();
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(LxPanoInfo::ViewParts)

@@ -3,10 +3,15 @@
 #include "document/recordresources.h"
 
 #include <QIcon>
+#include <QMimeData>
+#include <QUuid>
 
 namespace {
 
 enum Column { NameColumn, TypeColumn, PathColumn, ColumnCount };
+
+// Carried beside the rows of a drag: which model they are rows of.
+const char dragSourceFormat[] = "application/x-skyloom-panorama-list";
 
 QString projectionIcon(int type)
 {
@@ -28,6 +33,7 @@ QString projectionIcon(int type)
 
 LxPanoModel::LxPanoModel(QObject *parent)
     : RecordListModel(ColumnCount, parent)
+    , m_dragSource(QUuid::createUuid().toRfc4122())
 {
     initRecordResources();
 }
@@ -87,6 +93,19 @@ Qt::ItemFlags LxPanoModel::flags(const QModelIndex &index) const
     if (index.column() == NameColumn)
         return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
     return QAbstractTableModel::flags(index);
+}
+
+QMimeData *LxPanoModel::mimeData(const QModelIndexList &indexes) const
+{
+    QMimeData *data = RecordListModel::mimeData(indexes);
+    if (data)
+        data->setData(QLatin1String(dragSourceFormat), m_dragSource);
+    return data;
+}
+
+bool LxPanoModel::isOwnDrag(const QMimeData *data) const
+{
+    return data && data->data(QLatin1String(dragSourceFormat)) == m_dragSource;
 }
 
 LxPanoInfo *LxPanoModel::panoAt(int row) const

@@ -5,7 +5,10 @@
 #include "document/lxpanoinfo.h"
 #include "document/recordlistmodel.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+class QMimeData;
 
 class LxPanoModel : public RecordListModel<LxPanoInfo>
 {
@@ -17,6 +20,11 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The rows in the standard item-list format, marked as this model's.
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    // Whether the dragged rows are this model's: another project's list, or
+    // another program's, offers rows of its own in the same format.
+    bool isOwnDrag(const QMimeData *data) const;
 
     LxPanoInfo *panoAt(int row) const;
     LxPanoInfo *panoByPath(const QString &path) const;
@@ -42,4 +50,8 @@ protected:
 
 signals:
     void RowChange(int row);
+
+private:
+    // Unique to this model, among every model of every process.
+    const QByteArray m_dragSource;
 };

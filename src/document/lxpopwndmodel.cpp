@@ -58,6 +58,12 @@ int LxPopWndModel::addPopWindow(PopWindow *window)
     return records.size() - 1;
 }
 
+void LxPopWndModel::makeNameFree(QString &name) const
+{
+    while (containsName(name))
+        name = PopWindow::nextDefaultName();
+}
+
 void LxPopWndModel::removePopWindows(const QModelIndexList &indexes)
 {
     removeRecords(indexes);

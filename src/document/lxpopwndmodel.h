@@ -26,6 +26,11 @@ public:
     // history; the given window is then deleted.
     int addPopWindow(PopWindow *window);
 
+    // Gives a default name that a listed window has the next free default
+    // name: windows are told apart by name, and the number that names new
+    // windows is shared by every open project.
+    void makeNameFree(QString &name) const;
+
     // Removes and deletes the windows of the rows.
     void removePopWindows(const QModelIndexList &indexes);
     // Removes and deletes the first window of that name, if any.

@@ -3,7 +3,9 @@
 #include "document/appsettings.h"
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
+#include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
+#include "document/xmlsafetext.h"
 
 #include <QDebug>
 #include <QDir>
@@ -75,8 +77,11 @@ QString flagText(bool value)
 
 QString elementText(const PublishSettings &settings, const Member &member)
 {
+    // The project name comes from a file name and the sound from a picked
+    // path: either may hold characters that XML cannot carry, and the writer
+    // would fail on them at every save.
     if (auto text = std::get_if<QString PublishSettings::*>(&member))
-        return settings.**text;
+        return xmlSafeText(settings.**text);
     if (auto flag = std::get_if<bool PublishSettings::*>(&member))
         return flagText(settings.**flag);
     if (auto integer = std::get_if<int PublishSettings::*>(&member))
@@ -122,7 +127,9 @@ PublishSettings::~PublishSettings() = default;
 void PublishSettings::nameAfterProjectFile(const QString &projectFilePath)
 {
     ProjectName = QFileInfo(projectFilePath).completeBaseName();
-    outputPath = UserPreferences::instance()->Output + QDir::separator() + ProjectName;
+    // The publishers empty this folder: a file named "...lx" must not make
+    // it the Output folder's parent.
+    outputPath = UserPreferences::instance()->Output + QDir::separator() + sanitizedFileName(ProjectName);
 }
 
 QString PublishSettings::filePath()

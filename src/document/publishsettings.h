@@ -29,8 +29,8 @@ public:
               QString *errorText = nullptr) const;
 
     // Names the published tour after the project file (tour.lx gives
-    // "tour", a.lxb.lx "a.lxb") and puts it in a folder of that name in the
-    // preferences' Output folder.
+    // "tour", a.lxb.lx "a.lxb") and puts it in a folder of that name, made
+    // safe as a file name, in the preferences' Output folder.
     void nameAfterProjectFile(const QString &projectFilePath);
 
     // The "Publish" element alone, for the two above. The reader stands on

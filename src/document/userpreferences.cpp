@@ -14,7 +14,7 @@ const char userPathGroup[] = "UserPathSet";
 
 QString textValue(const QSettings &settings, const char *key, const QString &fallback)
 {
-    return settings.value(QLatin1String(key), fallback).toString();
+    return settingsText(settings, QLatin1String(key), fallback);
 }
 
 } // namespace

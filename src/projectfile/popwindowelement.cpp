@@ -60,7 +60,12 @@ WidgetItem *PopWindowElement::read(ProjectSerializer &serializer, QXmlStreamRead
         reader.skipCurrentElement();
     }
 
-    if (LxDocument *document = serializer.document())
+    if (LxDocument *document = serializer.document()) {
+        // A second window of a listed name merges into the first and its
+        // items are dropped: saving over the file would lose them.
+        if (!window->items.isEmpty() && document->popWndModel.containsName(window->name))
+            serializer.noteUnreadItems(QStringLiteral("PopWindow \"%1\" repeated").arg(window->name));
         document->popWndModel.addPopWindow(window.release());
+    }
     return nullptr;
 }

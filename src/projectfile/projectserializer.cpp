@@ -40,7 +40,7 @@ int integer(const QXmlStreamAttributes &attributes, QLatin1String name)
 
 float real(const QXmlStreamAttributes &attributes, QLatin1String name)
 {
-    return float(ValueText::toReal(attributes.value(name)));
+    return ValueText::toFloat(attributes.value(name));
 }
 
 bool flag(const QXmlStreamAttributes &attributes, QLatin1String name)
@@ -383,18 +383,22 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
         pano->soundPath = text(attributes, QLatin1String("SoundPath"));
         pano->isLoop = flag(attributes, QLatin1String("IsLoop"));
 
+        LxPanoInfo::ViewParts stored;
         while (reader.readNextStartElement()) {
             const QStringView name = reader.name();
             const QXmlStreamAttributes values = reader.attributes();
             if (name == u"Yaw") {
+                stored |= LxPanoInfo::PanPart;
                 pano->minYaw = real(values, QLatin1String("Min"));
                 pano->maxYaw = real(values, QLatin1String("Max"));
                 pano->yaw = real(values, QLatin1String("InitYaw"));
             } else if (name == u"Pitch") {
+                stored |= LxPanoInfo::TiltPart;
                 pano->minPitch = real(values, QLatin1String("Min"));
                 pano->maxPitch = real(values, QLatin1String("Max"));
                 pano->pitch = real(values, QLatin1String("InitPitch"));
             } else if (name == u"Fov") {
+                stored |= LxPanoInfo::FieldPart;
                 pano->minFov = real(values, QLatin1String("Min"));
                 pano->maxFov = real(values, QLatin1String("Max"));
                 pano->fov = real(values, QLatin1String("InitFov"));
@@ -406,6 +410,11 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
             }
             reader.skipCurrentElement();
         }
+        // A flat picture's view is in its pixels: the record's defaults, in
+        // degrees, would show its top-left corner. What the file left out is
+        // computed for the picture once its size is known.
+        if (pano->type == 3)
+            pano->computeViewLeftOut(stored);
         m_document->panoModel.appendPano(pano.release());
     }
 }
@@ -545,21 +554,32 @@ void ProjectSerializer::writeWidgetSet(const QVector<WidgetItem *> &items, QXmlS
     writer.writeEndElement();
 }
 
+void ProjectSerializer::noteUnreadItems(const QString &what)
+{
+    if (!m_skippedWidgetKinds.contains(what))
+        m_skippedWidgetKinds.append(what);
+}
+
 void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamReader &reader)
 {
     if (m_widgetSetDepth >= maxWidgetSetDepth) {
         qWarning() << "Project file: widget sets nested deeper than" << maxWidgetSetDepth
                    << "levels are skipped";
-        reader.skipCurrentElement();
+        // What the set holds is lost on the next save, as items of unknown
+        // kinds are. Each element is skipped whole, without recursion.
+        while (reader.readNextStartElement()) {
+            const QString name = reader.name().toString();
+            if (!m_skippedWidgetKinds.contains(name))
+                m_skippedWidgetKinds.append(name);
+            reader.skipCurrentElement();
+        }
         return;
     }
     ++m_widgetSetDepth;
     while (reader.readNextStartElement()) {
         const WidgetElementKind *kind = WidgetElementKind::forName(reader.name());
         if (!kind) {
-            const QString name = reader.name().toString();
-            if (!m_skippedWidgetKinds.contains(name))
-                m_skippedWidgetKinds.append(name);
+            noteUnreadItems(reader.name().toString());
             reader.skipCurrentElement();
             continue;
         }

@@ -49,6 +49,8 @@ public:
     // The element names of the stage items that the last open passed over
     // because this version cannot read their kind, each named once.
     QStringList skippedWidgetKinds() const { return m_skippedWidgetKinds; }
+    // Counts what else the open could not keep among them, named once.
+    void noteUnreadItems(const QString &what);
 
     LxDocument *document() const { return m_document; }
 

@@ -1,6 +1,7 @@
 #include "projectfile/valuetext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ValueText {
 
@@ -16,6 +17,12 @@ double toReal(QStringView text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
+}
+
+float toFloat(QStringView text)
+{
+    const double value = toReal(text);
+    return std::fabs(value) <= double(std::numeric_limits<float>::max()) ? float(value) : 0.0f;
 }
 
 bool toFlag(QStringView text)

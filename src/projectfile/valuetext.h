@@ -17,6 +17,10 @@ int toInt(QStringView text);
 // empty text, malformed text and infinite or undefined values read as 0.
 double toReal(QStringView text);
 
+// As toReal, for a float field: a value beyond the range of a float reads
+// as 0 too, so that it is never kept as an infinity.
+float toFloat(QStringView text);
+
 // Non-zero integer text is true.
 bool toFlag(QStringView text);
 

@@ -100,8 +100,8 @@ void WidgetForms::readHint(const ProjectSerializer &serializer,
                            const QXmlStreamAttributes &attributes, const QString &pathAttribute,
                            Hint &hint)
 {
-    hint.displayTime = float(real(attributes, QLatin1String("DisplayTime")));
-    hint.triggerTime = float(real(attributes, QLatin1String("TriggerTime")));
+    hint.displayTime = ValueText::toFloat(attributes.value(QLatin1String("DisplayTime")));
+    hint.triggerTime = ValueText::toFloat(attributes.value(QLatin1String("TriggerTime")));
     hint.text = attributes.value(QLatin1String("Str")).toString();
     hint.color = colorFromText(attributes.value(QLatin1String("FontColor")).toString());
     hint.font = fontFromText(attributes.value(QLatin1String("FontStyle")).toString());

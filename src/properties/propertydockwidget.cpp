@@ -1,10 +1,16 @@
 #include "properties/propertydockwidget.h"
 
+#include "browser/lxmapprowidget.h"
+#include "browser/lxpanoprowidget.h"
+#include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
 #include "widgets/flashprowidget.h"
+#include "widgets/gmapprowidget.h"
+#include "widgets/mapprowidget.h"
 #include "widgets/popupwndprowidget.h"
+#include "widgets/thumbnailprowidget.h"
 #include "widgets/videoprowidget.h"
 
 #include <QGraphicsItem>
@@ -98,10 +104,22 @@ struct PanelRow
 const PanelRow panelRows[] = {
     {PropertyDockWidget::StageSubject, 1, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
      nullptr},
+    {PropertyDockWidget::PanoramaSubject, 2, 2, &createPanel<LxPanoProWidget>, &passDocument<LxPanoProWidget>,
+     &fillWithPano<LxPanoProWidget>},
+    {PropertyDockWidget::MapSubject, 3, 3, &createPanel<LxMapProWidget>, &passDocument<LxMapProWidget>,
+     &fillWithMap<LxMapProWidget>},
+    {PropertyDockWidget::TourSubject, 6, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
+     &fillWithTour<LxTourProWidget>},
     {WidgetType::typeId(WidgetType::Flash), 7, 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
      &fillWithItems<FlashProWidget>},
     {WidgetType::typeId(WidgetType::Video), 8, 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
      &fillWithItems<VideoProWidget>},
+    {WidgetType::typeId(WidgetType::Map), 9, takesNoDocument, &createPanel<MapProWidget>, nullptr,
+     &fillWithItems<MapProWidget>},
+    {WidgetType::typeId(WidgetType::WebMap), 10, takesNoDocument, &createPanel<GMapProWidget>, nullptr,
+     &fillWithItems<GMapProWidget>},
+    {WidgetType::typeId(WidgetType::Thumbnail), 11, takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
+     &fillWithItems<ThumbnailProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
 };
@@ -178,20 +196,16 @@ void PropertyDockWidget::setDocument(LxDocument *document)
         disconnect(this, nullptr, m_document, nullptr);
     }
     m_document = document;
-    // A widget panel on show may edit an item of the document left behind;
-    // the stage panel of the document followed now is safe to show.
-    if (!document) {
-        stagePanel()->setDocument(nullptr);
-        showPanel(stagePanel());
-        return;
+    if (document) {
+        connect(document, &LxDocument::currentPanoChanged, this, &PropertyDockWidget::currentPanoChanged);
+        connect(document, &LxDocument::currentMapChanged, this, &PropertyDockWidget::mapSelected);
+        connect(document, &LxDocument::currentTourChanged, this, &PropertyDockWidget::currentTourChanged);
+        connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
+        connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
     }
 
-    connect(document, &LxDocument::currentPanoChanged, this, &PropertyDockWidget::currentPanoChanged);
-    connect(document, &LxDocument::currentMapChanged, this, &PropertyDockWidget::mapSelected);
-    connect(document, &LxDocument::currentTourChanged, this, &PropertyDockWidget::currentTourChanged);
-    connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
-    connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
-
+    // Without a document the panels let go of the one left behind: a record
+    // panel drops its record with it.
     std::vector<const Panel *> bound;
     for (const Panel &candidate : m_panels) {
         if (candidate.row->binding != takesNoDocument && candidate.row->setDocument)
@@ -201,6 +215,8 @@ void PropertyDockWidget::setDocument(LxDocument *document)
               [](const Panel *a, const Panel *b) { return a->row->binding < b->row->binding; });
     for (const Panel *candidate : bound)
         candidate->row->setDocument(candidate->widget, document);
+    // A widget panel on show may edit an item of the document left behind;
+    // the stage panel of the document followed now is safe to show.
     showPanel(stagePanel());
 }
 
@@ -226,7 +242,8 @@ void PropertyDockWidget::showRecord(int subject, LxPanoInfo *record, LxTour *tou
         return;
     if (!record && !tour) {
         // The record on show was removed (or no record is current any more):
-        // its panel must not stay on show with it.
+        // its panel lets go of it and must not stay on show.
+        recordPanel->row->fill(recordPanel->widget, {{}, nullptr, nullptr});
         if (shownPanel() == recordPanel->widget)
             showStageAnew();
         return;

@@ -16,7 +16,7 @@ QColorPickerCtrl::~QColorPickerCtrl() = default;
 
 void QColorPickerCtrl::setColor(const QColor &color)
 {
-    // QColor's == compares the specification too; the same components in
+    // QColor's == compares the colour model (RGB, HSV, ...) too; the same components in
     // another notation are the same colour.
     if (!color.isValid() || (mColor.isValid() && color.rgba() == mColor.rgba()))
         return;

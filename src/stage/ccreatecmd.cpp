@@ -5,6 +5,8 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
 
 #include <QGraphicsScene>
 
@@ -14,6 +16,8 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
     , itemList(itemList)
     , select(select)
 {
+    if (auto *stage = parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr)
+        document = stage->document;
     auto *original = dynamic_cast<WidgetItem *>(prototype);
     if (!original)
         return;
@@ -26,7 +30,7 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
 
 CCreateCmd::~CCreateCmd()
 {
-    if (!added)
+    if (!everDone)
         delete item;
 }
 
@@ -34,9 +38,10 @@ void CCreateCmd::redo()
 {
     if (!item)
         return;
-    added = true;
+    everDone = true;
     item->setParentItem(parent);
-    if (itemList)
+    // A deletion undone on another panorama's history may have put it back.
+    if (itemList && !itemList->contains(item))
         itemList->append(item);
     if (item->player)
         item->player->refresh();
@@ -45,6 +50,10 @@ void CCreateCmd::redo()
         if (select)
             item->setSelected(true);
     }
+    // A new marker is on the map already; one whose making was undone is
+    // shown again.
+    if (undone)
+        showMarker(true);
     notifyDocument();
 }
 
@@ -52,21 +61,48 @@ void CCreateCmd::undo()
 {
     if (!item)
         return;
-    added = false;
+    if (auto *stage = qobject_cast<LxScene *>(item->scene()))
+        stage->releaseLeavingItem(item);
+    undone = true;
+    // The marker leaves the map with its item.
+    showMarker(false);
     if (item->scene())
         item->scene()->removeItem(item);
-    else
-        item->setParentItem(nullptr);
+    item->setParentItem(nullptr);
     if (itemList)
-        itemList->removeOne(item);
+        itemList->removeAll(item);
+    if (document)
+        document->keepRemovedItem(item);
     if (item->player)
         item->player->refresh();
     notifyDocument();
 }
 
+LxScene *CCreateCmd::stage() const
+{
+    return parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr;
+}
+
 void CCreateCmd::notifyDocument() const
 {
-    auto *stage = parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr;
-    if (stage && stage->document)
-        stage->document->notifyWidgetModelChanged();
+    LxScene *scene = stage();
+    if (!scene || !scene->document)
+        return;
+    scene->document->notifyWidgetModelChanged();
+    if (item->type() == MapItem::Type)
+        scene->document->notifyMapItemCountChanged();
+    if (item->type() == GMapItem::Type)
+        scene->document->notifyGMapItemCountChanged();
+}
+
+void CCreateCmd::showMarker(bool shown) const
+{
+    LxScene *scene = stage();
+    const int marker = scene ? scene->webMapMarkerOf(item, itemList) : -1;
+    if (marker < 0)
+        return;
+    if (shown)
+        scene->RcvItemByID(marker);
+    else
+        scene->DeleteItemByID(marker);
 }

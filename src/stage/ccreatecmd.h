@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <QUndoCommand>
 #include <QVector>
 
+class LxDocument;
+class LxScene;
 class QGraphicsItem;
 class WidgetItem;
 
@@ -16,9 +19,9 @@ public:
     // container's coordinates); the prototype stays the caller's.
     CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<WidgetItem *> *itemList, QPointF pos,
                bool select);
-    // An item that is not in the list (the push was refused, or the command
-    // was undone) belongs to nobody else and goes with the command; an item
-    // in the list stays.
+    // Deletes the item only when it was never done (the push was refused):
+    // nothing else can know of it then. An undone item belongs to the
+    // document, which keeps what undo steps take off the stage.
     ~CCreateCmd() override;
 
     void undo() override;
@@ -30,7 +33,12 @@ public:
     bool select;
 
 private:
+    LxScene *stage() const;
     void notifyDocument() const;
+    // Hides or shows the item's marker when it stands for one on the web map.
+    void showMarker(bool shown) const;
 
-    bool added = false; // whether the item stands in the list
+    QPointer<LxDocument> document; // of the stage the item is made on
+    bool everDone = false;
+    bool undone = false; // whether undo ran since the item was made
 };

@@ -2,8 +2,11 @@
 
 #include "document/lxdocument.h"
 #include "stage/lxscene.h"
-#include "stage/webmapmarker.h"
 #include "stage/widgetitem.h"
+#include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
+
+#include <algorithm>
 
 CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem *> *itemList)
     : scene(scene)
@@ -14,68 +17,80 @@ CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem
         items = scene->selectedItems();
 }
 
-CDeleteCmd::~CDeleteCmd()
-{
-    if (!done)
-        return;
-    // Items outside the list (the stage's own loading bar) stay the stage's.
-    for (int i = 0; i < listRows.size() && i < items.size(); ++i) {
-        if (listRows.at(i) >= 0)
-            delete items.at(i);
-    }
-}
+CDeleteCmd::~CDeleteCmd() = default;
 
-int CDeleteCmd::webMapMarkerOf(QGraphicsItem *item) const
+bool CDeleteCmd::comesBack(int index) const
 {
-    // Only the web map's own items stand for markers on its page. Hotspots
-    // elsewhere carry marker index 0 as well and must not touch marker 0.
-    if (!scene->document || itemList != &scene->document->webMapInfo.items)
-        return -1;
-    const auto *marker = dynamic_cast<const WebMapMarker *>(item);
-    return marker ? marker->markerId : -1;
+    if (listRows.value(index, -1) >= 0)
+        return true;
+    return !scene || !scene->document || scene->document->holdsItem(items.at(index));
 }
 
 void CDeleteCmd::redo()
 {
     if (!scene)
         return;
-    done = true;
     listRows.clear();
+    itemParents.clear();
     for (QGraphicsItem *item : std::as_const(items)) {
+        auto *widget = dynamic_cast<WidgetItem *>(item);
+        if (widget)
+            scene->releaseLeavingItem(widget);
+        itemParents.append(item->parentItem() ? item->parentItem() : parent);
         if (item->scene())
             item->scene()->removeItem(item);
-        auto *widget = dynamic_cast<WidgetItem *>(item);
         const int row = itemList && widget ? int(itemList->indexOf(widget)) : -1;
         if (row >= 0)
             itemList->removeAt(row);
         listRows.append(row);
-        const int marker = webMapMarkerOf(item);
+        if (widget && scene->document)
+            scene->document->keepRemovedItem(widget);
+        const int marker = scene->webMapMarkerOf(item, itemList);
         if (marker >= 0)
             scene->DeleteItemByID(marker);
+        if (item->type() == GMapItem::Type && scene->document)
+            scene->document->notifyGMapItemCountChanged();
     }
     scene->Refresh();
-    if (scene->document)
-        scene->document->notifyWidgetModelChanged();
+    notifyDocument();
 }
 
 void CDeleteCmd::undo()
 {
-    done = false;
+    QVector<bool> back(items.size());
+    for (int i = 0; i < items.size(); ++i)
+        back[i] = comesBack(i);
     // Back into the list in reverse order, so that every item gets its row.
     for (int i = int(listRows.size()) - 1; i >= 0; --i) {
         const int row = listRows.at(i);
-        if (row >= 0 && itemList)
-            itemList->insert(qMin(row, int(itemList->size())), dynamic_cast<WidgetItem *>(items.at(i)));
+        auto *widget = dynamic_cast<WidgetItem *>(items.at(i));
+        if (row >= 0 && back.at(i) && itemList && !itemList->contains(widget))
+            itemList->insert(qMin(row, int(itemList->size())), widget);
     }
-    for (QGraphicsItem *item : std::as_const(items)) {
-        item->setParentItem(parent);
+    for (int i = 0; i < items.size(); ++i) {
+        if (!back.at(i))
+            continue;
+        QGraphicsItem *item = items.at(i);
+        item->setParentItem(itemParents.value(i, parent));
         if (scene) {
-            const int marker = webMapMarkerOf(item);
+            const int marker = scene->webMapMarkerOf(item, itemList);
             if (marker >= 0)
                 scene->RcvItemByID(marker);
+            if (item->type() == GMapItem::Type && scene->document)
+                scene->document->notifyGMapItemCountChanged();
         }
         item->setSelected(true);
     }
-    if (scene && scene->document)
-        scene->document->notifyWidgetModelChanged();
+    notifyDocument();
+}
+
+void CDeleteCmd::notifyDocument() const
+{
+    if (!scene || !scene->document)
+        return;
+    scene->document->notifyWidgetModelChanged();
+    const bool mapViewer = std::any_of(items.cbegin(), items.cend(),
+                                       [](const QGraphicsItem *item) { return item->type() == MapItem::Type; });
+    if (mapViewer)
+        scene->document->notifyMapItemCountChanged();
 }

@@ -1,8 +1,7 @@
 // Undo command that takes the stage's selection off the stage and out of the
-// document's item list of the edit state. Undo puts them back into their
-// container and their places in the list; a command that is destroyed while
-// it holds items taken out of the list deletes them, as nothing else owns
-// them then.
+// document's item list of the edit state. Undo puts them back where they
+// stood and into their places in the list. The command never deletes an item:
+// the document keeps what it took off (see RemovedItems).
 #pragma once
 
 #include <QList>
@@ -27,12 +26,21 @@ public:
     QGraphicsItem *parent;
     QVector<WidgetItem *> *itemList; // not owned
     QList<QGraphicsItem *> items;
+    // Where each item stood when it was taken off, paired by index: not
+    // every selected item stands in the container (the panorama's items
+    // stay selectable while a pop-up window is edited), and undo must not
+    // make an item the child of another record's container.
+    QVector<QGraphicsItem *> itemParents;
 
 private:
-    // The index of the item's marker on the web map, or -1 when the item
-    // stands for none.
-    int webMapMarkerOf(QGraphicsItem *item) const;
+    // Whether undo brings the item back: it was taken out of the list, or a
+    // list or the stage still holds it (a window deleted from the skin, the
+    // stage's loading bar). An item that was in no list then and is in none
+    // now was removed by a step on another history, and stays removed.
+    bool comesBack(int index) const;
+    // The item lists changed; a map viewer among the items changes what the
+    // tool box offers.
+    void notifyDocument() const;
 
     QVector<int> listRows; // where each item stood in the list; -1 when absent
-    bool done = false;     // whether the items are off the stage and the list
 };

@@ -1,5 +1,6 @@
 #include "stage/lxscene.h"
 
+#include "app/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "properties/actmenu.h"
@@ -8,25 +9,33 @@
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "stage/eventtransform.h"
+#include "stage/itemfactory.h"
 #include "stage/scenevieweritem.h"
 #include "stage/stageresources.h"
+#include "stage/webmapmarker.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmap2.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
-#include "widgets/flashitem.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
-#include "widgets/videoitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QUndoGroup>
 #include <QUndoStack>
@@ -42,36 +51,68 @@ const QString lockClosedIcon = QStringLiteral(":/Widget/lock_closed.png");
 const QColor polygonPenColour(26, 78, 200, 120);
 const QColor polygonBrushColour(24, 24, 24, 120);
 
-// Whether the command or one of its children makes, deletes or moves one of
-// the items.
-bool touchesAny(const QUndoCommand *command, const QList<WidgetItem *> &items)
+// What records about to be deleted lend to undo steps: their item lists,
+// their items, and pop-up windows themselves, as items and as containers.
+struct Footprint
 {
-    QList<const QGraphicsItem *> touched;
-    if (const auto *create = dynamic_cast<const CCreateCmd *>(command))
-        touched.append(create->item);
-    else if (const auto *deletion = dynamic_cast<const CDeleteCmd *>(command))
-        touched = {deletion->items.cbegin(), deletion->items.cend()};
-    else if (const auto *move = dynamic_cast<const CMoveCmd *>(command))
-        touched = {move->items.cbegin(), move->items.cend()};
-    for (const WidgetItem *item : items) {
-        if (touched.contains(static_cast<const QGraphicsItem *>(item)))
+    QSet<const QVector<WidgetItem *> *> lists;
+    QSet<const QGraphicsItem *> items;
+};
+
+// Whether the command or one of its children refers to what is about to go.
+bool touches(const QUndoCommand *command, const Footprint &doomed)
+{
+    const auto anyOf = [&doomed](const QList<QGraphicsItem *> &items) {
+        for (const QGraphicsItem *item : items) {
+            if (doomed.items.contains(item))
+                return true;
+        }
+        return false;
+    };
+    if (const auto *create = dynamic_cast<const CCreateCmd *>(command)) {
+        if (doomed.items.contains(create->item) || doomed.items.contains(create->parent)
+            || doomed.lists.contains(create->itemList))
+            return true;
+    } else if (const auto *deletion = dynamic_cast<const CDeleteCmd *>(command)) {
+        if (anyOf(deletion->items) || doomed.items.contains(deletion->parent)
+            || anyOf({deletion->itemParents.cbegin(), deletion->itemParents.cend()})
+            || doomed.lists.contains(deletion->itemList))
+            return true;
+    } else if (const auto *move = dynamic_cast<const CMoveCmd *>(command)) {
+        if (anyOf(move->items))
             return true;
     }
     for (int i = 0; i < command->childCount(); ++i) {
-        if (touchesAny(command->child(i), items))
+        if (touches(command->child(i), doomed))
             return true;
     }
     return false;
 }
 
-// Clears the history when any step of it touches one of the items.
-void dropHistoryTouching(QUndoStack &stack, const QList<WidgetItem *> &items)
+// Clears the history when any step of it refers to what is about to go.
+void dropHistoryTouching(QUndoStack &stack, const Footprint &doomed)
 {
     for (int i = 0; i < stack.count(); ++i) {
-        if (touchesAny(stack.command(i), items)) {
+        if (touches(stack.command(i), doomed)) {
             stack.clear();
             return;
         }
+    }
+}
+
+// The same for every history of the document.
+void dropHistoriesTouching(LxDocument *document, const Footprint &doomed)
+{
+    if (!document)
+        return;
+    for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
+        dropHistoryTouching(pano->undoStack, doomed);
+    for (LxPanoInfo *map : std::as_const(document->mapModel.records))
+        dropHistoryTouching(map->undoStack, doomed);
+    dropHistoryTouching(document->webMapInfo.undoStack, doomed);
+    for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
+        if (PopWindow *window = document->popWndModel.popWindowAt(row))
+            dropHistoryTouching(window->undoStack, doomed);
     }
 }
 
@@ -144,6 +185,27 @@ LxScene::LxScene(LxDocument *doc)
     connect(document, &LxDocument::currentMapChanged, mapPlayer,
             qOverload<LxPanoInfo *>(&LxPlayer::setPanoInfo));
 
+    // The web map starts no web engine until the author first opens it.
+    webMap = new GMap2;
+    webMapProxy = addWidget(webMap);
+    webMapProxy->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    webMapProxy->hide();
+    connect(webMap, &GMap2::loadingProgress, this, &LxScene::loadingProgress);
+    connect(webMap, &GMap2::loadingFinished, this, &LxScene::loadingFinished);
+    connect(webMap, &GMap2::viewChanged, this, &LxScene::webMapViewChanged);
+    connect(webMap, &GMap2::selectionChanged, this, &LxScene::webMapSelectionChanged);
+    connect(webMap, &GMap2::markerAdded, this, &LxScene::webMapMarkerAdded);
+    connect(webMap, &GMap2::mapDoubleClicked, this, &LxScene::leaveWebMap);
+
+    loadingDialog = new QProgressDialog;
+    loadingDialog->resize(400, 50);
+    loadingDialog->setWindowModality(Qt::ApplicationModal);
+    loadingDialog->setWindowTitle(tr("Loading GoogleMap Data"));
+    loadingDialog->setRange(0, 100);
+    // A new progress dialog shows itself after a while unless reset.
+    loadingDialog->reset();
+    connect(loadingDialog, &QProgressDialog::canceled, this, &LxScene::loadingCanceled);
+
     const PublishSettings &settings = document->publishSettings;
     progressBar = new LxProgressBar;
     progressBar->setRect(0, 0, settings.Width, settings.Height);
@@ -186,6 +248,7 @@ LxScene::~LxScene()
     // not reach this half-destroyed scene.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
     detachDocument();
+    delete loadingDialog;
     // Global skin items off the stage (a pop-up window was edited) are no
     // graphics child of anything here; those on it go before their parents.
     qDeleteAll(detachedStageItems);
@@ -258,6 +321,13 @@ void LxScene::forgetRecords(const QList<LxPanoInfo *> &records)
     mapPlayer->forget(records);
     if (lastInfo && records.contains(lastInfo))
         lastInfo = nullptr;
+    Footprint doomed;
+    for (const LxPanoInfo *record : records) {
+        doomed.lists.insert(&record->items);
+        for (const WidgetItem *item : record->items)
+            doomed.items.insert(item);
+    }
+    dropHistoriesTouching(document, doomed);
 }
 
 void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
@@ -270,13 +340,23 @@ void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
     }
     // Windows are made and moved on the skin, on a panorama's history; the
     // deletion cannot be undone, so no step before it may be either.
-    if (!document)
-        return;
-    for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
-        dropHistoryTouching(pano->undoStack, windows);
-    for (LxPanoInfo *map : std::as_const(document->mapModel.records))
-        dropHistoryTouching(map->undoStack, windows);
-    dropHistoryTouching(document->webMapInfo.undoStack, windows);
+    Footprint doomed;
+    for (const WidgetItem *window : windows) {
+        doomed.items.insert(window);
+        if (window->type() != PopWindow::Type)
+            continue;
+        const auto *popup = static_cast<const PopWindow *>(window);
+        doomed.lists.insert(&popup->items);
+        for (const WidgetItem *item : popup->items)
+            doomed.items.insert(item);
+    }
+    dropHistoriesTouching(document, doomed);
+}
+
+void LxScene::releaseLeavingItem(WidgetItem *item)
+{
+    if (item && item == shownPopup)
+        closePopWnd();
 }
 
 QRect LxScene::stageArea() const
@@ -373,9 +453,10 @@ void LxScene::setLockIcon(const QString &path)
 
 void LxScene::setWidgetType(int wtType)
 {
-    // The web map takes the tool as well once the stage shows one.
-    if (wtType != currentTool)
-        currentTool = wtType;
+    currentTool = wtType;
+    // With the hotspot or radar tool a click on the map adds a marker.
+    if (document && document->editState == LxDocument::WebMap)
+        webMap->setWidgetType(wtType);
 }
 
 bool LxScene::showsItemsOf(const LxPanoInfo *info) const
@@ -443,14 +524,24 @@ void LxScene::Refresh()
 
 void LxScene::DeleteItemByID(int nIndex)
 {
-    // Markers live on the web map's page; until the stage shows a web map
-    // there is no marker to hide.
-    Q_UNUSED(nIndex);
+    if (nIndex >= 0)
+        webMap->deleteMarkerById(nIndex);
 }
 
 void LxScene::RcvItemByID(int nIndex)
 {
-    Q_UNUSED(nIndex);
+    if (nIndex >= 0)
+        webMap->recoverMarkerById(nIndex);
+}
+
+int LxScene::webMapMarkerOf(const QGraphicsItem *item, const QVector<WidgetItem *> *list) const
+{
+    // Only the web map's own items stand for markers on its page. Hotspots
+    // elsewhere carry marker index 0 as well and must not touch marker 0.
+    if (!document || !list || list != &document->webMapInfo.items)
+        return -1;
+    const auto *marker = dynamic_cast<const WebMapMarker *>(item);
+    return marker ? marker->markerId : -1;
 }
 
 void LxScene::selectionChanged()
@@ -537,7 +628,12 @@ void LxScene::editStateChanged(int nEditState)
         break;
     case LxDocument::WebMap:
         panoPlayer->setInteractive(false);
-        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMapProxy ? webMapProxy->widget() : nullptr);
+        // The live map opens at the item's view.
+        if (const GMapItem *item = document->gmapItem()) {
+            webMap->setZoom(item->zoomLevel);
+            webMap->setCenter(item->initLatLng);
+        }
+        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMap);
         emit resetWidgetType();
         break;
     case LxDocument::PopupWindowItems:
@@ -638,32 +734,26 @@ bool LxScene::hasActiveStack() const
     return document && document->undoGroup && document->undoGroup->activeStack();
 }
 
-WidgetItem *LxScene::newPrototype(int tool) const
-{
-    switch (tool) {
-    case WidgetType::PopupWindow:
-        return new PopWindow;
-    case WidgetType::Flash:
-        return new FlashItem;
-    case WidgetType::Video:
-        return new VideoItem;
-    default:
-        return nullptr;
-    }
-}
-
 void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QString &marker)
 {
-    // Markers picked on the web map (edit state 4) become hotspot and radar
-    // items; the stage makes neither kind yet.
-    Q_UNUSED(marker);
     if (!document)
         return;
-    // A copied window joins the windows on the skin, whatever the tool.
-    const int kind = prototype && prototype->type() == PopWindow::Type ? int(WidgetType::PopupWindow)
-                                                                       : currentTool;
-    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(kind);
+    if (!prototype && document->editState == LxDocument::WebMap) {
+        if (!marker.isEmpty())
+            createMarkerItem(currentTool, marker);
+        return;
+    }
+    // A window copied on the skin, or while a window is edited, joins the
+    // window list and stands on the skin, whatever the tool: in the edited
+    // window it would become a child of that window, even of itself.
+    const int state = document->editState;
+    const bool windowCopy = prototype && prototype->type() == PopWindow::Type
+        && (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems);
+    QVector<WidgetItem *> *list = windowCopy ? &document->popWndModel.records
+                                             : document->getWidgetItemArrayByEditStatus(currentTool);
     QGraphicsItem *container = containerForEditState();
+    if (windowCopy && container)
+        container = stageFrame;
     // Without an active stack there is nothing to undo the item with; making
     // it would also use up a number of the kind's name counter.
     if (!container || !list || !hasActiveStack())
@@ -685,11 +775,10 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         return;
     }
 
-    const int state = document->editState;
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
         && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
         return;
-    std::unique_ptr<WidgetItem> made(newPrototype(currentTool));
+    std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
     if (!made)
         return;
     // Pop-up windows never sit on a viewer.
@@ -699,20 +788,53 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // be saved by; it keeps its stage position.
     if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
         made->anchoredToImage = false;
+    if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
+        if (!generateThumbnails(strip))
+            return;
+    }
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);
     document->pushCommand(command);
 }
 
+bool LxScene::generateThumbnails(ThumbnailItem *strip)
+{
+    if (document->panoModel.records.isEmpty())
+        return true;
+    ThumbnailItem::GenerateResult result;
+    if (thumbnailProgress) {
+        result = strip->generateThumbnails(document, thumbnailProgress);
+    } else {
+        QProgressDialog dialog;
+        dialog.setMinimumSize(400, 50);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setWindowTitle(tr("Generating Thumbnial Image..."));
+        dialog.setRange(0, 100);
+        dialog.setMinimumDuration(0);
+        dialog.show();
+        result = strip->generateThumbnails(document, [&dialog](int percent) {
+            dialog.setValue(percent);
+            return !dialog.wasCanceled();
+        });
+        dialog.close();
+    }
+    if (result.cancelled)
+        return false;
+    if (!result.failed.isEmpty()) {
+        QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
+        UiServices::instance().warning(
+            window, tr("Warning"),
+            tr("These panoramas could not be made into thumbnails; their cells show no picture:\n%1")
+                .arg(result.failed.join(QLatin1Char('\n'))));
+    }
+    return true;
+}
+
 void LxScene::giveWindowFreeName(WidgetItem *item) const
 {
-    // The number that names new windows is shared by every open project, and
-    // windows are told apart by name: another project may have used numbers
-    // this one has taken already.
     if (!item || item->type() != PopWindow::Type)
         return;
-    while (document->popWndModel.containsName(item->name))
-        item->name = PopWindow::nextDefaultName();
+    document->popWndModel.makeNameFree(item->name);
 }
 
 void LxScene::copySelectedItem()
@@ -930,11 +1052,9 @@ void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (!document)
         return;
 
-    if (document->editState == LxDocument::WebMap) {
-        if (left)
-            releaseOnWebMap();
+    // On the web map, the page reports clicks (see the web map's pushes).
+    if (document->editState == LxDocument::WebMap)
         return;
-    }
     if (left && currentTool != WidgetType::PointerTool && currentTool != WidgetType::GroupSelectTool
         && currentTool != WidgetType::PolygonHotspot) {
         PopWindow *window = document->currentPopWnd;
@@ -963,15 +1083,6 @@ void LxScene::recordDrag()
     // The items stand at their new places already; the command only records.
     if (!displacements.isEmpty() && !displacements.first().isNull())
         document->pushCommand(new CMoveCmd(this, displacements));
-}
-
-void LxScene::releaseOnWebMap()
-{
-    // The stage shows no web map page yet, so no marker is ever picked: a
-    // click on the map selects the web-map item.
-    clearSelection();
-    if (WidgetItem *webMapItem = document->gmapItem())
-        document->selectItems(QList<QGraphicsItem *>{webMapItem});
 }
 
 void LxScene::openContextMenu(QPoint screenPos)
@@ -1103,6 +1214,10 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
     };
 
     if (type == QGraphicsProxyWidget::Type) {
+        // The map page reports its own double-clicks; it cannot when it did
+        // not load.
+        if (item == webMapProxy && state == LxDocument::WebMap && webMap->loadOk)
+            return;
         // A viewer, the web map, the lock or the close button.
         switch (state) {
         case LxDocument::GlobalSkin:
@@ -1116,10 +1231,12 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             emit document->stageShow();
             break;
         case LxDocument::MapItems:
-        case LxDocument::WebMap:
             releaseImageLock();
             document->enterEditStatus(previousEditState());
             closedHand();
+            break;
+        case LxDocument::WebMap:
+            leaveWebMap();
             break;
         case LxDocument::PopupWindowItems:
             hidePopupWindow();
@@ -1138,7 +1255,10 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             closedHand();
             break;
         case LxDocument::MapItems:
+            document->enterEditStatus(previousEditState());
+            break;
         case LxDocument::WebMap:
+            webMap->reload();
             document->enterEditStatus(previousEditState());
             break;
         case LxDocument::PopupWindowItems:
@@ -1156,10 +1276,17 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             document->enterEditStatus(LxDocument::MapItems);
             mapProxy->setCursor(Qt::ClosedHandCursor);
         }
+    } else if (type == WidgetType::typeId(WidgetType::WebMap)) {
+        if (state != LxDocument::MapItems && state != LxDocument::WebMap)
+            openWebMap();
     } else if (type == WidgetType::typeId(WidgetType::PopupWindow)) {
         switch (state) {
         case LxDocument::MapItems:
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
         case LxDocument::WebMap:
+            webMap->reload();
             document->enterEditStatus(previousEditState());
             closedHand();
             break;
@@ -1172,6 +1299,158 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             break;
         }
     }
-    // The web-map item loads the web map and enters its state once the
-    // stage shows a web map.
+}
+
+void LxScene::openWebMap()
+{
+    webMap->stopped = false;
+    if (webMap->loading) {
+        if (loadingDialog)
+            loadingDialog->show();
+        return;
+    }
+    if (webMap->loadOk) {
+        // The page is there: its markers go on again at once.
+        webMap->reloaded = false;
+        loadingFinished();
+        panoProxy->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (loadingDialog)
+        loadingDialog->show();
+    webMap->load();
+}
+
+void LxScene::leaveWebMap()
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    if (document->currentPano)
+        document->currentPano->imageLock = 0;
+    // Reloading clears the page's markers; the next opening puts the list's
+    // markers on afresh.
+    webMap->reload();
+    document->enterEditStatus(previousEditState());
+    panoProxy->setCursor(Qt::ClosedHandCursor);
+}
+
+void LxScene::loadingProgress(int percent)
+{
+    if (loadingDialog)
+        loadingDialog->setValue(percent);
+}
+
+void LxScene::loadingCanceled()
+{
+    webMap->stop();
+}
+
+void LxScene::loadingFinished()
+{
+    if (webMap->stopped || !document)
+        return;
+    if (!webMap->reloaded) {
+        if (webMap->loadOk)
+            addWebMapMarkers();
+        document->enterEditStatus(LxDocument::WebMap);
+    }
+    // Only the first load shows the dialog. Setting its value may run the
+    // event loop, which may bring this very call: it goes later.
+    if (loadingDialog) {
+        loadingDialog->hide();
+        loadingDialog->deleteLater();
+        loadingDialog = nullptr;
+    }
+    stageFrame->setCursor(Qt::ArrowCursor);
+    webMap->stopped = false;
+}
+
+void LxScene::addWebMapMarkers()
+{
+    // Pictures kept relative belong to the project's folder.
+    const QDir folder = QFileInfo(document->filePath).absoluteDir();
+    const auto absolute = [&folder](QString path) {
+        if (path.isEmpty())
+            return path;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QDir::cleanPath(folder.absoluteFilePath(path));
+    };
+    // The page numbers its markers in the order they come, from 0.
+    int index = 0;
+    for (WidgetItem *item : std::as_const(document->webMapInfo.items)) {
+        auto *marker = dynamic_cast<WebMapMarker *>(item);
+        if (!marker)
+            continue;
+        item->setParentItem(webMapProxy);
+        marker->markerId = index++;
+        // An item without a picture gives the page no size.
+        const QSize size = marker->pictureSize().expandedTo(QSize(0, 0));
+        webMap->addMarkerForOnload(item->panoAnchor.imageX, item->panoAnchor.imageY,
+                                   absolute(marker->normalPicture()), absolute(marker->overPicture()),
+                                   absolute(marker->pressPicture()), size.width(), size.height());
+    }
+    webMap->addMarkersFinished();
+}
+
+void LxScene::createMarkerItem(int tool, const QString &record)
+{
+    const std::optional<WebMapMarkerRecord> parsed = WebMapMarkerRecord::only(record);
+    if (!parsed || !document || (tool != WidgetType::Hotspot && tool != WidgetType::Radar)
+        || !hasActiveStack())
+        return;
+    std::unique_ptr<WidgetItem> made(ItemFactory::make(tool));
+    auto *marker = dynamic_cast<WebMapMarker *>(made.get());
+    if (!marker)
+        return;
+    marker->markerId = parsed->index;
+    made->panoAnchor.imageX = parsed->latitude;
+    made->panoAnchor.imageY = parsed->longitude;
+    made->setRect(0, 0, 0, 0);
+    made->resizable = false;
+    document->pushCommand(new CCreateCmd(webMapProxy, made.get(), &document->webMapInfo.items,
+                                         QPointF(parsed->x, parsed->y), true));
+}
+
+void LxScene::webMapViewChanged(GLatLng centre, int zoom)
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    if (GMapItem *item = document->gmapItem()) {
+        item->initLatLng = centre;
+        item->zoomLevel = zoom;
+    }
+}
+
+void LxScene::webMapSelectionChanged(const QString &records)
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    if (records.isEmpty()) {
+        // A click beside the markers shows the web-map item's panel.
+        clearSelection();
+        if (GMapItem *item = document->gmapItem())
+            document->selectItems(QList<QGraphicsItem *>{item});
+        return;
+    }
+    const std::optional<WebMapMarkerRecord> selected = WebMapMarkerRecord::first(records);
+    if (!selected)
+        return;
+    clearSelection();
+    for (WidgetItem *item : std::as_const(document->webMapInfo.items)) {
+        auto *marker = dynamic_cast<WebMapMarker *>(item);
+        if (!marker || marker->markerId != selected->index)
+            continue;
+        item->panoAnchor.imageX = selected->latitude;
+        item->panoAnchor.imageY = selected->longitude;
+        item->setSelected(true);
+    }
+}
+
+void LxScene::webMapMarkerAdded(int tool, const QString &record)
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    clearSelection();
+    createMarkerItem(tool, record);
+    emit resetWidgetType();
 }

@@ -1,5 +1,6 @@
 #include "stage/widgetitem.h"
 
+#include "document/removeditems.h"
 #include "stage/eventtransform.h"
 #include "stage/resizehandle.h"
 #include "stage/widgettype.h"
@@ -45,6 +46,7 @@ WidgetItem::WidgetItem(const WidgetItem &other)
 
 WidgetItem::~WidgetItem()
 {
+    RemovedItems::itemDeleted(this);
     deleteGrips();
 }
 
@@ -79,7 +81,7 @@ void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     setGripsVisible(option->state.testFlag(QStyle::State_Selected) && resizable);
 }
 
-void WidgetItem::placeCentre(QPointF centre)
+void WidgetItem::placeCentredOn(QPointF centre)
 {
     center = centre;
     setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));

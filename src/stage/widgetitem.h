@@ -46,9 +46,10 @@ public:
     // Draws the content with the origin at its top-left corner.
     virtual void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) = 0;
 
-    // What most kinds' setCenter does before refreshing their panel: stores
-    // the centre, centres the rect on it and updates the panorama anchor.
-    void placeCentre(QPointF centre);
+    // What most kinds' setCenter does first: stores the centre, moves the
+    // item so that its rect is centred on it, and has the viewer under it
+    // work out the item's place in the panorama.
+    void placeCentredOn(QPointF centre);
 
     // Moves the item through setCenter so that its top-left corner lands on
     // the point, in its parent's coordinates.
@@ -70,9 +71,12 @@ public:
     // copies start without one.
 
     // Stores the colour and rebuilds every skin picture tinted with it. It
-    // does not repaint: the caller updates the item.
+    // does not repaint: the caller updates the item. For example
+    //     copy->setScrollBarColor(scrollBarColor);        // createAt
+    //     item->setScrollBarColor(picked); item->update(); // the panel
     void setScrollBarColor(const QColor &color);
     // Drops every skin picture; the bars and button pictures are then empty.
+    // The item frees its skin itself when it goes; no destructor calls this.
     void releaseScrollBarImages();
     // Loads the pictures of one direction that are not loaded yet.
     void loadScrollBarImages(bool vertical);
@@ -87,7 +91,9 @@ public:
     // The horizontal bar along the bottom and the vertical bar along the
     // right edge of the rect, in paintContent's coordinates. The flag says
     // whether the other bar is drawn too, which leaves the corner to it.
-    // Nothing is drawn where the rect is too small for the bar.
+    // Nothing is drawn where the rect is too small for the bar. From
+    // paintContent, with both bars: paintHScrollBar(painter, true);
+    // paintVScrollBar(painter, true).
     void paintHScrollBar(QPainter *painter, bool alsoVertical) const;
     void paintVScrollBar(QPainter *painter, bool alsoHorizontal) const;
 

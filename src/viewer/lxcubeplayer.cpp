@@ -184,9 +184,12 @@ void LxCubePlayer::setOutputBuffer(uint32_t *pixels, int width, int height)
     m_outHeight = std::max(0, height);
     // An odd width leaves its last column untouched.
     m_usedWidth = m_outWidth % 2 != 0 ? m_outWidth - 1 : m_outWidth;
-    if (!m_pano || !m_ready || m_faceSize == 0 || !hasViewport())
+    if (!m_pano || m_faceSize == 0 || !hasViewport())
         return;
-    if (m_viewPending) {
+    // A strip that was bound holds usable faces: when it could not be shown,
+    // that was the old viewport's doing, and the new one may do.
+    if (m_viewPending || !m_ready) {
+        m_ready = true;
         applyInitialView();
         return;
     }

@@ -89,10 +89,17 @@ void LxCylinderPlayer::setImageSize(int width, int height)
     m_turnWidth = static_cast<int>(turn);
     m_yawScale = a * 256.0;
     m_scale = m_turnWidth * 256.0 / TwoPi;
-    m_topAngle = std::atan(height / a - std::tan(m_pano->vfovRadians()));
+    // The field above the horizon comes from the project file. At a right
+    // angle or beyond the cylinder has no top; near it the horizon lies so
+    // far off the picture that the 8.8 row arithmetic overflows. It is held
+    // below the angle that puts the horizon MaxTurnWidth rows away.
+    const float steepest = std::min(static_cast<float>(std::atan(MaxTurnWidth / double(a))),
+                                    std::nextafter(HalfPi, 0.0f));
+    const float above = std::clamp(m_pano->vfovRadians(), -steepest, steepest);
+    m_topAngle = std::atan(height / a - std::tan(above));
     // Pixels from the top edge to the horizon, a x tan(topAngle), taken
     // from the bottom edge for precision.
-    const double horizon = height - double(a) * std::tan(double(m_pano->vfovRadians()));
+    const double horizon = height - double(a) * std::tan(double(above));
     m_imageField = m_topAngle - std::atan((horizon - height) / a);
     m_sphereRows = 2 * std::max(std::abs(static_cast<int>(horizon - height)),
                                 std::abs(static_cast<int>(horizon)));

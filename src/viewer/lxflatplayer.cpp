@@ -110,7 +110,7 @@ void LxFlatPlayer::layout()
 
 bool LxFlatPlayer::render()
 {
-    if (!m_pixels || !m_buffer)
+    if (!m_pano || !m_pixels || !m_buffer)
         return false;
     layout();
     if (!hasLayout())

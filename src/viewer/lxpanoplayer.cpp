@@ -21,8 +21,8 @@ void LxPanoPlayer::releaseImage()
 {
     m_image.reset();
     m_pixels = nullptr;
-    if (m_pano)
-        m_pano->releaseImage();
+    if (LxPanoInfo *pano = m_pano.get())
+        pano->releaseImage();
 }
 
 void LxPanoPlayer::unbind()
@@ -35,7 +35,7 @@ void LxPanoPlayer::unbind()
 
 LxPanoInfo *LxPanoPlayer::panoInfo() const
 {
-    return m_pano;
+    return m_pano.get();
 }
 
 void LxPanoPlayer::invalidate()

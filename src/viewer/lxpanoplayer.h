@@ -3,6 +3,8 @@
 // screen points and panorama points. One implementation per projection.
 #pragma once
 
+#include "document/recordpointer.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointF>
@@ -28,6 +30,8 @@ public:
 
     ~LxPanoPlayer() override;
 
+    // Drops the renderer's hold on the image and asks the bound panorama, if
+    // it still exists, to release its own.
     virtual void releaseImage();
     // Lets the bound panorama go for good: its image is released and the
     // renderer no longer refers to the record, which may then be deleted.
@@ -157,7 +161,9 @@ protected:
     // threads are enabled; returns when all bands are done.
     void forEachRowBand(int rows, const std::function<void(int, int)> &fill) const;
 
-    LxPanoInfo *m_pano = nullptr;
+    // Reads as null once the record is deleted: the record and the renderer
+    // may go in either order.
+    RecordPointer<LxPanoInfo> m_pano;
     QSharedPointer<QImage> m_image;   // the panorama's image, or our 32-bit copy
     const uint32_t *m_pixels = nullptr;
     int m_width = 0;                  // image size in pixels

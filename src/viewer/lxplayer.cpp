@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -121,12 +122,17 @@ void LxPlayer::mapItemToPano(WidgetItem *item)
     // its anchor keeps the last known place.
     if (!item || !m_pPanoInfo)
         return;
-    int imageX = 0;
+    // A renderer that cannot map the point (the picture did not decode)
+    // writes nothing; the anchor then keeps its place as well.
+    const int unmapped = std::numeric_limits<int>::min();
+    int imageX = unmapped;
     int imageY = 0;
     float yawDeg = 0;
     float pitchDeg = 0;
     m_pPlayer->screenToPano(int(item->center.x()), int(item->center.y()), &imageX, &imageY,
                             &yawDeg, &pitchDeg);
+    if (imageX == unmapped)
+        return;
     item->panoAnchor.imageX = imageX;
     item->panoAnchor.imageY = imageY;
     item->panoAnchor.yaw = yawDeg;
@@ -581,6 +587,10 @@ void LxPlayer::setTour(LxTour *pTour)
     m_sceneSet.clear();
     m_pCurFrame = nullptr;
     m_frameSet.clear();
+    // The clock and the frame indexes belong to the tour played before; left
+    // standing, the next play would carry on from its time. A seek to the
+    // new tour's start sets them again when that start is in range.
+    m_frameSet.reset();
     for (LxPanoInfo *pano : pTour->panoramas())
         m_sceneSet.append(pano);
     const QList<LxFrameInfo *> &frames = pTour->keyFrames(0);

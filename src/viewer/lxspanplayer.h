@@ -60,7 +60,7 @@ protected:
     // nothing can be drawn from it.
     bool takeSpanPanorama(LxPanoInfo *pano);
     bool hasViewport() const { return m_outWidth > 0 && m_outHeight > 0; }
-    bool canDraw() const { return m_ready && m_turnWidth > 0 && hasViewport() && !m_viewPending; }
+    bool canDraw() const { return m_pano && m_ready && m_turnWidth > 0 && hasViewport() && !m_viewPending; }
     // Looks for a fitting yaw; with seek, in small steps towards the middle
     // of the yaw range.
     void seekYaw(float yaw, bool seek);

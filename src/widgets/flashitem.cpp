@@ -67,7 +67,7 @@ WidgetItem *FlashItem::clone()
 
 void FlashItem::setCenter(QPointF centre)
 {
-    placeCentre(centre);
+    placeCentredOn(centre);
     if (panel)
         panel->setItems({this});
 }

@@ -74,7 +74,7 @@ WidgetItem *VideoItem::clone()
 
 void VideoItem::setCenter(QPointF centre)
 {
-    placeCentre(centre);
+    placeCentredOn(centre);
     if (panel)
         panel->setItems({this});
 }

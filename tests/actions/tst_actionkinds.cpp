@@ -21,6 +21,7 @@
 #include "actions/lxactzoominbehavior.h"
 #include "actions/lxactzoomoutbehavior.h"
 #include "actions/popupwindowlayout.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -111,6 +112,8 @@ private slots:
     void typeNames();
     void readingIsLenient_data();
     void readingIsLenient();
+    void storedFormReadsBack_data();
+    void storedFormReadsBack();
     void motionAndViewerFollowElementName();
     void narrowSourceFovIsStoredAs90();
     void popupCallsFollowDocumentOrder();
@@ -446,6 +449,31 @@ void TestActionKinds::readingIsLenient()
     std::unique_ptr<LxAction> action = readBack(element);
     QVERIFY(action);
     QCOMPARE(written(*action), rewritten);
+}
+
+// Stored elements, one a file, whose action once came back changed after
+// being written and read again.
+void TestActionKinds::storedFormReadsBack_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(TestSupport::dataPath(QStringLiteral("actions/readback")));
+    const QStringList names = folder.entryList({QStringLiteral("*.xml")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestActionKinds::storedFormReadsBack()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<LxAction> action = readBack(QString::fromUtf8(file.readAll()));
+    QVERIFY(action);
+    const QString stored = written(*action);
+    std::unique_ptr<LxAction> again = readBack(stored);
+    QVERIFY(again);
+    QCOMPARE(written(*again), stored);
 }
 
 void TestActionKinds::motionAndViewerFollowElementName()

@@ -2,7 +2,10 @@
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
 #include "browser/lxmapwidget.h"
+#include "browser/lxpanoprowidget.h"
 #include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
+#include "browser/resourcedockwidget.h"
 #include "browser/lxtourwidget.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
@@ -16,11 +19,17 @@
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
+#include "viewer/frameeditor.h"
+#include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmapitem.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
+#include "viewer/timelinewidget.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -30,6 +39,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QPushButton>
@@ -68,6 +78,22 @@ QString writeProject(const QString &parent, const QString &name, const QStringLi
     return serializer.save(path) ? path : QString();
 }
 
+// A copy of the museum fixture project with small images of its panoramas.
+QString copyMuseum(const QString &parent)
+{
+    const QString folder = parent + QStringLiteral("/museum");
+    QDir().mkpath(folder + QStringLiteral("/pano"));
+    const QString path = folder + QStringLiteral("/museum.lx");
+    if (!QFile::copy(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx")), path))
+        return QString();
+    for (const char *image : {"sphere", "cylinder", "cube", "flat"}) {
+        QImage picture(image == QLatin1String("cube") ? 48 : 32, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.save(folder + QStringLiteral("/pano/") + QLatin1String(image) + QStringLiteral(".png"));
+    }
+    return path;
+}
+
 QAction *action(const MainWindow &window, const char *name)
 {
     return window.findChild<QAction *>(QLatin1String(name));
@@ -93,7 +119,8 @@ QStringList messageTexts(const FakeUiServices &ui)
 // The docks whose place is kept in the settings store, in the layout's order.
 QList<QDockWidget *> docksOf(const MainWindow &window)
 {
-    return {window.toolBoxDock(), window.dataDock(), window.propertyDock()};
+    return {window.toolBoxDock(), window.dataDock(), window.propertyDock(), window.timeLineDock(),
+            window.resourceDock()};
 }
 
 QUndoStack *panoStack(MdiChild *window)
@@ -130,12 +157,15 @@ private slots:
     void timelineStateHidesTheToolBox();
     void dataPagesImportIntoTheirOwnProject();
     void dataWindowToggles();
+    void timelineDockEditsTheCurrentTour();
+    void resourceWindowToggles();
     void repeatedActivationsDropOneEntry();
     void windowMenuListsProjects();
     void showHideToggles();
     void arrangeCommandsReachTheStage_data();
     void arrangeCommandsReachTheStage();
     void closingWithItemsOnTheStage();
+    void webMapToolMakesTheOneWebMap();
     void layoutAndRecentFilesSurviveRestart();
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
@@ -180,10 +210,12 @@ void TestMainWindow::startsWithNoProject()
     // The first start, with nothing stored.
     QCOMPARE(window.size(), QSize(800, 600));
     QVERIFY(!window.toolBoxDock()->isHidden());
+    QVERIFY(window.timeLineDock()->isHidden());
+    QVERIFY(!window.timeLineDock()->isEnabled());
     QVERIFY(window.projectWindows().isEmpty());
     for (const char *name : {"actionSave", "actionSaveAs", "actionShowHideGlobalItem", "actionShowHideLocalItem"})
         QVERIFY2(!action(window, name)->isEnabled(), name);
-    for (const char *name : {"actionOpen", "actionExit", "actionAbout"})
+    for (const char *name : {"actionNew", "actionOpen", "actionExit", "actionAbout"})
         QVERIFY2(action(window, name)->isEnabled(), name);
     for (const char *name : {"menuEdit", "menuView", "menuWindow"})
         QVERIFY2(!window.findChild<QMenu *>(QLatin1String(name))->menuAction()->isEnabled(), name);
@@ -206,8 +238,20 @@ void TestMainWindow::startsWithNoProject()
     for (int i = 0; i < pages->count(); ++i)
         titles << pages->itemText(i);
     QCOMPARE(titles.mid(0, 3), (QStringList{"Panorama Image", "Map Image", "Tour List"}));
-    QCOMPARE(titles.last(), QStringLiteral("Component List"));
+    QCOMPARE(titles.mid(titles.size() - 2), (QStringList{"PopWindow List", "Component List"}));
     QCOMPARE(pages->currentWidget(), window.panoList());
+
+    ResourceDockWidget *resources = window.resourceDock();
+    QCOMPARE(resources->objectName(), QStringLiteral("pResourceDockWidget"));
+    QCOMPARE(resources->windowTitle(), QStringLiteral("Resource"));
+    QCOMPARE(window.dockWidgetArea(resources), Qt::RightDockWidgetArea);
+    QCOMPARE(resources->allowedAreas(), Qt::RightDockWidgetArea);
+    QCOMPARE(resources->minimumSize(), QSize(220, 384));
+    QCOMPARE(resources->maximumSize(), QSize(320, 900));
+    QVERIFY(resources->isHidden());
+    QVERIFY(!resources->isEnabled());
+    for (const char *name : {"actionResourcesWindow", "actionCloseAllWindow"})
+        QVERIFY2(!action(window, name)->isEnabled(), name);
     QCOMPARE(window.panoList()->shownModel()->rowCount(), 0);
 }
 
@@ -549,11 +593,15 @@ void TestMainWindow::timelineStateHidesTheToolBox()
     QCOMPARE(parkDocument->editState, int(LxDocument::TourTimeline));
     QVERIFY(!toolBox->isVisible());
     QVERIFY(!toolBox->toggleViewAction()->isEnabled());
+    QVERIFY(m_window->timeLineDock()->isVisible());
+    QCOMPARE(m_window->timeLineWidget()->tour(), parkDocument->currentTour);
 
     // The other project is edited on its stage again, with the tool box.
     action(*m_window, "actionPrevious")->trigger();
     QVERIFY(toolBox->isVisible());
     QVERIFY(toolBox->toggleViewAction()->isEnabled());
+    QVERIFY(!m_window->timeLineDock()->isVisible());
+    QVERIFY(!m_window->timeLineWidget()->tour());
     // The project left on its timeline comes back to its stage.
     action(*m_window, "actionNext")->trigger();
     QCOMPARE(parkDocument->editState, int(LxDocument::PanoramaItems));
@@ -642,6 +690,105 @@ void TestMainWindow::dataWindowToggles()
     QVERIFY(data->isHidden());
 }
 
+// The timeline dock shows the tour being edited, in place of the tool box,
+// and lets go of it when its project closes.
+void TestMainWindow::timelineDockEditsTheCurrentTour()
+{
+    const QString path = copyMuseum(m_work->path());
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    QDockWidget *timeLineDock = m_window->timeLineDock();
+    TimeLineWidget *timeline = m_window->timeLineWidget();
+    QCOMPARE(timeLineDock->objectName(), QStringLiteral("pTimeLineDockWidget"));
+    QCOMPARE(timeLineDock->widget(), timeline);
+    QCOMPARE(qobject_cast<QLabel *>(timeLineDock->titleBarWidget())->text(), QStringLiteral("TimeLine"));
+    QVERIFY(!timeLineDock->isVisible());
+    QVERIFY(!timeLineDock->toggleViewAction()->isEnabled());
+    QCOMPARE(timeline->document(), document);
+
+    // The Window menu offers its toggle after the data management dock's.
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QCOMPARE(menu->actions().indexOf(timeLineDock->toggleViewAction()),
+             menu->actions().indexOf(m_window->dataDock()->toggleViewAction()) + 1);
+    QCOMPARE(timeLineDock->toggleViewAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+
+    LxTour *walk = document->tourModel.records.first();
+    QCOMPARE(walk->name, QStringLiteral("Walk"));
+    document->setCurrentTour(walk);
+    document->enterEditStatus(LxDocument::TourTimeline);
+    QVERIFY(timeLineDock->isVisible());
+    QVERIFY(timeLineDock->toggleViewAction()->isEnabled());
+    QVERIFY(!m_window->toolBoxDock()->isVisible());
+    QVERIFY(!m_window->toolBoxDock()->toggleViewAction()->isEnabled());
+    QCOMPARE(timeline->tour(), walk);
+    QCOMPARE(timeline->layerEditor()->tour(), walk);
+    QCOMPARE(walk->layers.size(), 2);
+
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QVERIFY(!timeLineDock->isVisible());
+    QVERIFY(!timeLineDock->toggleViewAction()->isEnabled());
+    QVERIFY(m_window->toolBoxDock()->isVisible());
+    QVERIFY(m_window->toolBoxDock()->toggleViewAction()->isEnabled());
+
+    // Closed while on show: hovering and resizing read nothing of it.
+    document->enterEditStatus(LxDocument::TourTimeline);
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QVERIFY(!timeline->document());
+    QVERIFY(!timeline->tour());
+    QVERIFY(!timeLineDock->isEnabled());
+    QMouseEvent hover(QEvent::MouseMove, QPointF(40, 30), QPointF(40, 30), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(timeline->frameEditor(), &hover);
+    timeLineDock->setFloating(true);
+    timeLineDock->show();
+    timeLineDock->resize(700, 260);
+    QCoreApplication::processEvents();
+    QVERIFY(!timeline->grab().isNull());
+}
+
+void TestMainWindow::resourceWindowToggles()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    LxDocument *document = m_window->currentMdiChild()->document();
+    QCOMPARE(m_window->popupWindowList()->shownModel(), &document->popWndModel);
+    QDockWidget *data = m_window->dataDock();
+    ResourceDockWidget *resources = m_window->resourceDock();
+    QVERIFY(resources->isEnabled());
+    QVERIFY(resources->isHidden());
+
+    QAction *resourcesWindow = action(*m_window, "actionResourcesWindow");
+    QCOMPARE(resourcesWindow->toolTip(), QStringLiteral("Resources Window"));
+    resourcesWindow->trigger();
+    QVERIFY(resources->isVisible());
+
+    // One shown hides both; both hidden shows both.
+    QAction *closeAll = action(*m_window, "actionCloseAllWindow");
+    QCOMPARE(closeAll->toolTip(), QStringLiteral("Close All Window"));
+    data->hide();
+    closeAll->trigger();
+    QVERIFY(data->isHidden() && resources->isHidden());
+    closeAll->trigger();
+    QVERIFY(data->isVisible() && resources->isVisible());
+
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QAction *toggle = resources->toggleViewAction();
+    QVERIFY(menu->actions().indexOf(toggle) > menu->actions().indexOf(data->toggleViewAction()));
+    QCOMPARE(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(!resources->isEnabled());
+    QVERIFY(m_window->popupWindowList()->shownModel() != &document->popWndModel);
+}
+
 void TestMainWindow::repeatedActivationsDropOneEntry()
 {
     const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
@@ -719,15 +866,19 @@ void TestMainWindow::showHideToggles()
 
     // The component list shows the hidden item unchecked.
     WidgetTreeModel *components = m_window->componentList()->model();
-    const QModelIndex hall = components->index(0, 0);
-    QCOMPARE(hall.data().toString(), QStringLiteral("hall"));
+    // Each toggle rebuilds the list, so its indexes are taken afresh.
+    const auto panoRowState = [components] {
+        const QModelIndex hall = components->index(0, 0);
+        return components->index(0, 0, hall).data(Qt::CheckStateRole).toInt();
+    };
+    QCOMPARE(components->index(0, 0).data().toString(), QStringLiteral("hall"));
     local->trigger();
     QVERIFY(!panoItem->isVisible());
     QVERIFY(skinItem->isVisible());
-    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(panoRowState(), int(Qt::Unchecked));
     local->trigger();
     QVERIFY(panoItem->isVisible());
-    QCOMPARE(components->index(0, 0, hall).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(panoRowState(), int(Qt::Checked));
 
     // Nothing to toggle without a current panorama.
     document->currentPano = nullptr;
@@ -831,6 +982,50 @@ void TestMainWindow::closingWithItemsOnTheStage()
     settle();
 }
 
+void TestMainWindow::webMapToolMakesTheOneWebMap()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *window = m_window->projectWindows().first();
+    LxDocument *document = window->document();
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QAbstractButton *webMapTool =
+        m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::WebMap);
+    QVERIFY(webMapTool->isEnabled());
+
+    webMapTool->click();
+    LxView *view = window->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(window->scene()->stageFrame->sceneBoundingRect().center()));
+    QVERIFY(document->gmapItem());
+    QCOMPARE(GMapItem::nameCounter, 2);
+    // One web map a project: the tool is off while it exists.
+    QVERIFY(!webMapTool->isEnabled());
+    m_window->undoGroup()->activeStack()->undo();
+    QVERIFY(!document->gmapItem());
+    QVERIFY(webMapTool->isEnabled());
+    m_window->undoGroup()->activeStack()->redo();
+    QVERIFY(!webMapTool->isEnabled());
+
+    // Selecting the web map shows its panel.
+    GMapItem *item = document->gmapItem();
+    window->scene()->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(item->sceneBoundingRect().center()));
+    PropertyDockWidget *dock = m_window->propertyDock();
+    auto *panel = static_cast<GMapProWidget *>(dock->panel(GMapItem::Type));
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundItems(), QList<GMapItem *>{item});
+
+    // Closing the project gives the one number it used back.
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(GMapItem::nameCounter, 1);
+    QVERIFY(panel->boundItems().isEmpty());
+    QVERIFY(!panel->liveMap());
+}
+
 void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 {
     const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
@@ -862,11 +1057,12 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("Layout/Default"));
-    QCOMPARE(stored.childGroups(), (QStringList{"ModelDockWidget", "mainwindow", "property", "toolbox"}));
+    QCOMPARE(stored.childGroups(),
+             (QStringList{"ModelDockWidget", "Resource", "mainwindow", "property", "timeline", "toolbox"}));
     stored.beginGroup(QStringLiteral("mainwindow"));
     QCOMPARE(stored.childKeys(), (QStringList{"Position", "Size"}));
     stored.endGroup();
-    for (const char *dock : {"ModelDockWidget", "property", "toolbox"}) {
+    for (const char *dock : {"ModelDockWidget", "Resource", "property", "toolbox"}) {
         stored.beginGroup(QLatin1String(dock));
         QCOMPARE(stored.childKeys(), (QStringList{"Floating", "Position", "Size", "Visible"}));
         stored.endGroup();
@@ -935,7 +1131,10 @@ void TestMainWindow::closingAProjectWhosePanelIsBound()
     QCOMPARE(m_window->currentMdiChild(), museumWindow);
     QCOMPARE(dock->document(), museumWindow->document());
     QVERIFY(panel->boundWindows().isEmpty());
-    QCOMPARE(dock->shownPanel(), dock->stagePanel());
+    // The museum's first panorama is current again and its panel on show.
+    auto *panoPanel = static_cast<LxPanoProWidget *>(dock->panel(PropertyDockWidget::PanoramaSubject));
+    QCOMPARE(dock->shownPanel(), panoPanel);
+    QCOMPARE(panoPanel->pano(), museumWindow->document()->currentPano);
     QCOMPARE(dock->stagePanel()->document(), museumWindow->document());
 
     m_ui->messageAnswers << QMessageBox::Discard;

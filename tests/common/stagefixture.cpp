@@ -41,3 +41,18 @@ LxPanoInfo *StageFixture::addMap(const QString &name)
     document->mapModel.appendMap(map);
     return map;
 }
+
+void StageFixture::close(bool documentFirst)
+{
+    delete view;
+    view = nullptr;
+    if (documentFirst) {
+        delete document;
+        delete scene;
+    } else {
+        delete scene;
+        delete document;
+    }
+    document = nullptr;
+    scene = nullptr;
+}

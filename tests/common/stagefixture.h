@@ -25,6 +25,11 @@ public:
     LxPanoInfo *addPano(const QString &name);
     LxPanoInfo *addMap(const QString &name);
 
+    // Closes the project as its window may: the view first, then the
+    // document and the stage in either order. The fixture holds none of them
+    // afterwards.
+    void close(bool documentFirst);
+
     QUndoGroup undoGroup;
     LxDocument *document = nullptr;
     LxScene *scene = nullptr;

@@ -4,13 +4,16 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMenu>
-#include <QTimer>
-#include <QtTest>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
 
 namespace TestSupport {
 
@@ -61,6 +64,15 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
     return found;
 }
 
+void typeAndEnter(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
 void clickRow(QAbstractItemView *view, int row)
 {
     const QRect cell = view->visualRect(view->model()->index(row, 0));
@@ -75,23 +87,27 @@ void doubleClickRow(QAbstractItemView *view, int row)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
 }
 
-bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action)
+int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action)
 {
-    bool seen = false;
+    int next = 0;
+    QPointer<QWidget> handled;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible())
+        if (next >= works.size() || !dialog || !dialog->isVisible() || dialog == handled
+            || qobject_cast<QProgressDialog *>(dialog))
             return;
+        handled = dialog;
         poll.stop();
-        seen = true;
-        work(dialog);
+        works.at(next++)(dialog);
+        if (next < works.size())
+            poll.start();
     });
     poll.start();
     action();
     poll.stop();
-    return seen;
+    return next;
 }
 
 } // namespace TestSupport

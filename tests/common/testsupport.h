@@ -3,12 +3,14 @@
 
 #include <QColor>
 #include <QSize>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class QAbstractButton;
 class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace TestSupport {
@@ -29,13 +31,22 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // that text, as the author would; false when there was no such entry.
 bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
 
+// Gives the line edit the focus, replaces its text by typing and presses Enter.
+void typeAndEnter(QLineEdit *edit, const QString &text);
+
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
 
-// Runs work on the modal dialog that action opens, once it is showing, and
-// then runs action; the dialog must be closed by work. False when no modal
-// dialog came up.
-bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action);
+// Runs action, and each work in turn on the next modal dialog that comes up
+// while it runs (progress dialogs aside), once that dialog shows; each work
+// must close its dialog. Returns how many dialogs were handled.
+int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action);
+
+// The same for one dialog: false when no modal dialog came up.
+inline bool whileModal(const std::function<void(QWidget *)> &work, const std::function<void()> &action)
+{
+    return handleModals({work}, action) == 1;
+}
 
 } // namespace TestSupport

@@ -4,6 +4,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "countedwidgetitem.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "testsupport.h"
@@ -79,6 +80,7 @@ private slots:
     void addTourCoversEveryPanorama();
     void removePopWndActionsReachesEveryItem();
     void popupWindowsAsTheActionsSeeThem();
+    void skinItemsThatNeverReachedAStageGoWithIt();
 
 private:
     LxDocument *m_doc = nullptr;
@@ -304,6 +306,10 @@ void TestLxDocument::commandsNeedAnActiveStack()
     QVERIFY(m_doc->pushCommand(new TrackedCommand(&alive)));
     QVERIFY(alive);
     QCOMPARE(hall->undoStack.count(), 1);
+    // The stack owns the command: it goes with the stack's history, before
+    // the flag it reports to does.
+    hall->undoStack.clear();
+    QVERIFY(!alive);
 }
 
 void TestLxDocument::currentRecordSignals()
@@ -523,6 +529,23 @@ void TestLxDocument::popupWindowsAsTheActionsSeeThem()
     QCOMPARE(windows.first().anchor, 2);
     QCOMPARE(windows.first().position, QPointF(30, 40));
     QCOMPARE(windows.first().size, QSizeF(200, 100));
+}
+
+void TestLxDocument::skinItemsThatNeverReachedAStageGoWithIt()
+{
+    // As the project reader leaves them when no stage is made, or the
+    // project fails to open after its skin was read.
+    CountedWidgetItem::alive = 0;
+    CountedWidgetItem placed;
+    CountedWidgetItem held;
+    placed.setParentItem(&held);
+    {
+        LxDocument document(QStringLiteral("/tmp/project/read.lx"));
+        document.stageItems << new CountedWidgetItem << new CountedWidgetItem << &placed;
+    }
+    // The items that stand somewhere stay their holders'.
+    QCOMPARE(CountedWidgetItem::alive, 2);
+    placed.setParentItem(nullptr);
 }
 
 QTEST_MAIN(TestLxDocument)

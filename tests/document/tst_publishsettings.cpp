@@ -57,6 +57,7 @@ private slots:
     void unreadableFileKeepsWhatWasRead_data();
     void unreadableFileKeepsWhatWasRead();
     void failedWriteIsReported();
+    void charactersXmlCannotCarryAreLeftOut();
 
 private:
     QTemporaryDir m_scratch;
@@ -249,6 +250,24 @@ void TestPublishSettings::failedWriteIsReported()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("plain-file")));
     QVERIFY(!PublishSettings().save(true, blocker + QStringLiteral("/LxPREF.conf"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestPublishSettings::charactersXmlCannotCarryAreLeftOut()
+{
+    // The project name comes from a file name and the sound from a picked
+    // path; either may hold a control character.
+    PublishSettings saved;
+    saved.ProjectName = QStringLiteral("Castle\x01Tour");
+    saved.bgSound = QStringLiteral("resource/audio/wind\x0B\x7F.mp3") + QChar(0xFFFF);
+    const QString path = m_scratch.filePath(QStringLiteral("control.conf"));
+    QString error;
+    QVERIFY2(saved.save(false, path, &error), qPrintable(error));
+
+    PublishSettings read;
+    bool autoStageWH = true;
+    QVERIFY(read.load(autoStageWH, path));
+    QCOMPARE(read.ProjectName, QStringLiteral("CastleTour"));
+    QCOMPARE(read.bgSound, QStringLiteral("resource/audio/wind\x7F.mp3"));
 }
 
 QTEST_GUILESS_MAIN(TestPublishSettings)

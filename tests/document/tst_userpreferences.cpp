@@ -17,6 +17,8 @@ private slots:
     void defaultsWithoutFile();
     void closingWritesEveryKey();
     void editedValuesComeBack();
+    void textsWithCommasTypedIntoTheFile();
+    void savedAfterALineTheStoreCannotRead();
 
 private:
     QString iniPath() const;
@@ -94,6 +96,62 @@ void TestUserPreferences::editedValuesComeBack()
     QCOMPARE(preferences->language, QStringLiteral("de_DE"));
     QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2024"));
     QCOMPARE(preferences->ImageFilter, QStringLiteral("Image Files (*.jpg *.webp)"));
+}
+
+void TestUserPreferences::textsWithCommasTypedIntoTheFile()
+{
+    QVERIFY(UserPreferences::destroyInstance());
+    appSettings()->sync();
+    // Typed by hand: the store's own format would have quoted them.
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\n"
+               "ImageFilter=Images (*.jpg, *.png)\n"
+               "SoundFilter = Sounds (*.mp3,*.ogg) \n"
+               "VideoFilter=Videos \\xd800 (*.mp4)\n"
+               "[UserPathSet]\n"
+               "Output=/srv/tours, 2024\n"
+               "WorkSpace=/srv/a ,b,,c\n");
+    file.close();
+    appSettings()->sync();
+
+    UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
+    QCOMPARE(preferences->SoundFilter, QStringLiteral("Sounds (*.mp3,*.ogg)"));
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
+    // Half of a character pair cannot be written: it reads as it will be.
+    QCOMPARE(preferences->VideoFilter, QStringLiteral("Videos ? (*.mp4)"));
+
+    // Written back in the store's own form, they read the same.
+    QVERIFY(UserPreferences::destroyInstance());
+    preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
+    QCOMPARE(preferences->VideoFilter, QStringLiteral("Videos ? (*.mp4)"));
+}
+
+// Left for last: the store keeps its format error to the end of the process.
+void TestUserPreferences::savedAfterALineTheStoreCannotRead()
+{
+    QVERIFY(UserPreferences::destroyInstance());
+    QFile::remove(iniPath());
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unreadable-section.ini")), iniPath()));
+    appSettings()->sync();
+
+    UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    preferences->ImportPano = QStringLiteral("/photos/2025");
+    QVERIFY(UserPreferences::destroyInstance());
+    QString error;
+    QVERIFY(syncAppSettings(&error));
+    QVERIFY(error.isEmpty());
+
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.contains("ImportPano=/photos/2025"));
+    QVERIFY(!written.contains("[Gener)"));
 }
 
 QTEST_GUILESS_MAIN(TestUserPreferences)

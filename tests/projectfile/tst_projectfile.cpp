@@ -18,7 +18,10 @@
 #include "stage/widgettype.h"
 #include "testsupport.h"
 #include "widgets/flashitem.h"
+#include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
 #include <QBuffer>
@@ -94,6 +97,47 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                                colorToText(video->slideColor), number(video->panoAnchor.imageX),
                                number(video->panoAnchor.imageY), number(video->panoAnchor.yaw),
                                number(video->panoAnchor.pitch));
+        }
+        if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item)) {
+            QStringList cells;
+            for (int i = 0; i < strip->fileNames.size(); ++i) {
+                cells << QString(strip->fileNames.at(i)).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                        + QLatin1Char('=') + strip->sceneNames.value(i)
+                        + (strip->thumbnails.value(i).isNull() ? QStringLiteral(" (none)") : QString());
+            }
+            lines << indent
+                    + QStringLiteral("  strip style %1 anchor %2 cells %3x%4 show %5 colours %6 font %7 | %8")
+                          .arg(strip->style)
+                          .arg(strip->anchor)
+                          .arg(strip->cellWidth)
+                          .arg(strip->cellHeight)
+                          .arg(strip->isShowName)
+                          .arg(QStringList{colorToText(strip->nameColor), colorToText(strip->clickColor),
+                                           colorToText(strip->overColor), colorToText(strip->normalColor),
+                                           colorToText(strip->slideColor)}
+                                   .join(QLatin1Char(' ')),
+                               strip->nameFont.family(), cells.join(QStringLiteral(", ")));
+        }
+        if (const auto *map = dynamic_cast<const MapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  map %1 %2 alpha %3 mode %4 hide %5 visited %6 anchor %7")
+                          .arg(colorToText(map->bgColor), colorToText(map->borderColor))
+                          .arg(map->alpha)
+                          .arg(map->displayMode)
+                          .arg(map->hideMapViewer)
+                          .arg(map->markedItemVisited)
+                          .arg(map->anchor);
+        }
+        if (const auto *map = dynamic_cast<const GMapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  web map %1,%2 zoom %3 visited %4 navigator %5 %6 %7 anchor %8")
+                          .arg(QString::number(map->initLatLng.latitude, 'g', 14),
+                               QString::number(map->initLatLng.longitude, 'g', 14))
+                          .arg(map->zoomLevel)
+                          .arg(map->diffVisited)
+                          .arg(map->isShowNavigator)
+                          .arg(colorToText(map->backgroundColor), colorToText(map->borderColor))
+                          .arg(map->anchor);
         }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
@@ -184,6 +228,8 @@ public:
         saveImage(QStringLiteral("pano/flat.png"), 12, 9);
         saveImage(QStringLiteral("map/ground.png"), 8, 8);
         saveImage(QStringLiteral("map/upper.png"), 8, 6);
+        saveImage(QStringLiteral("resource/image/Thumbnail_sphere.png"), 80, 40);
+        saveImage(QStringLiteral("resource/image/Thumbnail_cylinder.png"), 80, 40);
     }
 
     QString path(const QString &relative) const { return dir.filePath(relative); }
@@ -260,11 +306,19 @@ private slots:
     void rejectedFiles_data();
     void rejectedFiles();
     void missingAttributesReadAsEmpty();
+    void storedFormReadsBack_data();
+    void storedFormReadsBack();
     void absurdNumbersReadAsTheirForms();
     void sectionsInAnyOrder();
+    void repeatedWindowWithItemsIsUnread_data();
+    void repeatedWindowWithItemsIsUnread();
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
+    void flatViewLeftOutIsComputedForThePicture_data();
+    void flatViewLeftOutIsComputedForThePicture();
+    void outputFolderStaysInsideOutput_data();
+    void outputFolderStaysInsideOutput();
 
     void failedWriteKeepsOldFile();
     void unwritableLocationIsReported();
@@ -290,6 +344,7 @@ void TestProjectFile::fixtureOpens()
     ProjectCopy copy;
     LxDocument document(copy.filePath);
     QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QSignalSpy mapCounts(&document, &LxDocument::MapItemCountChanged);
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
 
@@ -385,6 +440,21 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(quick.at(1)->pano, panos.at(3));
     QCOMPARE(document.currentTour, nullptr);
 
+    // The video, the strip, the map viewer and the web map are the stage
+    // items of kinds this version reads.
+    QCOMPARE(document.stageItems.size(), 4);
+    const GMapItem *webMap = document.gmapItem();
+    QVERIFY(webMap);
+    QCOMPARE(webMap->name, QStringLiteral("City map"));
+    QCOMPARE(webMap->anchor, 5);
+    QCOMPARE(webMap->pos(), QPointF(600, 40.5));
+    QCOMPARE(webMap->rect().size(), QSizeF(300, 200));
+    QCOMPARE(webMap->initLatLng.latitude, 48.856614);
+    QCOMPARE(webMap->initLatLng.longitude, 2.3522219);
+    QCOMPARE(webMap->zoomLevel, 12);
+    QVERIFY(!webMap->diffVisited);
+    QVERIFY(webMap->isShowNavigator);
+    QCOMPARE(GMapItem::nameCounter, 2);
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
@@ -419,8 +489,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(guide->style, 3);
     QCOMPARE(guide->actionModel.rowCount(), 1);
 
-    QCOMPARE(document.stageItems.size(), 1);
-    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.first());
+    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.at(0));
     QVERIFY(welcome);
     QCOMPARE(welcome->pos(), QPointF(99.5, 20));
     QCOMPARE(welcome->filePath, copy.path(QStringLiteral("resource/video/welcome.flv")));
@@ -437,6 +506,44 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 200));
     QCOMPARE(gallery->alpha, 75);
     QCOMPARE(PopWindow::nameCounter, 7);
+
+    // The strip keeps its stored size and finds its thumbnails in the
+    // project's folder, whichever separator names them; a missing one keeps
+    // its place.
+    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(1));
+    QCOMPARE(strip->type(), int(ThumbnailItem::Type));
+    QCOMPARE(strip->name, QStringLiteral("Strip"));
+    QCOMPARE(strip->style, 1);
+    QCOMPARE(strip->rect().size(), QSizeF(90, 300));
+    QCOMPARE(strip->pos(), QPointF(20, 300));
+    QCOMPARE(strip->anchor, 6);
+    QVERIFY(strip->isShowName);
+    QCOMPARE(strip->slideColor, QColor(247, 229, 255, 200));
+    QCOMPARE(strip->clickColor, QColor(1, 2, 3));
+    QCOMPARE(strip->sceneNames, QStringList({"Hall", "Garden", ""}));
+    QCOMPARE(strip->thumbnails.size(), 3);
+    QVERIFY(!strip->thumbnails.at(0).isNull());
+    QVERIFY(!strip->thumbnails.at(1).isNull());
+    QVERIFY(strip->thumbnails.at(2).isNull());
+    QVERIFY(strip->actionModel.actions().isEmpty());
+    QCOMPARE(ThumbnailItem::nameCounter, 4);
+
+    // Reading the map viewer tells the tool box; its background alpha
+    // follows the opacity read.
+    auto *map = static_cast<MapItem *>(document.stageItems.at(2));
+    QCOMPARE(map->name, QStringLiteral("Plan"));
+    QCOMPARE(map->alpha, 30);
+    QCOMPARE(map->bgColor, QColor(255, 255, 255, 76));
+    QCOMPARE(map->displayMode, int(MapItem::BestFit));
+    QVERIFY(map->hideMapViewer);
+    QVERIFY(!map->markedItemVisited);
+    QCOMPARE(map->anchor, 2);
+    QCOMPARE(map->rect().size(), QSizeF(300, 200));
+    QVERIFY(map->actionModel.actions().isEmpty());
+    QCOMPARE(MapItem::nameCounter, 2);
+    QCOMPARE(mapCounts.count(), 1);
+    QCOMPARE(mapCounts.first().first().toInt(), 2);
+    QVERIFY(document.hasItemOfType(WidgetType::Map));
 }
 
 void TestProjectFile::fixtureSavesAndReopensEqual()
@@ -619,6 +726,37 @@ void TestProjectFile::rejectedFiles()
     QCOMPARE(PopWindow::nameCounter, 42);
 }
 
+// Project files, one a file, that once came back changed after being
+// written, opened and written again.
+void TestProjectFile::storedFormReadsBack_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(TestSupport::dataPath(QStringLiteral("projectfile/readback")));
+    const QStringList names = folder.entryList({QStringLiteral("*.lx")}, QDir::Files);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestProjectFile::storedFormReadsBack()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    QList<QByteArray> written;
+    QString source = path;
+    for (int round = 0; round < 2; ++round) {
+        LxDocument document(source);
+        QVERIFY(document.open());
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ProjectSerializer(&document).write(&buffer));
+        written.append(buffer.data());
+        source = dir.filePath(QStringLiteral("Again.lx"));
+        QVERIFY(writeAll(source, buffer.data()));
+    }
+    QCOMPARE(QString::fromUtf8(written.at(1)), QString::fromUtf8(written.at(0)));
+}
+
 void TestProjectFile::missingAttributesReadAsEmpty()
 {
     QTemporaryDir dir;
@@ -727,10 +865,41 @@ void TestProjectFile::sectionsInAnyOrder()
     QCOMPARE(stageChanges.count(), 3);
 }
 
+void TestProjectFile::repeatedWindowWithItemsIsUnread_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("unread");
+    QTest::newRow("repeated without items") << QByteArray("<WidgetSet/>") << false;
+    QTest::newRow("repeated with a button")
+        << QByteArray("<WidgetSet><Button Name=\"b\"><bounds X=\"1\" Y=\"1\" W=\"9\" H=\"9\"/>"
+                      "</Button></WidgetSet>")
+        << true;
+}
+
+// The second window of a name merges into the first and its items go;
+// saving over the file would lose them, so the project says so.
+void TestProjectFile::repeatedWindowWithItemsIsUnread()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, unread);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Repeat.lx"));
+    QVERIFY(writeAll(path, project("<Global><WidgetSet>"
+                                   "<PopWindow WindowName=\"Info\"><WidgetSet/></PopWindow>"
+                                   "<PopWindow WindowName=\"Info\">"
+                                   + second + "</PopWindow></WidgetSet></Global>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    QCOMPARE(document.popWndModel.rowCount(), 1);
+    QVERIFY(document.popWndModel.popWindowAt(0)->items.isEmpty());
+    QCOMPARE(!document.unreadItemKinds.isEmpty(), unread);
+}
+
 void TestProjectFile::deepNesting_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("windows");
+    QTest::addColumn<QStringList>("unread");
 
     const int depth = 20000;
     QByteArray unknown;
@@ -741,23 +910,32 @@ void TestProjectFile::deepNesting_data()
     QTest::newRow("unknown elements")
         << project("<Global><WidgetSet>" + unknown + "<PopWindow WindowName=\"After\"/>"
                    "</WidgetSet></Global>")
-        << 1;
+        << 1 << QStringList{QStringLiteral("Deeper")};
 
-    QByteArray windows;
-    for (int i = 0; i < depth; ++i)
-        windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
-    for (int i = 0; i < depth; ++i)
-        windows += "</WidgetSet></PopWindow>";
-    // The stage's set is the first; each window's own set one more.
-    QTest::newRow("pop-up windows")
-        << project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>")
-        << ProjectSerializer::maxWidgetSetDepth;
+    const auto nestedWindows = [](int count) {
+        QByteArray windows;
+        for (int i = 0; i < count; ++i)
+            windows += "<PopWindow WindowName=\"W" + QByteArray::number(i) + "\"><WidgetSet>";
+        for (int i = 0; i < count; ++i)
+            windows += "</WidgetSet></PopWindow>";
+        return project("<Global><WidgetSet>" + windows + "</WidgetSet></Global>");
+    };
+    // The stage's set is the first; each window's own set one more. What the
+    // sets too deep to read hold is left out of the next save, as unknown
+    // kinds are.
+    const int bound = ProjectSerializer::maxWidgetSetDepth;
+    QTest::newRow("pop-up windows") << nestedWindows(depth) << bound
+                                    << QStringList{QStringLiteral("PopWindow")};
+    QTest::newRow("one window too deep") << nestedWindows(bound + 1) << bound
+                                         << QStringList{QStringLiteral("PopWindow")};
+    QTest::newRow("as deep as is read") << nestedWindows(bound) << bound << QStringList();
 }
 
 void TestProjectFile::deepNesting()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, windows);
+    QFETCH(QStringList, unread);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Deep.lx"));
     QVERIFY(writeAll(path, content));
@@ -765,6 +943,7 @@ void TestProjectFile::deepNesting()
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
     QCOMPARE(document.popWndModel.records.size(), windows);
+    QCOMPARE(document.unreadItemKinds, unread);
 }
 
 void TestProjectFile::stageFollowsDesktop()
@@ -782,6 +961,89 @@ void TestProjectFile::stageFollowsDesktop()
     QCOMPARE(document.stageHeight, desktop.height() - 170);
     QVERIFY(document.autoStageWH);
     QCOMPARE(stageChanges.count(), 1);
+}
+
+void TestProjectFile::flatViewLeftOutIsComputedForThePicture_data()
+{
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<bool>("yawStored");
+    QTest::addColumn<bool>("pitchStored");
+    QTest::addColumn<bool>("fovStored");
+
+    const QByteArray yaw = "<Yaw InitYaw=\"70\" Min=\"40\" Max=\"90\"/>";
+    const QByteArray pitch = "<Pitch InitPitch=\"30\" Min=\"20\" Max=\"45\"/>";
+    const QByteArray fov = "<Fov InitFov=\"55\" Min=\"5\" Max=\"66\" AboveFov=\"7\" HFOV=\"8\"/>";
+    QTest::newRow("none") << QByteArray() << false << false << false;
+    QTest::newRow("only the pan") << yaw << true << false << false;
+    QTest::newRow("pitch and field") << pitch + fov << false << true << true;
+    QTest::newRow("all") << yaw + pitch + fov << true << true << true;
+}
+
+void TestProjectFile::flatViewLeftOutIsComputedForThePicture()
+{
+    QFETCH(QByteArray, view);
+    QFETCH(bool, yawStored);
+    QFETCH(bool, pitchStored);
+    QFETCH(bool, fovStored);
+    QTemporaryDir dir;
+    QImage picture(300, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("flat.png"))));
+    const QString path = dir.filePath(QStringLiteral("Flat.lx"));
+    QVERIFY(writeAll(path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\">" + view
+                                   + "</Panorama></PanoramaSet>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    LxPanoInfo &pano = *document.panoModel.records.at(0);
+    QVERIFY(pano.loadImage());
+
+    // What the file left out is the view a picture of that size opens on.
+    LxPanoInfo computed;
+    computed.type = 3;
+    computed.width = 300;
+    computed.height = 120;
+    computed.computeDefaultView();
+    QCOMPARE(computed.yaw, 150.0f);   // the picture's centre, not its corner
+    QCOMPARE(computed.pitch, 60.0f);
+    QCOMPARE(pano.yaw, yawStored ? 70.0f : computed.yaw);
+    QCOMPARE(pano.minYaw, yawStored ? 40.0f : computed.minYaw);
+    QCOMPARE(pano.maxYaw, yawStored ? 90.0f : computed.maxYaw);
+    QCOMPARE(pano.pitch, pitchStored ? 30.0f : computed.pitch);
+    QCOMPARE(pano.minPitch, pitchStored ? 20.0f : computed.minPitch);
+    QCOMPARE(pano.maxPitch, pitchStored ? 45.0f : computed.maxPitch);
+    QCOMPARE(pano.fov, fovStored ? 55.0f : computed.fov);
+    QCOMPARE(pano.minFov, fovStored ? 5.0f : computed.minFov);
+    QCOMPARE(pano.maxFov, fovStored ? 66.0f : computed.maxFov);
+    QCOMPARE(pano.aboveFov, fovStored ? 7.0f : computed.aboveFov);
+    QCOMPARE(pano.hfov, fovStored ? 8.0f : computed.hfov);
+
+    // Loading again changes nothing.
+    const float yawBefore = pano.yaw;
+    QVERIFY(pano.loadImage());
+    QCOMPARE(pano.yaw, yawBefore);
+}
+
+void TestProjectFile::outputFolderStaysInsideOutput_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("folderName");
+    QTest::newRow("plain") << "museum.lx" << "museum";
+    QTest::newRow("dots") << "...lx" << "_";
+    QTest::newRow("control character") << "a\x01" "b.lx" << "a_b";
+}
+
+void TestProjectFile::outputFolderStaysInsideOutput()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, folderName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QVERIFY(writeAll(path, project("<System><Stage Width=\"800\" Height=\"600\"/></System>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    QCOMPARE(document.publishSettings.ProjectName, QFileInfo(path).completeBaseName());
+    QCOMPARE(document.publishSettings.outputPath,
+             UserPreferences::instance()->Output + QDir::separator() + folderName);
 }
 
 void TestProjectFile::failedWriteKeepsOldFile()

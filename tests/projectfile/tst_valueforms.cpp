@@ -51,23 +51,28 @@ void TestValueForms::realParsing_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
+    QTest::addColumn<float>("asFloat");
 
-    QTest::newRow("fraction") << "12.5" << 12.5;
-    QTest::newRow("integer") << "100" << 100.0;
-    QTest::newRow("exponent") << "1e+07" << 1e7;
-    QTest::newRow("small exponent") << "1.2345e-05" << 1.2345e-05;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("malformed") << "12,5" << 0.0;
-    QTest::newRow("not a number") << "nan" << 0.0;
-    QTest::newRow("infinite") << "inf" << 0.0;
-    QTest::newRow("overflowing") << "1e999" << 0.0;
+    QTest::newRow("fraction") << "12.5" << 12.5 << 12.5f;
+    QTest::newRow("integer") << "100" << 100.0 << 100.0f;
+    QTest::newRow("exponent") << "1e+07" << 1e7 << 1e7f;
+    QTest::newRow("small exponent") << "1.2345e-05" << 1.2345e-05 << 1.2345e-05f;
+    QTest::newRow("empty") << "" << 0.0 << 0.0f;
+    QTest::newRow("malformed") << "12,5" << 0.0 << 0.0f;
+    QTest::newRow("not a number") << "nan" << 0.0 << 0.0f;
+    QTest::newRow("infinite") << "inf" << 0.0 << 0.0f;
+    QTest::newRow("overflowing") << "1e999" << 0.0 << 0.0f;
+    QTest::newRow("largest float") << "3.4e+38" << 3.4e38 << 3.4e38f;
+    QTest::newRow("beyond a float") << "-1e+39" << -1e39 << 0.0f;
 }
 
 void TestValueForms::realParsing()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
+    QFETCH(float, asFloat);
     QCOMPARE(ValueText::toReal(text), expected);
+    QCOMPARE(ValueText::toFloat(text), asFloat);
 }
 
 void TestValueForms::realWriting_data()

@@ -1,5 +1,6 @@
 #include "actions/lxactmutesoundbehavior.h"
 #include "countedwidgetitem.h"
+#include "fakeuiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "fakewidgetitem.h"
@@ -14,11 +15,14 @@
 #include "testsupport.h"
 #include "widgets/flashitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
 #include <QGraphicsProxyWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -48,11 +52,16 @@ private slots:
 
     void toolClickCreatesInContainer_data();
     void toolClickCreatesInContainer();
+    void stripAndMapViewerTools_data();
+    void stripAndMapViewerTools();
+    void cancelledStripPushesNothing();
+    void panoramaWithoutThumbnailIsNamedOnce();
     void copyLandsAtCornerSelectedAndNumbered();
     void mediaToolsMakeItems_data();
     void mediaToolsMakeItems();
     void newWindowNeverTakesATakenName();
     void copyOfLoadingBar();
+    void copyOfEditedWindowJoinsWindowList();
     void copyRefused_data();
     void copyRefused();
     void deleteRestoresListOrderAndPlaces_data();
@@ -267,6 +276,130 @@ void TestStageEditing::mediaToolsMakeItems()
     QCOMPARE(copy->parentItem(), container);
 }
 
+void TestStageEditing::stripAndMapViewerTools_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+
+    QTest::newRow("thumbnail strip on the skin") << 1 << int(WidgetType::Thumbnail);
+    QTest::newRow("thumbnail strip in a pop-up window") << 5 << int(WidgetType::Thumbnail);
+    QTest::newRow("map viewer on the skin") << 1 << int(WidgetType::Map);
+    QTest::newRow("map viewer in a pop-up window") << 5 << int(WidgetType::Map);
+}
+
+void TestStageEditing::stripAndMapViewerTools()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    FakeUiServices dialogs;
+    QTemporaryDir folder;
+    LxDocument *document = m_stage->document;
+    document->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const QStringList names{QStringLiteral("Hall"), QStringLiteral("Garden"), QStringLiteral("Tower")};
+    m_hall->path = TestSupport::writePicture(folder.filePath(QStringLiteral("pano/hall.jpg")), QSize(64, 32), Qt::red);
+    for (int i = 1; i < names.size(); ++i) {
+        m_stage->addPano(names.at(i))->path = TestSupport::writePicture(
+            folder.filePath(QStringLiteral("pano/%1.png").arg(i)), QSize(64, 32), Qt::blue);
+    }
+    QList<int> progress;
+    m_stage->scene->thumbnailProgress = [&progress](int percent) {
+        progress << percent;
+        return true;
+    };
+    QSignalSpy mapCounts(document, &LxDocument::MapItemCountChanged);
+    ThumbnailItem::nameCounter = 4;
+    MapItem::nameCounter = 1;
+
+    enter(state);
+    emit document->setWidgetType(tool);
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(tool);
+    QGraphicsItem *container = m_stage->scene->containerForEditState();
+    const int before = int(list->size());
+    m_stage->scene->createItem(container->mapToScene(250, 200));
+
+    QCOMPARE(list->size(), before + 1);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->type(), WidgetType::typeId(tool));
+    QCOMPARE(item->parentItem(), container);
+    QCOMPARE(item->center, QPointF(250, 200));
+    QCOMPARE(activeStack()->count(), 1);
+    if (tool == WidgetType::Thumbnail) {
+        auto *strip = static_cast<ThumbnailItem *>(item);
+        QCOMPARE(strip->name, QStringLiteral("Thumbnail4"));
+        QCOMPARE(strip->rect().size(), QSizeF(240, 60));
+        QCOMPARE(strip->sceneNames, names);
+        QCOMPARE(strip->thumbnails.size(), 3);
+        QCOMPARE(strip->fileNames.first(), QStringLiteral("resource/image/Thumbnail_hall.jpg"));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("resource/image/Thumbnail_hall.jpg"))));
+        QCOMPARE(progress, QList<int>({0, 33, 66, 99, 100}));
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(mapCounts.count(), 0);
+        return;
+    }
+    QCOMPARE(item->name, QStringLiteral("Map1"));
+    QCOMPARE(item->rect().size(), QSizeF(320, 240));
+    QVERIFY(progress.isEmpty());
+    // Made, undone and redone: the tool box hears of each.
+    QCOMPARE(mapCounts.count(), 1);
+    QCOMPARE(mapCounts.last().first().toInt(), 2);
+    activeStack()->undo();
+    QCOMPARE(list->size(), before);
+    activeStack()->redo();
+    QCOMPARE(mapCounts.count(), 3);
+
+    // Deleting it, and undoing that, tells the tool box too.
+    m_stage->scene->clearSelection();
+    item->setSelected(true);
+    document->pushCommand(new CDeleteCmd(m_stage->scene, container, list));
+    QCOMPARE(mapCounts.count(), 4);
+    QVERIFY(!list->contains(item));
+    activeStack()->undo();
+    QCOMPARE(mapCounts.count(), 5);
+    QVERIFY(list->contains(item));
+}
+
+void TestStageEditing::cancelledStripPushesNothing()
+{
+    QTemporaryDir folder;
+    LxDocument *document = m_stage->document;
+    document->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    m_hall->path = TestSupport::writePicture(folder.filePath(QStringLiteral("pano/hall.png")), QSize(64, 32), Qt::red);
+    m_stage->scene->thumbnailProgress = [](int percent) { return percent < 100; };
+    enter(LxDocument::GlobalSkin);
+    emit document->setWidgetType(WidgetType::Thumbnail);
+    const int counter = ThumbnailItem::nameCounter;
+    const int before = int(document->stageItems.size());
+    m_stage->scene->createItem(QPointF(300, 300));
+
+    QCOMPARE(document->stageItems.size(), before);
+    QCOMPARE(activeStack()->count(), 0);
+    QCOMPARE(ThumbnailItem::nameCounter, counter);
+    // The thumbnail written before the cancel stays.
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("resource/image/Thumbnail_hall.png"))));
+}
+
+void TestStageEditing::panoramaWithoutThumbnailIsNamedOnce()
+{
+    FakeUiServices dialogs;
+    QTemporaryDir folder;
+    LxDocument *document = m_stage->document;
+    document->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    m_hall->path = folder.filePath(QStringLiteral("pano/missing.jpg"));
+    m_stage->addPano(QStringLiteral("\"%1\" & <b>"))->path = folder.filePath(QStringLiteral("pano/gone.jpg"));
+    m_stage->scene->thumbnailProgress = [](int) { return true; };
+    enter(LxDocument::GlobalSkin);
+    emit document->setWidgetType(WidgetType::Thumbnail);
+    m_stage->scene->createItem(QPointF(300, 300));
+
+    auto *strip = static_cast<ThumbnailItem *>(document->stageItems.last());
+    QCOMPARE(strip->type(), int(ThumbnailItem::Type));
+    QCOMPARE(strip->thumbnails.size(), 2);
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString text = dialogs.messages().first().text;
+    QVERIFY(text.contains(QStringLiteral("Hall")));
+    QVERIFY(text.contains(QStringLiteral("\"%1\" & <b>")));
+}
+
 void TestStageEditing::copyLandsAtCornerSelectedAndNumbered()
 {
     enter(LxDocument::GlobalSkin);
@@ -332,6 +465,27 @@ void TestStageEditing::copyOfLoadingBar()
     QCOMPARE(copy->barColor, scene->progressBar->barColor);
     const QRectF bar = scene->progressBar->rect();
     QCOMPARE(copy->center, scene->progressBar->pos() + QPointF(bar.width(), bar.height()));
+}
+
+void TestStageEditing::copyOfEditedWindowJoinsWindowList()
+{
+    enter(LxDocument::PopupWindowItems);
+    LxScene *scene = m_stage->scene;
+    m_window->setSelected(true);
+    scene->copySelectedItem();
+
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 2);
+    WidgetItem *copy = m_stage->document->popWndModel.records.last();
+    QVERIFY(copy != m_window);
+    QVERIFY(m_window->items.isEmpty());
+    QVERIFY(!m_window->isAncestorOf(copy));
+    QCOMPARE(copy->parentItem(), scene->stageFrame);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{copy});
+    QCOMPARE(activeStack(), &m_window->undoStack);
+
+    activeStack()->undo();
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 1);
+    QVERIFY(!copy->scene());
 }
 
 void TestStageEditing::copyRefused_data()
@@ -517,8 +671,9 @@ void TestStageEditing::polygonHotspotIsOnlySelectable()
     QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
     QVERIFY(!polygon->resizable);
     QVERIFY(!polygon->isSelected());
-    // Undone, the item is the command's alone, and goes with it.
+    // Undone, the item is kept by the project until it closes.
     create.undo();
+    QVERIFY(list.isEmpty());
 }
 
 QTEST_MAIN(TestStageEditing)

@@ -44,7 +44,7 @@ private slots:
     void closingDeletesEveryItemOnce_data();
     void closingDeletesEveryItemOnce();
     void detachedStageKeepsNoRecord();
-    void historyFreesItemsItAloneHolds();
+    void removedItemsLiveUntilTheProjectCloses();
     void removingShownRecordLeavesNothingPointingAtIt_data();
     void removingShownRecordLeavesNothingPointingAtIt();
     void removingCurrentTourAndShownWindow();
@@ -112,17 +112,7 @@ void TestStageTeardown::closingDeletesEveryItemOnce()
         QCOMPARE(document->editState, editState);
         QCOMPARE(CountedWidgetItem::alive, 5);
 
-        delete stage->view;
-        stage->view = nullptr;
-        if (documentFirst) {
-            delete stage->document;
-            delete stage->scene;
-        } else {
-            delete stage->scene;
-            delete stage->document;
-        }
-        stage->document = nullptr;
-        stage->scene = nullptr;
+        stage->close(documentFirst);
     }
     QCOMPARE(CountedWidgetItem::alive, 0);
 }
@@ -159,7 +149,7 @@ void TestStageTeardown::detachedStageKeepsNoRecord()
     scene->detachDocument();
 }
 
-void TestStageTeardown::historyFreesItemsItAloneHolds()
+void TestStageTeardown::removedItemsLiveUntilTheProjectCloses()
 {
     CountedWidgetItem::alive = 0;
     {
@@ -173,30 +163,30 @@ void TestStageTeardown::historyFreesItemsItAloneHolds()
         CountedWidgetItem prototype;
         QCOMPARE(CountedWidgetItem::alive, 1);
 
-        // An undone creation is thrown away by the next command.
+        // An undone creation thrown away by the next command: its item is
+        // off the stage and out of the list, but kept.
         document->pushCommand(new CCreateCmd(scene->panoProxy, &prototype, &hall->items, {}, true));
         QCOMPARE(CountedWidgetItem::alive, 2);
         stack.undo();
         QVERIFY(hall->items.isEmpty());
         document->pushCommand(new CCreateCmd(scene->panoProxy, &prototype, &hall->items, {}, true));
-        QCOMPARE(CountedWidgetItem::alive, 2);
+        QCOMPARE(CountedWidgetItem::alive, 3);
 
-        // A deleted item lives in the history until the history goes.
+        // A deleted item outlives its history.
         scene->clearSelection();
         hall->items.first()->setSelected(true);
         document->pushCommand(new CDeleteCmd(scene, scene->panoProxy, &hall->items));
         QVERIFY(hall->items.isEmpty());
-        QCOMPARE(CountedWidgetItem::alive, 2);
         stack.clear();
-        QCOMPARE(CountedWidgetItem::alive, 1);
+        QCOMPARE(CountedWidgetItem::alive, 3);
 
-        // An undone deletion leaves the item to its list.
+        // An undone deletion gives the item back to its list.
         document->pushCommand(new CCreateCmd(scene->panoProxy, &prototype, &hall->items, {}, true));
         document->pushCommand(new CDeleteCmd(scene, scene->panoProxy, &hall->items));
         stack.undo();
         QCOMPARE(hall->items.size(), 1);
         stack.clear();
-        QCOMPARE(CountedWidgetItem::alive, 2);
+        QCOMPARE(CountedWidgetItem::alive, 4);
 
         // The stage's own loading bar, deleted and forgotten, stays the stage's.
         document->enterEditStatus(LxDocument::GlobalSkin);

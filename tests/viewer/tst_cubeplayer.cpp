@@ -37,6 +37,7 @@ private slots:
     void otherShapesDrawNothing_data();
     void otherShapesDrawNothing();
     void oddWidthLeavesLastColumn();
+    void viewportThatGrowsUsableDraws();
     void yawOutsideLimitsIsIgnored();
     void pitchLandsOnLimit();
     void asymmetricPitchLimitsKeepTheirSide();
@@ -164,6 +165,26 @@ void TestCubePlayer::oddWidthLeavesLastColumn()
         QCOMPARE(frame.at(320, y), 0x12345678u);
         QVERIFY(frame.at(319, y) != 0x12345678u);
     }
+}
+
+void TestCubePlayer::viewportThatGrowsUsableDraws()
+{
+    auto pano = makePano(2, faceStrip(200, false));
+    pano->fov = 100;
+    Frame narrow(3, 500);
+    LxCubePlayer player;
+    narrow.attach(player);
+    player.setPanoInfo(pano.get());
+    QVERIFY(!player.render());
+
+    // The viewer grows to a usable size: the panorama is drawn at its own view.
+    Frame frame(640, 480);
+    frame.attach(player);
+    QVERIFY(player.isReady());
+    QVERIFY(player.render());
+    QVERIFY(frame.allOpaque());
+    QCOMPARE(faceAt(frame, 320, 240), 2);
+    QCOMPARE(player.fov(), 100 * Degree);
 }
 
 void TestCubePlayer::yawOutsideLimitsIsIgnored()

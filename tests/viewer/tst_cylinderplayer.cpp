@@ -29,6 +29,8 @@ private slots:
     void colourBandsAtCentreAndEdges_data();
     void colourBandsAtCentreAndEdges();
     void viewPastZenithIsRefused();
+    void fieldAboveHorizonFromFileIsClamped_data();
+    void fieldAboveHorizonFromFileIsClamped();
     void yawAlwaysSeeks();
     void drawingMatchesMapping();
     void roundTrips();
@@ -141,6 +143,50 @@ void TestCylinderPlayer::viewPastZenithIsRefused()
     QCOMPARE(player.pitch(), -40 * Degree);
     player.setPitch(-70 * Degree);   // the top row would pass the zenith
     QCOMPARE(player.pitch(), -40 * Degree);
+}
+
+void TestCylinderPlayer::fieldAboveHorizonFromFileIsClamped_data()
+{
+    QTest::addColumn<float>("aboveFov");
+    QTest::addColumn<int>("width");
+    QTest::newRow("90") << 90.0f << 4096;
+    QTest::newRow("89.99") << 89.99f << 4096;
+    QTest::newRow("89.99, a wide picture") << 89.99f << 12000;
+    QTest::newRow("-90") << -90.0f << 4096;
+    QTest::newRow("135") << 135.0f << 4096;
+    QTest::newRow("a million") << 1e6f << 4096;
+}
+
+void TestCylinderPlayer::fieldAboveHorizonFromFileIsClamped()
+{
+    // A project file can say anything; a cylinder has no top there.
+    QFETCH(float, aboveFov);
+    QFETCH(int, width);
+    auto pano = makePano(1, bandImage(width, 300, 9, 150));
+    pano->aboveFov = aboveFov;
+    pano->maxPitch = 90;
+    pano->minPitch = -90;
+    Frame frame(640, 480);
+    LxCylinderPlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    player.setPitch(-20 * Degree);
+    player.setFov(60 * Degree);
+    const bool drawn = player.render();
+    QVERIFY(std::isfinite(player.yaw()));
+    QVERIFY(std::isfinite(player.pitch()));
+    QVERIFY(std::isfinite(player.fov()));
+    // The horizon lies beyond the picture, but a bounded distance away.
+    QVERIFY(std::abs(player.horizonRow()) < (1 << 23));
+    if (drawn)
+        QVERIFY(frame.allOpaque());
+    int ix = 0;
+    int iy = 0;
+    float yawDeg = 0;
+    float pitchDeg = 0;
+    player.screenToPano(320, 240, &ix, &iy, &yawDeg, &pitchDeg);
+    QVERIFY(std::isfinite(yawDeg));
+    QVERIFY(std::isfinite(pitchDeg));
 }
 
 void TestCylinderPlayer::yawAlwaysSeeks()

@@ -99,6 +99,8 @@ private slots:
     void flatItemScaleWithoutStoredField();
     void selectedItemKeepsItsPlace();
     void mapItemToPanoFillsAnchor();
+    void undecodablePictureKeepsAnchor_data();
+    void undecodablePictureKeepsAnchor();
     void polygonMapsBothWays();
     void degreeReports_data();
     void degreeReports();
@@ -369,6 +371,42 @@ void TestPlayer::mapItemToPanoFillsAnchor()
     item->center = QPointF(10, 10);
     view.player->mapItemToPano(item);
     QCOMPARE(item->panoAnchor.imageX, 256.0);
+}
+
+void TestPlayer::undecodablePictureKeepsAnchor_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("spherical") << 0;
+    QTest::newRow("cylindrical") << 1;
+    QTest::newRow("cubic") << 2;
+    QTest::newRow("flat") << 3;
+}
+
+void TestPlayer::undecodablePictureKeepsAnchor()
+{
+    QFETCH(int, type);
+    ShownSphere view;
+    FakeWidgetItem *item = view.placeItem({100, 50});
+    const WidgetItem::PanoAnchor placed = item->panoAnchor;
+
+    // The file is there, but it holds no picture.
+    const QString broken = view.dir.filePath(QStringLiteral("broken.jpg"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    LxPanoInfo record;
+    record.path = broken;
+    record.type = type;
+    view.player->setPanoInfo(&record);
+
+    item->center = QPointF(10, 10);
+    view.player->mapItemToPano(item);
+    QCOMPARE(item->panoAnchor.imageX, placed.imageX);
+    QCOMPARE(item->panoAnchor.imageY, placed.imageY);
+    QCOMPARE(item->panoAnchor.yaw, placed.yaw);
+    QCOMPARE(item->panoAnchor.pitch, placed.pitch);
+    view.player->setPanoInfo(nullptr);
 }
 
 void TestPlayer::polygonMapsBothWays()

@@ -100,6 +100,7 @@ private slots:
     void playsFramesAndSwitchesPanoramas();
     void pauseHoldsTheClock();
     void stopReturnsToStart();
+    void newTourPlaysFromItsOwnStart();
     void seek_data();
     void seek();
     void seekBetweenPanoramasThenPlay();
@@ -212,6 +213,34 @@ void TestTourPlayback::stopReturnsToStart()
     QCOMPARE(stage.player->yawDegrees(), 0.f);
     stage.step(1000);
     QCOMPARE(stage.player->yawDegrees(), 10.f);
+}
+
+void TestTourPlayback::newTourPlaysFromItsOwnStart()
+{
+    // The second tour starts later than the first one had got to.
+    const auto playSecondTour = [](Stage &stage) {
+        stage.setTour({{stage.a.get(), 1500, 0}, {stage.a.get(), 4500, 30}});
+        QSignalSpy passTimes(stage.player.get(), &LxPlayer::passTimeChanged);
+        stage.player->PlayPath();
+        stage.step();
+        return qMakePair(stage.player->yawDegrees(), times(passTimes));
+    };
+
+    Stage fresh;
+    const auto expected = playSecondTour(fresh);
+    QCOMPARE(expected.first, 0.f);
+    QCOMPARE(expected.second, QList<int>{500});
+
+    Stage stage;
+    stage.setTour({{stage.a.get(), 0, 0}, {stage.a.get(), 4000, 40}});
+    stage.player->PlayPath();
+    stage.step();
+    stage.step(3000);
+    QCOMPARE(stage.player->yawDegrees(), 30.f);
+    stage.player->PausePath();
+    stage.step();
+    QVERIFY(!stage.player->isPlaying());
+    QCOMPARE(playSecondTour(stage), expected);
 }
 
 void TestTourPlayback::seek_data()

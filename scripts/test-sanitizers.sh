@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds Skyloom with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitizers/ and runs the whole test suite in it, headless. Any report
+# (memory error, undefined behaviour, leak) fails the test that caused it.
+# Further arguments go to CTest, as with scripts/test.sh: -R tst_name runs one test.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${SKYLOOM_SANITIZER_BUILD_DIR:-$root/build-sanitizers}
+
+# Tests left out of this run, by CTest label, each with its reason. Keep the
+# reason here and in the README; a test is never dropped from this run silently.
+excluded_labels=()
+excluded_reasons=()
+
+# clang compiles faster than gcc and shares its runtime with the fuzz targets;
+# -O1 keeps the instrumented tests quick, line tables keep the reports readable
+# without the link cost of full debug information; the core library is shared
+# so that each of the many test executables links in a moment.
+export CC=clang CXX=clang++
+linker_flags=()
+if command -v ld.lld >/dev/null 2>&1; then
+    linker_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
+fi
+SKYLOOM_BUILD_DIR=$build_dir bash "$root/scripts/build.sh" \
+    -DCMAKE_BUILD_TYPE=Debug \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
+    -DSKYLOOM_SANITIZE=ON -DSKYLOOM_SHARED_CORE=ON -DSKYLOOM_BUILD_BENCH=OFF \
+    "${linker_flags[@]}"
+
+exclude_args=()
+if [ ${#excluded_labels[@]} -gt 0 ]; then
+    for i in "${!excluded_labels[@]}"; do
+        echo "Left out of the sanitizer run: tests labelled '${excluded_labels[$i]}' (${excluded_reasons[$i]})"
+    done
+    pattern=$(IFS='|'; echo "^(${excluded_labels[*]})\$")
+    exclude_args=(-LE "$pattern")
+fi
+
+cd "$build_dir"
+ctest --output-on-failure --parallel "${SKYLOOM_JOBS:-$(nproc)}" "${exclude_args[@]}" "$@"

@@ -1,0 +1,159 @@
+#include "app/startpagedlg.h"
+
+#include "app/helpdialog.h"
+#include "app/mainwindow.h"
+#include "app/recentfilesmenu.h"
+#include "app/sampleprojects.h"
+#include "app/uiservices.h"
+#include "document/userpreferences.h"
+
+#include "ui_startpagedlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+StartPageDlg::StartPageDlg(MainWindow *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::StartPageDlg>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::SplashScreen);
+    // A plain widget paints its style sheet's background only when asked to.
+    ui->widget->setAttribute(Qt::WA_StyledBackground);
+
+    const QString applicationFolder = QCoreApplication::applicationDirPath();
+    firstSamplePath = sampleProjectPath(0, applicationFolder);
+    secondSamplePath = sampleProjectPath(1, applicationFolder);
+    thirdSamplePath = sampleProjectPath(2, applicationFolder);
+    const QList<QPushButton *> sampleButtons{ui->sample1, ui->sample2, ui->sample3};
+    const QStringList samplePaths{firstSamplePath, secondSamplePath, thirdSamplePath};
+    for (int i = 0; i < sampleProjectCount; ++i) {
+        sampleButtons[i]->setText(QString::fromUtf8(sampleProjects[i].name));
+        sampleButtons[i]->setToolTip(samplePaths[i]);
+    }
+    ui->sample3->hide();
+
+    recentList = parent->recentFilesMenu()->files();
+    const QList<QPushButton *> recentButtons{ui->recentfile1, ui->recentfile2, ui->recentfile3,
+                                             ui->recentfile4, ui->recentfile5};
+    for (int k = 1; k <= recentButtons.size(); ++k) {
+        QPushButton *button = recentButtons[k - 1];
+        if (recentList.size() < k) {
+            button->setEnabled(false);
+            continue;
+        }
+        const QString path = recentEntry(k);
+        button->setText(QFileInfo(path).fileName());
+        button->setToolTip(path);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+
+    connect(ui->nextButton, &QPushButton::clicked, this, &StartPageDlg::ExitClicked);
+    connect(ui->NewProject, &QPushButton::clicked, this, &StartPageDlg::NewProjectClicked);
+    connect(ui->openProject, &QPushButton::clicked, this, &StartPageDlg::openProjectClicked);
+    connect(ui->sample1, &QPushButton::clicked, this, &StartPageDlg::openSampled1);
+    connect(ui->sample2, &QPushButton::clicked, this, &StartPageDlg::openSampled2);
+    connect(ui->sample3, &QPushButton::clicked, this, &StartPageDlg::openSampled3);
+    connect(ui->recentfile1, &QPushButton::clicked, this, &StartPageDlg::openrecentfile1);
+    connect(ui->recentfile2, &QPushButton::clicked, this, &StartPageDlg::openrecentfile2);
+    connect(ui->recentfile3, &QPushButton::clicked, this, &StartPageDlg::openrecentfile3);
+    connect(ui->recentfile4, &QPushButton::clicked, this, &StartPageDlg::openrecentfile4);
+    connect(ui->recentfile5, &QPushButton::clicked, this, &StartPageDlg::openrecentfile5);
+}
+
+StartPageDlg::~StartPageDlg() = default;
+
+MainWindow *StartPageDlg::mainWindow() const
+{
+    return static_cast<MainWindow *>(parent());
+}
+
+QString StartPageDlg::recentEntry(int k) const
+{
+    return recentList.value(recentList.size() - k);
+}
+
+void StartPageDlg::NewProjectClicked()
+{
+    // A wizard confirmed without panoramas made nothing, yet its tips were
+    // accepted: the page goes all the same.
+    if (mainWindow()->runProjectWizard(this) == QDialog::Accepted)
+        accept();
+}
+
+void StartPageDlg::openProjectClicked()
+{
+    const QString path = UiServices::instance().openFileName(
+        this, QStringLiteral("Select a Project file to open"), UserPreferences::instance()->WorkSpace,
+        QStringLiteral("Lx File (*.lx)"));
+    if (!mainWindow()->openProjectFile(path, this))
+        return;
+    mainWindow()->recentFilesMenu()->addRecentFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    accept();
+}
+
+void StartPageDlg::openSample(const QString &path)
+{
+    if (!mainWindow()->openProjectFile(path, this))
+        return;
+    mainWindow()->recentFilesMenu()->addRecentFile(path);
+    accept();
+}
+
+void StartPageDlg::openSampled1()
+{
+    openSample(firstSamplePath);
+}
+
+void StartPageDlg::openSampled2()
+{
+    openSample(secondSamplePath);
+}
+
+void StartPageDlg::openSampled3()
+{
+    openSample(thirdSamplePath);
+}
+
+void StartPageDlg::openrecentfile1()
+{
+    openrecentfile(recentEntry(1));
+}
+
+void StartPageDlg::openrecentfile2()
+{
+    openrecentfile(recentEntry(2));
+}
+
+void StartPageDlg::openrecentfile3()
+{
+    openrecentfile(recentEntry(3));
+}
+
+void StartPageDlg::openrecentfile4()
+{
+    openrecentfile(recentEntry(4));
+}
+
+void StartPageDlg::openrecentfile5()
+{
+    openrecentfile(recentEntry(5));
+}
+
+void StartPageDlg::openrecentfile(QString strFile)
+{
+    if (mainWindow()->openProjectFile(strFile, this))
+        accept();
+}
+
+void StartPageDlg::on_HelpButton_clicked()
+{
+    HelpDialog help(this);
+    help.exec();
+}
+
+void StartPageDlg::ExitClicked()
+{
+    reject();
+}

@@ -1,0 +1,120 @@
+#include "browser/lxpopwndwidget.h"
+
+#include "browser/listtable.h"
+#include "browser/newpopupwnddlg.h"
+#include "document/lxdocument.h"
+#include "document/lxpopwndmodel.h"
+#include "stage/lxscene.h"
+#include "widgets/popwindow.h"
+
+#include "ui_lxpopwndwidget.h"
+
+#include <QTableView>
+
+LxPopWndWidget::LxPopWndWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::LxPopWndWidget>())
+    , m_ownModel(std::make_unique<LxPopWndModel>())
+{
+    initBrowserResources();
+    ui->setupUi(this);
+    setListPagePalette(this);
+
+    setUpListTable(ui->pTableView);
+    showListModel(ui->pTableView, m_ownModel.get());
+    connect(ui->pTableView, &QAbstractItemView::clicked, this, &LxPopWndWidget::clicked);
+    connect(ui->pTableView, &QAbstractItemView::doubleClicked, this, &LxPopWndWidget::doubleClicked);
+}
+
+LxPopWndWidget::~LxPopWndWidget() = default;
+
+LxPopWndModel *LxPopWndWidget::shownModel() const
+{
+    return m_document ? &m_document->popWndModel : m_ownModel.get();
+}
+
+void LxPopWndWidget::setDocument(LxDocument *doc)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
+        disconnect(connection);
+    m_documentConnections.clear();
+    showListModel(ui->pTableView, m_ownModel.get());
+    m_document = doc;
+    if (!doc)
+        return;
+
+    showListModel(ui->pTableView, &doc->popWndModel);
+    if (doc->popWndModel.rowCount() > 0)
+        ui->pTableView->selectRow(0);
+    m_documentConnections
+        << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })
+        << connect(this, &LxPopWndWidget::PopWndSelected, doc, &LxDocument::setCurrentPopWnd)
+        << connect(doc, &LxDocument::editStateChanged, this, &LxPopWndWidget::editStateChanged)
+        << connect(&doc->popWndModel, &LxPopWndModel::RowChange, ui->pTableView, &QTableView::selectRow);
+}
+
+void LxPopWndWidget::on_pAddBtn_clicked()
+{
+    LxPopWndModel *list = shownModel();
+    NewPopupWndDlg dialog(nullptr, list);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The document may have gone while the dialog was open.
+    list = shownModel();
+    const int row = list->addPopWindow(dialog.createPopWindow(m_document));
+    ui->pTableView->selectRow(row);
+    emit PopWndSelected(list->popWindowAt(row));
+    if (m_document)
+        m_document->enterEditStatus(LxDocument::PopupWindowItems);
+}
+
+void LxPopWndWidget::on_pRemoveBtn_clicked()
+{
+    LxPopWndModel *list = shownModel();
+    const QModelIndexList rows = selectedRows(ui->pTableView);
+    QStringList names;
+    for (const QModelIndex &row : rows) {
+        PopWindow *window = list->popWindowAt(row.row());
+        if (!window)
+            continue;
+        if (m_document) {
+            if (window == m_document->currentPopWnd && m_document->scene
+                && m_document->editState == LxDocument::PopupWindowItems)
+                m_document->scene->closePopWnd();
+            m_document->delStack(&window->undoStack);
+        }
+        names << window->name;
+    }
+    // The model's hook takes the windows off the stage and out of the stage's
+    // histories before they go.
+    list->removePopWindows(rows);
+    if (m_document)
+        m_document->removePopWndActions(names);
+
+    if (list->rowCount() == 0) {
+        emit PopWndSelected(nullptr);
+        return;
+    }
+    ui->pTableView->selectRow(0);
+    emit PopWndSelected(list->popWindowAt(0));
+}
+
+void LxPopWndWidget::clicked(const QModelIndex &index)
+{
+    emit PopWndSelected(shownModel()->popWindowAt(index.row()));
+}
+
+void LxPopWndWidget::doubleClicked(const QModelIndex &)
+{
+    if (m_document)
+        m_document->enterEditStatus(LxDocument::PopupWindowItems);
+}
+
+void LxPopWndWidget::editStateChanged(int nEditState)
+{
+    if (nEditState != LxDocument::PopupWindowItems || !m_document)
+        return;
+    const int row = ui->pTableView->currentIndex().row();
+    if (row >= 0 && row < m_document->popWndModel.rowCount())
+        emit PopWndSelected(m_document->popWndModel.popWindowAt(row));
+}

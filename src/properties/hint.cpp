@@ -1,0 +1,164 @@
+#include "properties/hint.h"
+#include "ui_hint.h"
+
+#include "app/uiservices.h"
+#include "document/atomicwrite.h"
+#include "document/sanitizedfilename.h"
+#include "projectfile/valuetext.h"
+#include "properties/propertyresources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+
+// Beyond this a picture is no use in a tour, and painting clips anyway.
+constexpr int maximumPictureSide = 32767;
+
+} // namespace
+
+Hint::Hint(QWidget *parent)
+    : QDialog(parent)
+    , font(QApplication::font())
+    , ui(std::make_unique<Ui::Hint>())
+{
+    initPropertyResources();
+    ui->setupUi(this);
+    showTextColor(Qt::white);
+    connect(ui->mFont, &QFontPickerCtrl::fontChanged, this, &Hint::fontChanged);
+    connect(ui->mFontColor, &QColorPickerCtrl::colorChanged, this, &Hint::colorChanged);
+    connect(ui->mTriggerTime, &QLineEdit::editingFinished, this, &Hint::editingFinished);
+    connect(ui->mDisplayTime, &QLineEdit::editingFinished, this, &Hint::editingFinished);
+    connect(ui->mTextEdit, &QTextEdit::textChanged, this, &Hint::textChanged);
+}
+
+Hint::~Hint() = default;
+
+void Hint::updateUi()
+{
+    ui->mDisplayTime->setText(ValueText::fromReal(displayTime));
+    ui->mTriggerTime->setText(ValueText::fromReal(triggerTime));
+    ui->mFont->setCurrentFont(font);
+    ui->mFontColor->setColor(color);
+    // The picture takes the colour the author sees, the picker's, when the
+    // hint came without one.
+    if (!color.isValid())
+        color = ui->mFontColor->color();
+    ui->mTextEdit->setPlainText(text);
+}
+
+void Hint::accept()
+{
+    // A time typed just before OK counts even when its field kept the focus.
+    editingFinished();
+    QDialog::accept();
+}
+
+bool Hint::saveImage()
+{
+    m_errorText.clear();
+    const QTextDocument *document = ui->mTextEdit->document();
+    const QString plainText = document->toPlainText();
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(plainText) + metrics.horizontalAdvance(QLatin1Char(' '));
+    const int height = qRound(document->size().height());
+    QImage image;
+    if (width <= maximumPictureSide && height <= maximumPictureSide)
+        image = QImage(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) {
+        m_errorText = tr("The hint text is too long for a picture.");
+        return false;
+    }
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(0, 0, width, height), plainText, QTextOption());
+    }
+
+    QByteArray format = QFileInfo(imagePath).suffix().toLatin1();
+    if (format.isEmpty())
+        format = "png";
+    QString writeError;
+    const bool written = writeFileAtomically(
+        imagePath, [&](QIODevice &device) { return image.save(&device, format.constData()); }, &writeError);
+    if (!written)
+        m_errorText = tr("The hint picture %1 could not be written: %2")
+                          .arg(QDir::toNativeSeparators(imagePath), writeError);
+    return written;
+}
+
+void Hint::fontChanged(const QFont &picked)
+{
+    ui->mTextEdit->setFont(picked);
+    font = picked;
+}
+
+void Hint::colorChanged(const QColor &picked)
+{
+    showTextColor(picked);
+    color = picked;
+}
+
+void Hint::editingFinished()
+{
+    triggerTime = ValueText::toFloat(ui->mTriggerTime->text());
+    displayTime = ValueText::toFloat(ui->mDisplayTime->text());
+}
+
+void Hint::textChanged()
+{
+    text = ui->mTextEdit->toPlainText();
+}
+
+void Hint::showTextColor(const QColor &color)
+{
+    // The field's style sheet overrides its palette, so the colour joins it.
+    ui->mTextEdit->setStyleSheet(QStringLiteral("background-color: rgb(60, 60, 60); color: rgba(%1, %2, %3, %4);")
+                                     .arg(color.red())
+                                     .arg(color.green())
+                                     .arg(color.blue())
+                                     .arg(color.alpha()));
+}
+
+QString hintImagePath(const QString &projectFilePath, const QString &itemName, HintPicture picture)
+{
+    const QString suffix = picture == HintPicture::Toggle ? QStringLiteral("_toggle_hint.png")
+                                                          : QStringLiteral("_hint.png");
+    const QDir projectFolder = QFileInfo(projectFilePath).absoluteDir();
+    return QDir::toNativeSeparators(projectFolder.absoluteFilePath(
+        QStringLiteral("resource/image/") + sanitizedFileName(itemName) + suffix));
+}
+
+bool editHint(WidgetForms::Hint &hint, const QString &imagePath, QWidget *parent)
+{
+    Hint dialog(parent);
+    dialog.text = hint.text;
+    dialog.font = hint.font;
+    dialog.color = hint.color;
+    dialog.triggerTime = hint.triggerTime;
+    dialog.displayTime = hint.displayTime;
+    dialog.imagePath = imagePath;
+    dialog.updateUi();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!dialog.saveImage()) {
+        UiServices::instance().warning(parent, Hint::tr("Warning"), dialog.errorText());
+        return false;
+    }
+    hint.text = dialog.text;
+    hint.font = dialog.font;
+    hint.color = dialog.color;
+    hint.triggerTime = dialog.triggerTime;
+    hint.displayTime = dialog.displayTime;
+    hint.imagePath = imagePath;
+    return true;
+}

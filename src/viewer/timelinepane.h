@@ -1,0 +1,35 @@
+// What both editors of the tour timeline share: their content is drawn into
+// a pixmap of the widget's size whenever it changes, and painting shows only
+// that pixmap; both draw the same grey strip along the top.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QPainter;
+
+class TimelinePane : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TimelinePane(QWidget *parent = nullptr);
+    ~TimelinePane() override;
+
+public slots:
+    // Draws the content again and shows it.
+    void updateContent();
+
+protected:
+    // Draws the content below the strip; the pixmap is white and carries the
+    // strip already.
+    virtual void renderContent(QPainter &painter) = 0;
+    // Drops the pixmap for one of the new size, which is drawn at once.
+    void resizeCache(const QSize &size);
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void render();
+
+    QPixmap m_cache;
+};

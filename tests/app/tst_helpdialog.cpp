@@ -1,0 +1,145 @@
+#include "app/helpdialog.h"
+#include "app/mainwindow.h"
+#include "app/startpagedlg.h"
+#include "document/appsettings.h"
+#include "fakeuiservices.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+// Runs the script in the page and waits for its value.
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QVariant();
+    return result;
+}
+
+// Waits until the view has loaded the page at that address.
+bool waitForPage(QWebEngineView *view, const QSignalSpy &loads, const QString &address)
+{
+    return QTest::qWaitFor(
+        [&] { return !loads.isEmpty() && loads.last().first().toBool() && view->url() == QUrl(address); }, 20000);
+}
+
+} // namespace
+
+class TestHelpDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fixedSizeOverTheWholePage();
+    void everyLinkAndPictureIsOurs();
+    void contentsLinkOpensTheContents();
+    void startPageRunsItAndStays();
+};
+
+void TestHelpDialog::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestHelpDialog::fixedSizeOverTheWholePage()
+{
+    HelpDialog dialog;
+    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadFinished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/start.html")));
+    QCOMPARE(dialog.objectName(), QStringLiteral("HelpDialog"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Help Reference Document"));
+    QCOMPARE(dialog.size(), QSize(750, 650));
+    QCOMPARE(dialog.minimumSize(), QSize(750, 650));
+    QCOMPARE(dialog.maximumSize(), QSize(750, 650));
+    QCOMPARE(dialog.webView()->geometry(), dialog.rect());
+    QTRY_COMPARE(dialog.webView()->title(), QStringLiteral("Getting started"));
+    // Its own script folds a section when its heading is clicked.
+    QCOMPARE(evaluate(dialog.webView(),
+                      QStringLiteral("document.querySelector('.section > h2').click();"
+                                     "document.querySelector('.section').classList.contains('folded')")),
+             QVariant(true));
+}
+
+// No address leaves the program's resources, and each one names a file there.
+void TestHelpDialog::everyLinkAndPictureIsOurs()
+{
+    HelpDialog dialog;
+    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadFinished);
+    dialog.show();
+    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/start.html")));
+    const QStringList addresses =
+        evaluate(dialog.webView(),
+                 QStringLiteral("Array.from(document.querySelectorAll('a[href], img, script, link'))"
+                                ".map(e => e.href || e.src)"))
+            .toStringList();
+    QVERIFY(addresses.size() >= 8);
+    int contentsLinks = 0;
+    for (const QString &address : addresses) {
+        const QUrl url(address);
+        QCOMPARE(url.scheme(), QStringLiteral("qrc"));
+        QVERIFY2(QFile::exists(QLatin1Char(':') + url.path()), qPrintable(address));
+        contentsLinks += url.path() == QLatin1String("/Html/index.html");
+    }
+    QCOMPARE(contentsLinks, 4);
+    QCOMPARE(evaluate(dialog.webView(),
+                      QStringLiteral("Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)")),
+             QVariant(true));
+}
+
+void TestHelpDialog::contentsLinkOpensTheContents()
+{
+    HelpDialog dialog;
+    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadFinished);
+    dialog.show();
+    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/start.html")));
+    evaluate(dialog.webView(), QStringLiteral("document.querySelector('a[href=\"index.html\"]').click(); true"));
+    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/index.html")));
+    QTRY_COMPARE(dialog.webView()->title(), QStringLiteral("Skyloom Help"));
+}
+
+void TestHelpDialog::startPageRunsItAndStays()
+{
+    appSettings()->clear();
+    FakeUiServices ui;
+    MainWindow window;
+    window.show();
+    StartPageDlg page(&window);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSize shown;
+    QWidget *shownParent = nullptr;
+    const int dialogs = TestSupport::handleModals({[&](QWidget *dialog) {
+                                                      shown = dialog->size();
+                                                      shownParent = dialog->parentWidget();
+                                                      QVERIFY(qobject_cast<HelpDialog *>(dialog));
+                                                      dialog->close();
+                                                  }},
+                                                  [&] {
+                                                      QTest::mouseClick(page.findChild<QPushButton *>(
+                                                                            QStringLiteral("HelpButton")),
+                                                                        Qt::LeftButton);
+                                                  });
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(shown, QSize(750, 650));
+    QCOMPARE(shownParent, &page);
+    QVERIFY(page.isVisible());
+    QCOMPARE(page.result(), 0);
+}
+
+QTEST_MAIN(TestHelpDialog)
+#include "tst_helpdialog.moc"

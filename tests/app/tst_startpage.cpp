@@ -1,0 +1,364 @@
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "app/recentfilesmenu.h"
+#include "app/sampleprojects.h"
+#include "app/startpagedlg.h"
+#include "document/appsettings.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
+#include "document/projectfolder.h"
+#include "document/userpreferences.h"
+#include "fakeuiservices.h"
+#include "projectfile/projectserializer.h"
+#include "testsupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWizard>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QByteArray serialized(LxDocument *document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ProjectSerializer(document).write(&buffer);
+    return buffer.data();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestStartPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recentButtonsShowTheOldestFirst_data();
+    void recentButtonsShowTheOldestFirst();
+    void samplesAreTheShippedTwo();
+    void recentEntryOpensWithoutReordering();
+    void openedProjectGoesToTheFront_data();
+    void openedProjectGoesToTheFront();
+    void failureLeavesThePage_data();
+    void failureLeavesThePage();
+    void skipClosesThePage();
+    void sampleOpensWholeAndSavesEqual_data();
+    void sampleOpensWholeAndSavesEqual();
+
+private:
+    // A saved empty project in the work folder.
+    QString makeProject(const QString &name);
+    QPushButton *button(const char *name) const;
+    void openPage();
+
+    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<FakeUiServices> m_ui;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<StartPageDlg> m_page;
+    QString m_current;
+};
+
+void TestStartPage::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    m_current = QDir::currentPath();
+}
+
+void TestStartPage::init()
+{
+    appSettings()->clear();
+    m_work = std::make_unique<QTemporaryDir>();
+    m_ui = std::make_unique<FakeUiServices>();
+    UserPreferences::instance()->WorkSpace = m_work->filePath(QStringLiteral("Workspace"));
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestStartPage::cleanup()
+{
+    m_page.reset();
+    m_window.reset();
+    settle();
+    m_ui.reset();
+    m_work.reset();
+    QDir::setCurrent(m_current);
+    setActiveProjectFolder(QString());
+}
+
+QString TestStartPage::makeProject(const QString &name)
+{
+    const QString path = m_work->filePath(name + QStringLiteral("/") + name + QStringLiteral(".lx"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    LxDocument document(path);
+    if (!ProjectSerializer(&document).save(path))
+        return QString();
+    return path;
+}
+
+QPushButton *TestStartPage::button(const char *name) const
+{
+    return m_page->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+// Built, like start-up does, once the window and its recent files stand.
+void TestStartPage::openPage()
+{
+    m_page = std::make_unique<StartPageDlg>(m_window.get());
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+}
+
+void TestStartPage::recentButtonsShowTheOldestFirst_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("two") << 2;
+    QTest::newRow("five") << 5;
+}
+
+void TestStartPage::recentButtonsShowTheOldestFirst()
+{
+    QFETCH(int, count);
+    QStringList added; // oldest first
+    for (int i = 1; i <= count; ++i) {
+        added << QStringLiteral("/tours/p%1/Tour%1.lx").arg(i);
+        m_window->recentFilesMenu()->addRecentFile(added.last());
+    }
+    openPage();
+    QVERIFY(m_page->windowFlags().testFlag(Qt::SplashScreen));
+    QCOMPARE(m_page->size(), QSize(476, 497));
+    for (int k = 1; k <= 5; ++k) {
+        QPushButton *recent = button(qPrintable(QStringLiteral("recentfile%1").arg(k)));
+        QVERIFY(recent);
+        if (k > count) {
+            QVERIFY(!recent->isEnabled());
+            QVERIFY(recent->text().isEmpty());
+            continue;
+        }
+        QVERIFY(recent->isEnabled());
+        QCOMPARE(recent->toolTip(), added.at(k - 1));
+        QCOMPARE(recent->text(), QStringLiteral("Tour%1.lx").arg(k));
+        QCOMPARE(recent->cursor().shape(), Qt::PointingHandCursor);
+    }
+}
+
+void TestStartPage::samplesAreTheShippedTwo()
+{
+    openPage();
+    const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
+    QCOMPARE(button("sample1")->toolTip(), samples + QStringLiteral("/Shop/Shop.lx"));
+    QCOMPARE(button("sample2")->toolTip(), samples + QStringLiteral("/ShopMobile/Shop.lx"));
+    QVERIFY(QFileInfo::exists(button("sample1")->toolTip()));
+    QVERIFY(QFileInfo::exists(button("sample2")->toolTip()));
+    QVERIFY(button("sample1")->isVisible());
+    QVERIFY(button("sample2")->isVisible());
+    QVERIFY(!button("sample3")->isVisible());
+    QVERIFY(!QFileInfo::exists(button("sample3")->toolTip()));
+}
+
+void TestStartPage::recentEntryOpensWithoutReordering()
+{
+    const QString older = makeProject(QStringLiteral("Older"));
+    const QString newer = makeProject(QStringLiteral("Newer"));
+    m_window->recentFilesMenu()->addRecentFile(older);
+    m_window->recentFilesMenu()->addRecentFile(newer);
+    openPage();
+    QCOMPARE(button("recentfile1")->toolTip(), older);
+
+    QTest::mouseClick(button("recentfile1"), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, older);
+    QCOMPARE(m_window->recentFilesMenu()->files(), (QStringList{newer, older}));
+    QCOMPARE(m_page->result(), int(QDialog::Accepted));
+    QVERIFY(!m_page->isVisible());
+    QVERIFY(m_ui->messages().isEmpty());
+}
+
+void TestStartPage::openedProjectGoesToTheFront_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("sample"); // -1: the file the dialog answers
+    QTest::newRow("Open Project") << "openProject" << -1;
+    QTest::newRow("first sample") << "sample1" << 0;
+    QTest::newRow("second sample") << "sample2" << 1;
+}
+
+void TestStartPage::openedProjectGoesToTheFront()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(int, sample);
+    const QString other = makeProject(QStringLiteral("Other"));
+    m_window->recentFilesMenu()->addRecentFile(other);
+    const QString expected = sample < 0 ? makeProject(QStringLiteral("Chosen"))
+                                        : sampleProjectPath(sample, QCoreApplication::applicationDirPath());
+    if (sample < 0)
+        m_ui->fileAnswers << expected;
+    openPage();
+
+    QTest::mouseClick(button(qPrintable(buttonName)), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, expected);
+    QCOMPARE(m_window->recentFilesMenu()->files(), (QStringList{expected, other}));
+    QCOMPARE(m_page->result(), int(QDialog::Accepted));
+    QVERIFY(!m_page->isVisible());
+    QVERIFY(m_ui->messages().isEmpty());
+    if (sample < 0) {
+        const FakeUiServices::Call &call = m_ui->calls.first();
+        QCOMPARE(call.caption, QStringLiteral("Select a Project file to open"));
+        QCOMPARE(call.dir, UserPreferences::instance()->WorkSpace);
+        QCOMPARE(call.filter, QStringLiteral("Lx File (*.lx)"));
+        QCOMPARE(call.parent, m_page.get());
+    }
+}
+
+void TestStartPage::failureLeavesThePage_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("file dialog cancelled") << "cancel" << false;
+    QTest::newRow("wizard cancelled") << "wizard" << false;
+    QTest::newRow("unreadable file") << "unreadable" << true;
+    QTest::newRow("recent file gone") << "gone" << true;
+}
+
+void TestStartPage::failureLeavesThePage()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, reported);
+    const QString gone = m_work->filePath(QStringLiteral("Gone/Gone.lx"));
+    m_window->recentFilesMenu()->addRecentFile(gone);
+    const QString unreadable = m_work->filePath(QStringLiteral("notes.lx"));
+    {
+        QFile file(unreadable);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("shopping list");
+    }
+    openPage();
+
+    int dialogs = 0;
+    if (failure == QLatin1String("unreadable")) {
+        m_ui->fileAnswers << unreadable;
+        QTest::mouseClick(button("openProject"), Qt::LeftButton);
+    } else if (failure == QLatin1String("cancel")) {
+        QTest::mouseClick(button("openProject"), Qt::LeftButton);
+    } else if (failure == QLatin1String("gone")) {
+        QTest::mouseClick(button("recentfile1"), Qt::LeftButton);
+    } else {
+        dialogs = TestSupport::handleModals(
+            {[](QWidget *wizard) { static_cast<QWizard *>(wizard)->button(QWizard::CancelButton)->click(); }},
+            [&] { QTest::mouseClick(button("NewProject"), Qt::LeftButton); });
+        QCOMPARE(dialogs, 1);
+    }
+
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(m_window->recentFilesMenu()->files(), QStringList{gone});
+    QVERIFY(m_page->isVisible());
+    QCOMPARE(m_page->result(), 0);
+    QCOMPARE(m_ui->messages().size(), reported ? 1 : 0);
+    if (reported) {
+        const QString path = failure == QLatin1String("gone") ? gone : unreadable;
+        QVERIFY2(m_ui->messages().first().text.contains(path), qPrintable(m_ui->messages().first().text));
+        // Over the page, which stands above the main window.
+        QCOMPARE(m_ui->calls.last().parent, m_page.get());
+    }
+}
+
+void TestStartPage::skipClosesThePage()
+{
+    openPage();
+    QCOMPARE(button("nextButton")->toolTip(), QStringLiteral("skip"));
+    QTest::mouseClick(button("nextButton"), Qt::LeftButton);
+    QVERIFY(!m_page->isVisible());
+    QCOMPARE(m_page->result(), int(QDialog::Rejected));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->projectWindows().isEmpty());
+}
+
+void TestStartPage::sampleOpensWholeAndSavesEqual_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::addColumn<QSize>("stage");
+    QTest::newRow("shop") << 0 << QSize(800, 600);
+    QTest::newRow("shop for mobile") << 1 << QSize(1024, 768);
+}
+
+void TestStartPage::sampleOpensWholeAndSavesEqual()
+{
+    QFETCH(int, sample);
+    QFETCH(QSize, stage);
+    openPage();
+    QTest::mouseClick(button(sample == 0 ? "sample1" : "sample2"), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    LxDocument *document = m_window->currentMdiChild()->document();
+    QVERIFY2(document->unreadItemKinds.isEmpty(), qPrintable(document->unreadItemKinds.join(' ')));
+    QCOMPARE(QSize(document->stageWidth, document->stageHeight), stage);
+    QCOMPARE(document->panoModel.rowCount(), 3);
+    QCOMPARE(document->mapModel.rowCount(), 1);
+    QCOMPARE(document->tourModel.rowCount(), 1);
+    QCOMPARE(document->tourModel.records.first()->panoramas().size(), 3);
+    const QString folder = QFileInfo(document->filePath).absolutePath();
+    for (LxPanoInfo *record : document->panoModel.records + document->mapModel.records) {
+        QVERIFY2(QFileInfo(record->path).absoluteFilePath().startsWith(folder + '/'), qPrintable(record->path));
+        QCOMPARE(fileMd5(record->path), record->md5);
+        LxPanoInfo copy(*record);
+        QVERIFY2(copy.loadImage(), qPrintable(record->path));
+        if (record->type == 0)
+            QCOMPARE(copy.width, 2 * copy.height);
+    }
+
+    // Saved and opened again, a copy of the sample is the same project,
+    // byte for byte.
+    const QString copyFolder = m_work->filePath(QStringLiteral("copy"));
+    QVERIFY(::copyFolder(folder, copyFolder));
+    const QString copyPath = QDir(copyFolder).filePath(QFileInfo(document->filePath).fileName());
+    const QByteArray shipped = fileBytes(copyPath);
+    LxDocument opened(copyPath);
+    QVERIFY(opened.open());
+    QVERIFY(ProjectSerializer(&opened).save(copyPath));
+    QCOMPARE(fileBytes(copyPath), shipped);
+    LxDocument reopened(copyPath);
+    QVERIFY(reopened.open());
+    QCOMPARE(serialized(&reopened), serialized(&opened));
+}
+
+QTEST_MAIN(TestStartPage)
+#include "tst_startpage.moc"

@@ -1,0 +1,352 @@
+#include "app/autoupdate.h"
+#include "app/mainwindow.h"
+#include "app/shellsettings.h"
+#include "app/updatedlg.h"
+#include "document/appsettings.h"
+#include "fakeuiservices.h"
+#include "loopbackhttpserver.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString versionPath = QStringLiteral("/downloadExe/skyloom.ini");
+const QString newerInstaller = QStringLiteral("Skyloom_Vanta_20130305_win32_setup.exe");
+const QString checking = QStringLiteral("Vervison Checking......");
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(TestSupport::dataPath(QStringLiteral("update/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString labelText(const UpdateDlg &dialog, const char *name)
+{
+    return dialog.findChild<QLabel *>(QLatin1String(name))->text();
+}
+
+QPushButton *button(const UpdateDlg &dialog, const char *name)
+{
+    return dialog.findChild<QPushButton *>(QLatin1String(name));
+}
+
+// Waits until the dialog's requests have all been answered.
+bool waitForReplies(const UpdateDlg &dialog, int count)
+{
+    auto *network = dialog.findChild<QNetworkAccessManager *>();
+    QSignalSpy finished(network, &QNetworkAccessManager::finished);
+    return finished.size() >= count || QTest::qWaitFor([&] { return finished.size() >= count; });
+}
+
+} // namespace
+
+class TestUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void versionText_data();
+    void versionText();
+    void progressShowsKiB();
+    void refusedDownloadLeavesNothing_data();
+    void refusedDownloadLeavesNothing();
+    void signedInstallerIsStartedFromTheHelpMenu();
+    void unsetServerNamesItsSetting();
+    void webAddresses_data();
+    void webAddresses();
+
+private:
+    void pointAtServer();
+    // A dialog that has found the newer version 20130305.
+    std::unique_ptr<UpdateDlg> newerVersionDialog();
+
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    std::unique_ptr<FakeUiServices> m_ui;
+};
+
+void TestUpdate::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestUpdate::init()
+{
+    appSettings()->clear();
+    m_server = std::make_unique<LoopbackHttpServer>();
+    m_ui = std::make_unique<FakeUiServices>();
+    pointAtServer();
+}
+
+void TestUpdate::cleanup()
+{
+    m_ui.reset();
+    m_server.reset();
+}
+
+void TestUpdate::pointAtServer()
+{
+    QSettings &settings = *appSettings();
+    settings.setValue(QLatin1String(ShellSettings::updateHostKey), QStringLiteral("127.0.0.1"));
+    settings.setValue(QLatin1String(ShellSettings::updatePortKey), m_server->port());
+    settings.setValue(QLatin1String(ShellSettings::updateKeyringKey),
+                      TestSupport::dataPath(QStringLiteral("update/test-keyring.gpg")));
+}
+
+std::unique_ptr<UpdateDlg> TestUpdate::newerVersionDialog()
+{
+    m_server->setReply(versionPath, QByteArray("20130305\r\n"));
+    auto dialog = std::make_unique<UpdateDlg>();
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!QTest::qWaitFor([&] { return button(*dialog, "updateButton")->isEnabled(); }))
+        return nullptr;
+    return dialog;
+}
+
+void TestUpdate::versionText_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("newer");
+
+    const QString newest = QStringLiteral("Current version :20130304 is the newest!");
+    QTest::newRow("later date, line break") << 200 << QByteArray("20130305\n")
+                                            << QStringLiteral("New version found: 20130305") << true;
+    QTest::newRow("same date") << 200 << QByteArray("20130304") << newest << false;
+    QTest::newRow("earlier date") << 200 << QByteArray("20120101") << newest << false;
+    QTest::newRow("short text sorts after") << 200 << QByteArray("3") << QStringLiteral("New version found: 3") << true;
+    QTest::newRow("letters sort after") << 200 << QByteArray("abc") << QStringLiteral("New version found: abc") << true;
+    QTest::newRow("prefix of the date") << 200 << QByteArray("2") << newest << false;
+    QTest::newRow("leading zero") << 200 << QByteArray("0...") << newest << false;
+    QTest::newRow("empty") << 200 << QByteArray() << newest << false;
+    QTest::newRow("blank only") << 200 << QByteArray(" \r\n") << newest << false;
+    QTest::newRow("dots and slash") << 200 << QByteArray("../x") << newest << false;
+    // Each of these sorts after the date but cannot name a file or a path.
+    QTest::newRow("slash") << 200 << QByteArray("9/x") << newest << false;
+    QTest::newRow("backslash") << 200 << QByteArray("9\\x") << newest << false;
+    QTest::newRow("two dots") << 200 << QByteArray("9..x") << newest << false;
+    QTest::newRow("blank inside") << 200 << QByteArray("a b") << newest << false;
+    QTest::newRow("tab inside") << 200 << QByteArray("a\tb") << newest << false;
+    QTest::newRow("control character") << 200 << QByteArray("a\x01" "b") << newest << false;
+    QTest::newRow("question mark") << 200 << QByteArray("a?b") << newest << false;
+    QTest::newRow("hash") << 200 << QByteArray("a#b") << newest << false;
+    QTest::newRow("percent") << 200 << QByteArray("a%2e") << newest << false;
+    QTest::newRow("beyond ASCII") << 200 << QByteArray("a\xe9") << newest << false;
+    // Not judged at all: the dialog keeps checking.
+    QTest::newRow("error status") << 404 << QByteArray("Not Found") << checking << false;
+    QTest::newRow("server error") << 500 << QByteArray("30000000") << checking << false;
+    QTest::newRow("longer than 20 bytes") << 200 << QByteArray("20130305 and much more text") << checking << false;
+}
+
+void TestUpdate::versionText()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    QFETCH(bool, newer);
+
+    m_server->setReply(versionPath, LoopbackHttpServer::Reply{status, body, true});
+    UpdateDlg dialog;
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Skyloom Software Update"));
+    QCOMPARE(labelText(dialog, "statusLabel"), checking);
+    QVERIFY(!button(dialog, "updateButton")->isEnabled());
+    QVERIFY(waitForReplies(dialog, 1));
+
+    QCOMPARE(m_server->requests, QStringList{versionPath});
+    QCOMPARE(labelText(dialog, "statusLabel"), shown);
+    QCOMPARE(button(dialog, "updateButton")->isEnabled(), newer);
+    const QColor textColour = dialog.findChild<QLabel *>(QStringLiteral("statusLabel"))->palette().color(QPalette::WindowText);
+    QCOMPARE(textColour == QColor(Qt::blue), newer);
+    QCOMPARE(dialog.installerFileName(),
+             newer ? QStringLiteral("Skyloom_Vanta_%1_win32_setup.exe").arg(QString::fromLatin1(body).trimmed())
+                   : QString());
+}
+
+void TestUpdate::progressShowsKiB()
+{
+    UpdateDlg dialog;
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.updateDataReadProgress(1536, 4096);
+    QCOMPARE(labelText(dialog, "progressLabel"), QStringLiteral("1/4 KiB"));
+    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->maximum(), 4096);
+    QCOMPARE(bar->value(), 1536);
+}
+
+void TestUpdate::refusedDownloadLeavesNothing_data()
+{
+    QTest::addColumn<LoopbackHttpServer::Reply>("installer");
+    QTest::addColumn<QString>("signature"); // fixture file, or empty for none on the server
+    QTest::addColumn<QString>("keyring");   // "-" keeps the test keyring
+    QTest::addColumn<bool>("withGpgv");
+
+    const QByteArray installer = fixture(QStringLiteral("installer.sh"));
+    const LoopbackHttpServer::Reply good{200, installer, true};
+    const QString goodSignature = QStringLiteral("installer.sh.sig");
+    QTest::newRow("page instead of installer")
+        << LoopbackHttpServer::Reply{200, "<html>moved</html>", true} << goodSignature << "-" << true;
+    QTest::newRow("error status") << LoopbackHttpServer::Reply{500, installer, true} << goodSignature << "-" << true;
+    QTest::newRow("no signature") << good << QString() << "-" << true;
+    QTest::newRow("signed by a stranger") << good << QStringLiteral("installer.sh.stranger.sig") << "-" << true;
+    QTest::newRow("changed after signing")
+        << LoopbackHttpServer::Reply{200, installer + "rm -rf ~\n", true} << goodSignature << "-" << true;
+    QTest::newRow("no keyring set") << good << goodSignature << QString() << true;
+    QTest::newRow("keyring missing") << good << goodSignature << QStringLiteral("/no/such/keyring.gpg") << true;
+    QTest::newRow("no gpgv") << good << goodSignature << "-" << false;
+}
+
+void TestUpdate::refusedDownloadLeavesNothing()
+{
+    QFETCH(LoopbackHttpServer::Reply, installer);
+    QFETCH(QString, signature);
+    QFETCH(QString, keyring);
+    QFETCH(bool, withGpgv);
+
+    const QString installerPath = QStringLiteral("/downloadExe/") + newerInstaller;
+    m_server->setReply(installerPath, installer);
+    if (!signature.isEmpty())
+        m_server->setReply(installerPath + QStringLiteral(".sig"), fixture(signature));
+    if (keyring != QLatin1String("-"))
+        appSettings()->setValue(QLatin1String(ShellSettings::updateKeyringKey), keyring);
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir emptyFolder;
+    if (!withGpgv)
+        qputenv("PATH", QFile::encodeName(emptyFolder.path()));
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    std::unique_ptr<UpdateDlg> dialog = newerVersionDialog();
+    QVERIFY(dialog);
+    QSignalSpy accepted(dialog.get(), &QDialog::accepted);
+    QTest::mouseClick(button(*dialog, "updateButton"), Qt::LeftButton);
+    QTRY_COMPARE(labelText(*dialog, "progressLabel"), QStringLiteral("Error"));
+
+    QCOMPARE(accepted.size(), 0);
+    QVERIFY(dialog->downloadedPath().isEmpty());
+    QVERIFY(!button(*dialog, "updateButton")->isEnabled());
+    const QString downloaded = dialog->findChild<AutoUpdate *>()->downloadPath();
+    QVERIFY(downloaded.endsWith(QLatin1Char('/') + newerInstaller));
+    QVERIFY(!QFile::exists(downloaded));
+    QVERIFY(!QFileInfo::exists(QFileInfo(downloaded).absolutePath()));
+}
+
+void TestUpdate::signedInstallerIsStartedFromTheHelpMenu()
+{
+    const QString installerPath = QStringLiteral("/downloadExe/") + newerInstaller;
+    m_server->setReply(versionPath, QByteArray("20130305\n"));
+    m_server->setReply(installerPath, fixture(QStringLiteral("installer.sh")));
+    m_server->setReply(installerPath + QStringLiteral(".sig"), fixture(QStringLiteral("installer.sh.sig")));
+
+    MainWindow window;
+    window.findChild<QAction *>(QStringLiteral("actionCheck_for_Update"))->trigger();
+    QPointer<UpdateDlg> dialog = window.findChild<UpdateDlg *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QTRY_VERIFY(button(*dialog, "updateButton")->isEnabled());
+    QTest::mouseClick(button(*dialog, "updateButton"), Qt::LeftButton);
+    QVERIFY(dialog->findChild<QProgressBar *>()->isVisible());
+    QTRY_VERIFY(m_ui->messages().size() == 1);
+
+    const UiServices::Message warning = m_ui->messages().first();
+    QCOMPARE(warning.title, QStringLiteral("Warning"));
+    QCOMPARE(warning.text, QStringLiteral("You must close every Skyloom instance to continue installation"));
+    QCOMPARE(m_server->requests, (QStringList{versionPath, installerPath, installerPath + ".sig"}));
+
+    // The installer ran from a folder of its own that only we may enter.
+    const QString marker = [&] {
+        const QStringList folders = QDir::temp().entryList({"skyloom-update-*"}, QDir::Dirs);
+        for (const QString &folder : folders) {
+            const QString candidate = QDir::temp().filePath(folder + QLatin1Char('/') + newerInstaller);
+            if (QFile::exists(candidate))
+                return candidate + QStringLiteral(".ran");
+        }
+        return QString();
+    }();
+    QVERIFY(!marker.isEmpty());
+    // The installer is a process of its own: on a busy machine it may take a while to start.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
+    const QFileInfo folder(QFileInfo(marker).absolutePath());
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+    QDir(folder.absoluteFilePath()).removeRecursively();
+    // The dialog went once it was accepted.
+    QTRY_VERIFY(!dialog);
+}
+
+void TestUpdate::unsetServerNamesItsSetting()
+{
+    appSettings()->clear();
+    UpdateDlg dialog;
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(labelText(dialog, "statusLabel").contains(QStringLiteral("Update/Host")));
+    QVERIFY(!button(dialog, "updateButton")->isEnabled());
+    QVERIFY(m_server->requests.isEmpty());
+}
+
+void TestUpdate::webAddresses_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened"); // empty: refused with a message naming the key
+
+    const QString website = QStringLiteral("actionWebsite");
+    const QString feedback = QStringLiteral("actionFeed_back");
+    QTest::newRow("website unset") << website << "Web/Website" << QString() << QString();
+    QTest::newRow("feedback unset") << feedback << "Web/Feedback" << QString() << QString();
+    QTest::newRow("website") << website << "Web/Website" << "https://www.skyloom.example/"
+                             << "https://www.skyloom.example/";
+    QTest::newRow("feedback") << feedback << "Web/Feedback" << "https://www.skyloom.example/support.php"
+                              << "https://www.skyloom.example/support.php";
+    QTest::newRow("host only") << website << "Web/Website" << "www.skyloom.example" << "http://www.skyloom.example";
+    QTest::newRow("local file") << website << "Web/Website" << "file:///etc/passwd" << QString();
+    QTest::newRow("program") << feedback << "Web/Feedback" << "/usr/bin/xterm" << QString();
+}
+
+void TestUpdate::webAddresses()
+{
+    QFETCH(QString, actionName);
+    QFETCH(QString, key);
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+
+    appSettings()->setValue(key, address);
+    MainWindow window;
+    QAction *action = window.findChild<QAction *>(actionName);
+    if (key == QLatin1String("Web/Website")) {
+        QCOMPARE(action->text(), opened.isEmpty() ? QStringLiteral("Website")
+                                                  : QStringLiteral("Website (www.skyloom.example)"));
+    }
+    action->trigger();
+
+    QCOMPARE(m_ui->calls.size(), 1);
+    const FakeUiServices::Call call = m_ui->calls.first();
+    if (opened.isEmpty()) {
+        QCOMPARE(call.kind, QStringLiteral("message"));
+        QVERIFY2(call.text.contains(key), qPrintable(call.text));
+    } else {
+        QCOMPARE(call.kind, QStringLiteral("openUrl"));
+        QCOMPARE(call.dir, opened);
+    }
+}
+
+QTEST_MAIN(TestUpdate)
+#include "tst_update.moc"

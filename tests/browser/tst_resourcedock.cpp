@@ -1,0 +1,215 @@
+#include "browser/filesystemproxymodel.h"
+#include "browser/imagectrl.h"
+#include "browser/resourcedockwidget.h"
+#include "document/userpreferences.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+class TestResourceDock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void firstStartMakesLibrary();
+    void deletedFolderStaysDeleted();
+    void missingRootShowsNothing();
+    void previewShowsClickedImages();
+    void scaleInPercent();
+    void draggedFileCarriesItsUrl();
+    void projectsDoNotMoveTheRoot();
+
+private:
+    // The dock's tree entry of a file or folder below the library.
+    QModelIndex entry(ResourceDockWidget &dock, const QString &relative);
+    void click(ResourceDockWidget &dock, const QString &relative);
+    QString library() const { return QDir(m_resources->path()).filePath(QStringLiteral("res")); }
+
+    std::unique_ptr<QTemporaryDir> m_resources;
+};
+
+void TestResourceDock::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestResourceDock::init()
+{
+    m_resources = std::make_unique<QTemporaryDir>();
+    UserPreferences::instance()->Resources = m_resources->path();
+}
+
+QModelIndex TestResourceDock::entry(ResourceDockWidget &dock, const QString &relative)
+{
+    FileSystemProxyModel *model = dock.model();
+    // Walked afresh each time: the proxy's indexes go stale as the file
+    // system is read in the background.
+    auto find = [&] {
+        QModelIndex index = dock.treeView()->rootIndex();
+        QString path = library();
+        for (const QString &part : relative.split(QLatin1Char('/'))) {
+            path = QDir(path).filePath(part);
+            if (model->canFetchMore(index))
+                model->fetchMore(index);
+            const QModelIndex parent = index;
+            index = QModelIndex();
+            for (int row = 0; row < model->rowCount(parent) && !index.isValid(); ++row) {
+                if (model->filePath(model->index(row, 0, parent)) == path)
+                    index = model->index(row, 0, parent);
+            }
+            if (!index.isValid())
+                return index;
+        }
+        return index;
+    };
+    QModelIndex found;
+    QTest::qWaitFor(
+        [&] {
+            found = find();
+            return found.isValid();
+        },
+        5000);
+    return found;
+}
+
+void TestResourceDock::click(ResourceDockWidget &dock, const QString &relative)
+{
+    const QModelIndex index = entry(dock, relative);
+    QVERIFY(index.isValid());
+    QTreeView *tree = dock.treeView();
+    tree->scrollTo(index);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+}
+
+void TestResourceDock::firstStartMakesLibrary()
+{
+    ResourceDockWidget dock;
+    dock.show();
+    QCOMPARE(dock.resourceRoot(), QDir::toNativeSeparators(library()));
+    QDir root(library());
+    QCOMPARE(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"button", "common", "flash", "hotspot", "media", "radar"}));
+
+    // Names only: one column, no header.
+    QTreeView *tree = dock.treeView();
+    QTRY_COMPARE(dock.model()->rowCount(tree->rootIndex()), 6);
+    QCOMPARE(dock.model()->columnCount(tree->rootIndex()), 1);
+    QVERIFY(tree->header()->isHidden());
+    QStringList names;
+    for (int row = 0; row < 6; ++row)
+        names << dock.model()->index(row, 0, tree->rootIndex()).data().toString();
+    names.sort();
+    QCOMPARE(names, root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+}
+
+void TestResourceDock::deletedFolderStaysDeleted()
+{
+    { ResourceDockWidget first; }
+    QVERIFY(QDir(library()).rmdir(QStringLiteral("flash")));
+    ResourceDockWidget second;
+    QVERIFY(!QDir(library()).exists(QStringLiteral("flash")));
+    QTRY_COMPARE(second.model()->rowCount(second.treeView()->rootIndex()), 5);
+}
+
+void TestResourceDock::missingRootShowsNothing()
+{
+    UserPreferences::instance()->Resources = QDir(m_resources->path()).filePath(QStringLiteral("gone/deeper"));
+    ResourceDockWidget dock;
+    dock.show();
+    QVERIFY(!QFileInfo::exists(dock.resourceRoot()));
+    QTreeView *tree = dock.treeView();
+    // Not the top of the file system: nothing at all.
+    QTest::qWait(50);
+    QCOMPARE(dock.model()->rowCount(tree->rootIndex()), 0);
+    QCOMPARE(dock.model()->rowCount(), 0);
+    dock.setDocument(nullptr);
+    QCOMPARE(dock.model()->rowCount(tree->rootIndex()), 0);
+}
+
+void TestResourceDock::previewShowsClickedImages()
+{
+    QVERIFY(!TestSupport::writePicture(QDir(library()).filePath("button/wide.png"), QSize(200, 100), Qt::red)
+                 .isEmpty());
+    QVERIFY(!TestSupport::writePicture(QDir(library()).filePath("common/big.png"), QSize(1000, 800), Qt::blue)
+                 .isEmpty());
+    QVERIFY(QFile(QDir(library()).filePath("common/notes.png")).open(QIODevice::WriteOnly));
+    ResourceDockWidget dock;
+    dock.resize(280, 470);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    ImageCtrl *preview = dock.imageCtrl();
+    QVERIFY(preview->maximumWidth() <= 350 && preview->maximumHeight() <= 150);
+
+    click(dock, QStringLiteral("button/wide.png"));
+    QCOMPARE(preview->imageLabel()->size(), QSize(200, 100));
+    QCOMPARE(preview->scaleFactor(), 1.0);
+
+    // A folder or a broken picture leaves the preview as it is.
+    click(dock, QStringLiteral("common"));
+    click(dock, QStringLiteral("common/notes.png"));
+    QCOMPARE(preview->imageLabel()->size(), QSize(200, 100));
+
+    click(dock, QStringLiteral("common/big.png"));
+    QCOMPARE(preview->imageLabel()->size(), QSize(1000, 800));
+    QVERIFY(preview->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(preview->verticalScrollBar()->maximum() > 0);
+}
+
+void TestResourceDock::scaleInPercent()
+{
+    const QString picture = TestSupport::writePicture(QDir(m_resources->path()).filePath("p.png"),
+                                                      QSize(200, 101), Qt::green);
+    ImageCtrl preview;
+    preview.ImageScaleChanged(150);
+    QCOMPARE(preview.scaleFactor(), 1.5); // stored even with no picture
+    preview.setImage(picture);
+    QCOMPARE(preview.scaleFactor(), 1.0);
+    preview.ImageScaleChanged(150);
+    // 151.5 rounds up.
+    QCOMPARE(preview.imageLabel()->size(), QSize(300, 152));
+    preview.imageLabel()->resize(10, 10);
+    preview.ImageScaleChanged(150);
+    QCOMPARE(preview.imageLabel()->size(), QSize(10, 10));
+}
+
+void TestResourceDock::draggedFileCarriesItsUrl()
+{
+    ResourceDockWidget dock;
+    const QString file = QDir(library()).filePath(QStringLiteral("media/intro.mp3"));
+    QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    const QModelIndex index = entry(dock, QStringLiteral("media/intro.mp3"));
+    QVERIFY(dock.model()->flags(index).testFlag(Qt::ItemIsDragEnabled));
+    QCOMPARE(dock.treeView()->dragDropMode(), QAbstractItemView::DragOnly);
+    std::unique_ptr<QMimeData> dragged(dock.model()->mimeData({index}));
+    QVERIFY(dragged);
+    QCOMPARE(dragged->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
+}
+
+void TestResourceDock::projectsDoNotMoveTheRoot()
+{
+    ResourceDockWidget dock;
+    StageFixture one;
+    StageFixture two;
+    const QString root = dock.model()->filePath(dock.treeView()->rootIndex());
+    QCOMPARE(root, library());
+    for (LxDocument *document : {one.document, two.document, static_cast<LxDocument *>(nullptr)}) {
+        dock.setDocument(document);
+        QCOMPARE(dock.model()->filePath(dock.treeView()->rootIndex()), root);
+    }
+}
+
+QTEST_MAIN(TestResourceDock)
+#include "tst_resourcedock.moc"

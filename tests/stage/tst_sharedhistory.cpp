@@ -1,0 +1,375 @@
+// The skin and the pop-up windows are edited on whichever panorama is
+// current, so one item's history can lie on the undo stacks of several
+// panoramas: made on one, deleted on another, undone on a third. Whatever
+// the order of edits, undos, switches, removals and closes, every item must
+// be deleted exactly once, and never while a list or the stage holds it.
+#include "countedwidgetitem.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/popwindow.h"
+
+#include <QGraphicsProxyWidget>
+#include <QRandomGenerator>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every list of the document that holds widget items, the window list and
+// the windows' own lists among them.
+QVector<const QVector<WidgetItem *> *> itemLists(const LxDocument &document)
+{
+    QVector<const QVector<WidgetItem *> *> lists{&document.stageItems, &document.webMapInfo.items,
+                                                 &document.popWndModel.records};
+    for (const LxPanoInfo *pano : document.panoModel.records)
+        lists.append(&pano->items);
+    for (const LxPanoInfo *map : document.mapModel.records)
+        lists.append(&map->items);
+    for (int row = 0; row < document.popWndModel.rowCount(); ++row)
+        lists.append(&document.popWndModel.popWindowAt(row)->items);
+    return lists;
+}
+
+// The project window may delete the document or the stage first.
+void closeOrders()
+{
+    QTest::addColumn<bool>("documentFirst");
+    QTest::newRow("document closed first") << true;
+    QTest::newRow("stage closed first") << false;
+}
+
+} // namespace
+
+class TestSharedHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copyMadeOnOnePanoramaDeletedOnAnother_data();
+    void copyMadeOnOnePanoramaDeletedOnAnother();
+    void windowWhoseMakingWasDroppedStaysGone_data();
+    void windowWhoseMakingWasDroppedStaysGone();
+    void randomEditsAcrossPanoramas_data();
+    void randomEditsAcrossPanoramas();
+
+private:
+    LxDocument *document() const { return m_stage->document; }
+    LxScene *scene() const { return m_stage->scene; }
+    LxPanoInfo *addPano(const QString &name);
+    void click(QGraphicsItem *item);
+    void clickOnFrame(QPointF framePoint);
+    void makeWindowWithTool(QPointF framePoint);
+    // Each listed item stands in one list once; every widget item on the
+    // stage is listed or is the stage's own loading bar.
+    void checkListsAndStage();
+    // Panoramas A and B, A current, the skin edited.
+    QPair<LxPanoInfo *, LxPanoInfo *> editSkinOfTwoPanoramas();
+
+    std::unique_ptr<StageFixture> m_stage;
+};
+
+void TestSharedHistory::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestSharedHistory::init()
+{
+    CountedWidgetItem::alive = 0;
+    m_stage = std::make_unique<StageFixture>();
+    LxDocument *doc = document();
+    // The tool box goes back to the pointer when the stage asks.
+    connect(doc, &LxDocument::resetWidgetType, doc, [doc] { emit doc->setWidgetType(0); });
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+}
+
+void TestSharedHistory::cleanup()
+{
+    m_stage.reset();
+    QCOMPARE(CountedWidgetItem::alive, 0);
+}
+
+LxPanoInfo *TestSharedHistory::addPano(const QString &name)
+{
+    LxPanoInfo *pano = m_stage->addPano(name);
+    auto *item = new CountedWidgetItem;
+    item->setRect(0, 0, 40, 30);
+    item->setPos(100 + 20 * document()->panoModel.rowCount(), 100);
+    pano->items.append(item);
+    return pano;
+}
+
+void TestSharedHistory::click(QGraphicsItem *item)
+{
+    m_stage->view->centerOn(item);
+    const QPointF centre = item->mapToScene(item->boundingRect().center());
+    QTest::mouseClick(m_stage->view->viewport(), Qt::LeftButton, {}, m_stage->view->mapFromScene(centre));
+}
+
+void TestSharedHistory::clickOnFrame(QPointF framePoint)
+{
+    const QPointF spot = scene()->stageFrame->mapToScene(framePoint);
+    m_stage->view->centerOn(spot);
+    QTest::mouseClick(m_stage->view->viewport(), Qt::LeftButton, {}, m_stage->view->mapFromScene(spot));
+}
+
+void TestSharedHistory::makeWindowWithTool(QPointF framePoint)
+{
+    emit document()->setWidgetType(WidgetType::PopupWindow);
+    clickOnFrame(framePoint);
+}
+
+void TestSharedHistory::checkListsAndStage()
+{
+    QSet<const WidgetItem *> listed;
+    for (const QVector<WidgetItem *> *list : itemLists(*document())) {
+        for (const WidgetItem *item : *list) {
+            QVERIFY2(!listed.contains(item), "an item stands in the lists twice");
+            listed.insert(item);
+        }
+    }
+    const QList<QGraphicsItem *> onStage = scene()->items();
+    for (const QGraphicsItem *item : onStage) {
+        const auto *widget = dynamic_cast<const WidgetItem *>(item);
+        if (widget && widget != scene()->progressBar)
+            QVERIFY2(listed.contains(widget), "an item on the stage is in no list");
+    }
+}
+
+QPair<LxPanoInfo *, LxPanoInfo *> TestSharedHistory::editSkinOfTwoPanoramas()
+{
+    LxPanoInfo *a = addPano(QStringLiteral("A"));
+    LxPanoInfo *b = addPano(QStringLiteral("B"));
+    document()->setCurrentPano(a);
+    document()->enterEditStatus(LxDocument::GlobalSkin);
+    return {a, b};
+}
+
+void TestSharedHistory::copyMadeOnOnePanoramaDeletedOnAnother_data()
+{
+    closeOrders();
+}
+
+void TestSharedHistory::copyMadeOnOnePanoramaDeletedOnAnother()
+{
+    QFETCH(bool, documentFirst);
+    const auto [a, b] = editSkinOfTwoPanoramas();
+
+    // The copy of the loading bar is recorded on A's history ...
+    click(scene()->progressBar);
+    QVERIFY(scene()->progressBar->isSelected());
+    QTest::keyClick(m_stage->view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(document()->stageItems.size(), 1);
+    WidgetItem *copy = document()->stageItems.first();
+    QCOMPARE(a->undoStack.count(), 1);
+
+    // ... deleted on B's ...
+    document()->setCurrentPano(b);
+    click(copy);
+    QVERIFY(copy->isSelected());
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QCOMPARE(b->undoStack.count(), 1);
+    QVERIFY(document()->stageItems.isEmpty());
+
+    // ... and its making undone on A's.
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    QVERIFY(document()->stageItems.isEmpty());
+    QVERIFY(!copy->scene());
+    checkListsAndStage();
+
+    // The deletion undone brings the copy back once, and the making redone
+    // does not list it twice.
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->stageItems, QVector<WidgetItem *>{copy});
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.redo();
+    QCOMPARE(document()->stageItems, QVector<WidgetItem *>{copy});
+    QCOMPARE(copy->scene(), scene());
+    checkListsAndStage();
+
+    m_stage->close(documentFirst);
+}
+
+void TestSharedHistory::windowWhoseMakingWasDroppedStaysGone_data()
+{
+    closeOrders();
+}
+
+void TestSharedHistory::windowWhoseMakingWasDroppedStaysGone()
+{
+    QFETCH(bool, documentFirst);
+    const auto [a, b] = editSkinOfTwoPanoramas();
+
+    makeWindowWithTool(QPointF(300, 250));
+    QCOMPARE(document()->popWndModel.rowCount(), 1);
+    auto *window = static_cast<PopWindow *>(document()->popWndModel.records.first());
+    QCOMPARE(a->undoStack.count(), 1);
+
+    // Deleted from the stage on B's history; made undone on A's, and that
+    // step dropped by a new one there.
+    document()->setCurrentPano(b);
+    click(window);
+    QVERIFY(window->isSelected());
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QCOMPARE(b->undoStack.count(), 1);
+    QVERIFY(!window->scene());
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->popWndModel.rowCount(), 0);
+    makeWindowWithTool(QPointF(100, 100));
+    QCOMPARE(a->undoStack.count(), 1);
+    QCOMPARE(document()->popWndModel.rowCount(), 1);
+    QVERIFY(!document()->popWndModel.records.contains(window));
+
+    // Undoing the deletion cannot bring back a window that is in no list.
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    checkListsAndStage();
+    QCOMPARE(document()->popWndModel.rowCount(), 1);
+    m_stage->undoGroup.redo();
+    m_stage->undoGroup.undo();
+    checkListsAndStage();
+
+    m_stage->close(documentFirst);
+}
+
+void TestSharedHistory::randomEditsAcrossPanoramas_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("documentFirst");
+    for (quint32 seed : {1u, 2u, 3u, 4u}) {
+        QTest::addRow("seed %u, document closed first", seed) << seed << true;
+        QTest::addRow("seed %u, stage closed first", seed) << seed << false;
+    }
+}
+
+void TestSharedHistory::randomEditsAcrossPanoramas()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, documentFirst);
+    QRandomGenerator random(seed);
+    const auto pick = [&random](int count) { return int(random.bounded(quint32(count))); };
+
+    auto *skinItem = new CountedWidgetItem;
+    skinItem->setRect(0, 0, 50, 40);
+    skinItem->setPos(400, 300);
+    document()->stageItems.append(skinItem);
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setPos(200, 150);
+    auto *child = new CountedWidgetItem;
+    child->setRect(0, 0, 30, 30);
+    child->setPos(20, 20);
+    window->items.append(child);
+    document()->popWndModel.addPopWindow(window);
+    int panoramasMade = 0;
+    const auto newPano = [&] { return addPano(QStringLiteral("P%1").arg(++panoramasMade)); };
+    newPano();
+    newPano();
+    newPano();
+    document()->setCurrentPano(document()->panoModel.records.first());
+    document()->enterEditStatus(LxDocument::GlobalSkin);
+
+    const auto selectSome = [&](bool one) {
+        scene()->clearSelection();
+        QList<QGraphicsItem *> candidates;
+        const QList<QGraphicsItem *> all = scene()->items();
+        for (QGraphicsItem *item : all) {
+            if (dynamic_cast<WidgetItem *>(item) && (item->flags() & QGraphicsItem::ItemIsSelectable)
+                && item->isVisible())
+                candidates.append(item);
+        }
+        if (candidates.isEmpty())
+            return false;
+        const int count = one ? 1 : 1 + pick(qMin(3, int(candidates.size())));
+        for (int i = 0; i < count; ++i)
+            candidates.at(pick(int(candidates.size())))->setSelected(true);
+        return true;
+    };
+
+    const int steps = 400;
+    for (int step = 0; step < steps; ++step) {
+        const int action = pick(12);
+        switch (action) {
+        case 0: // another panorama
+            if (document()->panoModel.rowCount() > 0)
+                document()->setCurrentPano(document()->panoModel.records.at(pick(document()->panoModel.rowCount())));
+            break;
+        case 1: // the skin or the panorama
+            if (document()->editState == LxDocument::PopupWindowItems)
+                scene()->closePopWnd();
+            document()->enterEditStatus(pick(2) ? LxDocument::GlobalSkin : LxDocument::PanoramaItems);
+            break;
+        case 2: // a window
+            if (document()->popWndModel.rowCount() > 0) {
+                document()->setCurrentPopWnd(
+                    document()->popWndModel.popWindowAt(pick(document()->popWndModel.rowCount())));
+                document()->enterEditStatus(LxDocument::PopupWindowItems);
+            }
+            break;
+        case 3: // copy
+            if (selectSome(true))
+                QTest::keyClick(m_stage->view, Qt::Key_C, Qt::ControlModifier);
+            break;
+        case 4: // delete
+            if (selectSome(false))
+                QTest::keyClick(m_stage->view, Qt::Key_Delete);
+            break;
+        case 5:
+        case 6:
+            m_stage->undoGroup.undo();
+            break;
+        case 7:
+            m_stage->undoGroup.redo();
+            break;
+        case 8: // a new window on the skin
+            if (document()->editState == LxDocument::GlobalSkin)
+                makeWindowWithTool(QPointF(50 + pick(500), 50 + pick(300)));
+            break;
+        case 9: // lined up
+            if (selectSome(false))
+                scene()->leftAlignItem();
+            break;
+        case 10: // a panorama removed, another added
+            if (document()->panoModel.rowCount() > 0 && pick(3) == 0) {
+                document()->panoModel.removePanos({document()->panoModel.index(pick(document()->panoModel.rowCount()), 0)});
+                newPano();
+                if (!document()->currentPano)
+                    document()->setCurrentPano(document()->panoModel.records.last());
+            }
+            break;
+        case 11: // the edited window deleted
+            if (document()->editState == LxDocument::PopupWindowItems && document()->currentPopWnd
+                && pick(3) == 0) {
+                scene()->clearSelection();
+                document()->currentPopWnd->setSelected(true);
+                QTest::keyClick(m_stage->view, Qt::Key_Delete);
+            }
+            break;
+        }
+        checkListsAndStage();
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("after step %1 (action %2)").arg(step).arg(action)));
+    }
+    m_stage->close(documentFirst);
+}
+
+QTEST_MAIN(TestSharedHistory)
+#include "tst_sharedhistory.moc"
