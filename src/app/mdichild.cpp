@@ -10,6 +10,7 @@
 #include "stage/widgetitem.h"
 #include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QCloseEvent>
@@ -216,6 +217,10 @@ void MdiChild::closeEvent(QCloseEvent *event)
         return;
     }
     m_document->disconnect();
+    // The next project starts numbering map viewers afresh when this one
+    // had only its first.
+    if (MapItem::nameCounter == 2)
+        MapItem::nameCounter = 1;
     event->accept();
 }
 

@@ -11,6 +11,7 @@
 #include "stage/widgettype.h"
 #include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QFileInfo>
@@ -140,6 +141,11 @@ void LxDocument::activateStack(QUndoStack *stack)
 void LxDocument::notifyWidgetModelChanged()
 {
     emit WidgetModelChanged();
+}
+
+void LxDocument::notifyMapItemCountChanged()
+{
+    emit MapItemCountChanged(MapItem::nameCounter);
 }
 
 void LxDocument::notifyGMapItemCountChanged()

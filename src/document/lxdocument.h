@@ -74,7 +74,9 @@ public:
     bool holdsItem(const QGraphicsItem *item) const;
 
     void notifyWidgetModelChanged();
-    // Announces the web-map item counter (GMapItem::nameCounter).
+    // Announce the map viewers' counter (MapItem::nameCounter) and the
+    // web-map items' (GMapItem::nameCounter) to the tool box.
+    void notifyMapItemCountChanged();
     void notifyGMapItemCountChanged();
     // Shows the selection in the property dock; an empty one shows the
     // current record of the edit state.

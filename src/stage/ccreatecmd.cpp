@@ -6,6 +6,7 @@
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
 #include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
 
 #include <QGraphicsScene>
 
@@ -88,6 +89,8 @@ void CCreateCmd::notifyDocument() const
     if (!scene || !scene->document)
         return;
     scene->document->notifyWidgetModelChanged();
+    if (item->type() == MapItem::Type)
+        scene->document->notifyMapItemCountChanged();
     if (item->type() == GMapItem::Type)
         scene->document->notifyGMapItemCountChanged();
 }

@@ -4,6 +4,9 @@
 #include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
+
+#include <algorithm>
 
 CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem *> *itemList)
     : scene(scene)
@@ -49,8 +52,7 @@ void CDeleteCmd::redo()
             scene->document->notifyGMapItemCountChanged();
     }
     scene->Refresh();
-    if (scene->document)
-        scene->document->notifyWidgetModelChanged();
+    notifyDocument();
 }
 
 void CDeleteCmd::undo()
@@ -79,6 +81,16 @@ void CDeleteCmd::undo()
         }
         item->setSelected(true);
     }
-    if (scene && scene->document)
-        scene->document->notifyWidgetModelChanged();
+    notifyDocument();
+}
+
+void CDeleteCmd::notifyDocument() const
+{
+    if (!scene || !scene->document)
+        return;
+    scene->document->notifyWidgetModelChanged();
+    const bool mapViewer = std::any_of(items.cbegin(), items.cend(),
+                                       [](const QGraphicsItem *item) { return item->type() == MapItem::Type; });
+    if (mapViewer)
+        scene->document->notifyMapItemCountChanged();
 }

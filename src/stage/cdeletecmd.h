@@ -38,6 +38,9 @@ private:
     // stage's loading bar). An item that was in no list then and is in none
     // now was removed by a step on another history, and stays removed.
     bool comesBack(int index) const;
+    // The item lists changed; a map viewer among the items changes what the
+    // tool box offers.
+    void notifyDocument() const;
 
     QVector<int> listRows; // where each item stood in the list; -1 when absent
 };

@@ -1,8 +1,12 @@
 #include "stage/itemfactory.h"
 
 #include "stage/widgettype.h"
+#include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 
 #include <QHash>
 
@@ -21,7 +25,11 @@ struct Row
 };
 
 const Row rows[] = {
+    {WidgetType::Map, &makeKind<MapItem>},
+    {WidgetType::Thumbnail, &makeKind<ThumbnailItem>},
     {WidgetType::WebMap, &makeKind<GMapItem>},
+    {WidgetType::Flash, &makeKind<FlashItem>},
+    {WidgetType::Video, &makeKind<VideoItem>},
     {WidgetType::PopupWindow, &makeKind<PopWindow>},
 };
 

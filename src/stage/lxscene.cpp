@@ -1,5 +1,6 @@
 #include "stage/lxscene.h"
 
+#include "app/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "properties/actmenu.h"
@@ -18,7 +19,9 @@
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProgressDialog>
@@ -780,9 +784,50 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // Pop-up windows never sit on a viewer.
     if (currentTool != WidgetType::PopupWindow)
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    // An item on the skin or in a pop-up window has no point in an image to
+    // be saved by; it keeps its stage position.
+    if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
+        made->anchoredToImage = false;
+    if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
+        if (!generateThumbnails(strip))
+            return;
+    }
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);
     document->pushCommand(command);
+}
+
+bool LxScene::generateThumbnails(ThumbnailItem *strip)
+{
+    if (document->panoModel.records.isEmpty())
+        return true;
+    ThumbnailItem::GenerateResult result;
+    if (thumbnailProgress) {
+        result = strip->generateThumbnails(document, thumbnailProgress);
+    } else {
+        QProgressDialog dialog;
+        dialog.setMinimumSize(400, 50);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setWindowTitle(tr("Generating Thumbnial Image..."));
+        dialog.setRange(0, 100);
+        dialog.setMinimumDuration(0);
+        dialog.show();
+        result = strip->generateThumbnails(document, [&dialog](int percent) {
+            dialog.setValue(percent);
+            return !dialog.wasCanceled();
+        });
+        dialog.close();
+    }
+    if (result.cancelled)
+        return false;
+    if (!result.failed.isEmpty()) {
+        QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
+        UiServices::instance().warning(
+            window, tr("Warning"),
+            tr("These panoramas could not be made into thumbnails; their cells show no picture:\n%1")
+                .arg(result.failed.join(QLatin1Char('\n'))));
+    }
+    return true;
 }
 
 void LxScene::giveWindowFreeName(WidgetItem *item) const

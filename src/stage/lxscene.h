@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class ActMenu;
@@ -34,6 +35,7 @@ class QGraphicsProxyWidget;
 class QProgressDialog;
 class QPushButton;
 class SceneViewerItem;
+class ThumbnailItem;
 class WidgetItem;
 
 class LxScene : public QGraphicsScene
@@ -132,6 +134,9 @@ public:
     QGraphicsPolygonItem *polygonPreview = nullptr;
     // The panorama or map menu of the last right click; replaced by the next.
     std::unique_ptr<DataSelectQMenu> dataMenu;
+    // Stands in for the progress dialog of a new thumbnail strip when set:
+    // told the percentages, answers false to cancel.
+    std::function<bool(int percent)> thumbnailProgress;
     // The actions menu of a right click on a widget item, made on first use
     // and bound to the item clicked last.
     std::unique_ptr<ActMenu> actionMenu;
@@ -192,6 +197,9 @@ private:
     // Moves the selected widget items as the operation says and records the
     // moves as one command on the active stack.
     void arrangeSelection(StageAlignment::Operation operation);
+    // Makes the thumbnails of a new strip under a progress dialog, then
+    // names the panoramas that gave none; false when the author cancelled.
+    bool generateThumbnails(ThumbnailItem *strip);
     // Renames a new pop-up window while the document has one of its name.
     void giveWindowFreeName(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
