@@ -13,10 +13,6 @@ build_dir=${SKYLOOM_SANITIZER_BUILD_DIR:-$root/build-sanitizers}
 # link cost of full debug information; the core library is shared so that
 # each of the many test executables links in a moment.
 export CC=clang CXX=clang++
-linker_flags=()
-if command -v ld.lld >/dev/null 2>&1; then
-    linker_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
-fi
 # A folder configured before the fuzz targets were built here gets them now.
 if [ -f "$build_dir/CMakeCache.txt" ] \
         && ! grep -q '^SKYLOOM_BUILD_FUZZ:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
@@ -26,5 +22,4 @@ SKYLOOM_BUILD_DIR=$build_dir bash "$root/scripts/build.sh" \
     -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
     -DSKYLOOM_SANITIZE=ON -DSKYLOOM_SHARED_CORE=ON -DSKYLOOM_BUILD_FUZZ=ON \
-    -DSKYLOOM_BUILD_BENCH=OFF \
-    "${linker_flags[@]}"
+    -DSKYLOOM_BUILD_BENCH=OFF
