@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds Skyloom (Release) into build/ after installing what it needs.
 # Further arguments go to CMake when the build folder is first configured.
+# SKYLOOM_BUILD_TARGETS (names separated by spaces) builds only those targets.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 
 build_dir=${SKYLOOM_BUILD_DIR:-$root/build}
+# Two builds of one folder started side by side (a test run and a fuzz run)
+# take turns: the build tools do not share a folder.
+mkdir -p "$build_dir"
+exec 9>"$build_dir/.build-lock"
+flock 9
 generator=()
 if command -v ninja >/dev/null 2>&1; then
     generator=(-G Ninja)
@@ -17,4 +23,9 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # Paths below the tree are hashed relative to it, so that several checkouts
 # of the tree share one compiler cache.
 export CCACHE_BASEDIR="$root"
-cmake --build "$build_dir" --parallel "${SKYLOOM_JOBS:-$(nproc)}"
+targets=()
+if [ -n "${SKYLOOM_BUILD_TARGETS:-}" ]; then
+    read -r -a names <<<"$SKYLOOM_BUILD_TARGETS"
+    targets=(--target "${names[@]}")
+fi
+cmake --build "$build_dir" --parallel "${SKYLOOM_JOBS:-$(nproc)}" "${targets[@]}"

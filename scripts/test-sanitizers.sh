@@ -12,20 +12,7 @@ build_dir=${SKYLOOM_SANITIZER_BUILD_DIR:-$root/build-sanitizers}
 excluded_labels=()
 excluded_reasons=()
 
-# clang compiles faster than gcc and shares its runtime with the fuzz targets;
-# -O1 keeps the instrumented tests quick, line tables keep the reports readable
-# without the link cost of full debug information; the core library is shared
-# so that each of the many test executables links in a moment.
-export CC=clang CXX=clang++
-linker_flags=()
-if command -v ld.lld >/dev/null 2>&1; then
-    linker_flags=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
-fi
-SKYLOOM_BUILD_DIR=$build_dir bash "$root/scripts/build.sh" \
-    -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" \
-    -DSKYLOOM_SANITIZE=ON -DSKYLOOM_SHARED_CORE=ON -DSKYLOOM_BUILD_BENCH=OFF \
-    "${linker_flags[@]}"
+bash "$root/scripts/build-sanitizers.sh"
 
 exclude_args=()
 if [ ${#excluded_labels[@]} -gt 0 ]; then
