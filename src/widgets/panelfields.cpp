@@ -1,0 +1,124 @@
+#include "widgets/panelfields.h"
+
+#include "properties/squaredctrl.h"
+#include "stage/widgetitem.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace PanelFields {
+
+const QString fieldStyle = QStringLiteral("background-color: rgb(200, 200, 200);");
+const QString swatchStyle = QStringLiteral("background-color: rgba(230, 230, 230, 230);");
+
+QPalette labelPalette(QPalette::ColorRole textRole)
+{
+    QPalette palette;
+    const QColor text(255, 255, 255);
+    const QColor disabledText(118, 116, 108);
+    const QColor grey(110, 110, 110, 255);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, textRole, QBrush(group == QPalette::Disabled ? disabledText : text));
+        palette.setBrush(group, QPalette::Button, QBrush(grey));
+        palette.setBrush(group, QPalette::Base, QBrush(grey));
+        palette.setBrush(group, QPalette::Window, QBrush(grey));
+    }
+    return palette;
+}
+
+QLabel *addLabel(QWidget *parent, const QString &objectName, const QRect &geometry, bool centred)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setGeometry(geometry);
+    label->setPalette(labelPalette());
+    if (centred)
+        label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QLineEdit *addField(QWidget *parent, const QString &objectName, const QRect &geometry)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setGeometry(geometry);
+    field->setStyleSheet(fieldStyle);
+    return field;
+}
+
+void addGeometryValidators(QWidget *owner, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y)
+{
+    width->setValidator(new QIntValidator(10, 500, owner));
+    height->setValidator(new QIntValidator(10, 500, owner));
+    x->setValidator(new QIntValidator(0, 1000, owner));
+    y->setValidator(new QIntValidator(0, 1000, owner));
+}
+
+void showGeometry(const WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y)
+{
+    width->setText(QString::number(item.rect().width(), 'g', 6));
+    height->setText(QString::number(item.rect().height(), 'g', 6));
+    x->setText(QString::number(item.pos().x(), 'g', 6));
+    y->setText(QString::number(item.pos().y(), 'g', 6));
+}
+
+namespace {
+
+// The field's number, or the fallback when its validator refuses the text.
+double typedValue(QLineEdit *field, double fallback)
+{
+    QString text = field->text();
+    int position = 0;
+    if (const QValidator *validator = field->validator()) {
+        if (validator->validate(text, position) != QValidator::Acceptable)
+            return fallback;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y)
+{
+    const QRectF rect = item.rect();
+    const double w = int(typedValue(width, rect.width()));
+    const double h = int(typedValue(height, rect.height()));
+    const QPointF corner(typedValue(x, item.pos().x()), typedValue(y, item.pos().y()));
+    if (w == rect.width() && h == rect.height() && corner == item.pos())
+        return;
+    item.setRect(rect.x(), rect.y(), w, h);
+    item.setCenter(corner + QPointF(0.5 * w, 0.5 * h));
+}
+
+QString existingFile(const QString &projectFolder, const QString &shown)
+{
+    if (projectFolder.isEmpty() || shown.isEmpty())
+        return QString();
+    const QString path = QDir(projectFolder).absoluteFilePath(shown);
+    return QFile::exists(path) ? path : QString();
+}
+
+void showAnchor(SquaredCtrl *picker, int anchor)
+{
+    QButtonGroup *group = picker->m_pButtonGroup;
+    const QSignalBlocker blocker(group);
+    if (QAbstractButton *button = group->button(anchor)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; let go of it for a moment.
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+} // namespace PanelFields

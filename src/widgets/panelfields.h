@@ -1,0 +1,50 @@
+// What the property panels of the media widgets share: the look of their
+// labels, fields and colour buttons, and the geometry and anchor fields that
+// every panel fills from its item and writes back.
+#pragma once
+
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+class SquaredCtrl;
+class WidgetItem;
+
+namespace PanelFields {
+
+// Input fields; colour buttons; the panel's dark grey background.
+extern const QString fieldStyle;
+extern const QString swatchStyle;
+
+// White text on the panel's grey, greyed when disabled.
+QPalette labelPalette(QPalette::ColorRole textRole = QPalette::WindowText);
+
+QLabel *addLabel(QWidget *parent, const QString &objectName, const QRect &geometry, bool centred);
+QLineEdit *addField(QWidget *parent, const QString &objectName, const QRect &geometry);
+
+// Integer validators: 10..500 on width and height, 0..1000 on x and y.
+void addGeometryValidators(QWidget *owner, QLineEdit *width, QLineEdit *height, QLineEdit *x,
+                           QLineEdit *y);
+
+// Shows the item's size and top-left corner.
+void showGeometry(const WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x,
+                  QLineEdit *y);
+
+// Gives the item the typed size and puts its top-left corner on the typed
+// corner through its setCenter. A field whose text its validator refuses
+// keeps the item's value. Nothing happens when neither the size nor the
+// corner changed.
+void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y);
+
+// The absolute path of the file a picker shows, a relative one read from
+// the project folder; empty when there is no project folder or no such file.
+QString existingFile(const QString &projectFolder, const QString &shown);
+
+// Checks the anchor's cell; an anchor outside 0..8 checks none. Reports
+// nothing.
+void showAnchor(SquaredCtrl *picker, int anchor);
+
+} // namespace PanelFields
