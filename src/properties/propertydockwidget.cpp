@@ -6,7 +6,11 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/comboxprowidget.h"
+#include "widgets/lximageprowidget.h"
+#include "widgets/lxprogressbarprowidget.h"
 #include "widgets/popupwndprowidget.h"
+#include "widgets/textareaprowidget.h"
 
 #include <QGraphicsItem>
 #include <QLabel>
@@ -107,6 +111,14 @@ const PanelRow panelRows[] = {
      &fillWithTour<LxTourProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
+    {WidgetType::typeId(WidgetType::LoadingBar), 15, 9, &createPanel<LxProgressBarProWidget>,
+     &passDocument<LxProgressBarProWidget>, &fillWithItems<LxProgressBarProWidget>},
+    {WidgetType::typeId(WidgetType::Image), 17, 11, &createPanel<LxImageProWidget>,
+     &passDocument<LxImageProWidget>, &fillWithItems<LxImageProWidget>},
+    {WidgetType::typeId(WidgetType::ComboBox), 18, 12, &createPanel<ComboxProWidget>,
+     &passDocument<ComboxProWidget>, &fillWithItems<ComboxProWidget>},
+    {WidgetType::typeId(WidgetType::TextArea), 19, 13, &createPanel<TextAreaProWidget>,
+     &passDocument<TextAreaProWidget>, &fillWithItems<TextAreaProWidget>},
 };
 
 } // namespace

@@ -13,8 +13,11 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/comboxitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -184,6 +187,7 @@ LxScene::LxScene(LxDocument *doc)
     progressBar->textColor = settings.progressbarColor;
     progressBar->anchor = settings.Anchor;
     progressBar->showText = settings.ShowProgressText;
+    progressBar->document = document;
     progressBar->setParentItem(stageFrame);
 
     connect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
@@ -691,6 +695,12 @@ WidgetItem *LxScene::newPrototype(int tool) const
     switch (tool) {
     case WidgetType::PopupWindow:
         return new PopWindow;
+    case WidgetType::TextArea:
+        return new TextAreaItem;
+    case WidgetType::Image:
+        return new ImageItem;
+    case WidgetType::ComboBox:
+        return new ComboxItem;
     default:
         return nullptr;
     }
