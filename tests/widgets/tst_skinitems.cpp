@@ -4,25 +4,8 @@
 #include "testsupport.h"
 
 #include <QFontMetrics>
-#include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-// The item's content as the stage paints it, on a transparent ground.
-QImage paintContent(WidgetItem &item)
-{
-    QImage image(item.rect().size().toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QStyleOptionGraphicsItem option;
-    item.paintContent(&painter, &option, nullptr);
-    return image;
-}
-
-} // namespace
 
 class TestSkinItems : public QObject
 {
@@ -62,7 +45,7 @@ void TestSkinItems::imageModes()
     QCOMPARE(image.rect().size(), QSizeF(160, 120));   // loading keeps the size
 
     // Stretched over the item.
-    QImage shown = paintContent(image);
+    QImage shown = TestSupport::paintedContent(image);
     QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(shown.pixelColor(159, 119), QColor(Qt::red));
 
@@ -77,7 +60,7 @@ void TestSkinItems::imageModes()
                                                     Qt::blue);
     image.setFilePath(small);
     QCOMPARE(image.rect().size(), QSizeF(300, 200));
-    shown = paintContent(image);
+    shown = TestSupport::paintedContent(image);
     QCOMPARE(shown.pixelColor(150, 100), QColor(Qt::blue));
     QCOMPARE(shown.pixelColor(10, 10).alpha(), 0);
 
@@ -115,7 +98,7 @@ void TestSkinItems::imageWithoutPictureKeepsItsSize()
     QVERIFY(!image.hasPicture());
     QCOMPARE(image.rect().size(), QSizeF(160, 120));
     // The placeholder text is drawn, black, somewhere on the middle line.
-    const QImage shown = paintContent(image);
+    const QImage shown = TestSupport::paintedContent(image);
     bool inked = false;
     for (int x = 0; x < shown.width() && !inked; ++x) {
         for (int y = 40; y < 60 && !inked; ++y)
@@ -208,7 +191,7 @@ void TestSkinItems::comboShowsNameUntilItHasEntries()
     // A box 30 wide: a body of 10 and the button of 20 with its arrow.
     box.entries = QStringList{QString()};
     box.setRect(0, 0, 30, 20);
-    const QImage shown = paintContent(box);
+    const QImage shown = TestSupport::paintedContent(box);
     QCOMPARE(shown.pixelColor(25, 2), QColor(80, 80, 80));
     QCOMPARE(shown.pixelColor(20, 8), QColor(200, 200, 200));   // the arrow's middle
 }
