@@ -29,18 +29,6 @@
 
 #include <memory>
 
-namespace {
-
-// Types into a field and commits it, as Enter does.
-void commit(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
-} // namespace
-
 class TestSkinPanels : public QObject
 {
     Q_OBJECT
@@ -158,16 +146,16 @@ void TestSkinPanels::imageGeometryKeepsTheCorner()
     panel.setItems({&image});
     QCOMPARE(image.panel.data(), &panel);
 
-    commit(panel.form()->pWidthLineEdit, QStringLiteral("300"));
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("300"));
     QCOMPARE(image.rect().size(), QSizeF(300, 120));
     QCOMPARE(image.pos(), QPointF(50, 20));
-    commit(panel.form()->pXLineEdit, QStringLiteral("70"));
+    TestSupport::typeAndEnter(panel.form()->pXLineEdit, QStringLiteral("70"));
     QCOMPARE(image.pos(), QPointF(70, 20));
     QCOMPARE(image.center, QPointF(220, 80));
     // The moved image refreshed its panel.
     QCOMPARE(panel.form()->pXLineEdit->text(), QStringLiteral("70"));
     // Text the validator refuses is not applied.
-    commit(panel.form()->pWidthLineEdit, QStringLiteral("5"));
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("5"));
     QCOMPARE(image.rect().width(), 300.0);
 
     // The anchor is stored; nothing on the stage moves.
@@ -259,7 +247,7 @@ void TestSkinPanels::textAreaEdits()
     QTest::keyClicks(panel.form()->mTextEdit, QStringLiteral("100%1"));
     QCOMPARE(area.text, QStringLiteral("Say \"hi\"\n100%1"));
 
-    commit(panel.form()->pBgAlphaSliderCtrl->findChild<QLineEdit *>(QStringLiteral("pLineEdit")),
+    TestSupport::typeAndEnter(panel.form()->pBgAlphaSliderCtrl->findChild<QLineEdit *>(QStringLiteral("pLineEdit")),
            QStringLiteral("50"));
     QCOMPARE(area.bgAlpha, 50);
     QCOMPARE(area.bgColor.alpha(), 127);
@@ -282,7 +270,7 @@ void TestSkinPanels::textAreaEdits()
     panel.form()->widget->m_pButtonGroup->button(4)->click();
     QCOMPARE(area.anchor, 4);
 
-    commit(panel.form()->pWidthLineEdit, QStringLiteral("300"));
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("300"));
     QCOMPARE(area.rect().size(), QSizeF(300, 400));
     QCOMPARE(area.pos(), QPointF(30, 40));
 }
@@ -352,10 +340,10 @@ void TestSkinPanels::comboHeightStaysOneRow()
     ComboxProWidget panel;
     ComboxItem box;
     panel.setItems({&box});
-    commit(panel.form()->pHeightLineEdit, QStringLiteral("30"));
-    commit(panel.form()->pWidthLineEdit, QStringLiteral("15"));
+    TestSupport::typeAndEnter(panel.form()->pHeightLineEdit, QStringLiteral("30"));
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("15"));
     QCOMPARE(box.rect().size(), QSizeF(120, 20));
-    commit(panel.form()->pWidthLineEdit, QStringLiteral("200"));
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("200"));
     QCOMPARE(box.rect().size(), QSizeF(200, 20));
 }
 
@@ -374,11 +362,11 @@ void TestSkinPanels::loadingBarWritesItsOwnProject()
     QCOMPARE(bar.showText, 2);
     QCOMPARE(m_document->publishSettings.ShowProgressText, 2);
     QVERIFY(panel.form()->mTextColor->isEnabled());
-    commit(panel.form()->pWidthLineEdit, QStringLiteral("300"));
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("300"));
     QCOMPARE(bar.rect().size(), QSizeF(300, 10));
     QCOMPARE(bar.pos(), QPointF(450, 400));
     QCOMPARE(m_document->publishSettings.Width, 300);
-    commit(panel.form()->pXLineEdit, QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel.form()->pXLineEdit, QStringLiteral("100"));
     QCOMPARE(m_document->publishSettings.PosX, 100);
     QCOMPARE(panel.form()->pXLineEdit->text(), QStringLiteral("100"));
     panel.form()->widget->m_pButtonGroup->button(7)->click();
@@ -425,7 +413,7 @@ void TestSkinPanels::panelsNeverReachDeletedItems()
     QVERIFY(comboPanel.boundItems().isEmpty());
     QVERIFY(barPanel.boundItems().isEmpty());
     // Edits reach nothing.
-    commit(imagePanel.form()->pWidthLineEdit, QStringLiteral("200"));
+    TestSupport::typeAndEnter(imagePanel.form()->pWidthLineEdit, QStringLiteral("200"));
     QTest::keyClicks(textPanel.form()->mTextEdit, QStringLiteral("x"));
     comboPanel.form()->pStyleValue->setCurrentIndex(2);
     barPanel.form()->m_isShowText->click();

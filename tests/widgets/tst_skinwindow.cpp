@@ -68,13 +68,6 @@ void settle()
     }
 }
 
-void commit(QLineEdit *field, const QString &text)
-{
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
-
 } // namespace
 
 class TestSkinWindow : public QObject
@@ -171,7 +164,7 @@ void TestSkinWindow::skinItemsEditedThroughTheirPanels()
     QCOMPARE(dock->shownPanel(), imagePanel);
     QCOMPARE(imagePanel->boundItems(), QList<ImageItem *>{image});
     const QPointF corner = image->pos();
-    commit(imagePanel->form()->pWidthLineEdit, QStringLiteral("300"));
+    TestSupport::typeAndEnter(imagePanel->form()->pWidthLineEdit, QStringLiteral("300"));
     QCOMPARE(image->rect().width(), 300.0);
     QCOMPARE(image->pos(), corner);
 
@@ -193,7 +186,7 @@ void TestSkinWindow::skinItemsEditedThroughTheirPanels()
     QTest::mouseClick(textPanel->form()->mTextEdit->viewport(), Qt::LeftButton);
     QTest::keyClicks(textPanel->form()->mTextEdit, QStringLiteral("Open daily"));
     QCOMPARE(area->text, QStringLiteral("Open daily"));
-    commit(textPanel->form()->pBgAlphaSliderCtrl->findChild<QLineEdit *>(QStringLiteral("pLineEdit")),
+    TestSupport::typeAndEnter(textPanel->form()->pBgAlphaSliderCtrl->findChild<QLineEdit *>(QStringLiteral("pLineEdit")),
            QStringLiteral("50"));
     QCOMPARE(area->bgColor.alpha(), 127);
     QTest::mouseClick(textPanel->form()->pMAlignCenter, Qt::LeftButton);
@@ -239,7 +232,7 @@ void TestSkinWindow::loadingBarEditsStayInTheirProject()
     QCOMPARE(bar->showText, 2);
     QCOMPARE(museumDocument->publishSettings.ShowProgressText, 2);
     const QPointF corner = bar->pos();
-    commit(panel->form()->pWidthLineEdit, QStringLiteral("300"));
+    TestSupport::typeAndEnter(panel->form()->pWidthLineEdit, QStringLiteral("300"));
     QCOMPARE(bar->pos(), corner);
     QCOMPARE(museumDocument->publishSettings.Width, 300);
 
