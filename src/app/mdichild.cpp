@@ -8,7 +8,9 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/widgetitem.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QCloseEvent>
@@ -69,6 +71,10 @@ MdiChild::MdiChild(LxDocument *doc)
 // and their items on the way, so that no viewer outlives what it shows.
 MdiChild::~MdiChild()
 {
+    // The counter is shared by every project; one closed after placing its
+    // one web map gives the number back.
+    if (GMapItem::nameCounter == 2)
+        GMapItem::nameCounter = 1;
     delete m_scene;
     delete m_document;
     emit subWindowClosed();
@@ -211,6 +217,10 @@ void MdiChild::closeEvent(QCloseEvent *event)
         return;
     }
     m_document->disconnect();
+    // The next project starts numbering map viewers afresh when this one
+    // had only its first.
+    if (MapItem::nameCounter == 2)
+        MapItem::nameCounter = 1;
     event->accept();
 }
 

@@ -9,12 +9,16 @@
 #include "stage/lxscene.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <utility>
 
 LxDocument::LxDocument(const QString &projectFilePath)
     : filePath(projectFilePath)
@@ -44,6 +48,15 @@ LxDocument::~LxDocument()
 {
     // First, while every list and the stage can still say what they hold.
     removedItems.deleteUnheld([this](const QGraphicsItem *item) { return holdsItem(item); });
+    // Items read from the file that never reached a stage (no stage was
+    // made, or the project failed to open) are the document's alone.
+    if (!scene) {
+        const QVector<WidgetItem *> unplaced = std::exchange(stageItems, {});
+        for (WidgetItem *item : unplaced) {
+            if (item && !item->scene() && !item->parentItem())
+                delete item;
+        }
+    }
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
@@ -130,6 +143,16 @@ void LxDocument::notifyWidgetModelChanged()
     emit WidgetModelChanged();
 }
 
+void LxDocument::notifyMapItemCountChanged()
+{
+    emit MapItemCountChanged(MapItem::nameCounter);
+}
+
+void LxDocument::notifyGMapItemCountChanged()
+{
+    emit GMapItemCountChanged(GMapItem::nameCounter);
+}
+
 void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
 {
     if (items.isEmpty())
@@ -138,11 +161,11 @@ void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
         emit itemSelected(items);
 }
 
-WidgetItem *LxDocument::gmapItem() const
+GMapItem *LxDocument::gmapItem() const
 {
     for (WidgetItem *item : stageItems) {
-        if (item && item->type() == WidgetType::typeId(WidgetType::WebMap))
-            return item;
+        if (item && item->type() == GMapItem::Type)
+            return static_cast<GMapItem *>(item);
     }
     return nullptr;
 }

@@ -23,6 +23,7 @@
 #include <QUndoGroup>
 #include <QVector>
 
+class GMapItem;
 class LxFullScreenBar;
 class LxPanoInfo;
 class LxScene;
@@ -73,11 +74,15 @@ public:
     bool holdsItem(const QGraphicsItem *item) const;
 
     void notifyWidgetModelChanged();
+    // Announce the map viewers' counter (MapItem::nameCounter) and the
+    // web-map items' (GMapItem::nameCounter) to the tool box.
+    void notifyMapItemCountChanged();
+    void notifyGMapItemCountChanged();
     // Shows the selection in the property dock; an empty one shows the
     // current record of the edit state.
     void selectItems(const QList<QGraphicsItem *> &items);
     // The web-map item among the global skin items, or null.
-    WidgetItem *gmapItem() const;
+    GMapItem *gmapItem() const;
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;

@@ -22,7 +22,8 @@ bool holdsSameContent(const QString &path, qint64 size, const QString &md5)
     return info.isFile() && info.size() == size && fileMd5(path) == md5;
 }
 
-// photo.jpg -> photo_N.jpg, scene.final.png -> scene_N.final.png, notes -> notes_N
+} // namespace
+
 QString numberedName(const QString &fileName, int number)
 {
     const int dot = fileName.indexOf(QLatin1Char('.'));
@@ -31,8 +32,6 @@ QString numberedName(const QString &fileName, int number)
     return QStringLiteral("%1_%2.%3")
         .arg(fileName.left(dot), QString::number(number), fileName.mid(dot + 1));
 }
-
-} // namespace
 
 ProjectFolder::ProjectFolder(const QString &path)
     : m_path(path)
@@ -62,6 +61,16 @@ QString ProjectFolder::importMapImage(const QString &source, const QString &name
 QString ProjectFolder::importPanoImage(const QString &source, const QString &name) const
 {
     return QDir::toNativeSeparators(importInto(QStringLiteral("pano"), source, name));
+}
+
+QString ProjectFolder::madeFolder(const QString &relative) const
+{
+    if (m_path.isEmpty() || !QFileInfo(m_path).isDir())
+        return QString();
+    const QDir project(m_path);
+    if (!project.mkpath(relative))
+        return QString();
+    return project.absoluteFilePath(relative);
 }
 
 // A relative path keeps the project movable, also for a numbered copy.

@@ -30,6 +30,10 @@ public:
     QString importMapImage(const QString &source, const QString &name = QString()) const;
     QString importPanoImage(const QString &source, const QString &name = QString()) const;
 
+    // The absolute path of a folder inside the project folder, made when it
+    // is missing; empty when there is no project folder or it cannot be made.
+    QString madeFolder(const QString &relative) const;
+
 private:
     QString importResource(const QString &source, const QString &kind) const;
     QString importInto(const QString &folder, const QString &source, const QString &name) const;
@@ -60,6 +64,10 @@ QString fileMd5(const QString &path);
 // changed to the file that holds the content; with neither the result is
 // false. True when target names a file with the source's content.
 bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite);
+
+// The name the numbered copies of a file take: photo.jpg -> photo_N.jpg,
+// scene.final.png -> scene_N.final.png, notes -> notes_N.
+QString numberedName(const QString &fileName, int number);
 
 // The folder of the active project, used by the import functions below that
 // name no folder. Set when a project window becomes active and by

@@ -55,6 +55,33 @@ void WidgetForms::readAnchoredBounds(const QXmlStreamAttributes &attributes, Wid
                         real(attributes, QLatin1String("H"))));
 }
 
+void WidgetForms::writeSceneBounds(QXmlStreamWriter &writer, const WidgetItem &item)
+{
+    const QPointF point = item.anchoredToImage ? QPointF(item.panoAnchor.imageX, item.panoAnchor.imageY)
+                                               : item.pos();
+    writer.writeAttribute(QStringLiteral("X"), ValueText::fromReal(point.x()));
+    writer.writeAttribute(QStringLiteral("Y"), ValueText::fromReal(point.y()));
+    writer.writeAttribute(QStringLiteral("W"), ValueText::fromReal(item.rect().width()));
+    writer.writeAttribute(QStringLiteral("H"), ValueText::fromReal(item.rect().height()));
+    writer.writeAttribute(QStringLiteral("Yaw"), ValueText::fromReal(item.panoAnchor.yaw));
+    writer.writeAttribute(QStringLiteral("Pitch"), ValueText::fromReal(item.panoAnchor.pitch));
+}
+
+void WidgetForms::readSceneBounds(const QXmlStreamAttributes &attributes, WidgetItem &item)
+{
+    readAnchoredBounds(attributes, item);
+    if (!item.anchoredToImage)
+        item.setPos(item.panoAnchor.imageX, item.panoAnchor.imageY);
+}
+
+void WidgetForms::writeCoordinate(QXmlStreamWriter &writer, const WidgetItem &item)
+{
+    writer.writeStartElement(QStringLiteral("coordinate"));
+    writer.writeAttribute(QStringLiteral("lat"), ValueText::fromReal(item.panoAnchor.imageX));
+    writer.writeAttribute(QStringLiteral("lng"), ValueText::fromReal(item.panoAnchor.imageY));
+    writer.writeEndElement();
+}
+
 void WidgetForms::writeHint(const ProjectSerializer &serializer, QXmlStreamWriter &writer,
                             const QString &elementName, const QString &pathAttribute,
                             const Hint &hint)

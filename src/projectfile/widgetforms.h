@@ -15,6 +15,17 @@ class WidgetItem;
 class WidgetForms
 {
 public:
+    // The bounds of an item that sits in a panorama or on the skin: "X" and
+    // "Y" hold the panorama anchor's image point while the item is anchored
+    // to the image and its stage position otherwise; then "W", "H", "Yaw",
+    // "Pitch". Six significant digits throughout.
+    static void writeSceneBounds(QXmlStreamWriter &writer, const WidgetItem &item);
+    // The anchor and a rectangle (X, Y, W, H); an item not anchored to the
+    // image also moves to (X, Y). Read after the item's anchoredToImage.
+    static void readSceneBounds(const QXmlStreamAttributes &attributes, WidgetItem &item);
+    // The "coordinate" child: the anchor's image point, whatever the flag.
+    static void writeCoordinate(QXmlStreamWriter &writer, const WidgetItem &item);
+
     // The hover hint of an item, as its "Hint" child stores it.
     struct Hint
     {

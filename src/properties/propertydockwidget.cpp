@@ -7,10 +7,15 @@
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
 #include "widgets/comboxprowidget.h"
+#include "widgets/flashprowidget.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/lximageprowidget.h"
 #include "widgets/lxprogressbarprowidget.h"
+#include "widgets/mapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/textareaprowidget.h"
+#include "widgets/thumbnailprowidget.h"
+#include "widgets/videoprowidget.h"
 
 #include <QGraphicsItem>
 #include <QLabel>
@@ -109,6 +114,16 @@ const PanelRow panelRows[] = {
      &fillWithMap<LxMapProWidget>},
     {PropertyDockWidget::TourSubject, 6, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
      &fillWithTour<LxTourProWidget>},
+    {WidgetType::typeId(WidgetType::Flash), 7, 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
+     &fillWithItems<FlashProWidget>},
+    {WidgetType::typeId(WidgetType::Video), 8, 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
+     &fillWithItems<VideoProWidget>},
+    {WidgetType::typeId(WidgetType::Map), 9, takesNoDocument, &createPanel<MapProWidget>, nullptr,
+     &fillWithItems<MapProWidget>},
+    {WidgetType::typeId(WidgetType::WebMap), 10, takesNoDocument, &createPanel<GMapProWidget>, nullptr,
+     &fillWithItems<GMapProWidget>},
+    {WidgetType::typeId(WidgetType::Thumbnail), 11, takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
+     &fillWithItems<ThumbnailProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
     {WidgetType::typeId(WidgetType::LoadingBar), 15, 9, &createPanel<LxProgressBarProWidget>,

@@ -5,6 +5,8 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
 
 #include <QGraphicsScene>
 
@@ -48,6 +50,10 @@ void CCreateCmd::redo()
         if (select)
             item->setSelected(true);
     }
+    // A new marker is on the map already; one whose making was undone is
+    // shown again.
+    if (undone)
+        showMarker(true);
     notifyDocument();
 }
 
@@ -57,6 +63,9 @@ void CCreateCmd::undo()
         return;
     if (auto *stage = qobject_cast<LxScene *>(item->scene()))
         stage->releaseLeavingItem(item);
+    undone = true;
+    // The marker leaves the map with its item.
+    showMarker(false);
     if (item->scene())
         item->scene()->removeItem(item);
     item->setParentItem(nullptr);
@@ -69,9 +78,31 @@ void CCreateCmd::undo()
     notifyDocument();
 }
 
+LxScene *CCreateCmd::stage() const
+{
+    return parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr;
+}
+
 void CCreateCmd::notifyDocument() const
 {
-    auto *stage = parent ? qobject_cast<LxScene *>(parent->scene()) : nullptr;
-    if (stage && stage->document)
-        stage->document->notifyWidgetModelChanged();
+    LxScene *scene = stage();
+    if (!scene || !scene->document)
+        return;
+    scene->document->notifyWidgetModelChanged();
+    if (item->type() == MapItem::Type)
+        scene->document->notifyMapItemCountChanged();
+    if (item->type() == GMapItem::Type)
+        scene->document->notifyGMapItemCountChanged();
+}
+
+void CCreateCmd::showMarker(bool shown) const
+{
+    LxScene *scene = stage();
+    const int marker = scene ? scene->webMapMarkerOf(item, itemList) : -1;
+    if (marker < 0)
+        return;
+    if (shown)
+        scene->RcvItemByID(marker);
+    else
+        scene->DeleteItemByID(marker);
 }

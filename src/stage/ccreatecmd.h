@@ -8,6 +8,7 @@
 #include <QVector>
 
 class LxDocument;
+class LxScene;
 class QGraphicsItem;
 class WidgetItem;
 
@@ -32,8 +33,12 @@ public:
     bool select;
 
 private:
+    LxScene *stage() const;
     void notifyDocument() const;
+    // Hides or shows the item's marker when it stands for one on the web map.
+    void showMarker(bool shown) const;
 
     QPointer<LxDocument> document; // of the stage the item is made on
     bool everDone = false;
+    bool undone = false; // whether undo ran since the item was made
 };

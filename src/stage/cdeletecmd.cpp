@@ -2,8 +2,11 @@
 
 #include "document/lxdocument.h"
 #include "stage/lxscene.h"
-#include "stage/webmapmarker.h"
 #include "stage/widgetitem.h"
+#include "widgets/gmapitem.h"
+#include "widgets/mapitem.h"
+
+#include <algorithm>
 
 CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem *> *itemList)
     : scene(scene)
@@ -15,16 +18,6 @@ CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem
 }
 
 CDeleteCmd::~CDeleteCmd() = default;
-
-int CDeleteCmd::webMapMarkerOf(QGraphicsItem *item) const
-{
-    // Only the web map's own items stand for markers on its page. Hotspots
-    // elsewhere carry marker index 0 as well and must not touch marker 0.
-    if (!scene->document || itemList != &scene->document->webMapInfo.items)
-        return -1;
-    const auto *marker = dynamic_cast<const WebMapMarker *>(item);
-    return marker ? marker->markerId : -1;
-}
 
 bool CDeleteCmd::comesBack(int index) const
 {
@@ -52,13 +45,14 @@ void CDeleteCmd::redo()
         listRows.append(row);
         if (widget && scene->document)
             scene->document->keepRemovedItem(widget);
-        const int marker = webMapMarkerOf(item);
+        const int marker = scene->webMapMarkerOf(item, itemList);
         if (marker >= 0)
             scene->DeleteItemByID(marker);
+        if (item->type() == GMapItem::Type && scene->document)
+            scene->document->notifyGMapItemCountChanged();
     }
     scene->Refresh();
-    if (scene->document)
-        scene->document->notifyWidgetModelChanged();
+    notifyDocument();
 }
 
 void CDeleteCmd::undo()
@@ -79,12 +73,24 @@ void CDeleteCmd::undo()
         QGraphicsItem *item = items.at(i);
         item->setParentItem(itemParents.value(i, parent));
         if (scene) {
-            const int marker = webMapMarkerOf(item);
+            const int marker = scene->webMapMarkerOf(item, itemList);
             if (marker >= 0)
                 scene->RcvItemByID(marker);
+            if (item->type() == GMapItem::Type && scene->document)
+                scene->document->notifyGMapItemCountChanged();
         }
         item->setSelected(true);
     }
-    if (scene && scene->document)
-        scene->document->notifyWidgetModelChanged();
+    notifyDocument();
+}
+
+void CDeleteCmd::notifyDocument() const
+{
+    if (!scene || !scene->document)
+        return;
+    scene->document->notifyWidgetModelChanged();
+    const bool mapViewer = std::any_of(items.cbegin(), items.cend(),
+                                       [](const QGraphicsItem *item) { return item->type() == MapItem::Type; });
+    if (mapViewer)
+        scene->document->notifyMapItemCountChanged();
 }

@@ -33,14 +33,14 @@ public:
     QVector<QGraphicsItem *> itemParents;
 
 private:
-    // The index of the item's marker on the web map, or -1 when the item
-    // stands for none.
-    int webMapMarkerOf(QGraphicsItem *item) const;
     // Whether undo brings the item back: it was taken out of the list, or a
     // list or the stage still holds it (a window deleted from the skin, the
     // stage's loading bar). An item that was in no list then and is in none
     // now was removed by a step on another history, and stays removed.
     bool comesBack(int index) const;
+    // The item lists changed; a map viewer among the items changes what the
+    // tool box offers.
+    void notifyDocument() const;
 
     QVector<int> listRows; // where each item stood in the list; -1 when absent
 };

@@ -1,5 +1,6 @@
 #include "stage/lxscene.h"
 
+#include "app/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "properties/actmenu.h"
@@ -8,24 +9,30 @@
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "stage/eventtransform.h"
+#include "stage/itemfactory.h"
 #include "stage/scenevieweritem.h"
 #include "stage/stageresources.h"
+#include "stage/webmapmarker.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
-#include "widgets/comboxitem.h"
-#include "widgets/imageitem.h"
+#include "widgets/gmap2.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
-#include "widgets/textareaitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -178,6 +185,27 @@ LxScene::LxScene(LxDocument *doc)
     connect(document, &LxDocument::currentMapChanged, mapPlayer,
             qOverload<LxPanoInfo *>(&LxPlayer::setPanoInfo));
 
+    // The web map starts no web engine until the author first opens it.
+    webMap = new GMap2;
+    webMapProxy = addWidget(webMap);
+    webMapProxy->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    webMapProxy->hide();
+    connect(webMap, &GMap2::loadingProgress, this, &LxScene::loadingProgress);
+    connect(webMap, &GMap2::loadingFinished, this, &LxScene::loadingFinished);
+    connect(webMap, &GMap2::viewChanged, this, &LxScene::webMapViewChanged);
+    connect(webMap, &GMap2::selectionChanged, this, &LxScene::webMapSelectionChanged);
+    connect(webMap, &GMap2::markerAdded, this, &LxScene::webMapMarkerAdded);
+    connect(webMap, &GMap2::mapDoubleClicked, this, &LxScene::leaveWebMap);
+
+    loadingDialog = new QProgressDialog;
+    loadingDialog->resize(400, 50);
+    loadingDialog->setWindowModality(Qt::ApplicationModal);
+    loadingDialog->setWindowTitle(tr("Loading GoogleMap Data"));
+    loadingDialog->setRange(0, 100);
+    // A new progress dialog shows itself after a while unless reset.
+    loadingDialog->reset();
+    connect(loadingDialog, &QProgressDialog::canceled, this, &LxScene::loadingCanceled);
+
     const PublishSettings &settings = document->publishSettings;
     progressBar = new LxProgressBar;
     progressBar->setRect(0, 0, settings.Width, settings.Height);
@@ -221,6 +249,7 @@ LxScene::~LxScene()
     // not reach this half-destroyed scene.
     disconnect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
     detachDocument();
+    delete loadingDialog;
     // Global skin items off the stage (a pop-up window was edited) are no
     // graphics child of anything here; those on it go before their parents.
     qDeleteAll(detachedStageItems);
@@ -425,9 +454,10 @@ void LxScene::setLockIcon(const QString &path)
 
 void LxScene::setWidgetType(int wtType)
 {
-    // The web map takes the tool as well once the stage shows one.
-    if (wtType != currentTool)
-        currentTool = wtType;
+    currentTool = wtType;
+    // With the hotspot or radar tool a click on the map adds a marker.
+    if (document && document->editState == LxDocument::WebMap)
+        webMap->setWidgetType(wtType);
 }
 
 bool LxScene::showsItemsOf(const LxPanoInfo *info) const
@@ -495,14 +525,24 @@ void LxScene::Refresh()
 
 void LxScene::DeleteItemByID(int nIndex)
 {
-    // Markers live on the web map's page; until the stage shows a web map
-    // there is no marker to hide.
-    Q_UNUSED(nIndex);
+    if (nIndex >= 0)
+        webMap->deleteMarkerById(nIndex);
 }
 
 void LxScene::RcvItemByID(int nIndex)
 {
-    Q_UNUSED(nIndex);
+    if (nIndex >= 0)
+        webMap->recoverMarkerById(nIndex);
+}
+
+int LxScene::webMapMarkerOf(const QGraphicsItem *item, const QVector<WidgetItem *> *list) const
+{
+    // Only the web map's own items stand for markers on its page. Hotspots
+    // elsewhere carry marker index 0 as well and must not touch marker 0.
+    if (!document || !list || list != &document->webMapInfo.items)
+        return -1;
+    const auto *marker = dynamic_cast<const WebMapMarker *>(item);
+    return marker ? marker->markerId : -1;
 }
 
 void LxScene::selectionChanged()
@@ -589,7 +629,12 @@ void LxScene::editStateChanged(int nEditState)
         break;
     case LxDocument::WebMap:
         panoPlayer->setInteractive(false);
-        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMapProxy ? webMapProxy->widget() : nullptr);
+        // The live map opens at the item's view.
+        if (const GMapItem *item = document->gmapItem()) {
+            webMap->setZoom(item->zoomLevel);
+            webMap->setCenter(item->initLatLng);
+        }
+        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMap);
         emit resetWidgetType();
         break;
     case LxDocument::PopupWindowItems:
@@ -690,29 +735,15 @@ bool LxScene::hasActiveStack() const
     return document && document->undoGroup && document->undoGroup->activeStack();
 }
 
-WidgetItem *LxScene::newPrototype(int tool) const
-{
-    switch (tool) {
-    case WidgetType::PopupWindow:
-        return new PopWindow;
-    case WidgetType::TextArea:
-        return new TextAreaItem;
-    case WidgetType::Image:
-        return new ImageItem;
-    case WidgetType::ComboBox:
-        return new ComboxItem;
-    default:
-        return nullptr;
-    }
-}
-
 void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QString &marker)
 {
-    // Markers picked on the web map (edit state 4) become hotspot and radar
-    // items; the stage makes neither kind yet.
-    Q_UNUSED(marker);
     if (!document)
         return;
+    if (!prototype && document->editState == LxDocument::WebMap) {
+        if (!marker.isEmpty())
+            createMarkerItem(currentTool, marker);
+        return;
+    }
     // A window copied on the skin, or while a window is edited, joins the
     // window list and stands on the skin, whatever the tool: in the edited
     // window it would become a child of that window, even of itself.
@@ -748,15 +779,56 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
         && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
         return;
-    std::unique_ptr<WidgetItem> made(newPrototype(currentTool));
+    std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
     if (!made)
         return;
     // Pop-up windows never sit on a viewer.
     if (currentTool != WidgetType::PopupWindow)
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    // An item on the skin or in a pop-up window has no point in an image to
+    // be saved by; it keeps its stage position.
+    if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
+        made->anchoredToImage = false;
+    if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
+        if (!generateThumbnails(strip))
+            return;
+    }
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);
     document->pushCommand(command);
+}
+
+bool LxScene::generateThumbnails(ThumbnailItem *strip)
+{
+    if (document->panoModel.records.isEmpty())
+        return true;
+    ThumbnailItem::GenerateResult result;
+    if (thumbnailProgress) {
+        result = strip->generateThumbnails(document, thumbnailProgress);
+    } else {
+        QProgressDialog dialog;
+        dialog.setMinimumSize(400, 50);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setWindowTitle(tr("Generating Thumbnial Image..."));
+        dialog.setRange(0, 100);
+        dialog.setMinimumDuration(0);
+        dialog.show();
+        result = strip->generateThumbnails(document, [&dialog](int percent) {
+            dialog.setValue(percent);
+            return !dialog.wasCanceled();
+        });
+        dialog.close();
+    }
+    if (result.cancelled)
+        return false;
+    if (!result.failed.isEmpty()) {
+        QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
+        UiServices::instance().warning(
+            window, tr("Warning"),
+            tr("These panoramas could not be made into thumbnails; their cells show no picture:\n%1")
+                .arg(result.failed.join(QLatin1Char('\n'))));
+    }
+    return true;
 }
 
 void LxScene::giveWindowFreeName(WidgetItem *item) const
@@ -981,11 +1053,9 @@ void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (!document)
         return;
 
-    if (document->editState == LxDocument::WebMap) {
-        if (left)
-            releaseOnWebMap();
+    // On the web map, the page reports clicks (see the web map's pushes).
+    if (document->editState == LxDocument::WebMap)
         return;
-    }
     if (left && currentTool != WidgetType::PointerTool && currentTool != WidgetType::GroupSelectTool
         && currentTool != WidgetType::PolygonHotspot) {
         PopWindow *window = document->currentPopWnd;
@@ -1014,15 +1084,6 @@ void LxScene::recordDrag()
     // The items stand at their new places already; the command only records.
     if (!displacements.isEmpty() && !displacements.first().isNull())
         document->pushCommand(new CMoveCmd(this, displacements));
-}
-
-void LxScene::releaseOnWebMap()
-{
-    // The stage shows no web map page yet, so no marker is ever picked: a
-    // click on the map selects the web-map item.
-    clearSelection();
-    if (WidgetItem *webMapItem = document->gmapItem())
-        document->selectItems(QList<QGraphicsItem *>{webMapItem});
 }
 
 void LxScene::openContextMenu(QPoint screenPos)
@@ -1154,6 +1215,10 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
     };
 
     if (type == QGraphicsProxyWidget::Type) {
+        // The map page reports its own double-clicks; it cannot when it did
+        // not load.
+        if (item == webMapProxy && state == LxDocument::WebMap && webMap->loadOk)
+            return;
         // A viewer, the web map, the lock or the close button.
         switch (state) {
         case LxDocument::GlobalSkin:
@@ -1167,10 +1232,12 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             emit document->stageShow();
             break;
         case LxDocument::MapItems:
-        case LxDocument::WebMap:
             releaseImageLock();
             document->enterEditStatus(previousEditState());
             closedHand();
+            break;
+        case LxDocument::WebMap:
+            leaveWebMap();
             break;
         case LxDocument::PopupWindowItems:
             hidePopupWindow();
@@ -1189,7 +1256,10 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             closedHand();
             break;
         case LxDocument::MapItems:
+            document->enterEditStatus(previousEditState());
+            break;
         case LxDocument::WebMap:
+            webMap->reload();
             document->enterEditStatus(previousEditState());
             break;
         case LxDocument::PopupWindowItems:
@@ -1207,10 +1277,17 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             document->enterEditStatus(LxDocument::MapItems);
             mapProxy->setCursor(Qt::ClosedHandCursor);
         }
+    } else if (type == WidgetType::typeId(WidgetType::WebMap)) {
+        if (state != LxDocument::MapItems && state != LxDocument::WebMap)
+            openWebMap();
     } else if (type == WidgetType::typeId(WidgetType::PopupWindow)) {
         switch (state) {
         case LxDocument::MapItems:
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
         case LxDocument::WebMap:
+            webMap->reload();
             document->enterEditStatus(previousEditState());
             closedHand();
             break;
@@ -1223,6 +1300,158 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
             break;
         }
     }
-    // The web-map item loads the web map and enters its state once the
-    // stage shows a web map.
+}
+
+void LxScene::openWebMap()
+{
+    webMap->stopped = false;
+    if (webMap->loading) {
+        if (loadingDialog)
+            loadingDialog->show();
+        return;
+    }
+    if (webMap->loadOk) {
+        // The page is there: its markers go on again at once.
+        webMap->reloaded = false;
+        loadingFinished();
+        panoProxy->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (loadingDialog)
+        loadingDialog->show();
+    webMap->load();
+}
+
+void LxScene::leaveWebMap()
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    if (document->currentPano)
+        document->currentPano->imageLock = 0;
+    // Reloading clears the page's markers; the next opening puts the list's
+    // markers on afresh.
+    webMap->reload();
+    document->enterEditStatus(previousEditState());
+    panoProxy->setCursor(Qt::ClosedHandCursor);
+}
+
+void LxScene::loadingProgress(int percent)
+{
+    if (loadingDialog)
+        loadingDialog->setValue(percent);
+}
+
+void LxScene::loadingCanceled()
+{
+    webMap->stop();
+}
+
+void LxScene::loadingFinished()
+{
+    if (webMap->stopped || !document)
+        return;
+    if (!webMap->reloaded) {
+        if (webMap->loadOk)
+            addWebMapMarkers();
+        document->enterEditStatus(LxDocument::WebMap);
+    }
+    // Only the first load shows the dialog. Setting its value may run the
+    // event loop, which may bring this very call: it goes later.
+    if (loadingDialog) {
+        loadingDialog->hide();
+        loadingDialog->deleteLater();
+        loadingDialog = nullptr;
+    }
+    stageFrame->setCursor(Qt::ArrowCursor);
+    webMap->stopped = false;
+}
+
+void LxScene::addWebMapMarkers()
+{
+    // Pictures kept relative belong to the project's folder.
+    const QDir folder = QFileInfo(document->filePath).absoluteDir();
+    const auto absolute = [&folder](QString path) {
+        if (path.isEmpty())
+            return path;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QDir::cleanPath(folder.absoluteFilePath(path));
+    };
+    // The page numbers its markers in the order they come, from 0.
+    int index = 0;
+    for (WidgetItem *item : std::as_const(document->webMapInfo.items)) {
+        auto *marker = dynamic_cast<WebMapMarker *>(item);
+        if (!marker)
+            continue;
+        item->setParentItem(webMapProxy);
+        marker->markerId = index++;
+        // An item without a picture gives the page no size.
+        const QSize size = marker->pictureSize().expandedTo(QSize(0, 0));
+        webMap->addMarkerForOnload(item->panoAnchor.imageX, item->panoAnchor.imageY,
+                                   absolute(marker->normalPicture()), absolute(marker->overPicture()),
+                                   absolute(marker->pressPicture()), size.width(), size.height());
+    }
+    webMap->addMarkersFinished();
+}
+
+void LxScene::createMarkerItem(int tool, const QString &record)
+{
+    const std::optional<WebMapMarkerRecord> parsed = WebMapMarkerRecord::only(record);
+    if (!parsed || !document || (tool != WidgetType::Hotspot && tool != WidgetType::Radar)
+        || !hasActiveStack())
+        return;
+    std::unique_ptr<WidgetItem> made(ItemFactory::make(tool));
+    auto *marker = dynamic_cast<WebMapMarker *>(made.get());
+    if (!marker)
+        return;
+    marker->markerId = parsed->index;
+    made->panoAnchor.imageX = parsed->latitude;
+    made->panoAnchor.imageY = parsed->longitude;
+    made->setRect(0, 0, 0, 0);
+    made->resizable = false;
+    document->pushCommand(new CCreateCmd(webMapProxy, made.get(), &document->webMapInfo.items,
+                                         QPointF(parsed->x, parsed->y), true));
+}
+
+void LxScene::webMapViewChanged(GLatLng centre, int zoom)
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    if (GMapItem *item = document->gmapItem()) {
+        item->initLatLng = centre;
+        item->zoomLevel = zoom;
+    }
+}
+
+void LxScene::webMapSelectionChanged(const QString &records)
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    if (records.isEmpty()) {
+        // A click beside the markers shows the web-map item's panel.
+        clearSelection();
+        if (GMapItem *item = document->gmapItem())
+            document->selectItems(QList<QGraphicsItem *>{item});
+        return;
+    }
+    const std::optional<WebMapMarkerRecord> selected = WebMapMarkerRecord::first(records);
+    if (!selected)
+        return;
+    clearSelection();
+    for (WidgetItem *item : std::as_const(document->webMapInfo.items)) {
+        auto *marker = dynamic_cast<WebMapMarker *>(item);
+        if (!marker || marker->markerId != selected->index)
+            continue;
+        item->panoAnchor.imageX = selected->latitude;
+        item->panoAnchor.imageY = selected->longitude;
+        item->setSelected(true);
+    }
+}
+
+void LxScene::webMapMarkerAdded(int tool, const QString &record)
+{
+    if (!document || document->editState != LxDocument::WebMap)
+        return;
+    clearSelection();
+    createMarkerItem(tool, record);
+    emit resetWidgetType();
 }

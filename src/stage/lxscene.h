@@ -1,12 +1,14 @@
 // The stage of one project: the scene on which the author lays out the
 // viewer's skin. It holds the fixed furniture (the stage frame, the panorama
-// and map viewers, the loading-bar preview, the lock and close buttons),
+// and map viewers, the web map, the loading-bar preview, the lock and close
+// buttons),
 // follows the document's edit state and selections by moving the widget items
 // of the edited container onto the stage, and makes new items and copies
 // through undo commands.
 #pragma once
 
 #include "stage/stagealignment.h"
+#include "widgets/glatlng.h"
 
 #include <QGraphicsScene>
 #include <QPixmap>
@@ -17,10 +19,12 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class ActMenu;
 class DataSelectQMenu;
+class GMap2;
 class LxDocument;
 class LxPanoInfo;
 class LxPlayer;
@@ -28,8 +32,10 @@ class LxProgressBar;
 class PopWindow;
 class QGraphicsPolygonItem;
 class QGraphicsProxyWidget;
+class QProgressDialog;
 class QPushButton;
 class SceneViewerItem;
+class ThumbnailItem;
 class WidgetItem;
 
 class LxScene : public QGraphicsScene
@@ -78,6 +84,12 @@ public:
     // Copies the one selected widget item; nothing with any other selection.
     void copySelectedItem();
 
+    // The web map shown over the web-map item in edit state 4.
+    GMap2 *webMapWidget() const { return webMap; }
+    // The index of the item's marker on the web map when the item stands for
+    // one in the list (the document's web-map list), else -1.
+    int webMapMarkerOf(const QGraphicsItem *item, const QVector<WidgetItem *> *list) const;
+
     // Line up the selected widget items on a common edge or centre line, or
     // space them evenly; every move of one call is undone in one step.
     void leftAlignItem();
@@ -98,8 +110,12 @@ public:
     LxPlayer *mapPlayer = nullptr;
     QGraphicsProxyWidget *mapProxy = nullptr;
     QGraphicsProxyWidget *lockProxy = nullptr;
-    // Shows the web map in edit state 4; null while the stage has no web map.
+    // The web map and its proxy, shown over the web-map item in edit state
+    // 4; the web map's marker items sit on the proxy.
+    GMap2 *webMap = nullptr;
     QGraphicsProxyWidget *webMapProxy = nullptr;
+    // Shown while the web map first loads; gone after the first load ends.
+    QPointer<QProgressDialog> loadingDialog;
     LxProgressBar *progressBar = nullptr;
     QPushButton *lockButton = nullptr;
     QPixmap lockPixmap;
@@ -118,6 +134,9 @@ public:
     QGraphicsPolygonItem *polygonPreview = nullptr;
     // The panorama or map menu of the last right click; replaced by the next.
     std::unique_ptr<DataSelectQMenu> dataMenu;
+    // Stands in for the progress dialog of a new thumbnail strip when set:
+    // told the percentages, answers false to cancel.
+    std::function<bool(int percent)> thumbnailProgress;
     // The actions menu of a right click on a widget item, made on first use
     // and bound to the item clicked last.
     std::unique_ptr<ActMenu> actionMenu;
@@ -160,7 +179,12 @@ private slots:
     void selectionChanged();
     void stageChanged();
     void editStateChanged(int nEditState);
+    void loadingProgress(int percent);
+    // The web map's page loaded: its markers go on and the web map is
+    // edited, unless the load was stopped or was a reload.
+    void loadingFinished();
     void buttonToggled();
+    void loadingCanceled();
 
 private:
     // The stage's rectangle, centred in the desktop.
@@ -173,8 +197,9 @@ private:
     // Moves the selected widget items as the operation says and records the
     // moves as one command on the active stack.
     void arrangeSelection(StageAlignment::Operation operation);
-    // A new item of the tool's kind, or null when the tool makes none.
-    WidgetItem *newPrototype(int tool) const;
+    // Makes the thumbnails of a new strip under a progress dialog, then
+    // names the panoramas that gave none; false when the author cancelled.
+    bool generateThumbnails(ThumbnailItem *strip);
     // Renames a new pop-up window while the document has one of its name.
     void giveWindowFreeName(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
@@ -202,7 +227,18 @@ private:
     // Takes a polygon shape off the stage and deletes it.
     void discardPolygonItem(QGraphicsPolygonItem *&item);
     QGraphicsPolygonItem *addPolygonShape(const QPolygonF &polygon);
-    void releaseOnWebMap();
+    // The web map's page loads, or is shown at once when it has loaded.
+    void openWebMap();
+    // Puts every marker item of the web-map list on the page.
+    void addWebMapMarkers();
+    // Leaves the web map the way a double-click does: its page reloads.
+    void leaveWebMap();
+    // Makes an item of the tool's marker kind from a marker record.
+    void createMarkerItem(int tool, const QString &record);
+    // What the page pushes while the web map is edited.
+    void webMapViewChanged(GLatLng centre, int zoom);
+    void webMapSelectionChanged(const QString &records);
+    void webMapMarkerAdded(int tool, const QString &record);
     void openContextMenu(QPoint screenPos);
     void popupDataMenu(int kind, QPoint screenPos);
     // Binds the actions menu to the item and pops it up.

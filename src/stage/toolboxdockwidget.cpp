@@ -134,7 +134,12 @@ void ToolBoxDockWidget::editStateChanged(int nEditState)
 
 void ToolBoxDockWidget::MapItemChanged(int)
 {
-    if (document)
+    // Only where a map viewer can be placed: elsewhere the tool stays off,
+    // also when an undo takes the project's map viewer away.
+    if (!document)
+        return;
+    const int state = document->editState;
+    if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
         ui->pMapBtn->setEnabled(!document->hasItemOfType(WidgetType::Map));
 }
 

@@ -4,6 +4,7 @@
 #include "stage/eventtransform.h"
 #include "stage/resizehandle.h"
 #include "stage/widgettype.h"
+#include "viewer/lxplayer.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
@@ -78,6 +79,14 @@ void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         painter->drawRect(contentRect);
 
     setGripsVisible(option->state.testFlag(QStyle::State_Selected) && resizable);
+}
+
+void WidgetItem::placeCentredOn(QPointF centre)
+{
+    center = centre;
+    setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
+    if (player)
+        player->mapItemToPano(this);
 }
 
 void WidgetItem::moveTopLeftTo(QPointF topLeft)

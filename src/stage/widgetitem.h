@@ -46,6 +46,11 @@ public:
     // Draws the content with the origin at its top-left corner.
     virtual void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) = 0;
 
+    // What most kinds' setCenter does first: stores the centre, moves the
+    // item so that its rect is centred on it, and has the viewer under it
+    // work out the item's place in the panorama.
+    void placeCentredOn(QPointF centre);
+
     // Moves the item through setCenter so that its top-left corner lands on
     // the point, in its parent's coordinates.
     void moveTopLeftTo(QPointF topLeft);

@@ -14,9 +14,6 @@
 
 namespace PanelFields {
 
-const QString fieldStyle = QStringLiteral("background-color: rgb(200, 200, 200);");
-const QString swatchStyle = QStringLiteral("background-color: rgba(230, 230, 230, 230);");
-
 QPalette labelPalette(QPalette::ColorRole textRole)
 {
     QPalette palette;
@@ -45,11 +42,7 @@ QLabel *addLabel(QWidget *parent, const QString &objectName, const QRect &geomet
 
 QLineEdit *addField(QWidget *parent, const QString &objectName, const QRect &geometry)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    field->setGeometry(geometry);
-    field->setStyleSheet(fieldStyle);
-    return field;
+    return PanelLook::makeField(parent, objectName.toLatin1().constData(), geometry);
 }
 
 void addGeometryValidators(QWidget *owner, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y)

@@ -3,6 +3,8 @@
 // every panel fills from its item and writes back.
 #pragma once
 
+#include "widgets/panellook.h"
+
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -15,9 +17,9 @@ class WidgetItem;
 
 namespace PanelFields {
 
-// Input fields; colour buttons; the panel's dark grey background.
-extern const QString fieldStyle;
-extern const QString swatchStyle;
+// Input fields and colour buttons look as on the other kinds' panels.
+using PanelLook::fieldStyle;
+using PanelLook::swatchStyle;
 
 // White text on the panel's grey, greyed when disabled.
 QPalette labelPalette(QPalette::ColorRole textRole = QPalette::WindowText);

@@ -1,6 +1,5 @@
 #include "widgets/popwindow.h"
 
-#include "viewer/lxplayer.h"
 #include "widgets/popupwndprowidget.h"
 
 #include <QFontMetrics>
@@ -81,10 +80,7 @@ WidgetItem *PopWindow::clone()
 
 void PopWindow::setCenter(QPointF centre)
 {
-    center = centre;
-    setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
-    if (player)
-        player->mapItemToPano(this);
+    placeCentredOn(centre);
     if (panel)
         panel->setItems({this});
 }

@@ -19,11 +19,14 @@
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
 #include "viewer/frameeditor.h"
 #include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmapitem.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
 #include "viewer/timelinewidget.h"
@@ -162,6 +165,7 @@ private slots:
     void arrangeCommandsReachTheStage_data();
     void arrangeCommandsReachTheStage();
     void closingWithItemsOnTheStage();
+    void webMapToolMakesTheOneWebMap();
     void layoutAndRecentFilesSurviveRestart();
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
@@ -977,6 +981,50 @@ void TestMainWindow::closingWithItemsOnTheStage()
     QCOMPARE(m_window->projectWindows().size(), 1);
     m_window.reset();
     settle();
+}
+
+void TestMainWindow::webMapToolMakesTheOneWebMap()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *window = m_window->projectWindows().first();
+    LxDocument *document = window->document();
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QAbstractButton *webMapTool =
+        m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::WebMap);
+    QVERIFY(webMapTool->isEnabled());
+
+    webMapTool->click();
+    LxView *view = window->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(window->scene()->stageFrame->sceneBoundingRect().center()));
+    QVERIFY(document->gmapItem());
+    QCOMPARE(GMapItem::nameCounter, 2);
+    // One web map a project: the tool is off while it exists.
+    QVERIFY(!webMapTool->isEnabled());
+    m_window->undoGroup()->activeStack()->undo();
+    QVERIFY(!document->gmapItem());
+    QVERIFY(webMapTool->isEnabled());
+    m_window->undoGroup()->activeStack()->redo();
+    QVERIFY(!webMapTool->isEnabled());
+
+    // Selecting the web map shows its panel.
+    GMapItem *item = document->gmapItem();
+    window->scene()->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(item->sceneBoundingRect().center()));
+    PropertyDockWidget *dock = m_window->propertyDock();
+    auto *panel = static_cast<GMapProWidget *>(dock->panel(GMapItem::Type));
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundItems(), QList<GMapItem *>{item});
+
+    // Closing the project gives the one number it used back.
+    m_ui->messageAnswers << QMessageBox::Discard;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(GMapItem::nameCounter, 1);
+    QVERIFY(panel->boundItems().isEmpty());
+    QVERIFY(!panel->liveMap());
 }
 
 void TestMainWindow::layoutAndRecentFilesSurviveRestart()

@@ -4,6 +4,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "countedwidgetitem.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "testsupport.h"
@@ -79,6 +80,7 @@ private slots:
     void addTourCoversEveryPanorama();
     void removePopWndActionsReachesEveryItem();
     void popupWindowsAsTheActionsSeeThem();
+    void skinItemsThatNeverReachedAStageGoWithIt();
 
 private:
     LxDocument *m_doc = nullptr;
@@ -527,6 +529,23 @@ void TestLxDocument::popupWindowsAsTheActionsSeeThem()
     QCOMPARE(windows.first().anchor, 2);
     QCOMPARE(windows.first().position, QPointF(30, 40));
     QCOMPARE(windows.first().size, QSizeF(200, 100));
+}
+
+void TestLxDocument::skinItemsThatNeverReachedAStageGoWithIt()
+{
+    // As the project reader leaves them when no stage is made, or the
+    // project fails to open after its skin was read.
+    CountedWidgetItem::alive = 0;
+    CountedWidgetItem placed;
+    CountedWidgetItem held;
+    placed.setParentItem(&held);
+    {
+        LxDocument document(QStringLiteral("/tmp/project/read.lx"));
+        document.stageItems << new CountedWidgetItem << new CountedWidgetItem << &placed;
+    }
+    // The items that stand somewhere stay their holders'.
+    QCOMPARE(CountedWidgetItem::alive, 2);
+    placed.setParentItem(nullptr);
 }
 
 QTEST_MAIN(TestLxDocument)

@@ -19,9 +19,14 @@
 #include "stage/widgettype.h"
 #include "testsupport.h"
 #include "widgets/comboxitem.h"
+#include "widgets/flashitem.h"
+#include "widgets/gmapitem.h"
 #include "widgets/imageitem.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,6 +108,71 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                           .arg(fontToText(box->font), colorToText(box->fontColor), colorToText(box->bgColor),
                                colorToText(box->borderColor), colorToText(box->scrollButtonColor),
                                colorToText(box->selectedItemBgColor));
+        }
+        if (const auto *flash = dynamic_cast<const FlashItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  flash %1 %2 anchor %3 inScene %4 at %5,%6 yaw %7 pitch %8")
+                          .arg(flash->filePath, colorToText(flash->bgColor))
+                          .arg(flash->anchor)
+                          .arg(flash->anchoredToImage)
+                          .arg(number(flash->panoAnchor.imageX), number(flash->panoAnchor.imageY),
+                               number(flash->panoAnchor.yaw), number(flash->panoAnchor.pitch));
+        }
+        if (const auto *video = dynamic_cast<const VideoItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  video %1 | %2 | %3 anchor %4 inScene %5 auto %6 loop %7")
+                          .arg(video->filePath, video->initEndFilePath, colorToText(video->bgColor))
+                          .arg(video->anchor)
+                          .arg(video->anchoredToImage)
+                          .arg(video->autoPlay)
+                          .arg(video->loop);
+            lines << indent
+                    + QStringLiteral("  style %1 %2 %3 at %4,%5 yaw %6 pitch %7")
+                          .arg(QString::number(video->style), colorToText(video->trackColor),
+                               colorToText(video->slideColor), number(video->panoAnchor.imageX),
+                               number(video->panoAnchor.imageY), number(video->panoAnchor.yaw),
+                               number(video->panoAnchor.pitch));
+        }
+        if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item)) {
+            QStringList cells;
+            for (int i = 0; i < strip->fileNames.size(); ++i) {
+                cells << QString(strip->fileNames.at(i)).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                        + QLatin1Char('=') + strip->sceneNames.value(i)
+                        + (strip->thumbnails.value(i).isNull() ? QStringLiteral(" (none)") : QString());
+            }
+            lines << indent
+                    + QStringLiteral("  strip style %1 anchor %2 cells %3x%4 show %5 colours %6 font %7 | %8")
+                          .arg(strip->style)
+                          .arg(strip->anchor)
+                          .arg(strip->cellWidth)
+                          .arg(strip->cellHeight)
+                          .arg(strip->isShowName)
+                          .arg(QStringList{colorToText(strip->nameColor), colorToText(strip->clickColor),
+                                           colorToText(strip->overColor), colorToText(strip->normalColor),
+                                           colorToText(strip->slideColor)}
+                                   .join(QLatin1Char(' ')),
+                               strip->nameFont.family(), cells.join(QStringLiteral(", ")));
+        }
+        if (const auto *map = dynamic_cast<const MapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  map %1 %2 alpha %3 mode %4 hide %5 visited %6 anchor %7")
+                          .arg(colorToText(map->bgColor), colorToText(map->borderColor))
+                          .arg(map->alpha)
+                          .arg(map->displayMode)
+                          .arg(map->hideMapViewer)
+                          .arg(map->markedItemVisited)
+                          .arg(map->anchor);
+        }
+        if (const auto *map = dynamic_cast<const GMapItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  web map %1,%2 zoom %3 visited %4 navigator %5 %6 %7 anchor %8")
+                          .arg(QString::number(map->initLatLng.latitude, 'g', 14),
+                               QString::number(map->initLatLng.longitude, 'g', 14))
+                          .arg(map->zoomLevel)
+                          .arg(map->diffVisited)
+                          .arg(map->isShowNavigator)
+                          .arg(colorToText(map->backgroundColor), colorToText(map->borderColor))
+                          .arg(map->anchor);
         }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
@@ -194,6 +264,8 @@ public:
         saveImage(QStringLiteral("map/ground.png"), 8, 8);
         saveImage(QStringLiteral("map/upper.png"), 8, 6);
         saveImage(QStringLiteral("resource/image/portrait.png"), 30, 20);
+        saveImage(QStringLiteral("resource/image/Thumbnail_sphere.png"), 80, 40);
+        saveImage(QStringLiteral("resource/image/Thumbnail_cylinder.png"), 80, 40);
     }
 
     QString path(const QString &relative) const { return dir.filePath(relative); }
@@ -312,6 +384,7 @@ void TestProjectFile::fixtureOpens()
     ProjectCopy copy;
     LxDocument document(copy.filePath);
     QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QSignalSpy mapCounts(&document, &LxDocument::MapItemCountChanged);
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
 
@@ -348,7 +421,23 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(hall.yaw, 12.345678f);
     QCOMPARE(hall.pitch, -10.0f);
     QCOMPARE(hall.minFov, 20.0f);
-    QVERIFY(hall.items.isEmpty());   // a hotspot (no stored form yet) and a window
+    // A hotspot (no stored form yet), a Flash movie and a window.
+    QCOMPARE(hall.items.size(), 1);
+    auto *intro = dynamic_cast<FlashItem *>(hall.items.first());
+    QVERIFY(intro);
+    QCOMPARE(intro->name, QStringLiteral("Intro"));
+    QCOMPARE(intro->filePath, copy.path(QStringLiteral("resource/video/intro.swf")));
+    QCOMPARE(intro->bgColor, QColor(1, 2, 3, 4));
+    QCOMPARE(intro->anchor, 4);
+    // Anchored to the image: the point is kept, the stage place is not.
+    QVERIFY(intro->anchoredToImage);
+    QCOMPARE(intro->pos(), QPointF(0, 0));
+    QCOMPARE(intro->panoAnchor.imageX, 1200.0);
+    QCOMPARE(intro->panoAnchor.imageY, 640.0);
+    QCOMPARE(intro->panoAnchor.yaw, 123.456789);
+    QCOMPARE(intro->rect().size(), QSizeF(120, 90));
+    QCOMPARE(intro->actionModel.rowCount(), 2);
+    QCOMPARE(FlashItem::nameCounter, 2);
 
     // A "Fov" child with only the initial field sets the others to 0.
     const LxPanoInfo &garden = *panos.at(1);
@@ -390,6 +479,21 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(quick.at(1)->pano, panos.at(3));
     QCOMPARE(document.currentTour, nullptr);
 
+    // The video, the strip, the map viewer, the web map, the text area and
+    // the two combo boxes are the stage items.
+    QCOMPARE(document.stageItems.size(), 7);
+    const GMapItem *webMap = document.gmapItem();
+    QVERIFY(webMap);
+    QCOMPARE(webMap->name, QStringLiteral("City map"));
+    QCOMPARE(webMap->anchor, 5);
+    QCOMPARE(webMap->pos(), QPointF(600, 40.5));
+    QCOMPARE(webMap->rect().size(), QSizeF(300, 200));
+    QCOMPARE(webMap->initLatLng.latitude, 48.856614);
+    QCOMPARE(webMap->initLatLng.longitude, 2.3522219);
+    QCOMPARE(webMap->zoomLevel, 12);
+    QVERIFY(!webMap->diffVisited);
+    QVERIFY(webMap->isShowNavigator);
+    QCOMPARE(GMapItem::nameCounter, 2);
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
@@ -408,7 +512,7 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(!info->hideClosedButton);
     // The image in display mode 0 takes its picture's size; its path is
     // absolute once read.
-    QCOMPARE(info->items.size(), 1);
+    QCOMPARE(info->items.size(), 2);
     auto *portrait = dynamic_cast<ImageItem *>(info->items.first());
     QVERIFY(portrait);
     QCOMPARE(portrait->name, QStringLiteral("Portrait"));
@@ -420,34 +524,101 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(!portrait->resizable);
     QCOMPARE(portrait->actionModel.rowCount(), 1);
     QCOMPARE(ImageItem::nameCounter, 2);
+    // Then the video.
+    auto *guide = dynamic_cast<VideoItem *>(info->items.at(1));
+    QVERIFY(guide);
+    // No "InnerScene": placed by its stage position.
+    QVERIFY(!guide->anchoredToImage);
+    QCOMPARE(guide->pos(), QPointF(5, 130));
+    QVERIFY(guide->filePath.isEmpty());
+    // A poster that cannot be read keeps its path and shows the placeholder.
+    QCOMPARE(guide->initEndFilePath, copy.path(QStringLiteral("resource/image/missing_poster.png")));
+    QCOMPARE(guide->pixmap.size(), QSize(65, 83));
+    QVERIFY(!guide->autoPlay && guide->loop);
+    QCOMPARE(guide->bgColor, QColor(0, 0, 0, 0));
+    // Numbers this version does not know are kept.
+    QCOMPARE(guide->anchor, 9);
+    QCOMPARE(guide->style, 3);
+    QCOMPARE(guide->actionModel.rowCount(), 1);
+
+    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.at(0));
+    QVERIFY(welcome);
+    QCOMPARE(welcome->pos(), QPointF(99.5, 20));
+    QCOMPARE(welcome->filePath, copy.path(QStringLiteral("resource/video/welcome.flv")));
+    QVERIFY(welcome->initEndFilePath.isEmpty());
+    QCOMPARE(welcome->pixmap.size(), QSize(65, 83));
+    // "AutoPlay" 2 is on; "Loop" yes is off.
+    QVERIFY(welcome->autoPlay);
+    QVERIFY(!welcome->loop);
+    QCOMPARE(welcome->style, int(VideoItem::NoBarStyle));
+    QCOMPARE(welcome->trackColor, QColor(10, 20, 30, 255));
+    QCOMPARE(welcome->slideColor, QColor(40, 50, 60, 70));
+    QCOMPARE(VideoItem::nameCounter, 4);
     QCOMPARE(gallery->rect(), QRectF(0, 0, 640, 480));
     QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 200));
     QCOMPARE(gallery->alpha, 75);
     QCOMPARE(PopWindow::nameCounter, 7);
 
+    // The strip keeps its stored size and finds its thumbnails in the
+    // project's folder, whichever separator names them; a missing one keeps
+    // its place.
+    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(1));
+    QCOMPARE(strip->type(), int(ThumbnailItem::Type));
+    QCOMPARE(strip->name, QStringLiteral("Strip"));
+    QCOMPARE(strip->style, 1);
+    QCOMPARE(strip->rect().size(), QSizeF(90, 300));
+    QCOMPARE(strip->pos(), QPointF(20, 300));
+    QCOMPARE(strip->anchor, 6);
+    QVERIFY(strip->isShowName);
+    QCOMPARE(strip->slideColor, QColor(247, 229, 255, 200));
+    QCOMPARE(strip->clickColor, QColor(1, 2, 3));
+    QCOMPARE(strip->sceneNames, QStringList({"Hall", "Garden", ""}));
+    QCOMPARE(strip->thumbnails.size(), 3);
+    QVERIFY(!strip->thumbnails.at(0).isNull());
+    QVERIFY(!strip->thumbnails.at(1).isNull());
+    QVERIFY(strip->thumbnails.at(2).isNull());
+    QVERIFY(strip->actionModel.actions().isEmpty());
+    QCOMPARE(ThumbnailItem::nameCounter, 4);
+
+    // Reading the map viewer tells the tool box; its background alpha
+    // follows the opacity read.
+    auto *map = static_cast<MapItem *>(document.stageItems.at(2));
+    QCOMPARE(map->name, QStringLiteral("Plan"));
+    QCOMPARE(map->alpha, 30);
+    QCOMPARE(map->bgColor, QColor(255, 255, 255, 76));
+    QCOMPARE(map->displayMode, int(MapItem::BestFit));
+    QVERIFY(map->hideMapViewer);
+    QVERIFY(!map->markedItemVisited);
+    QCOMPARE(map->anchor, 2);
+    QCOMPARE(map->rect().size(), QSizeF(300, 200));
+    QVERIFY(map->actionModel.actions().isEmpty());
+    QCOMPARE(MapItem::nameCounter, 2);
+    QCOMPARE(mapCounts.count(), 1);
+    QCOMPARE(mapCounts.first().first().toInt(), 2);
+    QVERIFY(document.hasItemOfType(WidgetType::Map));
+
     // The skin's text area and combo boxes.
-    QCOMPARE(document.stageItems.size(), 3);
-    auto *welcome = dynamic_cast<TextAreaItem *>(document.stageItems.at(0));
-    QVERIFY(welcome);
-    QCOMPARE(welcome->name, QStringLiteral("Welcome"));
-    QCOMPARE(welcome->pos(), QPointF(40, 60));
-    QCOMPARE(welcome->rect(), QRectF(0, 0, 220, 90));
-    QCOMPARE(welcome->alignStyle, 2);
-    QCOMPARE(welcome->anchor, 6);
+        auto *welcomeText = dynamic_cast<TextAreaItem *>(document.stageItems.at(4));
+    QVERIFY(welcomeText);
+    QCOMPARE(welcomeText->name, QStringLiteral("Welcome"));
+    QCOMPARE(welcomeText->pos(), QPointF(40, 60));
+    QCOMPARE(welcomeText->rect(), QRectF(0, 0, 220, 90));
+    QCOMPARE(welcomeText->alignStyle, 2);
+    QCOMPARE(welcomeText->anchor, 6);
     // The percentages decide the alphas; one above 100 is taken as 100.
-    QCOMPARE(welcome->bgAlpha, 50);
-    QCOMPARE(welcome->bgColor, QColor(10, 20, 30, 127));
-    QCOMPARE(welcome->bdAlpha, 100);
-    QCOMPARE(welcome->bdColor.alpha(), 255);
-    QCOMPARE(welcome->scrollBarAlpha, 40);
-    QCOMPARE(welcome->scrollBarColor, QColor(90, 100, 110, 102));
-    QCOMPARE(welcome->text, QStringLiteral("Welcome to the \"museum\"\nOpen daily\n100%1 free"));
-    QCOMPARE(welcome->fontColor, QColor(250, 240, 230));
-    QCOMPARE(welcome->font.pointSize(), 14);
-    QVERIFY(welcome->font.bold());
+    QCOMPARE(welcomeText->bgAlpha, 50);
+    QCOMPARE(welcomeText->bgColor, QColor(10, 20, 30, 127));
+    QCOMPARE(welcomeText->bdAlpha, 100);
+    QCOMPARE(welcomeText->bdColor.alpha(), 255);
+    QCOMPARE(welcomeText->scrollBarAlpha, 40);
+    QCOMPARE(welcomeText->scrollBarColor, QColor(90, 100, 110, 102));
+    QCOMPARE(welcomeText->text, QStringLiteral("Welcome to the \"museum\"\nOpen daily\n100%1 free"));
+    QCOMPARE(welcomeText->fontColor, QColor(250, 240, 230));
+    QCOMPARE(welcomeText->font.pointSize(), 14);
+    QVERIFY(welcomeText->font.bold());
     QCOMPARE(TextAreaItem::nameCounter, 3);
 
-    auto *rooms = dynamic_cast<ComboxItem *>(document.stageItems.at(1));
+    auto *rooms = dynamic_cast<ComboxItem *>(document.stageItems.at(5));
     QVERIFY(rooms);
     QCOMPARE(rooms->entries, QStringList{QStringLiteral("Hall")});
     QCOMPARE(rooms->shownText(), QStringLiteral("Hall"));
@@ -458,7 +629,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(rooms->bgColor, QColor(20, 30, 40));
     QCOMPARE(rooms->selectedItemBgColor, QColor(7, 8, 9));
     // An empty stored entry is no entry: the box shows its name.
-    auto *tourBox = dynamic_cast<ComboxItem *>(document.stageItems.at(2));
+    auto *tourBox = dynamic_cast<ComboxItem *>(document.stageItems.at(6));
     QVERIFY(tourBox);
     QVERIFY(tourBox->entries.isEmpty());
     QCOMPARE(tourBox->shownText(), QStringLiteral("Tours"));
@@ -484,6 +655,8 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     // Reals keep six significant digits: the initial pan typed as 12.345678
     // comes back as 12.3457.
     QCOMPARE(reopened.panoModel.records.at(0)->yaw, 12.3457f);
+    // So does the yaw of a Flash movie: 123.456789 comes back as 123.457.
+    QCOMPARE(reopened.panoModel.records.at(0)->items.first()->panoAnchor.yaw, 123.457);
     // The window rectangle starts where the window is.
     QCOMPARE(reopened.popWndModel.popWindowAt(1)->rect(), QRectF(100, 50.5, 500, 350));
 

@@ -1,8 +1,10 @@
 #include "actions/lxactmutesoundbehavior.h"
 #include "countedwidgetitem.h"
+#include "fakeuiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "fakewidgetitem.h"
+#include "properties/propertydockwidget.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
@@ -12,13 +14,18 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/comboxitem.h"
+#include "widgets/flashitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 
 #include <QGraphicsProxyWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -48,9 +55,15 @@ private slots:
 
     void toolClickCreatesInContainer_data();
     void toolClickCreatesInContainer();
+    void stripAndMapViewerTools_data();
+    void stripAndMapViewerTools();
+    void cancelledStripPushesNothing();
+    void panoramaWithoutThumbnailIsNamedOnce();
     void copyLandsAtCornerSelectedAndNumbered();
     void skinToolsMakeItems_data();
     void skinToolsMakeItems();
+    void mediaToolsMakeItems_data();
+    void mediaToolsMakeItems();
     void newWindowNeverTakesATakenName();
     void copyOfLoadingBar();
     void copyOfEditedWindowJoinsWindowList();
@@ -183,6 +196,213 @@ void TestStageEditing::toolClickCreatesInContainer()
     QCOMPARE(list->last(), item);
     QCOMPARE(item->parentItem(), container);
     QCOMPARE(item->pos(), QPointF(10, 40));
+}
+
+void TestStageEditing::mediaToolsMakeItems_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("anchored");
+
+    for (int tool : {int(WidgetType::Flash), int(WidgetType::Video)}) {
+        const QByteArray kind = tool == WidgetType::Flash ? "Flash" : "video";
+        QTest::newRow(kind + " on the skin") << 1 << tool << false;
+        QTest::newRow(kind + " on a panorama") << 2 << tool << true;
+        QTest::newRow(kind + " in a pop-up window") << 5 << tool << false;
+    }
+}
+
+void TestStageEditing::mediaToolsMakeItems()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(bool, anchored);
+    FlashItem::nameCounter = 1;
+    VideoItem::nameCounter = 1;
+    PropertyDockWidget dock;
+    dock.setDocument(m_stage->document);
+    enter(state);
+    LxScene *scene = m_stage->scene;
+    emit m_stage->document->setWidgetType(tool);
+    QVector<WidgetItem *> *list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
+    QGraphicsItem *container = scene->containerForEditState();
+    QVERIFY(list && container);
+    const QVector<WidgetItem *> before = *list;
+
+    scene->createItem(container->mapToScene(250, 200));
+    QCOMPARE(list->size(), before.size() + 1);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->type(), WidgetType::typeId(tool));
+    QCOMPARE(item->name, QString(tool == WidgetType::Flash ? "Flash1" : "Video1"));
+    QCOMPARE(item->rect().size(), QSizeF(80, 80));
+    QCOMPARE(item->pos(), QPointF(210, 160));
+    QCOMPARE(item->anchoredToImage, anchored);
+    QCOMPARE(item->parentItem(), container);
+    // The new item is selected alone, and its panel shows it.
+    QCOMPARE(dock.shownPanel(), dock.panel(item->type()));
+
+    // A copy keeps the kind's fields, not the actions.
+    item->actionModel.addAction(new LxActMuteSoundBehavior);
+    if (auto *flash = dynamic_cast<FlashItem *>(item)) {
+        flash->filePath = QStringLiteral("resource/video/intro.swf");
+        flash->anchor = 8;
+    } else {
+        auto *video = static_cast<VideoItem *>(item);
+        video->filePath = QStringLiteral("resource/video/clip.flv");
+        video->style = 1;
+        video->anchor = 8;
+    }
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    scene->copySelectedItem();
+    QCOMPARE(list->size(), before.size() + 2);
+    WidgetItem *copy = list->last();
+    QCOMPARE(copy->name, QString(tool == WidgetType::Flash ? "Flash2" : "Video2"));
+    QCOMPARE(copy->anchoredToImage, anchored);
+    QCOMPARE(copy->actionModel.rowCount(), 0);
+    if (auto *flash = dynamic_cast<FlashItem *>(copy)) {
+        QCOMPARE(flash->filePath, QStringLiteral("resource/video/intro.swf"));
+        QCOMPARE(flash->anchor, 8);
+    } else {
+        auto *video = static_cast<VideoItem *>(copy);
+        QCOMPARE(video->filePath, QStringLiteral("resource/video/clip.flv"));
+        QCOMPARE(video->style, 1);
+        QCOMPARE(video->anchor, 8);
+    }
+
+    // Deleting both and undoing restores the list and the places.
+    const Layout made = layoutOf(*list);
+    scene->clearSelection();
+    item->setSelected(true);
+    copy->setSelected(true);
+    QVERIFY(m_stage->document->pushCommand(new CDeleteCmd(scene, container, list)));
+    QCOMPARE(*list, before);
+    activeStack()->undo();
+    QCOMPARE(layoutOf(*list), made);
+    QCOMPARE(copy->parentItem(), container);
+}
+
+void TestStageEditing::stripAndMapViewerTools_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+
+    QTest::newRow("thumbnail strip on the skin") << 1 << int(WidgetType::Thumbnail);
+    QTest::newRow("thumbnail strip in a pop-up window") << 5 << int(WidgetType::Thumbnail);
+    QTest::newRow("map viewer on the skin") << 1 << int(WidgetType::Map);
+    QTest::newRow("map viewer in a pop-up window") << 5 << int(WidgetType::Map);
+}
+
+void TestStageEditing::stripAndMapViewerTools()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    FakeUiServices dialogs;
+    QTemporaryDir folder;
+    LxDocument *document = m_stage->document;
+    document->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const QStringList names{QStringLiteral("Hall"), QStringLiteral("Garden"), QStringLiteral("Tower")};
+    m_hall->path = TestSupport::writePicture(folder.filePath(QStringLiteral("pano/hall.jpg")), QSize(64, 32), Qt::red);
+    for (int i = 1; i < names.size(); ++i) {
+        m_stage->addPano(names.at(i))->path = TestSupport::writePicture(
+            folder.filePath(QStringLiteral("pano/%1.png").arg(i)), QSize(64, 32), Qt::blue);
+    }
+    QList<int> progress;
+    m_stage->scene->thumbnailProgress = [&progress](int percent) {
+        progress << percent;
+        return true;
+    };
+    QSignalSpy mapCounts(document, &LxDocument::MapItemCountChanged);
+    ThumbnailItem::nameCounter = 4;
+    MapItem::nameCounter = 1;
+
+    enter(state);
+    emit document->setWidgetType(tool);
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(tool);
+    QGraphicsItem *container = m_stage->scene->containerForEditState();
+    const int before = int(list->size());
+    m_stage->scene->createItem(container->mapToScene(250, 200));
+
+    QCOMPARE(list->size(), before + 1);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->type(), WidgetType::typeId(tool));
+    QCOMPARE(item->parentItem(), container);
+    QCOMPARE(item->center, QPointF(250, 200));
+    QCOMPARE(activeStack()->count(), 1);
+    if (tool == WidgetType::Thumbnail) {
+        auto *strip = static_cast<ThumbnailItem *>(item);
+        QCOMPARE(strip->name, QStringLiteral("Thumbnail4"));
+        QCOMPARE(strip->rect().size(), QSizeF(240, 60));
+        QCOMPARE(strip->sceneNames, names);
+        QCOMPARE(strip->thumbnails.size(), 3);
+        QCOMPARE(strip->fileNames.first(), QStringLiteral("resource/image/Thumbnail_hall.jpg"));
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("resource/image/Thumbnail_hall.jpg"))));
+        QCOMPARE(progress, QList<int>({0, 33, 66, 99, 100}));
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(mapCounts.count(), 0);
+        return;
+    }
+    QCOMPARE(item->name, QStringLiteral("Map1"));
+    QCOMPARE(item->rect().size(), QSizeF(320, 240));
+    QVERIFY(progress.isEmpty());
+    // Made, undone and redone: the tool box hears of each.
+    QCOMPARE(mapCounts.count(), 1);
+    QCOMPARE(mapCounts.last().first().toInt(), 2);
+    activeStack()->undo();
+    QCOMPARE(list->size(), before);
+    activeStack()->redo();
+    QCOMPARE(mapCounts.count(), 3);
+
+    // Deleting it, and undoing that, tells the tool box too.
+    m_stage->scene->clearSelection();
+    item->setSelected(true);
+    document->pushCommand(new CDeleteCmd(m_stage->scene, container, list));
+    QCOMPARE(mapCounts.count(), 4);
+    QVERIFY(!list->contains(item));
+    activeStack()->undo();
+    QCOMPARE(mapCounts.count(), 5);
+    QVERIFY(list->contains(item));
+}
+
+void TestStageEditing::cancelledStripPushesNothing()
+{
+    QTemporaryDir folder;
+    LxDocument *document = m_stage->document;
+    document->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    m_hall->path = TestSupport::writePicture(folder.filePath(QStringLiteral("pano/hall.png")), QSize(64, 32), Qt::red);
+    m_stage->scene->thumbnailProgress = [](int percent) { return percent < 100; };
+    enter(LxDocument::GlobalSkin);
+    emit document->setWidgetType(WidgetType::Thumbnail);
+    const int counter = ThumbnailItem::nameCounter;
+    const int before = int(document->stageItems.size());
+    m_stage->scene->createItem(QPointF(300, 300));
+
+    QCOMPARE(document->stageItems.size(), before);
+    QCOMPARE(activeStack()->count(), 0);
+    QCOMPARE(ThumbnailItem::nameCounter, counter);
+    // The thumbnail written before the cancel stays.
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("resource/image/Thumbnail_hall.png"))));
+}
+
+void TestStageEditing::panoramaWithoutThumbnailIsNamedOnce()
+{
+    FakeUiServices dialogs;
+    QTemporaryDir folder;
+    LxDocument *document = m_stage->document;
+    document->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    m_hall->path = folder.filePath(QStringLiteral("pano/missing.jpg"));
+    m_stage->addPano(QStringLiteral("\"%1\" & <b>"))->path = folder.filePath(QStringLiteral("pano/gone.jpg"));
+    m_stage->scene->thumbnailProgress = [](int) { return true; };
+    enter(LxDocument::GlobalSkin);
+    emit document->setWidgetType(WidgetType::Thumbnail);
+    m_stage->scene->createItem(QPointF(300, 300));
+
+    auto *strip = static_cast<ThumbnailItem *>(document->stageItems.last());
+    QCOMPARE(strip->type(), int(ThumbnailItem::Type));
+    QCOMPARE(strip->thumbnails.size(), 2);
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString text = dialogs.messages().first().text;
+    QVERIFY(text.contains(QStringLiteral("Hall")));
+    QVERIFY(text.contains(QStringLiteral("\"%1\" & <b>")));
 }
 
 void TestStageEditing::skinToolsMakeItems_data()

@@ -145,17 +145,25 @@ void TestToolBox::mapToolsOnlyWhileNoneExists()
     QVERIFY(!mapTool->isEnabled());
     QVERIFY(!webMapTool->isEnabled());
 
-    // Removing the last one offers the tool again, whatever the state says.
+    // Removing the last map viewer offers the Map tool again only where a
+    // map viewer can be placed: not while a panorama's items are edited.
+    m_document->editState = LxDocument::PanoramaItems;
     emit m_document->editStateChanged(LxDocument::PanoramaItems);
     m_document->stageItems = {&webMapItem};
     emit m_document->MapItemCountChanged(1);
+    QVERIFY(!mapTool->isEnabled());
+    m_document->editState = LxDocument::GlobalSkin;
+    emit m_document->MapItemCountChanged(1);
     QVERIFY(mapTool->isEnabled());
     QVERIFY(!webMapTool->isEnabled());
+    // The web-map tool still follows its count whatever the state says.
+    m_document->editState = LxDocument::PanoramaItems;
     m_document->stageItems.clear();
     emit m_document->GMapItemCountChanged(1);
     QVERIFY(webMapTool->isEnabled());
 
     // A map inside a pop-up window counts as well.
+    m_document->editState = LxDocument::PopupWindowItems;
     auto *window = new PopWindow;
     window->items.append(new FakeWidgetItem(WidgetType::Map));
     m_document->popWndModel.addPopWindow(window);

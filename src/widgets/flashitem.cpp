@@ -1,0 +1,81 @@
+#include "widgets/flashitem.h"
+
+#include "stage/stageresources.h"
+#include "widgets/flashprowidget.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QPainter>
+
+int FlashItem::nameCounter = 1;
+
+namespace {
+
+QPixmap placeholder()
+{
+    initStageResources();
+    return QPixmap(QStringLiteral(":/Widget/swffile.png"));
+}
+
+} // namespace
+
+FlashItem::FlashItem(QGraphicsItem *parent)
+    : WidgetItem(parent)
+    , pixmap(placeholder())
+{
+    setCursor(Qt::PointingHandCursor);
+    setRect(0, 0, 80, 80);
+    name = QObject::tr("Flash");
+    anchoredToImage = true;
+}
+
+FlashItem::FlashItem(const FlashItem &other)
+    : WidgetItem(other)
+    , pixmap(placeholder())
+    , filePath(other.filePath)
+    , bgColor(other.bgColor)
+    , panel(other.panel)
+    , anchor(other.anchor)
+{
+    setCursor(Qt::PointingHandCursor);
+    anchoredToImage = other.anchoredToImage;
+}
+
+FlashItem::~FlashItem()
+{
+    if (panel)
+        panel->forgetItem(this);
+}
+
+int FlashItem::type() const
+{
+    return Type;
+}
+
+QGraphicsItem *FlashItem::createAt(QPointF centre)
+{
+    WidgetItem *item = clone();
+    item->setCenter(centre);
+    item->name = QStringLiteral("Flash") + QString::number(nameCounter++);
+    return item;
+}
+
+WidgetItem *FlashItem::clone()
+{
+    return new FlashItem(*this);
+}
+
+void FlashItem::setCenter(QPointF centre)
+{
+    placeCentredOn(centre);
+    if (panel)
+        panel->setItems({this});
+}
+
+void FlashItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (pixmap.isNull())
+        return;
+    painter->drawPixmap(QRectF(0, 0, rect().width(), rect().height()), pixmap,
+                        QRectF(0, 0, pixmap.width(), pixmap.height()));
+}

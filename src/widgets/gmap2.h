@@ -1,0 +1,135 @@
+// The web-map bridge: the widget that shows the map page on the stage and
+// drives it. Commands go to the page as scripts that run without waiting;
+// the page pushes what the author does there (the map's view, the selected
+// markers, a marker added with a click, a double-click), and the bridge keeps
+// the last values, so that its getters answer at once. Pushes and answers
+// from a page that has since been reloaded, stopped or closed are dropped.
+// No web engine starts until the page is first loaded.
+#pragma once
+
+#include "widgets/glatlng.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+class QProgressBar;
+class QVBoxLayout;
+class WebMapPage;
+
+class GMap2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GMap2(QWidget *parent = nullptr);
+    ~GMap2() override;
+
+    // Puts the page to drive in place of the web engine page, before the
+    // first load (tests use a fake); the bridge takes it over.
+    void setPage(WebMapPage *page);
+    WebMapPage *page() const;
+
+    // Starts loading the page, with a progress bar over the map.
+    void load();
+
+    // The markers of the page. Pictures are file paths (absolute, either
+    // separator); the page gets them as file addresses. A size that is not
+    // above 0 gives the page's default marker size.
+    void setImagesById(int id, const QString &normal, const QString &over, const QString &press,
+                       int width, int height);
+    // Queues a marker; addMarkersFinished puts the queued markers on the map
+    // in place of those it showed, numbered from 0 in queue order.
+    void addMarkerForOnload(double latitude, double longitude, const QString &normal,
+                            const QString &over, const QString &press, int width, int height);
+    void addMarkersFinished();
+    // Hide a marker and show it again. False when the page has no such
+    // marker (and, for deleting, when it is hidden already).
+    bool deleteMarkerById(int id);
+    bool recoverMarkerById(int id);
+    void setNavigationBarVisible(bool show);
+
+    // What the page last reported; (0, 0), 0 and the empty text before it
+    // reported anything.
+    GLatLng getCenter() const { return m_center; }
+    int getZoom() const { return m_zoom; }
+    // The selected markers as records of the page (see WebMapMarkerRecord).
+    QString getSelectMarker() const { return m_selection; }
+    bool isOK() const { return loadOk; }
+
+    // The page is running a load or a reload.
+    bool loading = false;
+    // The last load ended with the page shown.
+    bool loadOk = false;
+    // The running or last load was a reload, which puts no markers on.
+    bool reloaded = false;
+    // The author cancelled the last load.
+    bool stopped = false;
+    QProgressBar *progressBar = nullptr; // while load runs
+
+signals:
+    void loadingProgress(int percent);
+    // A load or reload ended, shown or not; loadOk tells which.
+    void loadingFinished();
+
+    // Pushes from the page shown now.
+    void viewChanged(GLatLng centre, int zoom);
+    void selectionChanged(const QString &records);
+    // A click with the hotspot (9) or radar (11) tool added a marker.
+    void markerAdded(int tool, const QString &record);
+    void mapDoubleClicked();
+
+public slots:
+    // Fits the page's map to the widget's height; while the page refuses,
+    // tries once more a second later.
+    void adjustWebViewHeight();
+    void setCenter(const GLatLng &latLng);
+    void enableScrollWheelZoom();
+    void disableScrollWheelZoom();
+    void zoomIn();
+    void zoomOut();
+    void setZoom(int zoom);
+    void panTo(const GLatLng &latLng);
+    void panDirection(int dx, int dy);
+    void panLeft();
+    void panRight();
+    void panUp();
+    void panDown();
+    // The stage's tool: with the hotspot or radar tool a click on the map
+    // adds a marker.
+    void setWidgetType(int wtType);
+    // Loads the page again, which clears its markers.
+    void reload();
+    // Stops the running load; the page stays unusable until loaded again.
+    void stop();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The web engine page, made on first use.
+    WebMapPage *ensurePage();
+    void startLoad();
+    void finishLoad(int session, bool ok);
+    void dropProgressBar();
+    bool isCurrent(int session) const;
+    void run(const QString &script);
+    // The file address of a picture path, as the page's scripts take it.
+    static QString pictureLiteral(const QString &path);
+    void noteMarker(int index);
+
+    QPointer<WebMapPage> m_page;
+    QVBoxLayout *m_layout = nullptr;
+    // Every load, reload, stop and the bridge's end start a new session;
+    // only the current one's pushes and answers count.
+    int m_session = 0;
+    GLatLng m_center;
+    int m_zoom = 0;
+    QString m_selection;
+    // The page's markers by index: whether each is hidden.
+    QVector<bool> m_markerHidden;
+    int m_queuedMarkers = 0;
+    QTimer m_heightRetry;
+};

@@ -1,0 +1,217 @@
+#include "widgets/gmapprowidget.h"
+
+#include "properties/propertyresources.h"
+#include "properties/squaredctrl.h"
+#include "stage/lxscene.h"
+#include "widgets/gmap2.h"
+#include "widgets/gmapitem.h"
+
+#include "ui_gmapprowidget.h"
+
+#include <QButtonGroup>
+#include <QIntValidator>
+
+namespace {
+
+// The number a field holds; what is not a number reads as 0.
+double numberIn(const QLineEdit *field)
+{
+    return field->text().toDouble();
+}
+
+} // namespace
+
+GMapProWidget::GMapProWidget(QWidget *parent)
+    : QScrollArea(parent)
+    , ui(std::make_unique<Ui::GMapProWidget>())
+{
+    initPropertyResources();
+    auto *form = new QWidget;
+    ui->setupUi(form);
+    setWidget(form);
+    setWidgetResizable(true);
+    setMinimumWidth(263);
+    resize(263, 355);
+    setWindowTitle(form->windowTitle());
+
+    ui->pWidthLineEdit->setValidator(new QIntValidator(10, 500, this));
+    ui->pHeightLineEdit->setValidator(new QIntValidator(10, 500, this));
+    ui->pXLineEdit->setValidator(new QIntValidator(0, 1000, this));
+    ui->pYLineEdit->setValidator(new QIntValidator(0, 1000, this));
+
+    // Made once, so that one change of a control runs its slot once.
+    for (QLineEdit *field : {ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit})
+        connect(field, &QLineEdit::editingFinished, this, &GMapProWidget::editingFinished);
+    connect(ui->m_initLongitude, &QLineEdit::editingFinished, this, &GMapProWidget::LongitudeFinished);
+    connect(ui->m_initLatitude, &QLineEdit::editingFinished, this, &GMapProWidget::LatitudeFinished);
+    connect(ui->m_initZoomLevel, &QSpinBox::valueChanged, this, &GMapProWidget::ZoomLevelFinished);
+    connect(ui->m_pBgColor, &QColorPickerCtrl::colorChanged, this, &GMapProWidget::BackgroundFinished);
+    connect(ui->m_pBdColor, &QColorPickerCtrl::colorChanged, this, &GMapProWidget::BordeFinished);
+    connect(ui->m_diffVisited, &QCheckBox::stateChanged, this, &GMapProWidget::DiffVisitedFinished);
+    connect(ui->m_displayControl, &QCheckBox::stateChanged, this, &GMapProWidget::NavigatorFinished);
+    connect(ui->widget->m_pButtonGroup, &QButtonGroup::idClicked, this, &GMapProWidget::Anchor);
+}
+
+GMapProWidget::~GMapProWidget()
+{
+    // Closing the panel takes the focus off a field, which would report a
+    // finished edit to a panel that is half gone.
+    for (QLineEdit *field : {ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit,
+                             ui->m_initLongitude, ui->m_initLatitude})
+        field->disconnect(this);
+    for (GMapItem *item : std::as_const(items)) {
+        if (item->panel == this)
+            item->panel = nullptr;
+    }
+}
+
+void GMapProWidget::setItems(QList<QGraphicsItem *> selection)
+{
+    QList<GMapItem *> found;
+    for (QGraphicsItem *item : std::as_const(selection)) {
+        if (item && item->type() == GMapItem::Type)
+            found.append(static_cast<GMapItem *>(item));
+    }
+    if (found.isEmpty())
+        return;
+    items = found;
+    GMapItem *item = items.first();
+    if (auto *stage = qobject_cast<LxScene *>(item->scene()))
+        map = stage->webMapWidget();
+    item->panel = this;
+
+    filling = true;
+    ui->pNameLineEdit->setText(item->name);
+    ui->pWidthLineEdit->setText(QString::number(item->rect().width(), 'g', 6));
+    ui->pHeightLineEdit->setText(QString::number(item->rect().height(), 'g', 6));
+    ui->pXLineEdit->setText(QString::number(item->pos().x(), 'g', 6));
+    ui->pYLineEdit->setText(QString::number(item->pos().y(), 'g', 6));
+    ui->m_initLongitude->setText(QString::number(item->initLatLng.longitude, 'g', 14));
+    ui->m_initLatitude->setText(QString::number(item->initLatLng.latitude, 'g', 14));
+    ui->m_initZoomLevel->setValue(item->zoomLevel);
+    ui->m_pBgColor->setColor(item->backgroundColor);
+    ui->m_pBdColor->setColor(item->borderColor);
+    ui->m_diffVisited->setChecked(item->diffVisited);
+    ui->m_displayControl->setChecked(item->isShowNavigator);
+    ui->widget->clickButton(item->anchor);
+    filling = false;
+}
+
+GMap2 *GMapProWidget::liveMap() const
+{
+    return map;
+}
+
+void GMapProWidget::forgetItem(GMapItem *item)
+{
+    items.removeAll(item);
+}
+
+GMapItem *GMapProWidget::editedItem() const
+{
+    return filling || items.isEmpty() ? nullptr : items.first();
+}
+
+GMap2 *GMapProWidget::loadedMap() const
+{
+    return map && map->loadOk ? map.data() : nullptr;
+}
+
+void GMapProWidget::editingFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    // A field left with a value its validator refuses (a side over 500, say)
+    // reports no edit of its own, but the others read it: it keeps the
+    // item's value.
+    const auto valueIn = [](const QLineEdit *field, double current) {
+        return field->hasAcceptableInput() ? field->text().toInt() : current;
+    };
+    const QRectF oldRect = item->rect();
+    const int width = int(valueIn(ui->pWidthLineEdit, oldRect.width()));
+    const int height = int(valueIn(ui->pHeightLineEdit, oldRect.height()));
+    const QPointF corner(valueIn(ui->pXLineEdit, item->pos().x()), valueIn(ui->pYLineEdit, item->pos().y()));
+    item->setRect(oldRect.x(), oldRect.y(), width, height);
+    // Leaving a field unchanged reports a finished edit too: the item stays
+    // where it is unless the typed corner or the size differs from its own.
+    const QPointF offset = corner - item->pos();
+    const bool moved = qAbs(offset.x()) > 1e-12 || qAbs(offset.y()) > 1e-12;
+    if (!moved && item->rect().size() == oldRect.size())
+        return;
+    item->setCenter(corner + QPointF(0.5 * width, 0.5 * height));
+}
+
+void GMapProWidget::showStartView()
+{
+    if (GMap2 *live = loadedMap())
+        live->setCenter(items.first()->initLatLng);
+}
+
+void GMapProWidget::LongitudeFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    item->initLatLng.longitude = numberIn(ui->m_initLongitude);
+    showStartView();
+}
+
+void GMapProWidget::LatitudeFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    item->initLatLng.latitude = numberIn(ui->m_initLatitude);
+    showStartView();
+}
+
+void GMapProWidget::ZoomLevelFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    item->zoomLevel = ui->m_initZoomLevel->value();
+    if (GMap2 *live = loadedMap())
+        live->setZoom(item->zoomLevel);
+}
+
+void GMapProWidget::BackgroundFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    item->backgroundColor = ui->m_pBgColor->color();
+    item->update();
+}
+
+void GMapProWidget::BordeFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    item->borderColor = ui->m_pBdColor->color();
+    item->update();
+}
+
+void GMapProWidget::DiffVisitedFinished()
+{
+    if (GMapItem *item = editedItem())
+        item->diffVisited = ui->m_diffVisited->isChecked();
+}
+
+void GMapProWidget::NavigatorFinished()
+{
+    GMapItem *item = editedItem();
+    if (!item)
+        return;
+    item->isShowNavigator = ui->m_displayControl->isChecked();
+    if (GMap2 *live = loadedMap())
+        live->setNavigationBarVisible(item->isShowNavigator);
+}
+
+void GMapProWidget::Anchor(int loc)
+{
+    if (GMapItem *item = editedItem())
+        item->anchor = loc;
+}

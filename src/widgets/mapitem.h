@@ -1,0 +1,51 @@
+// The area of the viewer's skin where the published tour shows its floor-plan
+// map viewer: a translucent box with a border and two lines of placeholder
+// text. It carries the viewer's look and start-up options. A double-click on
+// it lets the author edit the current map inside it.
+#pragma once
+
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+
+#include <QColor>
+#include <QPointer>
+
+class MapProWidget;
+
+class MapItem : public WidgetItem
+{
+public:
+    enum { Type = WidgetType::typeId(WidgetType::Map) };
+
+    // How the published viewer fits the map image.
+    enum DisplayMode { ActualSize = 0, BestFit = 1 };
+
+    explicit MapItem(QGraphicsItem *parent = nullptr);
+    // The look and options; not the actions, the position or the centre.
+    MapItem(const MapItem &other);
+    ~MapItem() override;
+
+    int type() const override;
+
+    QGraphicsItem *createAt(QPointF centre) override;
+    WidgetItem *clone() override;
+    void setCenter(QPointF centre) override;
+    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Shows the item's values in the panel that bound it, if any.
+    void refreshPanel();
+    // Stores the opacity, clamped to 0..100, and gives the background the
+    // alpha that goes with it.
+    void setOpacityPercent(int percent);
+
+    static int nameCounter;
+
+    QPointer<MapProWidget> panel; // the panel that last bound this item
+    QColor bgColor = QColor(255, 255, 255, 80);
+    QColor borderColor = QColor(110, 110, 110, 255);
+    int alpha = 30; // percent
+    int displayMode = ActualSize;
+    bool hideMapViewer = false;
+    bool markedItemVisited = false;
+    int anchor = 0;
+};

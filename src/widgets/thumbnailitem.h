@@ -1,0 +1,110 @@
+// A strip of scene thumbnails in the viewer's skin: one cell per panorama,
+// each a small picture with the scene's name under it, in a row or a column.
+// The published viewer draws the strip from the sizes, colours, names and
+// pictures kept here; the stage only shows how it will look, with scroll
+// arrows when the cells do not all fit.
+#pragma once
+
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class LxDocument;
+class ThumbnailProWidget;
+
+class ThumbnailItem : public WidgetItem
+{
+public:
+    enum { Type = WidgetType::typeId(WidgetType::Thumbnail) };
+
+    // Told the progress of a run in percent (0 first, 100 last); answers
+    // false when the author cancelled.
+    using Progress = std::function<bool(int percent)>;
+
+    // What a run of generateThumbnails came to.
+    struct GenerateResult
+    {
+        bool cancelled = false;
+        // The panoramas whose picture could not be read or whose thumbnail
+        // could not be written, by name, in list order.
+        QStringList failed;
+    };
+
+    explicit ThumbnailItem(QGraphicsItem *parent = nullptr);
+    // The look and the cells; not the actions, the position or the centre.
+    ThumbnailItem(const ThumbnailItem &other);
+    ~ThumbnailItem() override;
+
+    int type() const override;
+
+    QGraphicsItem *createAt(QPointF centre) override;
+    WidgetItem *clone() override;
+    void setCenter(QPointF centre) override;
+    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Stores the style (0 a row, anything else a column) and makes the
+    // strip exactly three cells long, without gaps or name bands.
+    void setStyle(int style);
+
+    // One thumbnail file per panorama of the document, in its
+    // "resource/image" folder, and one cell for each. The panorama is decoded
+    // at the cell's size where its format allows. Two panoramas of one run
+    // whose files share a name get numbered thumbnails; a format that cannot
+    // be written is saved as PNG with ".png" added. A panorama that cannot be
+    // read, or whose thumbnail cannot be written, still gets its cell and is
+    // named in the result. Without a document, a project folder or
+    // panoramas nothing changes. A cancelled run keeps the files written so
+    // far and leaves the cells made so far.
+    GenerateResult generateThumbnails(LxDocument *document, const Progress &progress = Progress());
+    // Rebuilds the pictures from the file names, which are relative to the
+    // document's project folder ("/" or "\" between the parts). A name that
+    // leads out of that folder, or a file that cannot be read, gives an
+    // empty picture in its place.
+    void loadThumbnails(LxDocument *document);
+    // For the published tour, into the folder: "tbSceneName.png" with the
+    // cells' names, one 17-pixel row each; nothing without cells.
+    bool saveSceneNameImage(const QString &folder) const;
+    // The two scroll arrows and two blank pictures, named after the item
+    // (made safe as a file name): <name>_scroll1.png, <name>_scroll2.png,
+    // <name>_normal_scroll1.png and <name>_normal_scroll2.png.
+    bool saveScrollButtonImages(const QString &folder);
+
+    // The label of a cell: the thumbnail's file name less "Thumbnail_",
+    // up to its first ".".
+    static QString cellName(const QString &fileName);
+    // The thumbnail name of a panorama file: "Thumbnail_" and its file name,
+    // with ".png" added when Qt cannot write its format.
+    static QString thumbnailFileName(const QString &panoramaPath);
+
+    static int nameCounter;
+
+    QPointer<ThumbnailProWidget> panel; // the panel that last bound this strip
+    int style = 0;
+    int cellWidth = 80;
+    int cellHeight = 40;
+    QColor slideColor = QColor(247, 229, 255);
+    QColor normalColor = QColor(132, 243, 81);
+    QColor clickColor = QColor(255, 255, 255);
+    QColor overColor = QColor(255, 255, 255);
+    bool isShowName = true;
+    QFont nameFont;
+    QStringList fileNames; // relative to the project folder, "/" between parts
+    QStringList sceneNames;
+    QList<QPixmap> thumbnails;
+    QRect cellRect; // the cell being drawn
+    QColor nameColor = QColor(1, 1, 1);
+    QVector<QPoint> backArrow;
+    QVector<QPoint> forwardArrow;
+    int anchor = 7;
+};

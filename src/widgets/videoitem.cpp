@@ -1,0 +1,113 @@
+#include "widgets/videoitem.h"
+
+#include "stage/stageresources.h"
+#include "widgets/videoprowidget.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QObject>
+#include <QPainter>
+
+int VideoItem::nameCounter = 1;
+
+namespace {
+
+QPixmap placeholder()
+{
+    initStageResources();
+    return QPixmap(QStringLiteral(":/Widget/flvfile.png"));
+}
+
+} // namespace
+
+VideoItem::VideoItem(QGraphicsItem *parent)
+    : WidgetItem(parent)
+    , pixmap(placeholder())
+{
+    setCursor(Qt::PointingHandCursor);
+    setRect(0, 0, 80, 80);
+    name = QObject::tr("Video");
+    anchoredToImage = true;
+}
+
+VideoItem::VideoItem(const VideoItem &other)
+    : WidgetItem(other)
+    , bgColor(other.bgColor)
+    , trackColor(other.trackColor)
+    , slideColor(other.slideColor)
+    , initEndFilePath(other.initEndFilePath)
+    , autoPlay(other.autoPlay)
+    , loop(other.loop)
+    , style(other.style)
+    , pixmap(placeholder())
+    , filePath(other.filePath)
+    , panel(other.panel)
+    , anchor(other.anchor)
+{
+    setCursor(Qt::PointingHandCursor);
+    anchoredToImage = other.anchoredToImage;
+}
+
+VideoItem::~VideoItem()
+{
+    if (panel)
+        panel->forgetItem(this);
+}
+
+int VideoItem::type() const
+{
+    return Type;
+}
+
+QGraphicsItem *VideoItem::createAt(QPointF centre)
+{
+    WidgetItem *item = clone();
+    item->setCenter(centre);
+    item->name = QStringLiteral("Video") + QString::number(nameCounter++);
+    return item;
+}
+
+WidgetItem *VideoItem::clone()
+{
+    return new VideoItem(*this);
+}
+
+void VideoItem::setCenter(QPointF centre)
+{
+    placeCentredOn(centre);
+    if (panel)
+        panel->setItems({this});
+}
+
+void VideoItem::setInitEndFilePath(const QString &path, const QString &baseFolder)
+{
+    initEndFilePath = path;
+    if (path.isEmpty())
+        return;
+    const QString file = baseFolder.isEmpty() ? path : QDir(baseFolder).absoluteFilePath(path);
+    const QPixmap picture(file);
+    if (!picture.isNull())
+        pixmap = picture;
+}
+
+void VideoItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (pixmap.isNull())
+        return;
+    const double w = rect().width();
+    const double h = rect().height();
+    const QRectF source(0, 0, pixmap.width(), pixmap.height());
+    if (style != StandardStyle) {
+        painter->drawPixmap(QRectF(0, 0, w, h), pixmap, source);
+        return;
+    }
+    const int width = int(w);
+    const int pictureHeight = int(h - 20);
+    painter->drawPixmap(QRectF(0, 0, width, pictureHeight), pixmap, source);
+    painter->setBrush(QBrush(trackColor));
+    painter->drawRoundedRect(QRectF(0, pictureHeight, width, 20), 10, 10, Qt::RelativeSize);
+    painter->setBrush(QBrush(slideColor));
+    const int half = int(width * 0.5);
+    painter->drawRect(QRect(0, int(h - 20 + 5), half, 10));
+    painter->drawRect(QRect(half, int(h - 20 + 2), 8, 16));
+}
