@@ -16,6 +16,8 @@
 #include "document/lxtour.h"
 #include "document/projectfolder.h"
 #include "projectfile/projectserializer.h"
+#include "widgets/comboxitem.h"
+#include "widgets/textareaitem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -173,7 +175,11 @@ public:
         addSkin(document);
 
         ProjectSerializer serializer(&document);
-        if (!serializer.save(document.filePath))
+        const bool saved = serializer.save(document.filePath);
+        // Without a stage the skin's items belong to no one else.
+        qDeleteAll(document.stageItems);
+        document.stageItems.clear();
+        if (!saved)
             return fail(serializer.errorString());
         return true;
     }
@@ -195,9 +201,25 @@ private:
         document.tourModel.appendTour(tour);
     }
 
-    // The skin's widgets: none of the kinds the samples will show is
-    // readable from a project file yet.
-    static void addSkin(LxDocument &) {}
+    // The skin's widgets: a welcome text and a list of the rooms.
+    static void addSkin(LxDocument &document)
+    {
+        auto *welcome = new TextAreaItem;
+        welcome->name = QStringLiteral("Welcome");
+        welcome->setRect(0, 0, 220, 60);
+        welcome->setPos(20, 20);
+        welcome->text = QStringLiteral("Welcome to the shop.\nPick a room from the list.");
+        welcome->setBgAlpha(60);
+        document.stageItems.append(welcome);
+
+        auto *rooms = new ComboxItem;
+        rooms->name = QStringLiteral("Rooms");
+        rooms->setRect(0, 0, 160, 20);
+        rooms->setPos(document.stageWidth - 180, 20);
+        for (const LxPanoInfo *pano : std::as_const(document.panoModel.records))
+            rooms->entries << pano->name;
+        document.stageItems.append(rooms);
+    }
 
     bool fail(const QString &text)
     {

@@ -1,15 +1,21 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/comboxelement.h"
 #include "projectfile/flashelement.h"
 #include "projectfile/gmapelement.h"
+#include "projectfile/imageelement.h"
 #include "projectfile/mapelement.h"
 #include "projectfile/popwindowelement.h"
+#include "projectfile/textareaelement.h"
 #include "projectfile/thumbnailelement.h"
 #include "projectfile/videoelement.h"
+#include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
@@ -22,6 +28,9 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("GMap"), GMapItem::Type, &GMapElement::write, &GMapElement::read},
     {QLatin1String("Flash"), FlashItem::Type, &FlashElement::write, &FlashElement::read},
     {QLatin1String("Video"), VideoItem::Type, &VideoElement::write, &VideoElement::read},
+    {QLatin1String("ImageViewer"), ImageItem::Type, &ImageElement::write, &ImageElement::read},
+    {QLatin1String("TextArea"), TextAreaItem::Type, &TextAreaElement::write, &TextAreaElement::read},
+    {QLatin1String("Combox"), ComboxItem::Type, &ComboxElement::write, &ComboxElement::read},
 };
 
 } // namespace

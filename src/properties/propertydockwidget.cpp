@@ -6,10 +6,14 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/comboxprowidget.h"
 #include "widgets/flashprowidget.h"
 #include "widgets/gmapprowidget.h"
+#include "widgets/lximageprowidget.h"
+#include "widgets/lxprogressbarprowidget.h"
 #include "widgets/mapprowidget.h"
 #include "widgets/popupwndprowidget.h"
+#include "widgets/textareaprowidget.h"
 #include "widgets/thumbnailprowidget.h"
 #include "widgets/videoprowidget.h"
 
@@ -122,6 +126,14 @@ const PanelRow panelRows[] = {
      &fillWithItems<ThumbnailProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
+    {WidgetType::typeId(WidgetType::LoadingBar), 15, 9, &createPanel<LxProgressBarProWidget>,
+     &passDocument<LxProgressBarProWidget>, &fillWithItems<LxProgressBarProWidget>},
+    {WidgetType::typeId(WidgetType::Image), 17, 11, &createPanel<LxImageProWidget>,
+     &passDocument<LxImageProWidget>, &fillWithItems<LxImageProWidget>},
+    {WidgetType::typeId(WidgetType::ComboBox), 18, 12, &createPanel<ComboxProWidget>,
+     &passDocument<ComboxProWidget>, &fillWithItems<ComboxProWidget>},
+    {WidgetType::typeId(WidgetType::TextArea), 19, 13, &createPanel<TextAreaProWidget>,
+     &passDocument<TextAreaProWidget>, &fillWithItems<TextAreaProWidget>},
 };
 
 } // namespace

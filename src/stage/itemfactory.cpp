@@ -1,10 +1,13 @@
 #include "stage/itemfactory.h"
 
 #include "stage/widgettype.h"
+#include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
@@ -31,6 +34,9 @@ const Row rows[] = {
     {WidgetType::Flash, &makeKind<FlashItem>},
     {WidgetType::Video, &makeKind<VideoItem>},
     {WidgetType::PopupWindow, &makeKind<PopWindow>},
+    {WidgetType::TextArea, &makeKind<TextAreaItem>},
+    {WidgetType::Image, &makeKind<ImageItem>},
+    {WidgetType::ComboBox, &makeKind<ComboxItem>},
 };
 
 QHash<int, ItemFactory::Maker> &overrides()

@@ -215,6 +215,7 @@ LxScene::LxScene(LxDocument *doc)
     progressBar->textColor = settings.progressbarColor;
     progressBar->anchor = settings.Anchor;
     progressBar->showText = settings.ShowProgressText;
+    progressBar->document = document;
     progressBar->setParentItem(stageFrame);
 
     connect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);

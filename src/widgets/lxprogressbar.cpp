@@ -1,5 +1,8 @@
 #include "widgets/lxprogressbar.h"
 
+#include "document/lxdocument.h"
+#include "widgets/lxprogressbarprowidget.h"
+
 #include <QObject>
 #include <QPainter>
 #include <QTextOption>
@@ -22,13 +25,19 @@ LxProgressBar::LxProgressBar(const LxProgressBar &other)
     , barColor(other.barColor)
     , textColor(other.textColor)
     , showText(other.showText)
+    , panel(other.panel)
+    , document(other.document)
 {
     setCursor(Qt::PointingHandCursor);
     setRect(other.rect());
     name = other.name;
 }
 
-LxProgressBar::~LxProgressBar() = default;
+LxProgressBar::~LxProgressBar()
+{
+    if (panel)
+        panel->forgetItem(this);
+}
 
 int LxProgressBar::type() const
 {
@@ -52,6 +61,8 @@ void LxProgressBar::setCenter(QPointF centre)
 {
     center = centre;
     setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
+    if (panel)
+        panel->setItems({this});
 }
 
 void LxProgressBar::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -7,6 +7,10 @@
 #include "stage/widgettype.h"
 
 #include <QColor>
+#include <QPointer>
+
+class LxDocument;
+class LxProgressBarProWidget;
 
 class LxProgressBar : public WidgetItem
 {
@@ -17,7 +21,8 @@ public:
     static constexpr int textBandHeight = 15;
 
     explicit LxProgressBar(QGraphicsItem *parent = nullptr);
-    // The look, rect and name of the other bar; not its viewer or position.
+    // The look, rect, name, panel and project of the other bar; not its
+    // viewer or position.
     LxProgressBar(const LxProgressBar &other);
     ~LxProgressBar() override;
 
@@ -34,4 +39,8 @@ public:
     QColor barColor;
     QColor textColor;
     int showText = 0; // the check box state: 0 hidden, 2 shown
+    QPointer<LxProgressBarProWidget> panel; // the panel that last bound this bar
+    // The project whose publish settings the bar shows; its panel writes
+    // them there, whichever project is active.
+    QPointer<LxDocument> document;
 };

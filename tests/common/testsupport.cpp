@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "stage/widgetitem.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,8 +11,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -40,6 +44,16 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path))
         return QString();
     return path;
+}
+
+QImage paintedContent(WidgetItem &item)
+{
+    QImage image(item.rect().size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionGraphicsItem option;
+    item.paintContent(&painter, &option, nullptr);
+    return image;
 }
 
 bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)

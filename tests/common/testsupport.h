@@ -10,8 +10,10 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QImage;
 class QLineEdit;
 class QWidget;
+class WidgetItem;
 
 namespace TestSupport {
 
@@ -26,6 +28,10 @@ QString dataPath(const QString &relative = QString());
 // Writes a picture of one colour, in the format its suffix names, making
 // the folders on the way; returns the path, or empty text when it failed.
 QString writePicture(const QString &path, const QSize &size, const QColor &colour);
+
+// The item's content as the stage paints it (paintContent, origin at the
+// content's corner), on a transparent ground of the rect's size.
+QImage paintedContent(WidgetItem &item);
 
 // Clicks the button, which opens its menu, and clicks the menu's entry of
 // that text, as the author would; false when there was no such entry.

@@ -6,6 +6,7 @@
 #include "actions/lxactswitchtopano.h"
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
+#include "document/fonttext.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
@@ -17,10 +18,13 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
@@ -74,6 +78,37 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                            number(item->rect().width()), number(item->rect().height()));
         for (const LxAction *action : item->actionModel.actions())
             lines << indent + QStringLiteral("  action ") + actionText(*action);
+        if (const auto *image = dynamic_cast<const ImageItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  image %1 mode %2 anchor %3 picture %4x%5")
+                          .arg(image->normalImage)
+                          .arg(image->displayMode)
+                          .arg(image->anchor)
+                          .arg(image->picture.width())
+                          .arg(image->picture.height());
+        }
+        if (const auto *area = dynamic_cast<const TextAreaItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  text %1 | %2 %3 | colours %4 %5 %6 %7 | alphas %8 %9 %10 | align %11 anchor %12")
+                          .arg(area->text, fontToText(area->font), colorToText(area->fontColor),
+                               colorToText(area->bgColor), colorToText(area->bdColor),
+                               colorToText(area->scrollBarColor))
+                          .arg(area->bgAlpha)
+                          .arg(area->bdAlpha)
+                          .arg(area->scrollBarAlpha)
+                          .arg(area->alignStyle)
+                          .arg(area->anchor);
+        }
+        if (const auto *box = dynamic_cast<const ComboxItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  combo %1 | style %2 anchor %3 | %4 %5 | colours %6 %7 %8 %9")
+                          .arg(box->entries.join(QLatin1Char(';')))
+                          .arg(box->dataStyle)
+                          .arg(box->anchor)
+                          .arg(fontToText(box->font), colorToText(box->fontColor), colorToText(box->bgColor),
+                               colorToText(box->borderColor), colorToText(box->scrollButtonColor),
+                               colorToText(box->selectedItemBgColor));
+        }
         if (const auto *flash = dynamic_cast<const FlashItem *>(item)) {
             lines << indent
                     + QStringLiteral("  flash %1 %2 anchor %3 inScene %4 at %5,%6 yaw %7 pitch %8")
@@ -228,6 +263,7 @@ public:
         saveImage(QStringLiteral("pano/flat.png"), 12, 9);
         saveImage(QStringLiteral("map/ground.png"), 8, 8);
         saveImage(QStringLiteral("map/upper.png"), 8, 6);
+        saveImage(QStringLiteral("resource/image/portrait.png"), 30, 20);
         saveImage(QStringLiteral("resource/image/Thumbnail_sphere.png"), 80, 40);
         saveImage(QStringLiteral("resource/image/Thumbnail_cylinder.png"), 80, 40);
     }
@@ -306,6 +342,7 @@ private slots:
     void rejectedFiles_data();
     void rejectedFiles();
     void missingAttributesReadAsEmpty();
+    void skinElementsReadSoundly();
     void storedFormReadsBack_data();
     void storedFormReadsBack();
     void absurdNumbersReadAsTheirForms();
@@ -337,6 +374,9 @@ void TestProjectFile::initTestCase()
 void TestProjectFile::init()
 {
     PopWindow::nameCounter = 1;
+    ImageItem::nameCounter = 1;
+    TextAreaItem::nameCounter = 1;
+    ComboxItem::nameCounter = 1;
 }
 
 void TestProjectFile::fixtureOpens()
@@ -358,8 +398,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
     // Items of kinds this version cannot read are named, once each, in file order.
     QCOMPARE(document.unreadItemKinds,
-             QStringList({QStringLiteral("Button"), QStringLiteral("ImageViewer"),
-                          QStringLiteral("Hotspot")}));
+             QStringList({QStringLiteral("Button"), QStringLiteral("Hotspot")}));
 
     QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
     QCOMPARE(document.publishSettings.outputPath,
@@ -440,9 +479,9 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(quick.at(1)->pano, panos.at(3));
     QCOMPARE(document.currentTour, nullptr);
 
-    // The video, the strip, the map viewer and the web map are the stage
-    // items of kinds this version reads.
-    QCOMPARE(document.stageItems.size(), 4);
+    // The video, the strip, the map viewer, the web map, the text area and
+    // the two combo boxes are the stage items.
+    QCOMPARE(document.stageItems.size(), 7);
     const GMapItem *webMap = document.gmapItem();
     QVERIFY(webMap);
     QCOMPARE(webMap->name, QStringLiteral("City map"));
@@ -471,9 +510,22 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(info->alpha, 40);
     QCOMPARE(info->anchor, 5);
     QVERIFY(!info->hideClosedButton);
-    // An image item (no stored form yet), a video and a window.
-    QCOMPARE(info->items.size(), 1);
-    auto *guide = dynamic_cast<VideoItem *>(info->items.first());
+    // The image in display mode 0 takes its picture's size; its path is
+    // absolute once read.
+    QCOMPARE(info->items.size(), 2);
+    auto *portrait = dynamic_cast<ImageItem *>(info->items.first());
+    QVERIFY(portrait);
+    QCOMPARE(portrait->name, QStringLiteral("Portrait"));
+    QCOMPARE(portrait->normalImage, copy.path(QStringLiteral("resource/image/portrait.png")));
+    QCOMPARE(portrait->displayMode, int(ImageItem::ActualSize));
+    QCOMPARE(portrait->anchor, 3);
+    QCOMPARE(portrait->pos(), QPointF(5, 5));
+    QCOMPARE(portrait->rect().size(), QSizeF(30, 20));
+    QVERIFY(!portrait->resizable);
+    QCOMPARE(portrait->actionModel.rowCount(), 1);
+    QCOMPARE(ImageItem::nameCounter, 2);
+    // Then the video.
+    auto *guide = dynamic_cast<VideoItem *>(info->items.at(1));
     QVERIFY(guide);
     // No "InnerScene": placed by its stage position.
     QVERIFY(!guide->anchoredToImage);
@@ -544,6 +596,46 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(mapCounts.count(), 1);
     QCOMPARE(mapCounts.first().first().toInt(), 2);
     QVERIFY(document.hasItemOfType(WidgetType::Map));
+
+    // The skin's text area and combo boxes.
+        auto *welcomeText = dynamic_cast<TextAreaItem *>(document.stageItems.at(4));
+    QVERIFY(welcomeText);
+    QCOMPARE(welcomeText->name, QStringLiteral("Welcome"));
+    QCOMPARE(welcomeText->pos(), QPointF(40, 60));
+    QCOMPARE(welcomeText->rect(), QRectF(0, 0, 220, 90));
+    QCOMPARE(welcomeText->alignStyle, 2);
+    QCOMPARE(welcomeText->anchor, 6);
+    // The percentages decide the alphas; one above 100 is taken as 100.
+    QCOMPARE(welcomeText->bgAlpha, 50);
+    QCOMPARE(welcomeText->bgColor, QColor(10, 20, 30, 127));
+    QCOMPARE(welcomeText->bdAlpha, 100);
+    QCOMPARE(welcomeText->bdColor.alpha(), 255);
+    QCOMPARE(welcomeText->scrollBarAlpha, 40);
+    QCOMPARE(welcomeText->scrollBarColor, QColor(90, 100, 110, 102));
+    QCOMPARE(welcomeText->text, QStringLiteral("Welcome to the \"museum\"\nOpen daily\n100%1 free"));
+    QCOMPARE(welcomeText->fontColor, QColor(250, 240, 230));
+    QCOMPARE(welcomeText->font.pointSize(), 14);
+    QVERIFY(welcomeText->font.bold());
+    QCOMPARE(TextAreaItem::nameCounter, 3);
+
+    auto *rooms = dynamic_cast<ComboxItem *>(document.stageItems.at(5));
+    QVERIFY(rooms);
+    QCOMPARE(rooms->entries, QStringList{QStringLiteral("Hall")});
+    QCOMPARE(rooms->shownText(), QStringLiteral("Hall"));
+    QCOMPARE(rooms->anchor, 2);
+    QCOMPARE(rooms->pos(), QPointF(600, 10));
+    QCOMPARE(rooms->rect(), QRectF(0, 0, 150, 20));
+    QCOMPARE(rooms->fontColor, QColor(255, 255, 0));
+    QCOMPARE(rooms->bgColor, QColor(20, 30, 40));
+    QCOMPARE(rooms->selectedItemBgColor, QColor(7, 8, 9));
+    // An empty stored entry is no entry: the box shows its name.
+    auto *tourBox = dynamic_cast<ComboxItem *>(document.stageItems.at(6));
+    QVERIFY(tourBox);
+    QVERIFY(tourBox->entries.isEmpty());
+    QCOMPARE(tourBox->shownText(), QStringLiteral("Tours"));
+    QCOMPARE(tourBox->dataStyle, int(ComboxItem::Tours));
+    QCOMPARE(tourBox->bgColor, QColor(110, 110, 110));   // no "Style" child
+    QCOMPARE(ComboxItem::nameCounter, 4);
 }
 
 void TestProjectFile::fixtureSavesAndReopensEqual()
@@ -798,6 +890,84 @@ void TestProjectFile::missingAttributesReadAsEmpty()
     QCOMPARE(window.rect(), QRectF(0, 0, 480, 320));
     QCOMPARE(PopWindow::nameCounter, 0);
     QCOMPARE(PopWindow::nextDefaultName(), QStringLiteral("PopupWindow0"));
+}
+
+void TestProjectFile::skinElementsReadSoundly()
+{
+    QTemporaryDir dir;
+    const QString quotedName = QStringLiteral("resource/image/say \"cheese\" %1.png");
+    QDir(dir.path()).mkpath(QStringLiteral("resource/image"));
+    QVERIFY(QImage(30, 20, QImage::Format_RGB32).save(dir.filePath(quotedName)));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("resource/image/broken.png")), "not a picture"));
+    const QString path = dir.filePath(QStringLiteral("Skin.lx"));
+    QVERIFY(writeAll(path, project(
+        "<Global><WidgetSet>"
+        "<ImageViewer Name=\"missing\" Style=\"0\"><bounds X=\"1\" Y=\"2\" W=\"100\" H=\"90\"/>"
+        "<image normal=\"resource/image/gone.png\"/></ImageViewer>"
+        "<ImageViewer Name=\"broken\" Style=\"0\"><bounds X=\"1\" Y=\"2\" W=\"100\" H=\"90\"/>"
+        "<image normal=\"resource/image/broken.png\"/></ImageViewer>"
+        "<ImageViewer Name=\"none\" Style=\"0\"><bounds X=\"1\" Y=\"2\" W=\"100\" H=\"90\"/>"
+        "<image normal=\"\"/></ImageViewer>"
+        "<ImageViewer Name=\"no style\"><bounds X=\"1\" Y=\"2\" W=\"100\" H=\"90\"/>"
+        "<image normal=\"resource/image/say &quot;cheese&quot; %1.png\"/></ImageViewer>"
+        "<ImageViewer Name=\"named\" Style=\"0\"><bounds X=\"1\" Y=\"2\" W=\"100\" H=\"90\"/>"
+        "<image normal=\"resource/image/say &quot;cheese&quot; %1.png\"/></ImageViewer>"
+        "<TextArea Name=\"low\"><Property bgColor=\"1,2,3,255\" bgAlpha=\"-5\" bdAlpha=\"x\" sbAlpha=\"100\"/></TextArea>"
+        "<TextArea/>"
+        "<Combox Name=\"bare\"/>"
+        "</WidgetSet></Global>")));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    const QVector<WidgetItem *> &items = document.stageItems;
+    QCOMPARE(items.size(), 8);
+
+    // A picture that is missing, unreadable or not named keeps the stored
+    // size in display mode 0 and shows the placeholder.
+    for (int i = 0; i < 3; ++i) {
+        auto *image = static_cast<ImageItem *>(items.at(i));
+        QCOMPARE(image->rect().size(), QSizeF(100, 90));
+        QVERIFY(!image->hasPicture());
+        QVERIFY(!image->resizable);
+    }
+    QCOMPARE(static_cast<ImageItem *>(items.at(0))->normalImage,
+             dir.filePath(QStringLiteral("resource/image/gone.png")));
+    QCOMPARE(static_cast<ImageItem *>(items.at(2))->normalImage, QString());
+    // Without a stored mode the picture is stretched, as on a new image.
+    auto *unstyled = static_cast<ImageItem *>(items.at(3));
+    QCOMPARE(unstyled->displayMode, int(ImageItem::Stretched));
+    QCOMPARE(unstyled->rect().size(), QSizeF(100, 90));
+    QVERIFY(unstyled->resizable);
+    // Quotes and "%1" in a picture's name are plain characters.
+    auto *named = static_cast<ImageItem *>(items.at(4));
+    QCOMPARE(named->normalImage, dir.filePath(quotedName));
+    QCOMPARE(named->rect().size(), QSizeF(30, 20));
+
+    // Percentages below 0 or malformed read as 0, a transparent colour.
+    auto *low = static_cast<TextAreaItem *>(items.at(5));
+    QCOMPARE(low->bgAlpha, 0);
+    QCOMPARE(low->bgColor, QColor(1, 2, 3, 0));
+    QCOMPARE(low->bdAlpha, 0);
+    QCOMPARE(low->bdColor.alpha(), 0);
+    QCOMPARE(low->text, QString());
+    // Without children: the constructor's look.
+    auto *bare = static_cast<TextAreaItem *>(items.at(6));
+    QCOMPARE(bare->bgColor, QColor(213, 223, 233));
+    QCOMPARE(bare->bgAlpha, 100);
+    QCOMPARE(bare->rect().size(), QSizeF(200, 400));
+    QCOMPARE(bare->alignStyle, 0);
+    auto *box = static_cast<ComboxItem *>(items.at(7));
+    QVERIFY(box->entries.isEmpty());
+    QCOMPARE(box->shownText(), QStringLiteral("bare"));
+    QCOMPARE(box->rect().size(), QSizeF(120, 20));
+
+    // Saved and read again, every value stays; the picture is found again.
+    const QString savedPath = dir.filePath(QStringLiteral("Saved.lx"));
+    QVERIFY(ProjectSerializer(&document).save(savedPath));
+    LxDocument reopened(savedPath);
+    QVERIFY(reopened.open());
+    QCOMPARE(describe(reopened), describe(document));
+    QVERIFY(static_cast<ImageItem *>(reopened.stageItems.at(4))->hasPicture());
+    QVERIFY(readAll(savedPath).contains("strlistName=\"\""));
 }
 
 void TestProjectFile::absurdNumbersReadAsTheirForms()

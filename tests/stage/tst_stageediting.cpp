@@ -13,10 +13,13 @@
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
@@ -57,6 +60,8 @@ private slots:
     void cancelledStripPushesNothing();
     void panoramaWithoutThumbnailIsNamedOnce();
     void copyLandsAtCornerSelectedAndNumbered();
+    void skinToolsMakeItems_data();
+    void skinToolsMakeItems();
     void mediaToolsMakeItems_data();
     void mediaToolsMakeItems();
     void newWindowNeverTakesATakenName();
@@ -398,6 +403,100 @@ void TestStageEditing::panoramaWithoutThumbnailIsNamedOnce()
     const QString text = dialogs.messages().first().text;
     QVERIFY(text.contains(QStringLiteral("Hall")));
     QVERIFY(text.contains(QStringLiteral("\"%1\" & <b>")));
+}
+
+void TestStageEditing::skinToolsMakeItems_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSizeF>("size");
+
+    for (int state : {int(LxDocument::GlobalSkin), int(LxDocument::PopupWindowItems)}) {
+        const QByteArray where = state == LxDocument::GlobalSkin ? " on the skin" : " in a pop-up window";
+        QTest::newRow("text area" + where) << state << int(WidgetType::TextArea) << "TextArea" << QSizeF(200, 400);
+        QTest::newRow("image" + where) << state << int(WidgetType::Image) << "Image" << QSizeF(160, 120);
+        QTest::newRow("combo box" + where) << state << int(WidgetType::ComboBox) << "Combox" << QSizeF(120, 20);
+    }
+}
+
+void TestStageEditing::skinToolsMakeItems()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(QString, kind);
+    QFETCH(QSizeF, size);
+    TextAreaItem::nameCounter = 1;
+    ImageItem::nameCounter = 1;
+    ComboxItem::nameCounter = 1;
+    enter(state);
+    LxScene *scene = m_stage->scene;
+    emit m_stage->document->setWidgetType(tool);
+    QVector<WidgetItem *> *list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
+    QGraphicsItem *container = scene->containerForEditState();
+    QVERIFY(list && container);
+    const QVector<WidgetItem *> before = *list;
+
+    scene->createItem(container->mapToScene(250, 200));
+    QCOMPARE(list->size(), before.size() + 1);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->type(), WidgetType::typeId(tool));
+    QCOMPARE(item->name, kind + QStringLiteral("1"));
+    QCOMPARE(item->rect().size(), size);
+    QCOMPARE(item->pos(), QPointF(250 - size.width() / 2, 200 - size.height() / 2));
+    QCOMPARE(item->parentItem(), container);
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{item});
+
+    // A copy takes the kind's own fields, not the actions.
+    item->actionModel.addAction(new LxActMuteSoundBehavior);
+    if (auto *image = dynamic_cast<ImageItem *>(item)) {
+        image->anchor = 8;
+        image->displayMode = ImageItem::ActualSize;
+        image->resizable = false;
+    } else if (auto *area = dynamic_cast<TextAreaItem *>(item)) {
+        area->text = QStringLiteral("two\nlines");
+        area->setScrollBarAlpha(40);
+        area->alignStyle = 3;
+    } else {
+        auto *box = static_cast<ComboxItem *>(item);
+        box->entries = QStringList{QStringLiteral("Hall")};
+        box->dataStyle = ComboxItem::Maps;
+        box->anchor = 4;
+    }
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    scene->copySelectedItem();
+    QCOMPARE(list->size(), before.size() + 2);
+    WidgetItem *copy = list->last();
+    QCOMPARE(copy->name, kind + QStringLiteral("2"));
+    QCOMPARE(copy->actionModel.rowCount(), 0);
+    if (auto *image = dynamic_cast<ImageItem *>(copy)) {
+        QCOMPARE(image->anchor, 8);
+        QCOMPARE(image->displayMode, int(ImageItem::ActualSize));
+        QVERIFY(!image->resizable);
+    } else if (auto *area = dynamic_cast<TextAreaItem *>(copy)) {
+        QCOMPARE(area->text, QStringLiteral("two\nlines"));
+        QCOMPARE(area->scrollBarAlpha, 40);
+        QCOMPARE(area->scrollBarColor.alpha(), 102);
+        QCOMPARE(area->alignStyle, 3);
+        // The copy has a skin of its own to paint its scroll bars with.
+        QVERIFY(!area->scrollBarThumbImage(Qt::Horizontal).isNull());
+    } else {
+        auto *box = static_cast<ComboxItem *>(copy);
+        QCOMPARE(box->entries, QStringList{QStringLiteral("Hall")});
+        QCOMPARE(box->dataStyle, int(ComboxItem::Maps));
+        QCOMPARE(box->anchor, 4);
+    }
+
+    // Deleting both and undoing restores the list and the places.
+    const Layout made = layoutOf(*list);
+    scene->clearSelection();
+    item->setSelected(true);
+    copy->setSelected(true);
+    QVERIFY(m_stage->document->pushCommand(new CDeleteCmd(scene, container, list)));
+    QCOMPARE(*list, before);
+    activeStack()->undo();
+    QCOMPARE(layoutOf(*list), made);
+    QCOMPARE(copy->parentItem(), container);
 }
 
 void TestStageEditing::copyLandsAtCornerSelectedAndNumbered()

@@ -1,21 +1,9 @@
+#include "testsupport.h"
 #include "widgets/lxprogressbar.h"
 
-#include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 namespace {
-
-// The bar's content as the stage paints it, on a transparent ground.
-QImage paintContent(LxProgressBar &bar)
-{
-    QImage image(bar.rect().size().toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QStyleOptionGraphicsItem option;
-    bar.paintContent(&painter, &option, nullptr);
-    return image;
-}
 
 // Equal up to the rounding of a translucent colour.
 bool sameColour(QColor a, QColor b)
@@ -54,7 +42,7 @@ void TestLxProgressBar::defaults()
 void TestLxProgressBar::previewIsHalfLoaded()
 {
     LxProgressBar bar;
-    const QImage image = paintContent(bar);
+    const QImage image = TestSupport::paintedContent(bar);
     QVERIFY(sameColour(image.pixelColor(100, 5), bar.barColor));
     QVERIFY(sameColour(image.pixelColor(198, 5), bar.barColor));
     QVERIFY(sameColour(image.pixelColor(202, 5), bar.backgroundColor));
@@ -67,7 +55,7 @@ void TestLxProgressBar::textBandAboveBar()
     bar.setRect(0, 0, 200, 40);
     bar.showText = 2;
     bar.textColor = QColor(0, 0, 255);
-    const QImage image = paintContent(bar);
+    const QImage image = TestSupport::paintedContent(bar);
 
     QVERIFY(sameColour(image.pixelColor(50, 30), bar.barColor));
     QVERIFY(sameColour(image.pixelColor(150, 30), bar.backgroundColor));

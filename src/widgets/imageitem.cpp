@@ -1,0 +1,104 @@
+#include "widgets/imageitem.h"
+
+#include "widgets/lximageprowidget.h"
+
+#include <QObject>
+#include <QPainter>
+
+int ImageItem::nameCounter = 1;
+
+ImageItem::ImageItem(QGraphicsItem *parent)
+    : WidgetItem(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setRect(0, 0, 160, 120);
+    name = QObject::tr("Image");
+}
+
+ImageItem::ImageItem(const ImageItem &other)
+    : WidgetItem(other)
+    , normalImage(other.normalImage)
+    , picture(other.picture)
+    , panel(other.panel)
+    , displayMode(other.displayMode)
+    , anchor(other.anchor)
+{
+    setCursor(Qt::PointingHandCursor);
+    resizable = other.resizable;
+}
+
+ImageItem::~ImageItem()
+{
+    if (panel)
+        panel->forgetItem(this);
+}
+
+int ImageItem::type() const
+{
+    return Type;
+}
+
+QGraphicsItem *ImageItem::createAt(QPointF centre)
+{
+    WidgetItem *copy = clone();
+    copy->setCenter(centre);
+    copy->name = QStringLiteral("Image") + QString::number(nameCounter++);
+    return copy;
+}
+
+WidgetItem *ImageItem::clone()
+{
+    return new ImageItem(*this);
+}
+
+void ImageItem::setCenter(QPointF centre)
+{
+    center = centre;
+    setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
+    if (panel)
+        panel->setItems({this});
+}
+
+void ImageItem::setFilePath(const QString &path)
+{
+    picture = QPixmap();
+    normalImage = path;
+    if (!path.isEmpty())
+        picture.load(path);
+}
+
+void ImageItem::setDisplayMode(int mode)
+{
+    displayMode = mode;
+    resizable = mode != ActualSize;
+    if (mode == ActualSize)
+        fitToPicture();
+    update();
+}
+
+void ImageItem::fitToPicture()
+{
+    // Without a picture the item would become 0 x 0 and impossible to pick.
+    if (displayMode != ActualSize || picture.isNull())
+        return;
+    prepareGeometryChange();
+    setRect(QRectF(rect().topLeft(), QSizeF(picture.size())));
+}
+
+void ImageItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const double w = rect().width();
+    const double h = rect().height();
+    if (picture.isNull()) {
+        const QString text = QObject::tr("ImageViewer");
+        painter->setPen(QColor(0, 0, 0, 255));
+        painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal, false));
+        const int textWidth = painter->fontMetrics().horizontalAdvance(text);
+        painter->drawText(QPointF(int((w - textWidth) * 0.5), int(0.5 * h)), text);
+    } else if (displayMode == Stretched) {
+        painter->drawPixmap(QRectF(0, 0, w, h), picture, QRectF(picture.rect()));
+    } else {
+        painter->drawPixmap(QPointF(int((w - picture.width()) * 0.5), int((h - picture.height()) * 0.5)),
+                            picture);
+    }
+}

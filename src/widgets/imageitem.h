@@ -1,0 +1,53 @@
+// A still picture on the skin, anchored in the viewer window, that runs its
+// actions when clicked. In display mode 0 the item takes the picture's own
+// size and shows it unscaled; in mode 1 the picture is stretched over it.
+#pragma once
+
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+class LxImageProWidget;
+
+class ImageItem : public WidgetItem
+{
+public:
+    enum { Type = WidgetType::typeId(WidgetType::Image) };
+    enum DisplayMode { ActualSize = 0, Stretched = 1 };
+
+    explicit ImageItem(QGraphicsItem *parent = nullptr);
+    // For clone: the rect, name, viewer, picture, mode, anchor and panel;
+    // the actions are not copied.
+    ImageItem(const ImageItem &other);
+    ~ImageItem() override;
+
+    int type() const override;
+
+    QGraphicsItem *createAt(QPointF centre) override;
+    WidgetItem *clone() override;
+    void setCenter(QPointF centre) override;
+    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Stores the path and loads the picture from it; the size stays.
+    void setFilePath(const QString &path);
+    // Whether a picture was loaded from the path.
+    bool hasPicture() const { return !picture.isNull(); }
+
+    // Sets the display mode and what goes with it: in mode 0 the item takes
+    // the picture's size from its top-left corner (a missing or unreadable
+    // picture keeps the size the item has) and cannot be resized.
+    void setDisplayMode(int mode);
+    // In mode 0, the picture's size; the top-left corner stays.
+    void fitToPicture();
+
+    static int nameCounter;
+
+    QString normalImage;    // absolute, or relative to the project folder
+    QPixmap picture;        // null while nothing could be loaded
+    QPointer<LxImageProWidget> panel; // the panel that last bound this image
+    int displayMode = Stretched;
+    int anchor = 0;         // 0 top left .. 8 bottom right
+};

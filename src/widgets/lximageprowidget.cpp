@@ -1,0 +1,133 @@
+#include "widgets/lximageprowidget.h"
+
+#include "app/uiservices.h"
+#include "document/lxdocument.h"
+#include "document/projectfolder.h"
+#include "document/userpreferences.h"
+#include "properties/lxactwidget.h"
+#include "properties/qfilepickerctrl.h"
+#include "properties/squaredctrl.h"
+#include "widgets/imageitem.h"
+#include "widgets/panelfields.h"
+
+#include "ui_lximageprowidget.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QImage>
+#include <QSignalBlocker>
+
+using namespace PanelFields;
+
+LxImageProWidget::LxImageProWidget(QWidget *parent)
+    : QScrollArea(parent)
+    , ui(std::make_unique<Ui_LxImageProWidget>())
+{
+    ui->setupUi(this);
+    addGeometryValidators(this, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+    ui->pNormalFilePickerCtrl->m_strFilter = UserPreferences::instance()->ImageFilter;
+}
+
+LxImageProWidget::~LxImageProWidget() = default;
+
+void LxImageProWidget::setDocument(LxDocument *newDocument)
+{
+    if (newDocument != document) {
+        items.clear();
+        ui->pLxActWidget->setModel(nullptr);
+    }
+    document = newDocument;
+    ui->pLxActWidget->setDocument(newDocument);
+}
+
+void LxImageProWidget::forgetItem(ImageItem *item)
+{
+    if (!items.isEmpty() && items.first() == item)
+        ui->pLxActWidget->setModel(nullptr);
+    items.removeAll(item);
+}
+
+void LxImageProWidget::setItems(QList<QGraphicsItem *> list)
+{
+    items.clear();
+    for (QGraphicsItem *candidate : std::as_const(list)) {
+        if (candidate && candidate->type() == ImageItem::Type)
+            items.append(static_cast<ImageItem *>(candidate));
+    }
+    if (items.isEmpty())
+        return;
+
+    ImageItem *item = items.first();
+    item->panel = this;
+    ui->pLxActWidget->setModel(&item->actionModel);
+    {
+        // Filling shows the image; it writes nothing back.
+        const QSignalBlocker modeBlocker(ui->pButtonTyleComboBox);
+        ui->pNameLineEdit->setText(item->name);
+        showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+        ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
+        showAnchor(ui->widget, item->anchor);
+        ui->pButtonTyleComboBox->setCurrentIndex(item->displayMode == ImageItem::ActualSize ? 0 : 1);
+    }
+    item->resizable = item->displayMode != ImageItem::ActualSize;
+    if (connected)
+        return;
+    connected = true;
+    for (QLineEdit *field : {ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit})
+        connect(field, &QLineEdit::editingFinished, this, &LxImageProWidget::editingFinished);
+    connect(ui->pNormalFilePickerCtrl, &QFilePickerCtrl::filePathChanged, this,
+            &LxImageProWidget::normalFilePathChanged);
+    connect(ui->pButtonTyleComboBox, &QComboBox::currentIndexChanged, this,
+            &LxImageProWidget::currentIndexChanged);
+    connect(ui->widget->m_pButtonGroup, &QButtonGroup::idClicked, this, &LxImageProWidget::Anchor);
+}
+
+void LxImageProWidget::Anchor(int value)
+{
+    if (items.isEmpty())
+        return;
+    items.first()->anchor = value;
+}
+
+void LxImageProWidget::currentIndexChanged(int index)
+{
+    if (items.isEmpty())
+        return;
+    items.first()->setDisplayMode(index);
+}
+
+void LxImageProWidget::editingFinished()
+{
+    if (items.isEmpty())
+        return;
+    applyGeometry(*items.first(), ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+}
+
+void LxImageProWidget::normalFilePathChanged()
+{
+    if (items.isEmpty() || !document)
+        return;
+    ImageItem *item = items.first();
+    const QString folder = document->projectFolder();
+    const QString chosen = ui->pNormalFilePickerCtrl->filePath();
+    const QString path = existingFile(folder, chosen);
+    // Whatever is refused, the picker goes back to the image's picture.
+    if (path.isEmpty() || QImage(path).isNull()) {
+        ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("%1 is not a picture that can be read.").arg(chosen));
+        return;
+    }
+    const QString imported = ProjectFolder(folder).importImageFile(path);
+    if (imported.isEmpty()) {
+        ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("%1 could not be copied into the project.").arg(chosen));
+        return;
+    }
+    // The image keeps the picture by its full path, so that loading it never
+    // depends on the current folder; the project file stores it relative.
+    item->setFilePath(QDir::cleanPath(QDir(folder).absoluteFilePath(QDir::fromNativeSeparators(imported))));
+    item->update();
+    ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
+}
