@@ -10,6 +10,7 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "widgets/gmapitem.h"
+#include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
@@ -60,6 +61,8 @@ LxDocument::~LxDocument()
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
+    // The bar holds no button: they went with the stage items.
+    delete fullScreenBar;
 }
 
 void LxDocument::setUndoGroup(QUndoGroup *group)

@@ -1,11 +1,13 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/buttonelement.h"
 #include "projectfile/flashelement.h"
 #include "projectfile/gmapelement.h"
 #include "projectfile/mapelement.h"
 #include "projectfile/popwindowelement.h"
 #include "projectfile/thumbnailelement.h"
 #include "projectfile/videoelement.h"
+#include "widgets/buttonitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
@@ -22,6 +24,7 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("GMap"), GMapItem::Type, &GMapElement::write, &GMapElement::read},
     {QLatin1String("Flash"), FlashItem::Type, &FlashElement::write, &FlashElement::read},
     {QLatin1String("Video"), VideoItem::Type, &VideoElement::write, &VideoElement::read},
+    {QLatin1String("Button"), ButtonItem::Type, &ButtonElement::write, &ButtonElement::read},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "stage/itemfactory.h"
 
 #include "stage/widgettype.h"
+#include "widgets/buttonitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
@@ -31,6 +32,7 @@ const Row rows[] = {
     {WidgetType::Flash, &makeKind<FlashItem>},
     {WidgetType::Video, &makeKind<VideoItem>},
     {WidgetType::PopupWindow, &makeKind<PopWindow>},
+    {WidgetType::Button, &makeKind<ButtonItem>},
 };
 
 QHash<int, ItemFactory::Maker> &overrides()

@@ -6,6 +6,7 @@
 #include "actions/lxactswitchtopano.h"
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
+#include "document/fonttext.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
@@ -17,6 +18,7 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/buttonitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
@@ -138,6 +140,23 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                           .arg(map->isShowNavigator)
                           .arg(colorToText(map->backgroundColor), colorToText(map->borderColor))
                           .arg(map->anchor);
+        }
+        if (const auto *button = dynamic_cast<const ButtonItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  button style %1 group %2 anchor %3 | %4")
+                          .arg(button->style)
+                          .arg(button->group)
+                          .arg(button->anchor)
+                          .arg(QStringList{button->normalImage, button->pressImage, button->overImage,
+                                           button->toggleNormalImage, button->togglePressImage,
+                                           button->toggleOverImage}
+                                   .join(QLatin1Char(' ')));
+            for (const WidgetForms::Hint *hint : {&button->hint, &button->toggleHint}) {
+                lines << indent
+                        + QStringLiteral("  hint %1 %2 %3 %4 %5 %6")
+                              .arg(number(hint->displayTime), number(hint->triggerTime), hint->text,
+                                   colorToText(hint->color), fontToText(hint->font), hint->imagePath);
+            }
         }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
@@ -337,6 +356,7 @@ void TestProjectFile::initTestCase()
 void TestProjectFile::init()
 {
     PopWindow::nameCounter = 1;
+    ButtonItem::nameCounter = 1;
 }
 
 void TestProjectFile::fixtureOpens()
@@ -358,7 +378,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
     // Items of kinds this version cannot read are named, once each, in file order.
     QCOMPARE(document.unreadItemKinds,
-             QStringList({QStringLiteral("Button"), QStringLiteral("ImageViewer"),
+             QStringList({QStringLiteral("ImageViewer"),
                           QStringLiteral("Hotspot")}));
 
     QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
@@ -458,6 +478,38 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
+    // The skin holds the web-map item and a button.
+    QCOMPARE(document.stageItems.size(), 2);
+    const GMapItem *map = document.gmapItem();
+    QVERIFY(map);
+    QCOMPARE(map->name, QStringLiteral("City map"));
+    QCOMPARE(map->anchor, 5);
+    QCOMPARE(map->pos(), QPointF(600, 40.5));
+    QCOMPARE(map->rect().size(), QSizeF(300, 200));
+    QCOMPARE(map->initLatLng.latitude, 48.856614);
+    QCOMPARE(map->initLatLng.longitude, 2.3522219);
+    QCOMPARE(map->zoomLevel, 12);
+    QVERIFY(!map->diffVisited);
+    QVERIFY(map->isShowNavigator);
+    QCOMPARE(GMapItem::nameCounter, 2);
+    // The skin's button, with its hint and its three actions; empty stored
+    // paths stay empty.
+    auto *next = dynamic_cast<ButtonItem *>(document.stageItems.at(0));
+    QVERIFY(next);
+    QCOMPARE(next->name, QStringLiteral("Next"));
+    QCOMPARE(next->anchor, 8);
+    QCOMPARE(next->group, 0);
+    QCOMPARE(next->pos(), QPointF(10, 20));
+    QCOMPARE(next->rect(), QRectF(0, 0, 32, 32));
+    QCOMPARE(next->normalImage, copy.path(QStringLiteral("resource/image/next.png")));
+    QCOMPARE(next->pressImage, QString());
+    QCOMPARE(next->overImage, QString());
+    QCOMPARE(next->toggleNormalImage, QString());
+    QCOMPARE(next->hint.text, QStringLiteral("Next room"));
+    QCOMPARE(next->hint.imagePath, copy.path(QStringLiteral("resource/image/Next_hint.png")));
+    QCOMPARE(next->toggleHint.imagePath, QString());
+    QCOMPARE(next->actionModel.actions().size(), 3);
+    QCOMPARE(ButtonItem::nameCounter, 3);
     QCOMPARE(document.popWndModel.records.size(), 3);
     auto *nested = document.popWndModel.popWindowAt(0);
     auto *info = document.popWndModel.popWindowAt(1);
