@@ -177,6 +177,9 @@ bool LxDocument::hasItemOfType(int widgetType) const
 {
     if (widgetType < 0 || widgetType > 20)
         return false;
+    // The bar is no item of a list: it counts while its buttons are on the skin.
+    if (widgetType == WidgetType::FullScreenBar)
+        return fullScreenBar && fullScreenBar->holdsAnyOf(stageItems);
     const int type = WidgetType::typeId(widgetType);
     auto holdsType = [type](const QVector<WidgetItem *> &items) {
         for (const WidgetItem *item : items) {

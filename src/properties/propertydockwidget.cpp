@@ -6,8 +6,10 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/buttonprowidget.h"
 #include "widgets/flashprowidget.h"
 #include "widgets/gmapprowidget.h"
+#include "widgets/lxfullscreengroup.h"
 #include "widgets/mapprowidget.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/thumbnailprowidget.h"
@@ -122,6 +124,10 @@ const PanelRow panelRows[] = {
      &fillWithItems<ThumbnailProWidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
+    {WidgetType::typeId(WidgetType::Button), 5, 4, &createPanel<ButtonProWidget>, &passDocument<ButtonProWidget>,
+     &fillWithItems<ButtonProWidget>},
+    {WidgetType::typeId(WidgetType::FullScreenBar), 13, takesNoDocument, &createPanel<LxFullScreenGroup>, nullptr,
+     &fillWithGroup<LxFullScreenGroup>},
 };
 
 } // namespace

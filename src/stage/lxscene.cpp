@@ -856,14 +856,11 @@ void LxScene::placeFullScreenBar(QGraphicsItem *container, QPointF centre)
     // One bar per project, placed once: while it holds buttons the tool
     // makes no more.
     LxFullScreenBar *bar = document->fullScreenBar;
-    if (bar && bar->hasButtons()) {
-        // Buttons deleted from the skin leave the bar free for new ones.
-        for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
-            if (document->stageItems.contains(bar->button(slot)))
-                return;
-        }
+    if (document->hasItemOfType(WidgetType::FullScreenBar))
+        return;
+    // Buttons deleted from the skin leave the bar free for new ones.
+    if (bar)
         bar->releaseButtons();
-    }
     if (!bar)
         bar = document->fullScreenBar = new LxFullScreenBar;
     const QVector<ButtonItem *> made = bar->makeButtons(centre, document->projectFolder());

@@ -2,6 +2,7 @@
 
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "widgets/buttonprowidget.h"
 #include "widgets/lxfullscreenbar.h"
 
 #include <QDir>
@@ -41,6 +42,8 @@ ButtonItem::ButtonItem(const ButtonItem &other)
 
 ButtonItem::~ButtonItem()
 {
+    if (panel)
+        panel->forgetButton(this);
     if (bar)
         bar->release(this);
 }
@@ -67,6 +70,8 @@ void ButtonItem::setCenter(QPointF centre)
 {
     center = centre;
     setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
+    if (panel)
+        panel->setItems({this});
 }
 
 void ButtonItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

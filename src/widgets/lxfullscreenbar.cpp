@@ -9,6 +9,7 @@
 #include "actions/lxactzoomoutbehavior.h"
 #include "document/projectfolder.h"
 #include "widgets/buttonitem.h"
+#include "widgets/lxfullscreengroup.h"
 
 #include <algorithm>
 #include <iterator>
@@ -52,6 +53,8 @@ LxFullScreenBar::LxFullScreenBar()
 
 LxFullScreenBar::~LxFullScreenBar()
 {
+    if (panel)
+        panel->forgetBar(this);
     releaseButtons();
 }
 
@@ -66,6 +69,15 @@ void LxFullScreenBar::releaseButtons()
 bool LxFullScreenBar::hasButtons() const
 {
     return std::any_of(std::begin(buttons), std::end(buttons), [](const ButtonItem *b) { return b != nullptr; });
+}
+
+bool LxFullScreenBar::holdsAnyOf(const QVector<WidgetItem *> &items) const
+{
+    for (ButtonItem *held : buttons) {
+        if (held && items.contains(held))
+            return true;
+    }
+    return false;
 }
 
 void LxFullScreenBar::ungroup()

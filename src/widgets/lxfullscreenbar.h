@@ -12,6 +12,8 @@
 #include <QVector>
 
 class ButtonItem;
+class WidgetItem;
+class LxFullScreenGroup;
 
 class LxFullScreenBar : public QGraphicsItemGroup
 {
@@ -40,8 +42,9 @@ public:
     void release(ButtonItem *button);
     // Lets every button go, as the destructor does.
     void releaseButtons();
-    // Whether any slot holds a button.
+    // Whether any slot holds a button, or one of the listed items.
     bool hasButtons() const;
+    bool holdsAnyOf(const QVector<WidgetItem *> &items) const;
 
     // Takes the shown buttons out of the group, where they stand, before the
     // stage moves them elsewhere; regroup takes them back in when they and
@@ -63,6 +66,7 @@ public:
 
     int buttonGap = 5;
     int anchor = 7;
+    LxFullScreenGroup *panel = nullptr; // the panel bound to the bar, told when it goes
 
 private:
     ButtonItem *buttons[SlotCount] = {};
