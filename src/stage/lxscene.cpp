@@ -886,6 +886,22 @@ void LxScene::showFullScreenBar(bool show)
     bar->regroup();
 }
 
+void LxScene::rejoinFullScreenBar()
+{
+    LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
+    if (!bar || bar->scene() != this)
+        return;
+    bar->regroup();
+    bool memberSelected = false;
+    const QList<QGraphicsItem *> members = bar->childItems();
+    for (QGraphicsItem *member : members) {
+        memberSelected = memberSelected || member->isSelected();
+        member->setSelected(false);
+    }
+    if (memberSelected)
+        bar->setSelected(true);
+}
+
 void LxScene::giveWindowFreeName(WidgetItem *item) const
 {
     if (!item)

@@ -75,6 +75,9 @@ public:
     void showPopupWindow();
     // Takes the shown pop-up window and its children off the stage.
     void hidePopupWindow();
+    // Takes the bar's shown buttons back into the bar when they stand on the
+    // skin again (an undone delete); the bar is then selected in their place.
+    void rejoinFullScreenBar();
 
     // Builds an item of the current tool's kind at the scene point, or a copy
     // of the prototype, in the container of the current edit state, through

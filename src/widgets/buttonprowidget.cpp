@@ -4,6 +4,7 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "properties/hint.h"
 #include "properties/lxactwidget.h"
 #include "properties/propertyresources.h"
 #include "properties/qfilepickerctrl.h"
@@ -354,7 +355,15 @@ void ButtonProWidget::SelectedHintclicked()
 
 void ButtonProWidget::editHintOf(bool toggled)
 {
-    // The hint editor comes with its own change; until then the buttons do
-    // nothing.
-    Q_UNUSED(toggled);
+    ButtonItem *button = boundButton();
+    if (!button || !m_document)
+        return;
+    WidgetForms::Hint hint = toggled ? button->toggleHint : button->hint;
+    const QString imagePath = hintImagePath(m_document->filePath, button->name,
+                                            toggled ? HintPicture::Toggle : HintPicture::Hover);
+    // A button deleted while the editor runs has left the panel.
+    if (!editHint(hint, imagePath, this) || boundButton() != button)
+        return;
+    (toggled ? button->toggleHint : button->hint) = hint;
+    (toggled ? pTipsSelectTextLineEdit : pTipsTextLineEdit)->setText(hint.text);
 }

@@ -5,12 +5,15 @@
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
+#include "widgets/lxfullscreenbar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +51,8 @@ private slots:
     void toggleButtonRoundTrips();
     void defaultsOnlyForButtonWithoutImages_data();
     void defaultsOnlyForButtonWithoutImages();
+    void oddButtonsReadSafely_data();
+    void oddButtonsReadSafely();
 
 private:
     QTemporaryDir m_resources;
@@ -112,9 +117,11 @@ void TestButtonElement::toggleButtonRoundTrips()
     const QByteArray text = readAll(saved);
     QVERIFY(text.contains("<Button Name=\"Sound\" Group=\"0\" Index=\"12\" Loc=\"2\" ZOrder=\"\" "
                           "isInitShow=\"false\" Style=\"1\">"));
+    // A path outside the project is stored relative to it, as every path is.
+    const QByteArray outside = QDir(dir.path()).relativeFilePath(QStringLiteral("/abs/off_o.png")).toUtf8();
     QVERIFY(text.contains("<image normal=\"resource/image/on.png\" press=\"resource/image/on_p.png\" over=\"\" "
                           "toggle_normal=\"resource/image/off.png\" toggle_press=\"\" "
-                          "toggle_over=\"/abs/off_o.png\"/>"));
+                          "toggle_over=\"" + outside + "\"/>"));
 
     LxDocument reopened(saved);
     QVERIFY(reopened.open());
@@ -158,6 +165,57 @@ void TestButtonElement::defaultsOnlyForButtonWithoutImages()
     QCOMPARE(button->shownPicture().isNull(), !defaults);
     QCOMPARE(button->normalImage.isEmpty(), !defaults);
     setActiveProjectFolder(QString());
+}
+
+void TestButtonElement::oddButtonsReadSafely_data()
+{
+    QTest::addColumn<QByteArray>("widgets");
+    QTest::addColumn<QStringList>("inBar"); // the bar's buttons, by slot
+
+    const QByteArray left = "<Button Name=\"SceneLeft\" Group=\"1\" Loc=\"3\"><image normal=\"\"/></Button>";
+    QTest::newRow("two buttons for one slot") << left + left << QStringList{"SceneLeft"};
+    QTest::newRow("grouped, of no slot's name")
+        << QByteArray("<Button Name=\"Other\" Group=\"1\"><image normal=\"\"/></Button>") << QStringList();
+    QTest::newRow("grouped in a pop-up window")
+        << "<PopWindow WindowName=\"W\"><WidgetSet>" + left + "</WidgetSet></PopWindow>" << QStringList();
+    QTest::newRow("numbers that are none")
+        << QByteArray("<Button Name=\"SceneUp\" Group=\"x\" Loc=\"-5\" Index=\"1e40\" Style=\"7\">"
+                      "<bounds X=\"nan\" Y=\"1e40\" W=\"-3\" H=\"\"/><image normal=\"\"/></Button>")
+        << QStringList();
+    QTest::newRow("children out of place")
+        << QByteArray("<Button Name=\"SceneDown\" Group=\"1\"><image normal=\"\"><Hint Str=\"deep\"/></image>"
+                      "<ActionSet><ActionSet/></ActionSet><Button Name=\"Inner\"/></Button>")
+        << QStringList{"SceneDown"};
+}
+
+// Whatever the file holds, the bar takes one button a slot, and what was read
+// is written back the same after reopening.
+void TestButtonElement::oddButtonsReadSafely()
+{
+    QFETCH(QByteArray, widgets);
+    QFETCH(QStringList, inBar);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tour.lx"));
+    QVERIFY(writeAll(path, projectWithSkin(widgets)));
+    auto document = std::make_unique<LxDocument>(path);
+    QVERIFY(document->open());
+    QStringList held;
+    if (const LxFullScreenBar *bar = document->fullScreenBar) {
+        for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
+            if (bar->button(slot))
+                held << bar->button(slot)->name;
+        }
+    }
+    QCOMPARE(held, inBar);
+
+    const QString saved = dir.filePath(QStringLiteral("saved.lx"));
+    QVERIFY(ProjectSerializer(document.get()).save(saved));
+    document.reset();
+    LxDocument reopened(saved);
+    QVERIFY(reopened.open());
+    const QString again = dir.filePath(QStringLiteral("again.lx"));
+    QVERIFY(ProjectSerializer(&reopened).save(again));
+    QCOMPARE(readAll(again), readAll(saved));
 }
 
 QTEST_MAIN(TestButtonElement)

@@ -3,6 +3,7 @@
 #include "document/userpreferences.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
@@ -62,6 +63,8 @@ void TestButtonItem::init()
 {
     m_stage = new StageFixture;
     m_stage->document->filePath = m_project.filePath(QStringLiteral("tour.lx"));
+    // The skin is edited on the current panorama's undo stack.
+    m_stage->document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
     m_window = new PopWindow;
     m_window->name = QStringLiteral("Info");
     m_stage->document->popWndModel.addPopWindow(m_window);

@@ -1,6 +1,7 @@
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "projectfile/projectserializer.h"
+#include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -56,6 +57,8 @@ void TestFullScreenBar::init()
 {
     m_stage = new StageFixture;
     m_stage->document->filePath = m_project.filePath(QStringLiteral("tour.lx"));
+    // The skin is edited on the current panorama's undo stack.
+    m_stage->document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
     m_stage->document->enterEditStatus(LxDocument::GlobalSkin);
 }
 
@@ -196,8 +199,16 @@ void TestFullScreenBar::deleteOnBarDeletesItsButtons()
     QCOMPARE(m_stage->document->stageItems.size(), 1);
     QCOMPARE(m_stage->document->stageItems.first()->name, QStringLiteral("SceneLeft"));
     QCOMPARE(stack()->count(), 2);
+    // Undo brings the shown buttons back into the bar, the hidden one stays free.
     stack()->undo();
     QCOMPARE(m_stage->document->stageItems.size(), 7);
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
+        QCOMPARE(bar->button(slot)->parentItem(),
+                 slot == LxFullScreenBar::Left ? m_stage->scene->stageFrame : static_cast<QGraphicsItem *>(bar));
+    }
+    QCOMPARE(m_stage->scene->selectedItems(), QList<QGraphicsItem *>{bar});
+    stack()->redo();
+    QCOMPARE(m_stage->document->stageItems.size(), 1);
 }
 
 QTEST_MAIN(TestFullScreenBar)
