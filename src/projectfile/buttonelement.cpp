@@ -25,7 +25,12 @@ QString pathFrom(const ProjectSerializer &serializer, QStringView stored)
 
 void ButtonElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlStreamWriter &writer)
 {
-    auto &button = static_cast<ButtonItem &>(item);
+    // Only a button item has the fields below; another item of the button's
+    // type (a stand-in) is left out.
+    auto *buttonItem = dynamic_cast<ButtonItem *>(&item);
+    if (!buttonItem)
+        return;
+    ButtonItem &button = *buttonItem;
     writer.writeStartElement(QStringLiteral("Button"));
     writer.writeAttribute(QStringLiteral("Name"), button.name);
     writer.writeAttribute(QStringLiteral("Group"), QString::number(button.group));

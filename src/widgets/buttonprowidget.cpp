@@ -192,8 +192,8 @@ void ButtonProWidget::setItems(QList<QGraphicsItem *> items)
     }
     m_items.clear();
     for (QGraphicsItem *item : std::as_const(items)) {
-        if (item && item->type() == ButtonItem::Type)
-            m_items.append(static_cast<ButtonItem *>(item));
+        if (auto *button = dynamic_cast<ButtonItem *>(item))
+            m_items.append(button);
     }
     if (m_items.isEmpty())
         return;

@@ -1154,18 +1154,6 @@ void TestMainWindow::closingAProjectWhosePanelIsBound()
     QCOMPARE(m_window->componentList()->model()->rowCount(), 0);
 }
 
-namespace {
-
-void typeAndEnter(QLineEdit *edit, const QString &text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-} // namespace
-
 // A button made with the tool on the skin and edited in the property dock,
 // all by the author's own clicks and keys.
 void TestMainWindow::buttonEditedInTheDock()
@@ -1188,8 +1176,8 @@ void TestMainWindow::buttonEditedInTheDock()
     QCOMPARE(dock->shownPanel(), panel);
     QCOMPARE(panel->boundButton(), button);
 
-    typeAndEnter(panel->pXLineEdit, QStringLiteral("100"));
-    typeAndEnter(panel->pYLineEdit, QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel->pXLineEdit, QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel->pYLineEdit, QStringLiteral("100"));
     QCOMPARE(button->pos(), QPointF(100, 100));
     QCOMPARE(panel->pXLineEdit->text(), QStringLiteral("100"));
 

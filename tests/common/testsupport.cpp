@@ -1,10 +1,13 @@
 #include "testsupport.h"
 
+#include "document/userpreferences.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -62,6 +65,23 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return found;
+}
+
+bool installButtonPictures(const QString &resourcesFolder)
+{
+    const QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR "/button"));
+    const QDir target(resourcesFolder + QStringLiteral("/button"));
+    if (!target.mkpath(QStringLiteral(".")))
+        return false;
+    const QStringList pictures = source.entryList({QStringLiteral("*.png")});
+    if (pictures.isEmpty())
+        return false;
+    for (const QString &name : pictures) {
+        if (!QFile::copy(source.filePath(name), target.filePath(name)))
+            return false;
+    }
+    UserPreferences::instance()->Resources = resourcesFolder;
+    return true;
 }
 
 void typeAndEnter(QLineEdit *edit, const QString &text)

@@ -50,13 +50,7 @@ void TestButtonItem::initTestCase()
     TestSupport::isolateConfiguration();
     // The pictures that ship beside the program, in a Resources folder of
     // the test's own.
-    QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR "/button"));
-    QDir().mkpath(m_resources.filePath(QStringLiteral("button")));
-    const QStringList pictures = source.entryList({QStringLiteral("*.png")});
-    QVERIFY(pictures.size() >= 3);
-    for (const QString &name : pictures)
-        QVERIFY(QFile::copy(source.filePath(name), m_resources.filePath(QStringLiteral("button/") + name)));
-    UserPreferences::instance()->Resources = m_resources.path();
+    QVERIFY(TestSupport::installButtonPictures(m_resources.path()));
 }
 
 void TestButtonItem::init()

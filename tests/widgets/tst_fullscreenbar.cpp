@@ -46,11 +46,9 @@ private:
 void TestFullScreenBar::initTestCase()
 {
     TestSupport::isolateConfiguration();
-    const QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR "/button"));
-    QDir().mkpath(m_resources.filePath(QStringLiteral("button")));
-    for (const QString &name : source.entryList({QStringLiteral("*.png")}))
-        QVERIFY(QFile::copy(source.filePath(name), m_resources.filePath(QStringLiteral("button/") + name)));
-    UserPreferences::instance()->Resources = m_resources.path();
+    // The pictures that ship beside the program, in a Resources folder of
+    // the test's own.
+    QVERIFY(TestSupport::installButtonPictures(m_resources.path()));
 }
 
 void TestFullScreenBar::init()
