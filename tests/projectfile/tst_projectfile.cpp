@@ -460,9 +460,9 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(quick.at(1)->pano, panos.at(3));
     QCOMPARE(document.currentTour, nullptr);
 
-    // The video, the strip, the map viewer and the web map are the stage
-    // items of kinds this version reads.
-    QCOMPARE(document.stageItems.size(), 4);
+    // The button, the video, the strip, the map viewer and the web map are
+    // the stage items of kinds this version reads.
+    QCOMPARE(document.stageItems.size(), 5);
     const GMapItem *webMap = document.gmapItem();
     QVERIFY(webMap);
     QCOMPARE(webMap->name, QStringLiteral("City map"));
@@ -478,20 +478,6 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
-    // The skin holds the web-map item and a button.
-    QCOMPARE(document.stageItems.size(), 2);
-    const GMapItem *map = document.gmapItem();
-    QVERIFY(map);
-    QCOMPARE(map->name, QStringLiteral("City map"));
-    QCOMPARE(map->anchor, 5);
-    QCOMPARE(map->pos(), QPointF(600, 40.5));
-    QCOMPARE(map->rect().size(), QSizeF(300, 200));
-    QCOMPARE(map->initLatLng.latitude, 48.856614);
-    QCOMPARE(map->initLatLng.longitude, 2.3522219);
-    QCOMPARE(map->zoomLevel, 12);
-    QVERIFY(!map->diffVisited);
-    QVERIFY(map->isShowNavigator);
-    QCOMPARE(GMapItem::nameCounter, 2);
     // The skin's button, with its hint and its three actions; empty stored
     // paths stay empty.
     auto *next = dynamic_cast<ButtonItem *>(document.stageItems.at(0));
@@ -541,7 +527,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(guide->style, 3);
     QCOMPARE(guide->actionModel.rowCount(), 1);
 
-    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.at(0));
+    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.at(1));
     QVERIFY(welcome);
     QCOMPARE(welcome->pos(), QPointF(99.5, 20));
     QCOMPARE(welcome->filePath, copy.path(QStringLiteral("resource/video/welcome.flv")));
@@ -562,7 +548,7 @@ void TestProjectFile::fixtureOpens()
     // The strip keeps its stored size and finds its thumbnails in the
     // project's folder, whichever separator names them; a missing one keeps
     // its place.
-    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(1));
+    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(2));
     QCOMPARE(strip->type(), int(ThumbnailItem::Type));
     QCOMPARE(strip->name, QStringLiteral("Strip"));
     QCOMPARE(strip->style, 1);
@@ -582,7 +568,7 @@ void TestProjectFile::fixtureOpens()
 
     // Reading the map viewer tells the tool box; its background alpha
     // follows the opacity read.
-    auto *map = static_cast<MapItem *>(document.stageItems.at(2));
+    auto *map = static_cast<MapItem *>(document.stageItems.at(3));
     QCOMPARE(map->name, QStringLiteral("Plan"));
     QCOMPARE(map->alpha, 30);
     QCOMPARE(map->bgColor, QColor(255, 255, 255, 76));
