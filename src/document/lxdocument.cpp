@@ -10,6 +10,7 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "widgets/gmapitem.h"
+#include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
@@ -60,6 +61,8 @@ LxDocument::~LxDocument()
     // The stage's viewers and items refer to the records deleted below.
     if (scene)
         scene->detachDocument();
+    // The bar holds no button: they went with the stage items.
+    delete fullScreenBar;
 }
 
 void LxDocument::setUndoGroup(QUndoGroup *group)
@@ -174,6 +177,9 @@ bool LxDocument::hasItemOfType(int widgetType) const
 {
     if (widgetType < 0 || widgetType > 20)
         return false;
+    // The bar is no item of a list: it counts while its buttons are on the skin.
+    if (widgetType == WidgetType::FullScreenBar)
+        return fullScreenBar && fullScreenBar->holdsAnyOf(stageItems);
     const int type = WidgetType::typeId(widgetType);
     auto holdsType = [type](const QVector<WidgetItem *> &items) {
         for (const WidgetItem *item : items) {

@@ -141,6 +141,10 @@ public:
     SceneViewerItem *stageFrame = nullptr;
     bool autoStageWH = false;
 
+    // Every item that carries actions: the global skin, the panoramas', the
+    // maps', the web map's and the pop-up windows' children.
+    QVector<WidgetItem *> itemsWithActions() const;
+
 public slots:
     // Reads the project file at filePath into this document. On failure the
     // document is left as it was and errorText, when given, says why.
@@ -194,9 +198,6 @@ private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);
-    // Every item that carries actions: the global skin, the panoramas', the
-    // maps', the web map's and the pop-up windows' children.
-    QVector<WidgetItem *> itemsWithActions() const;
     // Lets go of panoramas or maps that a list is about to delete: the stage
     // and its viewers, and the current panorama or map, which becomes none.
     void forgetRecords(const QList<LxPanoInfo *> &records);

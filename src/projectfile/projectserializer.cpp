@@ -10,6 +10,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/xmlsafetext.h"
+#include "projectfile/buttonelement.h"
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetelementkind.h"
 #include "stage/widgetitem.h"
@@ -300,6 +301,7 @@ void ProjectSerializer::readGlobal(QXmlStreamReader &reader)
         else
             reader.skipCurrentElement();
     }
+    ButtonElement::joinFullScreenBar(*m_document);
 }
 
 void ProjectSerializer::writeGMapSet(QXmlStreamWriter &writer)

@@ -1,5 +1,6 @@
 #include "projectfile/widgetelementkind.h"
 
+#include "projectfile/buttonelement.h"
 #include "projectfile/comboxelement.h"
 #include "projectfile/flashelement.h"
 #include "projectfile/gmapelement.h"
@@ -9,6 +10,7 @@
 #include "projectfile/textareaelement.h"
 #include "projectfile/thumbnailelement.h"
 #include "projectfile/videoelement.h"
+#include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
@@ -31,6 +33,7 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("ImageViewer"), ImageItem::Type, &ImageElement::write, &ImageElement::read},
     {QLatin1String("TextArea"), TextAreaItem::Type, &TextAreaElement::write, &TextAreaElement::read},
     {QLatin1String("Combox"), ComboxItem::Type, &ComboxElement::write, &ComboxElement::read},
+    {QLatin1String("Button"), ButtonItem::Type, &ButtonElement::write, &ButtonElement::read},
 };
 
 } // namespace

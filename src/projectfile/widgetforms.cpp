@@ -105,7 +105,9 @@ void WidgetForms::readHint(const ProjectSerializer &serializer,
     hint.text = attributes.value(QLatin1String("Str")).toString();
     hint.color = colorFromText(attributes.value(QLatin1String("FontColor")).toString());
     hint.font = fontFromText(attributes.value(QLatin1String("FontStyle")).toString());
-    hint.imagePath = serializer.absolutePath(attributes.value(pathAttribute).toString());
+    // No stored picture stays none, rather than naming the project folder.
+    const QString stored = attributes.value(pathAttribute).toString();
+    hint.imagePath = stored.isEmpty() ? QString() : serializer.absolutePath(stored);
 }
 
 void WidgetForms::writeConstantAttributes(QXmlStreamWriter &writer)

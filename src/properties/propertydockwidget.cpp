@@ -6,9 +6,11 @@
 #include "document/lxdocument.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
+#include "widgets/buttonprowidget.h"
 #include "widgets/comboxprowidget.h"
 #include "widgets/flashprowidget.h"
 #include "widgets/gmapprowidget.h"
+#include "widgets/lxfullscreengroup.h"
 #include "widgets/lximageprowidget.h"
 #include "widgets/lxprogressbarprowidget.h"
 #include "widgets/mapprowidget.h"
@@ -134,6 +136,10 @@ const PanelRow panelRows[] = {
      &passDocument<ComboxProWidget>, &fillWithItems<ComboxProWidget>},
     {WidgetType::typeId(WidgetType::TextArea), 19, 13, &createPanel<TextAreaProWidget>,
      &passDocument<TextAreaProWidget>, &fillWithItems<TextAreaProWidget>},
+    {WidgetType::typeId(WidgetType::Button), 5, 4, &createPanel<ButtonProWidget>, &passDocument<ButtonProWidget>,
+     &fillWithItems<ButtonProWidget>},
+    {WidgetType::typeId(WidgetType::FullScreenBar), 13, takesNoDocument, &createPanel<LxFullScreenGroup>, nullptr,
+     &fillWithGroup<LxFullScreenGroup>},
 };
 
 } // namespace

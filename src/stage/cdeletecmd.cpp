@@ -81,6 +81,8 @@ void CDeleteCmd::undo()
         }
         item->setSelected(true);
     }
+    if (scene)
+        scene->rejoinFullScreenBar();
     notifyDocument();
 }
 

@@ -1,6 +1,7 @@
 #include "stage/itemfactory.h"
 
 #include "stage/widgettype.h"
+#include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/imageitem.h"
@@ -37,6 +38,7 @@ const Row rows[] = {
     {WidgetType::TextArea, &makeKind<TextAreaItem>},
     {WidgetType::Image, &makeKind<ImageItem>},
     {WidgetType::ComboBox, &makeKind<ComboxItem>},
+    {WidgetType::Button, &makeKind<ButtonItem>},
 };
 
 QHash<int, ItemFactory::Maker> &overrides()

@@ -16,8 +16,11 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "widgets/buttonitem.h"
+#include "widgets/cplacebarcmd.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
+#include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
@@ -40,6 +43,7 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -302,6 +306,11 @@ void LxScene::detachDocument()
             release(window->items);
             takeOffStage(window);
         }
+    }
+    // The document keeps its bar; the buttons stay with the skin's items.
+    if (doc->fullScreenBar) {
+        doc->fullScreenBar->releaseButtons();
+        takeOffStage(doc->fullScreenBar);
     }
     for (WidgetItem *item : std::as_const(doc->stageItems)) {
         if (item && !detachedStageItems.contains(item))
@@ -615,6 +624,9 @@ void LxScene::editStateChanged(int nEditState)
 {
     if (!document)
         return;
+    // The bar stands with the skin only; its buttons go where the skin's
+    // items go.
+    showFullScreenBar(false);
     switch (nEditState) {
     case LxDocument::GlobalSkin:
         enterGlobalSkin();
@@ -661,6 +673,7 @@ void LxScene::enterGlobalSkin()
     if (document->currentPano)
         placeItems(document->currentPano->items, panoProxy, panoPlayer, false);
     placeItems(document->stageItems, stageFrame, panoPlayer, true);
+    showFullScreenBar(true);
     progressBar->setParentItem(stageFrame);
     progressBar->setEditable(true);
     finishEditStateChange();
@@ -776,12 +789,20 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         return;
     }
 
+    if (currentTool == WidgetType::FullScreenBar) {
+        if (state == LxDocument::GlobalSkin)
+            placeFullScreenBar(container, container->mapFromScene(scenePos));
+        return;
+    }
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
         && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
         return;
     std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
     if (!made)
         return;
+    // A new button brings its default pictures into its own project.
+    if (auto *button = dynamic_cast<ButtonItem *>(made.get()))
+        button->importDefaultPictures(document->projectFolder());
     // Pop-up windows never sit on a viewer.
     if (currentTool != WidgetType::PopupWindow)
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
@@ -831,11 +852,77 @@ bool LxScene::generateThumbnails(ThumbnailItem *strip)
     return true;
 }
 
+void LxScene::placeFullScreenBar(QGraphicsItem *container, QPointF centre)
+{
+    // One bar per project, placed once: while it holds buttons the tool
+    // makes no more.
+    LxFullScreenBar *bar = document->fullScreenBar;
+    if (document->hasItemOfType(WidgetType::FullScreenBar))
+        return;
+    // Buttons deleted from the skin leave the bar free for new ones.
+    if (bar)
+        bar->releaseButtons();
+    if (!bar)
+        bar = document->fullScreenBar = new LxFullScreenBar;
+    const QVector<ButtonItem *> made = bar->makeButtons(centre, document->projectFolder());
+    auto *command = new CPlaceBarCmd(bar, container, &document->stageItems, made);
+    qDeleteAll(made);
+    for (ButtonItem *button : command->buttons())
+        button->player = panoPlayer;
+    document->pushCommand(command);
+}
+
+void LxScene::showFullScreenBar(bool show)
+{
+    LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
+    if (!bar)
+        return;
+    if (!show) {
+        bar->ungroup();
+        takeOffStage(bar);
+        return;
+    }
+    bar->setParentItem(stageFrame);
+    bar->setPos(0, 0);
+    bar->regroup();
+}
+
+void LxScene::rejoinFullScreenBar()
+{
+    LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
+    if (!bar || bar->scene() != this)
+        return;
+    bar->regroup();
+    bool memberSelected = false;
+    const QList<QGraphicsItem *> members = bar->childItems();
+    for (QGraphicsItem *member : members) {
+        memberSelected = memberSelected || member->isSelected();
+        member->setSelected(false);
+    }
+    if (memberSelected)
+        bar->setSelected(true);
+}
+
 void LxScene::giveWindowFreeName(WidgetItem *item) const
 {
-    if (!item || item->type() != PopWindow::Type)
+    if (!item)
         return;
-    document->popWndModel.makeNameFree(item->name);
+    if (item->type() == PopWindow::Type) {
+        document->popWndModel.makeNameFree(item->name);
+        return;
+    }
+    // Hint pictures are named after their buttons, so a button takes a
+    // name no item of the project has.
+    if (item->type() == ButtonItem::Type && !item->name.isEmpty()) {
+        const QVector<WidgetItem *> items = document->itemsWithActions();
+        auto taken = [&](const QString &name) {
+            return std::any_of(items.cbegin(), items.cend(), [&](const WidgetItem *other) {
+                return other != item && other->name == name;
+            });
+        };
+        while (taken(item->name))
+            item->name = ButtonItem::nextDefaultName();
+    }
 }
 
 void LxScene::copySelectedItem()
@@ -957,6 +1044,7 @@ void LxScene::deleteSelection()
     switch (document->editState) {
     case LxDocument::GlobalSkin:
         list = &document->stageItems;
+        selectMembersOfSelectedBar();
         break;
     case LxDocument::PanoramaItems:
         if (document->currentPano)
@@ -983,6 +1071,19 @@ void LxScene::deleteSelection()
     }
     if (list)
         document->pushCommand(new CDeleteCmd(this, container, list));
+}
+
+void LxScene::selectMembersOfSelectedBar()
+{
+    // Deleting the bar deletes the buttons it shows, as one step.
+    LxFullScreenBar *bar = document->fullScreenBar;
+    if (!bar || !bar->isSelected())
+        return;
+    const QList<QGraphicsItem *> members = bar->childItems();
+    bar->setSelected(false);
+    bar->ungroup();
+    for (QGraphicsItem *member : members)
+        member->setSelected(true);
 }
 
 void LxScene::deletePopupWindow(PopWindow *window)
@@ -1076,6 +1177,8 @@ void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void LxScene::recordDrag()
 {
+    if (settleFullScreenBar())
+        return;
     const QList<QGraphicsItem *> selected = selectedItems();
     QVector<QPointF> displacements;
     const int count = int(qMin(selected.size(), dragStartPositions.size()));
@@ -1084,6 +1187,28 @@ void LxScene::recordDrag()
     // The items stand at their new places already; the command only records.
     if (!displacements.isEmpty() && !displacements.first().isNull())
         document->pushCommand(new CMoveCmd(this, displacements));
+}
+
+bool LxScene::settleFullScreenBar()
+{
+    LxFullScreenBar *bar = document->fullScreenBar;
+    if (!bar || bar->scene() != this || !bar->isSelected() || bar->pos().isNull())
+        return false;
+    // The file keeps each button's place on the stage, so the drag moves the
+    // buttons and the bar goes back to the origin.
+    const QPointF offset = bar->pos();
+    const QList<QGraphicsItem *> members = bar->childItems();
+    bar->ungroup();
+    bar->setPos(0, 0);
+    clearSelection();
+    for (QGraphicsItem *member : members)
+        member->setSelected(true);
+    const QList<QGraphicsItem *> selected = selectedItems();
+    document->pushCommand(new CMoveCmd(this, QVector<QPointF>(selected.size(), offset)));
+    clearSelection();
+    bar->regroup();
+    bar->setSelected(true);
+    return true;
 }
 
 void LxScene::openContextMenu(QPoint screenPos)

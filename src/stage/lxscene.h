@@ -75,6 +75,9 @@ public:
     void showPopupWindow();
     // Takes the shown pop-up window and its children off the stage.
     void hidePopupWindow();
+    // Takes the bar's shown buttons back into the bar when they stand on the
+    // skin again (an undone delete); the bar is then selected in their place.
+    void rejoinFullScreenBar();
 
     // Builds an item of the current tool's kind at the scene point, or a copy
     // of the prototype, in the container of the current edit state, through
@@ -200,7 +203,19 @@ private:
     // Makes the thumbnails of a new strip under a progress dialog, then
     // names the panoramas that gave none; false when the author cancelled.
     bool generateThumbnails(ThumbnailItem *strip);
-    // Renames a new pop-up window while the document has one of its name.
+    // Places the project's navigation bar with its seven new buttons around
+    // the centre (in the container), as one undo step.
+    void placeFullScreenBar(QGraphicsItem *container, QPointF centre);
+    // Puts the bar on the skin at the frame's origin, holding its shown
+    // buttons, or takes it off while another state is edited.
+    void showFullScreenBar(bool show);
+    // After a drag of the bar: its buttons take the move, as one undo step,
+    // and the bar returns to the origin. False when the bar was not dragged.
+    bool settleFullScreenBar();
+    // Swaps a selected bar for the buttons it shows.
+    void selectMembersOfSelectedBar();
+    // Renames a new pop-up window while the document has one of its name,
+    // and a new button while any item of the document has its name.
     void giveWindowFreeName(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
     QList<WidgetItem *> widgetItems() const;

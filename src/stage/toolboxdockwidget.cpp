@@ -34,7 +34,7 @@ const ToolOffer toolOffers[] = {
     {WidgetType::Flash, On, On, On, Off},
     {WidgetType::Video, On, On, On, Off},
     {WidgetType::Thumbnail, On, Off, On, Off},
-    {WidgetType::FullScreenBar, On, Off, Off, Off},
+    {WidgetType::FullScreenBar, OnlyIfNone, Off, Off, Off},
     {WidgetType::Image, On, Off, On, Off},
     {WidgetType::ComboBox, On, Off, On, Off},
     {WidgetType::TextArea, On, Off, On, Off},

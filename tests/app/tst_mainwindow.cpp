@@ -15,6 +15,7 @@
 #include "fakewidgetitem.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
+#include "properties/qfilepickerctrl.h"
 #include "properties/stageprowidget.h"
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
@@ -25,6 +26,8 @@
 #include "viewer/frameeditor.h"
 #include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
+#include "widgets/buttonitem.h"
+#include "widgets/buttonprowidget.h"
 #include "widgets/gmapitem.h"
 #include "widgets/gmapprowidget.h"
 #include "widgets/popupwndprowidget.h"
@@ -35,6 +38,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -45,6 +49,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolBox>
 #include <QTemporaryDir>
 #include <QUndoGroup>
@@ -169,6 +175,7 @@ private slots:
     void layoutAndRecentFilesSurviveRestart();
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
+    void buttonEditedInTheDock();
 
 private:
     std::unique_ptr<QTemporaryDir> m_work;
@@ -1145,6 +1152,72 @@ void TestMainWindow::closingAProjectWhosePanelIsBound()
     QVERIFY(!dock->isEnabled());
     QVERIFY(!m_window->componentList()->document());
     QCOMPARE(m_window->componentList()->model()->rowCount(), 0);
+}
+
+// A button made with the tool on the skin and edited in the property dock,
+// all by the author's own clicks and keys.
+void TestMainWindow::buttonEditedInTheDock()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *child = m_window->currentMdiChild();
+    LxDocument *document = child->document();
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::Button)->click();
+    const QPointF target = child->scene()->stageFrame->mapToScene(200, 150);
+    child->view()->centerOn(target);
+    QTest::mouseClick(child->view()->viewport(), Qt::LeftButton, {}, child->view()->mapFromScene(target));
+    QCOMPARE(document->stageItems.size(), 1);
+    auto *button = dynamic_cast<ButtonItem *>(document->stageItems.first());
+    QVERIFY(button);
+    PropertyDockWidget *dock = m_window->propertyDock();
+    auto *panel = qobject_cast<ButtonProWidget *>(dock->panel(ButtonItem::Type));
+    QVERIFY(panel);
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundButton(), button);
+
+    TestSupport::typeAndEnter(panel->pXLineEdit, QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel->pYLineEdit, QStringLiteral("100"));
+    QCOMPARE(button->pos(), QPointF(100, 100));
+    QCOMPARE(panel->pXLineEdit->text(), QStringLiteral("100"));
+
+    // A picture from elsewhere is copied into the project and resizes the
+    // button around its centre.
+    const QString wide = TestSupport::writePicture(m_work->filePath(QStringLiteral("wide.png")), {48, 16}, Qt::yellow);
+    m_ui->fileAnswers = {wide};
+    QTest::mouseClick(panel->pNormalFilePickerCtrl->findChild<QPushButton *>(), Qt::LeftButton);
+    QCOMPARE(button->pos(), QPointF(92, 108));
+    QCOMPARE(button->rect().size(), QSizeF(48, 16));
+    const QString projectFolder = QFileInfo(path).absolutePath();
+    QVERIFY(QFileInfo::exists(projectFolder + QLatin1Char('/') + QDir::fromNativeSeparators(button->normalImage)));
+
+    // The toggle pictures show with the style.
+    QVERIFY(panel->pToggleImageGroupBox->isHidden());
+    panel->pButtonTyleComboBox->setCurrentIndex(1);
+    QVERIFY(panel->pToggleImageGroupBox->isVisible());
+
+    // The hint picture is named after the button, made safe: it stays in the
+    // project's picture folder whatever the name holds.
+    button->name = QStringLiteral("../a%1'");
+    QTimer::singleShot(0, this, [] {
+        auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        auto *text = editor->findChild<QTextEdit *>();
+        if (!text || !QTest::qWaitForWindowExposed(editor)) {
+            editor->reject();
+            return;
+        }
+        QTest::keyClicks(text, QStringLiteral("Go on"));
+        editor->accept();
+    });
+    QTest::mouseClick(panel->mHintSet, Qt::LeftButton);
+    QCOMPARE(button->hint.text, QStringLiteral("Go on"));
+    QCOMPARE(panel->pTipsTextLineEdit->text(), QStringLiteral("Go on"));
+    const QFileInfo hintPicture(button->hint.imagePath);
+    QCOMPARE(hintPicture.absolutePath(), projectFolder + QStringLiteral("/resource/image"));
+    QVERIFY(hintPicture.exists());
+    QVERIFY(!QFileInfo::exists(projectFolder + QStringLiteral("/resource/a%1'_hint.png")));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "document/userpreferences.h"
 #include "stage/widgetitem.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -76,6 +78,23 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return found;
+}
+
+bool installButtonPictures(const QString &resourcesFolder)
+{
+    const QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR "/button"));
+    const QDir target(resourcesFolder + QStringLiteral("/button"));
+    if (!target.mkpath(QStringLiteral(".")))
+        return false;
+    const QStringList pictures = source.entryList({QStringLiteral("*.png")});
+    if (pictures.isEmpty())
+        return false;
+    for (const QString &name : pictures) {
+        if (!QFile::copy(source.filePath(name), target.filePath(name)))
+            return false;
+    }
+    UserPreferences::instance()->Resources = resourcesFolder;
+    return true;
 }
 
 void typeAndEnter(QLineEdit *edit, const QString &text)

@@ -33,6 +33,11 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // content's corner), on a transparent ground of the rect's size.
 QImage paintedContent(WidgetItem &item);
 
+// Copies the button pictures that ship beside the program into
+// <resourcesFolder>/button and makes that folder the preferences' Resources
+// folder; false when a picture could not be copied.
+bool installButtonPictures(const QString &resourcesFolder);
+
 // Clicks the button, which opens its menu, and clicks the menu's entry of
 // that text, as the author would; false when there was no such entry.
 bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);

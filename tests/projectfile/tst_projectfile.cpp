@@ -18,6 +18,7 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
@@ -173,6 +174,23 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                           .arg(map->isShowNavigator)
                           .arg(colorToText(map->backgroundColor), colorToText(map->borderColor))
                           .arg(map->anchor);
+        }
+        if (const auto *button = dynamic_cast<const ButtonItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  button style %1 group %2 anchor %3 | %4")
+                          .arg(button->style)
+                          .arg(button->group)
+                          .arg(button->anchor)
+                          .arg(QStringList{button->normalImage, button->pressImage, button->overImage,
+                                           button->toggleNormalImage, button->togglePressImage,
+                                           button->toggleOverImage}
+                                   .join(QLatin1Char(' ')));
+            for (const WidgetForms::Hint *hint : {&button->hint, &button->toggleHint}) {
+                lines << indent
+                        + QStringLiteral("  hint %1 %2 %3 %4 %5 %6")
+                              .arg(number(hint->displayTime), number(hint->triggerTime), hint->text,
+                                   colorToText(hint->color), fontToText(hint->font), hint->imagePath);
+            }
         }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
@@ -377,6 +395,7 @@ void TestProjectFile::init()
     ImageItem::nameCounter = 1;
     TextAreaItem::nameCounter = 1;
     ComboxItem::nameCounter = 1;
+    ButtonItem::nameCounter = 1;
 }
 
 void TestProjectFile::fixtureOpens()
@@ -398,7 +417,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
     // Items of kinds this version cannot read are named, once each, in file order.
     QCOMPARE(document.unreadItemKinds,
-             QStringList({QStringLiteral("Button"), QStringLiteral("Hotspot")}));
+             QStringList({QStringLiteral("Hotspot")}));
 
     QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
     QCOMPARE(document.publishSettings.outputPath,
@@ -479,9 +498,9 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(quick.at(1)->pano, panos.at(3));
     QCOMPARE(document.currentTour, nullptr);
 
-    // The video, the strip, the map viewer, the web map, the text area and
-    // the two combo boxes are the stage items.
-    QCOMPARE(document.stageItems.size(), 7);
+    // The button, the video, the strip, the map viewer, the web map, the
+    // text area and the two combo boxes are the stage items.
+    QCOMPARE(document.stageItems.size(), 8);
     const GMapItem *webMap = document.gmapItem();
     QVERIFY(webMap);
     QCOMPARE(webMap->name, QStringLiteral("City map"));
@@ -497,6 +516,24 @@ void TestProjectFile::fixtureOpens()
     // Every window lands in the window list, wherever it was met: the nested
     // one first (it is complete before its parent), and the second "Info" in
     // the panorama merges into the first.
+    // The skin's button, with its hint and its three actions; empty stored
+    // paths stay empty.
+    auto *next = dynamic_cast<ButtonItem *>(document.stageItems.at(0));
+    QVERIFY(next);
+    QCOMPARE(next->name, QStringLiteral("Next"));
+    QCOMPARE(next->anchor, 8);
+    QCOMPARE(next->group, 0);
+    QCOMPARE(next->pos(), QPointF(10, 20));
+    QCOMPARE(next->rect(), QRectF(0, 0, 32, 32));
+    QCOMPARE(next->normalImage, copy.path(QStringLiteral("resource/image/next.png")));
+    QCOMPARE(next->pressImage, QString());
+    QCOMPARE(next->overImage, QString());
+    QCOMPARE(next->toggleNormalImage, QString());
+    QCOMPARE(next->hint.text, QStringLiteral("Next room"));
+    QCOMPARE(next->hint.imagePath, copy.path(QStringLiteral("resource/image/Next_hint.png")));
+    QCOMPARE(next->toggleHint.imagePath, QString());
+    QCOMPARE(next->actionModel.actions().size(), 3);
+    QCOMPARE(ButtonItem::nameCounter, 3);
     QCOMPARE(document.popWndModel.records.size(), 3);
     auto *nested = document.popWndModel.popWindowAt(0);
     auto *info = document.popWndModel.popWindowAt(1);
@@ -541,7 +578,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(guide->style, 3);
     QCOMPARE(guide->actionModel.rowCount(), 1);
 
-    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.at(0));
+    auto *welcome = dynamic_cast<VideoItem *>(document.stageItems.at(1));
     QVERIFY(welcome);
     QCOMPARE(welcome->pos(), QPointF(99.5, 20));
     QCOMPARE(welcome->filePath, copy.path(QStringLiteral("resource/video/welcome.flv")));
@@ -562,7 +599,7 @@ void TestProjectFile::fixtureOpens()
     // The strip keeps its stored size and finds its thumbnails in the
     // project's folder, whichever separator names them; a missing one keeps
     // its place.
-    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(1));
+    auto *strip = static_cast<ThumbnailItem *>(document.stageItems.at(2));
     QCOMPARE(strip->type(), int(ThumbnailItem::Type));
     QCOMPARE(strip->name, QStringLiteral("Strip"));
     QCOMPARE(strip->style, 1);
@@ -582,7 +619,7 @@ void TestProjectFile::fixtureOpens()
 
     // Reading the map viewer tells the tool box; its background alpha
     // follows the opacity read.
-    auto *map = static_cast<MapItem *>(document.stageItems.at(2));
+    auto *map = static_cast<MapItem *>(document.stageItems.at(3));
     QCOMPARE(map->name, QStringLiteral("Plan"));
     QCOMPARE(map->alpha, 30);
     QCOMPARE(map->bgColor, QColor(255, 255, 255, 76));

@@ -1,0 +1,128 @@
+#include "projectfile/buttonelement.h"
+
+#include "document/lxdocument.h"
+#include "projectfile/projectserializer.h"
+#include "projectfile/valuetext.h"
+#include "projectfile/widgetforms.h"
+#include "widgets/buttonitem.h"
+#include "widgets/lxfullscreenbar.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+namespace {
+
+// A stored path made absolute; an empty one stays empty rather than naming
+// the project folder.
+QString pathFrom(const ProjectSerializer &serializer, QStringView stored)
+{
+    return stored.isEmpty() ? QString() : serializer.absolutePath(stored.toString());
+}
+
+} // namespace
+
+void ButtonElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlStreamWriter &writer)
+{
+    // Only a button item has the fields below; another item of the button's
+    // type (a stand-in) is left out.
+    auto *buttonItem = dynamic_cast<ButtonItem *>(&item);
+    if (!buttonItem)
+        return;
+    ButtonItem &button = *buttonItem;
+    writer.writeStartElement(QStringLiteral("Button"));
+    writer.writeAttribute(QStringLiteral("Name"), button.name);
+    writer.writeAttribute(QStringLiteral("Group"), QString::number(button.group));
+    writer.writeAttribute(QStringLiteral("Index"), QString::number(ButtonItem::nameCounter));
+    writer.writeAttribute(QStringLiteral("Loc"), QString::number(button.anchor));
+    WidgetForms::writeConstantAttributes(writer);
+    writer.writeAttribute(QStringLiteral("Style"), QString::number(button.style));
+
+    writer.writeStartElement(QStringLiteral("bounds"));
+    WidgetForms::writeStageBounds(writer, button);
+    writer.writeEndElement();
+
+    // Paths kept relative to the button's project are made absolute first.
+    auto stored = [&](const QString &path) {
+        return serializer.relativePath(button.absolutePicturePath(path));
+    };
+    writer.writeStartElement(QStringLiteral("image"));
+    writer.writeAttribute(QStringLiteral("normal"), stored(button.normalImage));
+    writer.writeAttribute(QStringLiteral("press"), stored(button.pressImage));
+    writer.writeAttribute(QStringLiteral("over"), stored(button.overImage));
+    writer.writeAttribute(QStringLiteral("toggle_normal"), stored(button.toggleNormalImage));
+    writer.writeAttribute(QStringLiteral("toggle_press"), stored(button.togglePressImage));
+    writer.writeAttribute(QStringLiteral("toggle_over"), stored(button.toggleOverImage));
+    writer.writeEndElement();
+
+    WidgetForms::writeHint(serializer, writer, QStringLiteral("Hint"), QStringLiteral("HintFilePath"),
+                           button.hint);
+    WidgetForms::writeHint(serializer, writer, QStringLiteral("ToggleHint"),
+                           QStringLiteral("ToggleHintFilePath"), button.toggleHint);
+    serializer.writeActionSet(button.actionModel, writer);
+    writer.writeEndElement();
+}
+
+WidgetItem *ButtonElement::read(ProjectSerializer &serializer, QXmlStreamReader &reader)
+{
+    auto button = std::make_unique<ButtonItem>();
+    LxDocument *document = serializer.document();
+    const QString folder = document ? document->projectFolder() : QString();
+    button->projectFolder = folder;
+    const QXmlStreamAttributes attributes = reader.attributes();
+    button->name = attributes.value(QLatin1String("Name")).toString();
+    ButtonItem::nameCounter = ValueText::toInt(attributes.value(QLatin1String("Index")));
+    button->style = ValueText::toInt(attributes.value(QLatin1String("Style")));
+    button->group = ValueText::toInt(attributes.value(QLatin1String("Group")));
+    button->anchor = ValueText::toInt(attributes.value(QLatin1String("Loc")));
+
+    bool hasImages = false;
+    while (reader.readNextStartElement()) {
+        const QXmlStreamAttributes child = reader.attributes();
+        if (reader.name() == u"bounds") {
+            WidgetForms::readStageBounds(child, *button, WidgetForms::RectOrigin::AtZero);
+        } else if (reader.name() == u"image") {
+            hasImages = true;
+            button->setNormalImage(pathFrom(serializer, child.value(QLatin1String("normal"))));
+            button->pressImage = pathFrom(serializer, child.value(QLatin1String("press")));
+            button->overImage = pathFrom(serializer, child.value(QLatin1String("over")));
+            const QString toggleNormal = pathFrom(serializer, child.value(QLatin1String("toggle_normal")));
+            const QString togglePress = pathFrom(serializer, child.value(QLatin1String("toggle_press")));
+            const QString toggleOver = pathFrom(serializer, child.value(QLatin1String("toggle_over")));
+            if (!toggleNormal.isEmpty())
+                button->toggleNormalImage = toggleNormal;
+            if (!togglePress.isEmpty())
+                button->togglePressImage = togglePress;
+            if (!toggleOver.isEmpty())
+                button->toggleOverImage = toggleOver;
+        } else if (reader.name() == u"Hint") {
+            WidgetForms::readHint(serializer, child, QStringLiteral("HintFilePath"), button->hint);
+        } else if (reader.name() == u"ToggleHint") {
+            WidgetForms::readHint(serializer, child, QStringLiteral("ToggleHintFilePath"), button->toggleHint);
+        } else if (reader.name() == u"ActionSet") {
+            serializer.readActionSet(button->actionModel, reader);
+            continue;
+        }
+        reader.skipCurrentElement();
+    }
+    // A button stored without pictures takes the defaults, brought into the
+    // project being read.
+    if (!hasImages && !folder.isEmpty())
+        button->importDefaultPictures(folder);
+    return button.release();
+}
+
+void ButtonElement::joinFullScreenBar(LxDocument &document)
+{
+    for (WidgetItem *item : std::as_const(document.stageItems)) {
+        auto *button = dynamic_cast<ButtonItem *>(item);
+        if (!button || button->group == 0)
+            continue;
+        if (!document.fullScreenBar)
+            document.fullScreenBar = new LxFullScreenBar;
+        // The bar's anchor is not stored; its buttons carry it.
+        if (document.fullScreenBar->adopt(button))
+            document.fullScreenBar->anchor = button->anchor;
+    }
+}

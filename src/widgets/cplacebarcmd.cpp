@@ -1,0 +1,61 @@
+#include "widgets/cplacebarcmd.h"
+
+#include "actions/lxaction.h"
+#include "stage/ccreatecmd.h"
+#include "widgets/buttonitem.h"
+#include "widgets/lxfullscreenbar.h"
+
+#include <QObject>
+
+CPlaceBarCmd::CPlaceBarCmd(LxFullScreenBar *bar, QGraphicsItem *container, QVector<WidgetItem *> *itemList,
+                           const QVector<ButtonItem *> &made)
+    : bar(bar)
+    , container(container)
+{
+    setText(QObject::tr("Full Screen Bar"));
+    for (ButtonItem *original : made) {
+        // The bar's buttons were numbered when made; copying them here
+        // takes no further numbers.
+        const int counter = ButtonItem::nameCounter;
+        auto part = std::make_unique<CCreateCmd>(container, original, itemList, original->center, false);
+        ButtonItem::nameCounter = counter;
+        if (!part->item)
+            continue;
+        part->item->name = original->name;
+        for (const LxAction *action : original->actionModel.actions())
+            part->item->actionModel.addAction(action->clone());
+        parts.push_back(std::move(part));
+    }
+}
+
+CPlaceBarCmd::~CPlaceBarCmd() = default;
+
+QVector<ButtonItem *> CPlaceBarCmd::buttons() const
+{
+    QVector<ButtonItem *> items;
+    for (const auto &part : parts)
+        items.append(static_cast<ButtonItem *>(part->item));
+    return items;
+}
+
+void CPlaceBarCmd::redo()
+{
+    for (const auto &part : parts)
+        part->redo();
+    bar->setParentItem(container);
+    bar->setPos(0, 0);
+    for (ButtonItem *button : buttons())
+        bar->adopt(button);
+    if (bar->scene()) {
+        bar->scene()->clearSelection();
+        bar->setSelected(true);
+    }
+}
+
+void CPlaceBarCmd::undo()
+{
+    for (ButtonItem *button : buttons())
+        bar->release(button);
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        (*part)->undo();
+}

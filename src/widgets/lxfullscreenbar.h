@@ -1,0 +1,74 @@
+// The navigation bar of the published viewer: seven skin buttons in a row
+// (turn left, right, up, down, zoom out, zoom in, full screen), held as one
+// group while they are shown. The buttons are ordinary stage buttons that
+// the document's item list owns; the bar only refers to them.
+#pragma once
+
+#include "stage/widgettype.h"
+
+#include <QGraphicsItemGroup>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+class ButtonItem;
+class WidgetItem;
+class LxFullScreenGroup;
+
+class LxFullScreenBar : public QGraphicsItemGroup
+{
+public:
+    enum { Type = WidgetType::typeId(WidgetType::FullScreenBar) };
+    // The buttons in the order they are made and listed.
+    enum Slot { Left, Right, Up, Down, ZoomOut, ZoomIn, FullScreen, SlotCount };
+
+    LxFullScreenBar();
+    // Lets go of the buttons; they stay where they are.
+    ~LxFullScreenBar() override;
+
+    int type() const override;
+
+    // The seven buttons around the centre, named, with one action each, their
+    // pictures brought from the Resources folder into the project folder and
+    // the bar's anchor. The caller owns them; the bar does not hold them yet.
+    QVector<ButtonItem *> makeButtons(QPointF centre, const QString &projectFolder) const;
+
+    // Takes the button into its slot (by the slot's name) and, while shown
+    // and in the bar's scene, into the group. A button of no slot's name, or of a taken slot, is
+    // left alone; false then.
+    bool adopt(ButtonItem *button);
+    // Forgets a button that is going away or off the bar; it leaves the
+    // group where it stands.
+    void release(ButtonItem *button);
+    // Lets every button go, as the destructor does.
+    void releaseButtons();
+    // Whether any slot holds a button, or one of the listed items.
+    bool hasButtons() const;
+    bool holdsAnyOf(const QVector<WidgetItem *> &items) const;
+
+    // Takes the shown buttons out of the group, where they stand, before the
+    // stage moves them elsewhere; regroup takes them back in when they and
+    // the bar stand in one scene again.
+    void ungroup();
+    void regroup();
+
+    ButtonItem *button(int slot) const { return buttons[slot]; }
+    bool isShown(int slot) const { return shown[slot]; }
+    // Shows the button as a member of the group, or hides it from the group,
+    // which leaves it where it stands as a free button.
+    void setShown(int slot, bool show);
+    // The bar's anchor, given to every button it holds.
+    void setAnchor(int value);
+
+    // The slot a button name belongs to, or -1.
+    static int slotOfName(const QString &name);
+    static QString slotName(int slot);
+
+    int buttonGap = 5;
+    int anchor = 7;
+    LxFullScreenGroup *panel = nullptr; // the panel bound to the bar, told when it goes
+
+private:
+    ButtonItem *buttons[SlotCount] = {};
+    bool shown[SlotCount] = {true, true, true, true, true, true, true};
+};

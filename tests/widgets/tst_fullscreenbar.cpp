@@ -1,0 +1,213 @@
+#include "document/lxdocument.h"
+#include "document/userpreferences.h"
+#include "projectfile/projectserializer.h"
+#include "properties/squaredctrl.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "widgets/buttonitem.h"
+#include "widgets/lxfullscreenbar.h"
+#include "widgets/lxfullscreengroup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+class TestFullScreenBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void oneClickPlacesSevenButtonsAsOneStep();
+    void toolOnlyOnSkinAndOnce();
+    void panelShowsAndAnchorsButtons();
+    void draggedBarReopensWithButtonsInPlace();
+    void deleteOnBarDeletesItsButtons();
+
+private:
+    LxFullScreenBar *placeBar(QPointF click);
+    QUndoStack *stack() const { return m_stage->document->undoGroup->activeStack(); }
+
+    QTemporaryDir m_resources;
+    QTemporaryDir m_project;
+    StageFixture *m_stage = nullptr;
+};
+
+void TestFullScreenBar::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    // The pictures that ship beside the program, in a Resources folder of
+    // the test's own.
+    QVERIFY(TestSupport::installButtonPictures(m_resources.path()));
+}
+
+void TestFullScreenBar::init()
+{
+    m_stage = new StageFixture;
+    m_stage->document->filePath = m_project.filePath(QStringLiteral("tour.lx"));
+    // The skin is edited on the current panorama's undo stack.
+    m_stage->document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
+    m_stage->document->enterEditStatus(LxDocument::GlobalSkin);
+}
+
+void TestFullScreenBar::cleanup()
+{
+    delete m_stage;
+    m_stage = nullptr;
+}
+
+LxFullScreenBar *TestFullScreenBar::placeBar(QPointF click)
+{
+    emit m_stage->document->setWidgetType(WidgetType::FullScreenBar);
+    m_stage->scene->createItem(m_stage->scene->stageFrame->mapToScene(click));
+    return m_stage->document->fullScreenBar;
+}
+
+void TestFullScreenBar::oneClickPlacesSevenButtonsAsOneStep()
+{
+    const int counter = ButtonItem::nameCounter;
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    QVERIFY(bar);
+    const QVector<WidgetItem *> &items = m_stage->document->stageItems;
+    QCOMPARE(items.size(), 7);
+    const QStringList names{"SceneLeft", "SceneRight", "SceneUp", "SceneDown", "SceneZoomOut", "SceneZoomIn",
+                            "FullScreen"};
+    const QList<int> offsets{-116, -74, -37, 0, 37, 74, 111};
+    for (int slot = 0; slot < 7; ++slot) {
+        auto *button = static_cast<ButtonItem *>(items.at(slot));
+        QCOMPARE(button->name, names.at(slot));
+        QCOMPARE(button->center, QPointF(300 + offsets.at(slot), 200));
+        QCOMPARE(button->group, 1);
+        QCOMPARE(button->anchor, 7);
+        QCOMPARE(button->actionModel.actions().size(), 1);
+        QCOMPARE(button->style, slot == LxFullScreenBar::FullScreen ? 1 : 0);
+        QCOMPARE(button->toggleOverImage.isEmpty(), slot != LxFullScreenBar::FullScreen);
+        QVERIFY(QFile::exists(m_project.filePath(QDir::fromNativeSeparators(button->overImage))));
+        QCOMPARE(bar->button(slot), button);
+        QCOMPARE(button->parentItem(), bar);
+        // The bar stands at the frame's origin, so places stay the stage's.
+        QCOMPARE(button->scenePos(), m_stage->scene->stageFrame->mapToScene(button->pos()));
+    }
+    QCOMPARE(ButtonItem::nameCounter, counter + 7);
+    QCOMPARE(m_stage->scene->selectedItems(), QList<QGraphicsItem *>{bar});
+
+    QCOMPARE(stack()->count(), 1);
+    stack()->undo();
+    QVERIFY(m_stage->document->stageItems.isEmpty());
+    QVERIFY(!bar->hasButtons());
+    stack()->redo();
+    QCOMPARE(m_stage->document->stageItems.size(), 7);
+    QCOMPARE(bar->button(LxFullScreenBar::Down)->parentItem(), bar);
+}
+
+void TestFullScreenBar::toolOnlyOnSkinAndOnce()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    placeBar(QPointF(300, 400));
+    QCOMPARE(m_stage->document->stageItems.size(), 7);
+    QCOMPARE(m_stage->document->fullScreenBar, bar);
+    QCOMPARE(stack()->count(), 1);
+}
+
+void TestFullScreenBar::panelShowsAndAnchorsButtons()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    LxFullScreenGroup panel;
+    panel.setItem(bar);
+    ButtonItem *down = bar->button(LxFullScreenBar::Down);
+    const QPointF place = down->scenePos();
+
+    panel.checkBox(LxFullScreenBar::Down)->setChecked(false);
+    QVERIFY(!bar->isShown(LxFullScreenBar::Down));
+    QCOMPARE(down->parentItem(), m_stage->scene->stageFrame);
+    QCOMPARE(down->scenePos(), place);
+    panel.checkBox(LxFullScreenBar::Down)->setChecked(true);
+    QCOMPARE(down->parentItem(), bar);
+
+    panel.widget->clickButton(0);
+    QCOMPARE(bar->anchor, 0);
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
+        QCOMPARE(bar->button(slot)->anchor, 0);
+
+    // A panel bound to a bar with every button hidden shows none checked.
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
+        bar->setShown(slot, false);
+    LxFullScreenGroup other;
+    other.setItem(bar);
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
+        QVERIFY(!other.checkBox(slot)->isChecked());
+}
+
+void TestFullScreenBar::draggedBarReopensWithButtonsInPlace()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    bar->setAnchor(2);
+    LxView *view = m_stage->view;
+    view->resize(1000, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    ButtonItem *up = bar->button(LxFullScreenBar::Up);
+    const QPointF before = up->pos();
+    const QPoint press = view->mapFromScene(up->mapToScene(16, 16));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(view->viewport(), press + QPoint(20, 10));
+    QTest::mouseMove(view->viewport(), press + QPoint(40, 30));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, press + QPoint(40, 30));
+    QCOMPARE(bar->pos(), QPointF(0, 0));
+    const QPointF moved = up->pos();
+    QVERIFY(moved != before);
+    QCOMPARE(stack()->count(), 2);
+    stack()->undo();
+    QCOMPARE(up->pos(), before);
+    stack()->redo();
+    QCOMPARE(up->pos(), moved);
+
+    QVERIFY(ProjectSerializer(m_stage->document).save(m_stage->document->filePath));
+    LxDocument reopened(m_stage->document->filePath);
+    QVERIFY(reopened.open());
+    LxFullScreenBar *read = reopened.fullScreenBar;
+    QVERIFY(read);
+    QCOMPARE(read->anchor, 2);
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
+        QVERIFY(read->button(slot));
+        QCOMPARE(read->button(slot)->pos(), bar->button(slot)->pos());
+    }
+}
+
+void TestFullScreenBar::deleteOnBarDeletesItsButtons()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    bar->setShown(LxFullScreenBar::Left, false);
+    m_stage->scene->clearSelection();
+    bar->setSelected(true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_stage->scene, &release);
+    // The hidden button is free and stays.
+    QCOMPARE(m_stage->document->stageItems.size(), 1);
+    QCOMPARE(m_stage->document->stageItems.first()->name, QStringLiteral("SceneLeft"));
+    QCOMPARE(stack()->count(), 2);
+    // Undo brings the shown buttons back into the bar, the hidden one stays free.
+    stack()->undo();
+    QCOMPARE(m_stage->document->stageItems.size(), 7);
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
+        QCOMPARE(bar->button(slot)->parentItem(),
+                 slot == LxFullScreenBar::Left ? m_stage->scene->stageFrame : static_cast<QGraphicsItem *>(bar));
+    }
+    QCOMPARE(m_stage->scene->selectedItems(), QList<QGraphicsItem *>{bar});
+    stack()->redo();
+    QCOMPARE(m_stage->document->stageItems.size(), 1);
+}
+
+QTEST_MAIN(TestFullScreenBar)
+#include "tst_fullscreenbar.moc"
