@@ -56,9 +56,7 @@ WidgetItem *MapElement::read(ProjectSerializer &serializer, QXmlStreamReader &re
         } else if (reader.name() == u"ColorGroup") {
             map->bgColor = colorFromText(values.value(QLatin1String("BgColor")).toString());
             map->borderColor = colorFromText(values.value(QLatin1String("BdColor")).toString());
-            // The background's alpha always follows the opacity read.
-            map->setOpacityPercent(ValueText::toInt(values.value(QLatin1String("Alpha"))));
-            map->update();
+            map->alpha = ValueText::toInt(values.value(QLatin1String("Alpha")));
         } else if (reader.name() == u"CommonGroup") {
             map->displayMode = ValueText::toInt(values.value(QLatin1String("DisplayMode")));
             map->hideMapViewer = ValueText::toFlag(values.value(QLatin1String("isInitDisplay")));
@@ -66,6 +64,10 @@ WidgetItem *MapElement::read(ProjectSerializer &serializer, QXmlStreamReader &re
         }
         reader.skipCurrentElement();
     }
+    // The background's alpha always follows the opacity, also the default
+    // one of a map read without its colours, so that it reads back the same.
+    map->setOpacityPercent(map->alpha);
+    map->update();
     map->refreshPanel();
     return map.release();
 }

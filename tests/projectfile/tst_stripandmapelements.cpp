@@ -78,7 +78,8 @@ void TestStripAndMapElements::mapWithoutChildrenKeepsDefaults()
     QVERIFY(map);
     QCOMPARE(map->rect(), QRectF(0, 0, 320, 240));
     QCOMPARE(map->pos(), QPointF(0, 0));
-    QCOMPARE(map->bgColor, QColor(255, 255, 255, 80));
+    // The background's alpha follows the default opacity.
+    QCOMPARE(map->bgColor, QColor(255, 255, 255, 76));
     QCOMPARE(map->alpha, 30);
     QCOMPARE(map->displayMode, 0);
     QCOMPARE(MapItem::nameCounter, 3);
