@@ -635,7 +635,7 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(document.hasItemOfType(WidgetType::Map));
 
     // The skin's text area and combo boxes.
-        auto *welcomeText = dynamic_cast<TextAreaItem *>(document.stageItems.at(4));
+    auto *welcomeText = dynamic_cast<TextAreaItem *>(document.stageItems.at(5));
     QVERIFY(welcomeText);
     QCOMPARE(welcomeText->name, QStringLiteral("Welcome"));
     QCOMPARE(welcomeText->pos(), QPointF(40, 60));
@@ -655,7 +655,7 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(welcomeText->font.bold());
     QCOMPARE(TextAreaItem::nameCounter, 3);
 
-    auto *rooms = dynamic_cast<ComboxItem *>(document.stageItems.at(5));
+    auto *rooms = dynamic_cast<ComboxItem *>(document.stageItems.at(6));
     QVERIFY(rooms);
     QCOMPARE(rooms->entries, QStringList{QStringLiteral("Hall")});
     QCOMPARE(rooms->shownText(), QStringLiteral("Hall"));
@@ -666,7 +666,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(rooms->bgColor, QColor(20, 30, 40));
     QCOMPARE(rooms->selectedItemBgColor, QColor(7, 8, 9));
     // An empty stored entry is no entry: the box shows its name.
-    auto *tourBox = dynamic_cast<ComboxItem *>(document.stageItems.at(6));
+    auto *tourBox = dynamic_cast<ComboxItem *>(document.stageItems.at(7));
     QVERIFY(tourBox);
     QVERIFY(tourBox->entries.isEmpty());
     QCOMPARE(tourBox->shownText(), QStringLiteral("Tours"));
