@@ -22,6 +22,7 @@
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
+#include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
@@ -192,6 +193,21 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                                    colorToText(hint->color), fontToText(hint->font), hint->imagePath);
             }
         }
+        if (const auto *hotspot = dynamic_cast<const HotspotItem *>(item)) {
+            const WidgetForms::Hint &hint = hotspot->hint;
+            lines << indent
+                    + QStringLiteral("  hotspot at %1,%2 yaw %3 pitch %4 pictures %5|%6|%7")
+                          .arg(QString::number(hotspot->panoAnchor.imageX, 'g', 14),
+                               QString::number(hotspot->panoAnchor.imageY, 'g', 14),
+                               number(hotspot->panoAnchor.yaw), number(hotspot->panoAnchor.pitch),
+                               hotspot->absolutePicturePath(hotspot->normalImage),
+                               hotspot->absolutePicturePath(hotspot->pressImage),
+                               hotspot->absolutePicturePath(hotspot->overImage));
+            lines << indent
+                    + QStringLiteral("  hint %1 %2 %3 %4 %5")
+                          .arg(number(hint.displayTime), number(hint.triggerTime), hint.text,
+                               colorToText(hint.color), hint.imagePath);
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -351,6 +367,8 @@ private slots:
 
     void fixtureOpens();
     void fixtureSavesAndReopensEqual();
+    void hotspotsRoundTrip();
+    void hotspotWithoutPicturesTakesTheDefaults();
     void emptyDocumentSavesItsSections();
     void savingIntoAnotherFolderKeepsFilesReachable();
     void projectRelativePaths_data();
@@ -415,9 +433,8 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(document.alphaDisplay);
     QCOMPARE(document.stageColor, QColor(10, 20, 30, 150));
     QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
-    // Items of kinds this version cannot read are named, once each, in file order.
-    QCOMPARE(document.unreadItemKinds,
-             QStringList({QStringLiteral("Hotspot")}));
+    // Every kind in the fixture is read.
+    QVERIFY(document.unreadItemKinds.isEmpty());
 
     QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
     QCOMPARE(document.publishSettings.outputPath,
@@ -440,9 +457,9 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(hall.yaw, 12.345678f);
     QCOMPARE(hall.pitch, -10.0f);
     QCOMPARE(hall.minFov, 20.0f);
-    // A hotspot (no stored form yet), a Flash movie and a window.
-    QCOMPARE(hall.items.size(), 1);
-    auto *intro = dynamic_cast<FlashItem *>(hall.items.first());
+    // A hotspot, a Flash movie and a window, which went to the list.
+    QCOMPARE(hall.items.size(), 2);
+    auto *intro = dynamic_cast<FlashItem *>(hall.items.at(1));
     QVERIFY(intro);
     QCOMPARE(intro->name, QStringLiteral("Intro"));
     QCOMPARE(intro->filePath, copy.path(QStringLiteral("resource/video/intro.swf")));
@@ -457,6 +474,16 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(intro->rect().size(), QSizeF(120, 90));
     QCOMPARE(intro->actionModel.rowCount(), 2);
     QCOMPARE(FlashItem::nameCounter, 2);
+    const auto *toGarden = dynamic_cast<const HotspotItem *>(hall.items.first());
+    QVERIFY(toGarden);
+    QCOMPARE(toGarden->name, QStringLiteral("ToGarden"));
+    QCOMPARE(toGarden->panoAnchor.imageX, 1024.5);
+    QCOMPARE(toGarden->panoAnchor.imageY, 512.25);
+    QCOMPARE(toGarden->panoAnchor.yaw, 10.0);
+    QCOMPARE(toGarden->panoAnchor.pitch, -5.0);
+    QCOMPARE(toGarden->rect().size(), QSizeF(80, 80));
+    QCOMPARE(toGarden->actionModel.actions().size(), 2);
+    QCOMPARE(HotspotItem::nameCounter, 9);
 
     // A "Fov" child with only the initial field sets the others to 0.
     const LxPanoInfo &garden = *panos.at(1);
@@ -701,6 +728,75 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     const QString againPath = copy.path(QStringLiteral("again.lx"));
     QVERIFY(ProjectSerializer(&reopened).save(againPath));
     QCOMPARE(readAll(againPath), readAll(savedPath));
+}
+
+void TestProjectFile::hotspotsRoundTrip()
+{
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("Spots.lx")));
+    auto *pano = new LxPanoInfo;
+    pano->name = QStringLiteral("Hall");
+    document.panoModel.appendPano(pano);
+
+    auto *onPano = new HotspotItem;
+    onPano->name = QStringLiteral("Door");
+    onPano->panoAnchor = {640.125, 320.5, 12.5, -3.25};
+    onPano->normalImage = dir.filePath(QStringLiteral("resource/image/door.png"));
+    onPano->overImage = QStringLiteral("resource/image/door_over.png"); // relative to the project
+    onPano->projectFolder = dir.path();
+    onPano->pressImage.clear(); // none
+    onPano->hint.text = QStringLiteral("Open <the> door");
+    onPano->hint.imagePath = dir.filePath(QStringLiteral("resource/image/Door_hint.png"));
+    onPano->actionModel.addAction(LxActionFactory::create(QStringLiteral("LeftScene")).release());
+    pano->items.append(onPano);
+
+    auto *marker = new HotspotItem;
+    marker->name = QStringLiteral("Tower");
+    marker->panoAnchor.imageX = 31.238160025620022;
+    marker->panoAnchor.imageY = 121.50063514709473;
+    marker->setRect(0, 0, 0, 0);
+    document.webMapInfo.items.append(marker);
+    HotspotItem::nameCounter = 4;
+
+    QVERIFY(ProjectSerializer(&document).save(document.filePath));
+    const QString text = QString::fromUtf8(readAll(document.filePath));
+    QVERIFY(text.contains(QStringLiteral("X=\"31.23816002562\" Y=\"121.50063514709\" W=\"0\" H=\"0\"")));
+    QVERIFY(text.contains(QStringLiteral("normal=\"resource/image/door.png\" press=\"\" over=\"resource/image/door_over.png\"")));
+
+    HotspotItem::nameCounter = 1;
+    LxDocument reopened(document.filePath);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(describe(reopened), describe(document));
+    QCOMPARE(HotspotItem::nameCounter, 4);
+    const auto *readMarker = static_cast<const HotspotItem *>(reopened.webMapInfo.items.first());
+    QCOMPARE(readMarker->panoAnchor.imageX, 31.23816002562);
+    QVERIFY(readMarker->rect().isEmpty());
+    const auto *readDoor = static_cast<const HotspotItem *>(reopened.panoModel.records.first()->items.first());
+    // An empty stored picture stays empty rather than naming the folder.
+    QVERIFY(readDoor->pressImage.isEmpty());
+}
+
+void TestProjectFile::hotspotWithoutPicturesTakesTheDefaults()
+{
+    // The museum's "ToGarden" stores no pictures: the defaults are brought
+    // into the folder of the file read, and an opened project keeps its own.
+    UserPreferences *preferences = UserPreferences::instance();
+    const QString savedResources = preferences->Resources;
+    preferences->Resources = QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR);
+    ProjectCopy copy;
+    LxDocument document(copy.filePath);
+    const bool opened = document.open();
+    preferences->Resources = savedResources;
+    QVERIFY(opened);
+
+    const auto *toGarden = static_cast<const HotspotItem *>(document.panoModel.records.first()->items.first());
+    const QString normal = toGarden->absolutePicturePath(toGarden->normalImage);
+    QCOMPARE(QFileInfo(normal).absolutePath(), copy.path(QStringLiteral("resource/image")));
+    QVERIFY(QFileInfo::exists(normal));
+    QVERIFY(!toGarden->shownPicture().isNull());
+    QVERIFY(QFileInfo::exists(toGarden->absolutePicturePath(toGarden->overImage)));
+    QVERIFY(QFileInfo::exists(toGarden->absolutePicturePath(toGarden->pressImage)));
 }
 
 void TestProjectFile::emptyDocumentSavesItsSections()

@@ -1,0 +1,219 @@
+// Image hotspots on the stage: the tool on a panorama and on a map, the
+// default pictures of a new hotspot, its name, its state pictures and copies.
+#include "../viewer/playerfixtures.h"
+#include "actions/lxaction.h"
+#include "actions/lxactionfactory.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/userpreferences.h"
+#include "fakewidgetitem.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+#include "widgets/hotspotitem.h"
+
+#include <QFileInfo>
+#include <QGraphicsSceneHoverEvent>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+class TestHotspot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void toolMakesHotspotOnTheViewer_data();
+    void toolMakesHotspotOnTheViewer();
+    void newHotspotTakesAnUnusedName();
+    void statePicturesAndCopies();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    StageFixture *m_stage = nullptr;
+    QString m_savedResources;
+};
+
+void TestHotspot::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestHotspot::init()
+{
+    m_savedResources = UserPreferences::instance()->Resources;
+    UserPreferences::instance()->Resources = QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR);
+    m_dir = new QTemporaryDir;
+    m_stage = new StageFixture;
+    m_stage->document->filePath = m_dir->filePath(QStringLiteral("tour.lx"));
+    HotspotItem::nameCounter = 1;
+}
+
+void TestHotspot::cleanup()
+{
+    delete m_stage;
+    m_stage = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+    UserPreferences::instance()->Resources = m_savedResources;
+}
+
+void TestHotspot::toolMakesHotspotOnTheViewer_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::newRow("panorama") << int(LxDocument::PanoramaItems);
+    QTest::newRow("map") << int(LxDocument::MapItems);
+}
+
+void TestHotspot::toolMakesHotspotOnTheViewer()
+{
+    QFETCH(int, state);
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    const bool onMap = state == LxDocument::MapItems;
+    std::unique_ptr<LxPanoInfo> made = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png")));
+    LxPanoInfo *record = made.release();
+    if (onMap) {
+        document->mapModel.appendMap(record);
+        auto *mapArea = new FakeWidgetItem(WidgetType::Map);
+        mapArea->setParentItem(scene->stageFrame);
+        document->stageItems.append(mapArea);
+        document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
+        document->enterEditStatus(state);
+        document->setCurrentMap(record);
+    } else {
+        document->panoModel.appendPano(record);
+        document->setCurrentPano(record);
+        document->enterEditStatus(state);
+    }
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    emit document->setWidgetType(WidgetType::Hotspot);
+
+    QVector<WidgetItem *> &list = record->items;
+    QGraphicsItem *container = scene->containerForEditState();
+    QVERIFY(container);
+    scene->createItem(container->mapToScene(120, 90));
+
+    QCOMPARE(list.size(), 1);
+    auto *hotspot = dynamic_cast<HotspotItem *>(list.first());
+    QVERIFY(hotspot);
+    QCOMPARE(hotspot->name, QStringLiteral("Hotspot1"));
+    QCOMPARE(HotspotItem::nameCounter, 2);
+    QCOMPARE(hotspot->rect(), QRectF(0, 0, 80, 80));
+    QCOMPARE(hotspot->center, QPointF(120, 90));
+    QCOMPARE(hotspot->pos(), QPointF(80, 50));
+    QCOMPARE(hotspot->parentItem(), container);
+    LxPlayer *viewer = onMap ? scene->mapPlayer : scene->panoPlayer;
+    QCOMPARE(hotspot->player, viewer);
+    QVERIFY(hotspot->actionModel.actions().isEmpty());
+
+    // Its anchor is the viewer's own mapping of the centre.
+    FakeWidgetItem probe(WidgetType::Hotspot);
+    probe.setRect(hotspot->rect());
+    probe.center = hotspot->center;
+    viewer->mapItemToPano(&probe);
+    QVERIFY(probe.panoAnchor.imageX != 0 || probe.panoAnchor.imageY != 0);
+    QCOMPARE(hotspot->panoAnchor.imageX, probe.panoAnchor.imageX);
+    QCOMPARE(hotspot->panoAnchor.imageY, probe.panoAnchor.imageY);
+    QCOMPARE(hotspot->panoAnchor.yaw, probe.panoAnchor.yaw);
+    QCOMPARE(hotspot->panoAnchor.pitch, probe.panoAnchor.pitch);
+
+    // The default pictures are copied into this project's own folder.
+    for (const QString &picture : {hotspot->normalImage, hotspot->overImage, hotspot->pressImage}) {
+        const QString path = hotspot->absolutePicturePath(picture);
+        QCOMPARE(QFileInfo(path).absolutePath(), m_dir->filePath(QStringLiteral("resource/image")));
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+    QVERIFY(!hotspot->shownPicture().isNull());
+
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    QVERIFY(list.isEmpty());
+    stack->redo();
+    QCOMPARE(list, QVector<WidgetItem *>{hotspot});
+}
+
+void TestHotspot::newHotspotTakesAnUnusedName()
+{
+    // Hint pictures are named after items: a name in use elsewhere in the
+    // project is passed over.
+    LxDocument *document = m_stage->document;
+    LxPanoInfo *hall = m_stage->addPano(QStringLiteral("Hall"));
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    auto *taken = new FakeWidgetItem(WidgetType::Button);
+    taken->name = QStringLiteral("Hotspot1");
+    document->stageItems.append(taken);
+    auto *alsoTaken = new FakeWidgetItem(WidgetType::Image);
+    alsoTaken->name = QStringLiteral("Hotspot2");
+    hall->items.append(alsoTaken);
+    alsoTaken->setParentItem(m_stage->scene->containerForEditState());
+
+    emit document->setWidgetType(WidgetType::Hotspot);
+    m_stage->scene->createItem(m_stage->scene->containerForEditState()->mapToScene(100, 100));
+    QCOMPARE(hall->items.size(), 2);
+    QCOMPARE(hall->items.last()->name, QStringLiteral("Hotspot3"));
+    QCOMPARE(HotspotItem::nameCounter, 4);
+}
+
+void TestHotspot::statePicturesAndCopies()
+{
+    const QString normal = TestSupport::writePicture(m_dir->filePath(QStringLiteral("n.png")), {100, 60}, Qt::red);
+    const QString over = TestSupport::writePicture(m_dir->filePath(QStringLiteral("o.png")), {10, 10}, Qt::green);
+    HotspotItem hotspot;
+    QVERIFY(hotspot.shownPicture().isNull());
+    hotspot.setNormalImage(normal);
+    QCOMPARE(hotspot.shownPicture().size(), QSize(100, 60));
+    hotspot.overImage = over;
+    hotspot.markerId = 3;
+    hotspot.panoAnchor = {31.5, 121.25, 7, 8};
+    hotspot.resizable = false;
+    hotspot.hint.text = QStringLiteral("Garden");
+    hotspot.actionModel.addAction(LxActionFactory::create(QStringLiteral("LeftScene")).release());
+
+    QGraphicsScene scene;
+    scene.addItem(&hotspot);
+    QGraphicsSceneHoverEvent enter(QEvent::GraphicsSceneHoverEnter);
+    scene.sendEvent(&hotspot, &enter);
+    QCOMPARE(hotspot.shownPicture().size(), QSize(10, 10));
+    QGraphicsSceneHoverEvent leave(QEvent::GraphicsSceneHoverLeave);
+    scene.sendEvent(&hotspot, &leave);
+    QCOMPARE(hotspot.shownPicture().size(), QSize(100, 60));
+    // An empty path shows nothing; a path never set keeps the picture.
+    hotspot.overImage = QStringLiteral("");
+    scene.sendEvent(&hotspot, &enter);
+    QVERIFY(hotspot.shownPicture().isNull());
+    hotspot.overImage = QString();
+    scene.sendEvent(&hotspot, &leave);
+    scene.sendEvent(&hotspot, &enter);
+    QCOMPARE(hotspot.shownPicture().size(), QSize(100, 60));
+    // An empty normal path keeps the picture shown.
+    hotspot.setNormalImage(QString());
+    QCOMPARE(hotspot.shownPicture().size(), QSize(100, 60));
+    hotspot.setNormalImage(normal);
+
+    std::unique_ptr<WidgetItem> copied(hotspot.clone());
+    auto *copy = static_cast<HotspotItem *>(copied.get());
+    QCOMPARE(copy->normalImage, normal);
+    QCOMPARE(copy->shownPicture().size(), QSize(100, 60));
+    QCOMPARE(copy->markerId, 3);
+    QCOMPARE(copy->panoAnchor.imageX, 31.5);
+    QCOMPARE(copy->panoAnchor.imageY, 121.25);
+    QCOMPARE(copy->panoAnchor.yaw, 0.0);
+    QVERIFY(!copy->resizable);
+    QCOMPARE(copy->hint.text, QStringLiteral("Garden"));
+    QVERIFY(copy->actionModel.actions().isEmpty());
+    scene.removeItem(&hotspot);
+}
+
+QTEST_MAIN(TestHotspot)
+#include "tst_hotspot.moc"
