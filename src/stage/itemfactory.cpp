@@ -8,6 +8,7 @@
 #include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -41,6 +42,7 @@ const Row rows[] = {
     {WidgetType::ComboBox, &makeKind<ComboxItem>},
     {WidgetType::Button, &makeKind<ButtonItem>},
     {WidgetType::Hotspot, &makeKind<HotspotItem>},
+    {WidgetType::PolygonHotspot, &makeKind<PolyHotspotItem>},
 };
 
 QHash<int, ItemFactory::Maker> &overrides()

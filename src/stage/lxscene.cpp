@@ -24,6 +24,7 @@
 #include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
@@ -812,6 +813,17 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
         if (!generateThumbnails(strip))
             return;
+    }
+    if (auto *polygon = dynamic_cast<PolyHotspotItem *>(made.get())) {
+        // Drawn on the panorama only, and with fewer than three points it
+        // would be invisible, yet saved.
+        if (state != LxDocument::PanoramaItems || polygonPoints.size() < 3)
+            return;
+        QPolygonF drawn;
+        for (const QPointF &point : std::as_const(polygonPoints))
+            drawn << container->mapFromScene(point);
+        polygon->setRect(QRectF(QPointF(), drawn.boundingRect().size()));
+        polygon->setPolygon(drawn);
     }
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);

@@ -14,6 +14,7 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/polyhotspotitem.h"
 
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
@@ -34,6 +35,7 @@ private slots:
     void toolMakesHotspotOnTheViewer();
     void newHotspotTakesAnUnusedName();
     void statePicturesAndCopies();
+    void drawnPolygonBecomesAHotspot();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -213,6 +215,56 @@ void TestHotspot::statePicturesAndCopies()
     QCOMPARE(copy->hint.text, QStringLiteral("Garden"));
     QVERIFY(copy->actionModel.actions().isEmpty());
     scene.removeItem(&hotspot);
+}
+
+void TestHotspot::drawnPolygonBecomesAHotspot()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    LxPanoInfo *hall = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png"))).release();
+    document->panoModel.appendPano(hall);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    PolyHotspotItem::nameCounter = 3;
+
+    QWidget *viewport = m_stage->view->viewport();
+    const auto at = [&](QPointF viewerPoint) {
+        return m_stage->view->mapFromScene(scene->panoProxy->mapToScene(viewerPoint));
+    };
+    // Two points make nothing.
+    emit document->setWidgetType(WidgetType::PolygonHotspot);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at({100, 50}));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at({200, 50}));
+    QVERIFY(hall->items.isEmpty());
+    QVERIFY(scene->polygonPoints.isEmpty());
+
+    emit document->setWidgetType(WidgetType::PolygonHotspot);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at({100, 50}));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at({200, 50}));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at({150, 120}));
+    QCOMPARE(hall->items.size(), 1);
+    auto *polygon = dynamic_cast<PolyHotspotItem *>(hall->items.first());
+    QVERIFY(polygon);
+    QCOMPARE(polygon->name, QStringLiteral("CustomHotspot3"));
+    QCOMPARE(polygon->parentItem(), scene->panoProxy);
+    QCOMPARE(polygon->pos(), QPointF(100, 50));
+    QCOMPARE(polygon->rect().size(), QSizeF(100, 70));
+    QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!polygon->resizable);
+    QCOMPARE(polygon->imagePolygon.size(), polygon->yawPitchPolygon.size());
+    QVERIFY(polygon->imagePolygon.size() >= 3);
+
+    // The viewer puts it back over its vertices, and moves it as the view turns.
+    LxPlayer *viewer = scene->panoPlayer;
+    viewer->grab();
+    const QPointF placed = polygon->pos();
+    QVERIFY(qAbs(placed.x() - 100) <= 2 && qAbs(placed.y() - 50) <= 2);
+    viewer->setView(int(viewer->yawDegrees()) + 5, int(viewer->pitchDegrees()), int(viewer->fovDegrees()));
+    viewer->grab();
+    QVERIFY(qAbs(polygon->pos().x() - placed.x()) > 20);
+    QVERIFY(qAbs(polygon->rect().width() - 100) <= 10);
 }
 
 QTEST_MAIN(TestHotspot)
