@@ -3,6 +3,7 @@
 #include "projectfile/buttonelement.h"
 #include "projectfile/comboxelement.h"
 #include "projectfile/flashelement.h"
+#include "projectfile/customhotspotelement.h"
 #include "projectfile/gmapelement.h"
 #include "projectfile/imageelement.h"
 #include "projectfile/mapelement.h"
@@ -18,6 +19,7 @@
 #include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -37,6 +39,8 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("Combox"), ComboxItem::Type, &ComboxElement::write, &ComboxElement::read},
     {QLatin1String("Button"), ButtonItem::Type, &ButtonElement::write, &ButtonElement::read},
     {QLatin1String("Hotspot"), HotspotItem::Type, &HotspotElement::write, &HotspotElement::read},
+    {QLatin1String("CustomHotspot"), PolyHotspotItem::Type, &CustomHotspotElement::write,
+     &CustomHotspotElement::read},
 };
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
+#include "widgets/polyhotspotitem.h"
+#include "projectfile/customhotspotelement.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -208,6 +210,23 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                           .arg(number(hint.displayTime), number(hint.triggerTime), hint.text,
                                colorToText(hint.color), hint.imagePath);
         }
+        if (const auto *polygon = dynamic_cast<const PolyHotspotItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  polygon at %1,%2 yaw %3 pitch %4 fills %5 %6 %7 %8 %9 %10")
+                          .arg(QString::number(polygon->panoAnchor.imageX, 'g', 14),
+                               QString::number(polygon->panoAnchor.imageY, 'g', 14),
+                               number(polygon->panoAnchor.yaw), number(polygon->panoAnchor.pitch),
+                               colorToText(polygon->normalColor), colorToText(polygon->overColor),
+                               colorToText(polygon->clickColor))
+                          .arg(polygon->normalAlpha)
+                          .arg(polygon->overAlpha)
+                          .arg(polygon->clickAlpha);
+            lines << indent + QStringLiteral("  vertices ")
+                    + CustomHotspotElement::imagePointsText(polygon->imagePolygon) + QLatin1Char(' ')
+                    + CustomHotspotElement::yawPitchText(polygon->yawPitchPolygon);
+            lines << indent + QStringLiteral("  hint ") + polygon->hint.text + QLatin1Char(' ')
+                    + polygon->hint.imagePath;
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -369,6 +388,8 @@ private slots:
     void fixtureSavesAndReopensEqual();
     void hotspotsRoundTrip();
     void hotspotWithoutPicturesTakesTheDefaults();
+    void pointListsRead_data();
+    void pointListsRead();
     void emptyDocumentSavesItsSections();
     void savingIntoAnotherFolderKeepsFilesReachable();
     void projectRelativePaths_data();
@@ -750,6 +771,18 @@ void TestProjectFile::hotspotsRoundTrip()
     onPano->actionModel.addAction(LxActionFactory::create(QStringLiteral("LeftScene")).release());
     pano->items.append(onPano);
 
+    auto *polygon = new PolyHotspotItem;
+    polygon->name = QStringLiteral("Pond");
+    polygon->panoAnchor = {700, 410, 12.5, -3.25};
+    polygon->setRect(0, 0, 100, 70);
+    polygon->normalAlpha = 30;
+    polygon->overAlpha = 60;
+    polygon->clickAlpha = 100;
+    polygon->normalColor = QColor(10, 20, 30, 5); // the stored alpha gives way to the percent
+    polygon->imagePolygon = {{512, 300}, {-5, 10}, {560, 380}};
+    polygon->yawPitchPolygon = {{12.5, -3.25}, {40, 10}, {20.75, 0.5}};
+    pano->items.append(polygon);
+
     auto *marker = new HotspotItem;
     marker->name = QStringLiteral("Tower");
     marker->panoAnchor.imageX = 31.238160025620022;
@@ -763,6 +796,12 @@ void TestProjectFile::hotspotsRoundTrip()
     QVERIFY(text.contains(QStringLiteral("X=\"31.23816002562\" Y=\"121.50063514709\" W=\"0\" H=\"0\"")));
     QVERIFY(text.contains(QStringLiteral("normal=\"resource/image/door.png\" press=\"\" over=\"resource/image/door_over.png\"")));
 
+    QVERIFY(text.contains(QStringLiteral("Polygon=\"512-300,-5-10,560-380,\" PolygonYawPitch=\"12.5_-3.25,40_10,20.75_0.5,\"")));
+    // The percents set the fills' opacities.
+    polygon->normalColor.setAlpha(76);
+    polygon->overColor.setAlpha(153);
+    polygon->clickColor.setAlpha(255);
+
     HotspotItem::nameCounter = 1;
     LxDocument reopened(document.filePath);
     QString error;
@@ -775,6 +814,35 @@ void TestProjectFile::hotspotsRoundTrip()
     const auto *readDoor = static_cast<const HotspotItem *>(reopened.panoModel.records.first()->items.first());
     // An empty stored picture stays empty rather than naming the folder.
     QVERIFY(readDoor->pressImage.isEmpty());
+    const auto *readPond = static_cast<const PolyHotspotItem *>(reopened.panoModel.records.first()->items.at(1));
+    QCOMPARE(readPond->fillBrush.color(), QColor(10, 20, 30, 76));
+    QCOMPARE(readPond->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!readPond->resizable);
+}
+
+void TestProjectFile::pointListsRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<QPointF>>("imagePoints");
+    QTest::addColumn<QVector<QPointF>>("yawPitch");
+
+    using Points = QVector<QPointF>;
+    QTest::newRow("empty") << QString() << Points{} << Points{};
+    QTest::newRow("signs") << QStringLiteral("-5-10,7--3,") << Points{{-5, 10}, {7, -3}} << Points{{0, 0}, {0, 0}};
+    QTest::newRow("one number, one character") << QStringLiteral("12,5,") << Points{{12, 0}} << Points{{12, 0}};
+    QTest::newRow("fractions") << QStringLiteral("12.5_-3.25,") << Points{{0, 0}} << Points{{12.5, -3.25}};
+    QTest::newRow("odd separators") << QStringLiteral(",,--,__,-,1e+06-2,a-b_c,")
+                                    << Points{{0, 0}, {0, 0}, {0, 2}, {0, 0}}
+                                    << Points{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+}
+
+void TestProjectFile::pointListsRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QVector<QPointF>, imagePoints);
+    QFETCH(QVector<QPointF>, yawPitch);
+    QCOMPARE(CustomHotspotElement::imagePointsFrom(text), imagePoints);
+    QCOMPARE(CustomHotspotElement::yawPitchFrom(text), yawPitch);
 }
 
 void TestProjectFile::hotspotWithoutPicturesTakesTheDefaults()
