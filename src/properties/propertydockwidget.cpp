@@ -10,6 +10,7 @@
 #include "widgets/comboxprowidget.h"
 #include "widgets/flashprowidget.h"
 #include "widgets/gmapprowidget.h"
+#include "widgets/hotspotprowidget.h"
 #include "widgets/lxfullscreengroup.h"
 #include "widgets/lximageprowidget.h"
 #include "widgets/lxprogressbarprowidget.h"
@@ -116,6 +117,8 @@ const PanelRow panelRows[] = {
      &fillWithMap<LxMapProWidget>},
     {PropertyDockWidget::TourSubject, 6, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
      &fillWithTour<LxTourProWidget>},
+    {WidgetType::typeId(WidgetType::Hotspot), 4, 5, &createPanel<HotspotProWidget>, &passDocument<HotspotProWidget>,
+     &fillWithItems<HotspotProWidget>},
     {WidgetType::typeId(WidgetType::Flash), 7, 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
      &fillWithItems<FlashProWidget>},
     {WidgetType::typeId(WidgetType::Video), 8, 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,

@@ -3,6 +3,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "viewer/lxplayer.h"
+#include "widgets/hotspotprowidget.h"
 
 #include <QCursor>
 #include <QDir>
@@ -27,6 +28,7 @@ HotspotItem::HotspotItem(const HotspotItem &other)
     , pressImage(other.pressImage)
     , overImage(other.overImage)
     , hint(other.hint)
+    , panel(other.panel)
     , projectFolder(other.projectFolder)
 {
     setCursor(Qt::PointingHandCursor);
@@ -34,6 +36,12 @@ HotspotItem::HotspotItem(const HotspotItem &other)
     panoAnchor.imageY = other.panoAnchor.imageY;
     resizable = other.resizable;
     picture = QPixmap(absolutePicturePath(normalImage));
+}
+
+HotspotItem::~HotspotItem()
+{
+    if (panel)
+        panel->forgetHotspot(this);
 }
 
 int HotspotItem::type() const
@@ -60,6 +68,8 @@ void HotspotItem::setCenter(QPointF centre)
     setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
     if (player)
         player->mapItemToPano(this);
+    if (panel)
+        panel->setItems({this});
 }
 
 void HotspotItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -11,7 +11,10 @@
 #include "stage/widgettype.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
+
+class HotspotProWidget;
 
 class HotspotItem : public WidgetItem, public WebMapMarker
 {
@@ -24,6 +27,7 @@ public:
     // Every field but the actions, which the copy starts without, and the
     // yaw and pitch, which the copy takes when it is centred.
     HotspotItem(const HotspotItem &other);
+    ~HotspotItem() override;
 
     int type() const override;
 
@@ -61,6 +65,8 @@ public:
     QString pressImage;
     QString overImage;
     WidgetForms::Hint hint;
+    // The panel showing this hotspot; a copy starts bound to it too.
+    QPointer<HotspotProWidget> panel;
     // The folder relative picture paths count from: the project's.
     QString projectFolder;
 
