@@ -14,9 +14,14 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/hotspotprowidget.h"
 #include "widgets/polyhotspotitem.h"
+#include "fakeuiservices.h"
+#include "properties/qfilepickerctrl.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGraphicsSceneHoverEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -36,6 +41,7 @@ private slots:
     void newHotspotTakesAnUnusedName();
     void statePicturesAndCopies();
     void drawnPolygonBecomesAHotspot();
+    void panelEditsGeometryAndPictures();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -265,6 +271,66 @@ void TestHotspot::drawnPolygonBecomesAHotspot()
     viewer->grab();
     QVERIFY(qAbs(polygon->pos().x() - placed.x()) > 20);
     QVERIFY(qAbs(polygon->rect().width() - 100) <= 10);
+}
+
+void TestHotspot::panelEditsGeometryAndPictures()
+{
+    FakeUiServices ui;
+    LxDocument *document = m_stage->document;
+    LxPanoInfo *hall = m_stage->addPano(QStringLiteral("Hall"));
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    emit document->setWidgetType(WidgetType::Hotspot);
+    m_stage->scene->createItem(m_stage->scene->containerForEditState()->mapToScene(100, 100));
+    auto *hotspot = static_cast<HotspotItem *>(hall->items.first());
+
+    HotspotProWidget panel;
+    panel.setDocument(document);
+    panel.setItems({hotspot});
+    panel.show();
+    QCOMPARE(hotspot->panel, &panel);
+    QCOMPARE(panel.pXLineEdit->text(), QStringLiteral("60"));
+
+    // X 100 and Y 40 put the corner there and the centre at (140, 80).
+    panel.pXLineEdit->setText(QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel.pYLineEdit, QStringLiteral("40"));
+    QCOMPARE(hotspot->pos(), QPointF(100, 40));
+    QCOMPARE(hotspot->center, QPointF(140, 80));
+    QCOMPARE(panel.pXLineEdit->text(), QStringLiteral("100"));
+    hotspot->setCenter(QPointF(100, 100));
+
+    // A new normal picture is copied into the project; the hotspot takes its
+    // size around its centre.
+    const QString wide = TestSupport::writePicture(m_dir->filePath(QStringLiteral("in/wide.png")), {120, 40}, Qt::blue);
+    ui.fileAnswers << wide;
+    panel.pNormalFilePickerCtrl->findChild<QPushButton *>()->click();
+    QCOMPARE(hotspot->rect().size(), QSizeF(120, 40));
+    QCOMPARE(QRectF(hotspot->pos(), hotspot->rect().size()).center(), QPointF(100, 100));
+    QCOMPARE(hotspot->absolutePicturePath(hotspot->normalImage), m_dir->filePath(QStringLiteral("resource/image/wide.png")));
+    QCOMPARE(panel.pNormalFilePickerCtrl->filePath(), hotspot->normalImage);
+
+    // A file that is no picture is refused with a message; picture and size stay.
+    const QString bad = m_dir->filePath(QStringLiteral("in/bad.png"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const QString before = hotspot->normalImage;
+    ui.fileAnswers << bad;
+    panel.pNormalFilePickerCtrl->findChild<QPushButton *>()->click();
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(hotspot->normalImage, before);
+    QCOMPARE(hotspot->rect().size(), QSizeF(120, 40));
+    QCOMPARE(hotspot->shownPicture().size(), QSize(120, 40));
+    QCOMPARE(panel.pNormalFilePickerCtrl->filePath(), before);
+
+    // A deleted hotspot leaves the panel.
+    auto *gone = new HotspotItem;
+    panel.setItems({gone});
+    QCOMPARE(panel.boundHotspot(), gone);
+    delete gone;
+    QVERIFY(!panel.boundHotspot());
+    TestSupport::typeAndEnter(panel.pXLineEdit, QStringLiteral("200"));
 }
 
 QTEST_MAIN(TestHotspot)
