@@ -336,8 +336,10 @@ void TestWebMapStage::hotspotToolAddsAHotspotMarker()
     scene()->createItem(scene()->panoProxy->mapToScene(200, 150));
     QCOMPARE(document()->currentPano->items.size(), 1);
     QVERIFY(document()->currentPano->items.first()->isSelected());
+    m_page->clearScripts();
     QTest::keyClick(viewport(), Qt::Key_Delete);
     QVERIFY(document()->currentPano->items.isEmpty());
+    QVERIFY(m_page->scriptsStartingWith(QStringLiteral("deleteMarkerById")).isEmpty());
 
     GMapItem *item = placeWebMapItem();
     openWebMap(item);

@@ -91,6 +91,7 @@ void TestHotspot::toolMakesHotspotOnTheViewer()
     if (onMap) {
         document->mapModel.appendMap(record);
         auto *mapArea = new FakeWidgetItem(WidgetType::Map);
+        mapArea->setRect(0, 0, 400, 300);
         mapArea->setParentItem(scene->stageFrame);
         document->stageItems.append(mapArea);
         document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
