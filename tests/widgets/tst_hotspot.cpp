@@ -19,6 +19,7 @@
 #include "fakeuiservices.h"
 #include "properties/qfilepickerctrl.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,6 +325,22 @@ void TestHotspot::panelEditsGeometryAndPictures()
     QCOMPARE(hotspot->rect().size(), QSizeF(120, 40));
     QCOMPARE(hotspot->shownPicture().size(), QSize(120, 40));
     QCOMPARE(panel.pNormalFilePickerCtrl->filePath(), before);
+
+    // The hint picture, named after the hotspot, stays in resource/image
+    // whatever the name holds.
+    hotspot->name = QStringLiteral("../a%1'");
+    hotspot->hint.text = QStringLiteral("Garden");
+    const bool edited = TestSupport::whileModal(
+        [](QWidget *dialog) {
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QVERIFY(buttons);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { panel.mHintSet->click(); });
+    QVERIFY(edited);
+    QCOMPARE(QFileInfo(hotspot->hint.imagePath).absolutePath(), m_dir->filePath(QStringLiteral("resource/image")));
+    QVERIFY(QFileInfo::exists(hotspot->hint.imagePath));
+    QCOMPARE(panel.pTipsTextLineEdit->text(), QStringLiteral("Garden"));
 
     // A deleted hotspot leaves the panel.
     auto *gone = new HotspotItem;
