@@ -11,6 +11,7 @@
 #include "widgets/flashprowidget.h"
 #include "widgets/gmapprowidget.h"
 #include "widgets/hotspotprowidget.h"
+#include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/lxfullscreengroup.h"
 #include "widgets/lximageprowidget.h"
 #include "widgets/lxprogressbarprowidget.h"
@@ -129,6 +130,8 @@ const PanelRow panelRows[] = {
      &fillWithItems<GMapProWidget>},
     {WidgetType::typeId(WidgetType::Thumbnail), 11, takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
      &fillWithItems<ThumbnailProWidget>},
+    {WidgetType::typeId(WidgetType::PolygonHotspot), 16, 10, &createPanel<LxCustomHotspotProwidget>,
+     &passDocument<LxCustomHotspotProwidget>, &fillWithItems<LxCustomHotspotProwidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
     {WidgetType::typeId(WidgetType::LoadingBar), 15, 9, &createPanel<LxProgressBarProWidget>,

@@ -1,6 +1,7 @@
 #include "widgets/polyhotspotitem.h"
 
 #include "viewer/lxplayer.h"
+#include "widgets/lxcustomhotspotprowidget.h"
 
 #include <QCursor>
 #include <QObject>
@@ -28,6 +29,7 @@ PolyHotspotItem::PolyHotspotItem(const PolyHotspotItem &other)
     , overColor(other.overColor)
     , overAlpha(other.overAlpha)
     , hint(other.hint)
+    , panel(other.panel)
     , yawPitchPolygon(other.yawPitchPolygon)
     , imagePolygon(other.imagePolygon)
     , fillBrush(other.fillBrush)
@@ -37,6 +39,12 @@ PolyHotspotItem::PolyHotspotItem(const PolyHotspotItem &other)
     panoAnchor.imageX = other.panoAnchor.imageX;
     panoAnchor.imageY = other.panoAnchor.imageY;
     resizable = other.resizable;
+}
+
+PolyHotspotItem::~PolyHotspotItem()
+{
+    if (panel)
+        panel->forgetPolygon(this);
 }
 
 int PolyHotspotItem::type() const
@@ -63,6 +71,8 @@ void PolyHotspotItem::setCenter(QPointF centre)
     setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
     if (player)
         player->mapItemToPano(this);
+    if (panel)
+        panel->setItems({this});
 }
 
 void PolyHotspotItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -12,9 +12,12 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPointer>
 #include <QPolygonF>
 #include <QSizeF>
 #include <QVector>
+
+class LxCustomHotspotProwidget;
 
 class PolyHotspotItem : public WidgetItem
 {
@@ -24,6 +27,7 @@ public:
     explicit PolyHotspotItem(QGraphicsItem *parent = nullptr);
     // Every field but the actions, which the copy starts without.
     PolyHotspotItem(const PolyHotspotItem &other);
+    ~PolyHotspotItem() override;
 
     int type() const override;
 
@@ -60,6 +64,8 @@ public:
     QColor overColor = QColor(0, 128, 0, 128);
     int overAlpha = 50;
     WidgetForms::Hint hint;
+    // The panel showing this polygon; a copy starts bound to it too.
+    QPointer<LxCustomHotspotProwidget> panel;
     QVector<QPointF> yawPitchPolygon; // degrees
     QVector<QPointF> imagePolygon;    // panorama image pixels
     QBrush fillBrush;

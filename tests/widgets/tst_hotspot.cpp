@@ -15,7 +15,10 @@
 #include "viewer/lxplayer.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/hotspotprowidget.h"
+#include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/polyhotspotitem.h"
+#include "properties/sliderctrl.h"
+#include <QSlider>
 #include "fakeuiservices.h"
 #include "properties/qfilepickerctrl.h"
 
@@ -43,6 +46,7 @@ private slots:
     void statePicturesAndCopies();
     void drawnPolygonBecomesAHotspot();
     void panelEditsGeometryAndPictures();
+    void polygonPanelEditsFills();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -349,6 +353,35 @@ void TestHotspot::panelEditsGeometryAndPictures()
     delete gone;
     QVERIFY(!panel.boundHotspot());
     TestSupport::typeAndEnter(panel.pXLineEdit, QStringLiteral("200"));
+}
+
+void TestHotspot::polygonPanelEditsFills()
+{
+    auto *polygon = new PolyHotspotItem;
+    polygon->normalColor = QColor(10, 20, 30, 127);
+    LxCustomHotspotProwidget panel;
+    panel.setDocument(m_stage->document);
+    panel.setItems({polygon});
+    // Filling the form changes nothing in the polygon.
+    QCOMPARE(polygon->normalColor, QColor(10, 20, 30, 127));
+    QCOMPARE(polygon->fillBrush.color(), QColor(Qt::black));
+    QVERIFY(!panel.pNameLineEdit->isEnabled());
+    QVERIFY(!panel.pXLineEdit->isEnabled());
+
+    // Opacity 33 gives alpha 84 and previews the fill.
+    panel.pNormalAlphaSliderCtrl->slider()->setValue(33);
+    QCOMPARE(polygon->normalAlpha, 33);
+    QCOMPARE(polygon->fillBrush.color(), QColor(10, 20, 30, 84));
+    panel.pOverAlphaSliderCtrl->slider()->setValue(100);
+    QCOMPARE(polygon->overColor.alpha(), 255);
+    QCOMPARE(polygon->fillBrush.color(), polygon->overColor);
+
+    // A polygon moved by the stage refreshes the panel; a deleted one leaves it.
+    polygon->setCenter(QPointF(140, 80));
+    QCOMPARE(panel.pXLineEdit->text(), QStringLiteral("100"));
+    delete polygon;
+    QVERIFY(!panel.boundPolygon());
+    panel.pNormalAlphaSliderCtrl->slider()->setValue(10);
 }
 
 QTEST_MAIN(TestHotspot)
