@@ -277,6 +277,13 @@ void TestHotspot::drawnPolygonBecomesAHotspot()
     viewer->grab();
     QVERIFY(qAbs(polygon->pos().x() - placed.x()) > 20);
     QVERIFY(qAbs(polygon->rect().width() - 100) <= 10);
+
+    // Placed again by the stage it stays selectable only; on the skin it
+    // cannot even be selected.
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(!(polygon->flags() & QGraphicsItem::ItemIsSelectable));
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(polygon->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
 }
 
 void TestHotspot::panelEditsGeometryAndPictures()
