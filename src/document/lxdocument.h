@@ -194,11 +194,6 @@ signals:
     // The panoramas are about to be deleted, and their key frames with them.
     void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);
 
-public:
-    // Every item that carries actions: the global skin, the panoramas', the
-    // maps', the web map's and the pop-up windows' children.
-    QVector<WidgetItem *> itemsWithActions() const;
-
 private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
