@@ -77,7 +77,12 @@ QVector<QPointF> CustomHotspotElement::yawPitchFrom(QStringView text)
 
 void CustomHotspotElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlStreamWriter &writer)
 {
-    auto &polygon = static_cast<PolyHotspotItem &>(item);
+    // Only a polygon hotspot has the fields below; a stand-in of its type
+    // is left out.
+    auto *polygonItem = dynamic_cast<PolyHotspotItem *>(&item);
+    if (!polygonItem)
+        return;
+    PolyHotspotItem &polygon = *polygonItem;
     writer.writeStartElement(QStringLiteral("CustomHotspot"));
     writer.writeAttribute(QStringLiteral("Name"), polygon.name);
     writer.writeAttribute(QStringLiteral("Index"), QString::number(PolyHotspotItem::nameCounter));

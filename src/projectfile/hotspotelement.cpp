@@ -10,22 +10,14 @@
 
 #include <memory>
 
-namespace {
-
-// A stored path made absolute; no stored path stays none rather than naming
-// the project folder.
-QString storedPath(const ProjectSerializer &serializer, const QXmlStreamAttributes &attributes,
-                   QLatin1String name)
-{
-    const QString stored = attributes.value(name).toString();
-    return stored.isEmpty() ? QString() : serializer.absolutePath(stored);
-}
-
-} // namespace
-
 void HotspotElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlStreamWriter &writer)
 {
-    auto &hotspot = static_cast<HotspotItem &>(item);
+    // Only a hotspot item has the fields below; another item of the
+    // hotspot's type (a stand-in) is left out.
+    auto *hotspotItem = dynamic_cast<HotspotItem *>(&item);
+    if (!hotspotItem)
+        return;
+    HotspotItem &hotspot = *hotspotItem;
     writer.writeStartElement(QStringLiteral("Hotspot"));
     writer.writeAttribute(QStringLiteral("Name"), hotspot.name);
     writer.writeAttribute(QStringLiteral("Index"), QString::number(HotspotItem::nameCounter));
@@ -36,9 +28,7 @@ void HotspotElement::write(ProjectSerializer &serializer, WidgetItem &item, QXml
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("image"));
-    writer.writeAttribute(QStringLiteral("normal"), serializer.relativePath(hotspot.absolutePicturePath(hotspot.normalImage)));
-    writer.writeAttribute(QStringLiteral("press"), serializer.relativePath(hotspot.absolutePicturePath(hotspot.pressImage)));
-    writer.writeAttribute(QStringLiteral("over"), serializer.relativePath(hotspot.absolutePicturePath(hotspot.overImage)));
+    WidgetForms::writeStatePictures(serializer, writer, hotspot);
     writer.writeEndElement();
 
     WidgetForms::writeHint(serializer, writer, QStringLiteral("Hint"), QStringLiteral("HintFilePath"),
@@ -62,11 +52,8 @@ WidgetItem *HotspotElement::read(ProjectSerializer &serializer, QXmlStreamReader
         if (reader.name() == u"bounds") {
             WidgetForms::readAnchoredBounds(reader.attributes(), *hotspot);
         } else if (reader.name() == u"image") {
-            const QXmlStreamAttributes image = reader.attributes();
             hasPictures = true;
-            hotspot->setNormalImage(storedPath(serializer, image, QLatin1String("normal")));
-            hotspot->pressImage = storedPath(serializer, image, QLatin1String("press"));
-            hotspot->overImage = storedPath(serializer, image, QLatin1String("over"));
+            WidgetForms::readStatePictures(serializer, reader.attributes(), *hotspot);
         } else if (reader.name() == u"Hint") {
             WidgetForms::readHint(serializer, reader.attributes(), QStringLiteral("HintFilePath"),
                                   hotspot->hint);

@@ -26,6 +26,7 @@
 #include "widgets/mapitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
 
@@ -949,10 +950,8 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
 void LxScene::importDefaultPictures(WidgetItem *item) const
 {
     // The defaults go into the project the item is made for.
-    if (auto *button = dynamic_cast<ButtonItem *>(item))
-        button->importDefaultPictures(document->projectFolder());
-    if (auto *hotspot = dynamic_cast<HotspotItem *>(item))
-        hotspot->importDefaultPictures(document->projectFolder());
+    if (auto *pictured = dynamic_cast<StatePictureItem *>(item))
+        pictured->importDefaultPictures(document->projectFolder());
 }
 
 void LxScene::copySelectedItem()

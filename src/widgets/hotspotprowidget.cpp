@@ -1,11 +1,10 @@
 #include "widgets/hotspotprowidget.h"
 
-#include "app/uiservices.h"
 #include "document/lxdocument.h"
-#include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/hint.h"
 #include "properties/lxactwidget.h"
+#include "properties/panelform.h"
 #include "properties/propertyresources.h"
 #include "properties/qfilepickerctrl.h"
 #include "stage/lxscene.h"
@@ -15,39 +14,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-namespace {
-
-const char fieldStyle[] = "background-color: rgb(200, 200, 200);";
-
-template <class Control>
-Control *place(QWidget *parent, const char *objectName, const QRect &geometry)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(objectName));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
-{
-    auto *caption = place<QLabel>(parent, objectName, geometry);
-    caption->setText(text);
-    return caption;
-}
-
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-} // namespace
 
 HotspotProWidget::HotspotProWidget(QWidget *parent)
     : QScrollArea(parent)
@@ -85,6 +56,8 @@ HotspotProWidget::~HotspotProWidget()
 
 void HotspotProWidget::buildForm()
 {
+    using PanelForm::label;
+    using PanelForm::place;
     setObjectName(QStringLiteral("HotspotProWidget"));
     setWindowTitle(tr("Form"));
     resize(263, 470);
@@ -129,7 +102,7 @@ void HotspotProWidget::buildForm()
     for (QWidget *field : std::initializer_list<QWidget *>{
              pNameLineEdit, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit, pNormalFilePickerCtrl,
              pOverFilePickerCtrl, pClickFilePickerCtrl, pTipsTextLineEdit})
-        field->setStyleSheet(QLatin1String(fieldStyle));
+        field->setStyleSheet(QLatin1String(PanelForm::fieldStyle));
     setWidget(central);
 }
 
@@ -161,10 +134,10 @@ void HotspotProWidget::setItems(QList<QGraphicsItem *> items)
     const QSignalBlocker blockOver(pOverFilePickerCtrl);
     const QSignalBlocker blockClick(pClickFilePickerCtrl);
     pNameLineEdit->setText(hotspot->name);
-    pWidthLineEdit->setText(numberText(hotspot->rect().width()));
-    pHeightLineEdit->setText(numberText(hotspot->rect().height()));
-    pXLineEdit->setText(numberText(hotspot->pos().x()));
-    pYLineEdit->setText(numberText(hotspot->pos().y()));
+    pWidthLineEdit->setText(PanelForm::numberText(hotspot->rect().width()));
+    pHeightLineEdit->setText(PanelForm::numberText(hotspot->rect().height()));
+    pXLineEdit->setText(PanelForm::numberText(hotspot->pos().x()));
+    pYLineEdit->setText(PanelForm::numberText(hotspot->pos().y()));
     pNormalFilePickerCtrl->setFilePath(hotspot->normalImage);
     pOverFilePickerCtrl->setFilePath(hotspot->overImage);
     pClickFilePickerCtrl->setFilePath(hotspot->pressImage);
@@ -199,24 +172,8 @@ void HotspotProWidget::editingFinished()
 QString HotspotProWidget::importPicked(QFilePickerCtrl *picker, const QString &oldPath)
 {
     HotspotItem *hotspot = boundHotspot();
-    QString picked = picker->filePath();
     const QString folder = m_document ? m_document->projectFolder() : hotspot->projectFolder;
-    if (!picked.isEmpty() && QDir::isRelativePath(picked) && !folder.isEmpty())
-        picked = QDir(folder).filePath(picked);
-    if (picked.isEmpty() || !QFileInfo(picked).isFile())
-        return QString(); // the picker keeps the typed path until bound again
-    QImageReader reader(picked);
-    if (!reader.canRead() || !reader.size().isValid()) {
-        UiServices::instance().warning(this, tr("Warning"),
-                                       tr("The picture cannot be read:\n%1").arg(QDir::toNativeSeparators(picked)));
-        const QSignalBlocker blocker(picker);
-        picker->setFilePath(oldPath);
-        return QString();
-    }
-    const QString imported = folder.isEmpty() ? QString() : ProjectFolder(folder).importImageFile(picked);
-    const QSignalBlocker blocker(picker);
-    picker->setFilePath(imported.isEmpty() ? oldPath : imported);
-    return imported;
+    return PanelForm::importPickedPicture(picker, folder, oldPath, this);
 }
 
 void HotspotProWidget::normalFilePathChanged()
@@ -231,12 +188,8 @@ void HotspotProWidget::normalFilePathChanged()
         hotspot->projectFolder = m_document->projectFolder();
     hotspot->setNormalImage(path);
     // Off the web map the hotspot takes the picture's size around its centre.
-    if (m_document && !onWebMap()) {
-        const QSizeF size = hotspot->shownPicture().size();
-        const QRectF old(hotspot->pos(), hotspot->rect().size());
-        hotspot->setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));
-        hotspot->setRect(QRectF(hotspot->rect().topLeft(), size));
-    }
+    if (m_document && !onWebMap())
+        hotspot->fitToPicture();
     hotspot->update();
     updateWebMapMarker(hotspot);
 }

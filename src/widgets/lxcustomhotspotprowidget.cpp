@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "properties/hint.h"
 #include "properties/lxactwidget.h"
+#include "properties/panelform.h"
 #include "properties/propertyresources.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/sliderctrl.h"
@@ -17,11 +18,10 @@
 
 namespace {
 
-const char groupStyle[] = "background-color: rgba(110, 110, 110, 150);";
-const char fieldStyle[] = "background-color: rgb(200, 200, 200);";
-const char swatchStyle[] = "background-color: rgba(230, 230, 230, 230);";
+const char polygonGroupStyle[] = "background-color: rgba(110, 110, 110, 150);";
+const char colourSwatchStyle[] = "background-color: rgba(230, 230, 230, 230);";
 
-QPalette labelPalette(QPalette palette)
+QPalette polygonPanelPalette(QPalette palette)
 {
     const QColor text(255, 255, 255);
     const QColor background(110, 110, 110, 150);
@@ -33,31 +33,14 @@ QPalette labelPalette(QPalette palette)
     return palette;
 }
 
-template <class Control>
-Control *place(QWidget *parent, const char *objectName, const QRect &geometry, const char *style = nullptr)
+QLabel *polygonPanelLabel(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text,
+                          bool centred = false)
 {
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(objectName));
-    control->setGeometry(geometry);
-    if (style)
-        control->setStyleSheet(QLatin1String(style));
-    return control;
-}
-
-QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text,
-              bool centred = false)
-{
-    auto *caption = place<QLabel>(parent, objectName, geometry);
-    caption->setText(text);
-    caption->setPalette(labelPalette(caption->palette()));
+    QLabel *caption = PanelForm::label(parent, objectName, geometry, text);
+    caption->setPalette(polygonPanelPalette(caption->palette()));
     if (centred)
         caption->setAlignment(Qt::AlignCenter);
     return caption;
-}
-
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 6);
 }
 
 } // namespace
@@ -93,6 +76,8 @@ LxCustomHotspotProwidget::~LxCustomHotspotProwidget()
 
 void LxCustomHotspotProwidget::buildForm()
 {
+    using PanelForm::fieldStyle;
+    using PanelForm::place;
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LxCustomHotspotProwidget"));
     resize(263, 557);
@@ -103,22 +88,22 @@ void LxCustomHotspotProwidget::buildForm()
     contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     contents->setGeometry(0, 0, 261, 555);
 
-    auto *image = place<QGroupBox>(contents, "groupBox", {10, 110, 241, 161}, groupStyle);
+    auto *image = place<QGroupBox>(contents, "groupBox", {10, 110, 241, 161}, polygonGroupStyle);
     image->setTitle(tr("Image"));
-    image->setPalette(labelPalette(image->palette()));
-    label(image, "m_strNormalLabel", {10, 30, 54, 20}, tr("Normal"), true);
-    mNormalColor = place<QColorPickerCtrl>(image, "mNormalColor", {70, 30, 24, 24}, swatchStyle);
+    image->setPalette(polygonPanelPalette(image->palette()));
+    polygonPanelLabel(image, "m_strNormalLabel", {10, 30, 54, 20}, tr("Normal"), true);
+    mNormalColor = place<QColorPickerCtrl>(image, "mNormalColor", {70, 30, 24, 24}, colourSwatchStyle);
     pNormalAlphaSliderCtrl = place<SliderCtrl>(image, "pNormalAlphaSliderCtrl", {130, 30, 50, 28}, fieldStyle);
-    label(image, "m_NormalAlphaLabel", {180, 30, 45, 20}, tr("Alhpa"), true);
-    label(image, "m_strOverLabel", {10, 60, 54, 20}, tr("Over"), true);
-    mOverColor = place<QColorPickerCtrl>(image, "mOverColor", {70, 60, 24, 24}, swatchStyle);
+    polygonPanelLabel(image, "m_NormalAlphaLabel", {180, 30, 45, 20}, tr("Alhpa"), true);
+    polygonPanelLabel(image, "m_strOverLabel", {10, 60, 54, 20}, tr("Over"), true);
+    mOverColor = place<QColorPickerCtrl>(image, "mOverColor", {70, 60, 24, 24}, colourSwatchStyle);
     pOverAlphaSliderCtrl = place<SliderCtrl>(image, "pOverAlphaSliderCtrl", {130, 60, 50, 28}, fieldStyle);
-    label(image, "m_OverAlphaLabel", {180, 60, 45, 20}, tr("Alpha"), true);
-    label(image, "m_strClickLabel", {10, 90, 54, 20}, tr("Click"), true);
-    mClickColor = place<QColorPickerCtrl>(image, "mClickColor", {70, 90, 24, 24}, swatchStyle);
+    polygonPanelLabel(image, "m_OverAlphaLabel", {180, 60, 45, 20}, tr("Alpha"), true);
+    polygonPanelLabel(image, "m_strClickLabel", {10, 90, 54, 20}, tr("Click"), true);
+    mClickColor = place<QColorPickerCtrl>(image, "mClickColor", {70, 90, 24, 24}, colourSwatchStyle);
     pClickAlphaSliderCtrl = place<SliderCtrl>(image, "pClickAlphaSliderCtrl", {130, 90, 50, 28}, fieldStyle);
-    label(image, "m_ClickAlphaLabel", {180, 90, 45, 20}, tr("Alpha"), true);
-    label(image, "label_2", {10, 130, 41, 20}, tr("Hint"));
+    polygonPanelLabel(image, "m_ClickAlphaLabel", {180, 90, 45, 20}, tr("Alpha"), true);
+    polygonPanelLabel(image, "label_2", {10, 130, 41, 20}, tr("Hint"));
     pTipsTextLineEdit = place<QLineEdit>(image, "pTipsTextLineEdit", {60, 130, 131, 24}, fieldStyle);
     mHintSet = place<QPushButton>(image, "mHintSet", {195, 130, 24, 24});
     for (QColorPickerCtrl *swatch : {mNormalColor, mOverColor, mClickColor})
@@ -130,16 +115,16 @@ void LxCustomHotspotProwidget::buildForm()
 
     pLxActWidget = place<LxActWidget>(contents, "pLxActWidget", {10, 290, 241, 251});
 
-    auto *geometry = place<QGroupBox>(contents, "groupBox_2", {10, 5, 241, 101}, groupStyle);
-    label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
+    auto *geometry = place<QGroupBox>(contents, "groupBox_2", {10, 5, 241, 101}, polygonGroupStyle);
+    polygonPanelLabel(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
     pNameLineEdit = place<QLineEdit>(geometry, "pNameLineEdit", {50, 10, 171, 20}, fieldStyle);
-    label(geometry, "pWidthLabel", {20, 40, 16, 20}, tr("W"), true);
+    polygonPanelLabel(geometry, "pWidthLabel", {20, 40, 16, 20}, tr("W"), true);
     pWidthLineEdit = place<QLineEdit>(geometry, "pWidthLineEdit", {50, 40, 61, 20}, fieldStyle);
-    label(geometry, "pXLabel", {140, 40, 16, 20}, tr("X"), true);
+    polygonPanelLabel(geometry, "pXLabel", {140, 40, 16, 20}, tr("X"), true);
     pXLineEdit = place<QLineEdit>(geometry, "pXLineEdit", {160, 40, 61, 20}, fieldStyle);
-    label(geometry, "pHeightLabel", {20, 70, 16, 20}, tr("H"), true);
+    polygonPanelLabel(geometry, "pHeightLabel", {20, 70, 16, 20}, tr("H"), true);
     pHeightLineEdit = place<QLineEdit>(geometry, "pHeightLineEdit", {50, 70, 61, 20}, fieldStyle);
-    label(geometry, "pYLabel", {140, 70, 16, 20}, tr("Y"), true);
+    polygonPanelLabel(geometry, "pYLabel", {140, 70, 16, 20}, tr("Y"), true);
     pYLineEdit = place<QLineEdit>(geometry, "pYLineEdit", {160, 70, 61, 20}, fieldStyle);
 
     setWidget(contents);
@@ -175,10 +160,10 @@ void LxCustomHotspotProwidget::setItems(QList<QGraphicsItem *> items)
     const QSignalBlocker blockOverAlpha(pOverAlphaSliderCtrl);
     const QSignalBlocker blockClickAlpha(pClickAlphaSliderCtrl);
     pNameLineEdit->setText(polygon->name);
-    pWidthLineEdit->setText(numberText(polygon->rect().width()));
-    pHeightLineEdit->setText(numberText(polygon->rect().height()));
-    pXLineEdit->setText(numberText(polygon->pos().x()));
-    pYLineEdit->setText(numberText(polygon->pos().y()));
+    pWidthLineEdit->setText(PanelForm::numberText(polygon->rect().width()));
+    pHeightLineEdit->setText(PanelForm::numberText(polygon->rect().height()));
+    pXLineEdit->setText(PanelForm::numberText(polygon->pos().x()));
+    pYLineEdit->setText(PanelForm::numberText(polygon->pos().y()));
     for (QLineEdit *field : {pNameLineEdit, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit})
         field->setEnabled(false);
     mOverColor->setColor(polygon->overColor);

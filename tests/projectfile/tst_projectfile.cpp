@@ -741,7 +741,7 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     // comes back as 12.3457.
     QCOMPARE(reopened.panoModel.records.at(0)->yaw, 12.3457f);
     // So does the yaw of a Flash movie: 123.456789 comes back as 123.457.
-    QCOMPARE(reopened.panoModel.records.at(0)->items.first()->panoAnchor.yaw, 123.457);
+    QCOMPARE(reopened.panoModel.records.at(0)->items.at(1)->panoAnchor.yaw, 123.457);
     // The window rectangle starts where the window is.
     QCOMPARE(reopened.popWndModel.popWindowAt(1)->rect(), QRectF(100, 50.5, 500, 350));
 
@@ -757,6 +757,7 @@ void TestProjectFile::hotspotsRoundTrip()
     LxDocument document(dir.filePath(QStringLiteral("Spots.lx")));
     auto *pano = new LxPanoInfo;
     pano->name = QStringLiteral("Hall");
+    pano->path = dir.filePath(QStringLiteral("pano/hall.jpg"));
     document.panoModel.appendPano(pano);
 
     auto *onPano = new HotspotItem;
@@ -851,11 +852,13 @@ void TestProjectFile::hotspotWithoutPicturesTakesTheDefaults()
     // into the folder of the file read, and an opened project keeps its own.
     UserPreferences *preferences = UserPreferences::instance();
     const QString savedResources = preferences->Resources;
-    preferences->Resources = QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR);
+    QTemporaryDir resources;
+    const bool installed = TestSupport::installDefaultPictures(resources.path());
     ProjectCopy copy;
     LxDocument document(copy.filePath);
     const bool opened = document.open();
     preferences->Resources = savedResources;
+    QVERIFY(installed);
     QVERIFY(opened);
 
     const auto *toGarden = static_cast<const HotspotItem *>(document.panoModel.records.first()->items.first());

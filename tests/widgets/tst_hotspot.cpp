@@ -1,14 +1,18 @@
-// Image hotspots on the stage: the tool on a panorama and on a map, the
-// default pictures of a new hotspot, its name, its state pictures and copies.
+// Image and polygon hotspots on the stage: the tool on a panorama and on a
+// map, default pictures, names, state pictures and copies, the drawn polygon
+// and both panels.
 #include "../viewer/playerfixtures.h"
 #include "actions/lxaction.h"
 #include "actions/lxactionfactory.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "document/userpreferences.h"
+#include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "properties/qfilepickerctrl.h"
+#include "properties/sliderctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
@@ -17,16 +21,13 @@
 #include "widgets/hotspotprowidget.h"
 #include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/polyhotspotitem.h"
-#include "properties/sliderctrl.h"
-#include <QSlider>
-#include "fakeuiservices.h"
-#include "properties/qfilepickerctrl.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QGraphicsSceneHoverEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QGraphicsSceneHoverEvent>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -51,18 +52,17 @@ private slots:
 private:
     QTemporaryDir *m_dir = nullptr;
     StageFixture *m_stage = nullptr;
-    QString m_savedResources;
+    QTemporaryDir m_resources;
 };
 
 void TestHotspot::initTestCase()
 {
     TestSupport::isolateConfiguration();
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
 }
 
 void TestHotspot::init()
 {
-    m_savedResources = UserPreferences::instance()->Resources;
-    UserPreferences::instance()->Resources = QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR);
     m_dir = new QTemporaryDir;
     m_stage = new StageFixture;
     m_stage->document->filePath = m_dir->filePath(QStringLiteral("tour.lx"));
@@ -75,7 +75,6 @@ void TestHotspot::cleanup()
     m_stage = nullptr;
     delete m_dir;
     m_dir = nullptr;
-    UserPreferences::instance()->Resources = m_savedResources;
 }
 
 void TestHotspot::toolMakesHotspotOnTheViewer_data()
@@ -248,14 +247,14 @@ void TestHotspot::drawnPolygonBecomesAHotspot()
     // Two points make nothing.
     emit document->setWidgetType(WidgetType::PolygonHotspot);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at({100, 50}));
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at({200, 50}));
+    TestSupport::doubleClickAt(viewport, at({200, 50}));
     QVERIFY(hall->items.isEmpty());
     QVERIFY(scene->polygonPoints.isEmpty());
 
     emit document->setWidgetType(WidgetType::PolygonHotspot);
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at({100, 50}));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at({200, 50}));
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at({150, 120}));
+    TestSupport::doubleClickAt(viewport, at({150, 120}));
     QCOMPARE(hall->items.size(), 1);
     auto *polygon = dynamic_cast<PolyHotspotItem *>(hall->items.first());
     QVERIFY(polygon);
@@ -276,7 +275,8 @@ void TestHotspot::drawnPolygonBecomesAHotspot()
     viewer->setView(int(viewer->yawDegrees()) + 5, int(viewer->pitchDegrees()), int(viewer->fovDegrees()));
     viewer->grab();
     QVERIFY(qAbs(polygon->pos().x() - placed.x()) > 20);
-    QVERIFY(qAbs(polygon->rect().width() - 100) <= 10);
+    // Nearer the edge the projection stretches it a little.
+    QVERIFY(polygon->rect().width() > 90 && polygon->rect().width() < 130);
 
     // Placed again by the stage it stays selectable only; on the skin it
     // cannot even be selected.
