@@ -1,5 +1,6 @@
 #include "publish/blockimage.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImageWriter>
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +21,19 @@ namespace {
 QString tilerText(const char *text)
 {
     return QCoreApplication::translate("BlockImage", text);
+}
+
+// What QImage::copy() and convertToFormat() carry over besides the pixels,
+// and what the encoders write beside them.
+void copyMetadata(const QImage &from, QImage &to)
+{
+    to.setDotsPerMeterX(from.dotsPerMeterX());
+    to.setDotsPerMeterY(from.dotsPerMeterY());
+    to.setOffset(from.offset());
+    to.setColorSpace(from.colorSpace());
+    to.setDevicePixelRatio(from.devicePixelRatio());
+    for (const QString &key : from.textKeys())
+        to.setText(key, from.text(key));
 }
 
 QImage scaledFast(const QImage &image, const QSize &size)
@@ -48,12 +64,13 @@ public:
 
     // rect: the part of source to write, which may reach beyond it (that part
     // comes out black); a null rect writes the whole source.
-    void write(const QImage &source, const QRect &rect, const QString &path)
+    // A job of a higher priority starts before those queued earlier.
+    void write(const QImage &source, const QRect &rect, const QString &path, int priority = 0)
     {
         m_jobs.push_back(Job{source, rect, path, QString()});
         Job *job = &m_jobs.back();
         if (m_pool)
-            m_pool->start([job] { run(job); });
+            m_pool->start([job] { run(job); }, priority);
         else
             run(job);
     }
@@ -81,13 +98,30 @@ private:
 
     static void run(Job *job)
     {
-        const QImage image = job->rect.isNull() ? job->source : job->source.copy(job->rect);
-        job->source = QImage();
-        QImageWriter writer(job->path);
-        if (!writer.write(image)) {
-            job->error = tilerText("Cannot write the image %1: %2")
-                             .arg(QDir::toNativeSeparators(job->path), writer.errorString());
+        {
+            // The part may read the source in place: the source is let go
+            // only once the file is written.
+            const QImage image = job->rect.isNull() ? job->source : part(job->source, job->rect);
+            QImageWriter writer(job->path);
+            if (!writer.write(image)) {
+                job->error = tilerText("Cannot write the image %1: %2")
+                                 .arg(QDir::toNativeSeparators(job->path), writer.errorString());
+            }
         }
+        job->source = QImage();
+    }
+
+    // The rectangle as QImage::copy() gives it. One that lies inside the
+    // source is read in place, which spares the encoding threads a copy.
+    static QImage part(const QImage &source, const QRect &rect)
+    {
+        if (!source.rect().contains(rect) || source.depth() < 8)
+            return source.copy(rect);
+        QImage view(source.constScanLine(rect.y()) + rect.x() * (source.depth() / 8), rect.width(), rect.height(),
+                    source.bytesPerLine(), source.format());
+        view.setColorTable(source.colorTable());
+        copyMetadata(source, view);
+        return view;
     }
 
     // A deque keeps each job where it is while more are added behind it.
@@ -189,6 +223,8 @@ QString BlockImage::detailString(const QSize &size) const
     return QStringLiteral("%1,%2,%3").arg(size.width()).arg(size.height()).arg(tileWidth);
 }
 
+// The full level's tiles are queued first: they need only the image, and
+// are encoded while the half level and the preview are made.
 bool BlockImage::cutTwoTiledLevels(FileWriter &writer)
 {
     detailInfo.clear();
@@ -196,18 +232,11 @@ bool BlockImage::cutTwoTiledLevels(FileWriter &writer)
     const QString full = levelFolder(QStringLiteral("2"));
     if (!makePath(half) || !makePath(full))
         return false;
+    cutLevel(writer, *m_image, full);
     const QImage halfLevel = halfImage();
     detailInfo << detailString(halfLevel.size()) << detailString(m_image->size());
-    if (shape == CubeStrip) {
-        cutStripTiles(writer, halfLevel, half);
-        cutStripTiles(writer, *m_image, full);
-    } else {
-        int counter = 0;
-        cutTiles(writer, halfLevel, halfLevel.rect(), &counter, half);
-        counter = 0;
-        cutTiles(writer, *m_image, m_image->rect(), &counter, full);
-    }
-    savePreview(writer);
+    cutLevel(writer, halfLevel, half);
+    savePreview(writer, halfLevel);
     return true;
 }
 
@@ -218,13 +247,8 @@ bool BlockImage::cutOneTiledLevel(FileWriter &writer)
     const QString level = levelFolder(QStringLiteral("1"));
     if (!makePath(level))
         return false;
+    cutLevel(writer, *m_image, level);
     savePreview(writer);
-    if (shape == CubeStrip) {
-        cutStripTiles(writer, *m_image, level);
-    } else {
-        int counter = 0;
-        cutTiles(writer, *m_image, m_image->rect(), &counter, level);
-    }
     return true;
 }
 
@@ -236,14 +260,26 @@ bool BlockImage::cutTwoLevels(FileWriter &writer)
     if (!makePath(half) || !makePath(full))
         return false;
     const QString fileName = name + QStringLiteral("_0.jpg");
+    if (!m_image->isNull())
+        writer.write(*m_image, QRect(), full + QDir::separator() + fileName);
     const QImage halfLevel = halfImage();
     if (!halfLevel.isNull())
         writer.write(halfLevel, QRect(), half + QDir::separator() + fileName);
     detailInfo << detailString(halfLevel.size()) << detailString(m_image->size());
-    if (!m_image->isNull())
-        writer.write(*m_image, QRect(), full + QDir::separator() + fileName);
-    savePreview(writer);
+    savePreview(writer, halfLevel);
     return true;
+}
+
+// One level in tiles numbered from 0: a strip face by face, any other
+// shape row by row.
+void BlockImage::cutLevel(FileWriter &writer, const QImage &level, const QString &folder) const
+{
+    if (shape == CubeStrip) {
+        cutStripTiles(writer, level, folder);
+    } else {
+        int counter = 0;
+        cutTiles(writer, level, level.rect(), &counter, folder);
+    }
 }
 
 // The tiles of area (a rectangle of level that may reach beyond it), row by
@@ -329,24 +365,29 @@ QImage BlockImage::copyRect(int x1, int y1, int x2, int y2)
     return result;
 }
 
-QImage BlockImage::previewImage() const
+// Outside a strip the half level is the same fast scale of the image as the
+// preview whenever the two have one size, so it serves as the preview too.
+QImage BlockImage::previewImage(const QImage &halfLevel) const
 {
-    QImage preview = scaledFast(*m_image, m_previewSizes.value(shape));
+    const QSize size = m_previewSizes.value(shape);
+    QImage preview = shape != CubeStrip && !halfLevel.isNull() && halfLevel.size() == size
+                         ? halfLevel
+                         : scaledFast(*m_image, size);
     if (m_effect & Blur)
-        preview = blurred(preview, 10);
+        preview = blurred(std::move(preview), 10, m_threads);
     if (m_effect & Grey)
         preview = greyImage(preview);
     return preview;
 }
 
-void BlockImage::savePreview(FileWriter &writer)
+void BlockImage::savePreview(FileWriter &writer, const QImage &halfLevel)
 {
     const QString path = m_folder + QDir::separator() + QStringLiteral("pre_") + name + QStringLiteral(".jpg");
     const QSize size = m_previewSizes.value(shape);
     // An empty image (one that could not be read) has no preview to write.
     if (m_image->isNull() || size.isEmpty())
         return;
-    const QImage preview = previewImage();
+    const QImage preview = previewImage(halfLevel);
     if (preview.isNull()) {
         if (m_error.isEmpty()) {
             m_error = tilerText("Cannot make the preview %1 of %2 x %3 pixels")
@@ -356,7 +397,9 @@ void BlockImage::savePreview(FileWriter &writer)
         }
         return;
     }
-    writer.write(preview, QRect(), path);
+    // The largest file, and the last to be made: it goes first so that it
+    // does not end the cut alone.
+    writer.write(preview, QRect(), path, 1);
 }
 
 namespace {
@@ -380,60 +423,109 @@ inline void blurStep(int &state, uchar &byte, int strength)
     byte = uchar(state >> 4);
 }
 
-// The row passes, on rows first to last of the image: left to right, or
-// right to left.
-void blurRows(QImage &image, int first, int last, int strength, bool leftToRight)
+// The pixels of one image as the blur's passes share them between threads.
+struct BlurPlane
 {
-    const int width = image.width();
+    uchar *bits;
+    qsizetype bytesPerLine;
+    int width;
+    int height;
+    int strength;
+};
+
+// Rows first to last: left to right, or right to left.
+void blurRows(const BlurPlane &plane, int first, int last, bool leftToRight)
+{
+    const int start = leftToRight ? 0 : plane.width - 1;
+    const int step = leftToRight ? 1 : -1;
     for (int y = first; y < last; ++y) {
-        uchar *line = image.scanLine(y);
-        const int start = leftToRight ? 0 : width - 1;
-        const int step = leftToRight ? 1 : -1;
+        uchar *line = plane.bits + y * plane.bytesPerLine;
         int state[4];
         for (int b = 0; b < 4; ++b)
             state[b] = line[start * 4 + b] << 4;
-        for (int x = start + step; x >= 0 && x < width; x += step) {
+        for (int x = start + step; x >= 0 && x < plane.width; x += step) {
             uchar *pixel = line + x * 4;
             for (int b = 0; b < 4; ++b)
-                blurStep(state[b], pixel[b], strength);
+                blurStep(state[b], pixel[b], plane.strength);
         }
     }
 }
 
-// The column passes, on columns first to last: top to bottom, or bottom to
-// top. The image is walked a row at a time with one state per byte of the
-// band, which gives what walking each column alone gives.
-void blurColumns(QImage &image, int first, int last, int strength, bool downwards)
+// Columns first to last: top to bottom, or bottom to top. The band is
+// walked a row at a time with one state per byte, which gives what walking
+// each column alone gives.
+void blurColumns(const BlurPlane &plane, int first, int last, bool downwards)
 {
-    const int height = image.height();
     const int bytes = (last - first) * 4;
     std::vector<int> state(static_cast<size_t>(bytes));
-    const int start = downwards ? 0 : height - 1;
+    const int start = downwards ? 0 : plane.height - 1;
     const int step = downwards ? 1 : -1;
-    const uchar *firstLine = image.scanLine(start) + first * 4;
+    const uchar *firstLine = plane.bits + start * plane.bytesPerLine + first * 4;
     for (int i = 0; i < bytes; ++i)
         state[size_t(i)] = firstLine[i] << 4;
-    for (int y = start + step; y >= 0 && y < height; y += step) {
-        uchar *line = image.scanLine(y) + first * 4;
+    for (int y = start + step; y >= 0 && y < plane.height; y += step) {
+        uchar *line = plane.bits + y * plane.bytesPerLine + first * 4;
         for (int i = 0; i < bytes; ++i)
-            blurStep(state[size_t(i)], line[i], strength);
+            blurStep(state[size_t(i)], line[i], plane.strength);
     }
+}
+
+// Runs work(first, last) over 0 to count in bands, one a thread; lines of
+// different bands never meet, so the bands may run side by side.
+void inBands(int count, int threads, const std::function<void(int, int)> &work)
+{
+    constexpr int fewestLinesABand = 64;
+    threads = std::clamp(count / fewestLinesABand, 1, std::max(threads, 1));
+    if (threads == 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::thread> bands;
+    for (int i = 0; i < threads; ++i)
+        bands.emplace_back(work, int(qint64(count) * i / threads), int(qint64(count) * (i + 1) / threads));
+    for (std::thread &band : bands)
+        band.join();
+}
+
+// The image in premultiplied ARGB, converted in place when no one shares it.
+// A shared one in 32-bit RGB or premultiplied ARGB already has the bytes the
+// result needs: they are copied in bands side by side, so that the fresh
+// memory of a large preview is not all taken on one thread.
+QImage premultipliedCopy(QImage image, int threads)
+{
+    const bool sameBytes = image.format() == QImage::Format_RGB32
+                           || image.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!sameBytes || image.isDetached())
+        return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage copy(image.size(), QImage::Format_ARGB32_Premultiplied);
+    if (copy.isNull())
+        return copy;
+    copyMetadata(image, copy);
+    uchar *bits = copy.bits();
+    const qsizetype lineBytes = qsizetype(image.width()) * 4;
+    inBands(image.height(), threads, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            std::memcpy(bits + y * copy.bytesPerLine(), image.constScanLine(y), size_t(lineBytes));
+    });
+    return copy;
 }
 
 } // namespace
 
-QImage BlockImage::blurred(const QImage &image, int radius)
+QImage BlockImage::blurred(QImage image, int radius, int threads)
 {
-    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (threads <= 0)
+        threads = QThread::idealThreadCount();
+    QImage result = premultipliedCopy(std::move(image), threads);
     if (result.isNull())
         return result;
-    const int strength = blurStrength(radius);
-    const int width = result.width();
-    const int height = result.height();
-    blurColumns(result, 0, width, strength, true);
-    blurRows(result, 0, height, strength, true);
-    blurColumns(result, 0, width, strength, false);
-    blurRows(result, 0, height, strength, false);
+    // bits() once, here: it detaches the image, which no band may do.
+    const BlurPlane plane{result.bits(), result.bytesPerLine(), result.width(), result.height(),
+                          blurStrength(radius)};
+    inBands(plane.width, threads, [&plane](int first, int last) { blurColumns(plane, first, last, true); });
+    inBands(plane.height, threads, [&plane](int first, int last) { blurRows(plane, first, last, true); });
+    inBands(plane.width, threads, [&plane](int first, int last) { blurColumns(plane, first, last, false); });
+    inBands(plane.height, threads, [&plane](int first, int last) { blurRows(plane, first, last, false); });
     return result;
 }
 

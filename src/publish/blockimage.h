@@ -43,9 +43,11 @@ public:
 
     QSize previewSize(int shape) const { return m_previewSizes.value(shape); }
 
-    // The preview effects: the whole image blurred, as premultiplied ARGB;
-    // and an 8-bit grey image whose grey levels are the source's green.
-    static QImage blurred(const QImage &image, int radius);
+    // The preview effects: the whole image blurred, as premultiplied ARGB
+    // (in place when no one else shares the image; threads 0 uses every
+    // core, and every count gives the same pixels); and an 8-bit grey image
+    // whose grey levels are the source's green.
+    static QImage blurred(QImage image, int radius, int threads = 0);
     static QImage greyImage(const QImage &image);
 
     // The cut name that begins every tile and preview file name.
@@ -66,14 +68,15 @@ private:
     bool cutTwoTiledLevels(FileWriter &writer);
     bool cutOneTiledLevel(FileWriter &writer);
     bool cutTwoLevels(FileWriter &writer);
+    void cutLevel(FileWriter &writer, const QImage &level, const QString &folder) const;
     void cutTiles(FileWriter &writer, const QImage &level, const QRect &area, int *counter,
                   const QString &folder) const;
     void cutStripTiles(FileWriter &writer, const QImage &strip, const QString &folder) const;
     bool makePath(const QString &path);
     QImage halfImage();
     QImage copyRect(int x1, int y1, int x2, int y2);
-    QImage previewImage() const;
-    void savePreview(FileWriter &writer);
+    QImage previewImage(const QImage &halfLevel) const;
+    void savePreview(FileWriter &writer, const QImage &halfLevel = QImage());
     QString levelFolder(const QString &level) const;
     QString detailString(const QSize &size) const;
 

@@ -1,5 +1,7 @@
 #include "publish/blockimage.h"
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -63,6 +65,24 @@ QStringList sortedList(QStringList list)
     return list;
 }
 
+QByteArray jpegBytes(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return buffer.data();
+}
+
+// A picture that carries what an encoder writes beside the pixels.
+QImage withMetadata(QImage image)
+{
+    image.setDotsPerMeterX(5000);
+    image.setDotsPerMeterY(4000);
+    image.setText(QStringLiteral("Description"), QStringLiteral("lobby"));
+    image.setColorSpace(QColorSpace::SRgb);
+    return image;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -107,12 +127,14 @@ private slots:
     void unreadableImageGivesZeros();
     void failedWriteFailsTheCut_data();
     void failedWriteFailsTheCut();
+    void tileFilesHoldTheirRectangle();
     void severalThreadsWriteTheSameFiles_data();
     void severalThreadsWriteTheSameFiles();
 
     void blurLine_data();
     void blurLine();
     void blurKeepsOneColour();
+    void blurIsTheSameSharedOrNot();
     void greyTakesGreen_data();
     void greyTakesGreen();
     void blurThenGreyReadsPremultipliedGreen();
@@ -135,6 +157,9 @@ void TestBlockImage::cut_data()
         << tiles("1", {{1000, 1000}, {1000, 1000}, {100, 1000}, {1000, 50}, {1000, 50}, {100, 50}})
                + QStringList{sized("pre_n.jpg", {1050, 525})}
         << QStringList{"2100,1050,1000"};
+    QTest::newRow("one tile of 1000 x 500") << QSize(1000, 500) << 1 << -1 << 16 << 50 << 1000
+                                            << QStringList{sized("1/n_0.jpg", {1000, 500}), sized("pre_n.jpg", {500, 250})}
+                                            << QStringList{"1000,500,1000"};
     QTest::newRow("two-to-one, one tiled level, numbered row by row")
         << QSize(400, 200) << 1 << 1 << 16 << 50 << 100
         << tiles("1", repeated({t}, 8)) + QStringList{sized("pre_n.jpg", {200, 100})}
@@ -396,6 +421,26 @@ void TestBlockImage::failedWriteFailsTheCut()
     QVERIFY2(tiler.errorString().contains(QDir::toNativeSeparators(blockedPath)), qPrintable(tiler.errorString()));
 }
 
+void TestBlockImage::tileFilesHoldTheirRectangle()
+{
+    QImage image = withMetadata(detailedImage({250, 125}));
+    QTemporaryDir dir;
+    BlockImage tiler(dir.path(), &image, 50);
+    tiler.name = QStringLiteral("n");
+    tiler.tileWidth = 100;
+    tiler.tileHeight = 100;
+    tiler.setMode(BlockImage::OneTiledLevel);
+    QVERIFY(tiler.process());
+
+    // The fixture's metadata shows in the files.
+    QVERIFY(jpegBytes(image) != jpegBytes(detailedImage({250, 125})));
+    const QList<QRect> tiles{{0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 50, 100},
+                             {0, 100, 100, 25}, {100, 100, 100, 25}, {200, 100, 50, 25}};
+    for (int k = 0; k < tiles.size(); ++k) {
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("1/n_%1.jpg").arg(k))), jpegBytes(image.copy(tiles.at(k))));
+    }
+}
+
 void TestBlockImage::severalThreadsWriteTheSameFiles_data()
 {
     QTest::addColumn<QSize>("size");
@@ -482,6 +527,15 @@ void TestBlockImage::blurKeepsOneColour()
     image.fill(qRgba(10, 200, 77, 128));
     const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(BlockImage::blurred(image, 10), premultiplied);
+}
+
+void TestBlockImage::blurIsTheSameSharedOrNot()
+{
+    const QImage image = withMetadata(detailedImage({300, 200}));
+    const QImage fromShared = BlockImage::blurred(image, 10, 4);
+    const QImage fromOwn = BlockImage::blurred(image.copy(), 10, 1);
+    QCOMPARE(fromShared, fromOwn);
+    QCOMPARE(jpegBytes(fromShared), jpegBytes(fromOwn));
 }
 
 void TestBlockImage::greyTakesGreen_data()
