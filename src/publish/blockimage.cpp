@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -46,8 +47,8 @@ QImage scaledFast(const QImage &image, const QSize &size)
 } // namespace
 
 // Encodes and writes image files, on the calling thread or on a pool of its
-// own. A job holds a shallow copy of its source and copies its rectangle out
-// only when it runs, so queued jobs cost no pixels of their own. Errors are
+// own. A job holds a shallow copy of its source and reads its rectangle only
+// when it runs, so queued jobs cost no pixels of their own. Errors are
 // reported in the order the jobs were given, whichever thread met them.
 class BlockImage::FileWriter
 {
@@ -147,8 +148,13 @@ bool BlockImage::setImage(QImage *image, int ratio)
     m_rgbImage = QImage();
     const int width = image->width();
     const int height = image->height();
-    // In 64 bits: a ratio from a hand-edited settings file can be large.
-    const QSize preview(int(qint64(width) * ratio / 100), int(qint64(height) * ratio / 100));
+    // In 64 bits: a ratio from a hand-edited settings file can be large. A
+    // size past what an image can hold then fails the cut when the preview
+    // is made.
+    const auto percent = [ratio](int side) {
+        return int(std::min<qint64>(qint64(side) * ratio / 100, std::numeric_limits<int>::max()));
+    };
+    const QSize preview(percent(width), percent(height));
     shape = Plain;
     m_previewSizes[Plain] = preview;
     if (width == 2 * height) {

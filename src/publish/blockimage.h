@@ -37,11 +37,12 @@ public:
 
     // Writes the files of the mode's cut into the folder, replacing files of
     // the same names. False when there is no image or folder, or when a
-    // folder or a file could not be written; errorString() then names it.
+    // folder or a file could not be made or written; errorString() then
+    // names it.
     bool process();
     QString errorString() const { return m_error; }
 
-    QSize previewSize(int shape) const { return m_previewSizes.value(shape); }
+    QSize previewSize(int forShape) const { return m_previewSizes.value(forShape); }
 
     // The preview effects: the whole image blurred, as premultiplied ARGB
     // (in place when no one else shares the image; threads 0 uses every

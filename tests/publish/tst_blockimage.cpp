@@ -388,37 +388,43 @@ void TestBlockImage::failedWriteFailsTheCut_data()
 {
     QTest::addColumn<QString>("blocked"); // made a folder, or a file for "scene"
     QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<QString>("named"); // what the error names
 
-    QTest::newRow("scene folder") << "scene" << 1;
-    QTest::newRow("level folder") << "scene/2" << 1;
-    QTest::newRow("tile") << "scene/2/n_3.jpg" << 3;
-    QTest::newRow("preview") << "scene/pre_n.jpg" << 1;
+    QTest::newRow("scene folder") << "scene" << 1 << 50 << "scene";
+    QTest::newRow("level folder") << "scene/2" << 1 << 50 << "scene/2";
+    QTest::newRow("tile") << "scene/2/n_3.jpg" << 3 << 50 << "scene/2/n_3.jpg";
+    QTest::newRow("preview") << "scene/pre_n.jpg" << 1 << 50 << "scene/pre_n.jpg";
+    QTest::newRow("preview too large to make") << "" << 3 << 2000000000 << "scene/pre_n.jpg";
 }
 
 void TestBlockImage::failedWriteFailsTheCut()
 {
     QFETCH(QString, blocked);
     QFETCH(int, threads);
+    QFETCH(int, ratio);
+    QFETCH(QString, named);
 
     QTemporaryDir dir;
     const QString blockedPath = dir.filePath(blocked);
     if (blocked.endsWith(QLatin1String(".jpg"))) {
         QVERIFY(QDir().mkpath(blockedPath)); // a folder where the file goes
-    } else {
+    } else if (!blocked.isEmpty()) {
         QVERIFY(QDir().mkpath(QFileInfo(blockedPath).path()));
         QFile file(blockedPath); // a file where the folder goes
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
 
     QImage image = detailedImage({400, 200});
-    BlockImage tiler(dir.filePath(QStringLiteral("scene")), &image, 50);
+    BlockImage tiler(dir.filePath(QStringLiteral("scene")), &image, ratio);
     tiler.name = QStringLiteral("n");
     tiler.tileWidth = 100;
     tiler.tileHeight = 100;
     tiler.setThreadCount(threads);
     tiler.setMode(BlockImage::TwoTiledLevels);
     QVERIFY(!tiler.process());
-    QVERIFY2(tiler.errorString().contains(QDir::toNativeSeparators(blockedPath)), qPrintable(tiler.errorString()));
+    QVERIFY2(tiler.errorString().contains(QDir::toNativeSeparators(dir.filePath(named))),
+             qPrintable(tiler.errorString()));
 }
 
 void TestBlockImage::tileFilesHoldTheirRectangle()
