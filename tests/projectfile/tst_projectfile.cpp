@@ -359,6 +359,7 @@ private slots:
     void projectRelativePaths_data();
     void projectRelativePaths();
     void controlCharactersNeverBreakTheFile();
+    void largeProjectWrittenInPieces();
 
     void rejectedFiles_data();
     void rejectedFiles();
@@ -807,6 +808,41 @@ void TestProjectFile::controlCharactersNeverBreakTheFile()
     QCOMPARE(reopened.backgroundImage, QStringLiteral("stage.png"));
 }
 
+// A project far larger than the pieces in which the writer hands the file
+// on: what XML cannot hold is dropped wherever a piece ends, and a device
+// that gives up part way through is reported.
+void TestProjectFile::largeProjectWrittenInPieces()
+{
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("Large.lx")));
+    const int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("Room %1").arg(i) + QChar(0x01) + QChar(0xD800) + QChar(0xFFFF)
+            + QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80");
+        document.panoModel.appendPano(pano);
+    }
+    ProjectSerializer serializer(&document);
+    QVERIFY2(serializer.save(document.filePath), qPrintable(serializer.errorString()));
+    QVERIFY(QFileInfo(document.filePath).size() > 8 * 65536);
+
+    LxDocument reopened(document.filePath);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(reopened.panoModel.records.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(reopened.panoModel.records.at(i)->name,
+                 QStringLiteral("Room %1").arg(i) + QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80"));
+    }
+
+    QByteArray partial;
+    QBuffer buffer(&partial);
+    buffer.open(QIODevice::WriteOnly);
+    FailingDevice full(&buffer, 200000);
+    QVERIFY(!serializer.write(&full));
+    QVERIFY(serializer.errorString().contains(QStringLiteral("No space left on device")));
+}
+
 void TestProjectFile::rejectedFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -873,8 +909,9 @@ void TestProjectFile::damagedElements_data()
         return "<Global><WidgetSet>" + items + "</WidgetSet></Global>";
     };
     // Numbers read as their forms give: out of range for their field, or
-    // infinite, as 0; anything else within range as it stands. Paths that
-    // leave the folder are kept, resolved against it (thumbnails show none).
+    // infinite, as 0 (positions and sizes beyond ten million pixels too);
+    // anything else within range as it stands. Paths that leave the folder
+    // are kept, resolved against it (thumbnails show none).
     QTest::newRow("Stage")
         << QByteArray("<System><Stage Height=\"1e9\" LinkedWH=\"-2\" BgColor=\"1,2\" "
                       "BGImage=\"../../outside/stage.png\"/></System>")
@@ -901,16 +938,16 @@ void TestProjectFile::damagedElements_data()
                 "<image normal=\"../../outside/n.png\" press=\"/etc/hosts\" over=\"\"/>"
                 "<Hint DisplayTime=\"-1e40\" TriggerTime=\"1e39\" FontStyle=\"Arial,1,-40,0,0,9999\" "
                 "HintFilePath=\"../hint.png\"/></Button>")
-        << QStringList{"  item 65541  pos 0,0 size -5x1e+39",
+        << QStringList{"  item 65541  pos 0,0 size -5x0",
                        "    button style 99 group -1 anchor 0 | <dir>/outside/n.png /etc/hosts    ",
                        "    hint 0 0  0,0,0,0 Arial,1,12,0,0,75 <dir>/tours/hint.png"};
     QTest::newRow("Thumbnail")
         << skin("<Thumbnail Style=\"-1\" Index=\"x\"><bounds X=\"1\" Y=\"2\" W=\"0\" H=\"-300\"/>"
-                "<cellPro cellWidth=\"0\" cellHeight=\"-2147483648\"/>"
+                "<cellPro cellWidth=\"-10000000\" cellHeight=\"-2147483648\"/>"
                 "<FileNameList filename=\"../../outside/Thumbnail_Hall.png\" scenename=\"Hall\"/>"
                 "<FileNameList filename=\"/etc/passwd\"/></Thumbnail>")
         << QStringList{"  item 65542  pos 1,2 size 0x-300",
-                       "    strip style -1 anchor 0 cells 0x-2147483648 show 0 colours 0,0,0,0 0,0,0,0 "
+                       "    strip style -1 anchor 0 cells -10000000x0 show 0 colours 0,0,0,0 0,0,0,0 "
                        "0,0,0,0 0,0,0,0 0,0,0,0 font  | ../../outside/Thumbnail_Hall.png=Hall (none), "
                        "/etc/passwd= (none)"};
     QTest::newRow("ImageViewer")
@@ -924,15 +961,15 @@ void TestProjectFile::damagedElements_data()
         << QStringList{"    text  | Arial,1,2147483647,0,0,75 0,0,0,0 | colours 0,0,0,255 0,0,0,0 0,0,0,0 "
                        "| alphas 100 0 0 | align -9 anchor 0"};
     QTest::newRow("Combox")
-        << skin("<Combox strlistStyle=\"12\" Loc=\"9\"><bounds W=\"1e308\" H=\"1e308\"/>"
+        << skin("<Combox strlistStyle=\"12\" Loc=\"9\"><bounds W=\"1e7\" H=\"1e308\"/>"
                 "<FontSetting FontStyle=\",,,,,\"/></Combox>")
-        << QStringList{"  item 65555  pos 0,0 size 1e+308x1e+308",
+        << QStringList{"  item 65555  pos 0,0 size 1e+07x0",
                        "    combo  | style 12 anchor 9 | ,0,12,0,0,50 0,0,0,0 | colours 110,110,110,255 "
                        "110,110,110,255 80,80,80,255 200,200,200,255"};
     QTest::newRow("Flash")
         << skin("<Flash InnerScene=\"1\" FileName=\"../../outside/f.swf\"><bounds X=\"nan\" Y=\"1e308\" "
                 "W=\"10\" H=\"10\" Yaw=\"1e400\" Pitch=\"-1e308\"/></Flash>")
-        << QStringList{"    flash <dir>/outside/f.swf 0,0,0,0 anchor 0 inScene 1 at 0,1e+308 yaw 0 pitch -1e+308"};
+        << QStringList{"    flash <dir>/outside/f.swf 0,0,0,0 anchor 0 inScene 1 at 0,0 yaw 0 pitch -1e+308"};
     QTest::newRow("Video")
         << skin("<Video VideoFileName=\"/elsewhere/v.flv\" InitEndImage=\"../../outside/poster.png\" "
                 "AutoPlay=\"-1\"><Style StyleValue=\"-3\"/></Video>")
@@ -947,7 +984,7 @@ void TestProjectFile::damagedElements_data()
     QTest::newRow("PopWindow")
         << skin("<PopWindow BGImagePath=\"../../outside/bg.png\" Index=\"-5\">"
                 "<bounds W=\"-1\" H=\"1e10\" Alpha=\"1000\"/></PopWindow>")
-        << QStringList{"  item 65551  pos 0,0 size -1x1e+10",
+        << QStringList{"  item 65551  pos 0,0 size -1x0",
                        "    window ../../outside/bg.png 0,0,0,0 alpha 1000 anchor 0 hide 0"};
     // An infinite real in an action would be written back as "inf", which
     // no published tour can read.
@@ -1189,7 +1226,8 @@ void TestProjectFile::absurdNumbersReadAsTheirForms()
     QCOMPARE(PopWindow::nameCounter, 2147483647);
     QCOMPARE(window.anchor, 999);
     QCOMPARE(window.alpha, -40);
-    QCOMPARE(window.pos().x(), 1e308);
+    // Beyond any stage, so as 0: pixel arithmetic on it would overflow.
+    QCOMPARE(window.pos().x(), 0.0);
     QCOMPARE(window.rect().height(), 0.0);
 
     const LxLayer &layer = *document.tourModel.records.at(0)->layers.at(0);
