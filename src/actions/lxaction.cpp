@@ -103,5 +103,9 @@ int LxAction::intAttribute(const QXmlStreamReader *reader, const QString &name)
 
 float LxAction::floatAttribute(const QXmlStreamReader *reader, const QString &name)
 {
-    return reader->attributes().value(name).toFloat();
+    // A number beyond a float's range, an infinity or "nan" would be written
+    // back as "inf" or "nan", which the published tours cannot read.
+    bool ok = false;
+    const float value = reader->attributes().value(name).toFloat(&ok);
+    return ok && qIsFinite(value) ? value : 0.0f;
 }

@@ -84,8 +84,8 @@ public:
     float yaw = 0;      // yaw of the carrying item in its panorama, less 180
 
 protected:
-    // Attribute values of the reader's current element; missing or
-    // malformed values give 0 or an empty text.
+    // Attribute values of the reader's current element; missing, malformed
+    // and non-finite values give 0 or an empty text.
     static QString textAttribute(const QXmlStreamReader *reader, const QString &name);
     static int intAttribute(const QXmlStreamReader *reader, const QString &name);
     static float floatAttribute(const QXmlStreamReader *reader, const QString &name);

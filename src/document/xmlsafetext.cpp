@@ -12,10 +12,26 @@ bool isXmlCharacter(char32_t c)
 
 QString xmlSafeText(const QString &text)
 {
-    QString safe;
-    safe.reserve(text.size());
+    // Nearly every text is safe as it is: it is then shared, not copied (a
+    // whole project file passes through here on every save).
     const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
+    qsizetype first = 0;
+    while (first < length) {
+        const QChar c = text.at(first);
+        if (c.isHighSurrogate() && first + 1 < length && text.at(first + 1).isLowSurrogate())
+            first += 2;
+        else if (!c.isSurrogate() && isXmlCharacter(c.unicode()))
+            ++first;
+        else
+            break;
+    }
+    if (first == length)
+        return text;
+
+    QString safe;
+    safe.reserve(length);
+    safe.append(QStringView(text).left(first));
+    for (qsizetype i = first; i < length; ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
             safe.append(c);

@@ -100,20 +100,39 @@ bool ProjectSerializer::save(const QString &path)
 
 bool ProjectSerializer::write(QIODevice *device)
 {
-    // The text is put together in memory first: the writer leaves out the
-    // characters XML 1.0 cannot hold (typed names may carry control
-    // characters; its error flag then says only that) and xmlSafeText drops
-    // what it lets through, so a saved file always reads back.
-    QString project;
-    QXmlStreamWriter writer(&project);
+    // The text is put together in memory a piece at a time: the writer
+    // leaves out the characters XML 1.0 cannot hold (typed names may carry
+    // control characters; its error flag then says only that) and
+    // xmlSafeText drops what it lets through, so a saved file always reads
+    // back. Pieces end between elements and go to the device as they fill,
+    // so a large project never stands in memory twice over.
+    const QByteArray declaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    m_device = device;
+    m_deviceFailed = device->write(declaration) != declaration.size();
+    QString pending;
+    m_pending = &pending;
+    QXmlStreamWriter writer(&pending);
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
     writeProject(writer);
-    const QByteArray content = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-        + xmlSafeText(project).toUtf8();
-    if (device->write(content) != content.size())
+    passPendingText(true);
+    m_pending = nullptr;
+    m_device = nullptr;
+    if (m_deviceFailed)
         return fail(tr("The project could not be written: %1").arg(device->errorString()));
     return true;
+}
+
+void ProjectSerializer::passPendingText(bool all)
+{
+    constexpr qsizetype pieceLength = 1 << 16;
+    if (!m_pending || (!all && m_pending->size() < pieceLength))
+        return;
+    if (!m_deviceFailed) {
+        const QByteArray piece = xmlSafeText(*m_pending).toUtf8();
+        m_deviceFailed = m_device->write(piece) != piece.size();
+    }
+    m_pending->truncate(0);
 }
 
 void ProjectSerializer::writeProject(QXmlStreamWriter &writer)
@@ -365,6 +384,7 @@ void ProjectSerializer::writePanoramaSet(QXmlStreamWriter &writer)
 
         writeWidgetSet(pano->items, writer);
         writer.writeEndElement();
+        passPendingText();
     }
     writer.writeEndElement();
 }
@@ -497,6 +517,7 @@ void ProjectSerializer::writeTourSet(QXmlStreamWriter &writer)
                 writer.writeEndElement();
             }
             writer.writeEndElement();
+            passPendingText();
         }
         writer.writeEndElement();
     }
@@ -552,6 +573,7 @@ void ProjectSerializer::writeWidgetSet(const QVector<WidgetItem *> &items, QXmlS
     for (WidgetItem *item : items) {
         if (const WidgetElementKind *kind = item ? WidgetElementKind::forType(item->type()) : nullptr)
             kind->write(*this, *item, writer);
+        passPendingText();
     }
     writer.writeEndElement();
 }

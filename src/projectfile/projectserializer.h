@@ -107,6 +107,10 @@ private:
     // sets the error text when it is not.
     bool checkProject(const QByteArray &content, const QString &path);
     void setFolder(const QString &projectFilePath);
+    // Hands what the writer has put together so far to the device being
+    // written, once it is long enough or when all is asked for. Called
+    // between elements only.
+    void passPendingText(bool all = false);
     bool fail(const QString &text);
 
     LxDocument *m_document;
@@ -115,4 +119,8 @@ private:
     QString m_error;
     QStringList m_skippedWidgetKinds;
     int m_widgetSetDepth = 0;
+    // While write() runs: the text not yet passed on, and where it goes.
+    QString *m_pending = nullptr;
+    QIODevice *m_device = nullptr;
+    bool m_deviceFailed = false;
 };

@@ -19,6 +19,14 @@ QColor color(const QXmlStreamAttributes &attributes, QLatin1String name)
     return colorFromText(attributes.value(name).toString());
 }
 
+// A cell larger than any stage reads as 0, as a bounds value does: the
+// strip's layout adds to it and multiplies it in whole pixels.
+int cellSize(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    const int size = ValueText::toInt(attributes.value(name));
+    return size >= -WidgetForms::maxCoordinate && size <= WidgetForms::maxCoordinate ? size : 0;
+}
+
 } // namespace
 
 void ThumbnailElement::write(ProjectSerializer &, WidgetItem &item, QXmlStreamWriter &writer)
@@ -75,8 +83,8 @@ WidgetItem *ThumbnailElement::read(ProjectSerializer &serializer, QXmlStreamRead
         if (reader.name() == u"bounds") {
             WidgetForms::readStageBounds(values, *strip);
         } else if (reader.name() == u"cellPro") {
-            strip->cellWidth = ValueText::toInt(values.value(QLatin1String("cellWidth")));
-            strip->cellHeight = ValueText::toInt(values.value(QLatin1String("cellHeight")));
+            strip->cellWidth = cellSize(values, QLatin1String("cellWidth"));
+            strip->cellHeight = cellSize(values, QLatin1String("cellHeight"));
             strip->isShowName = ValueText::toFlag(values.value(QLatin1String("isShowName")));
             strip->clickColor = color(values, QLatin1String("clickColor"));
             strip->overColor = color(values, QLatin1String("overColor"));

@@ -17,6 +17,15 @@ double real(const QXmlStreamAttributes &attributes, QLatin1String name)
     return ValueText::toReal(attributes.value(name));
 }
 
+// A position, a size or an image point: beyond any stage or panorama
+// picture it reads as 0, as a number beyond its field's range does, so that
+// an item is never placed or drawn where pixel arithmetic overflows.
+double coordinate(const QXmlStreamAttributes &attributes, QLatin1String name)
+{
+    const double value = real(attributes, name);
+    return qAbs(value) <= WidgetForms::maxCoordinate ? value : 0.0;
+}
+
 } // namespace
 
 void WidgetForms::writeStageBounds(QXmlStreamWriter &writer, const WidgetItem &item)
@@ -30,8 +39,8 @@ void WidgetForms::writeStageBounds(QXmlStreamWriter &writer, const WidgetItem &i
 void WidgetForms::readStageBounds(const QXmlStreamAttributes &attributes, WidgetItem &item,
                                   RectOrigin origin)
 {
-    const QPointF position(real(attributes, QLatin1String("X")), real(attributes, QLatin1String("Y")));
-    const QSizeF size(real(attributes, QLatin1String("W")), real(attributes, QLatin1String("H")));
+    const QPointF position(coordinate(attributes, QLatin1String("X")), coordinate(attributes, QLatin1String("Y")));
+    const QSizeF size(coordinate(attributes, QLatin1String("W")), coordinate(attributes, QLatin1String("H")));
     item.setPos(position);
     item.setRect(QRectF(origin == RectOrigin::AtPosition ? position : QPointF(), size));
 }
@@ -48,12 +57,12 @@ void WidgetForms::writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem
 
 void WidgetForms::readAnchoredBounds(const QXmlStreamAttributes &attributes, WidgetItem &item)
 {
-    item.panoAnchor.imageX = real(attributes, QLatin1String("X"));
-    item.panoAnchor.imageY = real(attributes, QLatin1String("Y"));
+    item.panoAnchor.imageX = coordinate(attributes, QLatin1String("X"));
+    item.panoAnchor.imageY = coordinate(attributes, QLatin1String("Y"));
     item.panoAnchor.yaw = real(attributes, QLatin1String("Yaw"));
     item.panoAnchor.pitch = real(attributes, QLatin1String("Pitch"));
-    item.setRect(QRectF(item.panoAnchor.imageX, item.panoAnchor.imageY, real(attributes, QLatin1String("W")),
-                        real(attributes, QLatin1String("H"))));
+    item.setRect(QRectF(item.panoAnchor.imageX, item.panoAnchor.imageY, coordinate(attributes, QLatin1String("W")),
+                        coordinate(attributes, QLatin1String("H"))));
 }
 
 void WidgetForms::writeSceneBounds(QXmlStreamWriter &writer, const WidgetItem &item)

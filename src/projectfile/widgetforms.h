@@ -16,6 +16,10 @@ class WidgetItem;
 class WidgetForms
 {
 public:
+    // The largest position, size or image point, in pixels, that the bounds
+    // readers take; a larger one reads as 0.
+    static constexpr double maxCoordinate = 1e7;
+
     // The bounds of an item that sits in a panorama or on the skin: "X" and
     // "Y" hold the panorama anchor's image point while the item is anchored
     // to the image and its stage position otherwise; then "W", "H", "Yaw",

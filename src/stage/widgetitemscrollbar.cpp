@@ -4,6 +4,7 @@
 #include "stage/stageresources.h"
 #include "stage/widgetitem.h"
 
+#include <QHash>
 #include <QPainter>
 
 namespace {
@@ -32,8 +33,16 @@ QRgb blendSkinPixel(float hue, float saturation, float value, QRgb c0, QRgb c1)
 
 void loadSkinImage(QImage &slot, const QString &resource)
 {
-    if (slot.isNull())
-        slot.load(resource);
+    // The skin's pictures are compiled in and never change: each is decoded
+    // once, and every item shares it (opening a project of many text areas
+    // would otherwise decode them again for each).
+    static QHash<QString, QImage> decoded;
+    if (!slot.isNull())
+        return;
+    auto found = decoded.constFind(resource);
+    if (found == decoded.constEnd())
+        found = decoded.insert(resource, QImage(resource));
+    slot = *found;
 }
 
 void drawWhole(QPainter *painter, const QRect &target, const QImage &image)
@@ -90,11 +99,27 @@ void WidgetItem::loadScrollBarImages(bool vertical)
 
 void WidgetItem::tintScrollBarImages(const QColor &tint)
 {
+    // A project holds many items of a few colours over the same shared skin
+    // pictures: each tint of a pair is made once and shared. Pictures are
+    // told apart by their cache keys, which no other picture ever takes.
+    static QHash<QString, QImage> tinted;
+    const auto shared = [&tint](const QImage &mask, const QImage &base) {
+        const QString key = QStringLiteral("%1 %2 %3")
+                                .arg(QString::number(tint.rgba(), 16), QString::number(mask.cacheKey()),
+                                     QString::number(base.cacheKey()));
+        auto found = tinted.constFind(key);
+        if (found == tinted.constEnd()) {
+            if (tinted.size() >= 256)
+                tinted.clear();
+            found = tinted.insert(key, tintImage(tint, mask, base));
+        }
+        return *found;
+    };
     for (ScrollBarSkin *skin : {&vScrollBarSkin, &hScrollBarSkin}) {
-        skin->tintedThumb = tintImage(tint, skin->thumb[0], skin->thumb[1]);
-        skin->tintedButton = tintImage(tint, skin->button[0], skin->button[1]);
-        skin->tintedPressedButton = tintImage(tint, skin->pressedButton[0], skin->pressedButton[1]);
-        skin->tintedTrack = tintImage(tint, skin->track[0], skin->track[1]);
+        skin->tintedThumb = shared(skin->thumb[0], skin->thumb[1]);
+        skin->tintedButton = shared(skin->button[0], skin->button[1]);
+        skin->tintedPressedButton = shared(skin->pressedButton[0], skin->pressedButton[1]);
+        skin->tintedTrack = shared(skin->track[0], skin->track[1]);
     }
 }
 

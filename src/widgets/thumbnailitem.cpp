@@ -225,7 +225,9 @@ void ThumbnailItem::loadThumbnails(LxDocument *document)
         relative = QDir::cleanPath(relative);
         const bool inside = document && !relative.isEmpty() && QDir::isRelativePath(relative)
             && relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"));
-        thumbnails.append(inside ? QPixmap::fromImage(QImage(folder.filePath(relative))) : QPixmap());
+        // QPixmap's own cache, keyed by the file's path, time and size,
+        // decodes a picture that many strips name once.
+        thumbnails.append(inside ? QPixmap(folder.filePath(relative)) : QPixmap());
     }
 }
 

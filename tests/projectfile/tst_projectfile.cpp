@@ -33,6 +33,9 @@
 #include "widgets/videoitem.h"
 
 #include <QBuffer>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -93,7 +96,7 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
         }
         if (const auto *area = dynamic_cast<const TextAreaItem *>(item)) {
             lines << indent
-                    + QStringLiteral("  text %1 | %2 %3 | colours %4 %5 %6 %7 | alphas %8 %9 %10 | align %11 anchor %12")
+                    + QStringLiteral("  text %1 | %2 %3 | colours %4 %5 %6 | alphas %7 %8 %9 | align %10 anchor %11")
                           .arg(area->text, fontToText(area->font), colorToText(area->fontColor),
                                colorToText(area->bgColor), colorToText(area->bdColor),
                                colorToText(area->scrollBarColor))
@@ -395,9 +398,12 @@ private slots:
     void projectRelativePaths_data();
     void projectRelativePaths();
     void controlCharactersNeverBreakTheFile();
+    void largeProjectWrittenInPieces();
 
     void rejectedFiles_data();
     void rejectedFiles();
+    void damagedElements_data();
+    void damagedElements();
     void missingAttributesReadAsEmpty();
     void skinElementsReadSoundly();
     void storedFormReadsBack_data();
@@ -969,6 +975,41 @@ void TestProjectFile::controlCharactersNeverBreakTheFile()
     QCOMPARE(reopened.backgroundImage, QStringLiteral("stage.png"));
 }
 
+// A project far larger than the pieces in which the writer hands the file
+// on: what XML cannot hold is dropped wherever a piece ends, and a device
+// that gives up part way through is reported.
+void TestProjectFile::largeProjectWrittenInPieces()
+{
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("Large.lx")));
+    const int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("Room %1").arg(i) + QChar(0x01) + QChar(0xD800) + QChar(0xFFFF)
+            + QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80");
+        document.panoModel.appendPano(pano);
+    }
+    ProjectSerializer serializer(&document);
+    QVERIFY2(serializer.save(document.filePath), qPrintable(serializer.errorString()));
+    QVERIFY(QFileInfo(document.filePath).size() > 8 * 65536);
+
+    LxDocument reopened(document.filePath);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(reopened.panoModel.records.size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(reopened.panoModel.records.at(i)->name,
+                 QStringLiteral("Room %1").arg(i) + QString::fromUtf8("\xc3\xa9\xf0\x9f\x98\x80"));
+    }
+
+    QByteArray partial;
+    QBuffer buffer(&partial);
+    buffer.open(QIODevice::WriteOnly);
+    FailingDevice full(&buffer, 200000);
+    QVERIFY(!serializer.write(&full));
+    QVERIFY(serializer.errorString().contains(QStringLiteral("No space left on device")));
+}
+
 void TestProjectFile::rejectedFiles_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -1020,6 +1061,152 @@ void TestProjectFile::rejectedFiles()
     QCOMPARE(document.publishSettings.ProjectName, projectName);
     QCOMPARE(stageChanges.count(), 0);
     QCOMPARE(PopWindow::nameCounter, 42);
+}
+
+// One damaged element of each kind: a required attribute left out, a number
+// no author could have typed, a path that leaves the project folder. Each
+// opens with the value the kind's lenient reading gives, and what was read
+// is written and read back unchanged.
+void TestProjectFile::damagedElements_data()
+{
+    QTest::addColumn<QByteArray>("sections");
+    QTest::addColumn<QStringList>("expected");   // lines of describe()
+
+    const auto skin = [](const QByteArray &items) {
+        return "<Global><WidgetSet>" + items + "</WidgetSet></Global>";
+    };
+    // Numbers read as their forms give: out of range for their field, or
+    // infinite, as 0 (positions and sizes beyond ten million pixels too);
+    // anything else within range as it stands. Paths that leave the folder
+    // are kept, resolved against it (thumbnails show none).
+    QTest::newRow("Stage")
+        << QByteArray("<System><Stage Height=\"1e9\" LinkedWH=\"-2\" BgColor=\"1,2\" "
+                      "BGImage=\"../../outside/stage.png\"/></System>")
+        << QStringList{"stage 0x0 linked 1 auto 0 colour 1,2,0,0 image ../../outside/stage.png alpha 0"};
+    QTest::newRow("Panorama")
+        << QByteArray("<PanoramaSet><Panorama Path=\"../../outside/hall.jpg\" Type=\"-2147483649\" "
+                      "IsLoop=\"99\"><Fov InitFov=\"1e39\" Min=\"-inf\" Max=\"3.4e38\"/>"
+                      "</Panorama></PanoramaSet>")
+        << QStringList{" | <dir>/outside/hall.jpg | type 0 |  | sound  loop 1 | size 0x0",
+                       "0 -180 180 0 -90 90 0 0 3.4e+38 0 0"};
+    QTest::newRow("Map record")
+        << QByteArray("<MapSet><Map Path=\"/elsewhere/plan.png\" Effect=\"99999999999\" "
+                      "TransitionTime=\"-1\" InitFov=\"nan\"/></MapSet>")
+        << QStringList{" | /elsewhere/plan.png | type 3 |  | sound  loop 1 | size 0x0",
+                       "effect 0 transition -1"};
+    QTest::newRow("Tour")
+        << QByteArray("<TourSet><Tour><Layer Type=\"7\"><Frame Path=\"../outside.jpg\" Yaw=\"1e30\" "
+                      "Fov=\"-1e39\" Time=\"-5\" Direction=\"3\" TransitionType=\"2147483648\"/>"
+                      "</Layer></Tour></TourSet>")
+        << QStringList{"  layer  type 7", "    <dir>/tours/outside.jpg on -: 1e+30 0 0 at -5 type 0 dir 3 tt 0 0"};
+    QTest::newRow("Button")
+        << skin("<Button Group=\"-1\" Loc=\"2147483648\" Style=\"99\" Index=\"-7\">"
+                "<bounds X=\"1e400\" Y=\"-0\" W=\"-5\" H=\"1e39\"/>"
+                "<image normal=\"../../outside/n.png\" press=\"/etc/hosts\" over=\"\"/>"
+                "<Hint DisplayTime=\"-1e40\" TriggerTime=\"1e39\" FontStyle=\"Arial,1,-40,0,0,9999\" "
+                "HintFilePath=\"../hint.png\"/></Button>")
+        << QStringList{"  item 65541  pos 0,0 size -5x0",
+                       "    button style 99 group -1 anchor 0 | <dir>/outside/n.png /etc/hosts    ",
+                       "    hint 0 0  0,0,0,0 Arial,1,12,0,0,75 <dir>/tours/hint.png"};
+    QTest::newRow("Thumbnail")
+        << skin("<Thumbnail Style=\"-1\" Index=\"x\"><bounds X=\"1\" Y=\"2\" W=\"0\" H=\"-300\"/>"
+                "<cellPro cellWidth=\"-10000000\" cellHeight=\"-2147483648\"/>"
+                "<FileNameList filename=\"../../outside/Thumbnail_Hall.png\" scenename=\"Hall\"/>"
+                "<FileNameList filename=\"/etc/passwd\"/></Thumbnail>")
+        << QStringList{"  item 65542  pos 1,2 size 0x-300",
+                       "    strip style -1 anchor 0 cells -10000000x0 show 0 colours 0,0,0,0 0,0,0,0 "
+                       "0,0,0,0 0,0,0,0 0,0,0,0 font  | ../../outside/Thumbnail_Hall.png=Hall (none), "
+                       "/etc/passwd= (none)"};
+    QTest::newRow("ImageViewer")
+        << skin("<ImageViewer Style=\"99\" Loc=\"-4\"><image normal=\"../../outside/p.png\"/>"
+                "</ImageViewer>")
+        << QStringList{"  item 65544  pos 0,0 size 160x120",
+                       "    image <dir>/outside/p.png mode 99 anchor -4 picture 0x0"};
+    QTest::newRow("TextArea")
+        << skin("<TextArea alignStyle=\"-9\"><Property bgAlpha=\"2147483647\" bdAlpha=\"-2147483648\"/>"
+                "<FontStr FontStyle=\"Arial,1,2147483647,0,0,9999\"/></TextArea>")
+        << QStringList{"    text  | Arial,1,2147483647,0,0,75 0,0,0,0 | colours 0,0,0,255 0,0,0,0 0,0,0,0 "
+                       "| alphas 100 0 0 | align -9 anchor 0"};
+    QTest::newRow("Combox")
+        << skin("<Combox strlistStyle=\"12\" Loc=\"9\"><bounds W=\"1e7\" H=\"1e308\"/>"
+                "<FontSetting FontStyle=\",,,,,\"/></Combox>")
+        << QStringList{"  item 65555  pos 0,0 size 1e+07x0",
+                       "    combo  | style 12 anchor 9 | ,0,12,0,0,50 0,0,0,0 | colours 110,110,110,255 "
+                       "110,110,110,255 80,80,80,255 200,200,200,255"};
+    QTest::newRow("Flash")
+        << skin("<Flash InnerScene=\"1\" FileName=\"../../outside/f.swf\"><bounds X=\"nan\" Y=\"1e308\" "
+                "W=\"10\" H=\"10\" Yaw=\"1e400\" Pitch=\"-1e308\"/></Flash>")
+        << QStringList{"    flash <dir>/outside/f.swf 0,0,0,0 anchor 0 inScene 1 at 0,0 yaw 0 pitch -1e+308"};
+    QTest::newRow("Video")
+        << skin("<Video VideoFileName=\"/elsewhere/v.flv\" InitEndImage=\"../../outside/poster.png\" "
+                "AutoPlay=\"-1\"><Style StyleValue=\"-3\"/></Video>")
+        << QStringList{"    video /elsewhere/v.flv | <dir>/outside/poster.png | 0,0,0,0 anchor 0 inScene 0 auto 1 loop 0",
+                       "    style -3 0,0,0,0 0,0,0,0 at 0,0 yaw 0 pitch 0"};
+    QTest::newRow("Map")
+        << skin("<Map Loc=\"-1\"><ColorGroup Alpha=\"1000\"/><CommonGroup DisplayMode=\"7\"/></Map>")
+        << QStringList{"    map 0,0,0,255 0,0,0,0 alpha 100 mode 7 hide 0 visited 0 anchor -1"};
+    QTest::newRow("GMap")
+        << skin("<GMap><InitValue Level=\"2147483647\" Latitude=\"1e308\" Longitude=\"-999\"/></GMap>")
+        << QStringList{"    web map 1e+308,-999 zoom 2147483647 visited 0 navigator 0 0,0,0,0 0,0,0,0 anchor 0"};
+    QTest::newRow("PopWindow")
+        << skin("<PopWindow BGImagePath=\"../../outside/bg.png\" Index=\"-5\">"
+                "<bounds W=\"-1\" H=\"1e10\" Alpha=\"1000\"/></PopWindow>")
+        << QStringList{"  item 65551  pos 0,0 size -1x0",
+                       "    window ../../outside/bg.png 0,0,0,0 alpha 1000 anchor 0 hide 0"};
+    // An infinite real in an action would be written back as "inf", which
+    // no published tour can read.
+    QTest::newRow("actions")
+        << skin("<ImageViewer Name=\"acts\" Style=\"1\">"
+                "<ActionSet><LinkPano TransitionTime=\"-1\" DestFov=\"1e39\" DestYaw=\"nan\"/></ActionSet>"
+                "<ActionSet><PopImage scalefactor=\"-1e40\" ImagePath=\"../../outside/i.png\"/></ActionSet>"
+                "<ActionSet><PlaySound Path=\"/etc/passwd\"/></ActionSet>"
+                "<ActionSet><PopWindow Type=\"99\" PopupWndList=\";;;\"/></ActionSet>"
+                "<ActionSet><LeftScene Type=\"7\"/></ActionSet></ImageViewer>")
+        << QStringList{"    action 0 <LinkPano SceneName=\"\" TransformType=\"0\" TransitionTime=\"4294967295\" "
+                       "DestYaw=\"0\" DestPitch=\"0\" DestFov=\"0\" SrcYaw=\"0\" SrcPitch=\"0\" SrcFov=\"90\"/>",
+                       "    action 8 <PopImage windowName=\"\" scalefactor=\"0\" ImagePath=\"../../outside/i.png\"/>",
+                       "    action 4 <PlaySound Path=\"/etc/passwd\"/>",
+                       "    action 99 <PopWindow Type=\"99\" PopupWndList=\";;;\" EffectTime=\"0\" Effect=\"0\" "
+                       "FlyEnterPoint=\"0\"/>",
+                       "    action 12 <LeftScene Type=\"0\"/>"};
+}
+
+void TestProjectFile::damagedElements()
+{
+    QFETCH(QByteArray, sections);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tours/museum/Damaged.lx"));
+    QVERIFY(writeAll(path, project(sections)));
+    LxDocument document(path);
+    QString error;
+    QVERIFY2(document.open(&error), qPrintable(error));
+    // Paths are shown relative to the temporary folder.
+    const QStringList read = describe(document).replaceInStrings(dir.path(), QStringLiteral("<dir>"));
+    for (const QString &line : expected)
+        QVERIFY2(read.contains(line), qPrintable(line));
+
+    // Drawn on a stage, as the editor shows an opened project.
+    QVector<WidgetItem *> items = document.stageItems + document.popWndModel.records;
+    for (const LxPanoInfo *pano : document.panoModel.records)
+        items += pano->items;
+    QGraphicsScene stage;
+    QImage canvas(64, 48, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    for (WidgetItem *item : std::as_const(items)) {
+        stage.addItem(item);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = item->boundingRect();
+        item->paint(&painter, &option, nullptr);
+    }
+    painter.end();
+    for (WidgetItem *item : std::as_const(items))
+        stage.removeItem(item);
+
+    QVERIFY(ProjectSerializer(&document).save(path));
+    LxDocument reopened(path);
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(describe(reopened), describe(document));
 }
 
 // Project files, one a file, that once came back changed after being
@@ -1206,7 +1393,8 @@ void TestProjectFile::absurdNumbersReadAsTheirForms()
     QCOMPARE(PopWindow::nameCounter, 2147483647);
     QCOMPARE(window.anchor, 999);
     QCOMPARE(window.alpha, -40);
-    QCOMPARE(window.pos().x(), 1e308);
+    // Beyond any stage, so as 0: pixel arithmetic on it would overflow.
+    QCOMPARE(window.pos().x(), 0.0);
     QCOMPARE(window.rect().height(), 0.0);
 
     const LxLayer &layer = *document.tourModel.records.at(0)->layers.at(0);
