@@ -1,0 +1,462 @@
+#include "actions/lxaction.h"
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "app/recentfilesmenu.h"
+#include "browser/lxmapwidget.h"
+#include "browser/lxpanowidget.h"
+#include "browser/projectcreatorwizard.h"
+#include "document/lxdocument.h"
+#include "document/lxframeinfo.h"
+#include "document/lxlayer.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
+#include "document/userpreferences.h"
+#include "mainwindowfixture.h"
+#include "projectfile/projectserializer.h"
+#include "projectfile/widgetelementkind.h"
+#include "properties/lxactwidget.h"
+#include "properties/propertydockwidget.h"
+#include "properties/qdirpickerctrl.h"
+#include "properties/qfilepickerctrl.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/toolboxdockwidget.h"
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+#include "testsupport.h"
+#include "widgets/lxfullscreenbar.h"
+#include "widgets/popwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUndoGroup>
+#include <QWizard>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString point(QPointF p)
+{
+    return QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+}
+
+// An item as the reopened project must give it back: its container, kind,
+// name, geometry, actions and whole stored element (pictures and all).
+QString describeItem(const QString &container, WidgetItem &item, LxDocument *document)
+{
+    QStringList actions;
+    for (LxAction *action : item.actionModel.actions())
+        actions << LxAction::typeName(*action) + QLatin1Char(' ') + action->callString();
+    QString element;
+    if (const WidgetElementKind *kind = WidgetElementKind::forType(item.type())) {
+        ProjectSerializer serializer(document);
+        QXmlStreamWriter writer(&element);
+        kind->write(serializer, item, writer);
+    }
+    return QStringLiteral("%1 | kind %2 | %3 | at %4 size %5x%6 | actions %7 | %8")
+        .arg(container, QString::number(item.type() - QGraphicsItem::UserType), item.name, point(item.pos()),
+             QString::number(item.rect().width()), QString::number(item.rect().height()),
+             actions.join(QStringLiteral("; ")), element);
+}
+
+// The whole project item for item, record for record, frame for frame.
+QStringList describeProject(LxDocument *document)
+{
+    QStringList lines;
+    const auto addItems = [&](const QString &container, const QVector<WidgetItem *> &items) {
+        for (WidgetItem *item : items)
+            lines << describeItem(container, *item, document);
+    };
+    lines << QStringLiteral("stage %1x%2").arg(document->stageWidth).arg(document->stageHeight);
+    addItems(QStringLiteral("skin"), document->stageItems);
+    if (LxFullScreenBar *bar = document->fullScreenBar)
+        lines << QStringLiteral("navigation bar at %1").arg(point(bar->pos()));
+    for (LxPanoInfo *pano : document->panoModel.records) {
+        lines << QStringLiteral("panorama %1 type %2 %3").arg(pano->name).arg(pano->type).arg(pano->path);
+        addItems(QStringLiteral("panorama ") + pano->name, pano->items);
+    }
+    for (LxPanoInfo *map : document->mapModel.records) {
+        lines << QStringLiteral("map %1 %2").arg(map->name, map->path);
+        addItems(QStringLiteral("map ") + map->name, map->items);
+    }
+    addItems(QStringLiteral("web map"), document->webMapInfo.items);
+    for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
+        PopWindow *window = document->popWndModel.popWindowAt(row);
+        lines << describeItem(QStringLiteral("windows"), *window, document);
+        addItems(QStringLiteral("window ") + window->name, window->items);
+    }
+    for (LxTour *tour : document->tourModel.records) {
+        lines << QStringLiteral("tour ") + tour->name;
+        for (LxLayer *layer : tour->layers) {
+            for (LxFrameInfo *frame : layer->frames) {
+                lines << QStringLiteral("  %1 frame %2 at %3 ms: %4 yaw %5 pitch %6 fov %7, %8 in %9 ms")
+                             .arg(layer->name, QString::number(frame->type), QString::number(frame->time),
+                                  frame->pano ? frame->pano->name : QStringLiteral("-"),
+                                  QString::number(frame->yaw), QString::number(frame->pitch),
+                                  QString::number(frame->fov), QString::number(frame->transitionType),
+                                  QString::number(frame->transitionTime));
+            }
+        }
+    }
+    return lines;
+}
+
+// Opens the menu that openFirst opens, then the submenus along the path,
+// and clicks the last entry, as the author would with the mouse; false when
+// an entry of the path was not there. Menus open with a delay: each step
+// waits for the next menu to come up.
+bool chooseFromMenus(const std::function<void()> &openFirst, const QStringList &path)
+{
+    int depth = 0;
+    bool done = false;
+    bool chosen = false;
+    QPointer<QMenu> handled;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || menu == handled || !menu->isVisible())
+            return;
+        handled = menu;
+        for (QAction *action : menu->actions()) {
+            if (action->text() != path.at(depth))
+                continue;
+            const QPoint at = menu->actionGeometry(action).center();
+            QTest::mouseMove(menu, at);
+            if (++depth == path.size()) {
+                poll.stop();
+                done = chosen = true;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+            return;
+        }
+        poll.stop();
+        done = true;
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    });
+    poll.start();
+    openFirst();
+    if (!QTest::qWaitFor([&] { return done; }, 5000)) {
+        while (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    }
+    return chosen;
+}
+
+} // namespace
+
+// Runs one step of the walk and ends the walk when the step failed.
+#define WALK(step)                                                                                          \
+    do {                                                                                                    \
+        step;                                                                                               \
+        if (QTest::currentTestFailed())                                                                     \
+            return;                                                                                         \
+    } while (false)
+
+// A new author's first project, made, filled and reopened through the
+// windows alone: every step is a click or a key press on the real main
+// window; the project is read only to check the results.
+class TestWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void newProjectMadeSavedAndReopened();
+
+private:
+    void makeProjectThroughTheWizard();
+    void lockTheSkin(bool locked);
+    void placeSkinItems();
+    void alignUndoAndRedo();
+    void saveCloseAndReopen();
+
+    // Picks the tool and clicks the stage at a point of the stage frame;
+    // returns the new item of the edited container.
+    WidgetItem *place(const char *toolButton, QPointF onStage);
+    void click(WidgetItem *item, Qt::KeyboardModifiers modifiers = {});
+    // The panel on show in the property dock, when it binds the item's kind.
+    QWidget *panelOf(WidgetItem *item) const;
+    // Types a new place into the shown panel's X and Y fields.
+    void moveThroughPanel(WidgetItem *item, QPoint topLeft);
+    // Adds an action of the entry through the panel's action list.
+    void addAction(WidgetItem *item, const QStringList &menuPath);
+    void pressShortcut(const QKeySequence &keys);
+    bool chooseFromMenuBar(const QStringList &path);
+    QString picture(const QString &name, const QSize &size, const QColor &colour);
+
+    MdiChild *child() const { return m_app->window->currentMdiChild(); }
+    LxDocument *document() const { return child()->document(); }
+
+    std::unique_ptr<MainWindowFixture> m_app;
+    QString m_path;
+    QStringList m_saved;
+};
+
+void TestWalk::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    ProjectCreatorWizard::setDesktopSize(QSize(1920, 1080));
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    UserPreferences::instance()->WorkSpace = m_app->work.filePath(QStringLiteral("Workspace"));
+}
+
+void TestWalk::cleanupTestCase()
+{
+    m_app->ui.messageAnswers << QMessageBox::Discard << QMessageBox::Discard;
+    m_app.reset();
+}
+
+QString TestWalk::picture(const QString &name, const QSize &size, const QColor &colour)
+{
+    return TestSupport::writePicture(m_app->work.filePath(QStringLiteral("picked/") + name), size, colour);
+}
+
+void TestWalk::pressShortcut(const QKeySequence &keys)
+{
+    // The offscreen platform leaves no window active when a menu or a
+    // dialog closes; a desktop gives the activation back to the main window.
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    const QKeyCombination key = keys[0];
+    QTest::keyClick(m_app->window.get(), key.key(), key.keyboardModifiers());
+}
+
+bool TestWalk::chooseFromMenuBar(const QStringList &path)
+{
+    QMenuBar *bar = m_app->window->menuBar();
+    QAction *title = nullptr;
+    for (QAction *action : bar->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == path.first())
+            title = action;
+    }
+    if (!title)
+        return false;
+    const QPoint at = bar->actionGeometry(title).center();
+    return chooseFromMenus([&] { QTest::mouseClick(bar, Qt::LeftButton, {}, at); }, path.mid(1));
+}
+
+WidgetItem *TestWalk::place(const char *toolButton, QPointF onStage)
+{
+    auto *tool = m_app->window->toolBoxDock()->findChild<QToolButton *>(QLatin1String(toolButton));
+    if (!tool || !tool->isEnabled())
+        return nullptr;
+    QTest::mouseClick(tool, Qt::LeftButton);
+    LxDocument *doc = document();
+    QVector<WidgetItem *> *container = doc->getWidgetItemArrayByEditStatus(0);
+    const QVector<WidgetItem *> before = container ? *container : QVector<WidgetItem *>();
+    LxView *view = child()->view();
+    const QPointF target = child()->scene()->stageFrame->mapToScene(onStage);
+    view->ensureVisible(QRectF(target, QSizeF(1, 1)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(target));
+    if (!container)
+        return nullptr;
+    for (WidgetItem *item : *container) {
+        if (!before.contains(item))
+            return item;
+    }
+    return nullptr;
+}
+
+void TestWalk::click(WidgetItem *item, Qt::KeyboardModifiers modifiers)
+{
+    LxView *view = child()->view();
+    const QPointF middle = item->mapToScene(item->rect().center());
+    view->ensureVisible(QRectF(middle, QSizeF(1, 1)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->mapFromScene(middle));
+}
+
+QWidget *TestWalk::panelOf(WidgetItem *item) const
+{
+    PropertyDockWidget *dock = m_app->window->propertyDock();
+    QWidget *shown = dock->shownPanel();
+    return shown == dock->panel(item->type()) ? shown : nullptr;
+}
+
+void TestWalk::moveThroughPanel(WidgetItem *item, QPoint topLeft)
+{
+    QWidget *panel = panelOf(item);
+    QVERIFY2(panel, qPrintable(item->name));
+    auto *x = panel->findChild<QLineEdit *>(QStringLiteral("pXLineEdit"));
+    auto *y = panel->findChild<QLineEdit *>(QStringLiteral("pYLineEdit"));
+    QVERIFY2(x && y, qPrintable(item->name));
+    TestSupport::typeAndEnter(x, QString::number(topLeft.x()));
+    TestSupport::typeAndEnter(y, QString::number(topLeft.y()));
+    QCOMPARE(item->pos(), QPointF(topLeft));
+}
+
+void TestWalk::addAction(WidgetItem *item, const QStringList &menuPath)
+{
+    QWidget *panel = panelOf(item);
+    QVERIFY(panel);
+    auto *list = panel->findChild<LxActWidget *>();
+    QVERIFY(list);
+    auto *add = list->findChild<QPushButton *>(QStringLiteral("pBtnAdd"));
+    const int before = item->actionModel.rowCount();
+    QVERIFY(chooseFromMenus([add] { QTest::mouseClick(add, Qt::LeftButton); }, menuPath));
+    QCOMPARE(item->actionModel.rowCount(), before + 1);
+}
+
+void TestWalk::newProjectMadeSavedAndReopened()
+{
+    WALK(makeProjectThroughTheWizard());
+    WALK(lockTheSkin(true));
+    WALK(placeSkinItems());
+    WALK(alignUndoAndRedo());
+    WALK(saveCloseAndReopen());
+}
+
+// File > New through its shortcut: the wizard with a name, a folder, a size
+// preset, panoramas of three projections and a map.
+void TestWalk::makeProjectThroughTheWizard()
+{
+    const QString parent = m_app->work.filePath(QStringLiteral("Tours"));
+    QVERIFY(QDir().mkpath(parent));
+    FakeUiServices &ui = m_app->ui;
+    ui.fileListAnswers << QStringList{picture(QStringLiteral("lobby.jpg"), QSize(128, 64), Qt::red)}
+                       << QStringList{picture(QStringLiteral("hall.png"), QSize(96, 48), Qt::green)}
+                       << QStringList{picture(QStringLiteral("tower.png"), QSize(96, 16), Qt::blue)}
+                       << QStringList{picture(QStringLiteral("plan.png"), QSize(200, 120), Qt::gray)};
+    const auto fillIn = [&](QWidget *wizard) {
+        auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("pNameLineEdit"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Museum"));
+        auto *folder = wizard->findChild<QDirPickerCtrl *>()->findChild<QLineEdit *>();
+        folder->selectAll();
+        QTest::keyClicks(folder, parent);
+        // "800×600", three below "AutoSize".
+        auto *size = wizard->findChild<QComboBox *>(QStringLiteral("pComboBox"));
+        size->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(size, Qt::Key_Down);
+        auto *addPanoramas = wizard->findChild<LxPanoWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
+        for (const char *projection : {"Spherical", "Cylindrical", "Cubic"})
+            QVERIFY(TestSupport::chooseFromButtonMenu(addPanoramas, QLatin1String(projection)));
+        QTest::mouseClick(wizard->findChild<LxMapWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn")),
+                          Qt::LeftButton);
+        QTest::mouseClick(static_cast<QWizard *>(wizard)->button(QWizard::FinishButton), Qt::LeftButton);
+    };
+    QCOMPARE(TestSupport::handleModals({fillIn}, [&] { pressShortcut(QKeySequence(QStringLiteral("Ctrl+N"))); }),
+             1);
+    QVERIFY(child());
+    m_path = QDir(parent).filePath(QStringLiteral("Museum/Museum.lx"));
+    QCOMPARE(document()->filePath, m_path);
+    QCOMPARE(document()->panoModel.rowCount(), 3);
+    QCOMPARE(document()->mapModel.rowCount(), 1);
+    QCOMPARE(QSize(document()->stageWidth, document()->stageHeight), QSize(800, 600));
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+}
+
+// The lock button on the stage switches between the global skin and the
+// current panorama's own items.
+void TestWalk::lockTheSkin(bool locked)
+{
+    LxScene *scene = child()->scene();
+    if (scene->lockButton->isChecked() != locked) {
+        LxView *view = child()->view();
+        const QPointF centre = scene->lockProxy->sceneBoundingRect().center();
+        view->ensureVisible(QRectF(centre, QSizeF(1, 1)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(centre));
+    }
+    QCOMPARE(document()->editState, int(locked ? LxDocument::GlobalSkin : LxDocument::PanoramaItems));
+}
+
+void TestWalk::placeSkinItems()
+{
+    WidgetItem *button = place("pButtonBtn", QPointF(100, 80));
+    QVERIFY(button);
+    WALK(moveThroughPanel(button, QPoint(60, 40)));
+    WALK(addAction(button, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"), QStringLiteral("NextScene")}));
+
+    WidgetItem *image = place("m_ImageItem", QPointF(300, 80));
+    QVERIFY(image);
+    WALK(moveThroughPanel(image, QPoint(260, 40)));
+    m_app->ui.fileAnswers << picture(QStringLiteral("logo.png"), QSize(40, 30), Qt::yellow);
+    QTest::mouseClick(panelOf(image)->findChild<QFilePickerCtrl *>(QStringLiteral("pNormalFilePickerCtrl"))
+                          ->findChild<QPushButton *>(QStringLiteral("pBrowseBtn")),
+                      Qt::LeftButton);
+    WALK(addAction(image, {QStringLiteral("Add Mouse Action"), QStringLiteral("Common Action"),
+                      QStringLiteral("Show/Hiden Mapviewer")}));
+
+    WidgetItem *text = place("pTextArea", QPointF(500, 300));
+    QVERIFY(text);
+    WALK(moveThroughPanel(text, QPoint(460, 260)));
+    WidgetItem *combo = place("pCombox", QPointF(650, 40));
+    QVERIFY(combo);
+    WALK(moveThroughPanel(combo, QPoint(600, 20)));
+    WidgetItem *strip = place("pThumbnailBtn", QPointF(400, 520));
+    QVERIFY(strip);
+    WALK(moveThroughPanel(strip, QPoint(300, 480)));
+    WidgetItem *map = place("pMapBtn", QPointF(120, 400));
+    QVERIFY(map);
+    WALK(moveThroughPanel(map, QPoint(40, 340)));
+
+    QVERIFY(!document()->fullScreenBar);
+    auto *barTool = m_app->window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("pFullScreenBar"));
+    QTest::mouseClick(barTool, Qt::LeftButton);
+    LxView *view = child()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(child()->scene()->stageFrame->mapToScene(QPointF(400, 450))));
+    QVERIFY(document()->fullScreenBar);
+}
+
+// Two items lined up by their left edges from the View menu; undo and redo
+// through their shortcuts.
+void TestWalk::alignUndoAndRedo()
+{
+    QVector<WidgetItem *> &items = document()->stageItems;
+    WidgetItem *button = items.at(0);
+    WidgetItem *text = items.at(2);
+    const QPointF buttonAt = button->pos();
+    const QPointF textAt = text->pos();
+    click(button);
+    click(text, Qt::ControlModifier);
+    QVERIFY(button->isSelected() && text->isSelected());
+    QVERIFY(chooseFromMenuBar({QStringLiteral("View"), QStringLiteral("Align Left")}));
+    QCOMPARE(text->pos().x(), buttonAt.x());
+    QCOMPARE(button->pos(), buttonAt);
+    WALK(pressShortcut(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    QCOMPARE(text->pos(), textAt);
+    WALK(pressShortcut(QKeySequence(QStringLiteral("Ctrl+Y"))));
+    QCOMPARE(text->pos(), QPointF(buttonAt.x(), textAt.y()));
+}
+
+// Save, close the project window, and File > Recent Files brings back the
+// same project, item for item.
+void TestWalk::saveCloseAndReopen()
+{
+    QVERIFY(!QFileInfo::exists(m_path));
+    WALK(pressShortcut(QKeySequence(QStringLiteral("Ctrl+S"))));
+    QVERIFY(QFileInfo::exists(m_path));
+    m_saved = describeProject(document());
+    // The window keeps asking after a plain save; it was saved just now.
+    m_app->ui.messageAnswers << QMessageBox::Discard;
+    QVERIFY(chooseFromMenuBar({QStringLiteral("Window"), QStringLiteral("Close")}));
+    MainWindowFixture::settle();
+    QVERIFY(m_app->window->projectWindows().isEmpty());
+
+    QVERIFY(chooseFromMenuBar({QStringLiteral("File"), QStringLiteral("Recent Files"),
+                               QStringLiteral("1 Museum.lx")}));
+    QCOMPARE(m_app->window->projectWindows().size(), 1);
+    QCOMPARE(document()->filePath, m_path);
+    QCOMPARE(describeProject(document()), m_saved);
+}
+
+QTEST_MAIN(TestWalk)
+#include "tst_walk.moc"
