@@ -4,6 +4,8 @@
 #include "app/recentfilesmenu.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
+#include "browser/lxtourwidget.h"
 #include "browser/projectcreatorwizard.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
@@ -11,6 +13,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/userpreferences.h"
+#include "fakewebmappage.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "projectfile/widgetelementkind.h"
@@ -18,6 +21,7 @@
 #include "properties/propertydockwidget.h"
 #include "properties/qdirpickerctrl.h"
 #include "properties/qfilepickerctrl.h"
+#include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -25,11 +29,24 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "testsupport.h"
+#include "viewer/frameeditor.h"
+#include "viewer/timelinewidget.h"
+#include "widgets/buttonitem.h"
+#include "widgets/gmap2.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxfullscreenbar.h"
+#include "widgets/lxfullscreengroup.h"
 #include "widgets/popwindow.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolBox>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +54,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUndoGroup>
+#include <QWindow>
 #include <QWizard>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -44,6 +62,17 @@
 #include <memory>
 
 namespace {
+
+// The panel's own control of that name, not one of a dialog the panel owns.
+template<typename Control>
+Control *panelControl(QWidget *panel, const char *name)
+{
+    for (Control *control : panel->findChildren<Control *>(QLatin1String(name))) {
+        if (control->window() == panel->window())
+            return control;
+    }
+    return nullptr;
+}
 
 QString point(QPointF p)
 {
@@ -63,8 +92,11 @@ QString describeItem(const QString &container, WidgetItem &item, LxDocument *doc
         QXmlStreamWriter writer(&element);
         kind->write(serializer, item, writer);
     }
+    // An item anchored in a panorama stands where the viewer puts it, and
+    // only while its panorama is shown; its stored place is in the element.
+    const QString place = item.anchoredToImage ? QStringLiteral("in the image") : point(item.pos());
     return QStringLiteral("%1 | kind %2 | %3 | at %4 size %5x%6 | actions %7 | %8")
-        .arg(container, QString::number(item.type() - QGraphicsItem::UserType), item.name, point(item.pos()),
+        .arg(container, QString::number(item.type() - QGraphicsItem::UserType), item.name, place,
              QString::number(item.rect().width()), QString::number(item.rect().height()),
              actions.join(QStringLiteral("; ")), element);
 }
@@ -79,8 +111,10 @@ QStringList describeProject(LxDocument *document)
     };
     lines << QStringLiteral("stage %1x%2").arg(document->stageWidth).arg(document->stageHeight);
     addItems(QStringLiteral("skin"), document->stageItems);
+    // The bar has no element of its own: its buttons carry its anchor, and
+    // which of them it shows is not kept.
     if (LxFullScreenBar *bar = document->fullScreenBar)
-        lines << QStringLiteral("navigation bar at %1").arg(point(bar->pos()));
+        lines << QStringLiteral("navigation bar anchored at %1").arg(bar->anchor);
     for (LxPanoInfo *pano : document->panoModel.records) {
         lines << QStringLiteral("panorama %1 type %2 %3").arg(pano->name).arg(pano->type).arg(pano->path);
         addItems(QStringLiteral("panorama ") + pano->name, pano->items);
@@ -181,16 +215,25 @@ private:
     void lockTheSkin(bool locked);
     void placeSkinItems();
     void alignUndoAndRedo();
+    void placePanoramaItems();
+    void makePopupWindow();
+    void openTheWebMap();
+    void buildATour();
     void saveCloseAndReopen();
 
     // Picks the tool and clicks the stage at a point of the stage frame;
     // returns the new item of the edited container.
     WidgetItem *place(const char *toolButton, QPointF onStage);
     void click(WidgetItem *item, Qt::KeyboardModifiers modifiers = {});
+    void doubleClick(WidgetItem *item);
+    // Clicks the page's title in the data management dock.
+    void openDataPage(const QString &title);
     // The panel on show in the property dock, when it binds the item's kind.
     QWidget *panelOf(WidgetItem *item) const;
     // Types a new place into the shown panel's X and Y fields.
     void moveThroughPanel(WidgetItem *item, QPoint topLeft);
+    // Picks a file through the picker of that name on the shown panel.
+    void pickFile(WidgetItem *item, const char *picker, const QString &path);
     // Adds an action of the entry through the panel's action list.
     void addAction(WidgetItem *item, const QStringList &menuPath);
     void pressShortcut(const QKeySequence &keys);
@@ -229,10 +272,10 @@ QString TestWalk::picture(const QString &name, const QSize &size, const QColor &
 
 void TestWalk::pressShortcut(const QKeySequence &keys)
 {
-    // The offscreen platform leaves no window active when a menu or a
-    // dialog closes; a desktop gives the activation back to the main window.
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    // The offscreen platform leaves a closed menu or dialog the active
+    // window; a desktop gives the activation back to the main window.
+    m_app->window->windowHandle()->requestActivate();
+    QTRY_COMPARE(QApplication::activeWindow(), m_app->window.get());
     const QKeyCombination key = keys[0];
     QTest::keyClick(m_app->window.get(), key.key(), key.keyboardModifiers());
 }
@@ -281,6 +324,30 @@ void TestWalk::click(WidgetItem *item, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->mapFromScene(middle));
 }
 
+void TestWalk::doubleClick(WidgetItem *item)
+{
+    LxView *view = child()->view();
+    const QPointF middle = item->mapToScene(item->rect().center());
+    view->ensureVisible(QRectF(middle, QSizeF(1, 1)));
+    const QPoint at = view->mapFromScene(middle);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestWalk::openDataPage(const QString &title)
+{
+    auto *pages = m_app->window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
+    QVERIFY(pages);
+    for (QAbstractButton *tab : pages->findChildren<QAbstractButton *>(QStringLiteral("qt_toolbox_toolboxbutton"))) {
+        if (tab->text() == title) {
+            QTest::mouseClick(tab, Qt::LeftButton);
+            QCOMPARE(pages->itemText(pages->currentIndex()), title);
+            return;
+        }
+    }
+    QFAIL(qPrintable(title));
+}
+
 QWidget *TestWalk::panelOf(WidgetItem *item) const
 {
     PropertyDockWidget *dock = m_app->window->propertyDock();
@@ -292,12 +359,23 @@ void TestWalk::moveThroughPanel(WidgetItem *item, QPoint topLeft)
 {
     QWidget *panel = panelOf(item);
     QVERIFY2(panel, qPrintable(item->name));
-    auto *x = panel->findChild<QLineEdit *>(QStringLiteral("pXLineEdit"));
-    auto *y = panel->findChild<QLineEdit *>(QStringLiteral("pYLineEdit"));
+    auto *x = panelControl<QLineEdit>(panel, "pXLineEdit");
+    auto *y = panelControl<QLineEdit>(panel, "pYLineEdit");
     QVERIFY2(x && y, qPrintable(item->name));
     TestSupport::typeAndEnter(x, QString::number(topLeft.x()));
     TestSupport::typeAndEnter(y, QString::number(topLeft.y()));
     QCOMPARE(item->pos(), QPointF(topLeft));
+}
+
+void TestWalk::pickFile(WidgetItem *item, const char *picker, const QString &path)
+{
+    QWidget *panel = panelOf(item);
+    QVERIFY2(panel, qPrintable(item->name));
+    auto *control = panelControl<QFilePickerCtrl>(panel, picker);
+    QVERIFY2(control, picker);
+    m_app->ui.fileAnswers << path;
+    QTest::mouseClick(control->findChild<QPushButton *>(QStringLiteral("pBrowseBtn")), Qt::LeftButton);
+    QVERIFY(m_app->ui.fileAnswers.isEmpty());
 }
 
 void TestWalk::addAction(WidgetItem *item, const QStringList &menuPath)
@@ -318,6 +396,10 @@ void TestWalk::newProjectMadeSavedAndReopened()
     WALK(lockTheSkin(true));
     WALK(placeSkinItems());
     WALK(alignUndoAndRedo());
+    WALK(placePanoramaItems());
+    WALK(makePopupWindow());
+    WALK(openTheWebMap());
+    WALK(buildATour());
     WALK(saveCloseAndReopen());
 }
 
@@ -387,10 +469,7 @@ void TestWalk::placeSkinItems()
     WidgetItem *image = place("m_ImageItem", QPointF(300, 80));
     QVERIFY(image);
     WALK(moveThroughPanel(image, QPoint(260, 40)));
-    m_app->ui.fileAnswers << picture(QStringLiteral("logo.png"), QSize(40, 30), Qt::yellow);
-    QTest::mouseClick(panelOf(image)->findChild<QFilePickerCtrl *>(QStringLiteral("pNormalFilePickerCtrl"))
-                          ->findChild<QPushButton *>(QStringLiteral("pBrowseBtn")),
-                      Qt::LeftButton);
+    WALK(pickFile(image, "pNormalFilePickerCtrl", picture(QStringLiteral("logo.png"), QSize(40, 30), Qt::yellow)));
     WALK(addAction(image, {QStringLiteral("Add Mouse Action"), QStringLiteral("Common Action"),
                       QStringLiteral("Show/Hiden Mapviewer")}));
 
@@ -413,7 +492,15 @@ void TestWalk::placeSkinItems()
     LxView *view = child()->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->mapFromScene(child()->scene()->stageFrame->mapToScene(QPointF(400, 450))));
-    QVERIFY(document()->fullScreenBar);
+    LxFullScreenBar *bar = document()->fullScreenBar;
+    QVERIFY(bar);
+    auto *barPanel = qobject_cast<LxFullScreenGroup *>(m_app->window->propertyDock()->shownPanel());
+    QVERIFY(barPanel);
+    QCOMPARE(barPanel->boundBar(), bar);
+    // The bar goes to the top centre of the viewer.
+    QTest::mouseClick(barPanel->widget->m_pButtonGroup->button(1), Qt::LeftButton);
+    QCOMPARE(bar->anchor, 1);
+    QCOMPARE(bar->button(LxFullScreenBar::FullScreen)->anchor, 1);
 }
 
 // Two items lined up by their left edges from the View menu; undo and redo
@@ -437,6 +524,153 @@ void TestWalk::alignUndoAndRedo()
     QCOMPARE(text->pos(), QPointF(buttonAt.x(), textAt.y()));
 }
 
+// The panorama's own items: unlocked, the stage edits the current panorama;
+// another row of the panorama list brings another panorama's items.
+void TestWalk::placePanoramaItems()
+{
+    WALK(lockTheSkin(false));
+    LxDocument *doc = document();
+    LxPanoInfo *lobby = doc->currentPano;
+    QCOMPARE(lobby->name, QStringLiteral("lobby"));
+    WidgetItem *flash = place("pFlashBtn", QPointF(200, 200));
+    QVERIFY(flash);
+    QVERIFY(lobby->items.contains(flash));
+    WALK(moveThroughPanel(flash, QPoint(150, 160)));
+    const QString movie = m_app->work.filePath(QStringLiteral("picked/intro.swf"));
+    QVERIFY(QFile(movie).open(QIODevice::WriteOnly));
+    WALK(pickFile(flash, "pNormalFilePickerCtrl", movie));
+    WALK(addAction(flash, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"), QStringLiteral("ZoomIn")}));
+
+    TestSupport::clickRow(m_app->window->panoList()->findChild<QTableView *>(QStringLiteral("pTableView")), 1);
+    LxPanoInfo *hall = doc->currentPano;
+    QCOMPARE(hall->name, QStringLiteral("hall"));
+    QCOMPARE(doc->editState, int(LxDocument::PanoramaItems));
+    QVERIFY(!flash->scene());
+    WidgetItem *video = place("pVideoBtn", QPointF(500, 200));
+    QVERIFY(video);
+    QVERIFY(hall->items.contains(video));
+    WALK(moveThroughPanel(video, QPoint(420, 160)));
+    const QString clip = m_app->work.filePath(QStringLiteral("picked/guide.mp4"));
+    QVERIFY(QFile(clip).open(QIODevice::WriteOnly));
+    WALK(pickFile(video, "pNormalFilePickerCtrl", clip));
+    WALK(addAction(video, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"),
+                           QStringLiteral("Play/Pause Movie")}));
+}
+
+// A pop-up window made from its list, a button inside it, and the window's
+// close button back to the panorama.
+void TestWalk::makePopupWindow()
+{
+    WALK(openDataPage(QStringLiteral("PopWindow List")));
+    auto *add = m_app->window->popupWindowList()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
+    const auto nameIt = [](QWidget *dialog) {
+        TestSupport::typeAndEnter(dialog->findChild<QLineEdit *>(QStringLiteral("pName")), QStringLiteral("Opening"));
+        if (dialog->isVisible())
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    };
+    QVERIFY(TestSupport::whileModal(nameIt, [add] { QTest::mouseClick(add, Qt::LeftButton); }));
+    LxDocument *doc = document();
+    QCOMPARE(doc->editState, int(LxDocument::PopupWindowItems));
+    PopWindow *window = doc->currentPopWnd;
+    QVERIFY(window);
+    QCOMPARE(window->name, QStringLiteral("Opening"));
+
+    SceneViewerItem *frame = child()->scene()->stageFrame;
+    const QPointF inside = frame->mapFromScene(window->mapToScene(QPointF(40, 40)));
+    WidgetItem *button = place("pButtonBtn", inside);
+    QVERIFY(button);
+    QVERIFY(window->items.contains(button));
+    WALK(moveThroughPanel(button, QPoint(10, 10)));
+    WALK(addAction(button, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"),
+                            QStringLiteral("ZoomOut")}));
+
+    // The window's own panel, from a click on the window beside the button.
+    click(window);
+    QVERIFY(window->isSelected());
+    auto *alpha = panelControl<QSpinBox>(panelOf(window), "m_AlphaValue");
+    QVERIFY(alpha);
+    alpha->setFocus();
+    alpha->selectAll();
+    QTest::keyClicks(alpha, QStringLiteral("60"));
+    QTest::keyClick(alpha, Qt::Key_Return);
+    QCOMPARE(window->alpha, 60);
+
+    LxScene *scene = child()->scene();
+    QVERIFY(scene->closeProxy->isVisible());
+    LxView *view = child()->view();
+    const QPointF close = scene->closeProxy->sceneBoundingRect().center();
+    view->ensureVisible(QRectF(close, QSizeF(1, 1)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(close));
+    QCOMPARE(doc->editState, int(LxDocument::PanoramaItems));
+    QVERIFY(!window->scene() || !window->isVisible());
+}
+
+// The web map on the skin, opened by a double-click; the page (a stand-in
+// here) reports the author's moves on the map, and its double-click leaves.
+void TestWalk::openTheWebMap()
+{
+    WALK(lockTheSkin(true));
+    WidgetItem *item = place("pGMapBtn", QPointF(560, 420));
+    QVERIFY(item);
+    WALK(moveThroughPanel(item, QPoint(440, 330)));
+    auto *page = new FakeWebMapPage;
+    child()->scene()->webMapWidget()->setPage(page);
+    doubleClick(item);
+    QCOMPARE(page->loads.size(), 1);
+    page->finishLoading(true);
+    LxDocument *doc = document();
+    QCOMPARE(doc->editState, int(LxDocument::WebMap));
+    page->pushView(48.8566, 2.3522, 12);
+    auto *webMap = static_cast<GMapItem *>(item);
+    QCOMPARE(webMap->zoomLevel, 12);
+    page->pushDoubleClick();
+    QCOMPARE(doc->editState, int(LxDocument::GlobalSkin));
+}
+
+// A tour from its list, opened on the timeline, cleared and given two
+// panoramas dropped from the panorama list.
+void TestWalk::buildATour()
+{
+    WALK(openDataPage(QStringLiteral("Tour List")));
+    QTest::mouseClick(m_app->window->tourList()->findChild<QPushButton *>(QStringLiteral("pAddBtn")), Qt::LeftButton);
+    LxDocument *doc = document();
+    QCOMPARE(doc->tourModel.rowCount(), 1);
+    LxTour *tour = doc->tourModel.records.first();
+    TestSupport::doubleClickRow(m_app->window->tourList()->findChild<QTableView *>(QStringLiteral("pTableView")), 0);
+    QCOMPARE(doc->editState, int(LxDocument::TourTimeline));
+    QCOMPARE(doc->currentTour, tour);
+    QVERIFY(m_app->window->timeLineDock()->isVisible());
+
+    auto *frames = m_app->window->timeLineWidget()->findChild<FrameEditor *>();
+    QVERIFY(frames);
+    // A right click: the press, and the context menu event the window system
+    // sends with it.
+    const auto rightClick = [frames] {
+        const QPoint at(40, 30);
+        QTest::mouseClick(frames, Qt::RightButton, {}, at);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, frames->mapToGlobal(at));
+        QApplication::sendEvent(frames, &menuEvent);
+    };
+    QVERIFY(chooseFromMenus(rightClick, {QStringLiteral("Clear Frames")}));
+    QVERIFY(tour->keyFrames(0).isEmpty());
+
+    WALK(openDataPage(QStringLiteral("Panorama Image")));
+    auto *panoramas = m_app->window->panoList()->findChild<QTableView *>(QStringLiteral("pTableView"));
+    // The drag a press and move on a row would start, dropped on the frames.
+    const auto dragRowOnto = [&](int row, QPoint at) {
+        TestSupport::clickRow(panoramas, row);
+        std::unique_ptr<QMimeData> dragged(panoramas->model()->mimeData(panoramas->selectionModel()->selectedRows()));
+        QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(frames, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(frames, &drop);
+    };
+    WALK(dragRowOnto(0, QPoint(40, 30)));
+    WALK(dragRowOnto(2, QPoint(200, 30)));
+    QCOMPARE(tour->panoramas(), (QList<LxPanoInfo *>{doc->panoModel.panoAt(0), doc->panoModel.panoAt(2)}));
+}
+
 // Save, close the project window, and File > Recent Files brings back the
 // same project, item for item.
 void TestWalk::saveCloseAndReopen()
@@ -455,7 +689,12 @@ void TestWalk::saveCloseAndReopen()
                                QStringLiteral("1 Museum.lx")}));
     QCOMPARE(m_app->window->projectWindows().size(), 1);
     QCOMPARE(document()->filePath, m_path);
-    QCOMPARE(describeProject(document()), m_saved);
+    const QStringList reopened = describeProject(document());
+    for (int i = 0; i < qMin(reopened.size(), m_saved.size()); ++i) {
+        if (reopened.at(i) != m_saved.at(i))
+            qDebug().noquote() << "saved:   " << m_saved.at(i) << "\nreopened:" << reopened.at(i);
+    }
+    QCOMPARE(reopened, m_saved);
 }
 
 QTEST_MAIN(TestWalk)
