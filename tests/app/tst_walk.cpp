@@ -19,7 +19,6 @@
 #include "projectfile/widgetelementkind.h"
 #include "properties/lxactwidget.h"
 #include "properties/propertydockwidget.h"
-#include "properties/qdirpickerctrl.h"
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
@@ -39,7 +38,6 @@
 #include "widgets/popwindow.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -415,17 +413,8 @@ void TestWalk::makeProjectThroughTheWizard()
                        << QStringList{picture(QStringLiteral("tower.png"), QSize(96, 16), Qt::blue)}
                        << QStringList{picture(QStringLiteral("plan.png"), QSize(200, 120), Qt::gray)};
     const auto fillIn = [&](QWidget *wizard) {
-        auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("pNameLineEdit"));
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("Museum"));
-        auto *folder = wizard->findChild<QDirPickerCtrl *>()->findChild<QLineEdit *>();
-        folder->selectAll();
-        QTest::keyClicks(folder, parent);
         // "800×600", three below "AutoSize".
-        auto *size = wizard->findChild<QComboBox *>(QStringLiteral("pComboBox"));
-        size->setFocus();
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(size, Qt::Key_Down);
+        TestSupport::fillProjectWizard(wizard, QStringLiteral("Museum"), parent, 3);
         auto *addPanoramas = wizard->findChild<LxPanoWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
         for (const char *projection : {"Spherical", "Cylindrical", "Cubic"})
             QVERIFY(TestSupport::chooseFromButtonMenu(addPanoramas, QLatin1String(projection)));
@@ -473,18 +462,23 @@ void TestWalk::placeSkinItems()
     WALK(addAction(image, {QStringLiteral("Add Mouse Action"), QStringLiteral("Common Action"),
                       QStringLiteral("Show/Hiden Mapviewer")}));
 
-    WidgetItem *text = place("pTextArea", QPointF(500, 300));
-    QVERIFY(text);
-    WALK(moveThroughPanel(text, QPoint(460, 260)));
-    WidgetItem *combo = place("pCombox", QPointF(650, 40));
-    QVERIFY(combo);
-    WALK(moveThroughPanel(combo, QPoint(600, 20)));
-    WidgetItem *strip = place("pThumbnailBtn", QPointF(400, 520));
-    QVERIFY(strip);
-    WALK(moveThroughPanel(strip, QPoint(300, 480)));
-    WidgetItem *map = place("pMapBtn", QPointF(120, 400));
-    QVERIFY(map);
-    WALK(moveThroughPanel(map, QPoint(40, 340)));
+    // The kinds without actions: placed, then moved through their panels.
+    const struct
+    {
+        const char *tool;
+        QPointF click;
+        QPoint topLeft;
+    } others[] = {
+        {"pTextArea", {500, 300}, {460, 260}},
+        {"pCombox", {650, 40}, {600, 20}},
+        {"pThumbnailBtn", {400, 520}, {300, 480}},
+        {"pMapBtn", {120, 400}, {40, 340}},
+    };
+    for (const auto &other : others) {
+        WidgetItem *item = place(other.tool, other.click);
+        QVERIFY2(item, other.tool);
+        WALK(moveThroughPanel(item, other.topLeft));
+    }
 
     QVERIFY(!document()->fullScreenBar);
     auto *barTool = m_app->window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("pFullScreenBar"));
@@ -532,29 +526,27 @@ void TestWalk::placePanoramaItems()
     LxDocument *doc = document();
     LxPanoInfo *lobby = doc->currentPano;
     QCOMPARE(lobby->name, QStringLiteral("lobby"));
-    WidgetItem *flash = place("pFlashBtn", QPointF(200, 200));
-    QVERIFY(flash);
-    QVERIFY(lobby->items.contains(flash));
-    WALK(moveThroughPanel(flash, QPoint(150, 160)));
-    const QString movie = m_app->work.filePath(QStringLiteral("picked/intro.swf"));
-    QVERIFY(QFile(movie).open(QIODevice::WriteOnly));
-    WALK(pickFile(flash, "pNormalFilePickerCtrl", movie));
-    WALK(addAction(flash, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"), QStringLiteral("ZoomIn")}));
+    // A media item placed on the panorama, moved, given its file and an action.
+    const auto placeMedia = [&](const char *tool, QPoint topLeft, const QString &file, const QString &action) {
+        WidgetItem *item = place(tool, topLeft + QPointF(40, 40));
+        QVERIFY(item);
+        QVERIFY(doc->currentPano->items.contains(item));
+        WALK(moveThroughPanel(item, topLeft));
+        const QString path = m_app->work.filePath(QStringLiteral("picked/") + file);
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        WALK(pickFile(item, "pNormalFilePickerCtrl", path));
+        WALK(addAction(item, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"), action}));
+    };
+    WALK(placeMedia("pFlashBtn", QPoint(150, 160), QStringLiteral("intro.swf"), QStringLiteral("ZoomIn")));
+    QCOMPARE(lobby->items.size(), 1);
 
     TestSupport::clickRow(m_app->window->panoList()->findChild<QTableView *>(QStringLiteral("pTableView")), 1);
     LxPanoInfo *hall = doc->currentPano;
     QCOMPARE(hall->name, QStringLiteral("hall"));
     QCOMPARE(doc->editState, int(LxDocument::PanoramaItems));
-    QVERIFY(!flash->scene());
-    WidgetItem *video = place("pVideoBtn", QPointF(500, 200));
-    QVERIFY(video);
-    QVERIFY(hall->items.contains(video));
-    WALK(moveThroughPanel(video, QPoint(420, 160)));
-    const QString clip = m_app->work.filePath(QStringLiteral("picked/guide.mp4"));
-    QVERIFY(QFile(clip).open(QIODevice::WriteOnly));
-    WALK(pickFile(video, "pNormalFilePickerCtrl", clip));
-    WALK(addAction(video, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"),
-                           QStringLiteral("Play/Pause Movie")}));
+    QVERIFY(!lobby->items.first()->scene());
+    WALK(placeMedia("pVideoBtn", QPoint(420, 160), QStringLiteral("guide.mp4"), QStringLiteral("Play/Pause Movie")));
+    QCOMPARE(hall->items.size(), 1);
 }
 
 // A pop-up window made from its list, a button inside it, and the window's
