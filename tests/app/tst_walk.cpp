@@ -516,6 +516,16 @@ void TestWalk::alignUndoAndRedo()
     QCOMPARE(text->pos(), textAt);
     WALK(pressShortcut(QKeySequence(QStringLiteral("Ctrl+Y"))));
     QCOMPARE(text->pos(), QPointF(buttonAt.x(), textAt.y()));
+
+    // A placement taken back leaves nothing behind, on the stage or in a list.
+    const int count = items.size();
+    WidgetItem *extra = place("m_ImageItem", QPointF(700, 500));
+    QVERIFY(extra);
+    LxScene *stage = child()->scene();
+    WALK(pressShortcut(QKeySequence(QStringLiteral("Ctrl+Z"))));
+    QCOMPARE(items.size(), count);
+    QVERIFY(!items.contains(extra));
+    QVERIFY(!stage->items().contains(extra));
 }
 
 // The panorama's own items: unlocked, the stage edits the current panorama;
