@@ -41,7 +41,10 @@ public:
     static int nameCounter;
 
     QPointer<MapProWidget> panel; // the panel that last bound this item
-    QColor bgColor = QColor(255, 255, 255, 80);
+    // The background's alpha is the one the default opacity gives (30 % of
+    // 255), as the project reader makes it: a new map viewer reads back as
+    // it was saved.
+    QColor bgColor = QColor(255, 255, 255, 76);
     QColor borderColor = QColor(110, 110, 110, 255);
     int alpha = 30; // percent
     int displayMode = ActualSize;

@@ -16,6 +16,7 @@
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
+#include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "properties/qfilepickerctrl.h"
@@ -119,10 +120,7 @@ QAction *action(const MainWindow &window, const char *name)
 // Lets the closed windows go, as the event loop would.
 void settle()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    MainWindowFixture::settle();
 }
 
 QStringList messageTexts(const FakeUiServices &ui)
@@ -191,36 +189,30 @@ private slots:
     void webMapHotspotPicturesReachTheMap();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<FakeUiServices> m_ui;
-    std::unique_ptr<MainWindow> m_window;
-    QString m_current;
+    std::unique_ptr<MainWindowFixture> m_app;
+    // The fixture's, for short.
+    QTemporaryDir *m_work = nullptr;
+    FakeUiServices *m_ui = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void TestMainWindow::initTestCase()
 {
     TestSupport::isolateConfiguration();
-    m_current = QDir::currentPath();
 }
 
 void TestMainWindow::init()
 {
-    appSettings()->clear();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_ui = std::make_unique<FakeUiServices>();
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    m_work = &m_app->work;
+    m_ui = &m_app->ui;
+    m_window = m_app->window.get();
 }
 
 void TestMainWindow::cleanup()
 {
-    m_window.reset();
-    settle();
-    m_ui.reset();
-    m_work.reset();
-    QDir::setCurrent(m_current);
-    setActiveProjectFolder(QString());
+    m_app.reset();
 }
 
 void TestMainWindow::startsWithNoProject()
@@ -999,7 +991,7 @@ void TestMainWindow::closingWithItemsOnTheStage()
     action(*m_window, "actionClose")->trigger();
     settle();
     QCOMPARE(m_window->projectWindows().size(), 1);
-    m_window.reset();
+    m_app->window.reset();
     settle();
 }
 
@@ -1073,7 +1065,7 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
 
     m_ui->messageAnswers << QMessageBox::Discard;
     QVERIFY(m_window->close());
-    m_window.reset();
+    m_app->window.reset();
     settle();
 
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);

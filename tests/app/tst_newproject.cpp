@@ -10,13 +10,11 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
-#include "properties/qdirpickerctrl.h"
 #include "stage/lxscene.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -109,17 +107,8 @@ void TestNewProject::newProjectLikeANewUser()
     QCOMPARE(window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().first(), newAction);
 
     const auto fillIn = [&](QWidget *wizard) {
-        auto *name = wizard->findChild<QLineEdit *>(QStringLiteral("pNameLineEdit"));
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("Museum"));
-        auto *folder = wizard->findChild<QDirPickerCtrl *>()->findChild<QLineEdit *>();
-        folder->selectAll();
-        QTest::keyClicks(folder, parent);
         // "800×600", three below "AutoSize".
-        auto *size = wizard->findChild<QComboBox *>(QStringLiteral("pComboBox"));
-        size->setFocus();
-        for (int i = 0; i < 3; ++i)
-            QTest::keyClick(size, Qt::Key_Down);
+        TestSupport::fillProjectWizard(wizard, QStringLiteral("Museum"), parent, 3);
         auto *addPanoramas = wizard->findChild<LxPanoWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
         QVERIFY(TestSupport::chooseFromButtonMenu(addPanoramas, QStringLiteral("Spherical")));
         wizard->findChild<LxMapWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"))->click();

@@ -10,6 +10,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
 
@@ -24,14 +25,6 @@
 #include <memory>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 QByteArray serialized(LxDocument *document)
 {
@@ -89,39 +82,33 @@ private:
     QPushButton *button(const char *name) const;
     void openPage();
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<FakeUiServices> m_ui;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_app;
+    // The fixture's, for short.
+    QTemporaryDir *m_work = nullptr;
+    FakeUiServices *m_ui = nullptr;
+    MainWindow *m_window = nullptr;
     std::unique_ptr<StartPageDlg> m_page;
-    QString m_current;
 };
 
 void TestStartPage::initTestCase()
 {
     TestSupport::isolateConfiguration();
-    m_current = QDir::currentPath();
 }
 
 void TestStartPage::init()
 {
-    appSettings()->clear();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_ui = std::make_unique<FakeUiServices>();
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    m_work = &m_app->work;
+    m_ui = &m_app->ui;
+    m_window = m_app->window.get();
     UserPreferences::instance()->WorkSpace = m_work->filePath(QStringLiteral("Workspace"));
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void TestStartPage::cleanup()
 {
     m_page.reset();
-    m_window.reset();
-    settle();
-    m_ui.reset();
-    m_work.reset();
-    QDir::setCurrent(m_current);
-    setActiveProjectFolder(QString());
+    m_app.reset();
 }
 
 QString TestStartPage::makeProject(const QString &name)
@@ -142,7 +129,7 @@ QPushButton *TestStartPage::button(const char *name) const
 // Built, like start-up does, once the window and its recent files stand.
 void TestStartPage::openPage()
 {
-    m_page = std::make_unique<StartPageDlg>(m_window.get());
+    m_page = std::make_unique<StartPageDlg>(m_window);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
 }

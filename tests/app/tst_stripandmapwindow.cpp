@@ -5,6 +5,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
 #include "fakeuiservices.h"
+#include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
@@ -56,42 +57,33 @@ private:
         return m_window->toolBoxDock()->findChild<QToolButton *>(QLatin1String(name));
     }
 
-    QString m_current;
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<FakeUiServices> m_ui;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MainWindowFixture> m_app;
+    // The fixture's, for short.
+    QTemporaryDir *m_work = nullptr;
+    FakeUiServices *m_ui = nullptr;
+    MainWindow *m_window = nullptr;
     MdiChild *m_child = nullptr;
 };
 
 void TestStripAndMapWindow::initTestCase()
 {
     TestSupport::isolateConfiguration();
-    m_current = QDir::currentPath();
 }
 
 void TestStripAndMapWindow::init()
 {
-    appSettings()->clear();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_ui = std::make_unique<FakeUiServices>();
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    m_work = &m_app->work;
+    m_ui = &m_app->ui;
+    m_window = m_app->window.get();
     MapItem::nameCounter = 1;
     openProject();
 }
 
 void TestStripAndMapWindow::cleanup()
 {
-    m_window.reset();
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    m_ui.reset();
-    m_work.reset();
-    QDir::setCurrent(m_current);
-    setActiveProjectFolder(QString());
+    m_app.reset();
 }
 
 void TestStripAndMapWindow::openProject()

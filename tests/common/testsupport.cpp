@@ -1,11 +1,13 @@
 #include "testsupport.h"
 
 #include "document/userpreferences.h"
+#include "properties/qdirpickerctrl.h"
 #include "stage/widgetitem.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -106,6 +108,20 @@ void typeAndEnter(QLineEdit *edit, const QString &text)
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void fillProjectWizard(QWidget *wizard, const QString &name, const QString &parentFolder, int sizeRowsDown)
+{
+    auto *nameField = wizard->findChild<QLineEdit *>(QStringLiteral("pNameLineEdit"));
+    nameField->selectAll();
+    QTest::keyClicks(nameField, name);
+    auto *folder = wizard->findChild<QDirPickerCtrl *>()->findChild<QLineEdit *>();
+    folder->selectAll();
+    QTest::keyClicks(folder, parentFolder);
+    auto *size = wizard->findChild<QComboBox *>(QStringLiteral("pComboBox"));
+    size->setFocus();
+    for (int i = 0; i < sizeRowsDown; ++i)
+        QTest::keyClick(size, Qt::Key_Down);
 }
 
 void clickRow(QAbstractItemView *view, int row)

@@ -46,6 +46,10 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
 // Gives the line edit the focus, replaces its text by typing and presses Enter.
 void typeAndEnter(QLineEdit *edit, const QString &text);
 
+// Types the project's name and parent folder into the new-project wizard
+// and moves its size choice that many rows down with the arrow key.
+void fillProjectWizard(QWidget *wizard, const QString &name, const QString &parentFolder, int sizeRowsDown);
+
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);

@@ -68,7 +68,8 @@ void TestMapViewer::newItemDefaults()
     QCOMPARE(item.type(), 65539);
     QCOMPARE(item.rect(), QRectF(0, 0, 320, 240));
     QCOMPARE(item.name, QStringLiteral("Map"));
-    QCOMPARE(item.bgColor, QColor(255, 255, 255, 80));
+    // The background's alpha goes with the opacity.
+    QCOMPARE(item.bgColor, QColor(255, 255, 255, 76));
     QCOMPARE(item.borderColor, QColor(110, 110, 110, 255));
     QCOMPARE(item.alpha, 30);
     QCOMPARE(item.displayMode, int(MapItem::ActualSize));
@@ -167,7 +168,8 @@ void TestMapViewer::panelShowsTheItemAndWritesNothing()
 
     MapItem item;
     item.setPos(12, 34);
-    // The stored alpha does not follow the opacity until the opacity is edited.
+    // Binding writes nothing into the item, not even the background's alpha.
+    item.bgColor.setAlpha(80);
     panel.setItems({&item});
     QCOMPARE(item.bgColor.alpha(), 80);
     QCOMPARE(item.panel, &panel);

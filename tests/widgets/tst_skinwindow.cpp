@@ -6,6 +6,7 @@
 #include "document/projectfolder.h"
 #include "document/publishsettings.h"
 #include "fakeuiservices.h"
+#include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "properties/sliderctrl.h"
@@ -60,14 +61,6 @@ QString writeProject(const QString &parent, const QString &name, const QStringLi
     return ProjectSerializer(&document).save(path) ? path : QString();
 }
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 } // namespace
 
 class TestSkinWindow : public QObject
@@ -88,36 +81,30 @@ private:
     WidgetItem *place(const char *toolButton, QPointF onStage);
     void click(WidgetItem *item);
 
-    std::unique_ptr<QTemporaryDir> m_work;
-    std::unique_ptr<FakeUiServices> m_ui;
-    std::unique_ptr<MainWindow> m_window;
-    QString m_current;
+    std::unique_ptr<MainWindowFixture> m_app;
+    // The fixture's, for short.
+    QTemporaryDir *m_work = nullptr;
+    FakeUiServices *m_ui = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void TestSkinWindow::initTestCase()
 {
     TestSupport::isolateConfiguration();
-    m_current = QDir::currentPath();
 }
 
 void TestSkinWindow::init()
 {
-    appSettings()->clear();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_ui = std::make_unique<FakeUiServices>();
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    m_work = &m_app->work;
+    m_ui = &m_app->ui;
+    m_window = m_app->window.get();
 }
 
 void TestSkinWindow::cleanup()
 {
-    m_window.reset();
-    settle();
-    m_ui.reset();
-    m_work.reset();
-    QDir::setCurrent(m_current);
-    setActiveProjectFolder(QString());
+    m_app.reset();
 }
 
 WidgetItem *TestSkinWindow::place(const char *toolButton, QPointF onStage)
