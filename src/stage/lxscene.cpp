@@ -435,8 +435,10 @@ void LxScene::hidePopupWindow()
 void LxScene::closePopWnd()
 {
     hidePopupWindow();
-    if (document)
-        document->enterEditStatus(LxDocument::PanoramaItems);
+    // Back on the panorama's items, the lock shows it: a window opened from
+    // the global skin would otherwise leave it closed, and its next click
+    // would change nothing.
+    setLockChecked(false);
     panoProxy->setCursor(Qt::ClosedHandCursor);
 }
 

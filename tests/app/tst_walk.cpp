@@ -20,6 +20,7 @@
 #include "properties/lxactwidget.h"
 #include "properties/propertydockwidget.h"
 #include "properties/qfilepickerctrl.h"
+#include "properties/sliderctrl.h"
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -79,7 +80,7 @@ QString point(QPointF p)
 
 // An item as the reopened project must give it back: its container, kind,
 // name, geometry, actions and whole stored element (pictures and all).
-QString describeItem(const QString &container, WidgetItem &item, LxDocument *document)
+QString describeItem(const QString &container, WidgetItem &item, LxDocument *document, bool placedByViewer = false)
 {
     QStringList actions;
     for (LxAction *action : item.actionModel.actions())
@@ -90,9 +91,9 @@ QString describeItem(const QString &container, WidgetItem &item, LxDocument *doc
         QXmlStreamWriter writer(&element);
         kind->write(serializer, item, writer);
     }
-    // An item anchored in a panorama stands where the viewer puts it, and
-    // only while its panorama is shown; its stored place is in the element.
-    const QString place = item.anchoredToImage ? QStringLiteral("in the image") : point(item.pos());
+    // An item of a panorama, a map or the web map stands where their viewer
+    // puts it, and only while they are shown; its stored place is in the element.
+    const QString place = placedByViewer ? QStringLiteral("by the viewer") : point(item.pos());
     return QStringLiteral("%1 | kind %2 | %3 | at %4 size %5x%6 | actions %7 | %8")
         .arg(container, QString::number(item.type() - QGraphicsItem::UserType), item.name, place,
              QString::number(item.rect().width()), QString::number(item.rect().height()),
@@ -103,9 +104,10 @@ QString describeItem(const QString &container, WidgetItem &item, LxDocument *doc
 QStringList describeProject(LxDocument *document)
 {
     QStringList lines;
-    const auto addItems = [&](const QString &container, const QVector<WidgetItem *> &items) {
+    const auto addItems = [&](const QString &container, const QVector<WidgetItem *> &items,
+                              bool placedByViewer = false) {
         for (WidgetItem *item : items)
-            lines << describeItem(container, *item, document);
+            lines << describeItem(container, *item, document, placedByViewer);
     };
     lines << QStringLiteral("stage %1x%2").arg(document->stageWidth).arg(document->stageHeight);
     addItems(QStringLiteral("skin"), document->stageItems);
@@ -115,13 +117,13 @@ QStringList describeProject(LxDocument *document)
         lines << QStringLiteral("navigation bar anchored at %1").arg(bar->anchor);
     for (LxPanoInfo *pano : document->panoModel.records) {
         lines << QStringLiteral("panorama %1 type %2 %3").arg(pano->name).arg(pano->type).arg(pano->path);
-        addItems(QStringLiteral("panorama ") + pano->name, pano->items);
+        addItems(QStringLiteral("panorama ") + pano->name, pano->items, true);
     }
     for (LxPanoInfo *map : document->mapModel.records) {
         lines << QStringLiteral("map %1 %2").arg(map->name, map->path);
-        addItems(QStringLiteral("map ") + map->name, map->items);
+        addItems(QStringLiteral("map ") + map->name, map->items, true);
     }
-    addItems(QStringLiteral("web map"), document->webMapInfo.items);
+    addItems(QStringLiteral("web map"), document->webMapInfo.items, true);
     for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
         PopWindow *window = document->popWndModel.popWindowAt(row);
         lines << describeItem(QStringLiteral("windows"), *window, document);
@@ -214,6 +216,7 @@ private:
     void placeSkinItems();
     void alignUndoAndRedo();
     void placePanoramaItems();
+    void placeMapItems();
     void makePopupWindow();
     void openTheWebMap();
     void buildATour();
@@ -395,6 +398,7 @@ void TestWalk::newProjectMadeSavedAndReopened()
     WALK(placeSkinItems());
     WALK(alignUndoAndRedo());
     WALK(placePanoramaItems());
+    WALK(placeMapItems());
     WALK(makePopupWindow());
     WALK(openTheWebMap());
     WALK(buildATour());
@@ -548,7 +552,39 @@ void TestWalk::placePanoramaItems()
         WALK(addAction(item, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"), action}));
     };
     WALK(placeMedia("pFlashBtn", QPoint(150, 160), QStringLiteral("intro.swf"), QStringLiteral("ZoomIn")));
-    QCOMPARE(lobby->items.size(), 1);
+
+    WidgetItem *hotspot = place("pHotspotBtn", QPointF(450, 120));
+    QVERIFY(hotspot);
+    QVERIFY(lobby->items.contains(hotspot));
+    WALK(moveThroughPanel(hotspot, QPoint(400, 80)));
+    WALK(pickFile(hotspot, "pNormalFilePickerCtrl",
+                  picture(QStringLiteral("door.png"), QSize(24, 24), Qt::darkGreen)));
+    WALK(addAction(hotspot, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"),
+                             QStringLiteral("NextScene")}));
+
+    // A polygon: a click on each corner, a double-click on the last.
+    auto *polygonTool = m_app->window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("m_polyHotspot"));
+    QTest::mouseClick(polygonTool, Qt::LeftButton);
+    LxView *view = child()->view();
+    SceneViewerItem *frame = child()->scene()->stageFrame;
+    const auto at = [&](QPointF onStage) { return view->mapFromScene(frame->mapToScene(onStage)); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({200, 400}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({320, 400}));
+    TestSupport::doubleClickAt(view->viewport(), at({260, 500}));
+    QCOMPARE(lobby->items.size(), 3);
+    WidgetItem *polygon = lobby->items.last();
+    QCOMPARE(polygon->type(), WidgetType::typeId(WidgetType::PolygonHotspot));
+    child()->scene()->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({260, 430}));
+    QVERIFY(polygon->isSelected());
+    auto *opacity = panelControl<SliderCtrl>(panelOf(polygon), "pNormalAlphaSliderCtrl");
+    QVERIFY(opacity);
+    const int before = opacity->slider()->value();
+    opacity->slider()->setFocus();
+    QTest::keyClick(opacity->slider(), Qt::Key_Right);
+    QCOMPARE(opacity->slider()->value(), before + 1);
+    WALK(addAction(polygon, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"),
+                             QStringLiteral("PreviousScene")}));
 
     TestSupport::clickRow(m_app->window->panoList()->findChild<QTableView *>(QStringLiteral("pTableView")), 1);
     LxPanoInfo *hall = doc->currentPano;
@@ -557,6 +593,37 @@ void TestWalk::placePanoramaItems()
     QVERIFY(!lobby->items.first()->scene());
     WALK(placeMedia("pVideoBtn", QPoint(420, 160), QStringLiteral("guide.mp4"), QStringLiteral("Play/Pause Movie")));
     QCOMPARE(hall->items.size(), 1);
+}
+
+// The map viewer on the skin, double-clicked: the stage edits the current
+// map's own items; a double-click on the map leaves it.
+void TestWalk::placeMapItems()
+{
+    WALK(lockTheSkin(true));
+    LxDocument *doc = document();
+    WidgetItem *viewer = nullptr;
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        if (item->type() == WidgetType::typeId(WidgetType::Map))
+            viewer = item;
+    }
+    QVERIFY(viewer);
+    doubleClick(viewer);
+    QCOMPARE(doc->editState, int(LxDocument::MapItems));
+    LxPanoInfo *plan = doc->currentMap;
+    QVERIFY(plan);
+    SceneViewerItem *frame = child()->scene()->stageFrame;
+    const QPointF inViewer = frame->mapFromScene(viewer->mapToScene(QPointF(80, 80)));
+    WidgetItem *hotspot = place("pHotspotBtn", inViewer);
+    QVERIFY(hotspot);
+    QVERIFY(plan->items.contains(hotspot));
+    WALK(addAction(hotspot, {QStringLiteral("Add Mouse Action"), QStringLiteral("Map Action"),
+                             QStringLiteral("ZoomInMap")}));
+
+    LxView *view = child()->view();
+    const QPointF away = viewer->mapToScene(QPointF(260, 200));
+    view->ensureVisible(QRectF(away, QSizeF(1, 1)));
+    TestSupport::doubleClickAt(view->viewport(), view->mapFromScene(away));
+    QCOMPARE(doc->editState, int(LxDocument::GlobalSkin));
 }
 
 // A pop-up window made from its list, a button inside it, and the window's
@@ -604,6 +671,8 @@ void TestWalk::makePopupWindow()
     view->ensureVisible(QRectF(close, QSizeF(1, 1)));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(close));
     QCOMPARE(doc->editState, int(LxDocument::PanoramaItems));
+    // The window was opened from the global skin; the lock follows the stage.
+    QVERIFY(!scene->lockButton->isChecked());
     QVERIFY(!window->scene() || !window->isVisible());
 }
 
@@ -622,6 +691,12 @@ void TestWalk::openTheWebMap()
     page->finishLoading(true);
     LxDocument *doc = document();
     QCOMPARE(doc->editState, int(LxDocument::WebMap));
+    // A hotspot on the map: the tool puts the page into click mode, and the
+    // page reports the marker the author's click added.
+    QTest::mouseClick(m_app->window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("pHotspotBtn")),
+                      Qt::LeftButton);
+    page->pushMarkerAdded(WidgetType::Hotspot, QStringLiteral("1,48.8606,2.3376,120,90|"));
+    QCOMPARE(doc->webMapInfo.items.size(), 1);
     page->pushView(48.8566, 2.3522, 12);
     auto *webMap = static_cast<GMapItem *>(item);
     QCOMPARE(webMap->zoomLevel, 12);
