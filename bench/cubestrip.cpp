@@ -58,9 +58,10 @@ bool writeSource(const QString &path, int width, int height)
 int convertFile(const QString &in, const QString &out, int width, int height, int faces, int threads)
 {
     const size_t bytes = size_t(width) * size_t(height) * 3;
-    std::vector<uchar> source(bytes);
+    // Left uninitialised: the file fills it.
+    const std::unique_ptr<uchar[]> source(new uchar[bytes]);
     QFile input(in);
-    if (!input.open(QIODevice::ReadOnly) || input.read(reinterpret_cast<char *>(source.data()), qint64(bytes)) != qint64(bytes)) {
+    if (!input.open(QIODevice::ReadOnly) || input.read(reinterpret_cast<char *>(source.get()), qint64(bytes)) != qint64(bytes)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(in));
         return 1;
     }
@@ -69,7 +70,7 @@ int convertFile(const QString &in, const QString &out, int width, int height, in
     CubeStripConverter converter(faces);
     converter.setThreadCount(threads);
     uchar *strip = nullptr;
-    if (!converter.convert(source.data(), width, height, &strip, nullptr, 0, 100)) {
+    if (!converter.convert(source.get(), width, height, &strip, nullptr, 0, 100)) {
         std::fprintf(stderr, "conversion failed\n");
         return 1;
     }

@@ -46,18 +46,21 @@ trap 'rm -rf "$work"' EXIT
 # centre third, then top and bottom) and turned as ours: its top and bottom
 # faces are half a turn round from ours.
 faces_as_ours="out_forder=blfrud:out_frot=000022"
+# Sets v360_command: v360 from a raw picture of the given height.
 v360() {
     local input=$1 input_height=$2 options=$3 output=$4
-    ffmpeg -hide_banner -loglevel error -nostdin -y -threads 1 -filter_threads 1 \
-        -f rawvideo -pix_fmt rgb24 -s ${width}x${input_height} -i "$input" \
-        -vf "v360=input=e:output=c6x1:interp=cubic:w=$strip_width:h=$faces:$faces_as_ours$options" \
-        -f rawvideo -pix_fmt rgb24 "$output"
+    v360_command=(ffmpeg -hide_banner -loglevel error -nostdin -y -threads 1 -filter_threads 1
+        -f rawvideo -pix_fmt rgb24 -s "${width}x${input_height}" -i "$input"
+        -vf "v360=input=e:output=c6x1:interp=cubic:w=$strip_width:h=$faces:$faces_as_ours$options"
+        -f rawvideo -pix_fmt rgb24 "$output")
 }
 
-# Prints "user system peak-kB wall" of one whole process.
+# Runs one whole process and appends "user system peak-kB wall" of it to a file.
 measure() {
+    local into=$1
+    shift
     /usr/bin/time -f "%U %S %M %e" -o "$work/time.txt" "$@" >/dev/null
-    cat "$work/time.txt"
+    cat "$work/time.txt" >>"$into"
 }
 
 # The run with the median CPU time of n.
@@ -69,14 +72,13 @@ with_cpu() {
 }
 
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-ours_runs=""
-v360_runs=""
+v360 "$work/pano.rgb" $height "" "$work/v360.rgb"
 for _ in $(seq "$runs"); do
-    ours_runs+="$(measure "$bench" --convert "$work/pano.rgb" "$work/ours.rgb" --size ${width}x${height} --faces $faces)"$'\n'
-    v360_runs+="$(measure v360 "$work/pano.rgb" $height "" "$work/v360.rgb")"$'\n'
+    measure "$work/ours-runs.txt" "$bench" --convert "$work/pano.rgb" "$work/ours.rgb" --size ${width}x${height} --faces $faces
+    measure "$work/v360-runs.txt" "${v360_command[@]}"
 done
-read -r ou os om ow <<<"$(printf '%s' "$ours_runs" | with_cpu | median_run "$runs")"
-read -r vu vs vm vw <<<"$(printf '%s' "$v360_runs" | with_cpu | median_run "$runs")"
+read -r ou os om ow <<<"$(with_cpu <"$work/ours-runs.txt" | median_run "$runs")"
+read -r vu vs vm vw <<<"$(with_cpu <"$work/v360-runs.txt" | median_run "$runs")"
 
 echo "Equirectangular ${width}x${height} (raw RGB) -> six faces of $faces ($strip_width x $faces), cubic, one thread; median of $runs whole processes"
 printf "  %-6s CPU %7.2f s (user %6.2f + system %5.2f), peak memory %6d MB, wall %6.2f s\n" \
@@ -103,13 +105,16 @@ plain=$(psnr_of "$work/v360.rgb")
 rm -f "$work/pano.rgb"
 lined_up=":yaw=$(awk -v w=$width 'BEGIN { printf "%.8f", -180 / w }'):iv_fov=$(awk -v h=$height 'BEGIN { printf "%.8f", 180 * (h + 1) / h }')"
 v360 "$work/padded.rgb" $((height + 1)) "$lined_up" "$work/v360-lined-up.rgb"
+"${v360_command[@]}"
 echo "  PSNR ours vs v360: $plain dB, $(psnr_of "$work/v360-lined-up.rgb") dB with the source pixel grids lined up"
 rm -f "$work/padded.rgb" "$work/v360.rgb" "$work/v360-lined-up.rgb" "$work/ours.rgb"
 
 echo "Whole export of the panorama from the JPEG ($(du -h "$work/pano.jpg" | cut -f1)): decode, convert, faces of both sizes and the preview written as JPEGs"
 for threads in 1 "$(nproc)"; do
     rm -rf "$work/export"
-    read -r eu es em ew <<<"$(measure "$bench" --export "$work/pano.jpg" "$work/export" --threads "$threads")"
+    rm -f "$work/export-run.txt"
+    measure "$work/export-run.txt" "$bench" --export "$work/pano.jpg" "$work/export" --threads "$threads"
+    read -r eu es em ew <"$work/export-run.txt"
     printf "  %2d thread(s): wall %6.2f s, CPU %6.2f s, peak memory %5d MB\n" "$threads" "$ew" \
         "$(awk -v a="$eu" -v b="$es" 'BEGIN { print a + b }')" $((em / 1024))
 done
