@@ -1,3 +1,5 @@
+#include "../viewer/panofixtures.h"
+
 #include "document/lxpanoinfo.h"
 #include "publish/cubestripconverter.h"
 #include "viewer/lxcubeplayer.h"
@@ -30,12 +32,7 @@ int faceOfSourcePixel(int x, int y, int width, int height)
 
 std::unique_ptr<LxPanoInfo> panorama(int type, const QImage &image)
 {
-    auto pano = std::make_unique<LxPanoInfo>();
-    pano->type = type;
-    pano->image = QSharedPointer<QImage>::create(image);
-    pano->width = image.width();
-    pano->height = image.height();
-    pano->computeDefaultView();
+    auto pano = PanoFixtures::makePano(type, image);
     // The image lives only in memory: a renderer letting go must not drop it.
     pano->imageLock = 1;
     return pano;
