@@ -34,6 +34,35 @@ inline QImage testPanorama(int width, int height, int index)
     return image;
 }
 
+// A test picture with detail at several scales: soft colour waves, a 32-pixel
+// checker, and thin lines every 256 pixels.
+inline uint32_t testPixel(int x, int y, int width, int height)
+{
+    const double u = double(x) / width;
+    const double v = double(y) / height;
+    const double checker = ((x / 32 + y / 32) % 2) ? 24 : -24;
+    const bool line = (x % 256) < 2 || (y % 256) < 2;
+    auto channel = [&](double base) {
+        const int value = line ? 250 : static_cast<int>(base + checker);
+        return static_cast<uint32_t>(std::clamp(value, 0, 255));
+    };
+    const uint32_t r = channel(128 + 90 * std::sin(6.2831853 * (3 * u + v)));
+    const uint32_t g = channel(128 + 90 * std::sin(6.2831853 * (2 * v - u) + 1.0));
+    const uint32_t b = channel(128 + 90 * std::cos(6.2831853 * (5 * u * v) + 2.0));
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+inline QImage testImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = testPixel(x, y, width, height);
+    }
+    return image;
+}
+
 // The process's peak resident memory so far.
 inline long peakMemoryKiB()
 {

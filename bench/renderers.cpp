@@ -13,6 +13,8 @@
 // Angles are the document's degrees: pan 0 at the image centre, pitch
 // positive below the horizon.
 
+#include "benchsupport.h"
+
 #include "document/lxpanoinfo.h"
 #include "viewer/lxcubeplayer.h"
 #include "viewer/lxcylinderplayer.h"
@@ -34,35 +36,6 @@
 #include <vector>
 
 namespace {
-
-// A test picture with detail at several scales: soft colour waves, a 32-pixel
-// checker, and thin lines every 256 pixels.
-uint32_t testPixel(int x, int y, int width, int height)
-{
-    const double u = double(x) / width;
-    const double v = double(y) / height;
-    const double checker = ((x / 32 + y / 32) % 2) ? 24 : -24;
-    const bool line = (x % 256) < 2 || (y % 256) < 2;
-    auto channel = [&](double base) {
-        const int value = line ? 250 : static_cast<int>(base + checker);
-        return static_cast<uint32_t>(std::clamp(value, 0, 255));
-    };
-    const uint32_t r = channel(128 + 90 * std::sin(6.2831853 * (3 * u + v)));
-    const uint32_t g = channel(128 + 90 * std::sin(6.2831853 * (2 * v - u) + 1.0));
-    const uint32_t b = channel(128 + 90 * std::cos(6.2831853 * (5 * u * v) + 2.0));
-    return 0xFF000000u | r << 16 | g << 8 | b;
-}
-
-QImage testImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = testPixel(x, y, width, height);
-    }
-    return image;
-}
 
 std::unique_ptr<LxPanoInfo> makePano(int type, const QImage &image)
 {
@@ -229,22 +202,6 @@ int runCases(int frames)
     return 0;
 }
 
-QString option(const QStringList &args, const QString &name, const QString &fallback = QString())
-{
-    const int at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-}
-
-bool parseSize(const QString &text, int *width, int *height)
-{
-    const QStringList parts = text.split('x');
-    if (parts.size() != 2)
-        return false;
-    *width = parts.at(0).toInt();
-    *height = parts.at(1).toInt();
-    return *width > 0 && *height > 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -254,25 +211,26 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList args = app.arguments();
 
-    const QString panoramaPath = option(args, "--write-panorama");
+    const QString panoramaPath = optionValue(args, "--write-panorama");
     if (!panoramaPath.isEmpty()) {
         const QImage image = testImage(8192, 4096);
         return writePlanar(panoramaPath, reinterpret_cast<const uint32_t *>(image.constBits()), 8192, 4096) ? 0 : 1;
     }
 
-    const QString framePath = option(args, "--frame");
-    const int timedFrames = option(args, "--time-sphere", "0").toInt();
+    const QString framePath = optionValue(args, "--frame");
+    const int timedFrames = optionValue(args, "--time-sphere", "0").toInt();
     if (!framePath.isEmpty() || timedFrames > 0) {
-        int width = 0;
-        int height = 0;
-        if (!parseSize(option(args, "--size", "1920x1080"), &width, &height))
+        const QSize size = sizeOption(args, QSize(1920, 1080));
+        const int width = size.width();
+        const int height = size.height();
+        if (width <= 0 || height <= 0)
             return 2;
         auto pano = makePano(0, testImage(8192, 4096));
-        pano->yaw = option(args, "--yaw", "0").toFloat();
-        pano->pitch = option(args, "--pitch", "0").toFloat();
-        pano->fov = option(args, "--fov", "90").toFloat();
+        pano->yaw = optionValue(args, "--yaw", "0").toFloat();
+        pano->pitch = optionValue(args, "--pitch", "0").toFloat();
+        pano->fov = optionValue(args, "--fov", "90").toFloat();
         LxSpherePlayer player;
-        player.setRenderThreads(option(args, "--threads", "1").toInt());
+        player.setRenderThreads(optionValue(args, "--threads", "1").toInt());
         std::vector<uint32_t> buffer(size_t(width) * size_t(height));
         player.setOutputBuffer(buffer.data(), width, height);
         player.setPanoInfo(pano.get());
@@ -288,5 +246,5 @@ int main(int argc, char **argv)
         return writePlanar(framePath, buffer.data(), width, height) ? 0 : 1;
     }
 
-    return runCases(std::max(1, option(args, "--frames", "60").toInt()));
+    return runCases(std::max(1, optionValue(args, "--frames", "60").toInt()));
 }

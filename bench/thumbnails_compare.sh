@@ -18,15 +18,7 @@ if [ ! -x "$bench" ]; then
     bash "$root/scripts/build.sh"
 fi
 
-if ! command -v vipsthumbnail >/dev/null 2>&1 || [ ! -x /usr/bin/time ]; then
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -q
-    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends libvips-tools time
-fi
+bash "$root/scripts/install-packages.sh" libvips-tools time
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -25,17 +25,7 @@ if [ ! -x "$bench" ]; then
     SKYLOOM_BUILD_TARGETS=tiler bash "$root/scripts/build.sh"
 fi
 
-if ! command -v vips >/dev/null 2>&1 || [ ! -x /usr/bin/time ]; then
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    # Another install may hold the package lock for a while.
-    apt_wait=(-o DPkg::Lock::Timeout=600)
-    "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" update -q
-    "${sudo_cmd[@]}" apt-get "${apt_wait[@]}" install -y -q --no-install-recommends libvips-tools time
-fi
+bash "$root/scripts/install-packages.sh" libvips-tools time
 
 # Newer vips takes the JPEG quality as an option of its own, older vips
 # in the tiles' suffix.

@@ -128,10 +128,11 @@ void CubeStripConverter::fillRow(int row, const Tables &tables, const uchar *sou
     }
 }
 
-// Workers take rows in turn; rowDone() sees them in order on this thread, and
-// its false stops the workers.
-bool CubeStripConverter::convertOnThreads(const Tables &tables, const uchar *source, uchar *strip,
-                                          const std::function<bool(int)> &rowDone) const
+// Fills every row, on this thread or, with more than one thread asked for, on
+// workers that take rows in turn. rowDone() sees the rows in order on this
+// thread; its false stops the filling.
+bool CubeStripConverter::fillRows(const Tables &tables, const uchar *source, uchar *strip,
+                                  const std::function<bool(int)> &rowDone) const
 {
     const int n = m_faceSize;
     const size_t rowBytes = size_t(m_stripWidth) * 3;
@@ -152,7 +153,7 @@ bool CubeStripConverter::convertOnThreads(const Tables &tables, const uchar *sou
     };
     std::vector<std::thread> workers;
     try {
-        for (int t = 0; t < std::min(m_threadCount, n); ++t)
+        for (int t = 0; m_threadCount > 1 && t < std::min(m_threadCount, n); ++t)
             workers.emplace_back(work);
     } catch (const std::system_error &) {
         // Fewer threads than asked for still give the same bytes.
@@ -214,7 +215,7 @@ bool CubeStripConverter::convert(const uchar *source, int width, int height, uch
                     tables.cosAlpha.push_back(side.cosAlpha);
             }
         }
-        done = convertOnThreads(tables, source, buffer.get(), [&](int row) {
+        done = fillRows(tables, source, buffer.get(), [&](int row) {
             return carryOn(progressAfterRow(row, n, progressFrom, progressTo));
         });
         if (done)

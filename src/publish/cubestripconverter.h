@@ -56,8 +56,8 @@ private:
     double sideRowY(double v, double cosAlpha) const;
     QPointF position(int column, int row) const;
     void fillRow(int row, const Tables &tables, const uchar *source, uchar *out) const;
-    bool convertOnThreads(const Tables &tables, const uchar *source, uchar *strip,
-                          const std::function<bool(int)> &rowDone) const;
+    bool fillRows(const Tables &tables, const uchar *source, uchar *strip,
+                  const std::function<bool(int)> &rowDone) const;
 
     int m_faceSize = 0;
     int m_stripWidth = 0;
