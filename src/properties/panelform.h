@@ -3,12 +3,17 @@
 // fields, and a picked picture brought into the project.
 #pragma once
 
+#include <QGraphicsItem>
 #include <QLatin1String>
+#include <QList>
 #include <QRect>
 #include <QString>
 
 class QFilePickerCtrl;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace PanelForm {
@@ -30,6 +35,63 @@ Control *place(QWidget *parent, const char *objectName, const QRect &geometry, c
 }
 
 QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text);
+
+// The frame of a panel built like the designer's widget forms: its object
+// name, the grey ground, a width of 263 and the given height, and a new
+// central widget (height - 2 high, white captions) for the caller to fill and
+// hand to setWidget.
+QWidget *startForm(QScrollArea *panel, const char *objectName, int height);
+
+// The size and place fields of a picture item's geometry box, as its
+// designer form places them: "W:", "H:", "X" and "Y" below the name.
+struct GeometryFields
+{
+    QLineEdit *width = nullptr;
+    QLineEdit *height = nullptr;
+    QLineEdit *x = nullptr;
+    QLineEdit *y = nullptr;
+};
+GeometryFields placeGeometryFields(QWidget *box);
+
+// The "Image" box of a picture item under the geometry box: the normal, over
+// and click pickers and the hint's text and button.
+struct StatePictureFields
+{
+    QFilePickerCtrl *normal = nullptr;
+    QFilePickerCtrl *over = nullptr;
+    QFilePickerCtrl *click = nullptr;
+    QLineEdit *hintText = nullptr;
+    QPushButton *hintButton = nullptr;
+};
+StatePictureFields placeStatePictureFields(QWidget *central);
+
+// Lets go of the bound items that still name the panel.
+template <class Item, class Panel>
+void releaseItems(Panel *panel, const QList<Item *> &bound)
+{
+    for (Item *item : bound) {
+        if (item->panel == panel)
+            item->panel = nullptr;
+    }
+}
+
+// Binds the items of the kind among the selection in place of those bound
+// before; the first, returned, is the one the panel edits and names the
+// panel. Null when the selection holds none of the kind.
+template <class Item, class Panel>
+Item *bindItems(Panel *panel, const QList<QGraphicsItem *> &selection, QList<Item *> &bound)
+{
+    releaseItems(panel, bound);
+    bound.clear();
+    for (QGraphicsItem *item : selection) {
+        if (auto *ofKind = dynamic_cast<Item *>(item))
+            bound.append(ofKind);
+    }
+    if (bound.isEmpty())
+        return nullptr;
+    bound.first()->panel = panel;
+    return bound.first();
+}
 
 // A size or a place as the fields show it.
 QString numberText(double value);

@@ -67,31 +67,15 @@ ButtonProWidget::~ButtonProWidget()
     // edit to a panel that is half gone.
     for (QLineEdit *field : {pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit})
         field->disconnect(this);
-    for (ButtonItem *button : std::as_const(m_items)) {
-        if (button->panel == this)
-            button->panel = nullptr;
-    }
+    PanelForm::releaseItems(this, m_items);
 }
 
 void ButtonProWidget::buildForm()
 {
     using PanelForm::label;
     using PanelForm::place;
-    setObjectName(QStringLiteral("ButtonProWidget"));
-    setWindowTitle(tr("Form"));
-    resize(263, 630);
-    setMinimumWidth(263);
-    setStyleSheet(QStringLiteral("background-color: rgba(110, 110, 110, 255);"));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    auto *central = new QWidget;
-    central->setObjectName(QStringLiteral("centralWidget"));
-    central->setGeometry(0, 0, 261, 628);
+    QWidget *central = PanelForm::startForm(this, "ButtonProWidget", 630);
     central->setMinimumSize(228, 224);
-    QPalette palette = central->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 255));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(118, 116, 108));
-    central->setPalette(palette);
 
     auto *geometry = place<QGroupBox>(central, "groupBox_2", {10, 5, 241, 101});
     label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
@@ -99,29 +83,21 @@ void ButtonProWidget::buildForm()
     label(geometry, "label", {120, 10, 31, 20}, tr("style"));
     pButtonTyleComboBox = place<QComboBox>(geometry, "pButtonTyleComboBox", {160, 10, 65, 20});
     pButtonTyleComboBox->addItems({tr("Default"), tr("Toggle")});
-    label(geometry, "pWidthLabel", {10, 40, 20, 20}, tr("W:"));
-    pWidthLineEdit = place<QLineEdit>(geometry, "pWidthLineEdit", {40, 41, 40, 20});
-    label(geometry, "pXLabel", {90, 40, 16, 20}, tr("X"))->setAlignment(Qt::AlignCenter);
-    pXLineEdit = place<QLineEdit>(geometry, "pXLineEdit", {110, 41, 40, 20});
-    label(geometry, "pHeightLabel", {10, 70, 20, 20}, tr("H:"));
-    pHeightLineEdit = place<QLineEdit>(geometry, "pHeightLineEdit", {40, 70, 40, 20});
-    label(geometry, "pYLabel", {90, 70, 16, 20}, tr("Y"))->setAlignment(Qt::AlignCenter);
-    pYLineEdit = place<QLineEdit>(geometry, "pYLineEdit", {110, 70, 40, 20});
+    const PanelForm::GeometryFields size = PanelForm::placeGeometryFields(geometry);
+    pWidthLineEdit = size.width;
+    pHeightLineEdit = size.height;
+    pXLineEdit = size.x;
+    pYLineEdit = size.y;
     auto *anchorBox = place<QGroupBox>(geometry, "groupBox_4", {160, 30, 64, 64});
     anchorBox->setTitle(tr("Anchor"));
     widget = place<SquaredCtrl>(anchorBox, "widget", {16, 20, 32, 32});
 
-    auto *images = place<QGroupBox>(central, "groupBox", {10, 110, 241, 141});
-    images->setTitle(tr("Image"));
-    label(images, "pNormalLabel", {10, 20, 42, 20}, tr("Normal:"));
-    pNormalFilePickerCtrl = place<QFilePickerCtrl>(images, "pNormalFilePickerCtrl", {58, 20, 171, 24});
-    label(images, "pOverLabel", {10, 50, 30, 20}, tr("Over:"));
-    pOverFilePickerCtrl = place<QFilePickerCtrl>(images, "pOverFilePickerCtrl", {58, 50, 171, 24});
-    label(images, "pClickLabel", {10, 80, 36, 20}, tr("Click"));
-    pClickFilePickerCtrl = place<QFilePickerCtrl>(images, "pClickFilePickerCtrl", {58, 80, 171, 24});
-    label(images, "label_2", {10, 110, 31, 20}, tr("Hint"));
-    pTipsTextLineEdit = place<QLineEdit>(images, "pTipsTextLineEdit", {63, 110, 131, 24});
-    mHintSet = place<QPushButton>(images, "mHintSet", {200, 110, 24, 24});
+    const PanelForm::StatePictureFields pictures = PanelForm::placeStatePictureFields(central);
+    pNormalFilePickerCtrl = pictures.normal;
+    pOverFilePickerCtrl = pictures.over;
+    pClickFilePickerCtrl = pictures.click;
+    pTipsTextLineEdit = pictures.hintText;
+    mHintSet = pictures.hintButton;
 
     pLxActWidget = place<LxActWidget>(central, "pLxActWidget", {10, 260, 241, 172});
 
@@ -157,19 +133,9 @@ void ButtonProWidget::setDocument(LxDocument *document)
 
 void ButtonProWidget::setItems(QList<QGraphicsItem *> items)
 {
-    for (ButtonItem *button : std::as_const(m_items)) {
-        if (button->panel == this)
-            button->panel = nullptr;
-    }
-    m_items.clear();
-    for (QGraphicsItem *item : std::as_const(items)) {
-        if (auto *button = dynamic_cast<ButtonItem *>(item))
-            m_items.append(button);
-    }
-    if (m_items.isEmpty())
+    ButtonItem *button = PanelForm::bindItems(this, items, m_items);
+    if (!button)
         return;
-    ButtonItem *button = m_items.first();
-    button->panel = this;
     pLxActWidget->setModel(&button->actionModel);
 
     const QSignalBlocker blockWidget(widget->m_pButtonGroup);

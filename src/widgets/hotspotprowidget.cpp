@@ -48,54 +48,30 @@ HotspotProWidget::~HotspotProWidget()
     // edit to a panel that is half gone.
     for (QLineEdit *field : {pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit})
         field->disconnect(this);
-    for (HotspotItem *hotspot : std::as_const(m_items)) {
-        if (hotspot->panel == this)
-            hotspot->panel = nullptr;
-    }
+    PanelForm::releaseItems(this, m_items);
 }
 
 void HotspotProWidget::buildForm()
 {
     using PanelForm::label;
     using PanelForm::place;
-    setObjectName(QStringLiteral("HotspotProWidget"));
-    setWindowTitle(tr("Form"));
-    resize(263, 470);
-    setMinimumWidth(263);
-    setStyleSheet(QStringLiteral("background-color: rgba(110, 110, 110, 255);"));
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    auto *central = new QWidget;
-    central->setObjectName(QStringLiteral("centralWidget"));
-    central->setGeometry(0, 0, 261, 468);
-    QPalette palette = central->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 255));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(118, 116, 108));
-    central->setPalette(palette);
+    QWidget *central = PanelForm::startForm(this, "HotspotProWidget", 470);
 
     auto *geometry = place<QGroupBox>(central, "groupBox_2", {10, 5, 241, 101});
     label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
     pNameLineEdit = place<QLineEdit>(geometry, "pNameLineEdit", {40, 10, 111, 20});
-    label(geometry, "pWidthLabel", {10, 40, 20, 20}, tr("W:"));
-    pWidthLineEdit = place<QLineEdit>(geometry, "pWidthLineEdit", {40, 41, 40, 20});
-    label(geometry, "pXLabel", {90, 40, 16, 20}, tr("X"))->setAlignment(Qt::AlignCenter);
-    pXLineEdit = place<QLineEdit>(geometry, "pXLineEdit", {110, 41, 40, 20});
-    label(geometry, "pHeightLabel", {10, 70, 20, 20}, tr("H:"));
-    pHeightLineEdit = place<QLineEdit>(geometry, "pHeightLineEdit", {40, 70, 40, 20});
-    label(geometry, "pYLabel", {90, 70, 16, 20}, tr("Y"))->setAlignment(Qt::AlignCenter);
-    pYLineEdit = place<QLineEdit>(geometry, "pYLineEdit", {110, 70, 40, 20});
+    const PanelForm::GeometryFields size = PanelForm::placeGeometryFields(geometry);
+    pWidthLineEdit = size.width;
+    pHeightLineEdit = size.height;
+    pXLineEdit = size.x;
+    pYLineEdit = size.y;
 
-    auto *images = place<QGroupBox>(central, "groupBox", {10, 110, 241, 141});
-    images->setTitle(tr("Image"));
-    label(images, "pNormalLabel", {10, 20, 42, 20}, tr("Normal:"));
-    pNormalFilePickerCtrl = place<QFilePickerCtrl>(images, "pNormalFilePickerCtrl", {58, 20, 171, 24});
-    label(images, "pOverLabel", {10, 50, 30, 20}, tr("Over:"));
-    pOverFilePickerCtrl = place<QFilePickerCtrl>(images, "pOverFilePickerCtrl", {58, 50, 171, 24});
-    label(images, "pClickLabel", {10, 80, 36, 20}, tr("Click"));
-    pClickFilePickerCtrl = place<QFilePickerCtrl>(images, "pClickFilePickerCtrl", {58, 80, 171, 24});
-    label(images, "label_2", {10, 110, 31, 20}, tr("Hint"));
-    pTipsTextLineEdit = place<QLineEdit>(images, "pTipsTextLineEdit", {63, 110, 131, 24});
-    mHintSet = place<QPushButton>(images, "mHintSet", {200, 110, 24, 24});
+    const PanelForm::StatePictureFields pictures = PanelForm::placeStatePictureFields(central);
+    pNormalFilePickerCtrl = pictures.normal;
+    pOverFilePickerCtrl = pictures.over;
+    pClickFilePickerCtrl = pictures.click;
+    pTipsTextLineEdit = pictures.hintText;
+    mHintSet = pictures.hintButton;
 
     pLxActWidget = place<LxActWidget>(central, "pLxActWidget", {10, 260, 241, 172});
 
@@ -114,20 +90,9 @@ void HotspotProWidget::setDocument(LxDocument *document)
 
 void HotspotProWidget::setItems(QList<QGraphicsItem *> items)
 {
-    QList<HotspotItem *> found;
-    for (QGraphicsItem *item : std::as_const(items)) {
-        if (auto *hotspot = dynamic_cast<HotspotItem *>(item))
-            found.append(hotspot);
-    }
-    if (found.isEmpty())
+    HotspotItem *hotspot = PanelForm::bindItems(this, items, m_items);
+    if (!hotspot)
         return;
-    for (HotspotItem *hotspot : std::as_const(m_items)) {
-        if (hotspot->panel == this && !found.contains(hotspot))
-            hotspot->panel = nullptr;
-    }
-    m_items = found;
-    HotspotItem *hotspot = m_items.first();
-    hotspot->panel = this;
     pLxActWidget->setModel(&hotspot->actionModel);
 
     const QSignalBlocker blockNormal(pNormalFilePickerCtrl);

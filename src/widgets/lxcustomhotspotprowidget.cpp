@@ -68,10 +68,7 @@ LxCustomHotspotProwidget::LxCustomHotspotProwidget(QWidget *parent)
 
 LxCustomHotspotProwidget::~LxCustomHotspotProwidget()
 {
-    for (PolyHotspotItem *polygon : std::as_const(m_items)) {
-        if (polygon->panel == this)
-            polygon->panel = nullptr;
-    }
+    PanelForm::releaseItems(this, m_items);
 }
 
 void LxCustomHotspotProwidget::buildForm()
@@ -138,20 +135,9 @@ void LxCustomHotspotProwidget::setDocument(LxDocument *document)
 
 void LxCustomHotspotProwidget::setItems(QList<QGraphicsItem *> items)
 {
-    QList<PolyHotspotItem *> found;
-    for (QGraphicsItem *item : std::as_const(items)) {
-        if (auto *polygon = dynamic_cast<PolyHotspotItem *>(item))
-            found.append(polygon);
-    }
-    if (found.isEmpty())
+    PolyHotspotItem *polygon = PanelForm::bindItems(this, items, m_items);
+    if (!polygon)
         return;
-    for (PolyHotspotItem *polygon : std::as_const(m_items)) {
-        if (polygon->panel == this && !found.contains(polygon))
-            polygon->panel = nullptr;
-    }
-    m_items = found;
-    PolyHotspotItem *polygon = m_items.first();
-    polygon->panel = this;
 
     const QSignalBlocker blockNormal(mNormalColor);
     const QSignalBlocker blockOver(mOverColor);

@@ -1271,10 +1271,7 @@ void TestMainWindow::hotspotsEditedInTheDock()
 
     // A file that is no picture is refused with a warning; nothing changes.
     const QString bad = m_work->filePath(QStringLiteral("bad.png"));
-    QFile file(bad);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    QVERIFY(TestSupport::writeFile(bad, "not a picture"));
     const QString before = hotspot->normalImage;
     m_ui->fileAnswers = {bad};
     QTest::mouseClick(panel->pNormalFilePickerCtrl->findChild<QPushButton *>(), Qt::LeftButton);

@@ -50,6 +50,13 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
     return path;
 }
 
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
 QImage paintedContent(WidgetItem &item)
 {
     QImage image(item.rect().size().toSize(), QImage::Format_ARGB32);

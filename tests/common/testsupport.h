@@ -1,6 +1,7 @@
 // Helpers shared by the test executables.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QSize>
 #include <QList>
@@ -28,6 +29,9 @@ QString dataPath(const QString &relative = QString());
 // Writes a picture of one colour, in the format its suffix names, making
 // the folders on the way; returns the path, or empty text when it failed.
 QString writePicture(const QString &path, const QSize &size, const QColor &colour);
+
+// Writes the bytes to a new file at path, making its folder; false on failure.
+bool writeFile(const QString &path, const QByteArray &content);
 
 // The item's content as the stage paints it (paintContent, origin at the
 // content's corner), on a transparent ground of the rect's size.

@@ -55,13 +55,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool writeAll(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 QString number(double value)
 {
     return QString::number(value, 'g', 6);
@@ -312,7 +305,7 @@ public:
     ProjectCopy()
     {
         filePath = dir.filePath(QStringLiteral("museum.lx"));
-        writeAll(filePath, readAll(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx"))));
+        TestSupport::writeFile(filePath, readAll(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx"))));
         saveImage(QStringLiteral("pano/sphere.png"), 16, 8);
         saveImage(QStringLiteral("pano/cylinder.png"), 24, 6);
         saveImage(QStringLiteral("pano/cube.png"), 24, 4);
@@ -1045,7 +1038,7 @@ void TestProjectFile::rejectedFiles()
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Broken.lx"));
-    QVERIFY(writeAll(path, content));
+    QVERIFY(TestSupport::writeFile(path, content));
 
     LxDocument document(path);
     const QStringList before = describe(document);
@@ -1235,7 +1228,7 @@ void TestProjectFile::storedFormReadsBack()
         QVERIFY(ProjectSerializer(&document).write(&buffer));
         written.append(buffer.data());
         source = dir.filePath(QStringLiteral("Again.lx"));
-        QVERIFY(writeAll(source, buffer.data()));
+        QVERIFY(TestSupport::writeFile(source, buffer.data()));
     }
     QCOMPARE(QString::fromUtf8(written.at(1)), QString::fromUtf8(written.at(0)));
 }
@@ -1244,7 +1237,7 @@ void TestProjectFile::missingAttributesReadAsEmpty()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Bare.lx"));
-    QVERIFY(writeAll(path, project("<System><Stage/></System>"
+    QVERIFY(TestSupport::writeFile(path, project("<System><Stage/></System>"
                                    "<Global><WidgetSet><PopWindow/></WidgetSet></Global>"
                                    "<PanoramaSet><Panorama><Yaw/></Panorama></PanoramaSet>"
                                    "<MapSet><Map/></MapSet>"
@@ -1289,9 +1282,9 @@ void TestProjectFile::skinElementsReadSoundly()
     const QString quotedName = QStringLiteral("resource/image/say \"cheese\" %1.png");
     QDir(dir.path()).mkpath(QStringLiteral("resource/image"));
     QVERIFY(QImage(30, 20, QImage::Format_RGB32).save(dir.filePath(quotedName)));
-    QVERIFY(writeAll(dir.filePath(QStringLiteral("resource/image/broken.png")), "not a picture"));
+    QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("resource/image/broken.png")), "not a picture"));
     const QString path = dir.filePath(QStringLiteral("Skin.lx"));
-    QVERIFY(writeAll(path, project(
+    QVERIFY(TestSupport::writeFile(path, project(
         "<Global><WidgetSet>"
         "<ImageViewer Name=\"missing\" Style=\"0\"><bounds X=\"1\" Y=\"2\" W=\"100\" H=\"90\"/>"
         "<image normal=\"resource/image/gone.png\"/></ImageViewer>"
@@ -1365,7 +1358,7 @@ void TestProjectFile::absurdNumbersReadAsTheirForms()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Absurd.lx"));
-    QVERIFY(writeAll(path,
+    QVERIFY(TestSupport::writeFile(path,
                      project("<System><Stage Width=\"99999999999\" Height=\"-5\" AutoWH=\"0\" "
                              "BgColor=\"300,-1,1e3,x\" LinkedWH=\"7\"/></System>"
                              "<Global><WidgetSet><PopWindow WindowName=\"W\" Index=\"2147483647\" "
@@ -1407,7 +1400,7 @@ void TestProjectFile::sectionsInAnyOrder()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Order.lx"));
-    QVERIFY(writeAll(path, project("<System><Stage Width=\"640\" Height=\"480\"/></System>"
+    QVERIFY(TestSupport::writeFile(path, project("<System><Stage Width=\"640\" Height=\"480\"/></System>"
                                    "<TourSet><Tour Name=\"T\"><Layer><Frame Path=\"a.png\"/>"
                                    "</Layer></Tour></TourSet>"
                                    "<Publish><Publish/></Publish>"
@@ -1446,7 +1439,7 @@ void TestProjectFile::repeatedWindowWithItemsIsUnread()
     QFETCH(bool, unread);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Repeat.lx"));
-    QVERIFY(writeAll(path, project("<Global><WidgetSet>"
+    QVERIFY(TestSupport::writeFile(path, project("<Global><WidgetSet>"
                                    "<PopWindow WindowName=\"Info\"><WidgetSet/></PopWindow>"
                                    "<PopWindow WindowName=\"Info\">"
                                    + second + "</PopWindow></WidgetSet></Global>")));
@@ -1500,7 +1493,7 @@ void TestProjectFile::deepNesting()
     QFETCH(QStringList, unread);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Deep.lx"));
-    QVERIFY(writeAll(path, content));
+    QVERIFY(TestSupport::writeFile(path, content));
     LxDocument document(path);
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
@@ -1513,7 +1506,7 @@ void TestProjectFile::stageFollowsDesktop()
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Auto.lx"));
-    QVERIFY(writeAll(path, project("<System><Stage Width=\"5\" Height=\"600\" AutoWH=\"1\"/></System>")));
+    QVERIFY(TestSupport::writeFile(path, project("<System><Stage Width=\"5\" Height=\"600\" AutoWH=\"1\"/></System>")));
     LxDocument document(path);
     document.stageWidth = 1;
     document.stageHeight = desktop.height() - 170;
@@ -1552,7 +1545,7 @@ void TestProjectFile::flatViewLeftOutIsComputedForThePicture()
     picture.fill(Qt::darkGreen);
     QVERIFY(picture.save(dir.filePath(QStringLiteral("flat.png"))));
     const QString path = dir.filePath(QStringLiteral("Flat.lx"));
-    QVERIFY(writeAll(path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\">" + view
+    QVERIFY(TestSupport::writeFile(path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\">" + view
                                    + "</Panorama></PanoramaSet>")));
     LxDocument document(path);
     QVERIFY(document.open());
@@ -1600,7 +1593,7 @@ void TestProjectFile::outputFolderStaysInsideOutput()
     QFETCH(QString, folderName);
     QTemporaryDir dir;
     const QString path = dir.filePath(fileName);
-    QVERIFY(writeAll(path, project("<System><Stage Width=\"800\" Height=\"600\"/></System>")));
+    QVERIFY(TestSupport::writeFile(path, project("<System><Stage Width=\"800\" Height=\"600\"/></System>")));
     LxDocument document(path);
     QVERIFY(document.open());
     QCOMPARE(document.publishSettings.ProjectName, QFileInfo(path).completeBaseName());
@@ -1642,7 +1635,7 @@ void TestProjectFile::unwritableLocationIsReported()
 {
     QTemporaryDir dir;
     const QString blocker = dir.filePath(QStringLiteral("plain file"));
-    QVERIFY(writeAll(blocker, "not a folder"));
+    QVERIFY(TestSupport::writeFile(blocker, "not a folder"));
     LxDocument document(dir.filePath(QStringLiteral("Tour.lx")));
     ProjectSerializer serializer(&document);
     QVERIFY(!serializer.save(blocker + QStringLiteral("/Tour.lx")));

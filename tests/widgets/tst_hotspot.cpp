@@ -324,10 +324,7 @@ void TestHotspot::panelEditsGeometryAndPictures()
 
     // A file that is no picture is refused with a message; picture and size stay.
     const QString bad = m_dir->filePath(QStringLiteral("in/bad.png"));
-    QFile file(bad);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
-    file.close();
+    QVERIFY(TestSupport::writeFile(bad, "not a picture"));
     const QString before = hotspot->normalImage;
     ui.fileAnswers << bad;
     panel.pNormalFilePickerCtrl->findChild<QPushButton *>()->click();
