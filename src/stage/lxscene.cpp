@@ -26,6 +26,7 @@
 #include "widgets/mapitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
@@ -923,8 +924,9 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
         document->popWndModel.makeNameFree(item->name);
         return;
     }
-    // Hint pictures are named after their items, so a button or a hotspot
-    // takes a name no other item of the project has, by its kind's counter.
+    // Hint pictures are named after their items, so a button, a hotspot or a
+    // radar takes a name no other item of the project has, by its kind's
+    // counter.
     struct NamedKind {
         int type;
         QString (*nextName)();
@@ -932,6 +934,7 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
     static const NamedKind namedKinds[] = {
         {ButtonItem::Type, &ButtonItem::nextDefaultName},
         {HotspotItem::Type, &HotspotItem::nextDefaultName},
+        {RadarItem::Type, &RadarItem::nextDefaultName},
     };
     const auto kind = std::find_if(std::cbegin(namedKinds), std::cend(namedKinds),
                                    [&](const NamedKind &row) { return row.type == item->type(); });
