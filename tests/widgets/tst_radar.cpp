@@ -309,6 +309,11 @@ void TestRadar::defaultsOnlyForRadarWithoutPictures()
                     <Image normal="" press="" over=""/>
                     <ActionSet><NextScene/></ActionSet>
                 </Radar>
+                <Radar Name="Odd" Index="1e3" BgColor="x" BgColorCheck="-1" BgImageCheck="0">
+                    <bounds X="nan" Y="1e400" W="-20" H="abc"/>
+                    <ScanArea Color="300,-1" Alpha="-5" StartAngle="99999999999" LinkScene="-7" Radius="1e3"/>
+                    <Hint DisplayTime="inf"/>
+                </Radar>
             </WidgetSet>
         </Map>
     </MapSet>
@@ -318,7 +323,7 @@ void TestRadar::defaultsOnlyForRadarWithoutPictures()
     LxDocument document(path);
     QVERIFY(document.open());
     const QVector<WidgetItem *> &items = document.mapModel.records.at(0)->items;
-    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.size(), 3);
     auto *bare = static_cast<RadarItem *>(items.at(0));
     auto *given = static_cast<RadarItem *>(items.at(1));
     QCOMPARE(QDir::fromNativeSeparators(bare->normalImage), QStringLiteral("resource/image/radar_normal.png"));
@@ -333,7 +338,19 @@ void TestRadar::defaultsOnlyForRadarWithoutPictures()
     QCOMPARE(given->overImage, QString());
     QVERIFY(given->shownPicture().isNull());
     QCOMPARE(given->actionModel.rowCount(), 0);
-    QCOMPARE(RadarItem::nameCounter, 3);
+    // Numbers that are none read as 0; both background flags may be set or
+    // neither, and a link below the panoramas is kept as read.
+    auto *odd = static_cast<RadarItem *>(items.at(2));
+    QCOMPARE(RadarItem::nameCounter, 0);
+    QCOMPARE(odd->bgColor, QColor(0, 0, 0, 0));
+    QVERIFY(odd->bgColorCheck && !odd->bgImageCheck);
+    QCOMPARE(odd->rect(), QRectF(0, 0, -20, 0));
+    QCOMPARE(odd->scanAreaColor, QColor(255, 0, 0, 0));
+    QCOMPARE(odd->scanAreaAlpha, -5);
+    QCOMPARE(odd->startAngle, 0);
+    QCOMPARE(odd->linkScene, -7);
+    QCOMPARE(odd->radius, 0);
+    QCOMPARE(odd->hint.displayTime, 0.0f);
 }
 
 QTEST_MAIN(TestRadar)
