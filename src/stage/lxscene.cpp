@@ -27,6 +27,7 @@
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/radaritem.h"
+#include "widgets/radarlinks.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
@@ -142,6 +143,8 @@ LxScene::LxScene(LxDocument *doc)
     initStageResources();
 
     document->setScene(this);
+    // Radars keep their linked panorama when the panorama list changes.
+    new RadarLinks(document, this);
     setBackgroundBrush(QColor(58, 58, 58, 255));
     const QRect area = stageArea();
     setSceneRect(area);
