@@ -47,6 +47,10 @@ LxDocument::LxDocument(const QString &projectFilePath)
 
 LxDocument::~LxDocument()
 {
+    // Whoever shows one of the project's panoramas (a panel's preview) lets
+    // go of it before the records go.
+    if (!panoModel.records.isEmpty())
+        emit panoramasAboutToBeRemoved(panoModel.records);
     // First, while every list and the stage can still say what they hold.
     removedItems.deleteUnheld([this](const QGraphicsItem *item) { return holdsItem(item); });
     // Items read from the file that never reached a stage (no stage was

@@ -191,7 +191,8 @@ signals:
     void play();
     void stop();
     void WidgetModelChanged();
-    // The panoramas are about to be deleted, and their key frames with them.
+    // The panoramas are about to be deleted, and their key frames with them
+    // (all of them when the document goes).
     void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);
 
 private:

@@ -9,6 +9,7 @@
 #include "projectfile/mapelement.h"
 #include "projectfile/hotspotelement.h"
 #include "projectfile/popwindowelement.h"
+#include "projectfile/radarelement.h"
 #include "projectfile/textareaelement.h"
 #include "projectfile/thumbnailelement.h"
 #include "projectfile/videoelement.h"
@@ -21,6 +22,7 @@
 #include "widgets/hotspotitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
@@ -41,6 +43,7 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("Hotspot"), HotspotItem::Type, &HotspotElement::write, &HotspotElement::read},
     {QLatin1String("CustomHotspot"), PolyHotspotItem::Type, &CustomHotspotElement::write,
      &CustomHotspotElement::read},
+    {QLatin1String("Radar"), RadarItem::Type, &RadarElement::write, &RadarElement::read},
 };
 
 } // namespace

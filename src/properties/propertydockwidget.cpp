@@ -17,6 +17,7 @@
 #include "widgets/lxprogressbarprowidget.h"
 #include "widgets/mapprowidget.h"
 #include "widgets/popupwndprowidget.h"
+#include "widgets/radarprowidget.h"
 #include "widgets/textareaprowidget.h"
 #include "widgets/thumbnailprowidget.h"
 #include "widgets/videoprowidget.h"
@@ -144,6 +145,8 @@ const PanelRow panelRows[] = {
      &passDocument<TextAreaProWidget>, &fillWithItems<TextAreaProWidget>},
     {WidgetType::typeId(WidgetType::Button), 5, 4, &createPanel<ButtonProWidget>, &passDocument<ButtonProWidget>,
      &fillWithItems<ButtonProWidget>},
+    {WidgetType::typeId(WidgetType::Radar), 12, 6, &createPanel<RadarProwidget>, &passDocument<RadarProwidget>,
+     &fillWithItems<RadarProwidget>, true},
     {WidgetType::typeId(WidgetType::FullScreenBar), 13, takesNoDocument, &createPanel<LxFullScreenGroup>, nullptr,
      &fillWithGroup<LxFullScreenGroup>},
 };

@@ -10,6 +10,7 @@
 #include "widgets/hotspotitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
@@ -43,6 +44,7 @@ const Row rows[] = {
     {WidgetType::Button, &makeKind<ButtonItem>},
     {WidgetType::Hotspot, &makeKind<HotspotItem>},
     {WidgetType::PolygonHotspot, &makeKind<PolyHotspotItem>},
+    {WidgetType::Radar, &makeKind<RadarItem>},
 };
 
 QHash<int, ItemFactory::Maker> &overrides()

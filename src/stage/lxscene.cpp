@@ -26,6 +26,8 @@
 #include "widgets/mapitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
+#include "widgets/radarlinks.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
@@ -141,6 +143,8 @@ LxScene::LxScene(LxDocument *doc)
     initStageResources();
 
     document->setScene(this);
+    // Radars keep their linked panorama when the panorama list changes.
+    new RadarLinks(document, this);
     setBackgroundBrush(QColor(58, 58, 58, 255));
     const QRect area = stageArea();
     setSceneRect(area);
@@ -925,8 +929,9 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
         document->popWndModel.makeNameFree(item->name);
         return;
     }
-    // Hint pictures are named after their items, so a button or a hotspot
-    // takes a name no other item of the project has, by its kind's counter.
+    // Hint pictures are named after their items, so a button, a hotspot or a
+    // radar takes a name no other item of the project has, by its kind's
+    // counter.
     struct NamedKind {
         int type;
         QString (*nextName)();
@@ -934,6 +939,7 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
     static const NamedKind namedKinds[] = {
         {ButtonItem::Type, &ButtonItem::nextDefaultName},
         {HotspotItem::Type, &HotspotItem::nextDefaultName},
+        {RadarItem::Type, &RadarItem::nextDefaultName},
     };
     const auto kind = std::find_if(std::cbegin(namedKinds), std::cend(namedKinds),
                                    [&](const NamedKind &row) { return row.type == item->type(); });

@@ -19,8 +19,9 @@ public:
     void setNormalImage(const QString &path);
     // Copies the kind's three default state pictures from the Resources
     // folder into the project folder and takes them. A picture that cannot
-    // be brought in leaves its field as it was.
-    void importDefaultPictures(const QString &projectFolder);
+    // be brought in leaves its field as it was. A kind may hand them out
+    // otherwise.
+    virtual void importDefaultPictures(const QString &projectFolder);
     // Takes the size of the picture shown, keeping the item's centre.
     void fitToPicture();
     // The picture drawn now (null while none).

@@ -37,8 +37,8 @@ bool writeFile(const QString &path, const QByteArray &content);
 // content's corner), on a transparent ground of the rect's size.
 QImage paintedContent(WidgetItem &item);
 
-// Copies the default button and hotspot pictures that ship beside the
-// program into <resourcesFolder>/button and /hotspot and makes that folder
+// Copies the default button, hotspot and radar pictures that ship beside the
+// program into <resourcesFolder>/button, /hotspot and /radar and makes that folder
 // the preferences' Resources folder; false when a picture could not be
 // copied.
 bool installDefaultPictures(const QString &resourcesFolder);

@@ -28,6 +28,7 @@
 #include "widgets/polyhotspotitem.h"
 #include "projectfile/customhotspotelement.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
@@ -223,6 +224,30 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
             lines << indent + QStringLiteral("  hint ") + polygon->hint.text + QLatin1Char(' ')
                     + polygon->hint.imagePath;
         }
+        if (const auto *radar = dynamic_cast<const RadarItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  radar %1 %2 %3 bg %4 %5 %6 | %7")
+                          .arg(number(radar->panoAnchor.imageX), number(radar->panoAnchor.imageY),
+                               number(radar->panoAnchor.yaw) + QLatin1Char(' ') + number(radar->panoAnchor.pitch),
+                               colorToText(radar->bgColor))
+                          .arg(radar->bgColorCheck)
+                          .arg(radar->bgImageCheck)
+                          .arg(QStringList{radar->normalImage, radar->pressImage, radar->overImage}
+                                   .join(QLatin1Char(' ')));
+            lines << indent
+                    + QStringLiteral("  scan %1 alpha %2 from %3 over %4 scene %5 radius %6")
+                          .arg(colorToText(radar->scanAreaColor))
+                          .arg(radar->scanAreaAlpha)
+                          .arg(radar->startAngle)
+                          .arg(radar->spanAngle)
+                          .arg(radar->linkScene)
+                          .arg(radar->radius);
+            const WidgetForms::Hint &hint = radar->hint;
+            lines << indent
+                    + QStringLiteral("  hint %1 %2 %3 %4 %5 %6")
+                          .arg(number(hint.displayTime), number(hint.triggerTime), hint.text,
+                               colorToText(hint.color), fontToText(hint.font), hint.imagePath);
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -313,6 +338,7 @@ public:
         saveImage(QStringLiteral("map/ground.png"), 8, 8);
         saveImage(QStringLiteral("map/upper.png"), 8, 6);
         saveImage(QStringLiteral("resource/image/portrait.png"), 30, 20);
+        saveImage(QStringLiteral("resource/image/radar.png"), 24, 24);
         saveImage(QStringLiteral("resource/image/Thumbnail_sphere.png"), 80, 40);
         saveImage(QStringLiteral("resource/image/Thumbnail_cylinder.png"), 80, 40);
     }
@@ -525,6 +551,41 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(maps.at(0)->transitionTime, 3);
     QCOMPARE(maps.at(1)->fov, 62.0f);
     QCOMPARE(maps.at(1)->path, copy.path(QStringLiteral("map/upper.png")));
+    // The ground floor's radar: a missing over picture and an empty press
+    // path read without loss, and a linked scene past the panoramas is kept.
+    QCOMPARE(maps.at(0)->items.size(), 1);
+    auto *lookout = dynamic_cast<RadarItem *>(maps.at(0)->items.first());
+    QVERIFY(lookout);
+    QCOMPARE(lookout->name, QStringLiteral("Lookout"));
+    QCOMPARE(lookout->normalImage, copy.path(QStringLiteral("resource/image/radar.png")));
+    QCOMPARE(lookout->shownPicture().size(), QSize(24, 24));
+    QCOMPARE(lookout->pressImage, QString());
+    QCOMPARE(lookout->overImage, copy.path(QStringLiteral("resource/image/gone.png")));
+    QVERIFY(lookout->bgColorCheck && lookout->bgImageCheck);
+    QCOMPARE(lookout->bgColor, QColor(10, 20, 30, 40));
+    QCOMPARE(lookout->scanAreaColor, QColor(0, 128, 255));
+    QCOMPARE(lookout->scanAreaAlpha, 60);
+    QCOMPARE(lookout->startAngle, 5040);
+    QCOMPARE(lookout->spanAngle, 1200);
+    QCOMPARE(lookout->linkScene, 7);
+    QCOMPARE(lookout->radius, 65);
+    QCOMPARE(lookout->hint.text, QStringLiteral("Lookout"));
+    QCOMPARE(lookout->hint.imagePath, copy.path(QStringLiteral("resource/image/Lookout_hint.png")));
+    // The rectangle starts at the anchor's image point; the stage place is
+    // not stored. A radar carries no actions.
+    QCOMPARE(lookout->rect(), QRectF(4.5, 3.25, 40, 40));
+    QCOMPARE(lookout->pos(), QPointF(0, 0));
+    QCOMPARE(lookout->panoAnchor.yaw, 45.67891);
+    QCOMPARE(lookout->actionModel.rowCount(), 0);
+    QCOMPARE(RadarItem::nameCounter, 4);
+    // The web map's radar keeps its latitude and longitude as a marker.
+    QCOMPARE(document.webMapInfo.items.size(), 1);
+    auto *harbour = dynamic_cast<RadarItem *>(document.webMapInfo.items.first());
+    QVERIFY(harbour);
+    QCOMPARE(harbour->panoAnchor.imageX, 31.23816002562);
+    QCOMPARE(harbour->panoAnchor.imageY, 121.4737011);
+    QCOMPARE(harbour->rect().size(), QSizeF(0, 0));
+    QCOMPARE(harbour->pictureSize(), QSize(24, 24));
 
     // Key frames find their panoramas by path; an unknown path finds none.
     const QList<LxTour *> &tours = document.tourModel.records;
@@ -743,6 +804,13 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     QCOMPARE(reopened.panoModel.records.at(0)->items.at(1)->panoAnchor.yaw, 123.457);
     // The window rectangle starts where the window is.
     QCOMPARE(reopened.popWndModel.popWindowAt(1)->rect(), QRectF(100, 50.5, 500, 350));
+    // A radar's anchor keeps 14 digits, its yaw six; its empty press path
+    // is written empty again.
+    const auto *harbour = static_cast<const RadarItem *>(reopened.webMapInfo.items.first());
+    QCOMPARE(harbour->panoAnchor.imageX, 31.23816002562);
+    const auto *lookout = static_cast<const RadarItem *>(reopened.mapModel.records.at(0)->items.first());
+    QCOMPARE(lookout->panoAnchor.yaw, 45.6789);
+    QVERIFY(readAll(savedPath).contains("press=\"\" over=\"resource/image/gone.png\""));
 
     // Saving the reopened project gives the same file again.
     const QString againPath = copy.path(QStringLiteral("again.lx"));

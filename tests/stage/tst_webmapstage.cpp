@@ -4,6 +4,8 @@
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
+#include "properties/propertydockwidget.h"
+#include "properties/qfilepickerctrl.h"
 #include "stage/itemfactory.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -14,11 +16,15 @@
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/radaritem.h"
+#include "widgets/radarprowidget.h"
+#include "widgets/radarprowidgetform.h"
 
 #include <QGraphicsProxyWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -43,6 +49,7 @@ private slots:
     void markerAddedWithToolMakesItsItem();
     void viewPushesReachTheItem();
     void hotspotToolAddsAHotspotMarker();
+    void radarMarkerCarriesItsPictures();
     void openingAProjectStartsNoWebEngine();
 
 private:
@@ -378,6 +385,63 @@ void TestWebMapStage::viewPushesReachTheItem()
     QCOMPARE(item->initLatLng.latitude, 12.5);
     QCOMPARE(item->initLatLng.longitude, 45.25);
     QCOMPARE(item->zoomLevel, 11);
+}
+
+void TestWebMapStage::radarMarkerCarriesItsPictures()
+{
+    QTemporaryDir resources;
+    QTemporaryDir project;
+    QVERIFY(TestSupport::installDefaultPictures(resources.path()));
+    document()->filePath = project.filePath(QStringLiteral("museum.lx"));
+    RadarItem::nameCounter = 1;
+    PropertyDockWidget dock;
+    dock.setDocument(document());
+    GMapItem *item = placeWebMapItem();
+    openWebMap(item);
+
+    chooseTool(WidgetType::Radar);
+    m_page->pushMarkerAdded(WidgetType::Radar, QStringLiteral("3,31.2,121.5,40,60|"));
+    auto *radar = dynamic_cast<RadarItem *>(document()->webMapInfo.items.last());
+    QVERIFY(radar);
+    QCOMPARE(radar->name, QStringLiteral("Radar1"));
+    QCOMPARE(radar->markerId, 3);
+    QCOMPARE(radar->pos(), QPointF(40, 60));
+    QCOMPARE(radar->panoAnchor.imageX, 31.2);
+    QCOMPARE(radar->panoAnchor.imageY, 121.5);
+    QVERIFY(radar->rect().isEmpty());
+    QVERIFY(!radar->resizable);
+    // Its defaults went into this project, and its panel shows it.
+    QVERIFY(QFileInfo::exists(project.filePath(QStringLiteral("resource/image/radar_normal.png"))));
+    auto *panel = static_cast<RadarProwidget *>(dock.panel(RadarItem::Type));
+    QCOMPARE(dock.shownPanel(), panel);
+    QCOMPARE(panel->boundRadar(), radar);
+
+    // Deleting it hides marker 3; undoing shows it again.
+    m_page->clearScripts();
+    QTest::keyClick(viewport(), Qt::Key_Delete);
+    QVERIFY(!document()->webMapInfo.items.contains(radar));
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("deleteMarkerById")),
+             QStringList{QStringLiteral("deleteMarkerById(3)")});
+    m_stage->undoGroup.activeStack()->undo();
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("RecoverMarkerById")),
+             QStringList{QStringLiteral("RecoverMarkerById(3)")});
+
+    // A new normal picture keeps the marker's size and reaches the page with
+    // the other two, as absolute file addresses.
+    const QString picked = TestSupport::writePicture(project.filePath(QStringLiteral("pick/flag.png")), QSize(20, 30),
+                                                     Qt::blue);
+    panel->setItems({radar});
+    m_page->clearScripts();
+    panel->form()->pNormalFilePickerCtrl->setFilePath(picked);
+    emit panel->form()->pNormalFilePickerCtrl->filePathChanged();
+    QVERIFY(radar->rect().isEmpty());
+    QCOMPARE(radar->pictureSize(), QSize(20, 30));
+    const QString folder = QUrl::fromLocalFile(project.path()).toString(QUrl::FullyEncoded);
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("setImagesById")),
+             QStringList{QStringLiteral("setImagesById(3, \"%1/resource/image/flag.png\", "
+                                        "\"%1/resource/image/radar_press.png\", "
+                                        "\"%1/resource/image/radar_over.png\", 20, 30)")
+                             .arg(folder)});
 }
 
 void TestWebMapStage::openingAProjectStartsNoWebEngine()

@@ -1,0 +1,79 @@
+#include "widgets/radaritem.h"
+
+#include "widgets/radarprowidget.h"
+
+#include <QObject>
+
+#include <utility>
+
+int RadarItem::nameCounter = 1;
+
+RadarItem::RadarItem(QGraphicsItem *parent)
+    : StatePictureItem(QStringLiteral("radar"), parent)
+{
+    setRect(0, 0, 40, 40);
+    name = QObject::tr("Radar");
+}
+
+RadarItem::RadarItem(const RadarItem &other)
+    : StatePictureItem(other)
+    , WebMapMarker(other)
+    , panel(other.panel)
+    , bgColor(other.bgColor)
+    , scanAreaColor(other.scanAreaColor)
+    , startAngle(other.startAngle)
+    , spanAngle(other.spanAngle)
+    , radius(other.radius)
+    , scanAreaAlpha(other.scanAreaAlpha)
+    , bgColorCheck(other.bgColorCheck)
+    , bgImageCheck(other.bgImageCheck)
+    , linkScene(other.linkScene)
+    , viewYaw(other.viewYaw)
+    , hint(other.hint)
+{
+    resizable = other.resizable;
+    panoAnchor.imageX = other.panoAnchor.imageX;
+    panoAnchor.imageY = other.panoAnchor.imageY;
+}
+
+RadarItem::~RadarItem()
+{
+    if (panel)
+        panel->forgetRadar(this);
+}
+
+int RadarItem::type() const
+{
+    return Type;
+}
+
+QGraphicsItem *RadarItem::createAt(QPointF centre)
+{
+    WidgetItem *radar = clone();
+    radar->setCenter(centre);
+    radar->name = nextDefaultName();
+    return radar;
+}
+
+WidgetItem *RadarItem::clone()
+{
+    return new RadarItem(*this);
+}
+
+void RadarItem::setCenter(QPointF centre)
+{
+    placeCentredOn(centre);
+    if (panel)
+        panel->setItems({this});
+}
+
+void RadarItem::importDefaultPictures(const QString &projectFolder)
+{
+    StatePictureItem::importDefaultPictures(projectFolder);
+    std::swap(pressImage, overImage);
+}
+
+QString RadarItem::nextDefaultName()
+{
+    return QStringLiteral("Radar") + QString::number(nameCounter++);
+}
