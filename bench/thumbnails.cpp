@@ -14,14 +14,14 @@
 #include "document/lxpanoinfo.h"
 #include "widgets/thumbnailitem.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QStringList>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,42 +30,12 @@
 
 namespace {
 
-// Soft colour waves with a checker, different for every index, so that the
-// encoder has detail to keep.
-QImage testImage(int width, int height, int index)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<uint32_t *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const double u = double(x) / width;
-            const double v = double(y) / height;
-            const int checker = ((x / 64 + y / 64 + index) % 2) ? 20 : -20;
-            const auto channel = [checker](double base) {
-                return uint32_t(std::clamp(int(base) + checker, 0, 255));
-            };
-            const uint32_t r = channel(128 + 90 * std::sin(6.2831853 * (3 * u + v + 0.1 * index)));
-            const uint32_t g = channel(128 + 90 * std::sin(6.2831853 * (2 * v - u) + index));
-            const uint32_t b = channel(128 + 90 * std::cos(6.2831853 * (5 * u * v) + 2.0));
-            line[x] = 0xFF000000u | r << 16 | g << 8 | b;
-        }
-    }
-    return image;
-}
-
-long peakMemoryKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 int writeImages(const QString &folder, int count, QSize size)
 {
     QDir().mkpath(folder);
     for (int i = 0; i < count; ++i) {
         const QString path = QDir(folder).filePath(QStringLiteral("pano%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
-        if (!testImage(size.width(), size.height(), i).save(path, "JPEG", 90)) {
+        if (!testPanorama(size.width(), size.height(), i).save(path, "JPEG", 90)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
@@ -131,13 +101,11 @@ int main(int argc, char **argv)
 
     const QStringList args = app.arguments();
     const auto value = [&args](const char *option, const QString &fallback) {
-        const int at = int(args.indexOf(QLatin1String(option)));
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+        return optionValue(args, option, fallback);
     };
     if (args.contains(QStringLiteral("--write"))) {
-        const QStringList size = value("--size", QStringLiteral("8192x4096")).split(QLatin1Char('x'));
-        const QSize dimensions(size.value(0).toInt(), size.value(1).toInt());
-        return writeImages(value("--write", QString()), value("--count", QStringLiteral("20")).toInt(), dimensions);
+        return writeImages(value("--write", QString()), value("--count", QStringLiteral("20")).toInt(),
+                           sizeOption(args, QSize(8192, 4096)));
     }
     if (args.contains(QStringLiteral("--mode")) && args.size() >= 4)
         return run(value("--mode", QString()), args.last());

@@ -12,17 +12,6 @@
 
 #include <memory>
 
-namespace {
-
-// A stored path made absolute; an empty one stays empty rather than naming
-// the project folder.
-QString pathFrom(const ProjectSerializer &serializer, QStringView stored)
-{
-    return stored.isEmpty() ? QString() : serializer.absolutePath(stored.toString());
-}
-
-} // namespace
-
 void ButtonElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlStreamWriter &writer)
 {
     // Only a button item has the fields below; another item of the button's
@@ -48,9 +37,7 @@ void ButtonElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlS
         return serializer.relativePath(button.absolutePicturePath(path));
     };
     writer.writeStartElement(QStringLiteral("image"));
-    writer.writeAttribute(QStringLiteral("normal"), stored(button.normalImage));
-    writer.writeAttribute(QStringLiteral("press"), stored(button.pressImage));
-    writer.writeAttribute(QStringLiteral("over"), stored(button.overImage));
+    WidgetForms::writeStatePictures(serializer, writer, button);
     writer.writeAttribute(QStringLiteral("toggle_normal"), stored(button.toggleNormalImage));
     writer.writeAttribute(QStringLiteral("toggle_press"), stored(button.togglePressImage));
     writer.writeAttribute(QStringLiteral("toggle_over"), stored(button.toggleOverImage));
@@ -84,12 +71,10 @@ WidgetItem *ButtonElement::read(ProjectSerializer &serializer, QXmlStreamReader 
             WidgetForms::readStageBounds(child, *button, WidgetForms::RectOrigin::AtZero);
         } else if (reader.name() == u"image") {
             hasImages = true;
-            button->setNormalImage(pathFrom(serializer, child.value(QLatin1String("normal"))));
-            button->pressImage = pathFrom(serializer, child.value(QLatin1String("press")));
-            button->overImage = pathFrom(serializer, child.value(QLatin1String("over")));
-            const QString toggleNormal = pathFrom(serializer, child.value(QLatin1String("toggle_normal")));
-            const QString togglePress = pathFrom(serializer, child.value(QLatin1String("toggle_press")));
-            const QString toggleOver = pathFrom(serializer, child.value(QLatin1String("toggle_over")));
+            WidgetForms::readStatePictures(serializer, child, *button);
+            const QString toggleNormal = WidgetForms::readPath(serializer, child, QStringLiteral("toggle_normal"));
+            const QString togglePress = WidgetForms::readPath(serializer, child, QStringLiteral("toggle_press"));
+            const QString toggleOver = WidgetForms::readPath(serializer, child, QStringLiteral("toggle_over"));
             if (!toggleNormal.isEmpty())
                 button->toggleNormalImage = toggleNormal;
             if (!togglePress.isEmpty())

@@ -3,9 +3,11 @@
 #include "projectfile/buttonelement.h"
 #include "projectfile/comboxelement.h"
 #include "projectfile/flashelement.h"
+#include "projectfile/customhotspotelement.h"
 #include "projectfile/gmapelement.h"
 #include "projectfile/imageelement.h"
 #include "projectfile/mapelement.h"
+#include "projectfile/hotspotelement.h"
 #include "projectfile/popwindowelement.h"
 #include "projectfile/textareaelement.h"
 #include "projectfile/thumbnailelement.h"
@@ -16,6 +18,8 @@
 #include "widgets/gmapitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -34,6 +38,9 @@ const WidgetElementKind kinds[] = {
     {QLatin1String("TextArea"), TextAreaItem::Type, &TextAreaElement::write, &TextAreaElement::read},
     {QLatin1String("Combox"), ComboxItem::Type, &ComboxElement::write, &ComboxElement::read},
     {QLatin1String("Button"), ButtonItem::Type, &ButtonElement::write, &ButtonElement::read},
+    {QLatin1String("Hotspot"), HotspotItem::Type, &HotspotElement::write, &HotspotElement::read},
+    {QLatin1String("CustomHotspot"), PolyHotspotItem::Type, &CustomHotspotElement::write,
+     &CustomHotspotElement::read},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "projectfile/projectserializer.h"
 #include "projectfile/valuetext.h"
 #include "stage/widgetitem.h"
+#include "widgets/statepictureitem.h"
 
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
@@ -114,9 +115,32 @@ void WidgetForms::readHint(const ProjectSerializer &serializer,
     hint.text = attributes.value(QLatin1String("Str")).toString();
     hint.color = colorFromText(attributes.value(QLatin1String("FontColor")).toString());
     hint.font = fontFromText(attributes.value(QLatin1String("FontStyle")).toString());
-    // No stored picture stays none, rather than naming the project folder.
-    const QString stored = attributes.value(pathAttribute).toString();
-    hint.imagePath = stored.isEmpty() ? QString() : serializer.absolutePath(stored);
+    hint.imagePath = readPath(serializer, attributes, pathAttribute);
+}
+
+QString WidgetForms::readPath(const ProjectSerializer &serializer, const QXmlStreamAttributes &attributes,
+                              const QString &name)
+{
+    const QString stored = attributes.value(name).toString();
+    return stored.isEmpty() ? QString() : serializer.absolutePath(stored);
+}
+
+void WidgetForms::writeStatePictures(const ProjectSerializer &serializer, QXmlStreamWriter &writer,
+                                     const StatePictureItem &item)
+{
+    // Paths kept relative to the item's project are made absolute first.
+    const auto stored = [&](const QString &path) { return serializer.relativePath(item.absolutePicturePath(path)); };
+    writer.writeAttribute(QStringLiteral("normal"), stored(item.normalImage));
+    writer.writeAttribute(QStringLiteral("press"), stored(item.pressImage));
+    writer.writeAttribute(QStringLiteral("over"), stored(item.overImage));
+}
+
+void WidgetForms::readStatePictures(const ProjectSerializer &serializer, const QXmlStreamAttributes &attributes,
+                                    StatePictureItem &item)
+{
+    item.setNormalImage(readPath(serializer, attributes, QStringLiteral("normal")));
+    item.pressImage = readPath(serializer, attributes, QStringLiteral("press"));
+    item.overImage = readPath(serializer, attributes, QStringLiteral("over"));
 }
 
 void WidgetForms::writeConstantAttributes(QXmlStreamWriter &writer)

@@ -1,6 +1,6 @@
 // The stored forms that the elements of several widget kinds share: the
 // "bounds" child in its stage and anchored forms, the hover hint child and
-// the constant attributes.
+// the state pictures and the constant attributes.
 #pragma once
 
 #include <QColor>
@@ -10,6 +10,7 @@
 class ProjectSerializer;
 class QXmlStreamAttributes;
 class QXmlStreamWriter;
+class StatePictureItem;
 class WidgetItem;
 
 class WidgetForms
@@ -65,6 +66,18 @@ public:
     static void readHint(const ProjectSerializer &serializer,
                          const QXmlStreamAttributes &attributes, const QString &pathAttribute,
                          Hint &hint);
+
+    // A stored file path made absolute; an empty one stays empty rather than
+    // naming the project folder.
+    static QString readPath(const ProjectSerializer &serializer, const QXmlStreamAttributes &attributes,
+                            const QString &name);
+    // "normal", "press" and "over" onto the current "image" element, relative
+    // to the project being written; kinds add their own pictures after.
+    static void writeStatePictures(const ProjectSerializer &serializer, QXmlStreamWriter &writer,
+                                   const StatePictureItem &item);
+    // The same three from an "image" element's attributes.
+    static void readStatePictures(const ProjectSerializer &serializer, const QXmlStreamAttributes &attributes,
+                                  StatePictureItem &item);
 
     // "ZOrder" empty and "isInitShow" "false", which nothing reads back.
     static void writeConstantAttributes(QXmlStreamWriter &writer);

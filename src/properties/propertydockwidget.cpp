@@ -10,6 +10,8 @@
 #include "widgets/comboxprowidget.h"
 #include "widgets/flashprowidget.h"
 #include "widgets/gmapprowidget.h"
+#include "widgets/hotspotprowidget.h"
+#include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/lxfullscreengroup.h"
 #include "widgets/lximageprowidget.h"
 #include "widgets/lxprogressbarprowidget.h"
@@ -116,6 +118,8 @@ const PanelRow panelRows[] = {
      &fillWithMap<LxMapProWidget>},
     {PropertyDockWidget::TourSubject, 6, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
      &fillWithTour<LxTourProWidget>},
+    {WidgetType::typeId(WidgetType::Hotspot), 4, 5, &createPanel<HotspotProWidget>, &passDocument<HotspotProWidget>,
+     &fillWithItems<HotspotProWidget>},
     {WidgetType::typeId(WidgetType::Flash), 7, 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
      &fillWithItems<FlashProWidget>},
     {WidgetType::typeId(WidgetType::Video), 8, 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
@@ -126,6 +130,8 @@ const PanelRow panelRows[] = {
      &fillWithItems<GMapProWidget>},
     {WidgetType::typeId(WidgetType::Thumbnail), 11, takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
      &fillWithItems<ThumbnailProWidget>},
+    {WidgetType::typeId(WidgetType::PolygonHotspot), 16, 10, &createPanel<LxCustomHotspotProwidget>,
+     &passDocument<LxCustomHotspotProwidget>, &fillWithItems<LxCustomHotspotProwidget>},
     {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
     {WidgetType::typeId(WidgetType::LoadingBar), 15, 9, &createPanel<LxProgressBarProWidget>,

@@ -7,6 +7,8 @@
 #include "widgets/imageitem.h"
 #include "widgets/gmapitem.h"
 #include "widgets/mapitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -39,6 +41,8 @@ const Row rows[] = {
     {WidgetType::Image, &makeKind<ImageItem>},
     {WidgetType::ComboBox, &makeKind<ComboxItem>},
     {WidgetType::Button, &makeKind<ButtonItem>},
+    {WidgetType::Hotspot, &makeKind<HotspotItem>},
+    {WidgetType::PolygonHotspot, &makeKind<PolyHotspotItem>},
 };
 
 QHash<int, ItemFactory::Maker> &overrides()

@@ -20,10 +20,13 @@
 #include "widgets/cplacebarcmd.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
+#include "widgets/hotspotitem.h"
 #include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
 
@@ -800,9 +803,7 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
     if (!made)
         return;
-    // A new button brings its default pictures into its own project.
-    if (auto *button = dynamic_cast<ButtonItem *>(made.get()))
-        button->importDefaultPictures(document->projectFolder());
+    importDefaultPictures(made.get());
     // Pop-up windows never sit on a viewer.
     if (currentTool != WidgetType::PopupWindow)
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
@@ -813,6 +814,17 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
         if (!generateThumbnails(strip))
             return;
+    }
+    if (auto *polygon = dynamic_cast<PolyHotspotItem *>(made.get())) {
+        // Drawn on the panorama only, and with fewer than three points it
+        // would be invisible, yet saved.
+        if (state != LxDocument::PanoramaItems || polygonPoints.size() < 3)
+            return;
+        QPolygonF drawn;
+        for (const QPointF &point : std::as_const(polygonPoints))
+            drawn << container->mapFromScene(point);
+        polygon->setRect(QRectF(QPointF(), drawn.boundingRect().size()));
+        polygon->setPolygon(drawn);
     }
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);
@@ -911,9 +923,19 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
         document->popWndModel.makeNameFree(item->name);
         return;
     }
-    // Hint pictures are named after their buttons, so a button takes a
-    // name no item of the project has.
-    if (item->type() == ButtonItem::Type && !item->name.isEmpty()) {
+    // Hint pictures are named after their items, so a button or a hotspot
+    // takes a name no other item of the project has, by its kind's counter.
+    struct NamedKind {
+        int type;
+        QString (*nextName)();
+    };
+    static const NamedKind namedKinds[] = {
+        {ButtonItem::Type, &ButtonItem::nextDefaultName},
+        {HotspotItem::Type, &HotspotItem::nextDefaultName},
+    };
+    const auto kind = std::find_if(std::cbegin(namedKinds), std::cend(namedKinds),
+                                   [&](const NamedKind &row) { return row.type == item->type(); });
+    if (kind != std::cend(namedKinds) && !item->name.isEmpty()) {
         const QVector<WidgetItem *> items = document->itemsWithActions();
         auto taken = [&](const QString &name) {
             return std::any_of(items.cbegin(), items.cend(), [&](const WidgetItem *other) {
@@ -921,8 +943,15 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
             });
         };
         while (taken(item->name))
-            item->name = ButtonItem::nextDefaultName();
+            item->name = kind->nextName();
     }
+}
+
+void LxScene::importDefaultPictures(WidgetItem *item) const
+{
+    // The defaults go into the project the item is made for.
+    if (auto *pictured = dynamic_cast<StatePictureItem *>(item))
+        pictured->importDefaultPictures(document->projectFolder());
 }
 
 void LxScene::copySelectedItem()
@@ -1528,13 +1557,16 @@ void LxScene::createMarkerItem(int tool, const QString &record)
     auto *marker = dynamic_cast<WebMapMarker *>(made.get());
     if (!marker)
         return;
+    importDefaultPictures(made.get());
     marker->markerId = parsed->index;
     made->panoAnchor.imageX = parsed->latitude;
     made->panoAnchor.imageY = parsed->longitude;
     made->setRect(0, 0, 0, 0);
     made->resizable = false;
-    document->pushCommand(new CCreateCmd(webMapProxy, made.get(), &document->webMapInfo.items,
-                                         QPointF(parsed->x, parsed->y), true));
+    auto *command = new CCreateCmd(webMapProxy, made.get(), &document->webMapInfo.items,
+                                   QPointF(parsed->x, parsed->y), true);
+    giveWindowFreeName(command->item);
+    document->pushCommand(command);
 }
 
 void LxScene::webMapViewChanged(GLatLng centre, int zoom)

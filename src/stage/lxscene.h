@@ -215,8 +215,11 @@ private:
     // Swaps a selected bar for the buttons it shows.
     void selectMembersOfSelectedBar();
     // Renames a new pop-up window while the document has one of its name,
-    // and a new button while any item of the document has its name.
+    // and a new button or hotspot while another item of the project has its
+    // name.
     void giveWindowFreeName(WidgetItem *item) const;
+    // Brings the default pictures of a new item's kind into the project.
+    void importDefaultPictures(WidgetItem *item) const;
     // The widget items on the stage, gathered before any of them changes.
     QList<WidgetItem *> widgetItems() const;
     void placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,

@@ -21,6 +21,11 @@ const QGraphicsItem::GraphicsItemFlags editingFlags =
     QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable
     | QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
 
+bool isPolygonHotspot(const QGraphicsItem &item)
+{
+    return item.type() == WidgetType::typeId(WidgetType::PolygonHotspot);
+}
+
 // Moves closer than this are rounding noise, not a drag.
 constexpr double moveTolerance = 1e-12;
 
@@ -106,7 +111,7 @@ void WidgetItem::setEditable(bool on)
     }
     deleteGrips();
     const GraphicsItemFlags editing = ItemIsMovable | ItemIsSelectable | ItemIsFocusable;
-    if ((flags() & editing) == editing)
+    if ((flags() & editing) == editing || isPolygonHotspot(*this))
         setFlags(flags() & ~editing);
 }
 
@@ -137,7 +142,9 @@ void WidgetItem::deleteGrips()
 
 void WidgetItem::setEditingFlags()
 {
-    setFlags(editingFlags);
+    // A polygon hotspot lies where the viewer puts it over its vertices: it
+    // is only ever selected, never dragged.
+    setFlags(isPolygonHotspot(*this) ? ItemIsSelectable : editingFlags);
 }
 
 void WidgetItem::dragMoveEvent(QGraphicsSceneDragDropEvent *event)

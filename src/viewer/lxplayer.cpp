@@ -7,6 +7,7 @@
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "viewer/tickclock.h"
+#include "widgets/polyhotspotitem.h"
 
 #include <QCursor>
 #include <QFile>
@@ -542,8 +543,14 @@ void LxPlayer::placeItems()
     const QVector<WidgetItem *> &items = m_pPanoInfo->items;
     for (int i = 0; i < items.size(); ++i) {
         WidgetItem *item = items.at(i);
-        if (!item || item->type() == WidgetType::typeId(WidgetType::PolygonHotspot))
-            continue;   // polygons place themselves through mapPolygonToScreen
+        if (!item)
+            continue;
+        // Polygons are placed over their vertices, unscaled.
+        if (auto *polygon = dynamic_cast<PolyHotspotItem *>(item)) {
+            polygon->placeOnScreen(mapPolygonToScreen(polygon->yawPitchPolygon, polygon->imagePolygon),
+                                   QSizeF(viewWidth(), viewHeight()));
+            continue;
+        }
         const int x = m_pPlayer->itemScreenX(i);
         const int y = m_pPlayer->itemScreenY(i);
         const QRectF rect = item->rect();

@@ -1,11 +1,10 @@
 #include "widgets/buttonprowidget.h"
 
-#include "app/uiservices.h"
 #include "document/lxdocument.h"
-#include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/hint.h"
 #include "properties/lxactwidget.h"
+#include "properties/panelform.h"
 #include "properties/propertyresources.h"
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
@@ -13,42 +12,12 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-namespace {
-
-const char fieldStyle[] = "background-color: rgb(200, 200, 200);";
-
-template <class Control>
-Control *place(QWidget *parent, const char *objectName, const QRect &geometry)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1String(objectName));
-    control->setGeometry(geometry);
-    return control;
-}
-
-QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
-{
-    auto *caption = place<QLabel>(parent, objectName, geometry);
-    caption->setText(text);
-    return caption;
-}
-
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-} // namespace
 
 ButtonProWidget::ButtonProWidget(QWidget *parent)
     : QScrollArea(parent)
@@ -106,6 +75,8 @@ ButtonProWidget::~ButtonProWidget()
 
 void ButtonProWidget::buildForm()
 {
+    using PanelForm::label;
+    using PanelForm::place;
     setObjectName(QStringLiteral("ButtonProWidget"));
     setWindowTitle(tr("Form"));
     resize(263, 630);
@@ -174,7 +145,7 @@ void ButtonProWidget::buildForm()
              pNormalFilePickerCtrl, pOverFilePickerCtrl, pClickFilePickerCtrl, pTipsTextLineEdit,
              pToggleNormalFilePickerCtrl, pToggleOverFilePickerCtrl, pToggleClickFilePickerCtrl,
              pTipsSelectTextLineEdit})
-        field->setStyleSheet(QLatin1String(fieldStyle));
+        field->setStyleSheet(QLatin1String(PanelForm::fieldStyle));
     setWidget(central);
 }
 
@@ -204,10 +175,10 @@ void ButtonProWidget::setItems(QList<QGraphicsItem *> items)
     const QSignalBlocker blockWidget(widget->m_pButtonGroup);
     const QSignalBlocker blockStyle(pButtonTyleComboBox);
     pNameLineEdit->setText(button->name);
-    pWidthLineEdit->setText(numberText(button->rect().width()));
-    pHeightLineEdit->setText(numberText(button->rect().height()));
-    pXLineEdit->setText(numberText(button->pos().x()));
-    pYLineEdit->setText(numberText(button->pos().y()));
+    pWidthLineEdit->setText(PanelForm::numberText(button->rect().width()));
+    pHeightLineEdit->setText(PanelForm::numberText(button->rect().height()));
+    pXLineEdit->setText(PanelForm::numberText(button->pos().x()));
+    pYLineEdit->setText(PanelForm::numberText(button->pos().y()));
     pNormalFilePickerCtrl->setFilePath(button->normalImage);
     pOverFilePickerCtrl->setFilePath(button->overImage);
     pClickFilePickerCtrl->setFilePath(button->pressImage);
@@ -259,27 +230,8 @@ void ButtonProWidget::editingFinished()
 QString ButtonProWidget::importPicked(QFilePickerCtrl *picker, const QString &oldPath)
 {
     ButtonItem *button = boundButton();
-    QString picked = picker->filePath();
     const QString folder = m_document ? m_document->projectFolder() : button->projectFolder;
-    if (!picked.isEmpty() && QDir::isRelativePath(picked) && !folder.isEmpty())
-        picked = QDir(folder).filePath(picked);
-    if (picked.isEmpty() || !QFileInfo(picked).isFile()) {
-        const QSignalBlocker blocker(picker);
-        picker->setFilePath(oldPath);
-        return QString();
-    }
-    QImageReader reader(picked);
-    if (!reader.canRead() || !reader.size().isValid()) {
-        UiServices::instance().warning(this, tr("Warning"),
-                                       tr("The picture cannot be read:\n%1").arg(QDir::toNativeSeparators(picked)));
-        const QSignalBlocker blocker(picker);
-        picker->setFilePath(oldPath);
-        return QString();
-    }
-    const QString imported = folder.isEmpty() ? QString() : ProjectFolder(folder).importImageFile(picked);
-    const QSignalBlocker blocker(picker);
-    picker->setFilePath(imported.isEmpty() ? oldPath : imported);
-    return imported;
+    return PanelForm::importPickedPicture(picker, folder, oldPath, this);
 }
 
 void ButtonProWidget::normalFilePathChanged()
@@ -294,10 +246,7 @@ void ButtonProWidget::normalFilePathChanged()
         button->projectFolder = m_document->projectFolder();
     button->setNormalImage(path);
     // The button takes the picture's size around its centre.
-    const QSizeF size = button->shownPicture().size();
-    const QRectF old(button->pos(), button->rect().size());
-    button->setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));
-    button->setRect(QRectF(button->rect().topLeft(), size));
+    button->fitToPicture();
     button->update();
 }
 

@@ -109,7 +109,7 @@ QVector<ButtonItem *> LxFullScreenBar::makeButtons(QPointF centre, const QString
     const int step = int(prototype->rect().width() + buttonGap);
     const ProjectFolder project(projectFolder);
     auto picture = [&](const QString &file) {
-        return project.importImageFile(ButtonItem::resourcePicture(file));
+        return project.importImageFile(StatePictureItem::resourcePicture(QStringLiteral("button"), file));
     };
     auto setIfBrought = [](QString &field, const QString &path) {
         if (!path.isEmpty())

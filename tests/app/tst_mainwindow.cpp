@@ -1,3 +1,4 @@
+#include "actions/jsstringliteral.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
@@ -11,11 +12,14 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
+#include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "fakewebmappage.h"
 #include "fakewidgetitem.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "properties/qfilepickerctrl.h"
+#include "properties/sliderctrl.h"
 #include "properties/stageprowidget.h"
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
@@ -28,8 +32,13 @@
 #include "viewer/lxplayer.h"
 #include "widgets/buttonitem.h"
 #include "widgets/buttonprowidget.h"
+#include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
 #include "widgets/gmapprowidget.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/hotspotprowidget.h"
+#include "widgets/lxcustomhotspotprowidget.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
 #include "viewer/timelinewidget.h"
@@ -45,8 +54,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -176,6 +187,8 @@ private slots:
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
     void buttonEditedInTheDock();
+    void hotspotsEditedInTheDock();
+    void webMapHotspotPicturesReachTheMap();
 
 private:
     std::unique_ptr<QTemporaryDir> m_work;
@@ -1218,6 +1231,156 @@ void TestMainWindow::buttonEditedInTheDock()
     QCOMPARE(hintPicture.absolutePath(), projectFolder + QStringLiteral("/resource/image"));
     QVERIFY(hintPicture.exists());
     QVERIFY(!QFileInfo::exists(projectFolder + QStringLiteral("/resource/a%1'_hint.png")));
+}
+
+void TestMainWindow::hotspotsEditedInTheDock()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *child = m_window->currentMdiChild();
+    LxDocument *document = child->document();
+    LxScene *scene = child->scene();
+    LxView *view = child->view();
+    LxPanoInfo *hall = document->panoModel.records.first();
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    const auto at = [&](QPointF viewerPoint) { return view->mapFromScene(scene->panoProxy->mapToScene(viewerPoint)); };
+    view->centerOn(scene->panoProxy->mapToScene(150, 120));
+    QButtonGroup *tools = m_window->toolBoxDock()->findChild<QButtonGroup *>();
+    PropertyDockWidget *dock = m_window->propertyDock();
+
+    tools->button(WidgetType::Hotspot)->click();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({100, 100}));
+    QCOMPARE(hall->items.size(), 1);
+    auto *hotspot = dynamic_cast<HotspotItem *>(hall->items.first());
+    QVERIFY(hotspot);
+    auto *panel = qobject_cast<HotspotProWidget *>(dock->panel(HotspotItem::Type));
+    QVERIFY(panel);
+    QCOMPARE(dock->shownPanel(), panel);
+    QCOMPARE(panel->boundHotspot(), hotspot);
+
+    // X and Y place the corner; the centre follows.
+    TestSupport::typeAndEnter(panel->pXLineEdit, QStringLiteral("100"));
+    TestSupport::typeAndEnter(panel->pYLineEdit, QStringLiteral("40"));
+    QCOMPARE(hotspot->center, QPointF(140, 80));
+    TestSupport::typeAndEnter(panel->pXLineEdit, QStringLiteral("60"));
+    TestSupport::typeAndEnter(panel->pYLineEdit, QStringLiteral("60"));
+    QCOMPARE(hotspot->center, QPointF(100, 100));
+
+    // A 120 x 40 picture is copied into the project; the hotspot takes its
+    // size around its centre.
+    const QString wide = TestSupport::writePicture(m_work->filePath(QStringLiteral("wide.png")), {120, 40}, Qt::blue);
+    m_ui->fileAnswers = {wide};
+    QTest::mouseClick(panel->pNormalFilePickerCtrl->findChild<QPushButton *>(), Qt::LeftButton);
+    QCOMPARE(hotspot->rect().size(), QSizeF(120, 40));
+    QCOMPARE(QRectF(hotspot->pos(), hotspot->rect().size()).center(), QPointF(100, 100));
+    const QString projectFolder = QFileInfo(path).absolutePath();
+    QCOMPARE(hotspot->absolutePicturePath(hotspot->normalImage), projectFolder + QStringLiteral("/resource/image/wide.png"));
+
+    // A file that is no picture is refused with a warning; nothing changes.
+    const QString bad = m_work->filePath(QStringLiteral("bad.png"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    const QString before = hotspot->normalImage;
+    m_ui->fileAnswers = {bad};
+    QTest::mouseClick(panel->pNormalFilePickerCtrl->findChild<QPushButton *>(), Qt::LeftButton);
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(m_ui->messages().first().icon, QMessageBox::Warning);
+    QCOMPARE(hotspot->normalImage, before);
+    QCOMPARE(hotspot->rect().size(), QSizeF(120, 40));
+
+    // The hint picture stays in the project's picture folder whatever the
+    // hotspot is named.
+    hotspot->name = QStringLiteral("../a%1'");
+    QTimer::singleShot(0, this, [] {
+        auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (editor)
+            editor->accept();
+    });
+    QTest::mouseClick(panel->mHintSet, Qt::LeftButton);
+    const QFileInfo hintPicture(hotspot->hint.imagePath);
+    QCOMPARE(hintPicture.absolutePath(), projectFolder + QStringLiteral("/resource/image"));
+    QVERIFY(hintPicture.exists());
+
+    // A polygon drawn beside it and then clicked shows its own panel; an
+    // opacity of 33 fills it at alpha 84.
+    tools->button(WidgetType::PolygonHotspot)->click();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({200, 150}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({300, 150}));
+    TestSupport::doubleClickAt(view->viewport(), at({250, 220}));
+    QCOMPARE(hall->items.size(), 2);
+    auto *polygon = dynamic_cast<PolyHotspotItem *>(hall->items.last());
+    QVERIFY(polygon);
+    scene->clearSelection();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({250, 175}));
+    QVERIFY(polygon->isSelected());
+    auto *polygonPanel = qobject_cast<LxCustomHotspotProwidget *>(dock->panel(PolyHotspotItem::Type));
+    QVERIFY(polygonPanel);
+    QCOMPARE(dock->shownPanel(), polygonPanel);
+    QCOMPARE(polygonPanel->boundPolygon(), polygon);
+    QVERIFY(!polygonPanel->pXLineEdit->isEnabled());
+    polygonPanel->pNormalAlphaSliderCtrl->slider()->setFocus();
+    polygonPanel->pNormalAlphaSliderCtrl->slider()->setValue(32);
+    QTest::keyClick(polygonPanel->pNormalAlphaSliderCtrl->slider(), Qt::Key_Right);
+    QCOMPARE(polygon->normalAlpha, 33);
+    QCOMPARE(polygon->normalColor.alpha(), 84);
+}
+
+void TestMainWindow::webMapHotspotPicturesReachTheMap()
+{
+    // The default pictures come from a Resources folder of the test's own.
+    UserPreferences *preferences = UserPreferences::instance();
+    const auto restoreResources = qScopeGuard([preferences, saved = preferences->Resources] {
+        preferences->Resources = saved;
+    });
+    QVERIFY(TestSupport::installDefaultPictures(m_work->filePath(QStringLiteral("Resources"))));
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *child = m_window->currentMdiChild();
+    LxDocument *document = child->document();
+    LxView *view = child->view();
+    auto *page = new FakeWebMapPage;
+    child->scene()->webMap->setPage(page);
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QButtonGroup *tools = m_window->toolBoxDock()->findChild<QButtonGroup *>();
+    tools->button(WidgetType::WebMap)->click();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(child->scene()->stageFrame->sceneBoundingRect().center()));
+    GMapItem *map = document->gmapItem();
+    QVERIFY(map);
+    TestSupport::doubleClickAt(view->viewport(), view->mapFromScene(map->sceneBoundingRect().center()));
+    page->finishLoading(true);
+    QCOMPARE(document->editState, int(LxDocument::WebMap));
+
+    tools->button(WidgetType::Hotspot)->click();
+    page->pushMarkerAdded(WidgetType::Hotspot, QStringLiteral("3,31.2,121.5,40,60|"));
+    auto *hotspot = dynamic_cast<HotspotItem *>(document->webMapInfo.items.last());
+    QVERIFY(hotspot);
+    auto *panel = qobject_cast<HotspotProWidget *>(m_window->propertyDock()->panel(HotspotItem::Type));
+    QVERIFY(panel);
+    QCOMPARE(panel->boundHotspot(), hotspot);
+
+    // A marker keeps its empty rect; the map gets the pictures as absolute
+    // file addresses and the new picture's size.
+    page->clearScripts();
+    const QString tall = TestSupport::writePicture(m_work->filePath(QStringLiteral("tall.png")), {24, 32}, Qt::red);
+    m_ui->fileAnswers = {tall};
+    QTest::mouseClick(panel->pNormalFilePickerCtrl->findChild<QPushButton *>(), Qt::LeftButton);
+    QCOMPARE(hotspot->rect(), QRectF());
+    const QString projectFolder = QFileInfo(path).absolutePath();
+    const auto address = [&](const QString &picture) {
+        const QString absolute = QDir(projectFolder).filePath(QDir::fromNativeSeparators(picture));
+        return jsStringLiteral(QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded));
+    };
+    QCOMPARE(hotspot->absolutePicturePath(hotspot->normalImage), projectFolder + QStringLiteral("/resource/image/tall.png"));
+    for (const QString &picture : {hotspot->overImage, hotspot->pressImage})
+        QVERIFY(QFileInfo::exists(hotspot->absolutePicturePath(picture)));
+    QCOMPARE(page->scriptsStartingWith(QStringLiteral("setImagesById")),
+             QStringList{QStringLiteral("setImagesById(3, %1, %2, %3, 24, 32)")
+                             .arg(address(hotspot->normalImage), address(hotspot->overImage),
+                                  address(hotspot->pressImage))});
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -80,18 +80,20 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
     return found;
 }
 
-bool installButtonPictures(const QString &resourcesFolder)
+bool installDefaultPictures(const QString &resourcesFolder)
 {
-    const QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR "/button"));
-    const QDir target(resourcesFolder + QStringLiteral("/button"));
-    if (!target.mkpath(QStringLiteral(".")))
-        return false;
-    const QStringList pictures = source.entryList({QStringLiteral("*.png")});
-    if (pictures.isEmpty())
-        return false;
-    for (const QString &name : pictures) {
-        if (!QFile::copy(source.filePath(name), target.filePath(name)))
+    for (const QString kind : {QStringLiteral("button"), QStringLiteral("hotspot")}) {
+        const QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR) + QLatin1Char('/') + kind);
+        const QDir target(resourcesFolder + QLatin1Char('/') + kind);
+        if (!target.mkpath(QStringLiteral(".")))
             return false;
+        const QStringList pictures = source.entryList({QStringLiteral("*.png")});
+        if (pictures.isEmpty())
+            return false;
+        for (const QString &name : pictures) {
+            if (!QFile::copy(source.filePath(name), target.filePath(name)))
+                return false;
+        }
     }
     UserPreferences::instance()->Resources = resourcesFolder;
     return true;
@@ -118,6 +120,13 @@ void doubleClickRow(QAbstractItemView *view, int row)
     // A double-click follows a click, as it does under a real mouse.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void doubleClickAt(QWidget *widget, QPoint pos)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
 int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action)

@@ -33,10 +33,11 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // content's corner), on a transparent ground of the rect's size.
 QImage paintedContent(WidgetItem &item);
 
-// Copies the button pictures that ship beside the program into
-// <resourcesFolder>/button and makes that folder the preferences' Resources
-// folder; false when a picture could not be copied.
-bool installButtonPictures(const QString &resourcesFolder);
+// Copies the default button and hotspot pictures that ship beside the
+// program into <resourcesFolder>/button and /hotspot and makes that folder
+// the preferences' Resources folder; false when a picture could not be
+// copied.
+bool installDefaultPictures(const QString &resourcesFolder);
 
 // Clicks the button, which opens its menu, and clicks the menu's entry of
 // that text, as the author would; false when there was no such entry.
@@ -48,6 +49,10 @@ void typeAndEnter(QLineEdit *edit, const QString &text);
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
+
+// Double-clicks the widget at pos with the left button as a real mouse does:
+// press, release, double-click, release.
+void doubleClickAt(QWidget *widget, QPoint pos);
 
 // Runs action, and each work in turn on the next modal dialog that comes up
 // while it runs (progress dialogs aside), once that dialog shows; each work

@@ -63,7 +63,7 @@ void TestButtonElement::initTestCase()
     TestSupport::isolateConfiguration();
     // The pictures that ship beside the program, in a Resources folder of
     // the test's own.
-    QVERIFY(TestSupport::installButtonPictures(m_resources.path()));
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
 }
 
 void TestButtonElement::toggleButtonRoundTrips()

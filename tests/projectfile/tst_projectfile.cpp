@@ -22,8 +22,11 @@
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmapitem.h"
+#include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/mapitem.h"
+#include "widgets/polyhotspotitem.h"
+#include "projectfile/customhotspotelement.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -195,6 +198,38 @@ void describeItems(const QVector<WidgetItem *> &items, const QString &indent, QS
                                    colorToText(hint->color), fontToText(hint->font), hint->imagePath);
             }
         }
+        if (const auto *hotspot = dynamic_cast<const HotspotItem *>(item)) {
+            const WidgetForms::Hint &hint = hotspot->hint;
+            lines << indent
+                    + QStringLiteral("  hotspot at %1,%2 yaw %3 pitch %4 pictures %5|%6|%7")
+                          .arg(QString::number(hotspot->panoAnchor.imageX, 'g', 14),
+                               QString::number(hotspot->panoAnchor.imageY, 'g', 14),
+                               number(hotspot->panoAnchor.yaw), number(hotspot->panoAnchor.pitch),
+                               hotspot->absolutePicturePath(hotspot->normalImage),
+                               hotspot->absolutePicturePath(hotspot->pressImage),
+                               hotspot->absolutePicturePath(hotspot->overImage));
+            lines << indent
+                    + QStringLiteral("  hint %1 %2 %3 %4 %5")
+                          .arg(number(hint.displayTime), number(hint.triggerTime), hint.text,
+                               colorToText(hint.color), hint.imagePath);
+        }
+        if (const auto *polygon = dynamic_cast<const PolyHotspotItem *>(item)) {
+            lines << indent
+                    + QStringLiteral("  polygon at %1,%2 yaw %3 pitch %4 fills %5 %6 %7 %8 %9 %10")
+                          .arg(QString::number(polygon->panoAnchor.imageX, 'g', 14),
+                               QString::number(polygon->panoAnchor.imageY, 'g', 14),
+                               number(polygon->panoAnchor.yaw), number(polygon->panoAnchor.pitch),
+                               colorToText(polygon->normalColor), colorToText(polygon->overColor),
+                               colorToText(polygon->clickColor))
+                          .arg(polygon->normalAlpha)
+                          .arg(polygon->overAlpha)
+                          .arg(polygon->clickAlpha);
+            lines << indent + QStringLiteral("  vertices ")
+                    + CustomHotspotElement::imagePointsText(polygon->imagePolygon) + QLatin1Char(' ')
+                    + CustomHotspotElement::yawPitchText(polygon->yawPitchPolygon);
+            lines << indent + QStringLiteral("  hint ") + polygon->hint.text + QLatin1Char(' ')
+                    + polygon->hint.imagePath;
+        }
         if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
             lines << indent
                     + QStringLiteral("  window %1 %2 alpha %3 anchor %4 hide %5")
@@ -354,6 +389,10 @@ private slots:
 
     void fixtureOpens();
     void fixtureSavesAndReopensEqual();
+    void hotspotsRoundTrip();
+    void hotspotWithoutPicturesTakesTheDefaults();
+    void pointListsRead_data();
+    void pointListsRead();
     void emptyDocumentSavesItsSections();
     void savingIntoAnotherFolderKeepsFilesReachable();
     void projectRelativePaths_data();
@@ -421,9 +460,8 @@ void TestProjectFile::fixtureOpens()
     QVERIFY(document.alphaDisplay);
     QCOMPARE(document.stageColor, QColor(10, 20, 30, 150));
     QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage.png"));
-    // Items of kinds this version cannot read are named, once each, in file order.
-    QCOMPARE(document.unreadItemKinds,
-             QStringList({QStringLiteral("Hotspot")}));
+    // Every kind in the fixture is read.
+    QVERIFY(document.unreadItemKinds.isEmpty());
 
     QCOMPARE(document.publishSettings.ProjectName, QStringLiteral("museum"));
     QCOMPARE(document.publishSettings.outputPath,
@@ -446,9 +484,9 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(hall.yaw, 12.345678f);
     QCOMPARE(hall.pitch, -10.0f);
     QCOMPARE(hall.minFov, 20.0f);
-    // A hotspot (no stored form yet), a Flash movie and a window.
-    QCOMPARE(hall.items.size(), 1);
-    auto *intro = dynamic_cast<FlashItem *>(hall.items.first());
+    // A hotspot, a Flash movie and a window, which went to the list.
+    QCOMPARE(hall.items.size(), 2);
+    auto *intro = dynamic_cast<FlashItem *>(hall.items.at(1));
     QVERIFY(intro);
     QCOMPARE(intro->name, QStringLiteral("Intro"));
     QCOMPARE(intro->filePath, copy.path(QStringLiteral("resource/video/intro.swf")));
@@ -463,6 +501,16 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(intro->rect().size(), QSizeF(120, 90));
     QCOMPARE(intro->actionModel.rowCount(), 2);
     QCOMPARE(FlashItem::nameCounter, 2);
+    const auto *toGarden = dynamic_cast<const HotspotItem *>(hall.items.first());
+    QVERIFY(toGarden);
+    QCOMPARE(toGarden->name, QStringLiteral("ToGarden"));
+    QCOMPARE(toGarden->panoAnchor.imageX, 1024.5);
+    QCOMPARE(toGarden->panoAnchor.imageY, 512.25);
+    QCOMPARE(toGarden->panoAnchor.yaw, 10.0);
+    QCOMPARE(toGarden->panoAnchor.pitch, -5.0);
+    QCOMPARE(toGarden->rect().size(), QSizeF(80, 80));
+    QCOMPARE(toGarden->actionModel.actions().size(), 2);
+    QCOMPARE(HotspotItem::nameCounter, 9);
 
     // A "Fov" child with only the initial field sets the others to 0.
     const LxPanoInfo &garden = *panos.at(1);
@@ -699,7 +747,7 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     // comes back as 12.3457.
     QCOMPARE(reopened.panoModel.records.at(0)->yaw, 12.3457f);
     // So does the yaw of a Flash movie: 123.456789 comes back as 123.457.
-    QCOMPARE(reopened.panoModel.records.at(0)->items.first()->panoAnchor.yaw, 123.457);
+    QCOMPARE(reopened.panoModel.records.at(0)->items.at(1)->panoAnchor.yaw, 123.457);
     // The window rectangle starts where the window is.
     QCOMPARE(reopened.popWndModel.popWindowAt(1)->rect(), QRectF(100, 50.5, 500, 350));
 
@@ -707,6 +755,125 @@ void TestProjectFile::fixtureSavesAndReopensEqual()
     const QString againPath = copy.path(QStringLiteral("again.lx"));
     QVERIFY(ProjectSerializer(&reopened).save(againPath));
     QCOMPARE(readAll(againPath), readAll(savedPath));
+}
+
+void TestProjectFile::hotspotsRoundTrip()
+{
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("Spots.lx")));
+    auto *pano = new LxPanoInfo;
+    pano->name = QStringLiteral("Hall");
+    pano->path = dir.filePath(QStringLiteral("pano/hall.jpg"));
+    document.panoModel.appendPano(pano);
+
+    auto *onPano = new HotspotItem;
+    onPano->name = QStringLiteral("Door");
+    onPano->panoAnchor = {640.125, 320.5, 12.5, -3.25};
+    onPano->normalImage = dir.filePath(QStringLiteral("resource/image/door.png"));
+    onPano->overImage = QStringLiteral("resource/image/door_over.png"); // relative to the project
+    onPano->projectFolder = dir.path();
+    onPano->pressImage.clear(); // none
+    onPano->hint.text = QStringLiteral("Open <the> door");
+    onPano->hint.imagePath = dir.filePath(QStringLiteral("resource/image/Door_hint.png"));
+    onPano->actionModel.addAction(LxActionFactory::create(QStringLiteral("LeftScene")).release());
+    pano->items.append(onPano);
+
+    auto *polygon = new PolyHotspotItem;
+    polygon->name = QStringLiteral("Pond");
+    polygon->panoAnchor = {700, 410, 12.5, -3.25};
+    polygon->setRect(0, 0, 100, 70);
+    polygon->normalAlpha = 30;
+    polygon->overAlpha = 60;
+    polygon->clickAlpha = 100;
+    polygon->normalColor = QColor(10, 20, 30, 5); // the stored alpha gives way to the percent
+    polygon->imagePolygon = {{512, 300}, {-5, 10}, {560, 380}};
+    polygon->yawPitchPolygon = {{12.5, -3.25}, {40, 10}, {20.75, 0.5}};
+    pano->items.append(polygon);
+
+    auto *marker = new HotspotItem;
+    marker->name = QStringLiteral("Tower");
+    marker->panoAnchor.imageX = 31.238160025620022;
+    marker->panoAnchor.imageY = 121.50063514709473;
+    marker->setRect(0, 0, 0, 0);
+    document.webMapInfo.items.append(marker);
+    HotspotItem::nameCounter = 4;
+
+    QVERIFY(ProjectSerializer(&document).save(document.filePath));
+    const QString text = QString::fromUtf8(readAll(document.filePath));
+    QVERIFY(text.contains(QStringLiteral("X=\"31.23816002562\" Y=\"121.50063514709\" W=\"0\" H=\"0\"")));
+    QVERIFY(text.contains(QStringLiteral("normal=\"resource/image/door.png\" press=\"\" over=\"resource/image/door_over.png\"")));
+
+    QVERIFY(text.contains(QStringLiteral("Polygon=\"512-300,-5-10,560-380,\" PolygonYawPitch=\"12.5_-3.25,40_10,20.75_0.5,\"")));
+    // The percents set the fills' opacities.
+    polygon->normalColor.setAlpha(76);
+    polygon->overColor.setAlpha(153);
+    polygon->clickColor.setAlpha(255);
+
+    HotspotItem::nameCounter = 1;
+    LxDocument reopened(document.filePath);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    QCOMPARE(describe(reopened), describe(document));
+    QCOMPARE(HotspotItem::nameCounter, 4);
+    const auto *readMarker = static_cast<const HotspotItem *>(reopened.webMapInfo.items.first());
+    QCOMPARE(readMarker->panoAnchor.imageX, 31.23816002562);
+    QVERIFY(readMarker->rect().isEmpty());
+    const auto *readDoor = static_cast<const HotspotItem *>(reopened.panoModel.records.first()->items.first());
+    // An empty stored picture stays empty rather than naming the folder.
+    QVERIFY(readDoor->pressImage.isEmpty());
+    const auto *readPond = static_cast<const PolyHotspotItem *>(reopened.panoModel.records.first()->items.at(1));
+    QCOMPARE(readPond->fillBrush.color(), QColor(10, 20, 30, 76));
+    QCOMPARE(readPond->flags(), QGraphicsItem::GraphicsItemFlags(QGraphicsItem::ItemIsSelectable));
+    QVERIFY(!readPond->resizable);
+}
+
+void TestProjectFile::pointListsRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<QPointF>>("imagePoints");
+    QTest::addColumn<QVector<QPointF>>("yawPitch");
+
+    using Points = QVector<QPointF>;
+    QTest::newRow("empty") << QString() << Points{} << Points{};
+    QTest::newRow("signs") << QStringLiteral("-5-10,7--3,") << Points{{-5, 10}, {7, -3}} << Points{{0, 0}, {0, 0}};
+    QTest::newRow("one number, one character") << QStringLiteral("12,5,") << Points{{12, 0}} << Points{{12, 0}};
+    QTest::newRow("fractions") << QStringLiteral("12.5_-3.25,") << Points{{0, 0}} << Points{{12.5, -3.25}};
+    QTest::newRow("odd separators") << QStringLiteral(",,--,__,-,1e+06-2,a-b_c,")
+                                    << Points{{0, 0}, {0, 0}, {0, 2}, {0, 0}}
+                                    << Points{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+}
+
+void TestProjectFile::pointListsRead()
+{
+    QFETCH(QString, text);
+    QFETCH(QVector<QPointF>, imagePoints);
+    QFETCH(QVector<QPointF>, yawPitch);
+    QCOMPARE(CustomHotspotElement::imagePointsFrom(text), imagePoints);
+    QCOMPARE(CustomHotspotElement::yawPitchFrom(text), yawPitch);
+}
+
+void TestProjectFile::hotspotWithoutPicturesTakesTheDefaults()
+{
+    // The museum's "ToGarden" stores no pictures: the defaults are brought
+    // into the folder of the file read, and an opened project keeps its own.
+    UserPreferences *preferences = UserPreferences::instance();
+    const QString savedResources = preferences->Resources;
+    QTemporaryDir resources;
+    const bool installed = TestSupport::installDefaultPictures(resources.path());
+    ProjectCopy copy;
+    LxDocument document(copy.filePath);
+    const bool opened = document.open();
+    preferences->Resources = savedResources;
+    QVERIFY(installed);
+    QVERIFY(opened);
+
+    const auto *toGarden = static_cast<const HotspotItem *>(document.panoModel.records.first()->items.first());
+    const QString normal = toGarden->absolutePicturePath(toGarden->normalImage);
+    QCOMPARE(QFileInfo(normal).absolutePath(), copy.path(QStringLiteral("resource/image")));
+    QVERIFY(QFileInfo::exists(normal));
+    QVERIFY(!toGarden->shownPicture().isNull());
+    QVERIFY(QFileInfo::exists(toGarden->absolutePicturePath(toGarden->overImage)));
+    QVERIFY(QFileInfo::exists(toGarden->absolutePicturePath(toGarden->pressImage)));
 }
 
 void TestProjectFile::emptyDocumentSavesItsSections()

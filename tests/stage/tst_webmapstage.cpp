@@ -13,6 +13,7 @@
 #include "testsupport.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
+#include "widgets/hotspotitem.h"
 
 #include <QGraphicsProxyWidget>
 #include <QProgressDialog>
@@ -41,6 +42,7 @@ private slots:
     void markerAddedWithToolMakesItsItem_data();
     void markerAddedWithToolMakesItsItem();
     void viewPushesReachTheItem();
+    void hotspotToolAddsAHotspotMarker();
     void openingAProjectStartsNoWebEngine();
 
 private:
@@ -325,6 +327,47 @@ void TestWebMapStage::markerAddedWithToolMakesItsItem()
     // Other tools add no marker item.
     m_page->pushMarkerAdded(WidgetType::Button, QStringLiteral("3,1,2,3,4|"));
     QCOMPARE(document()->webMapInfo.items.size(), 4);
+}
+
+void TestWebMapStage::hotspotToolAddsAHotspotMarker()
+{
+    // A hotspot deleted from a panorama touches no marker.
+    chooseTool(WidgetType::Hotspot);
+    scene()->createItem(scene()->panoProxy->mapToScene(200, 150));
+    QCOMPARE(document()->currentPano->items.size(), 1);
+    QVERIFY(document()->currentPano->items.first()->isSelected());
+    m_page->clearScripts();
+    QTest::keyClick(viewport(), Qt::Key_Delete);
+    QVERIFY(document()->currentPano->items.isEmpty());
+    QVERIFY(m_page->scriptsStartingWith(QStringLiteral("deleteMarkerById")).isEmpty());
+
+    GMapItem *item = placeWebMapItem();
+    openWebMap(item);
+    m_page->clearScripts();
+    chooseTool(WidgetType::Hotspot);
+    // A record without its fifth field makes nothing.
+    m_page->pushMarkerAdded(WidgetType::Hotspot, QStringLiteral("3,31.2,121.5,40|"));
+    QCOMPARE(document()->webMapInfo.items.size(), 3);
+    m_page->pushMarkerAdded(WidgetType::Hotspot, QStringLiteral("3,31.2,121.5,40,60|"));
+    QCOMPARE(document()->webMapInfo.items.size(), 4);
+    auto *hotspot = dynamic_cast<HotspotItem *>(document()->webMapInfo.items.last());
+    QVERIFY(hotspot);
+    QCOMPARE(hotspot->markerId, 3);
+    QCOMPARE(hotspot->panoAnchor.imageX, 31.2);
+    QCOMPARE(hotspot->panoAnchor.imageY, 121.5);
+    QCOMPARE(hotspot->pos(), QPointF(40, 60));
+    QCOMPARE(hotspot->rect(), QRectF());
+    QVERIFY(!hotspot->resizable);
+    QVERIFY(!m_page->scriptsStartingWith(QStringLiteral("deleteMarkerById")).size());
+
+    QVERIFY(hotspot->isSelected());
+    QTest::keyClick(viewport(), Qt::Key_Delete);
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("deleteMarkerById")),
+             QStringList{QStringLiteral("deleteMarkerById(3)")});
+    m_stage->undoGroup.activeStack()->undo();
+    QCOMPARE(document()->webMapInfo.items.last(), hotspot);
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("RecoverMarkerById")),
+             QStringList{QStringLiteral("RecoverMarkerById(3)")});
 }
 
 void TestWebMapStage::viewPushesReachTheItem()

@@ -50,7 +50,7 @@ void TestButtonItem::initTestCase()
     TestSupport::isolateConfiguration();
     // The pictures that ship beside the program, in a Resources folder of
     // the test's own.
-    QVERIFY(TestSupport::installButtonPictures(m_resources.path()));
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
 }
 
 void TestButtonItem::init()

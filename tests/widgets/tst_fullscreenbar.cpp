@@ -48,7 +48,7 @@ void TestFullScreenBar::initTestCase()
     TestSupport::isolateConfiguration();
     // The pictures that ship beside the program, in a Resources folder of
     // the test's own.
-    QVERIFY(TestSupport::installButtonPictures(m_resources.path()));
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
 }
 
 void TestFullScreenBar::init()

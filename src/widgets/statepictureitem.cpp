@@ -1,0 +1,117 @@
+#include "widgets/statepictureitem.h"
+
+#include "document/projectfolder.h"
+#include "document/userpreferences.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+StatePictureItem::StatePictureItem(const QString &kind, QGraphicsItem *parent)
+    : WidgetItem(parent)
+    , kind(kind)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+StatePictureItem::StatePictureItem(const StatePictureItem &other)
+    : WidgetItem(other)
+    , normalImage(other.normalImage)
+    , pressImage(other.pressImage)
+    , overImage(other.overImage)
+    , projectFolder(other.projectFolder)
+    , kind(other.kind)
+{
+    setCursor(Qt::PointingHandCursor);
+    picture = QPixmap(absolutePicturePath(normalImage));
+}
+
+void StatePictureItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (picture.isNull())
+        return;
+    const int x = int((rect().width() - picture.width()) * 0.5);
+    const int y = int((rect().height() - picture.height()) * 0.5);
+    painter->drawPixmap(x, y, picture);
+}
+
+void StatePictureItem::setNormalImage(const QString &path)
+{
+    normalImage = path;
+    if (path.isEmpty())
+        return;
+    picture = QPixmap(absolutePicturePath(path));
+}
+
+void StatePictureItem::importDefaultPictures(const QString &folder)
+{
+    projectFolder = folder;
+    const ProjectFolder project(folder);
+    const auto import = [&](const char *state) {
+        return project.importImageFile(resourcePicture(kind, kind + QLatin1Char('_') + QLatin1String(state)
+                                                                 + QStringLiteral(".png")));
+    };
+    const QString normal = import("normal");
+    const QString press = import("press");
+    const QString over = import("over");
+    if (!normal.isEmpty())
+        setNormalImage(normal);
+    if (!press.isEmpty())
+        pressImage = press;
+    if (!over.isEmpty())
+        overImage = over;
+    update();
+}
+
+void StatePictureItem::fitToPicture()
+{
+    const QSizeF size = picture.size();
+    const QRectF old(pos(), rect().size());
+    setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));
+    setRect(QRectF(rect().topLeft(), size));
+}
+
+QString StatePictureItem::resourcePicture(const QString &kind, const QString &fileName)
+{
+    return UserPreferences::instance()->Resources + QDir::separator() + kind + QDir::separator() + fileName;
+}
+
+QString StatePictureItem::absolutePicturePath(const QString &path) const
+{
+    if (path.isEmpty() || QFileInfo(path).isAbsolute() || projectFolder.isEmpty())
+        return path;
+    return QDir(projectFolder).filePath(QDir::fromNativeSeparators(path));
+}
+
+void StatePictureItem::showState(const QString &path)
+{
+    if (path.isNull())
+        return;
+    picture = path.isEmpty() ? QPixmap() : QPixmap(absolutePicturePath(path));
+    update();
+}
+
+void StatePictureItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    WidgetItem::hoverEnterEvent(event);
+    showState(overImage);
+}
+
+void StatePictureItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    QGraphicsRectItem::hoverLeaveEvent(event);
+    showState(normalImage);
+}
+
+void StatePictureItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    WidgetItem::mousePressEvent(event);
+    showState(pressImage);
+}
+
+void StatePictureItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    WidgetItem::mouseReleaseEvent(event);
+    showState(overImage);
+}

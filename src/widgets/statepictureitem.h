@@ -1,0 +1,58 @@
+// A widget item drawn as one of three pictures: the normal picture, the over
+// picture while hovered and after a click, and the press picture while held.
+// Buttons and image hotspots are such items; each kind keeps its default
+// pictures in its own folder of the Resources folder.
+#pragma once
+
+#include "stage/widgetitem.h"
+
+#include <QPixmap>
+#include <QString>
+
+class StatePictureItem : public WidgetItem
+{
+public:
+    void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Stores the path and shows its picture; an empty path keeps the picture
+    // shown. Requests no repaint.
+    void setNormalImage(const QString &path);
+    // Copies the kind's three default state pictures from the Resources
+    // folder into the project folder and takes them. A picture that cannot
+    // be brought in leaves its field as it was.
+    void importDefaultPictures(const QString &projectFolder);
+    // Takes the size of the picture shown, keeping the item's centre.
+    void fitToPicture();
+    // The picture drawn now (null while none).
+    const QPixmap &shownPicture() const { return picture; }
+    // A picture path made absolute against the project folder.
+    QString absolutePicturePath(const QString &path) const;
+
+    // Where the Resources folder keeps a kind's pictures, with the file.
+    static QString resourcePicture(const QString &kind, const QString &fileName);
+
+    // Paths are absolute or relative to the project folder.
+    QString normalImage;
+    QString pressImage;
+    QString overImage;
+    // The folder relative picture paths count from: the project's.
+    QString projectFolder;
+
+protected:
+    // kind names the folder of the default pictures and starts their names
+    // ("button" for button_normal.png).
+    StatePictureItem(const QString &kind, QGraphicsItem *parent);
+    StatePictureItem(const StatePictureItem &other);
+
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    // Shows the state's picture; a path never assigned changes nothing.
+    void showState(const QString &path);
+
+    QString kind;
+    QPixmap picture;
+};
