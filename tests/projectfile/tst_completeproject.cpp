@@ -83,6 +83,8 @@ QMap<QString, QStringList> containersOfKinds()
         {QStringLiteral("Flash"), {skin, window, panorama}},
         {QStringLiteral("Video"), {skin, window, panorama}},
         {QStringLiteral("PopWindow"), {skin}},
+        {QStringLiteral("Hotspot"), {panorama, map, webMap}},
+        {QStringLiteral("CustomHotspot"), {panorama}},
     };
 }
 

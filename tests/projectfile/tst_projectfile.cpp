@@ -1214,6 +1214,19 @@ void TestProjectFile::damagedElements_data()
                 "<bounds W=\"-1\" H=\"1e10\" Alpha=\"1000\"/></PopWindow>")
         << QStringList{"  item 65551  pos 0,0 size -1x0",
                        "    window ../../outside/bg.png 0,0,0,0 alpha 1000 anchor 0 hide 0"};
+    const auto panorama = [](const QByteArray &items) {
+        return "<PanoramaSet><Panorama Name=\"P\"><WidgetSet>" + items + "</WidgetSet></Panorama></PanoramaSet>";
+    };
+    QTest::newRow("Hotspot")
+        << panorama("<Hotspot Index=\"x\"><bounds X=\"1e308\" Y=\"-2e7\" W=\"1e39\" H=\"nan\" "
+                    "Yaw=\"inf\" Pitch=\"-1e400\"/><image normal=\"../../outside/h.png\" "
+                    "press=\"/etc/hosts\" over=\"\"/></Hotspot>")
+        << QStringList();
+    QTest::newRow("CustomHotspot")
+        << panorama("<CustomHotspot><bounds W=\"-1e8\"/><image normalAlpha=\"2147483647\" "
+                    "clickAlpha=\"-5\" Polygon=\"1e400-5,99999999999-2,-5-10,\" "
+                    "PolygonYawPitch=\"nan_inf,1e39_2,\"/></CustomHotspot>")
+        << QStringList();
     // An infinite real in an action would be written back as "inf", which
     // no published tour can read.
     QTest::newRow("actions")
