@@ -85,6 +85,7 @@ QMap<QString, QStringList> containersOfKinds()
         {QStringLiteral("PopWindow"), {skin}},
         {QStringLiteral("Hotspot"), {panorama, map, webMap}},
         {QStringLiteral("CustomHotspot"), {panorama}},
+        {QStringLiteral("Radar"), {map, webMap}},
     };
 }
 
