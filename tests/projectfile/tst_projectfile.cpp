@@ -1251,7 +1251,7 @@ void TestProjectFile::damagedElements()
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tours/museum/Damaged.lx"));
-    QVERIFY(writeAll(path, project(sections)));
+    QVERIFY(TestSupport::writeFile(path, project(sections)));
     LxDocument document(path);
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
