@@ -127,7 +127,8 @@ void PolyHotspotItem::placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF
 
 int PolyHotspotItem::alphaOf(int percent)
 {
-    return percent * 255 / 100;
+    // A hand-edited file may hold any percent; the product must not overflow.
+    return int(std::clamp<qint64>(qint64(percent) * 255 / 100, 0, 255));
 }
 
 void PolyHotspotItem::showFill(QColor &colour, int percent)

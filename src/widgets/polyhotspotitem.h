@@ -48,7 +48,8 @@ public:
     // The vertices as drawn now, in the item's coordinates.
     const QPolygonF &shownPolygon() const { return shown; }
 
-    // The alpha of an opacity in percent: 50 gives 127, 100 gives 255.
+    // The alpha of an opacity in percent: 50 gives 127, 100 gives 255;
+    // held to 0..255.
     static int alphaOf(int percent);
     // Sets the colour's alpha from the percent and fills with it; repaints.
     void showFill(QColor &colour, int percent);
