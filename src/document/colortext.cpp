@@ -19,3 +19,12 @@ QColor colorFromText(const QString &text)
         channels[i] = qBound(0, parts.at(i).toInt(), 255);
     return QColor(channels[0], channels[1], channels[2], channels[3]);
 }
+
+QString colorToArgbText(const QColor &color)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(color.alpha())
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue());
+}

@@ -11,3 +11,7 @@ QString colorToText(const QColor &color);
 // a missing or non-numeric part gives 0 and a part outside 0..255 is clamped,
 // so the result is always a valid colour ("10,20,30" is alpha 0).
 QColor colorFromText(const QString &text);
+
+// The form the published Flash tour reads: "alpha,red,green,blue", for
+// example "150,255,255,255".
+QString colorToArgbText(const QColor &color);

@@ -1,0 +1,228 @@
+#include "publish/flashpublisher.h"
+
+#include "actions/lxactpopupwnd.h"
+#include "document/atomicwrite.h"
+#include "document/lxdocument.h"
+#include "document/lxtour.h"
+#include "document/sanitizedfilename.h"
+#include "document/userpreferences.h"
+#include "document/xmlsafetext.h"
+#include "publish/flashpage.h"
+#include "publish/outputfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString flashSeparator()
+{
+    return QString(QDir::separator());
+}
+
+QString flashFlag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+FlashPublisher::FlashPublisher(LxDocument *document)
+    : document(document)
+{
+}
+
+FlashPublisher::~FlashPublisher() = default;
+
+void FlashPublisher::anchorPosition(int x, int y, int anchor, int stageWidth, int stageHeight,
+                                    int *outX, int *outY)
+{
+    LxActPopupWnd::anchorOffset(x, y, anchor, stageWidth, stageHeight, outX, outY);
+}
+
+bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
+{
+    m_cancelled = false;
+    m_errorString.clear();
+    m_missingSources.clear();
+
+    flashFolder = publishOutputFolder(*document) + flashSeparator() + QStringLiteral("Flash");
+    const QString resourcesFolder = flashFolder + flashSeparator() + QStringLiteral("resources");
+    mapFolder = flashFolder + flashSeparator() + QStringLiteral("map");
+    if (!makeFolder(flashFolder) || !makeFolder(resourcesFolder) || !makeFolder(mapFolder))
+        return false;
+
+    const QString viewerFiles = UserPreferences::instance()->Resources + QLatin1Char('/');
+    copySource(viewerFiles + QStringLiteral("swfobject.js"), resourcesFolder, QStringLiteral("swfobject.js"));
+    // The movie lies beside the page, not in "resources".
+    copySource(viewerFiles + QStringLiteral("LxViewer.swf"), flashFolder, QStringLiteral("LxViewer.swf"));
+    if (!reached(progress, 10))
+        return false;
+
+    if (!writePage())
+        return false;
+    resourceFiles.clear();
+    return writeDescription(xmlPath, progress);
+}
+
+bool FlashPublisher::reached(QProgressDialog *progress, int value)
+{
+    if (!progress)
+        return true;
+    progress->setValue(value);
+    if (progress->wasCanceled())
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+bool FlashPublisher::fail(const QString &path, const QString &reason)
+{
+    m_errorString = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+bool FlashPublisher::makeFolder(const QString &path)
+{
+    const QFileInfo folder(path);
+    if (folder.isDir() && !folder.isSymLink())
+        return true;
+    if (!QDir().mkdir(path))
+        return fail(path, QStringLiteral("the folder could not be made"));
+    return true;
+}
+
+void FlashPublisher::copySource(const QString &source, const QString &folder, const QString &fileName)
+{
+    if (source.isEmpty() || fileName.isEmpty())
+        return;
+    if (!QFileInfo(source).isFile()) {
+        const QString missing = QDir::toNativeSeparators(source);
+        if (!m_missingSources.contains(missing))
+            m_missingSources << missing;
+        return;
+    }
+    // An existing copy is kept: two sources of one name share it.
+    QFile::copy(source, folder + flashSeparator() + fileName);
+}
+
+bool FlashPublisher::writePage()
+{
+    const QString resourcesFolder = flashFolder + flashSeparator() + QStringLiteral("resources");
+    QString backgroundName;
+    if (!document->backgroundImage.isEmpty()) {
+        backgroundName = sanitizedFileName(QFileInfo(document->backgroundImage).fileName());
+        copySource(projectFilePath(*document, document->backgroundImage), resourcesFolder, backgroundName);
+    }
+
+    const QString pageName =
+        QFileInfo(sanitizedFileName(document->publishSettings.ProjectName)).completeBaseName();
+    const QString pagePath = flashFolder + flashSeparator() + pageName + QStringLiteral(".html");
+    QString error;
+    if (!writeFileAtomically(pagePath, flashPage(*document, backgroundName).toUtf8(), &error))
+        return fail(pagePath, error);
+    return true;
+}
+
+bool FlashPublisher::writeDescription(const QString &xmlPath, QProgressDialog *progress)
+{
+    // Written through a temporary file that replaces the description only
+    // once Root is closed: a cancel or a failure leaves none.
+    const auto writeRoot = [this, progress](QIODevice &file) {
+        QXmlStreamWriter writer(&file);
+        writer.setAutoFormatting(true);
+        writer.writeStartElement(QStringLiteral("Root"));
+        writer.writeAttribute(QStringLiteral("xmlns:xsi"),
+                              QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+        writeSystem(&writer);
+        writeMainWindow(&writer);
+        if (!reached(progress, 20) || !writeSceneSet(&writer, progress) || !reached(progress, 40))
+            return false;
+        writeMapSet(&writer);
+        if (!reached(progress, 50))
+            return false;
+        writeGoogleMap(&writer);
+        writeTourSet(&writer);
+        writer.writeEndElement();
+        return !writer.hasError();
+    };
+    QString error;
+    if (writeFileAtomically(xmlPath, writeRoot, &error))
+        return true;
+    if (!m_cancelled)
+        fail(xmlPath, error);
+    return false;
+}
+
+void FlashPublisher::writeSystem(QXmlStreamWriter *writer)
+{
+    const PublishSettings &settings = document->publishSettings;
+    const QString name = sanitizedFileName(settings.ProjectName);
+    const QString resources = QStringLiteral("resources") + flashSeparator();
+
+    writer->writeStartElement(QStringLiteral("System"));
+    writer->writeTextElement(QStringLiteral("resFilePath"),
+                             resources + QStringLiteral("res_") + name + QStringLiteral(".zip"));
+    writer->writeTextElement(QStringLiteral("resZipPath"),
+                             QStringLiteral("resources_") + name + QStringLiteral(".zip"));
+
+    QString sound;
+    if (!settings.bgSound.isEmpty()) {
+        const QString soundName = sanitizedFileName(QFileInfo(settings.bgSound).fileName());
+        if (!flashFolder.isEmpty())
+            copySource(projectFilePath(*document, settings.bgSound), flashFolder + flashSeparator() + resources,
+                       soundName);
+        sound = resources + soundName;
+    }
+    writer->writeTextElement(QStringLiteral("bgSound"), xmlSafeText(sound));
+
+    const QList<LxTour *> &tours = document->tourModel.records;
+    const LxTour *firstTour = tours.isEmpty() ? nullptr : tours.first();
+    writer->writeTextElement(QStringLiteral("defaultMovie"), firstTour ? xmlSafeText(firstTour->name) : QString());
+
+    writer->writeTextElement(QStringLiteral("DoubleClickFullScreen"), flashFlag(settings.DoubleClickFullScreen));
+    writer->writeTextElement(QStringLiteral("isAddSceneNameToMenu"), flashFlag(settings.isAddSceneNameToMenu));
+    writer->writeTextElement(QStringLiteral("IsBGSoundLoop"), flashFlag(settings.IsBGSoundLoop));
+    writer->writeTextElement(QStringLiteral("isInitMoviePlaying"), flashFlag(settings.isInitMoviePlaying));
+    writer->writeTextElement(QStringLiteral("isInitFullScreen"), flashFlag(settings.isInitFullScreen));
+    writer->writeTextElement(QStringLiteral("IsLoadFirstScene"),
+                             settings.IsLoadFirstScene ? QStringLiteral("1") : QStringLiteral("0"));
+    writer->writeTextElement(QStringLiteral("isMainWindowFullScreen"), flashFlag(settings.isMainWindowFullScreen));
+    writer->writeTextElement(QStringLiteral("isWholeMapShow"), flashFlag(settings.isWholeMapShow));
+    writer->writeTextElement(QStringLiteral("sceneType"), settings.isPrePanoSize || settings.isSliceDisplay
+                                                              ? QStringLiteral("1")
+                                                              : QStringLiteral("0"));
+    writer->writeEndElement();
+}
+
+// The nodes below are written in full by their own writers as the tour's
+// parts are published; until then each is its element alone.
+
+void FlashPublisher::writeMainWindow(QXmlStreamWriter *writer)
+{
+    writer->writeEmptyElement(QStringLiteral("LxMainWindow"));
+}
+
+bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *progress)
+{
+    Q_UNUSED(progress)
+    writer->writeEmptyElement(QStringLiteral("SceneSet"));
+    return true;
+}
+
+void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
+{
+    writer->writeEmptyElement(QStringLiteral("MapSet"));
+}
+
+void FlashPublisher::writeGoogleMap(QXmlStreamWriter *writer)
+{
+    writer->writeEmptyElement(QStringLiteral("GoogleMap"));
+}
+
+void FlashPublisher::writeTourSet(QXmlStreamWriter *writer)
+{
+    writer->writeEmptyElement(QStringLiteral("TourSet"));
+}

@@ -1,0 +1,78 @@
+// Publishes one project as a Flash tour: the folders of the tour, the viewer
+// files, the page and the XML description that the viewer reads.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class LxDocument;
+class QProgressDialog;
+class QXmlStreamWriter;
+
+class FlashPublisher
+{
+public:
+    explicit FlashPublisher(LxDocument *document);
+    ~FlashPublisher();
+
+    FlashPublisher(const FlashPublisher &) = delete;
+    FlashPublisher &operator=(const FlashPublisher &) = delete;
+
+    // Fills the folder "Flash" of the output folder and writes the
+    // description to xmlPath, moving the dialog to 10, 20, 40 and 50 on the
+    // way. The description appears whole or not at all. False when the
+    // author cancelled (cancelled() tells) or something could not be
+    // written (errorString() names the file and the reason).
+    bool publish(const QString &xmlPath, QProgressDialog *progress);
+
+    bool cancelled() const { return m_cancelled; }
+    QString errorString() const { return m_errorString; }
+    // Files the tour names that could not be copied because their source is
+    // missing, in the order they were met.
+    QStringList missingSources() const { return m_missingSources; }
+
+    // The position (x, y), given from the stage's top-left corner, measured
+    // from one of the stage's nine anchor points instead. An anchor outside
+    // 0..8 writes neither output.
+    static void anchorPosition(int x, int y, int anchor, int stageWidth, int stageHeight,
+                               int *outX, int *outY);
+
+    // The nodes of the description, each one element with its children at
+    // the writer's position.
+    void writeSystem(QXmlStreamWriter *writer);
+    void writeMainWindow(QXmlStreamWriter *writer);
+    // False when the author cancelled between two scenes.
+    bool writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *progress);
+    void writeMapSet(QXmlStreamWriter *writer);
+    void writeGoogleMap(QXmlStreamWriter *writer);
+    void writeTourSet(QXmlStreamWriter *writer);
+
+    LxDocument *document;
+    // The zip packages to make after the run: the absolute path of each
+    // package, and the absolute paths of the copies it stores, in order.
+    QMap<QString, QVector<QString>> archives;
+    // The copies that go into the package of the node being written.
+    QVector<QString> sceneFiles;
+    // The copies of every other widget's media, for the resource package.
+    QVector<QString> resourceFiles;
+    QString mapFolder;
+    QString flashFolder;
+
+private:
+    // Moves the dialog on; false when the author cancelled.
+    bool reached(QProgressDialog *progress, int value);
+    bool fail(const QString &path, const QString &reason);
+    bool makeFolder(const QString &path);
+    // Copies source, resolved against the project's folder, into the folder
+    // under the file name given; a missing source is remembered, an existing
+    // copy is kept.
+    void copySource(const QString &source, const QString &folder, const QString &fileName);
+    bool writePage();
+    bool writeDescription(const QString &xmlPath, QProgressDialog *progress);
+
+    bool m_cancelled = false;
+    QString m_errorString;
+    QStringList m_missingSources;
+};

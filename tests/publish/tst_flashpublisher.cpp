@@ -1,0 +1,450 @@
+#include "document/lxdocument.h"
+#include "document/lxtour.h"
+#include "document/sanitizedfilename.h"
+#include "document/userpreferences.h"
+#include "publish/flashpage.h"
+#include "publish/flashpublisher.h"
+#include "testsupport.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The description read back: Root's attributes, the names of its children
+// and the System node's values in order.
+struct Description
+{
+    QXmlStreamAttributes rootAttributes;
+    QStringList children;
+    QList<QPair<QString, QString>> system;
+    QString error;
+};
+
+Description readDescription(const QString &path)
+{
+    Description description;
+    QXmlStreamReader reader(readAll(path));
+    // The namespace declaration counts as the attribute it is written as.
+    reader.setNamespaceProcessing(false);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Root")) {
+        description.error = QStringLiteral("no Root");
+        return description;
+    }
+    description.rootAttributes = reader.attributes();
+    while (reader.readNextStartElement()) {
+        description.children << reader.name().toString();
+        if (reader.name() != QLatin1String("System")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        while (reader.readNextStartElement()) {
+            const QString name = reader.name().toString();
+            description.system << qMakePair(name, reader.readElementText());
+        }
+    }
+    if (reader.hasError())
+        description.error = reader.errorString();
+    return description;
+}
+
+QString systemValue(const Description &description, const QString &name)
+{
+    for (const auto &value : description.system) {
+        if (value.first == name)
+            return value.second;
+    }
+    return QStringLiteral("<missing>");
+}
+
+// Every file and folder below the folder, relative to it.
+QStringList entriesBelow(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
+
+// The value of one addVariable line of the page's script, read as the
+// script's string literal.
+QString pageVariable(const QString &page, const QString &name)
+{
+    const QRegularExpression line(QStringLiteral("so\\.addVariable\\(\"%1\", (\"[^\r\n]*\")\\);\r\n")
+                                      .arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch match = line.match(page);
+    if (!match.hasMatch())
+        return QStringLiteral("<missing>");
+    const QJsonDocument parsed =
+        QJsonDocument::fromJson(QByteArray("[") + match.captured(1).toUtf8() + QByteArray("]"));
+    return parsed.isArray() ? parsed.array().at(0).toString() : QStringLiteral("<unparsable>");
+}
+
+// A project folder with a document in it, the viewer files in a resources
+// folder of their own, and the output folder beside them.
+class PublishCase
+{
+public:
+    explicit PublishCase(const QString &projectFile = QString())
+    {
+        QDir(root.path()).mkpath(QStringLiteral("project"));
+        QDir(root.path()).mkpath(QStringLiteral("viewer"));
+        const QString viewer = root.filePath(QStringLiteral("viewer"));
+        TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie");
+        TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader");
+        UserPreferences::instance()->Resources = viewer;
+
+        const QString path = root.filePath(QStringLiteral("project/tour.lx"));
+        if (!projectFile.isEmpty())
+            TestSupport::writeFile(path, readAll(projectFile));
+        document = std::make_unique<LxDocument>(path);
+        if (!projectFile.isEmpty())
+            opened = document->open();
+        document->publishSettings.ProjectName = QStringLiteral("Demo");
+        document->publishSettings.outputPath = root.filePath(QStringLiteral("out"));
+        QDir().mkpath(output());
+    }
+
+    QString output() const { return root.filePath(QStringLiteral("out")); }
+    QString flash(const QString &relative = QString()) const
+    {
+        return output() + QStringLiteral("/Flash") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    }
+    QString descriptionPath() const { return flash(QStringLiteral("resources/bindata.lx")); }
+    QString project(const QString &relative) const { return root.filePath(QStringLiteral("project/") + relative); }
+
+    QTemporaryDir root;
+    std::unique_ptr<LxDocument> document;
+    bool opened = false;
+};
+
+// A progress dialog whose bar tells every value the run reports, and that
+// the author cancels once the bar reaches cancelAt.
+class WatchedProgress
+{
+public:
+    explicit WatchedProgress(int cancelAt = -1)
+    {
+        dialog.setRange(0, 100);
+        auto *bar = new QProgressBar;
+        dialog.setBar(bar);
+        QObject::connect(bar, &QProgressBar::valueChanged, [this, cancelAt](int value) {
+            if (value < 0)
+                return;
+            values << value;
+            if (value == cancelAt)
+                dialog.cancel();
+        });
+    }
+
+    QProgressDialog dialog;
+    QList<int> values;
+};
+
+} // namespace
+
+class TestFlashPublisher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void emptyProjectGivesTheWholeFrame();
+    void museumPageAndSystem();
+    void pageFillsItsPlaceholders_data();
+    void pageFillsItsPlaceholders();
+    void missingSourcesAreNamedAndDoNotStopTheRun();
+    void cancelLeavesNoDescription_data();
+    void cancelLeavesNoDescription();
+    void failuresNameTheFile();
+    void hostileNamesStayInsideTheTour_data();
+    void hostileNamesStayInsideTheTour();
+};
+
+void TestFlashPublisher::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestFlashPublisher::emptyProjectGivesTheWholeFrame()
+{
+    PublishCase run;
+    WatchedProgress progress;
+    FlashPublisher publisher(run.document.get());
+    QVERIFY2(publisher.publish(run.descriptionPath(), &progress.dialog), qPrintable(publisher.errorString()));
+    QCOMPARE(progress.values, (QList<int>{10, 20, 40, 50}));
+    QVERIFY(publisher.missingSources().isEmpty());
+
+    QCOMPARE(entriesBelow(run.output()),
+             (QStringList{"Flash", "Flash/Demo.html", "Flash/LxViewer.swf", "Flash/map", "Flash/resources",
+                          "Flash/resources/bindata.lx", "Flash/resources/swfobject.js"}));
+    QCOMPARE(readAll(run.flash(QStringLiteral("LxViewer.swf"))), QByteArray("movie"));
+
+    const QByteArray text = readAll(run.descriptionPath());
+    QVERIFY2(!text.startsWith("<?xml"), text.constData());
+    QVERIFY2(text.contains("\n    <System>\n        <resFilePath>"), text.constData());
+    const Description description = readDescription(run.descriptionPath());
+    QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
+    QCOMPARE(description.rootAttributes.size(), 1);
+    QCOMPARE(description.rootAttributes.at(0).qualifiedName(), QLatin1String("xmlns:xsi"));
+    QCOMPARE(description.rootAttributes.at(0).value(),
+             QLatin1String("http://www.w3.org/2001/XMLSchema-instance"));
+    QCOMPARE(description.children,
+             (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
+
+    const QString sep = QDir::separator();
+    const QList<QPair<QString, QString>> expected = {
+        {"resFilePath", "resources" + sep + "res_Demo.zip"},
+        {"resZipPath", "resources_Demo.zip"},
+        {"bgSound", ""},
+        {"defaultMovie", ""},
+        {"DoubleClickFullScreen", "true"},
+        {"isAddSceneNameToMenu", "true"},
+        {"IsBGSoundLoop", "false"},
+        {"isInitMoviePlaying", "true"},
+        {"isInitFullScreen", "false"},
+        {"IsLoadFirstScene", "1"},
+        {"isMainWindowFullScreen", "true"},
+        {"isWholeMapShow", "true"},
+        {"sceneType", "0"},
+    };
+    QCOMPARE(description.system, expected);
+}
+
+void TestFlashPublisher::museumPageAndSystem()
+{
+    PublishCase run(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx")));
+    QVERIFY(run.opened);
+    QVERIFY(!TestSupport::writePicture(run.project(QStringLiteral("resource/image/stage.png")), QSize(4, 4),
+                                       Qt::red).isEmpty());
+    QVERIFY(TestSupport::writeFile(run.project(QStringLiteral("resource/audio/theme.mp3")), "sound"));
+    PublishSettings &settings = run.document->publishSettings;
+    settings.ProjectName = QStringLiteral("museum");
+    settings.Anchor = 4;
+    settings.ShowProgressText = 2;
+    settings.bgSound = QStringLiteral("resource/audio/theme.mp3");
+    settings.IsBGSoundLoop = true;
+    settings.IsLoadFirstScene = false;
+    settings.isPrePanoSize = true;
+    // The first tour is the default movie whichever is current.
+    run.document->currentTour = run.document->tourModel.records.at(1);
+
+    // The project's paths are its folder's, not the current directory's.
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(run.root.path());
+    FlashPublisher publisher(run.document.get());
+    const bool published = publisher.publish(run.descriptionPath(), nullptr);
+    QDir::setCurrent(current);
+    QVERIFY2(published, qPrintable(publisher.errorString()));
+
+    QCOMPARE(readAll(run.flash(QStringLiteral("museum.html"))),
+             readAll(TestSupport::dataPath(QStringLiteral("publish/museum.html"))));
+    QVERIFY(QFileInfo(run.flash(QStringLiteral("resources/stage.png"))).isFile());
+    QCOMPARE(readAll(run.flash(QStringLiteral("resources/theme.mp3"))), QByteArray("sound"));
+
+    const Description description = readDescription(run.descriptionPath());
+    QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
+    QCOMPARE(description.system.size(), 13);
+    const QString sep = QDir::separator();
+    QCOMPARE(systemValue(description, "resFilePath"), "resources" + sep + "res_museum.zip");
+    QCOMPARE(systemValue(description, "bgSound"), "resources" + sep + "theme.mp3");
+    QCOMPARE(systemValue(description, "defaultMovie"), QStringLiteral("Walk"));
+    QCOMPARE(systemValue(description, "IsBGSoundLoop"), QStringLiteral("true"));
+    QCOMPARE(systemValue(description, "IsLoadFirstScene"), QStringLiteral("0"));
+    QCOMPARE(systemValue(description, "sceneType"), QStringLiteral("1"));
+}
+
+void TestFlashPublisher::pageFillsItsPlaceholders_data()
+{
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("showText");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QStringList>("lines");
+
+    const QString embed = QStringLiteral("var so = new SWFObject(\"LxViewer.swf\", \"sotester\", %1, %2, "
+                                         "\"9.0.0\", \"#FFFFFF\");");
+    QTest::newRow("fixed stage, top left")
+        << false << 0 << 0 << QString()
+        << QStringList{embed.arg("\"800\"", "\"600\""), "so.addVariable(\"lwRes\", \"resources/\");",
+                       "so.addVariable(\"lwBarBounds\", \"700,580,120,8\");",
+                       "so.addVariable(\"lwlocation\", \"0\");",
+                       "so.addVariable(\"lwShowLoadingPercent\", \"0\");",
+                       "so.addVariable(\"lwBgColor\", \"150,255,255,255\");"};
+    QTest::newRow("browser-sized, bottom right, text shown")
+        << true << 8 << 2 << QStringLiteral("back.jpg")
+        << QStringList{embed.arg("\"100%\"", "\"100%\""), "so.addVariable(\"lwRes\", \"resources/back.jpg\");",
+                       "so.addVariable(\"lwBarBounds\", \"-100,-20,120,8\");",
+                       "so.addVariable(\"lwlocation\", \"8\");",
+                       "so.addVariable(\"lwShowLoadingPercent\", \"1\");"};
+    // A value that looks like a placeholder is not filled again.
+    QTest::newRow("name holding a placeholder")
+        << false << 4 << 1 << QStringLiteral("RlwTextColor StageWidth.png")
+        << QStringList{"so.addVariable(\"lwRes\", \"resources/RlwTextColor StageWidth.png\");",
+                       "so.addVariable(\"lwBarBounds\", \"300,280,120,8\");",
+                       "so.addVariable(\"lwShowLoadingPercent\", \"1\");"};
+}
+
+void TestFlashPublisher::pageFillsItsPlaceholders()
+{
+    QFETCH(bool, autoSize);
+    QFETCH(int, anchor);
+    QFETCH(int, showText);
+    QFETCH(QString, background);
+    QFETCH(QStringList, lines);
+
+    LxDocument document(QString{});
+    document.autoStageWH = autoSize;
+    PublishSettings &settings = document.publishSettings;
+    settings.Anchor = anchor;
+    settings.ShowProgressText = showText;
+    settings.PosX = 700;
+    settings.PosY = 580;
+    settings.Width = 120;
+    settings.Height = 8;
+    const QStringList page = flashPage(document, background).split(QStringLiteral("\r\n"));
+    for (const QString &line : lines)
+        QVERIFY2(page.contains(line), qPrintable(line));
+}
+
+void TestFlashPublisher::missingSourcesAreNamedAndDoNotStopTheRun()
+{
+    PublishCase run;
+    const QString viewer = UserPreferences::instance()->Resources;
+    QVERIFY(QFile::remove(viewer + QStringLiteral("/LxViewer.swf")));
+    run.document->backgroundImage = QStringLiteral("resource/image/gone.png");
+    run.document->publishSettings.bgSound = QStringLiteral("resource/audio/gone.mp3");
+
+    FlashPublisher publisher(run.document.get());
+    QVERIFY2(publisher.publish(run.descriptionPath(), nullptr), qPrintable(publisher.errorString()));
+    QCOMPARE(publisher.missingSources(),
+             (QStringList{QDir::toNativeSeparators(viewer + QStringLiteral("/LxViewer.swf")),
+                          QDir::toNativeSeparators(run.project(QStringLiteral("resource/image/gone.png"))),
+                          QDir::toNativeSeparators(run.project(QStringLiteral("resource/audio/gone.mp3")))}));
+    QVERIFY(QFileInfo(run.flash(QStringLiteral("resources/swfobject.js"))).isFile());
+    QVERIFY(QFileInfo(run.descriptionPath()).isFile());
+}
+
+void TestFlashPublisher::cancelLeavesNoDescription_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<bool>("pageWritten");
+    QTest::newRow("after the viewer files") << 10 << false;
+    QTest::newRow("after the main window") << 20 << true;
+    QTest::newRow("after the scene set") << 40 << true;
+    QTest::newRow("after the map set") << 50 << true;
+}
+
+void TestFlashPublisher::cancelLeavesNoDescription()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(bool, pageWritten);
+
+    PublishCase run;
+    WatchedProgress progress(cancelAt);
+    FlashPublisher publisher(run.document.get());
+    QVERIFY(!publisher.publish(run.descriptionPath(), &progress.dialog));
+    QVERIFY(publisher.cancelled());
+    QVERIFY(publisher.errorString().isEmpty());
+    QCOMPARE(progress.values.last(), cancelAt);
+
+    QStringList expected{"Flash", "Flash/LxViewer.swf", "Flash/map", "Flash/resources",
+                         "Flash/resources/swfobject.js"};
+    if (pageWritten)
+        expected.insert(1, QStringLiteral("Flash/Demo.html"));
+    QCOMPARE(entriesBelow(run.output()), expected);
+}
+
+void TestFlashPublisher::failuresNameTheFile()
+{
+    {
+        // The output folder lies below a file.
+        PublishCase run;
+        QVERIFY(TestSupport::writeFile(run.root.filePath(QStringLiteral("plain")), "x"));
+        run.document->publishSettings.outputPath = run.root.filePath(QStringLiteral("plain/out"));
+        FlashPublisher publisher(run.document.get());
+        QVERIFY(!publisher.publish(run.root.filePath(QStringLiteral("plain/out/Flash/resources/bindata.lx")), nullptr));
+        QVERIFY(!publisher.cancelled());
+        QVERIFY2(publisher.errorString().contains(QDir::toNativeSeparators(run.root.filePath("plain/out/Flash"))),
+                 qPrintable(publisher.errorString()));
+    }
+    {
+        // The description's name is taken by a folder: the page stays, the
+        // folder too.
+        PublishCase run;
+        QVERIFY(QDir().mkpath(run.descriptionPath()));
+        FlashPublisher publisher(run.document.get());
+        QVERIFY(!publisher.publish(run.descriptionPath(), nullptr));
+        QVERIFY(!publisher.cancelled());
+        QVERIFY2(publisher.errorString().contains(QStringLiteral("bindata.lx")), qPrintable(publisher.errorString()));
+        QVERIFY(QFileInfo(run.flash(QStringLiteral("Demo.html"))).isFile());
+        QVERIFY(QFileInfo(run.descriptionPath()).isDir());
+    }
+}
+
+void TestFlashPublisher::hostileNamesStayInsideTheTour_data()
+{
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("imageName");
+
+    QTest::newRow("parent folders") << QStringLiteral("../../escape") << QStringLiteral("..");
+    QTest::newRow("quotes and markers") << QStringLiteral("say \"hi\" %1 %2") << QStringLiteral("it's \"%1\".png");
+    QTest::newRow("script end") << QStringLiteral("</script><script>alert(1)</script>")
+                                << QStringLiteral("<\\script>\\\"</b>.png");
+    QTest::newRow("non-Latin letters") << QStringLiteral("Музей 博物館") << QStringLiteral("Зал ü 東.png");
+}
+
+void TestFlashPublisher::hostileNamesStayInsideTheTour()
+{
+    QFETCH(QString, projectName);
+    QFETCH(QString, imageName);
+
+    PublishCase run;
+    run.document->publishSettings.ProjectName = projectName;
+    const QString image = QStringLiteral("resource/image/") + imageName;
+    QDir().mkpath(run.project(QStringLiteral("resource/image")));
+    if (imageName != QLatin1String(".."))
+        QVERIFY(TestSupport::writeFile(run.project(image), "picture"));
+    run.document->backgroundImage = image;
+
+    FlashPublisher publisher(run.document.get());
+    QVERIFY2(publisher.publish(run.descriptionPath(), nullptr), qPrintable(publisher.errorString()));
+
+    // Nothing beside the tour's folder, and nothing in the project's.
+    const QStringList outside = entriesBelow(run.root.path()).filter(QRegularExpression("^(?!out/Flash|project|viewer)"));
+    QCOMPARE(outside, QStringList{"out"});
+
+    const QString name = sanitizedFileName(projectName);
+    const QString pagePath = run.flash(QFileInfo(name).completeBaseName() + QStringLiteral(".html"));
+    const QString page = QString::fromUtf8(readAll(pagePath));
+    QVERIFY2(!page.isEmpty(), qPrintable(pagePath));
+    QCOMPARE(page.count(QStringLiteral("</script>")), 2);
+    const QString copied = sanitizedFileName(QFileInfo(image).fileName());
+    QCOMPARE(pageVariable(page, QStringLiteral("lwRes")), QStringLiteral("resources/") + copied);
+    if (imageName != QLatin1String(".."))
+        QCOMPARE(readAll(run.flash(QStringLiteral("resources/") + copied)), QByteArray("picture"));
+
+    const Description description = readDescription(run.descriptionPath());
+    QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
+    QCOMPARE(systemValue(description, "resZipPath"), QStringLiteral("resources_") + name + QStringLiteral(".zip"));
+}
+
+QTEST_MAIN(TestFlashPublisher)
+#include "tst_flashpublisher.moc"
