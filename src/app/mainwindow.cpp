@@ -152,6 +152,7 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::openChosenRecentFile);
     connect(actionSave, &QAction::triggered, this, &MainWindow::save);
     connect(actionSaveAs, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(actionPublish, &QAction::triggered, this, &MainWindow::publish);
     connect(actionExit, &QAction::triggered, this, &QWidget::close);
     connect(menuWindow, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
     connect(pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
@@ -215,6 +216,8 @@ void MainWindow::createMenus()
     actionSaveAs = makeAction(this, QStringLiteral("actionSaveAs"), tr("Save as"),
                               QStringLiteral(":/ToolBar/saveas.png"));
     actionSaveAs->setVisible(false);
+    actionPublish = makeAction(this, QStringLiteral("actionPublish"), tr("Publish"),
+                               QStringLiteral(":/ToolBar/publish.png"), QKeySequence(tr("Ctrl+P")));
     actionExit = makeAction(this, QStringLiteral("actionExit"), tr("E&xit"),
                             QStringLiteral(":/ToolBar/exit.png"), QKeySequence(tr("Ctrl+Q")));
 
@@ -226,6 +229,8 @@ void MainWindow::createMenus()
     menuFile->addSeparator();
     menuFile->addAction(actionSave);
     menuFile->addAction(actionSaveAs);
+    menuFile->addSeparator();
+    menuFile->addAction(actionPublish);
     menuFile->addSeparator();
     menuFile->addAction(actionExit);
     QPalette fileShades = menuFile->palette();
@@ -265,7 +270,7 @@ void MainWindow::createMenus()
     menuHelp->addAction(actionWebsite);
     menuHelp->addAction(actionCheck_for_Update);
 
-    m_projectActions = {actionSave, actionSaveAs};
+    m_projectActions = {actionSave, actionSaveAs, actionPublish};
 }
 
 void MainWindow::createToolBar()
@@ -281,6 +286,7 @@ void MainWindow::createToolBar()
     mainToolBar->addAction(actionOpen);
     mainToolBar->addAction(actionSave);
     mainToolBar->addAction(actionSaveAs);
+    mainToolBar->addAction(actionPublish);
     mainToolBar->addAction(menuEdit->actions().at(0));
     mainToolBar->addAction(menuEdit->actions().at(1));
     mainToolBar->addSeparator();
@@ -658,6 +664,12 @@ void MainWindow::save()
     MdiChild *window = currentMdiChild();
     if (window && window->save())
         statusBar()->showMessage(tr("File saved"), 2000);
+}
+
+void MainWindow::publish()
+{
+    if (MdiChild *window = currentMdiChild())
+        window->publish();
 }
 
 void MainWindow::saveAs()

@@ -96,6 +96,7 @@ private slots:
     void openChosenRecentFile(const QString &path);
     void save();
     void saveAs();
+    void publish();
     void subWindowActivated();
     void subWindowClosed();
     void updateWindowMenu();
@@ -169,6 +170,7 @@ private:
     QAction *actionNew = nullptr;
     QAction *actionOpen = nullptr;
     QAction *actionSave = nullptr;
+    QAction *actionPublish = nullptr;
     QAction *actionSaveAs = nullptr;
     QAction *actionExit = nullptr;
     QAction *actionClose = nullptr;

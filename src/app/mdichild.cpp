@@ -5,6 +5,8 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
+#include "publish/flashpublisher.h"
+#include "publish/outputfolder.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/widgetitem.h"
@@ -14,8 +16,11 @@
 #include "widgets/popwindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QProgressDialog>
+#include <QUrl>
 
 namespace {
 
@@ -222,6 +227,84 @@ void MdiChild::closeEvent(QCloseEvent *event)
     if (MapItem::nameCounter == 2)
         MapItem::nameCounter = 1;
     event->accept();
+}
+
+void MdiChild::publish()
+{
+    QProgressDialog progress(this);
+    progress.setMinimumSize(400, 50);
+    progress.resize(400, 50);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setWindowTitle(tr("Publish Skyloom"));
+    progress.setRange(0, 100);
+    FlashPublisher flashPublisher(m_document);
+
+    // The publish settings dialog comes in here: the run stops unless the
+    // author confirms it, and its settings replace the document's and are
+    // written before anything else happens. Until then the run takes the
+    // settings the document holds.
+
+    const QString output = publishOutputFolder(*m_document);
+    if (!readyOutputFolder(output))
+        return;
+
+    const PublishSettings &settings = m_document->publishSettings;
+    const QString separator = QString(QDir::separator());
+    const QString descriptionPath = output + separator + QStringLiteral("Flash") + separator
+        + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
+    QStringList missing;
+    if (settings.flashFormat) {
+        if (!flashPublisher.publish(descriptionPath, &progress)) {
+            if (!flashPublisher.cancelled())
+                showWriteFailure(tr("The Flash tour could not be published.\n%1").arg(flashPublisher.errorString()));
+            return;
+        }
+        missing << flashPublisher.missingSources();
+    }
+    // The HTML5 tour is published here when html5Format is set, with the
+    // same progress dialog from 51 on; then the Flash packages are made.
+
+    progress.setValue(100);
+    if (!missing.isEmpty()) {
+        UiServices::Message message;
+        message.icon = QMessageBox::Warning;
+        message.title = tr("Warning");
+        message.text = tr("The tour was published, but these files were not found and are missing from it:\n%1")
+                           .arg(missing.join(QLatin1Char('\n')));
+        message.styleSheet = UiServices::darkStyleSheet;
+        UiServices::instance().showMessage(nullptr, message);
+    }
+    if (settings.autoOpenFolder)
+        UiServices::instance().openUrl(QUrl::fromLocalFile(output));
+}
+
+bool MdiChild::readyOutputFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir()) {
+        if (QDir().mkdir(folder))
+            return true;
+        showWriteFailure(tr("The output folder could not be made.\n%1").arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+
+    UiServices::Message question;
+    question.icon = QMessageBox::Warning;
+    question.title = tr("Warning");
+    question.text = tr("'%1' has been exist.\nDo you want to cover it?").arg(m_document->publishSettings.outputPath);
+    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    question.styleSheet = UiServices::darkStyleSheet;
+    if (UiServices::instance().showMessage(nullptr, question) != QMessageBox::Ok)
+        return false;
+    // Only what publishing makes goes; the rest of the folder stays.
+    for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
+        const QFileInfo entry(folder + QLatin1Char('/') + made);
+        if (!removeFolderTree(entry)) {
+            showWriteFailure(tr("The output folder could not be emptied.\n%1: it could not be removed")
+                                 .arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
+            return false;
+        }
+    }
+    return true;
 }
 
 void MdiChild::showHideGlobalItem()

@@ -31,6 +31,10 @@ public slots:
     // Asks for a path and writes the project file there; false when the
     // author cancelled or the file could not be written (which is shown).
     bool saveAs();
+    // Publishes the project into its output folder: the settings confirmed,
+    // the folder readied, the tour written. Failures are shown; a cancel is
+    // silent. The folder is opened afterwards when the settings ask for it.
+    void publish();
     // Hides the stage's skin items, or shows them again.
     void showHideGlobalItem();
     // The same for the items of what the edit state edits: the current
@@ -60,6 +64,10 @@ private:
     // keeps relative to its own folder now start from the new one.
     void rebasePaths(const ProjectSerializer &serializer);
     void showWriteFailure(const QString &text);
+    // Before a publish run: an existing output folder loses its "Flash" and
+    // "Html5" folders once the author agrees, a missing one is made. False
+    // when the run must stop (refused, or shown as failed).
+    bool readyOutputFolder(const QString &folder);
 
     LxView *pLxView = nullptr;
     LxDocument *m_document;

@@ -1,0 +1,309 @@
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "document/lxdocument.h"
+#include "document/userpreferences.h"
+#include "mainwindowfixture.h"
+#include "testsupport.h"
+
+#include <QMenu>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QToolBar>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names of Root's children in the description.
+QStringList rootChildren(const QString &path)
+{
+    QXmlStreamReader reader(readAll(path));
+    QStringList children;
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Root"))
+        return {QStringLiteral("<no Root>")};
+    while (reader.readNextStartElement()) {
+        children << reader.name().toString();
+        reader.skipCurrentElement();
+    }
+    if (reader.hasError())
+        children << reader.errorString();
+    return children;
+}
+
+// The fake dialogs, which also cancel the publish run once its progress
+// dialog's bar reaches cancelAt. The progress dialog is found when the
+// overwrite question comes, which the run asks before it publishes.
+class CancellingUiServices : public FakeUiServices
+{
+public:
+    int cancelAt = -1;
+    QList<int> values;
+
+    QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+    {
+        // Collected first: giving a dialog a new bar deletes its old one.
+        QList<QProgressDialog *> dialogs;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *progress = qobject_cast<QProgressDialog *>(widget))
+                dialogs << progress;
+        }
+        for (QProgressDialog *progress : std::as_const(dialogs)) {
+            if (progress->findChild<QProgressBar *>(QStringLiteral("watched")))
+                continue;
+            auto *bar = new QProgressBar;
+            bar->setObjectName(QStringLiteral("watched"));
+            progress->setBar(bar);
+            QObject::connect(bar, &QProgressBar::valueChanged, [this, progress](int value) {
+                if (value < 0)
+                    return;
+                values << value;
+                if (value == cancelAt)
+                    progress->cancel();
+            });
+        }
+        return FakeUiServices::showMessage(parent, message);
+    }
+};
+
+} // namespace
+
+class TestPublishCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void entriesNeedAProject();
+    void ctrlPPublishes_data();
+    void ctrlPPublishes();
+    void existingOutputFolder_data();
+    void existingOutputFolder();
+    void relativeOutputFolderLiesInTheProject();
+    void cancelIsSilent_data();
+    void cancelIsSilent();
+    void unwritableOutputFolderIsShown();
+    void missingSourcesAreNamedOnce();
+
+private:
+    // Opens a copy of the fixture project and points its output at out/.
+    MdiChild *openProject(const QString &fixture);
+    void pressCtrlP();
+    QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
+    QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
+
+    std::unique_ptr<MainWindowFixture> m_app;
+};
+
+void TestPublishCommand::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestPublishCommand::init()
+{
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    const QString viewer = m_app->work.filePath(QStringLiteral("viewer"));
+    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
+    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
+    UserPreferences::instance()->Resources = viewer;
+}
+
+void TestPublishCommand::cleanup()
+{
+    m_app.reset();
+}
+
+MdiChild *TestPublishCommand::openProject(const QString &fixture)
+{
+    const QString path = m_app->work.filePath(QStringLiteral("project/") + fixture);
+    if (!TestSupport::writeFile(path, readAll(TestSupport::dataPath(QStringLiteral("projectfile/") + fixture))))
+        return nullptr;
+    if (!m_app->window->openRecentFile(path))
+        return nullptr;
+    MdiChild *window = m_app->window->currentMdiChild();
+    window->document()->publishSettings.outputPath = output();
+    return window;
+}
+
+void TestPublishCommand::pressCtrlP()
+{
+    QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier);
+}
+
+void TestPublishCommand::entriesNeedAProject()
+{
+    MainWindow &window = *m_app->window;
+    auto *publish = window.findChild<QAction *>(QStringLiteral("actionPublish"));
+    QVERIFY(publish);
+    QCOMPARE(publish->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(!publish->icon().isNull());
+    QVERIFY(window.findChild<QMenu *>(QStringLiteral("menuFile"))->actions().contains(publish));
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().contains(publish));
+
+    QVERIFY(!publish->isEnabled());
+    pressCtrlP();
+    QVERIFY(!QFileInfo::exists(output()));
+
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    QVERIFY(publish->isEnabled());
+}
+
+void TestPublishCommand::ctrlPPublishes_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("openFolder");
+    QTest::newRow("empty project") << QStringLiteral("empty.lx") << true;
+    QTest::newRow("museum, folder left closed") << QStringLiteral("museum.lx") << false;
+}
+
+void TestPublishCommand::ctrlPPublishes()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, openFolder);
+
+    MdiChild *project = openProject(fixture);
+    QVERIFY(project);
+    PublishSettings &settings = project->document()->publishSettings;
+    settings.autoOpenFolder = openFolder;
+    settings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+
+    pressCtrlP();
+
+    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    // The tour is named after the project file.
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/") + QFileInfo(fixture).completeBaseName() + ".html").isFile());
+    QCOMPARE(rootChildren(description()),
+             (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
+    QList<QUrl> opened;
+    for (const FakeUiServices::Call &call : std::as_const(m_app->ui.calls)) {
+        if (call.kind == QLatin1String("openUrl"))
+            opened << QUrl(call.dir);
+    }
+    QCOMPARE(opened, openFolder ? QList<QUrl>{QUrl::fromLocalFile(output())} : QList<QUrl>{});
+}
+
+void TestPublishCommand::existingOutputFolder_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("cover it") << QMessageBox::Ok;
+    QTest::newRow("keep it") << QMessageBox::Cancel;
+}
+
+void TestPublishCommand::existingOutputFolder()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/old.txt"), "old"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "old"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/notes.txt"), "mine"));
+    m_app->ui.messageAnswers = {answer};
+
+    pressCtrlP();
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QCOMPARE(messages.first().text, QStringLiteral("'%1' has been exist.\nDo you want to cover it?").arg(output()));
+    QCOMPARE(messages.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+
+    const bool covered = answer == QMessageBox::Ok;
+    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")), !covered);
+    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Html5")), !covered);
+    QCOMPARE(QFileInfo(description()).isFile(), covered);
+    QCOMPARE(readAll(output() + QStringLiteral("/notes.txt")), QByteArray("mine"));
+    QCOMPARE(m_app->ui.calls.last().kind == QLatin1String("openUrl"), covered);
+}
+
+void TestPublishCommand::relativeOutputFolderLiesInTheProject()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.outputPath = QStringLiteral("published");
+    const QString elsewhere = m_app->work.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QDir::setCurrent(elsewhere));
+
+    pressCtrlP();
+
+    QVERIFY(QFileInfo(m_app->work.filePath(QStringLiteral("project/published/Flash/resources/bindata.lx"))).isFile());
+    QVERIFY(QDir(elsewhere).isEmpty());
+}
+
+void TestPublishCommand::cancelIsSilent_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    for (int value : {10, 20, 40, 50})
+        QTest::addRow("at %d", value) << value;
+}
+
+void TestPublishCommand::cancelIsSilent()
+{
+    QFETCH(int, cancelAt);
+
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    QVERIFY(QDir().mkpath(output()));
+    CancellingUiServices ui;
+    ui.cancelAt = cancelAt;
+    ui.messageAnswers = {QMessageBox::Ok};
+
+    pressCtrlP();
+
+    QCOMPARE(ui.values.last(), cancelAt);
+    QCOMPARE(ui.values, (QList<int>{10, 20, 40, 50}).mid(0, ui.values.size()));
+    // The overwrite question alone: no message, nothing opened.
+    QCOMPARE(ui.calls.size(), 1);
+    QCOMPARE(ui.calls.first().kind, QStringLiteral("message"));
+    QVERIFY(!QFileInfo::exists(description()));
+}
+
+void TestPublishCommand::unwritableOutputFolderIsShown()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    // A plain file where a folder must be: no one can write below it.
+    const QString plain = m_app->work.filePath(QStringLiteral("plain"));
+    QVERIFY(TestSupport::writeFile(plain, "x"));
+    project->document()->publishSettings.outputPath = plain + QStringLiteral("/out");
+
+    pressCtrlP();
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Error"));
+    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(plain + QStringLiteral("/out"))),
+             qPrintable(messages.first().text));
+    QVERIFY(std::none_of(m_app->ui.calls.cbegin(), m_app->ui.calls.cend(),
+                         [](const FakeUiServices::Call &call) { return call.kind == QLatin1String("openUrl"); }));
+}
+
+void TestPublishCommand::missingSourcesAreNamedOnce()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound = QStringLiteral("resource/audio/gone.mp3");
+
+    pressCtrlP();
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
+    QVERIFY(QFileInfo(description()).isFile());
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+QTEST_MAIN(TestPublishCommand)
+#include "tst_publishcommand.moc"
