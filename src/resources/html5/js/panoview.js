@@ -486,6 +486,10 @@ var LxPanoView = (function () {
         };
         this.listen(this.root, "pointerup", endDrag);
         this.listen(this.root, "pointercancel", endDrag);
+        // The field of view is the width's: a new size needs a new perspective.
+        this.listen(window, "resize", function () {
+            view.setView(view.pan, view.tilt, view.fov);
+        });
         this.listen(this.root, "wheel", function (event) {
             event.preventDefault();
             if (event.deltaY === 0)
