@@ -184,7 +184,7 @@ let pageCount = 0;
 
 // A page holding the view of entry in an 800 x 600 area, its pictures in
 // folder; problems collects console errors, page errors and failed requests.
-async function openView(makeEntry, { expectLoaded = true } = {}) {
+async function openView(makeEntry, { expectLoaded = true, size = "pc" } = {}) {
     const folder = path.join(workFolder, `tour${++pageCount}`);
     fs.mkdirSync(path.join(folder, "js"), { recursive: true });
     fs.copyFileSync(viewScript, path.join(folder, "js", "panoview.js"));
@@ -193,7 +193,8 @@ async function openView(makeEntry, { expectLoaded = true } = {}) {
     fs.writeFileSync(path.join(folder, "index.html"),
         "<!DOCTYPE html><html><head><style>body{margin:0}#area{position:relative;width:800px;height:600px}</style></head>" +
         "<body><div id=\"area\"></div><script src=\"js/entry.js\"></script><script src=\"js/panoview.js\"></script>" +
-        "<script>var view = LxPanoView.create(document.getElementById(\"area\"), testEntry, {size: \"pc\"});</script>" +
+        "<script>var view = LxPanoView.create(document.getElementById(\"area\"), testEntry, {size: " +
+        JSON.stringify(size) + "});</script>" +
         "</body></html>");
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
@@ -366,6 +367,32 @@ test("a flat picture moves in the plane, in its own pixels", async () => {
     await assertCentre(page, dim(Bands[1]), "right, below");
     await page.evaluate(() => view.setView(5000, -50, 5000));
     assert.deepEqual(await getView(page), { pan: 720, tilt: 0, fov: 720 });
+    assert.deepEqual(problems, []);
+    await page.close();
+});
+
+test("the small size shows the small pictures", async () => {
+    const { page, problems } = await openView((folder) => {
+        const entry = cubeEntry(folder);
+        fs.mkdirSync(path.join(folder, "Lxscene", "hall", "Iphone"), { recursive: true });
+        const small = Names.map((name, i) => {
+            fs.writeFileSync(path.join(folder, "Lxscene", "hall", "Iphone", `hall_${i}.jpg`), png(32, 32, () => Preview[i]));
+            return { attributes: { Lxtype: name, Lxpath: `Lxscene\\hall\\Iphone\\hall_${i}.jpg` } };
+        });
+        entry.Lximages.Lxmoblie = { Lximage: small };
+        return entry;
+    }, { size: "mobile" });
+    await assertCentre(page, Preview[2], "ahead");
+    assert.deepEqual(problems, []);
+    await page.close();
+});
+
+test("a view taken down leaves nothing behind", async () => {
+    const { page, problems } = await openView((folder) => cubeEntry(folder));
+    await page.evaluate(() => view.destroy());
+    assert.equal(await page.$(".LxPanoView"), null);
+    await page.keyboard.press("ArrowRight");
+    assert.deepEqual(await getView(page), { pan: 0, tilt: 0, fov: 60 });
     assert.deepEqual(problems, []);
     await page.close();
 });
