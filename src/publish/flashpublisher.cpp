@@ -197,32 +197,12 @@ void FlashPublisher::writeSystem(QXmlStreamWriter *writer)
     writer->writeEndElement();
 }
 
-// The nodes below are written in full by their own writers as the tour's
-// parts are published; until then each is its element alone.
-
-void FlashPublisher::writeMainWindow(QXmlStreamWriter *writer)
-{
-    writer->writeEmptyElement(QStringLiteral("LxMainWindow"));
-}
+// The scene set is written in full by its own writer once the scenes are
+// published; until then it is its element alone.
 
 bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *progress)
 {
     Q_UNUSED(progress)
     writer->writeEmptyElement(QStringLiteral("SceneSet"));
     return true;
-}
-
-void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
-{
-    writer->writeEmptyElement(QStringLiteral("MapSet"));
-}
-
-void FlashPublisher::writeGoogleMap(QXmlStreamWriter *writer)
-{
-    writer->writeEmptyElement(QStringLiteral("GoogleMap"));
-}
-
-void FlashPublisher::writeTourSet(QXmlStreamWriter *writer)
-{
-    writer->writeEmptyElement(QStringLiteral("TourSet"));
 }

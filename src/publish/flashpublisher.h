@@ -10,6 +10,7 @@
 class LxDocument;
 class QProgressDialog;
 class QXmlStreamWriter;
+class WidgetItem;
 
 class FlashPublisher
 {
@@ -43,11 +44,15 @@ public:
     // the writer's position.
     void writeSystem(QXmlStreamWriter *writer);
     void writeMainWindow(QXmlStreamWriter *writer);
+    void writeSceneViewer(QXmlStreamWriter *writer);
     // False when the author cancelled between two scenes.
     bool writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *progress);
     void writeMapSet(QXmlStreamWriter *writer);
     void writeGoogleMap(QXmlStreamWriter *writer);
     void writeTourSet(QXmlStreamWriter *writer);
+    // One node per item of a kind the tour shows, in list order; the scope
+    // "PopWindowItemList" places the items inside their pop-up window.
+    void writeItems(const QString &scope, const QVector<WidgetItem *> &items, QXmlStreamWriter *writer);
 
     LxDocument *document;
     // The zip packages to make after the run: the absolute path of each
@@ -61,6 +66,8 @@ public:
     QString flashFolder;
 
 private:
+    friend class FlashItemWriter;
+
     // Moves the dialog on; false when the author cancelled.
     bool reached(QProgressDialog *progress, int value);
     bool fail(const QString &path, const QString &reason);

@@ -1,0 +1,192 @@
+#include "publish/flashitemwriter.h"
+
+#include "actions/lxaction.h"
+#include "actions/lxactplaysoundbehavior.h"
+#include "document/colortext.h"
+#include "document/lxdocument.h"
+#include "document/xmlsafetext.h"
+#include "publish/flashpublisher.h"
+#include "publish/outputfolder.h"
+#include "stage/widgetitem.h"
+
+#include <QDir>
+#include <QHash>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+#include <climits>
+
+namespace {
+
+// One row per kind the tour shows; items of any other type write nothing
+// (the full-screen bar's group, whose buttons are items of their own, the
+// grips, the loading bar).
+const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
+{
+    static const QHash<int, FlashItemWriter::NodeKind> table;
+    return table;
+}
+
+QHash<int, FlashItemWriter::NodeKind> &flashNodeOverrides()
+{
+    static QHash<int, FlashItemWriter::NodeKind> kinds;
+    return kinds;
+}
+
+} // namespace
+
+const FlashItemWriter::NodeKind *FlashItemWriter::nodeKind(int type)
+{
+    const auto overridden = flashNodeOverrides().constFind(type);
+    if (overridden != flashNodeOverrides().constEnd())
+        return &overridden.value();
+    const auto row = flashNodeRows().constFind(type);
+    return row != flashNodeRows().constEnd() ? &row.value() : nullptr;
+}
+
+FlashItemWriter::Override::Override(int type, const NodeKind &kind)
+    : m_type(type)
+    , m_hadPrevious(flashNodeOverrides().contains(type))
+    , m_previous(flashNodeOverrides().value(type))
+{
+    flashNodeOverrides().insert(type, kind);
+}
+
+FlashItemWriter::Override::~Override()
+{
+    if (m_hadPrevious)
+        flashNodeOverrides().insert(m_type, m_previous);
+    else
+        flashNodeOverrides().remove(m_type);
+}
+
+FlashItemWriter::FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope)
+    : publisher(publisher)
+    , xml(xml)
+    , scope(scope)
+{
+}
+
+void FlashItemWriter::writeItems(const QVector<WidgetItem *> &items)
+{
+    // A copy: a kind's writer may store into an item, never into the list.
+    const QVector<WidgetItem *> list = items;
+    for (WidgetItem *item : list) {
+        if (item)
+            writeItem(*item);
+    }
+}
+
+void FlashItemWriter::writeItem(WidgetItem &item)
+{
+    const NodeKind *kind = nodeKind(item.type());
+    if (!kind)
+        return;
+    writeHead(item, *kind);
+    if (kind->writeBody)
+        kind->writeBody(*this, item);
+    if (kind->actions != NodeKind::NoActions)
+        writeActions(item, kind->actions == NodeKind::WriteActionsCopyingSounds);
+    xml.writeEndElement();
+}
+
+void FlashItemWriter::writeHead(const WidgetItem &item, const NodeKind &kind)
+{
+    xml.writeStartElement(kind.element);
+    xml.writeTextElement(QStringLiteral("className"), kind.element);
+    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(item.name));
+    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    xml.writeTextElement(QStringLiteral("zOrder"), kind.zOrder);
+    writePlacement(item, kind.anchor ? kind.anchor(item) : 0, kind.alwaysAnchored);
+}
+
+void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored)
+{
+    const QPointF pos = item.pos();
+    const int x = pos.x() < 0 ? 0 : static_cast<int>(qMin(pos.x(), double(INT_MAX)));
+    const int y = pos.y() < 0 ? 0 : static_cast<int>(qMin(pos.y(), double(INT_MAX)));
+    int bx = x;
+    int by = y;
+    const LxDocument &document = *publisher.document;
+    FlashPublisher::anchorPosition(x, y, anchor, document.stageWidth, document.stageHeight, &bx, &by);
+    int location = anchor;
+    if (scope == popupWindowScope() && !alwaysAnchored) {
+        location = 0;
+        bx = x;
+        by = y;
+    }
+    xml.writeTextElement(QStringLiteral("location"), QString::number(location));
+    xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("%1,%2,%3,%4")
+                                                       .arg(bx)
+                                                       .arg(by)
+                                                       .arg(sizeText(item.rect().width()),
+                                                            sizeText(item.rect().height())));
+}
+
+void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
+{
+    for (LxAction *action : item.actionModel.actions()) {
+        // Names inside a call are encoded so that "_;" only ever joins calls.
+        const QStringList calls = action->callString().split(QStringLiteral("_;"));
+        for (const QString &call : calls)
+            xml.writeTextElement(QStringLiteral("action"), xmlSafeText(call));
+        if (copySounds && action->type == LxAction::KindPlaySound)
+            copySound(static_cast<LxActPlaySoundBehavior *>(action)->path);
+    }
+}
+
+void FlashItemWriter::copySound(const QString &path)
+{
+    // The call names the sound by the file name of its path.
+    const QString fileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
+        || publisher.flashFolder.isEmpty())
+        return;
+    publisher.copySource(absoluteInProject(path),
+                         publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
+}
+
+void FlashItemWriter::registerResource(const QString &path)
+{
+    publisher.resourceFiles << absoluteInProject(path);
+}
+
+void FlashItemWriter::registerSceneFile(const QString &path)
+{
+    publisher.sceneFiles << absoluteInProject(path);
+}
+
+QString FlashItemWriter::absoluteInProject(const QString &path) const
+{
+    return projectFilePath(*publisher.document, path);
+}
+
+QString FlashItemWriter::sizeText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString FlashItemWriter::millisecondsText(float seconds)
+{
+    return sizeText(1000.0 * double(seconds));
+}
+
+QString FlashItemWriter::colorText(const QColor &color)
+{
+    return colorToArgbText(color);
+}
+
+QString FlashItemWriter::flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString FlashItemWriter::fileReference(const QString &path)
+{
+    return xmlSafeText(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
+}
+
+void FlashPublisher::writeItems(const QString &scope, const QVector<WidgetItem *> &items, QXmlStreamWriter *writer)
+{
+    FlashItemWriter(*this, *writer, scope).writeItems(items);
+}

@@ -1,0 +1,94 @@
+// Writes the stage items of one list as nodes of the Flash tour description:
+// one table from item type to the kind's node writer, and what every node
+// shares (its head, its placement, its action elements) and the media lists
+// that become the tour's zip packages.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class FlashPublisher;
+class QColor;
+class QXmlStreamWriter;
+class WidgetItem;
+
+class FlashItemWriter
+{
+public:
+    // How one kind of item is written. Types without a row write nothing.
+    struct NodeKind
+    {
+        enum Actions { NoActions, WriteActions, WriteActionsCopyingSounds };
+
+        // The node's element, also its "className".
+        QString element;
+        QString zOrder;
+        // The item's anchor code 0..8; null for kinds without one (0).
+        int (*anchor)(const WidgetItem &item) = nullptr;
+        // Writes the kind's own elements after the head; null writes none.
+        void (*writeBody)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
+        // The action elements after the body; with WriteActionsCopyingSounds
+        // the sounds of play-sound actions are copied into the tour too.
+        Actions actions = NoActions;
+        // Placed by its anchor on the stage even inside a pop-up window.
+        bool alwaysAnchored = false;
+    };
+
+    // The row of an item type (QGraphicsItem::type()), or null.
+    static const NodeKind *nodeKind(int type);
+
+    // Puts a row in place of the table's for its lifetime (tests); the
+    // previous one comes back when it goes.
+    class Override
+    {
+    public:
+        Override(int type, const NodeKind &kind);
+        ~Override();
+        Override(const Override &) = delete;
+        Override &operator=(const Override &) = delete;
+
+    private:
+        const int m_type;
+        const bool m_hadPrevious;
+        const NodeKind m_previous;
+    };
+
+    // The scope of a pop-up window's children.
+    static QString popupWindowScope() { return QStringLiteral("PopWindowItemList"); }
+
+    FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope);
+
+    void writeItems(const QVector<WidgetItem *> &items);
+
+    // Opens the kind's element and writes "className", "name", "alpha",
+    // "zOrder", "location" and "bounds".
+    void writeHead(const WidgetItem &item, const NodeKind &kind);
+    // "location" and "bounds": the position, negatives taken as 0, from the
+    // item's anchor point on the stage, or inside its pop-up window at its
+    // own position with "location" 0.
+    void writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored);
+    // One "action" element per call of each action, in order.
+    void writeActions(WidgetItem &item, bool copySounds);
+
+    // A file for the resource package, or the package of the container being
+    // written, as an absolute path against the project's folder; an empty
+    // path stays empty.
+    void registerResource(const QString &path);
+    void registerSceneFile(const QString &path);
+    QString absoluteInProject(const QString &path) const;
+
+    // The value forms of the nodes.
+    static QString sizeText(double value);
+    static QString millisecondsText(float seconds);
+    static QString colorText(const QColor &color);
+    static QString flagText(bool value);
+    static QString fileReference(const QString &path);
+
+    FlashPublisher &publisher;
+    QXmlStreamWriter &xml;
+    const QString scope;
+
+private:
+    void writeItem(WidgetItem &item);
+    void copySound(const QString &path);
+};

@@ -1,0 +1,153 @@
+#include "flashtourreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Elements whose text names a file, as a path from the tour's folder.
+const QStringList &tourPathElements()
+{
+    static const QStringList names{QStringLiteral("resFilePath"), QStringLiteral("bgSound"),
+                                   QStringLiteral("mapImg"), QStringLiteral("zipPath")};
+    return names;
+}
+
+// Elements whose text is a file name that a package stores.
+const QStringList &tourPackageEntryElements()
+{
+    static const QStringList names;
+    return names;
+}
+
+FlashNode readTourElement(QXmlStreamReader &reader)
+{
+    FlashNode node;
+    node.name = reader.name().toString();
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement())
+            break;
+        if (reader.isStartElement())
+            node.children << readTourElement(reader);
+        else if (reader.isCharacters())
+            node.text += reader.text();
+    }
+    if (!node.children.isEmpty())
+        node.text.clear();
+    return node;
+}
+
+void collectTourNodes(const FlashNode &node, const QString &name, QList<const FlashNode *> *found)
+{
+    for (const FlashNode &child : node.children) {
+        if (child.name == name)
+            *found << &child;
+        collectTourNodes(child, name, found);
+    }
+}
+
+} // namespace
+
+QStringList FlashNode::childNames() const
+{
+    QStringList names;
+    for (const FlashNode &node : children)
+        names << node.name;
+    return names;
+}
+
+const FlashNode *FlashNode::child(const QString &path) const
+{
+    const FlashNode *node = this;
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        const FlashNode *next = nullptr;
+        for (const FlashNode &candidate : node->children) {
+            if (candidate.name == part) {
+                next = &candidate;
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+QString FlashNode::value(const QString &path) const
+{
+    const FlashNode *node = child(path);
+    return node ? node->text : QStringLiteral("<missing>");
+}
+
+QList<const FlashNode *> FlashNode::descendants(const QString &name) const
+{
+    QList<const FlashNode *> found;
+    collectTourNodes(*this, name, &found);
+    return found;
+}
+
+FlashNode FlashTourReader::parse(const QByteArray &xml, QString *error)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    FlashNode node;
+    if (reader.readNextStartElement())
+        node = readTourElement(reader);
+    if (!reader.hasError())
+        reader.readNext();
+    if (error) {
+        if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            *error = reader.errorString();
+        else if (node.name.isEmpty())
+            *error = QStringLiteral("no element");
+        else
+            error->clear();
+    }
+    return node;
+}
+
+bool FlashTourReader::read(const QString &folder, const Decoder &decode)
+{
+    flashFolder = folder;
+    QFile file(folder + QStringLiteral("/resources/bindata.lx"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    root = parse(decode ? decode(bytes) : bytes, &error);
+    return error.isEmpty();
+}
+
+QStringList FlashTourReader::missingFiles(const QMap<QString, QVector<QString>> &packages) const
+{
+    QStringList packagePaths;
+    QStringList entryNames;
+    for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+        packagePaths << QDir::cleanPath(it.key());
+        for (const QString &file : it.value())
+            entryNames << QFileInfo(file).fileName();
+    }
+
+    QStringList missing;
+    for (const QString &name : tourPathElements()) {
+        for (const FlashNode *node : root.descendants(name)) {
+            if (node->text.isEmpty())
+                continue;
+            const QString path = QDir::cleanPath(flashFolder + QLatin1Char('/') + QDir::fromNativeSeparators(node->text));
+            if (!QFileInfo(path).isFile() && !packagePaths.contains(path))
+                missing << name + QStringLiteral(": ") + node->text;
+        }
+    }
+    for (const QString &name : tourPackageEntryElements()) {
+        for (const FlashNode *node : root.descendants(name)) {
+            if (!node->text.isEmpty() && !entryNames.contains(node->text))
+                missing << name + QStringLiteral(": ") + node->text;
+        }
+    }
+    return missing;
+}

@@ -1,0 +1,487 @@
+#include "document/lxdocument.h"
+#include "document/lxframeinfo.h"
+#include "document/lxlayer.h"
+#include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
+#include "document/userpreferences.h"
+#include "fakewidgetitem.h"
+#include "flashtourreader.h"
+#include "publish/flashitemwriter.h"
+#include "publish/flashpublisher.h"
+#include "testsupport.h"
+#include "widgets/popwindow.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+using NodeWriter = void (FlashPublisher::*)(QXmlStreamWriter *);
+using Setup = std::function<void(LxDocument &)>;
+
+// The node one writer writes for the document, read back.
+FlashNode writtenNode(FlashPublisher &publisher, NodeWriter write)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    (publisher.*write)(&writer);
+    QString error;
+    const FlashNode node = FlashTourReader::parse(buffer.data(), &error);
+    if (!error.isEmpty())
+        qWarning() << error;
+    return node;
+}
+
+LxPanoInfo *addMap(LxDocument &document, const QString &name, int effect, int effectTime)
+{
+    auto *map = new LxPanoInfo;
+    map->name = name;
+    map->path = QStringLiteral("map/") + name + QStringLiteral(".png");
+    map->effect = effect;
+    map->transitionTime = effectTime;
+    document.mapModel.appendMap(map);
+    return map;
+}
+
+LxFrameInfo *addFrame(LxLayer *layer, LxPanoInfo *pano, float yaw, float pitch, float fov, int time)
+{
+    auto *frame = new LxFrameInfo;
+    frame->pano = pano;
+    frame->yaw = yaw;
+    frame->pitch = pitch;
+    frame->fov = fov;
+    frame->time = time;
+    layer->frames << frame;
+    return frame;
+}
+
+// Every file below the folder, relative to it.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A head-only row for the kinds that have none yet, so that the frame
+// writes a node per item; a pop-up window holds its children.
+std::vector<std::unique_ptr<FlashItemWriter::Override>> headOnlyRows()
+{
+    std::vector<std::unique_ptr<FlashItemWriter::Override>> rows;
+    for (int kind = WidgetType::Map; kind <= WidgetType::ComboBox; ++kind) {
+        const int type = WidgetType::typeId(kind);
+        if (FlashItemWriter::nodeKind(type) || kind == 10 || kind == WidgetType::FullScreenBar
+            || kind == WidgetType::ResizeGrip || kind == WidgetType::LoadingBar)
+            continue;
+        FlashItemWriter::NodeKind row;
+        row.element = QStringLiteral("Kind%1").arg(kind);
+        row.zOrder = QStringLiteral("2");
+        if (kind == WidgetType::PopupWindow) {
+            row.element = QStringLiteral("LxContainer");
+            row.alwaysAnchored = true;
+            row.writeBody = [](FlashItemWriter &writer, WidgetItem &item) {
+                writer.publisher.writeItems(FlashItemWriter::popupWindowScope(),
+                                            static_cast<PopWindow &>(item).items, &writer.xml);
+            };
+        }
+        rows.push_back(std::make_unique<FlashItemWriter::Override>(type, row));
+    }
+    return rows;
+}
+
+// A project folder with its document, the viewer files, and the output
+// folder beside them.
+struct Project
+{
+    Project()
+    {
+        const QString viewer = root.filePath(QStringLiteral("viewer"));
+        TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie");
+        TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader");
+        UserPreferences::instance()->Resources = viewer;
+        QDir(root.path()).mkpath(QStringLiteral("project"));
+    }
+
+    bool open(const QString &fixture)
+    {
+        QFile::copy(fixture, path(QStringLiteral("tour.lx")));
+        document = std::make_unique<LxDocument>(path(QStringLiteral("tour.lx")));
+        QString error;
+        if (!document->open(&error)) {
+            qWarning() << error;
+            return false;
+        }
+        prepare();
+        return true;
+    }
+
+    void create()
+    {
+        document = std::make_unique<LxDocument>(path(QStringLiteral("tour.lx")));
+        prepare();
+    }
+
+    void prepare()
+    {
+        document->publishSettings.ProjectName = QStringLiteral("Demo");
+        document->publishSettings.outputPath = root.filePath(QStringLiteral("out"));
+        QDir().mkpath(root.filePath(QStringLiteral("out")));
+    }
+
+    QString path(const QString &relative) const { return root.filePath(QStringLiteral("project/") + relative); }
+    QString flash() const { return root.filePath(QStringLiteral("out/Flash")); }
+
+    bool publish(FlashPublisher &publisher)
+    {
+        const bool done = publisher.publish(flash() + QStringLiteral("/resources/bindata.lx"), nullptr);
+        if (!done)
+            qWarning() << publisher.errorString();
+        return done && reader.read(flash());
+    }
+
+    QTemporaryDir root;
+    std::unique_ptr<LxDocument> document;
+    FlashTourReader reader;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NodeWriter)
+Q_DECLARE_METATYPE(Setup)
+
+class TestFlashDescription : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void childOrder_data();
+    void childOrder();
+    void keyFrameTimesAndMissingPanorama();
+    void mapSetRegistersItsPackageEvenEmpty();
+    void missingMapImageIsNamed();
+    void webMapRegistersItsPackagesInKeyOrder();
+    void completeProjectPublished();
+    void mapImagesLandInTheTourWhateverTheirNames_data();
+    void mapImagesLandInTheTourWhateverTheirNames();
+};
+
+void TestFlashDescription::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestFlashDescription::childOrder_data()
+{
+    QTest::addColumn<NodeWriter>("writer");
+    QTest::addColumn<Setup>("setup");
+    // The node (a path from the written element, empty for itself), its
+    // child elements in order, and values as "path=text".
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QStringList>("values");
+
+    const QStringList head{"className", "name", "alpha"};
+    const Setup stage1024 = [](LxDocument &document) {
+        document.stageWidth = 1024;
+        document.stageHeight = 768;
+        document.stageColor = QColor(10, 20, 30, 40);
+    };
+
+    QTest::newRow("main window") << &FlashPublisher::writeMainWindow << stage1024 << QString()
+                                 << (head + QStringList{"bgColor", "stageWidth", "stageHeight", "LxContainer"})
+                                 << QStringList{"className=LxMainWindow", "name=LxMainWindow", "alpha=100",
+                                                "bgColor=40,10,20,30", "stageWidth=1024", "stageHeight=768"};
+    QTest::newRow("container") << &FlashPublisher::writeMainWindow << stage1024 << QStringLiteral("LxContainer")
+                               << (head + QStringList{"LxSceneViewer"})
+                               << QStringList{"className=LxContainer", "name=MainWindow", "alpha=100"};
+    const QStringList viewerChildren =
+        head
+        + QStringList{"zOrder", "location", "bounds", "bgColor", "DiffVisted", "scaleWidth", "scaleHeight",
+                      "lwBarLoadingTextColor", "lwBarBgColor", "lwBarColor", "lwBarBounds", "showLoadingPercent",
+                      "progressType"};
+    QTest::newRow("scene viewer, centre anchor")
+        << &FlashPublisher::writeSceneViewer << Setup([stage1024](LxDocument &document) {
+               stage1024(document);
+               document.viewLayType = 4;
+           })
+        << QString() << viewerChildren
+        << QStringList{"className=LxSceneViewer", "name=SceneViewer", "zOrder=0", "location=4",
+                       "bounds=-512,-384,1024,768", "bgColor=40,10,20,30", "DiffVisted=false",
+                       "lwBarLoadingTextColor=255, 0, 0, 0", "lwBarBgColor=255, 255, 255, 255",
+                       "lwBarColor=255, 0, 255, 0", "lwBarBounds=260,309,504,25", "showLoadingPercent=true",
+                       "progressType=0"};
+    QTest::newRow("scene viewer, default anchor")
+        << &FlashPublisher::writeSceneViewer << stage1024 << QString() << viewerChildren
+        << QStringList{"location=0", "bounds=0,0,1024,768"};
+
+    QTest::newRow("map set without maps") << &FlashPublisher::writeMapSet << Setup() << QString()
+                                          << QStringList{"zipPath"} << QStringList{"zipPath="};
+    const Setup twoMaps = [](LxDocument &document) {
+        addMap(document, QStringLiteral("Ground"), 0, 3);
+        addMap(document, QStringLiteral("Upper"), 1, -2);
+    };
+    QTest::newRow("map set") << &FlashPublisher::writeMapSet << twoMaps << QString()
+                             << QStringList{"Map", "Map", "zipPath"} << QStringList{"zipPath="};
+    const QStringList mapChildren = head + QStringList{"MapEffectType", "effectTime", "mapImg", "ItemSet"};
+    QTest::newRow("map, fade effect") << &FlashPublisher::writeMapSet << twoMaps << QStringLiteral("Map")
+                                      << mapChildren
+                                      << QStringList{"className=MapNode", "name=Ground", "alpha=100",
+                                                     "MapEffectType=FadeInFadeOut", "effectTime=3",
+                                                     "mapImg=map/Ground.png", "ItemSet="};
+    // A hand-edited negative effect time is no wrapped unsigned number.
+    QTest::newRow("map, no effect") << &FlashPublisher::writeMapSet << Setup([](LxDocument &document) {
+        addMap(document, QStringLiteral("Upper"), 1, -2);
+    }) << QStringLiteral("Map") << mapChildren
+                                    << QStringList{"MapEffectType=None", "effectTime=0"};
+
+    QTest::newRow("web map without items")
+        << &FlashPublisher::writeGoogleMap << Setup() << QStringLiteral("Map")
+        << (head + QStringList{"zOrder", "MapEffectType", "zipPath", "ItemSet"})
+        << QStringList{"className=GoogleMap", "name=GoogleMap", "zOrder=2", "MapEffectType=None",
+                       "zipPath=map/googlemap.zip", "ItemSet="};
+
+    QTest::newRow("no tours") << &FlashPublisher::writeTourSet << Setup() << QString() << QStringList()
+                              << QStringList();
+    const Setup tours = [](LxDocument &document) {
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("Hall");
+        document.panoModel.appendPano(pano);
+        auto *walk = new LxTour;
+        walk->name = QStringLiteral("Walk");
+        auto *layer = new LxLayer(LxLayer::PanoramaLayer);
+        addFrame(layer, pano, 30, -10, 90, 999);
+        addFrame(layer, pano, 0, 0, 90, 1000);
+        addFrame(layer, nullptr, 0, 0, 90, 2500);
+        walk->layers << layer << new LxLayer(LxLayer::SoundLayer);
+        auto *empty = new LxTour;
+        empty->name = QStringLiteral("Empty");
+        document.tourModel.appendTour(walk);
+        document.tourModel.appendTour(empty);
+    };
+    QTest::newRow("tour set") << &FlashPublisher::writeTourSet << tours << QString()
+                              << QStringList{"MoivePlayer", "MoivePlayer"} << QStringList();
+    const QStringList movieHead = head + QStringList{"time", "isLoop", "soundLoop"};
+    QTest::newRow("tour") << &FlashPublisher::writeTourSet << tours << QStringLiteral("MoivePlayer")
+                          << (movieHead + QStringList{"FrameSet", "FrameSet"})
+                          << QStringList{"className=Movie", "name=Walk", "alpha=100", "time=3", "isLoop=true",
+                                         "soundLoop=true"};
+    QTest::newRow("tour without layers") << &FlashPublisher::writeTourSet << Setup([](LxDocument &document) {
+        auto *tour = new LxTour;
+        tour->name = QStringLiteral("Empty");
+        document.tourModel.appendTour(tour);
+    }) << QStringLiteral("MoivePlayer") << movieHead
+                                         << QStringList{"name=Empty", "time=0"};
+    QTest::newRow("layer") << &FlashPublisher::writeTourSet << tours << QStringLiteral("MoivePlayer/FrameSet")
+                           << QStringList{"Frame", "Frame", "Frame"} << QStringList();
+    QTest::newRow("key frame") << &FlashPublisher::writeTourSet << tours
+                               << QStringLiteral("MoivePlayer/FrameSet/Frame")
+                               << QStringList{"className", "scene", "tilt", "pan", "fov", "time", "FrameDirection"}
+                               << QStringList{"className=KeyFrame", "scene=Hall", "tilt=30", "pan=-10", "fov=90",
+                                              "time=0", "FrameDirection=ClockWise"};
+}
+
+void TestFlashDescription::childOrder()
+{
+    QFETCH(NodeWriter, writer);
+    QFETCH(Setup, setup);
+    QFETCH(QString, node);
+    QFETCH(QStringList, children);
+    QFETCH(QStringList, values);
+
+    LxDocument document(QString{});
+    if (setup)
+        setup(document);
+    FlashPublisher publisher(&document);
+    const FlashNode written = writtenNode(publisher, writer);
+    const FlashNode *checked = node.isEmpty() ? &written : written.child(node);
+    QVERIFY(checked);
+    QCOMPARE(checked->childNames(), children);
+    for (const QString &value : values) {
+        const QString path = value.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(path + QLatin1Char('=') + checked->value(path), value);
+    }
+}
+
+// Every key frame's time in whole seconds, truncated; a key frame left
+// without a panorama names no scene.
+void TestFlashDescription::keyFrameTimesAndMissingPanorama()
+{
+    LxDocument document(QString{});
+    auto *tour = new LxTour;
+    auto *layer = new LxLayer(LxLayer::PanoramaLayer);
+    auto *pano = new LxPanoInfo;
+    pano->name = QStringLiteral("Hall");
+    document.panoModel.appendPano(pano);
+    for (const int time : {999, 1000, 2500, -1500})
+        addFrame(layer, pano, 0, 0, 90, time);
+    layer->frames.last()->pano = nullptr;
+    tour->layers << layer;
+    document.tourModel.appendTour(tour);
+    FlashPublisher publisher(&document);
+    const FlashNode tourSet = writtenNode(publisher, &FlashPublisher::writeTourSet);
+    QStringList times;
+    QStringList scenes;
+    for (const FlashNode *frame : tourSet.descendants(QStringLiteral("Frame"))) {
+        times << frame->value(QStringLiteral("time"));
+        scenes << frame->value(QStringLiteral("scene"));
+    }
+    QCOMPARE(times, (QStringList{"0", "1", "2", "-1"}));
+    QCOMPARE(scenes, (QStringList{"Hall", "Hall", "Hall", ""}));
+}
+
+void TestFlashDescription::missingMapImageIsNamed()
+{
+    Project project;
+    project.create();
+    LxPanoInfo *map = addMap(*project.document, QStringLiteral("Gone"), 0, 2);
+    FlashPublisher publisher(project.document.get());
+    QVERIFY(project.publish(publisher));
+    QCOMPARE(project.reader.root.value(QStringLiteral("MapSet/Map/mapImg")), QStringLiteral("map/Gone.png"));
+    QCOMPARE(publisher.missingSources(), QStringList{project.path(map->path)});
+}
+
+void TestFlashDescription::mapSetRegistersItsPackageEvenEmpty()
+{
+    LxDocument document(QString{});
+    FlashPublisher publisher(&document);
+    publisher.flashFolder = QStringLiteral("/out/Flash");
+    writtenNode(publisher, &FlashPublisher::writeMapSet);
+    QCOMPARE(publisher.archives.keys(), QStringList{"/out/Flash/map/map.zip"});
+
+    // Hotspot pictures collected since the last scene go into the map
+    // package, which the node then names.
+    publisher.sceneFiles << QStringLiteral("/project/hotspot.png");
+    const FlashNode mapSet = writtenNode(publisher, &FlashPublisher::writeMapSet);
+    QCOMPARE(mapSet.value(QStringLiteral("zipPath")), QStringLiteral("map/map.zip"));
+    QCOMPARE(publisher.archives.value(QStringLiteral("/out/Flash/map/map.zip")),
+             QVector<QString>{"/project/hotspot.png"});
+    QVERIFY(publisher.sceneFiles.isEmpty());
+}
+
+void TestFlashDescription::webMapRegistersItsPackagesInKeyOrder()
+{
+    LxDocument document(QString{});
+    document.publishSettings.ProjectName = QStringLiteral("Demo");
+    FlashPublisher publisher(&document);
+    publisher.flashFolder = QStringLiteral("/out/Flash");
+    publisher.sceneFiles << QStringLiteral("/project/marker.png");
+    publisher.resourceFiles << QStringLiteral("/project/a.png");
+    writtenNode(publisher, &FlashPublisher::writeGoogleMap);
+    QCOMPARE(publisher.archives.keys(),
+             (QStringList{"/out/Flash/map/googlemap.zip", "/out/Flash/resources/res_Demo.zip"}));
+    QCOMPARE(publisher.archives.value(QStringLiteral("/out/Flash/map/googlemap.zip")),
+             QVector<QString>{"/project/marker.png"});
+    QVERIFY(publisher.sceneFiles.isEmpty());
+    // The resource list is registered, not emptied.
+    QCOMPARE(publisher.resourceFiles, QVector<QString>{"/project/a.png"});
+}
+
+void TestFlashDescription::completeProjectPublished()
+{
+    const auto rows = headOnlyRows();
+    Project project;
+    QVERIFY(project.open(TestSupport::dataPath(QStringLiteral("projectfile/complete.lx"))));
+    TestSupport::writePicture(project.path(QStringLiteral("map/ground.png")), QSize(8, 8), Qt::red);
+    TestSupport::writePicture(project.root.filePath(QStringLiteral("other project/map/upper.png")), QSize(8, 8),
+                              Qt::blue);
+    const QStringList outsideBefore = filesBelow(project.root.filePath(QStringLiteral("other project")));
+
+    FlashPublisher publisher(project.document.get());
+    QVERIFY(project.publish(publisher));
+    const FlashNode &root = project.reader.root;
+    QCOMPARE(root.childNames(),
+             (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
+
+    // Stage items in stored order, then every pop-up window.
+    QStringList expected{QStringLiteral("SceneViewer")};
+    for (const WidgetItem *item : project.document->stageItems) {
+        if (FlashItemWriter::nodeKind(item->type()))
+            expected << item->name;
+    }
+    QVERIFY(expected.size() > 2);
+    for (const WidgetItem *window : project.document->popWndModel.records)
+        expected << window->name;
+    QStringList written;
+    const FlashNode *container = root.child(QStringLiteral("LxMainWindow/LxContainer"));
+    QVERIFY(container);
+    for (const FlashNode &child : container->children) {
+        if (!child.child(QStringLiteral("className")) || child.name == QLatin1String("className"))
+            continue;
+        written << child.value(QStringLiteral("name"));
+    }
+    QCOMPARE(written, expected);
+
+    // Both maps copied into the tour's map folder and named by it, the one
+    // outside the project too; nothing written beside it.
+    QStringList images;
+    for (const FlashNode *image : root.descendants(QStringLiteral("mapImg")))
+        images << image->text;
+    QCOMPARE(images, (QStringList{"map/ground.png", "map/upper.png"}));
+    QVERIFY(QFile::exists(project.flash() + QStringLiteral("/map/ground.png")));
+    QVERIFY(QFile::exists(project.flash() + QStringLiteral("/map/upper.png")));
+    QCOMPARE(filesBelow(project.root.filePath(QStringLiteral("other project"))), outsideBefore);
+
+    const QString flash = project.flash();
+    QStringList keys = publisher.archives.keys();
+    keys.removeIf([](const QString &key) { return key.contains(QLatin1String("/scene/")); });
+    QCOMPARE(keys, (QStringList{flash + "/map/googlemap.zip", flash + "/map/map.zip",
+                                flash + "/resources/res_Demo.zip"}));
+    QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
+}
+
+void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("outside the project") << QStringLiteral("elsewhere/plan.png")
+                                         << QStringLiteral("../elsewhere/plan.png");
+    QTest::newRow("in a sub-folder") << QStringLiteral("project/map/floors/plan.png")
+                                     << QStringLiteral("map/floors/plan.png");
+    QTest::newRow("hostile name")
+        << QStringLiteral("elsewhere/</script>/\"plan\" %1 '平面图'.png")
+        << QStringLiteral("../elsewhere/</script>/\"plan\" %1 '平面图'.png");
+}
+
+void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, stored);
+
+    Project project;
+    project.create();
+    const QString source = project.root.filePath(image);
+    QVERIFY(!TestSupport::writePicture(source, QSize(4, 4), Qt::green).isEmpty());
+    LxPanoInfo *map = addMap(*project.document, QStringLiteral("Plan \"%1\" </script>"), 0, 2);
+    map->path = stored;
+    const QStringList before = filesBelow(project.root.path());
+
+    FlashPublisher publisher(project.document.get());
+    QVERIFY(project.publish(publisher));
+    const QString fileName = QFileInfo(source).fileName();
+    QCOMPARE(project.reader.root.value(QStringLiteral("MapSet/Map/mapImg")), QStringLiteral("map/") + fileName);
+    QCOMPARE(project.reader.root.value(QStringLiteral("MapSet/Map/name")), map->name);
+    QVERIFY(QFile::exists(project.flash() + QStringLiteral("/map/") + fileName));
+    QVERIFY(publisher.missingSources().isEmpty());
+    QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
+    // Everything new lies in the tour's folder.
+    QStringList added = filesBelow(project.root.path());
+    for (const QString &file : before)
+        added.removeOne(file);
+    for (const QString &file : added)
+        QVERIFY2(file.startsWith(QLatin1String("out/Flash/")), qPrintable(file));
+}
+
+QTEST_MAIN(TestFlashDescription)
+#include "tst_flashdescription.moc"

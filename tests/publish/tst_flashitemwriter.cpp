@@ -1,0 +1,261 @@
+#include "actions/lxactplaysoundbehavior.h"
+#include "document/lxdocument.h"
+#include "fakewidgetitem.h"
+#include "flashtourreader.h"
+#include "publish/flashitemwriter.h"
+#include "publish/flashpublisher.h"
+#include "testsupport.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+#include <QtTest>
+
+namespace {
+
+// Kinds no real item has: one that copies its play-sound files, one that
+// only writes its actions.
+constexpr int soundKind = 25;
+constexpr int plainKind = 26;
+
+// An action whose call text is whatever the test says.
+class CallAction : public LxAction
+{
+public:
+    explicit CallAction(const QString &call)
+        : call(call)
+    {
+        type = KindExecuteScript;
+    }
+    LxAction *clone() const override { return new CallAction(call); }
+    void readXml(QXmlStreamReader *) override {}
+    void writeXml(QXmlStreamWriter *) const override {}
+    QString callString() override { return call; }
+
+    const QString call;
+};
+
+LxAction *playSound(const QString &path)
+{
+    auto *action = new LxActPlaySoundBehavior;
+    action->path = path;
+    return action;
+}
+
+// The nodes written for the list, as the children of one element.
+FlashNode written(FlashPublisher &publisher, const QString &scope, const QVector<WidgetItem *> &items)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.writeStartElement(QStringLiteral("Items"));
+    publisher.writeItems(scope, items, &writer);
+    writer.writeEndElement();
+    return FlashTourReader::parse(buffer.data());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+} // namespace
+
+class TestFlashItemWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void headAndPlacement_data();
+    void headAndPlacement();
+    void kindsWithoutRowWriteNothing();
+    void actionsSplitIntoCalls();
+    void playSoundFilesCopiedFromTheProject();
+    void registeredPathsAreAbsolute();
+
+private:
+    QString originalFolder;
+    std::unique_ptr<FlashItemWriter::Override> soundRow;
+    std::unique_ptr<FlashItemWriter::Override> plainRow;
+};
+
+void TestFlashItemWriter::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    originalFolder = QDir::currentPath();
+
+    FlashItemWriter::NodeKind sound;
+    sound.element = QStringLiteral("TestNode");
+    sound.zOrder = QStringLiteral("7");
+    sound.anchor = [](const WidgetItem &item) { return item.data(0).toInt(); };
+    sound.actions = FlashItemWriter::NodeKind::WriteActionsCopyingSounds;
+    soundRow = std::make_unique<FlashItemWriter::Override>(WidgetType::typeId(soundKind), sound);
+
+    FlashItemWriter::NodeKind plain = sound;
+    plain.element = QStringLiteral("PlainNode");
+    plain.actions = FlashItemWriter::NodeKind::WriteActions;
+    plainRow = std::make_unique<FlashItemWriter::Override>(WidgetType::typeId(plainKind), plain);
+}
+
+void TestFlashItemWriter::cleanupTestCase()
+{
+    soundRow.reset();
+    plainRow.reset();
+    QDir::setCurrent(originalFolder);
+}
+
+void TestFlashItemWriter::headAndPlacement_data()
+{
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("bounds");
+
+    // On an 800 x 600 stage.
+    const QSizeF size(160, 12.5);
+    const QString window = FlashItemWriter::popupWindowScope();
+    QTest::newRow("top-left, fractions truncated") << QPointF(10.9, 20.2) << size << 0 << QString() << "0"
+                                                   << "10,20,160,12.5";
+    QTest::newRow("negative position taken as 0") << QPointF(-5, -0.5) << size << 0 << QString() << "0"
+                                                  << "0,0,160,12.5";
+    QTest::newRow("bottom-right anchor") << QPointF(100, 50) << size << 8 << QString() << "8"
+                                         << "-700,-550,160,12.5";
+    QTest::newRow("centre anchor, negative x") << QPointF(-30, 100) << size << 4 << QStringLiteral("Hall") << "4"
+                                               << "-400,-200,160,12.5";
+    QTest::newRow("large size") << QPointF(0, 0) << QSizeF(2e6, 1234567) << 0 << QString() << "0"
+                                << "0,0,2e+06,1.23457e+06";
+    QTest::newRow("in a pop-up window") << QPointF(30, 40) << size << 8 << window << "0" << "30,40,160,12.5";
+    QTest::newRow("in a pop-up window, negative") << QPointF(-3, 7) << size << 5 << window << "0"
+                                                  << "0,7,160,12.5";
+}
+
+void TestFlashItemWriter::headAndPlacement()
+{
+    QFETCH(QPointF, pos);
+    QFETCH(QSizeF, size);
+    QFETCH(int, anchor);
+    QFETCH(QString, scope);
+    QFETCH(QString, location);
+    QFETCH(QString, bounds);
+
+    LxDocument document(QString{});
+    FlashPublisher publisher(&document);
+    FakeWidgetItem item(soundKind);
+    item.name = QStringLiteral("Sign <\"1\">");
+    item.setPos(pos);
+    item.setRect(QRectF(QPointF(), size));
+    item.setData(0, anchor);
+
+    const FlashNode items = written(publisher, scope, {&item});
+    QCOMPARE(items.childNames(), QStringList{"TestNode"});
+    const FlashNode &node = items.children.first();
+    QCOMPARE(node.childNames(), (QStringList{"className", "name", "alpha", "zOrder", "location", "bounds"}));
+    QCOMPARE(node.value(QStringLiteral("className")), QStringLiteral("TestNode"));
+    QCOMPARE(node.value(QStringLiteral("name")), item.name);
+    QCOMPARE(node.value(QStringLiteral("alpha")), QStringLiteral("100"));
+    QCOMPARE(node.value(QStringLiteral("zOrder")), QStringLiteral("7"));
+    QCOMPARE(node.value(QStringLiteral("location")), location);
+    QCOMPARE(node.value(QStringLiteral("bounds")), bounds);
+}
+
+void TestFlashItemWriter::kindsWithoutRowWriteNothing()
+{
+    LxDocument document(QString{});
+    FlashPublisher publisher(&document);
+    QCOMPARE(written(publisher, QString(), {}).children.size(), 0);
+
+    // The full-screen bar's group, a grip, the loading bar, the unused 10
+    // and kinds outside the table, around one item that has a row.
+    FakeWidgetItem group(WidgetType::FullScreenBar);
+    FakeWidgetItem grip(WidgetType::ResizeGrip);
+    FakeWidgetItem loadingBar(WidgetType::LoadingBar);
+    FakeWidgetItem ten(10);
+    FakeWidgetItem outside(40);
+    FakeWidgetItem shown(soundKind);
+    const FlashNode items = written(publisher, QString(), {&group, &grip, &shown, &loadingBar, &ten, &outside});
+    QCOMPARE(items.childNames(), QStringList{"TestNode"});
+}
+
+void TestFlashItemWriter::actionsSplitIntoCalls()
+{
+    LxDocument document(QString{});
+    FlashPublisher publisher(&document);
+    FakeWidgetItem item(plainKind);
+    item.actionModel.addAction(new CallAction(QStringLiteral("openPopupWindow(A,0)_;openPopupWindow(B,0)")));
+    item.actionModel.addAction(new CallAction(QString()));
+    // An encoded name holds no separator of its own.
+    item.actionModel.addAction(new CallAction(QStringLiteral("switchScene(\"a_\\u003bb\")")));
+
+    const FlashNode node = written(publisher, QString(), {&item}).children.value(0);
+    QStringList actions;
+    for (const FlashNode &child : node.children) {
+        if (child.name == QLatin1String("action"))
+            actions << child.text;
+    }
+    QCOMPARE(actions, (QStringList{"openPopupWindow(A,0)", "openPopupWindow(B,0)", "", "switchScene(\"a_\\u003bb\")"}));
+    QCOMPARE(node.childNames().mid(0, 6),
+             (QStringList{"className", "name", "alpha", "zOrder", "location", "bounds"}));
+    QCOMPARE(node.childNames().size(), 10);
+}
+
+void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
+{
+    QTemporaryDir root;
+    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/click.mp3")), "ours"));
+    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
+    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/quiet.mp3")), "ours"));
+    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
+    const QString resources = root.filePath(QStringLiteral("out/Flash/resources"));
+    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/drum.mp3"), "already there"));
+    // Another project's folder is the current one.
+    QVERIFY(QDir::setCurrent(root.filePath(QStringLiteral("other"))));
+
+    LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
+    FlashPublisher publisher(&document);
+    publisher.flashFolder = root.filePath(QStringLiteral("out/Flash"));
+    FakeWidgetItem first(soundKind);
+    first.actionModel.addAction(playSound(QStringLiteral("resource/audio/click.mp3")));
+    first.actionModel.addAction(playSound(QStringLiteral("resource/audio/drum.mp3")));
+    FakeWidgetItem second(soundKind);
+    second.actionModel.addAction(playSound(root.filePath(QStringLiteral("project/resource/audio/click.mp3"))));
+    // A kind that does not copy sounds leaves its file behind.
+    FakeWidgetItem plain(plainKind);
+    plain.actionModel.addAction(playSound(QStringLiteral("resource/audio/quiet.mp3")));
+
+    const FlashNode items = written(publisher, QString(), {&first, &second, &plain});
+    QDir::setCurrent(originalFolder);
+    QCOMPARE(items.children.size(), 3);
+    QCOMPARE(items.children.at(0).value(QStringLiteral("action")), QStringLiteral("playSound(/resources/click.mp3)"));
+    QCOMPARE(QDir(resources).entryList(QDir::Files), (QStringList{"click.mp3", "drum.mp3"}));
+    QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), QByteArray("ours"));
+    QCOMPARE(readAll(resources + QStringLiteral("/drum.mp3")), QByteArray("already there"));
+    QVERIFY(publisher.missingSources().isEmpty());
+}
+
+void TestFlashItemWriter::registeredPathsAreAbsolute()
+{
+    QTemporaryDir root;
+    LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
+    FlashPublisher publisher(&document);
+    QBuffer buffer;
+    QXmlStreamWriter xml(&buffer);
+    FlashItemWriter writer(publisher, xml, QString());
+    writer.registerResource(QStringLiteral("resource/image/a.png"));
+    writer.registerResource(QStringLiteral("/elsewhere/b.png"));
+    writer.registerResource(QString());
+    writer.registerSceneFile(QStringLiteral("resource/image/../hotspot.png"));
+    QCOMPARE(publisher.resourceFiles,
+             (QVector<QString>{root.filePath(QStringLiteral("project/resource/image/a.png")),
+                               QStringLiteral("/elsewhere/b.png"), QString()}));
+    QCOMPARE(publisher.sceneFiles,
+             QVector<QString>{root.filePath(QStringLiteral("project/resource/hotspot.png"))});
+}
+
+QTEST_MAIN(TestFlashItemWriter)
+#include "tst_flashitemwriter.moc"
