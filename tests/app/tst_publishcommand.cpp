@@ -177,6 +177,10 @@ void TestPublishCommand::ctrlPPublishes()
     settings.autoOpenFolder = openFolder;
     settings.bgSound.clear();
     project->document()->backgroundImage.clear();
+    // The fixture's map images are made here, so the run finds every file it names.
+    const QDir projectFolder = QFileInfo(project->document()->filePath).absoluteDir();
+    for (int row = 0; LxPanoInfo *map = project->document()->mapModel.mapAt(row); ++row)
+        QVERIFY(!TestSupport::writePicture(projectFolder.absoluteFilePath(map->path), QSize(40, 30), Qt::gray).isEmpty());
 
     pressCtrlP();
 
