@@ -7,6 +7,7 @@
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
+#include "publish/flashpackages.h"
 #include "publish/flashpage.h"
 #include "publish/outputfolder.h"
 
@@ -49,6 +50,14 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_errorString.clear();
     m_missingSources.clear();
 
+    // A malformed scrambling table or key stops the run before anything is
+    // written.
+    QString scramblerError;
+    if (!m_scrambler.loadSettings(&scramblerError)) {
+        m_errorString = scramblerError;
+        return false;
+    }
+
     flashFolder = publishOutputFolder(*document) + flashSeparator() + QStringLiteral("Flash");
     const QString resourcesFolder = flashFolder + flashSeparator() + QStringLiteral("resources");
     mapFolder = flashFolder + flashSeparator() + QStringLiteral("map");
@@ -66,6 +75,45 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
         return false;
     resourceFiles.clear();
     return writeDescription(xmlPath, progress);
+}
+
+bool FlashPublisher::scrambleFile(const QString &path)
+{
+    QString error;
+    if (m_scrambler.scrambleFile(path, &error))
+        return true;
+    m_errorString = error;
+    return false;
+}
+
+void FlashPublisher::scrambleBuffer(const char *src, char *dst, int len) const
+{
+    m_scrambler.scrambleBuffer(src, dst, len);
+}
+
+bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
+{
+    m_cancelled = false;
+    m_errorString.clear();
+    const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested);
+    for (const QString &skipped : report.skippedFiles) {
+        const QString missing = QDir::toNativeSeparators(skipped);
+        if (!m_missingSources.contains(missing))
+            m_missingSources << missing;
+    }
+    m_cancelled = report.cancelled;
+    m_errorString = report.errors.join(QLatin1Char('\n'));
+    return report.succeeded();
+}
+
+QString FlashPublisher::relativeToProject(const QString &path) const
+{
+    return FlashPackages::relativeToProject(document->filePath, path);
+}
+
+QString FlashPublisher::absoluteInProject(const QString &path) const
+{
+    return FlashPackages::absoluteInProject(document->filePath, path);
 }
 
 bool FlashPublisher::reached(QProgressDialog *progress, int value)

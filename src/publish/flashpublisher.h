@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include "publish/scrambler.h"
+
+#include <functional>
+
 class LxDocument;
 class QProgressDialog;
 class QXmlStreamWriter;
@@ -33,6 +37,22 @@ public:
     // Files the tour names that could not be copied because their source is
     // missing, in the order they were met.
     QStringList missingSources() const { return m_missingSources; }
+
+    // Scrambles the description at path in place with the table and key that
+    // publish() took from the settings store. False, with errorString(), when
+    // it could not: the plain description is gone then.
+    bool scrambleFile(const QString &path);
+    void scrambleBuffer(const char *src, char *dst, int len) const;
+
+    // Makes the zip packages of archives. False when the author cancelled
+    // between two packages (cancelled() tells) or a package failed
+    // (errorString() names each file and reason); listed files that were
+    // not there join missingSources().
+    bool testCreate(const std::function<bool()> &cancelRequested = {});
+
+    // Paths relative to the folder of the project file, and back.
+    QString relativeToProject(const QString &path) const;
+    QString absoluteInProject(const QString &path) const;
 
     // The position (x, y), given from the stage's top-left corner, measured
     // from one of the stage's nine anchor points instead. An anchor outside
@@ -79,6 +99,7 @@ private:
     bool writePage();
     bool writeDescription(const QString &xmlPath, QProgressDialog *progress);
 
+    Scrambler m_scrambler;
     bool m_cancelled = false;
     QString m_errorString;
     QStringList m_missingSources;

@@ -1,9 +1,11 @@
 #include "document/lxdocument.h"
+#include "document/appsettings.h"
 #include "document/lxtour.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "publish/flashpage.h"
 #include "publish/flashpublisher.h"
+#include "publish/scrambler.h"
 #include "testsupport.h"
 
 #include <QDirIterator>
@@ -12,6 +14,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -176,6 +179,8 @@ private slots:
     void failuresNameTheFile();
     void hostileNamesStayInsideTheTour_data();
     void hostileNamesStayInsideTheTour();
+    void scrambledDescriptionAndPackages();
+    void malformedScramblingSettingStopsTheRunFirst();
 };
 
 void TestFlashPublisher::initTestCase()
@@ -444,6 +449,48 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     const Description description = readDescription(run.descriptionPath());
     QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
     QCOMPARE(systemValue(description, "resZipPath"), QStringLiteral("resources_") + name + QStringLiteral(".zip"));
+}
+
+// After the run the description is scrambled in place and reads back in
+// the clear; the packages take what the writers listed.
+void TestFlashPublisher::scrambledDescriptionAndPackages()
+{
+    PublishCase run;
+    FlashPublisher publisher(run.document.get());
+    QVERIFY2(publisher.publish(run.descriptionPath(), nullptr), qPrintable(publisher.errorString()));
+    const QByteArray plain = readAll(run.descriptionPath());
+    QVERIFY2(publisher.scrambleFile(run.descriptionPath()), qPrintable(publisher.errorString()));
+    const QByteArray scrambled = readAll(run.descriptionPath());
+    QVERIFY(scrambled != plain);
+    QCOMPARE(Scrambler().unscrambled(scrambled), plain);
+
+    QVERIFY(TestSupport::writeFile(run.flash(QStringLiteral("resources/a.png")), "PNG"));
+    const QString package = run.flash(QStringLiteral("resources/res_Demo.zip"));
+    publisher.archives[package] = {run.flash(QStringLiteral("resources/a.png")),
+                                   run.flash(QStringLiteral("resources/gone.png"))};
+    QStringList asked;
+    QVERIFY2(publisher.testCreate([&] { asked << package; return false; }), qPrintable(publisher.errorString()));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(QFileInfo(package).size() > 22);
+    QVERIFY(publisher.missingSources().contains(QDir::toNativeSeparators(run.flash(QStringLiteral("resources/gone.png")))));
+
+    QCOMPARE(publisher.relativeToProject(run.project(QStringLiteral("map/plan.png"))), QStringLiteral("map/plan.png"));
+    QCOMPARE(publisher.absoluteInProject(QStringLiteral("resource/image/a.png")),
+             run.project(QStringLiteral("resource/image/a.png")));
+}
+
+void TestFlashPublisher::malformedScramblingSettingStopsTheRunFirst()
+{
+    PublishCase run;
+    appSettings()->setValue(QLatin1String(Scrambler::keySettingKey), QStringLiteral("0011"));
+    FlashPublisher publisher(run.document.get());
+    const bool published = publisher.publish(run.descriptionPath(), nullptr);
+    appSettings()->remove(QLatin1String(Scrambler::keySettingKey));
+    QVERIFY(!published);
+    QVERIFY(!publisher.cancelled());
+    QVERIFY2(publisher.errorString().contains(QLatin1String(Scrambler::keySettingKey)),
+             qPrintable(publisher.errorString()));
+    QVERIFY(entriesBelow(run.output()).isEmpty());
 }
 
 QTEST_MAIN(TestFlashPublisher)
