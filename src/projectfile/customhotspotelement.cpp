@@ -72,7 +72,7 @@ QVector<QPointF> CustomHotspotElement::imagePointsFrom(QStringView text)
 
 QVector<QPointF> CustomHotspotElement::yawPitchFrom(QStringView text)
 {
-    return pointsFrom(text, QLatin1Char('_'), [](QStringView number) { return ValueText::toReal(number); });
+    return pointsFrom(text, QLatin1Char('_'), [](QStringView number) { return ValueText::toFloat(number); });
 }
 
 void CustomHotspotElement::write(ProjectSerializer &serializer, WidgetItem &item, QXmlStreamWriter &writer)

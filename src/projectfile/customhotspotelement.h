@@ -25,7 +25,9 @@ public:
     static QString yawPitchText(const QVector<QPointF> &points);
     // Parts shorter than two characters are skipped. Image points are whole
     // numbers, each of which may carry a leading "-" sign; a part without a
-    // second number gives 0 for it. Yaw/pitch points keep their fractions.
+    // second number gives 0 for it. Yaw/pitch points keep their fractions;
+    // they are single-precision angles, so one beyond a float's range reads
+    // as 0, as any real out of range for its field.
     static QVector<QPointF> imagePointsFrom(QStringView text);
     static QVector<QPointF> yawPitchFrom(QStringView text);
 };

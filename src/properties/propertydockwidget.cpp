@@ -87,7 +87,6 @@ constexpr int takesNoDocument = 0;
 struct PanelRow
 {
     int subject;      // the kind's item type id, or a PropertyDockWidget::Subject
-    int construction; // place in the order the dock builds its panels
     int binding;      // place in the order setDocument reaches them; 0 for none
     QWidget *(*create)();
     void (*setDocument)(QWidget *panel, LxDocument *document);
@@ -99,10 +98,8 @@ struct PanelRow
 // its panel's setItems with itself from setCenter, as PopWindow does; a kind
 // without a row leaves the dock as it is when it is selected.
 //
-// Construction order: stage 1, panorama 2, map 3, hotspot 4, button 5,
-// tour 6, Flash 7, video 8, map item 9, web map 10, thumbnail 11, radar 12,
-// full-screen bar 13, pop-up window 14, loading bar 15, polygon hotspot 16,
-// image 17, combo box 18, text area 19.
+// The stage's panel is built with the dock, every other one when it is
+// first needed.
 // Document order, for the panels that take the document: stage 1,
 // panorama 2, map 3, button 4, hotspot 5, radar 6, Flash 7, video 8,
 // loading bar 9, polygon hotspot 10, image 11, combo box 12, text area 13.
@@ -111,43 +108,43 @@ struct PanelRow
 // full-screen bar's is filled through fillWithGroup, the records' through
 // fillWithPano, fillWithMap and fillWithTour.
 const PanelRow panelRows[] = {
-    {PropertyDockWidget::StageSubject, 1, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
+    {PropertyDockWidget::StageSubject, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
      nullptr},
-    {PropertyDockWidget::PanoramaSubject, 2, 2, &createPanel<LxPanoProWidget>, &passDocument<LxPanoProWidget>,
+    {PropertyDockWidget::PanoramaSubject, 2, &createPanel<LxPanoProWidget>, &passDocument<LxPanoProWidget>,
      &fillWithPano<LxPanoProWidget>},
-    {PropertyDockWidget::MapSubject, 3, 3, &createPanel<LxMapProWidget>, &passDocument<LxMapProWidget>,
+    {PropertyDockWidget::MapSubject, 3, &createPanel<LxMapProWidget>, &passDocument<LxMapProWidget>,
      &fillWithMap<LxMapProWidget>},
-    {PropertyDockWidget::TourSubject, 6, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
+    {PropertyDockWidget::TourSubject, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
      &fillWithTour<LxTourProWidget>},
-    {WidgetType::typeId(WidgetType::Hotspot), 4, 5, &createPanel<HotspotProWidget>, &passDocument<HotspotProWidget>,
+    {WidgetType::typeId(WidgetType::Hotspot), 5, &createPanel<HotspotProWidget>, &passDocument<HotspotProWidget>,
      &fillWithItems<HotspotProWidget>},
-    {WidgetType::typeId(WidgetType::Flash), 7, 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
+    {WidgetType::typeId(WidgetType::Flash), 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
      &fillWithItems<FlashProWidget>},
-    {WidgetType::typeId(WidgetType::Video), 8, 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
+    {WidgetType::typeId(WidgetType::Video), 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
      &fillWithItems<VideoProWidget>},
-    {WidgetType::typeId(WidgetType::Map), 9, takesNoDocument, &createPanel<MapProWidget>, nullptr,
+    {WidgetType::typeId(WidgetType::Map), takesNoDocument, &createPanel<MapProWidget>, nullptr,
      &fillWithItems<MapProWidget>},
-    {WidgetType::typeId(WidgetType::WebMap), 10, takesNoDocument, &createPanel<GMapProWidget>, nullptr,
+    {WidgetType::typeId(WidgetType::WebMap), takesNoDocument, &createPanel<GMapProWidget>, nullptr,
      &fillWithItems<GMapProWidget>},
-    {WidgetType::typeId(WidgetType::Thumbnail), 11, takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
+    {WidgetType::typeId(WidgetType::Thumbnail), takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
      &fillWithItems<ThumbnailProWidget>},
-    {WidgetType::typeId(WidgetType::PolygonHotspot), 16, 10, &createPanel<LxCustomHotspotProwidget>,
+    {WidgetType::typeId(WidgetType::PolygonHotspot), 10, &createPanel<LxCustomHotspotProwidget>,
      &passDocument<LxCustomHotspotProwidget>, &fillWithItems<LxCustomHotspotProwidget>},
-    {WidgetType::typeId(WidgetType::PopupWindow), 14, takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
+    {WidgetType::typeId(WidgetType::PopupWindow), takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
      &fillWithItems<PopupWndProWidget>},
-    {WidgetType::typeId(WidgetType::LoadingBar), 15, 9, &createPanel<LxProgressBarProWidget>,
+    {WidgetType::typeId(WidgetType::LoadingBar), 9, &createPanel<LxProgressBarProWidget>,
      &passDocument<LxProgressBarProWidget>, &fillWithItems<LxProgressBarProWidget>},
-    {WidgetType::typeId(WidgetType::Image), 17, 11, &createPanel<LxImageProWidget>,
+    {WidgetType::typeId(WidgetType::Image), 11, &createPanel<LxImageProWidget>,
      &passDocument<LxImageProWidget>, &fillWithItems<LxImageProWidget>},
-    {WidgetType::typeId(WidgetType::ComboBox), 18, 12, &createPanel<ComboxProWidget>,
+    {WidgetType::typeId(WidgetType::ComboBox), 12, &createPanel<ComboxProWidget>,
      &passDocument<ComboxProWidget>, &fillWithItems<ComboxProWidget>},
-    {WidgetType::typeId(WidgetType::TextArea), 19, 13, &createPanel<TextAreaProWidget>,
+    {WidgetType::typeId(WidgetType::TextArea), 13, &createPanel<TextAreaProWidget>,
      &passDocument<TextAreaProWidget>, &fillWithItems<TextAreaProWidget>},
-    {WidgetType::typeId(WidgetType::Button), 5, 4, &createPanel<ButtonProWidget>, &passDocument<ButtonProWidget>,
+    {WidgetType::typeId(WidgetType::Button), 4, &createPanel<ButtonProWidget>, &passDocument<ButtonProWidget>,
      &fillWithItems<ButtonProWidget>},
-    {WidgetType::typeId(WidgetType::Radar), 12, 6, &createPanel<RadarProwidget>, &passDocument<RadarProwidget>,
+    {WidgetType::typeId(WidgetType::Radar), 6, &createPanel<RadarProwidget>, &passDocument<RadarProwidget>,
      &fillWithItems<RadarProwidget>, true},
-    {WidgetType::typeId(WidgetType::FullScreenBar), 13, takesNoDocument, &createPanel<LxFullScreenGroup>, nullptr,
+    {WidgetType::typeId(WidgetType::FullScreenBar), takesNoDocument, &createPanel<LxFullScreenGroup>, nullptr,
      &fillWithGroup<LxFullScreenGroup>},
 };
 
@@ -176,16 +173,10 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     m_stack = new QStackedWidget(this);
     setWidget(m_stack);
 
-    std::vector<const PanelRow *> rows;
+    // A panel is built when it is first needed: most sessions show a few
+    // kinds, and each panel is a large tree of controls.
     for (const PanelRow &row : panelRows)
-        rows.push_back(&row);
-    std::sort(rows.begin(), rows.end(),
-              [](const PanelRow *a, const PanelRow *b) { return a->construction < b->construction; });
-    for (const PanelRow *row : rows) {
-        QWidget *widget = row->create();
-        m_stack->addWidget(widget);
-        m_panels.push_back({row, widget});
-    }
+        m_panels.push_back({&row, nullptr});
     showPanel(panel(StageSubject));
 }
 
@@ -193,9 +184,16 @@ PropertyDockWidget::~PropertyDockWidget() = default;
 
 const PropertyDockWidget::Panel *PropertyDockWidget::panelFor(int subject) const
 {
-    for (const Panel &candidate : m_panels) {
-        if (candidate.row->subject == subject)
-            return &candidate;
+    for (Panel &candidate : m_panels) {
+        if (candidate.row->subject != subject)
+            continue;
+        if (!candidate.widget) {
+            candidate.widget = candidate.row->create();
+            m_stack->addWidget(candidate.widget);
+            if (m_document && candidate.row->binding != takesNoDocument && candidate.row->setDocument)
+                candidate.row->setDocument(candidate.widget, m_document);
+        }
+        return &candidate;
     }
     return nullptr;
 }
@@ -233,9 +231,10 @@ void PropertyDockWidget::setDocument(LxDocument *document)
 
     // Without a document the panels let go of the one left behind: a record
     // panel drops its record with it.
+    // A panel not built yet takes the document when it is built.
     std::vector<const Panel *> bound;
     for (const Panel &candidate : m_panels) {
-        if (candidate.row->binding != takesNoDocument && candidate.row->setDocument)
+        if (candidate.widget && candidate.row->binding != takesNoDocument && candidate.row->setDocument)
             bound.push_back(&candidate);
     }
     std::sort(bound.begin(), bound.end(),

@@ -1,5 +1,5 @@
 // The "Property" dock: one panel for the stage, one for each kind of record
-// and one for each widget kind, built once; it shows the panel of whatever
+// and one for each widget kind, each built once, when first needed; it shows the panel of whatever
 // the active document reports as current or selected.
 #pragma once
 
@@ -38,7 +38,8 @@ public:
     void setDocument(LxDocument *document);
     LxDocument *document() const { return m_document; }
 
-    // The panel of a subject (an item type id or a Subject), or null.
+    // The panel of a subject (an item type id or a Subject), or null. A
+    // panel is built on first use and kept.
     QWidget *panel(int subject) const;
     QWidget *shownPanel() const;
     StageProWidget *stagePanel() const;
@@ -53,13 +54,15 @@ private slots:
 private:
     struct Panel;
 
+    // Builds the subject's panel when it is first asked for.
     const Panel *panelFor(int subject) const;
     void showRecord(int subject, LxPanoInfo *record, LxTour *tour);
     void showPanel(QWidget *widget);
     // The stage panel on show, read afresh from the document.
     void showStageAnew();
 
-    std::vector<Panel> m_panels;
+    // Built on first use, so asking for a panel does not change the dock.
+    mutable std::vector<Panel> m_panels;
     QStackedWidget *m_stack = nullptr;
     QPointer<LxDocument> m_document;
 };

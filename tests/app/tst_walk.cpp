@@ -36,7 +36,9 @@
 #include "widgets/gmapitem.h"
 #include "widgets/lxfullscreenbar.h"
 #include "widgets/lxfullscreengroup.h"
+#include "widgets/lxradarsyn.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -619,6 +621,30 @@ void TestWalk::placeMapItems()
     WALK(addAction(hotspot, {QStringLiteral("Add Mouse Action"), QStringLiteral("Map Action"),
                              QStringLiteral("ZoomInMap")}));
 
+    // A radar beside it, which carries no actions: a picture of its own, and
+    // its scan sector turned by a click straight above the sector editor's
+    // centre.
+    const QPointF besideHotspot = frame->mapFromScene(viewer->mapToScene(QPointF(200, 120)));
+    auto *radar = dynamic_cast<RadarItem *>(place("pRadarBtn", besideHotspot));
+    QVERIFY(radar);
+    QVERIFY(plan->items.contains(radar));
+    QWidget *radarPanel = panelOf(radar);
+    QVERIFY(radarPanel);
+    QVERIFY(!radarPanel->findChild<LxActWidget *>());
+    const QString beacon = picture(QStringLiteral("beacon.png"), QSize(30, 30), Qt::magenta);
+    WALK(pickFile(radar, "pNormalFilePickerCtrl", beacon));
+    QCOMPARE(radar->shownPicture().size(), QSize(30, 30));
+    // The picture was copied into the project.
+    const QString copied = radar->absolutePicturePath(radar->normalImage);
+    QVERIFY2(copied.startsWith(QFileInfo(m_path).absolutePath() + QLatin1Char('/')), qPrintable(copied));
+    QVERIFY(QFileInfo::exists(copied));
+    auto *sector = panelControl<LxRadarSyn>(radarPanel, "pScanAreaControl");
+    QVERIFY(sector);
+    const int startBefore = radar->startAngle;
+    QTest::mouseClick(sector, Qt::LeftButton, {}, QPoint(sector->width() / 2 - 30, sector->height() / 2 - 20));
+    QVERIFY(radar->startAngle != startBefore);
+    QCOMPARE(radar->startAngle + radar->spanAngle / 2, 16 * 90);
+
     LxView *view = child()->view();
     const QPointF away = viewer->mapToScene(QPointF(260, 200));
     view->ensureVisible(QRectF(away, QSizeF(1, 1)));
@@ -697,6 +723,12 @@ void TestWalk::openTheWebMap()
                       Qt::LeftButton);
     page->pushMarkerAdded(WidgetType::Hotspot, QStringLiteral("1,48.8606,2.3376,120,90|"));
     QCOMPARE(doc->webMapInfo.items.size(), 1);
+    // A radar marker the same way.
+    QTest::mouseClick(m_app->window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("pRadarBtn")),
+                      Qt::LeftButton);
+    page->pushMarkerAdded(WidgetType::Radar, QStringLiteral("2,48.853,2.3499,200,140|"));
+    QCOMPARE(doc->webMapInfo.items.size(), 2);
+    QCOMPARE(doc->webMapInfo.items.last()->type(), WidgetType::typeId(WidgetType::Radar));
     page->pushView(48.8566, 2.3522, 12);
     auto *webMap = static_cast<GMapItem *>(item);
     QCOMPARE(webMap->zoomLevel, 12);

@@ -1217,16 +1217,22 @@ void TestProjectFile::damagedElements_data()
     const auto panorama = [](const QByteArray &items) {
         return "<PanoramaSet><Panorama Name=\"P\"><WidgetSet>" + items + "</WidgetSet></Panorama></PanoramaSet>";
     };
+    // A hotspot's anchor reads as a position; an empty stored picture stays
+    // empty; a vertex's yaw and pitch are floats.
     QTest::newRow("Hotspot")
         << panorama("<Hotspot Index=\"x\"><bounds X=\"1e308\" Y=\"-2e7\" W=\"1e39\" H=\"nan\" "
                     "Yaw=\"inf\" Pitch=\"-1e400\"/><image normal=\"../../outside/h.png\" "
                     "press=\"/etc/hosts\" over=\"\"/></Hotspot>")
-        << QStringList();
+        << QStringList{"  item 65545  pos 0,0 size 0x0",
+                       "    hotspot at 0,0 yaw 0 pitch 0 pictures <dir>/outside/h.png|/etc/hosts|",
+                       "    hint 2 0.5  255,255,255,255 "};
     QTest::newRow("CustomHotspot")
         << panorama("<CustomHotspot><bounds W=\"-1e8\"/><image normalAlpha=\"2147483647\" "
                     "clickAlpha=\"-5\" Polygon=\"1e400-5,99999999999-2,-5-10,\" "
                     "PolygonYawPitch=\"nan_inf,1e39_2,\"/></CustomHotspot>")
-        << QStringList();
+        << QStringList{"  item 65554  pos 0,0 size 0x0",
+                       "    polygon at 0,0 yaw 0 pitch 0 fills 0,0,0,255 0,0,0,0 0,0,0,0 2147483647 0 -5",
+                       "    vertices 0-5,0-2,-5-10, 0_0,0_2,"};
     // An infinite real in an action would be written back as "inf", which
     // no published tour can read.
     QTest::newRow("actions")

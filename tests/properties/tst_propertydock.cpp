@@ -1,4 +1,5 @@
 #include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "projectfile/projectserializer.h"
@@ -14,8 +15,12 @@
 #include "testsupport.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
+#include "widgets/radarprowidget.h"
+#include "widgets/radarprowidgetform.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -95,6 +100,7 @@ private slots:
     void selectionChoosesPanel();
     void undoneMoveRebindsPanel();
     void deletedWindowUnbindsPanel();
+    void panelFirstNeededLaterWorksOnTheFollowedDocument();
     void followingAnotherDocumentShowsItsStage();
 };
 
@@ -366,6 +372,40 @@ void TestPropertyDock::deletedWindowUnbindsPanel()
     fixture.stage.document->popWndModel.removeByName(QStringLiteral("Help"));
     QVERIFY(fixture.popupPanel()->boundWindows().isEmpty());
     QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+}
+
+// The dock builds a kind's panel when it is first needed: one built after
+// the dock took a document works on that document, and follows the next.
+void TestPropertyDock::panelFirstNeededLaterWorksOnTheFollowedDocument()
+{
+    DockFixture fixture;
+    StageFixture other;
+    const auto addPanorama = [](LxDocument *document, const char *name) {
+        auto *pano = new LxPanoInfo;
+        pano->name = QLatin1String(name);
+        document->panoModel.appendPano(pano);
+    };
+    addPanorama(fixture.stage.document, "Hall");
+    addPanorama(other.document, "Garden");
+    const auto panoramasListed = [&fixture](RadarItem *radar) {
+        radar->setSelected(true);
+        auto *panel = qobject_cast<RadarProwidget *>(fixture.dock.shownPanel());
+        if (!panel)
+            return QStringList{QStringLiteral("(another panel)")};
+        QStringList names;
+        for (int i = 0; i < panel->form()->pPanoComboBox->count(); ++i)
+            names << panel->form()->pPanoComboBox->itemText(i);
+        return names;
+    };
+
+    auto *radar = new RadarItem;
+    fixture.stage.scene->addItem(radar);
+    QCOMPARE(panoramasListed(radar), QStringList{QStringLiteral("Hall")});
+
+    fixture.dock.setDocument(other.document);
+    auto *otherRadar = new RadarItem;
+    other.scene->addItem(otherRadar);
+    QCOMPARE(panoramasListed(otherRadar), QStringList{QStringLiteral("Garden")});
 }
 
 void TestPropertyDock::followingAnotherDocumentShowsItsStage()
