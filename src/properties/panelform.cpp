@@ -1,8 +1,10 @@
 #include "properties/panelform.h"
 
 #include "app/uiservices.h"
+#include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "properties/qfilepickerctrl.h"
+#include "widgets/statepictureitem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,11 +79,6 @@ StatePictureFields placeStatePictureFields(QWidget *central)
     return fields;
 }
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,
                             QWidget *dialogParent)
 {
@@ -105,6 +102,22 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
     const QString imported = projectFolder.isEmpty() ? QString() : ProjectFolder(projectFolder).importImageFile(picked);
     picker->setFilePath(imported.isEmpty() ? oldPath : imported);
     return imported;
+}
+
+bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
+                       QWidget *dialogParent)
+{
+    const QString folder = document ? document->projectFolder() : item.projectFolder;
+    const QString path = importPickedPicture(picker, folder, stored, dialogParent);
+    if (path.isEmpty())
+        return false;
+    if (document)
+        item.projectFolder = folder;
+    if (&stored == &item.normalImage)
+        item.setNormalImage(path);
+    else
+        stored = path;
+    return true;
 }
 
 } // namespace PanelForm
