@@ -77,14 +77,15 @@ void releaseItems(Panel *panel, const QList<Item *> &bound)
     }
 }
 
-// The items of the panel's kind among the selection, in its order.
+// The items of the panel's kind among the selection, in its order. An item
+// that only carries the kind's type id is none of them.
 template <class Item>
 QList<Item *> itemsOfKind(const QList<QGraphicsItem *> &selection)
 {
     QList<Item *> found;
     for (QGraphicsItem *item : selection) {
-        if (item && item->type() == Item::Type)
-            found.append(static_cast<Item *>(item));
+        if (auto *ofKind = dynamic_cast<Item *>(item))
+            found.append(ofKind);
     }
     return found;
 }
