@@ -88,3 +88,23 @@ void updateMoveButtons(const QItemSelection &selected, int rowCount, QAbstractBu
     if (rowCount == row + 1)
         moveDown->setEnabled(false);
 }
+
+void dropConnections(QList<QMetaObject::Connection> &connections)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
+}
+
+int selectFirstRow(QTableView *table)
+{
+    if (!table->model() || table->model()->rowCount() == 0)
+        return -1;
+    table->selectRow(0);
+    return 0;
+}
+
+int currentRow(const QTableView *table)
+{
+    return table->currentIndex().row();
+}

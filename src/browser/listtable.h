@@ -2,6 +2,8 @@
 // switching the model a table shows, their selection and their move buttons.
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
 #include <QModelIndexList>
 
 class QAbstractButton;
@@ -24,10 +26,18 @@ void setListPagePalette(QWidget *page);
 // before goes with it.
 void showListModel(QTableView *table, QAbstractItemModel *model);
 
+// Lets go of the connections a page made to the document it showed.
+void dropConnections(QList<QMetaObject::Connection> &connections);
+
 // The selected rows (column 0) in ascending order.
 QModelIndexList selectedRows(const QTableView *table);
 // The first selected row, or -1.
 int firstSelectedRow(const QTableView *table);
+// After rows were removed: selects the first row left and returns it, or -1
+// when the list is empty.
+int selectFirstRow(QTableView *table);
+// The row of the table's current index, or -1 when it has none.
+int currentRow(const QTableView *table);
 
 // With a newly selected row, enables both buttons except that the first row
 // cannot move up and the last cannot move down; with none, leaves them.

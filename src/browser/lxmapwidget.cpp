@@ -38,9 +38,7 @@ LxMapModel *LxMapWidget::shownModel() const
 
 void LxMapWidget::setDocument(LxDocument *doc)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
-        disconnect(connection);
-    m_documentConnections.clear();
+    dropConnections(m_documentConnections);
     showListModel(ui->pTableView, m_ownModel.get());
     m_document = doc;
     if (!doc)
@@ -104,12 +102,7 @@ void LxMapWidget::on_pRemoveBtn_clicked()
         }
     }
     list->removeMaps(rows);
-    if (list->rowCount() == 0) {
-        emit mapSelected(nullptr);
-        return;
-    }
-    ui->pTableView->selectRow(0);
-    emit mapSelected(list->mapAt(0));
+    emit mapSelected(list->mapAt(selectFirstRow(ui->pTableView)));
 }
 
 void LxMapWidget::clicked(const QModelIndex &index)
@@ -127,7 +120,6 @@ void LxMapWidget::editStateChanged(int nEditState)
 {
     if (nEditState != LxDocument::MapItems || !m_document)
         return;
-    const int row = ui->pTableView->currentIndex().row();
-    if (row >= 0 && row < m_document->mapModel.rowCount())
-        emit mapSelected(m_document->mapModel.mapAt(row));
+    if (LxPanoInfo *map = m_document->mapModel.mapAt(currentRow(ui->pTableView)))
+        emit mapSelected(map);
 }

@@ -53,9 +53,7 @@ void LxPanoWidget::showModel(LxPanoModel *model)
 
 void LxPanoWidget::setDocument(LxDocument *doc)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
-        disconnect(connection);
-    m_documentConnections.clear();
+    dropConnections(m_documentConnections);
     showModel(m_ownModel.get());
     m_document = doc;
     if (!doc)
@@ -162,12 +160,7 @@ void LxPanoWidget::on_pRemoveBtn_clicked()
     if (m_document && m_document->editState == LxDocument::TourTimeline && m_document->currentTour)
         m_document->setCurrentTour(m_document->currentTour);
 
-    if (list->rowCount() == 0) {
-        emit panoSelected(nullptr);
-        return;
-    }
-    ui->pTableView->selectRow(0);
-    emit panoSelected(list->panoAt(0));
+    emit panoSelected(list->panoAt(selectFirstRow(ui->pTableView)));
 }
 
 void LxPanoWidget::clicked(const QModelIndex &index)

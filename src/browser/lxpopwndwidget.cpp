@@ -35,9 +35,7 @@ LxPopWndModel *LxPopWndWidget::shownModel() const
 
 void LxPopWndWidget::setDocument(LxDocument *doc)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
-        disconnect(connection);
-    m_documentConnections.clear();
+    dropConnections(m_documentConnections);
     showListModel(ui->pTableView, m_ownModel.get());
     m_document = doc;
     if (!doc)
@@ -90,13 +88,7 @@ void LxPopWndWidget::on_pRemoveBtn_clicked()
     list->removePopWindows(rows);
     if (m_document)
         m_document->removePopWndActions(names);
-
-    if (list->rowCount() == 0) {
-        emit PopWndSelected(nullptr);
-        return;
-    }
-    ui->pTableView->selectRow(0);
-    emit PopWndSelected(list->popWindowAt(0));
+    emit PopWndSelected(list->popWindowAt(selectFirstRow(ui->pTableView)));
 }
 
 void LxPopWndWidget::clicked(const QModelIndex &index)
@@ -114,7 +106,6 @@ void LxPopWndWidget::editStateChanged(int nEditState)
 {
     if (nEditState != LxDocument::PopupWindowItems || !m_document)
         return;
-    const int row = ui->pTableView->currentIndex().row();
-    if (row >= 0 && row < m_document->popWndModel.rowCount())
-        emit PopWndSelected(m_document->popWndModel.popWindowAt(row));
+    if (PopWindow *window = m_document->popWndModel.popWindowAt(currentRow(ui->pTableView)))
+        emit PopWndSelected(window);
 }

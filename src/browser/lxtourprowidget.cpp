@@ -42,7 +42,8 @@ LxTourProWidget::LxTourProWidget(QWidget *parent)
     pTimeLineEdit = row("pTimeLabel", QT_TR_NOOP("Time:"), "pTimeLineEdit", 50);
     auto *unit = new QLabel(centralWidget);
     unit->setObjectName(QStringLiteral("pTimeUnitLabel"));
-    unit->setGeometry(110, 40, 16, 16);
+    // Beside the time field that it gives the unit of.
+    unit->setGeometry(201, 59, 16, 16);
     m_captions.append({unit, QT_TR_NOOP("s")});
 
     setWidget(centralWidget);

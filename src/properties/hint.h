@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QLineEdit>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -79,3 +81,24 @@ QString hintImagePath(const QString &projectFilePath, const QString &itemName,
 //         pTipsTextLineEdit->setText(hint.text);
 //     }
 bool editHint(WidgetForms::Hint &hint, const QString &imagePath, QWidget *parent = nullptr);
+
+// A panel's hint button: runs editHint on the hint of the item the panel
+// edits (the first bound one), its picture named after the item in the
+// document's project. When the author accepts, the item keeps the edited hint
+// and shownText shows its text. The bound items are read again after the
+// editor closes, so an item deleted meanwhile is never written to. Nothing
+// happens without an item or a document.
+template <class Item, class Document>
+void editBoundHint(QWidget *panel, const QList<Item *> &bound, const Document *document,
+                   WidgetForms::Hint Item::*field, QLineEdit *shownText, HintPicture picture = HintPicture::Hover)
+{
+    Item *item = bound.isEmpty() ? nullptr : bound.first();
+    if (!item || !document)
+        return;
+    WidgetForms::Hint hint = item->*field;
+    if (!editHint(hint, hintImagePath(document->filePath, item->name, picture), panel) || bound.isEmpty()
+        || bound.first() != item)
+        return;
+    item->*field = hint;
+    shownText->setText(hint.text);
+}

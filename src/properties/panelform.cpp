@@ -1,22 +1,127 @@
 #include "properties/panelform.h"
 
 #include "app/uiservices.h"
+#include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "properties/qfilepickerctrl.h"
+#include "widgets/statepictureitem.h"
 
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPalette>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace PanelForm {
+
+namespace {
+
+// The gap kept between a caption and the field it moves over.
+constexpr int captionGap = 2;
+// The narrowest a field may become for its caption's sake.
+constexpr int narrowestField = 40;
+
+bool isField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QFilePickerCtrl *>(widget);
+}
+
+// The shown sibling that would stand in the rect, the leftmost first; unless
+// asked for, a sibling lying wholly left of the widget does not count.
+QWidget *siblingIn(const QWidget *widget, const QRect &rect, bool leftOfItToo = false)
+{
+    QWidget *found = nullptr;
+    for (QObject *object : widget->parentWidget()->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (!sibling || sibling == widget || sibling->isHidden() || sibling->isWindow()
+            || (!leftOfItToo && sibling->geometry().right() < widget->x()) || !sibling->geometry().intersects(rect))
+            continue;
+        if (!found || sibling->x() < found->x())
+            found = sibling;
+    }
+    return found;
+}
+
+// Makes room of shift pixels on the widget's left: a field gives up some of
+// its width; anything else moves right, pushing what stands beside it in
+// turn. False, with nothing changed, when the room runs out at the parent's
+// right edge.
+bool pushRight(QWidget *widget, int shift)
+{
+    if (isField(widget) && widget->width() - shift >= narrowestField) {
+        widget->setGeometry(widget->geometry().adjusted(shift, 0, 0, 0));
+        return true;
+    }
+    const QRect moved = widget->geometry().translated(shift, 0);
+    if (moved.right() >= widget->parentWidget()->width())
+        return false;
+    QWidget *next = siblingIn(widget, moved.adjusted(0, 0, captionGap, 0));
+    if (next && next->x() > widget->x() && !pushRight(next, moved.right() + captionGap + 1 - next->x()))
+        return false;
+    widget->setGeometry(moved);
+    return true;
+}
+
+// Where the caption draws its text: from its left edge, or around its
+// middle when it centres it.
+QRect textRect(const QWidget *caption, int needed)
+{
+    QRect text = caption->geometry();
+    text.setWidth(needed);
+    const auto *label = qobject_cast<const QLabel *>(caption);
+    if (label && (label->alignment() & Qt::AlignHCenter))
+        text.moveLeft(caption->x() + (caption->width() - needed) / 2);
+    return text;
+}
+
+void giveRoom(QWidget *caption)
+{
+    QWidget *parent = caption->parentWidget();
+    // A layout places its widgets itself.
+    if (!parent || (parent->layout() && parent->layout()->indexOf(caption) >= 0))
+        return;
+    caption->ensurePolished();
+    const int needed = caption->sizeHint().width();
+    const QRect text = textRect(caption, needed);
+    // A control standing over the text, or touching it, cuts it as well.
+    QWidget *next = siblingIn(caption, text.adjusted(0, 0, captionGap, 0));
+    if (next && next->x() <= caption->x())
+        return;
+    if (needed <= caption->width() && !next)
+        return;
+    QRect wanted = caption->geometry();
+    wanted.setWidth(std::max(needed, caption->width()));
+    if (!next) {
+        if (wanted.right() < parent->width()) {
+            caption->setGeometry(wanted);
+            return;
+        }
+    } else if (pushRight(next, text.right() + captionGap + 1 - next->x())) {
+        caption->setGeometry(wanted);
+        return;
+    }
+    const int extra = wanted.right() - std::min(parent->width() - 1, next ? next->x() - captionGap - 1 : wanted.right());
+    const QRect moved = wanted.translated(-extra, 0);
+    if (extra > 0 && moved.left() >= 0 && !siblingIn(caption, moved.adjusted(-captionGap, 0, captionGap, 0), true))
+        caption->setGeometry(moved);
+}
+
+} // namespace
 
 QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
 {
@@ -77,11 +182,6 @@ StatePictureFields placeStatePictureFields(QWidget *central)
     return fields;
 }
 
-QString numberText(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,
                             QWidget *dialogParent)
 {
@@ -105,6 +205,56 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
     const QString imported = projectFolder.isEmpty() ? QString() : ProjectFolder(projectFolder).importImageFile(picked);
     picker->setFilePath(imported.isEmpty() ? oldPath : imported);
     return imported;
+}
+
+bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
+                       QWidget *dialogParent)
+{
+    const QString folder = document ? document->projectFolder() : item.projectFolder;
+    const QString path = importPickedPicture(picker, folder, stored, dialogParent);
+    if (path.isEmpty())
+        return false;
+    if (document)
+        item.projectFolder = folder;
+    if (&stored == &item.normalImage)
+        item.setNormalImage(path);
+    else
+        stored = path;
+    return true;
+}
+
+void giveCaptionsRoom(QWidget *panel)
+{
+    // Fields that stood in one column before stand in one column after.
+    QHash<QPair<QWidget *, int>, QList<QWidget *>> columns;
+    for (QWidget *widget : panel->findChildren<QWidget *>()) {
+        if (isField(widget) && widget->parentWidget() && !widget->isWindow())
+            columns[{widget->parentWidget(), widget->x()}].append(widget);
+    }
+    QList<QWidget *> captions;
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty() && !label->wordWrap())
+            captions.append(label);
+    }
+    for (QCheckBox *box : panel->findChildren<QCheckBox *>())
+        captions.append(box);
+    for (QRadioButton *button : panel->findChildren<QRadioButton *>())
+        captions.append(button);
+    for (QWidget *caption : std::as_const(captions)) {
+        // Dialogs the panel keeps are windows of their own.
+        if (caption->window() == panel->window() && !caption->isWindow())
+            giveRoom(caption);
+    }
+    for (const QList<QWidget *> &column : std::as_const(columns)) {
+        int left = 0;
+        for (QWidget *field : column)
+            left = std::max(left, field->x());
+        for (QWidget *field : column) {
+            const QRect aligned = field->geometry().adjusted(left - field->x(), 0, 0, 0);
+            if (aligned.width() >= narrowestField)
+                field->setGeometry(aligned);
+        }
+    }
 }
 
 } // namespace PanelForm

@@ -9,12 +9,14 @@
 #include <QRect>
 #include <QString>
 
+class LxDocument;
 class QFilePickerCtrl;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QWidget;
+class StatePictureItem;
 
 namespace PanelForm {
 
@@ -75,6 +77,19 @@ void releaseItems(Panel *panel, const QList<Item *> &bound)
     }
 }
 
+// The items of the panel's kind among the selection, in its order. An item
+// that only carries the kind's type id is none of them.
+template <class Item>
+QList<Item *> itemsOfKind(const QList<QGraphicsItem *> &selection)
+{
+    QList<Item *> found;
+    for (QGraphicsItem *item : selection) {
+        if (auto *ofKind = dynamic_cast<Item *>(item))
+            found.append(ofKind);
+    }
+    return found;
+}
+
 // Binds the items of the kind among the selection in place of those bound
 // before; the first, returned, is the one the panel edits and names the
 // panel. Null when the selection holds none of the kind.
@@ -82,19 +97,23 @@ template <class Item, class Panel>
 Item *bindItems(Panel *panel, const QList<QGraphicsItem *> &selection, QList<Item *> &bound)
 {
     releaseItems(panel, bound);
-    bound.clear();
-    for (QGraphicsItem *item : selection) {
-        if (auto *ofKind = dynamic_cast<Item *>(item))
-            bound.append(ofKind);
-    }
+    bound = itemsOfKind<Item>(selection);
     if (bound.isEmpty())
         return nullptr;
     bound.first()->panel = panel;
     return bound.first();
 }
 
-// A size or a place as the fields show it.
-QString numberText(double value);
+// Takes an item that is being deleted out of the bound items. When it is the
+// edited one, the action list lets go of its actions at once, even while
+// other items stay bound.
+template <class Item, class ActionList>
+void forgetItem(QList<Item *> &bound, Item *item, ActionList *actions)
+{
+    if (!bound.isEmpty() && bound.first() == item)
+        actions->setModel(nullptr);
+    bound.removeAll(item);
+}
 
 // The picture the picker names, copied into the project folder; a relative
 // path counts from that folder. Empty text when there is nothing to take:
@@ -103,5 +122,20 @@ QString numberText(double value);
 // again, and otherwise the imported path, without reporting either.
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,
                             QWidget *dialogParent);
+
+// The picture picked for one state of a picture item, brought into the
+// project as importPickedPicture does, goes into stored, one of the item's
+// picture fields; the normal picture is shown at once. The project is the
+// document's, or without one the item's own folder. False, with the item as
+// it was, when there was nothing to take.
+bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
+                       QWidget *dialogParent);
+
+// Widens every caption of the panel (a label, check box or radio button) that
+// is narrower than its text needs: into free room on its right, else by
+// moving the input field beside it over and narrowing it, else into free room
+// on its left. The panels place their controls at fixed positions, measured
+// for one font; another font's wider text is cut off otherwise.
+void giveCaptionsRoom(QWidget *panel);
 
 } // namespace PanelForm

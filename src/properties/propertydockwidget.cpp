@@ -4,6 +4,7 @@
 #include "browser/lxpanoprowidget.h"
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
+#include "properties/panelform.h"
 #include "properties/stageprowidget.h"
 #include "stage/widgettype.h"
 #include "widgets/buttonprowidget.h"
@@ -304,6 +305,8 @@ void PropertyDockWidget::showStageAnew()
 
 void PropertyDockWidget::showPanel(QWidget *widget)
 {
-    if (widget)
-        m_stack->setCurrentWidget(widget);
+    if (!widget)
+        return;
+    PanelForm::giveCaptionsRoom(widget);
+    m_stack->setCurrentWidget(widget);
 }

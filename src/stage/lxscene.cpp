@@ -1528,16 +1528,30 @@ void LxScene::loadingFinished()
     webMap->stopped = false;
 }
 
+QString LxScene::webMapPicture(QString path) const
+{
+    if (path.isEmpty() || !document)
+        return path;
+    // Pictures kept relative belong to the project's folder.
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(QFileInfo(document->filePath).absoluteDir().absoluteFilePath(path));
+}
+
+void LxScene::pushMarkerPictures(WidgetItem *item)
+{
+    auto *marker = dynamic_cast<WebMapMarker *>(item);
+    if (!marker || !document || document->editState != LxDocument::WebMap || !webMap)
+        return;
+    const QSize size = marker->pictureSize();
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    webMap->setImagesById(marker->markerId, webMapPicture(marker->normalPicture()),
+                          webMapPicture(marker->overPicture()), webMapPicture(marker->pressPicture()),
+                          size.width(), size.height());
+}
+
 void LxScene::addWebMapMarkers()
 {
-    // Pictures kept relative belong to the project's folder.
-    const QDir folder = QFileInfo(document->filePath).absoluteDir();
-    const auto absolute = [&folder](QString path) {
-        if (path.isEmpty())
-            return path;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return QDir::cleanPath(folder.absoluteFilePath(path));
-    };
     // The page numbers its markers in the order they come, from 0.
     int index = 0;
     for (WidgetItem *item : std::as_const(document->webMapInfo.items)) {
@@ -1549,8 +1563,8 @@ void LxScene::addWebMapMarkers()
         // An item without a picture gives the page no size.
         const QSize size = marker->pictureSize().expandedTo(QSize(0, 0));
         webMap->addMarkerForOnload(item->panoAnchor.imageX, item->panoAnchor.imageY,
-                                   absolute(marker->normalPicture()), absolute(marker->overPicture()),
-                                   absolute(marker->pressPicture()), size.width(), size.height());
+                                   webMapPicture(marker->normalPicture()), webMapPicture(marker->overPicture()),
+                                   webMapPicture(marker->pressPicture()), size.width(), size.height());
     }
     webMap->addMarkersFinished();
 }

@@ -92,6 +92,11 @@ public:
     // The index of the item's marker on the web map when the item stands for
     // one in the list (the document's web-map list), else -1.
     int webMapMarkerOf(const QGraphicsItem *item, const QVector<WidgetItem *> *list) const;
+    // Hands a marker item's three pictures and the size of the one it shows
+    // to the web map while the web map is edited. A picture the item does not
+    // have reaches the page as an empty path. Nothing happens for an item
+    // that shows no picture or stands for no marker.
+    void pushMarkerPictures(WidgetItem *item);
 
     // Line up the selected widget items on a common edge or centre line, or
     // space them evenly; every move of one call is undone in one step.
@@ -249,6 +254,9 @@ private:
     void openWebMap();
     // Puts every marker item of the web-map list on the page.
     void addWebMapMarkers();
+    // A marker picture as the page takes it: absolute against the project's
+    // folder, with forward slashes; an empty path stays empty.
+    QString webMapPicture(QString path) const;
     // Leaves the web map the way a double-click does: its page reloads.
     void leaveWebMap();
     // Makes an item of the tool's marker kind from a marker record.

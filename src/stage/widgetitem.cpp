@@ -49,6 +49,13 @@ WidgetItem::WidgetItem(const WidgetItem &other)
     player = other.player;
 }
 
+void WidgetItem::copyImagePoint(const WidgetItem &other)
+{
+    panoAnchor.imageX = other.panoAnchor.imageX;
+    panoAnchor.imageY = other.panoAnchor.imageY;
+    resizable = other.resizable;
+}
+
 WidgetItem::~WidgetItem()
 {
     RemovedItems::itemDeleted(this);
@@ -92,6 +99,14 @@ void WidgetItem::placeCentredOn(QPointF centre)
     setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
     if (player)
         player->mapItemToPano(this);
+}
+
+WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
+{
+    WidgetItem *copy = clone();
+    copy->setCenter(centre);
+    copy->name = newName;
+    return copy;
 }
 
 void WidgetItem::moveTopLeftTo(QPointF topLeft)

@@ -51,6 +51,10 @@ public:
     // work out the item's place in the panorama.
     void placeCentredOn(QPointF centre);
 
+    // What most kinds' createAt does: a clone of this item, centred at the
+    // point through its setCenter, then given the name.
+    WidgetItem *cloneAt(QPointF centre, const QString &name);
+
     // Moves the item through setCenter so that its top-left corner lands on
     // the point, in its parent's coordinates.
     void moveTopLeftTo(QPointF topLeft);
@@ -135,6 +139,10 @@ protected:
     // For the kinds' copy constructors: a fresh item without parent that
     // takes the rect, the name and the viewer of the other.
     WidgetItem(const WidgetItem &other);
+    // For the copy constructors of the kinds that keep a point of the
+    // panorama image (or, as a web-map marker, of the map): takes the other
+    // item's image point and resizable flag.
+    void copyImagePoint(const WidgetItem &other);
 
     void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;

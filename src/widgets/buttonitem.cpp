@@ -43,10 +43,7 @@ int ButtonItem::type() const
 
 QGraphicsItem *ButtonItem::createAt(QPointF centre)
 {
-    WidgetItem *button = clone();
-    button->setCenter(centre);
-    button->name = nextDefaultName();
-    return button;
+    return cloneAt(centre, nextDefaultName());
 }
 
 WidgetItem *ButtonItem::clone()

@@ -9,6 +9,7 @@
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "widgets/buttonitem.h"
+#include "widgets/panelfields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -141,10 +142,7 @@ void ButtonProWidget::setItems(QList<QGraphicsItem *> items)
     const QSignalBlocker blockWidget(widget->m_pButtonGroup);
     const QSignalBlocker blockStyle(pButtonTyleComboBox);
     pNameLineEdit->setText(button->name);
-    pWidthLineEdit->setText(PanelForm::numberText(button->rect().width()));
-    pHeightLineEdit->setText(PanelForm::numberText(button->rect().height()));
-    pXLineEdit->setText(PanelForm::numberText(button->pos().x()));
-    pYLineEdit->setText(PanelForm::numberText(button->pos().y()));
+    PanelFields::showGeometry(*button, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
     pNormalFilePickerCtrl->setFilePath(button->normalImage);
     pOverFilePickerCtrl->setFilePath(button->overImage);
     pClickFilePickerCtrl->setFilePath(button->pressImage);
@@ -160,9 +158,7 @@ void ButtonProWidget::setItems(QList<QGraphicsItem *> items)
 
 void ButtonProWidget::forgetButton(ButtonItem *button)
 {
-    m_items.removeAll(button);
-    if (m_items.isEmpty())
-        pLxActWidget->setModel(nullptr);
+    PanelForm::forgetItem(m_items, button, pLxActWidget);
 }
 
 void ButtonProWidget::showStyle(int style)
@@ -193,24 +189,11 @@ void ButtonProWidget::editingFinished()
     button->setCenter(QPointF(x + 0.5 * w, y + 0.5 * h));
 }
 
-QString ButtonProWidget::importPicked(QFilePickerCtrl *picker, const QString &oldPath)
-{
-    ButtonItem *button = boundButton();
-    const QString folder = m_document ? m_document->projectFolder() : button->projectFolder;
-    return PanelForm::importPickedPicture(picker, folder, oldPath, this);
-}
-
 void ButtonProWidget::normalFilePathChanged()
 {
     ButtonItem *button = boundButton();
-    if (!button)
+    if (!button || !PanelForm::takePickedPicture(*button, button->normalImage, pNormalFilePickerCtrl, m_document, this))
         return;
-    const QString path = importPicked(pNormalFilePickerCtrl, button->normalImage);
-    if (path.isEmpty())
-        return;
-    if (m_document)
-        button->projectFolder = m_document->projectFolder();
-    button->setNormalImage(path);
     // The button takes the picture's size around its centre.
     button->fitToPicture();
     button->update();
@@ -218,12 +201,8 @@ void ButtonProWidget::normalFilePathChanged()
 
 void ButtonProWidget::storePicked(QFilePickerCtrl *picker, QString ButtonItem::*field)
 {
-    ButtonItem *button = boundButton();
-    if (!button)
-        return;
-    const QString path = importPicked(picker, button->*field);
-    if (!path.isEmpty())
-        button->*field = path;
+    if (ButtonItem *button = boundButton())
+        PanelForm::takePickedPicture(*button, button->*field, picker, m_document, this);
 }
 
 void ButtonProWidget::clickFilePathChanged()
@@ -270,15 +249,9 @@ void ButtonProWidget::SelectedHintclicked()
 
 void ButtonProWidget::editHintOf(bool toggled)
 {
-    ButtonItem *button = boundButton();
-    if (!button || !m_document)
-        return;
-    WidgetForms::Hint hint = toggled ? button->toggleHint : button->hint;
-    const QString imagePath = hintImagePath(m_document->filePath, button->name,
-                                            toggled ? HintPicture::Toggle : HintPicture::Hover);
-    // A button deleted while the editor runs has left the panel.
-    if (!editHint(hint, imagePath, this) || boundButton() != button)
-        return;
-    (toggled ? button->toggleHint : button->hint) = hint;
-    (toggled ? pTipsSelectTextLineEdit : pTipsTextLineEdit)->setText(hint.text);
+    if (toggled)
+        editBoundHint(this, m_items, m_document.data(), &ButtonItem::toggleHint, pTipsSelectTextLineEdit,
+                      HintPicture::Toggle);
+    else
+        editBoundHint(this, m_items, m_document.data(), &ButtonItem::hint, pTipsTextLineEdit);
 }

@@ -53,9 +53,7 @@ private slots:
 private:
     void buildForm();
     void showStyle(int style);
-    // The picked picture copied into the project, or empty text when the
-    // picker names no readable picture (the picker then shows the old path).
-    QString importPicked(QFilePickerCtrl *picker, const QString &oldPath);
+    // The picker's picture, brought into the project, goes into the field.
     void storePicked(QFilePickerCtrl *picker, QString ButtonItem::*field);
     void editHintOf(bool toggled);
 

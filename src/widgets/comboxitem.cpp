@@ -63,10 +63,7 @@ int ComboxItem::type() const
 
 QGraphicsItem *ComboxItem::createAt(QPointF centre)
 {
-    WidgetItem *copy = clone();
-    copy->setCenter(centre);
-    copy->name = QStringLiteral("Combox") + QString::number(nameCounter++);
-    return copy;
+    return cloneAt(centre, QStringLiteral("Combox") + QString::number(nameCounter++));
 }
 
 WidgetItem *ComboxItem::clone()

@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/qfontpickerctrl.h"
 #include "properties/squaredctrl.h"
@@ -44,11 +45,7 @@ void ComboxProWidget::forgetItem(ComboxItem *item)
 
 void ComboxProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *candidate : std::as_const(list)) {
-        if (candidate && candidate->type() == ComboxItem::Type)
-            items.append(static_cast<ComboxItem *>(candidate));
-    }
+    items = PanelForm::itemsOfKind<ComboxItem>(list);
     if (items.isEmpty())
         return;
 

@@ -54,10 +54,7 @@ int FlashItem::type() const
 
 QGraphicsItem *FlashItem::createAt(QPointF centre)
 {
-    WidgetItem *item = clone();
-    item->setCenter(centre);
-    item->name = QStringLiteral("Flash") + QString::number(nameCounter++);
-    return item;
+    return cloneAt(centre, QStringLiteral("Flash") + QString::number(nameCounter++));
 }
 
 WidgetItem *FlashItem::clone()

@@ -1,9 +1,9 @@
 #include "widgets/flashprowidget.h"
 
 #include "document/lxdocument.h"
-#include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/lxactwidget.h"
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
@@ -111,18 +111,12 @@ void FlashProWidget::setDocument(LxDocument *newDocument)
 
 void FlashProWidget::forgetItem(FlashItem *item)
 {
-    if (!items.isEmpty() && items.first() == item)
-        ui->pLxActWidget->setModel(nullptr);
-    items.removeAll(item);
+    PanelForm::forgetItem(items, item, ui->pLxActWidget);
 }
 
 void FlashProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *candidate : std::as_const(list)) {
-        if (candidate && candidate->type() == FlashItem::Type)
-            items.append(static_cast<FlashItem *>(candidate));
-    }
+    items = PanelForm::itemsOfKind<FlashItem>(list);
     if (items.isEmpty())
         return;
 
@@ -166,15 +160,9 @@ void FlashProWidget::filePathChanged()
 {
     if (items.isEmpty() || !document)
         return;
-    const QString folder = document->projectFolder();
-    const QString path = existingFile(folder, ui->pNormalFilePickerCtrl->filePath());
-    if (path.isEmpty())
-        return;
-    const QString imported = ProjectFolder(folder).importVideoFile(path);
-    if (imported.isEmpty())
-        return;
-    items.first()->filePath = imported;
-    ui->pNormalFilePickerCtrl->setFilePath(imported);
+    const QString imported = importPickedMovie(ui->pNormalFilePickerCtrl, document->projectFolder());
+    if (!imported.isEmpty())
+        items.first()->filePath = imported;
 }
 
 void FlashProWidget::Anchor(int loc)

@@ -1,5 +1,6 @@
 #include "widgets/gmapprowidget.h"
 
+#include "properties/panelform.h"
 #include "properties/propertyresources.h"
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
@@ -7,6 +8,7 @@
 #include "widgets/gmapitem.h"
 
 #include "ui_gmapprowidget.h"
+#include "widgets/panelfields.h"
 
 #include <QButtonGroup>
 #include <QIntValidator>
@@ -67,11 +69,7 @@ GMapProWidget::~GMapProWidget()
 
 void GMapProWidget::setItems(QList<QGraphicsItem *> selection)
 {
-    QList<GMapItem *> found;
-    for (QGraphicsItem *item : std::as_const(selection)) {
-        if (item && item->type() == GMapItem::Type)
-            found.append(static_cast<GMapItem *>(item));
-    }
+    const QList<GMapItem *> found = PanelForm::itemsOfKind<GMapItem>(selection);
     if (found.isEmpty())
         return;
     items = found;
@@ -82,10 +80,7 @@ void GMapProWidget::setItems(QList<QGraphicsItem *> selection)
 
     filling = true;
     ui->pNameLineEdit->setText(item->name);
-    ui->pWidthLineEdit->setText(QString::number(item->rect().width(), 'g', 6));
-    ui->pHeightLineEdit->setText(QString::number(item->rect().height(), 'g', 6));
-    ui->pXLineEdit->setText(QString::number(item->pos().x(), 'g', 6));
-    ui->pYLineEdit->setText(QString::number(item->pos().y(), 'g', 6));
+    PanelFields::showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
     ui->m_initLongitude->setText(QString::number(item->initLatLng.longitude, 'g', 14));
     ui->m_initLatitude->setText(QString::number(item->initLatLng.latitude, 'g', 14));
     ui->m_initZoomLevel->setValue(item->zoomLevel);

@@ -1,6 +1,5 @@
 #include "widgets/hotspotitem.h"
 
-#include "viewer/lxplayer.h"
 #include "widgets/hotspotprowidget.h"
 
 #include <QObject>
@@ -20,9 +19,7 @@ HotspotItem::HotspotItem(const HotspotItem &other)
     , hint(other.hint)
     , panel(other.panel)
 {
-    panoAnchor.imageX = other.panoAnchor.imageX;
-    panoAnchor.imageY = other.panoAnchor.imageY;
-    resizable = other.resizable;
+    copyImagePoint(other);
 }
 
 HotspotItem::~HotspotItem()
@@ -38,10 +35,7 @@ int HotspotItem::type() const
 
 QGraphicsItem *HotspotItem::createAt(QPointF centre)
 {
-    WidgetItem *hotspot = clone();
-    hotspot->setCenter(centre);
-    hotspot->name = nextDefaultName();
-    return hotspot;
+    return cloneAt(centre, nextDefaultName());
 }
 
 WidgetItem *HotspotItem::clone()
@@ -51,10 +45,7 @@ WidgetItem *HotspotItem::clone()
 
 void HotspotItem::setCenter(QPointF centre)
 {
-    center = centre;
-    setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
-    if (player)
-        player->mapItemToPano(this);
+    placeCentredOn(centre);
     if (panel)
         panel->setItems({this});
 }

@@ -8,11 +8,9 @@
 #include "properties/propertyresources.h"
 #include "properties/qfilepickerctrl.h"
 #include "stage/lxscene.h"
-#include "widgets/gmap2.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/panelfields.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
@@ -99,10 +97,7 @@ void HotspotProWidget::setItems(QList<QGraphicsItem *> items)
     const QSignalBlocker blockOver(pOverFilePickerCtrl);
     const QSignalBlocker blockClick(pClickFilePickerCtrl);
     pNameLineEdit->setText(hotspot->name);
-    pWidthLineEdit->setText(PanelForm::numberText(hotspot->rect().width()));
-    pHeightLineEdit->setText(PanelForm::numberText(hotspot->rect().height()));
-    pXLineEdit->setText(PanelForm::numberText(hotspot->pos().x()));
-    pYLineEdit->setText(PanelForm::numberText(hotspot->pos().y()));
+    PanelFields::showGeometry(*hotspot, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
     pNormalFilePickerCtrl->setFilePath(hotspot->normalImage);
     pOverFilePickerCtrl->setFilePath(hotspot->overImage);
     pClickFilePickerCtrl->setFilePath(hotspot->pressImage);
@@ -112,9 +107,7 @@ void HotspotProWidget::setItems(QList<QGraphicsItem *> items)
 
 void HotspotProWidget::forgetHotspot(HotspotItem *hotspot)
 {
-    m_items.removeAll(hotspot);
-    if (m_items.isEmpty())
-        pLxActWidget->setModel(nullptr);
+    PanelForm::forgetItem(m_items, hotspot, pLxActWidget);
 }
 
 void HotspotProWidget::editingFinished()
@@ -134,24 +127,12 @@ void HotspotProWidget::editingFinished()
     hotspot->setCenter(QPointF(x + 0.5 * w, y + 0.5 * h));
 }
 
-QString HotspotProWidget::importPicked(QFilePickerCtrl *picker, const QString &oldPath)
-{
-    HotspotItem *hotspot = boundHotspot();
-    const QString folder = m_document ? m_document->projectFolder() : hotspot->projectFolder;
-    return PanelForm::importPickedPicture(picker, folder, oldPath, this);
-}
-
 void HotspotProWidget::normalFilePathChanged()
 {
     HotspotItem *hotspot = boundHotspot();
-    if (!hotspot)
+    if (!hotspot
+        || !PanelForm::takePickedPicture(*hotspot, hotspot->normalImage, pNormalFilePickerCtrl, m_document, this))
         return;
-    const QString path = importPicked(pNormalFilePickerCtrl, hotspot->normalImage);
-    if (path.isEmpty())
-        return;
-    if (m_document)
-        hotspot->projectFolder = m_document->projectFolder();
-    hotspot->setNormalImage(path);
     // Off the web map the hotspot takes the picture's size around its centre.
     if (m_document && !onWebMap())
         hotspot->fitToPicture();
@@ -162,13 +143,8 @@ void HotspotProWidget::normalFilePathChanged()
 void HotspotProWidget::storePicked(QFilePickerCtrl *picker, QString HotspotItem::*field)
 {
     HotspotItem *hotspot = boundHotspot();
-    if (!hotspot)
-        return;
-    const QString path = importPicked(picker, hotspot->*field);
-    if (path.isEmpty())
-        return;
-    hotspot->*field = path;
-    updateWebMapMarker(hotspot);
+    if (hotspot && PanelForm::takePickedPicture(*hotspot, hotspot->*field, picker, m_document, this))
+        updateWebMapMarker(hotspot);
 }
 
 void HotspotProWidget::clickFilePathChanged()
@@ -183,15 +159,7 @@ void HotspotProWidget::overFilePathChanged()
 
 void HotspotProWidget::Hintclicked()
 {
-    HotspotItem *hotspot = boundHotspot();
-    if (!hotspot || !m_document)
-        return;
-    WidgetForms::Hint hint = hotspot->hint;
-    // A hotspot deleted while the editor runs has left the panel.
-    if (!editHint(hint, hintImagePath(m_document->filePath, hotspot->name), this) || boundHotspot() != hotspot)
-        return;
-    hotspot->hint = hint;
-    pTipsTextLineEdit->setText(hint.text);
+    editBoundHint(this, m_items, m_document.data(), &HotspotItem::hint, pTipsTextLineEdit);
 }
 
 bool HotspotProWidget::onWebMap() const
@@ -201,19 +169,6 @@ bool HotspotProWidget::onWebMap() const
 
 void HotspotProWidget::updateWebMapMarker(HotspotItem *hotspot)
 {
-    auto *stage = hotspot ? qobject_cast<LxScene *>(hotspot->scene()) : nullptr;
-    GMap2 *map = stage ? stage->webMapWidget() : nullptr;
-    if (!onWebMap() || !map)
-        return;
-    const QSize size = hotspot->pictureSize();
-    if (size.width() <= 0 || size.height() <= 0)
-        return;
-    // The map takes absolute paths with forward slashes, as plain values.
-    const QDir folder = QFileInfo(m_document->filePath).absoluteDir();
-    const auto absolute = [&folder](QString path) {
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return QDir::cleanPath(folder.absoluteFilePath(path));
-    };
-    map->setImagesById(hotspot->markerId, absolute(hotspot->normalImage), absolute(hotspot->overImage),
-                                 absolute(hotspot->pressImage), size.width(), size.height());
+    if (auto *stage = hotspot ? qobject_cast<LxScene *>(hotspot->scene()) : nullptr)
+        stage->pushMarkerPictures(hotspot);
 }

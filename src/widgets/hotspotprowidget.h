@@ -56,10 +56,7 @@ private slots:
 
 private:
     void buildForm();
-    // The picked picture copied into the project, or empty text when the
-    // picker names no readable picture (the picker then shows the old path;
-    // an unreadable file is reported).
-    QString importPicked(QFilePickerCtrl *picker, const QString &oldPath);
+    // The picker's picture, brought into the project, goes into the field.
     void storePicked(QFilePickerCtrl *picker, QString HotspotItem::*field);
     bool onWebMap() const;
     // Hands the marker hotspot's pictures to the web map while it is edited.

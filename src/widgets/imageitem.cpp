@@ -40,10 +40,7 @@ int ImageItem::type() const
 
 QGraphicsItem *ImageItem::createAt(QPointF centre)
 {
-    WidgetItem *copy = clone();
-    copy->setCenter(centre);
-    copy->name = QStringLiteral("Image") + QString::number(nameCounter++);
-    return copy;
+    return cloneAt(centre, QStringLiteral("Image") + QString::number(nameCounter++));
 }
 
 WidgetItem *ImageItem::clone()

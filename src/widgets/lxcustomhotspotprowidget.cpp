@@ -7,6 +7,7 @@
 #include "properties/propertyresources.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/sliderctrl.h"
+#include "widgets/panelfields.h"
 #include "widgets/polyhotspotitem.h"
 
 #include <QGroupBox>
@@ -146,10 +147,7 @@ void LxCustomHotspotProwidget::setItems(QList<QGraphicsItem *> items)
     const QSignalBlocker blockOverAlpha(pOverAlphaSliderCtrl);
     const QSignalBlocker blockClickAlpha(pClickAlphaSliderCtrl);
     pNameLineEdit->setText(polygon->name);
-    pWidthLineEdit->setText(PanelForm::numberText(polygon->rect().width()));
-    pHeightLineEdit->setText(PanelForm::numberText(polygon->rect().height()));
-    pXLineEdit->setText(PanelForm::numberText(polygon->pos().x()));
-    pYLineEdit->setText(PanelForm::numberText(polygon->pos().y()));
+    PanelFields::showGeometry(*polygon, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
     for (QLineEdit *field : {pNameLineEdit, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit})
         field->setEnabled(false);
     mOverColor->setColor(polygon->overColor);
@@ -164,9 +162,7 @@ void LxCustomHotspotProwidget::setItems(QList<QGraphicsItem *> items)
 
 void LxCustomHotspotProwidget::forgetPolygon(PolyHotspotItem *polygon)
 {
-    m_items.removeAll(polygon);
-    if (m_items.isEmpty())
-        pLxActWidget->setModel(nullptr);
+    PanelForm::forgetItem(m_items, polygon, pLxActWidget);
 }
 
 void LxCustomHotspotProwidget::normalColorChanged()
@@ -217,13 +213,5 @@ void LxCustomHotspotProwidget::overAlphaChanged(int value)
 
 void LxCustomHotspotProwidget::Hintclicked()
 {
-    PolyHotspotItem *polygon = boundPolygon();
-    if (!polygon || !m_document)
-        return;
-    WidgetForms::Hint hint = polygon->hint;
-    // A polygon deleted while the editor runs has left the panel.
-    if (!editHint(hint, hintImagePath(m_document->filePath, polygon->name), this) || boundPolygon() != polygon)
-        return;
-    polygon->hint = hint;
-    pTipsTextLineEdit->setText(hint.text);
+    editBoundHint(this, m_items, m_document.data(), &PolyHotspotItem::hint, pTipsTextLineEdit);
 }

@@ -5,6 +5,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/lxactwidget.h"
+#include "properties/panelform.h"
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "widgets/imageitem.h"
@@ -42,18 +43,12 @@ void LxImageProWidget::setDocument(LxDocument *newDocument)
 
 void LxImageProWidget::forgetItem(ImageItem *item)
 {
-    if (!items.isEmpty() && items.first() == item)
-        ui->pLxActWidget->setModel(nullptr);
-    items.removeAll(item);
+    PanelForm::forgetItem(items, item, ui->pLxActWidget);
 }
 
 void LxImageProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *candidate : std::as_const(list)) {
-        if (candidate && candidate->type() == ImageItem::Type)
-            items.append(static_cast<ImageItem *>(candidate));
-    }
+    items = PanelForm::itemsOfKind<ImageItem>(list);
     if (items.isEmpty())
         return;
 

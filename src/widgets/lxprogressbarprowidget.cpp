@@ -2,6 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/publishsettings.h"
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "widgets/lxprogressbar.h"
@@ -47,11 +48,7 @@ PublishSettings *LxProgressBarProWidget::settings() const
 
 void LxProgressBarProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *candidate : std::as_const(list)) {
-        if (candidate && candidate->type() == LxProgressBar::Type)
-            items.append(static_cast<LxProgressBar *>(candidate));
-    }
+    items = PanelForm::itemsOfKind<LxProgressBar>(list);
     if (items.isEmpty())
         return;
 

@@ -1,5 +1,6 @@
 #include "widgets/mapprowidget.h"
 
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "widgets/geometryfields.h"
@@ -181,11 +182,7 @@ MapProWidget::~MapProWidget()
 
 void MapProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *item : std::as_const(list)) {
-        if (item && item->type() == MapItem::Type)
-            items.append(static_cast<MapItem *>(item));
-    }
+    items = PanelForm::itemsOfKind<MapItem>(list);
     if (items.isEmpty())
         return;
     items.first()->panel = this;

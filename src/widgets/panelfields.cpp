@@ -1,5 +1,7 @@
 #include "widgets/panelfields.h"
 
+#include "document/projectfolder.h"
+#include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "stage/widgetitem.h"
 
@@ -97,6 +99,17 @@ QString existingFile(const QString &projectFolder, const QString &shown)
         return QString();
     const QString path = QDir(projectFolder).absoluteFilePath(shown);
     return QFile::exists(path) ? path : QString();
+}
+
+QString importPickedMovie(QFilePickerCtrl *picker, const QString &projectFolder)
+{
+    const QString path = existingFile(projectFolder, picker->filePath());
+    if (path.isEmpty())
+        return QString();
+    const QString imported = ProjectFolder(projectFolder).importVideoFile(path);
+    if (!imported.isEmpty())
+        picker->setFilePath(imported);
+    return imported;
 }
 
 void showAnchor(SquaredCtrl *picker, int anchor)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+class QFilePickerCtrl;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -44,6 +45,11 @@ void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineE
 // The absolute path of the file a picker shows, a relative one read from
 // the project folder; empty when there is no project folder or no such file.
 QString existingFile(const QString &projectFolder, const QString &shown);
+
+// The movie the picker names, copied into the project's video folder; the
+// picker then shows the copy's path without reporting it. Empty text, and the
+// picker as it was, when there is no such file or it cannot be copied.
+QString importPickedMovie(QFilePickerCtrl *picker, const QString &projectFolder);
 
 // Checks the anchor's cell; an anchor outside 0..8 checks none. Reports
 // nothing.

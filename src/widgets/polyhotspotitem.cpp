@@ -36,9 +36,7 @@ PolyHotspotItem::PolyHotspotItem(const PolyHotspotItem &other)
     , shown(other.shown)
 {
     setCursor(Qt::PointingHandCursor);
-    panoAnchor.imageX = other.panoAnchor.imageX;
-    panoAnchor.imageY = other.panoAnchor.imageY;
-    resizable = other.resizable;
+    copyImagePoint(other);
 }
 
 PolyHotspotItem::~PolyHotspotItem()
@@ -54,10 +52,7 @@ int PolyHotspotItem::type() const
 
 QGraphicsItem *PolyHotspotItem::createAt(QPointF centre)
 {
-    WidgetItem *polygon = clone();
-    polygon->setCenter(centre);
-    polygon->name = nextDefaultName();
-    return polygon;
+    return cloneAt(centre, nextDefaultName());
 }
 
 WidgetItem *PolyHotspotItem::clone()
@@ -67,10 +62,7 @@ WidgetItem *PolyHotspotItem::clone()
 
 void PolyHotspotItem::setCenter(QPointF centre)
 {
-    center = centre;
-    setPos(centre.x() - 0.5 * rect().width(), centre.y() - 0.5 * rect().height());
-    if (player)
-        player->mapItemToPano(this);
+    placeCentredOn(centre);
     if (panel)
         panel->setItems({this});
 }

@@ -1,7 +1,9 @@
 #include "widgets/popupwndprowidget.h"
 
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
+#include "widgets/panelfields.h"
 #include "widgets/popwindow.h"
 
 #include <QButtonGroup>
@@ -171,11 +173,7 @@ void PopupWndProWidget::changeEvent(QEvent *event)
 
 void PopupWndProWidget::setItems(QList<QGraphicsItem *> items)
 {
-    QList<PopWindow *> windows;
-    for (QGraphicsItem *item : std::as_const(items)) {
-        if (item && item->type() == PopWindow::Type)
-            windows.append(static_cast<PopWindow *>(item));
-    }
+    const QList<PopWindow *> windows = PanelForm::itemsOfKind<PopWindow>(items);
     if (windows.isEmpty())
         return;
     m_windows = windows;
@@ -183,10 +181,7 @@ void PopupWndProWidget::setItems(QList<QGraphicsItem *> items)
     shown->panel = this;
 
     pNameLineEdit->setText(shown->name);
-    pWidthLineEdit->setText(QString::number(shown->rect().width(), 'g', 6));
-    pHeightLineEdit->setText(QString::number(shown->rect().height(), 'g', 6));
-    pXLineEdit->setText(QString::number(shown->pos().x(), 'g', 6));
-    pYLineEdit->setText(QString::number(shown->pos().y(), 'g', 6));
+    PanelFields::showGeometry(*shown, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
     // The fills below reach the slots and write the same values back.
     const QColor colour = shown->bgColor;
     const int alpha = shown->alpha;

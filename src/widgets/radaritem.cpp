@@ -31,9 +31,7 @@ RadarItem::RadarItem(const RadarItem &other)
     , viewYaw(other.viewYaw)
     , hint(other.hint)
 {
-    resizable = other.resizable;
-    panoAnchor.imageX = other.panoAnchor.imageX;
-    panoAnchor.imageY = other.panoAnchor.imageY;
+    copyImagePoint(other);
 }
 
 RadarItem::~RadarItem()
@@ -49,10 +47,7 @@ int RadarItem::type() const
 
 QGraphicsItem *RadarItem::createAt(QPointF centre)
 {
-    WidgetItem *radar = clone();
-    radar->setCenter(centre);
-    radar->name = nextDefaultName();
-    return radar;
+    return cloneAt(centre, nextDefaultName());
 }
 
 WidgetItem *RadarItem::clone()

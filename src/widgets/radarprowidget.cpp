@@ -10,7 +10,6 @@
 #include "properties/qfilepickerctrl.h"
 #include "stage/lxscene.h"
 #include "viewer/lxplayer.h"
-#include "widgets/gmap2.h"
 #include "widgets/lxradarsyn.h"
 #include "widgets/panelfields.h"
 #include "widgets/panellook.h"
@@ -19,8 +18,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,25 +418,11 @@ void RadarProwidget::editingFinished()
                               ui->p_mRadarYValue);
 }
 
-QString RadarProwidget::importPicked(QFilePickerCtrl *picker, const QString &oldPath)
-{
-    RadarItem *radar = boundRadar();
-    const QString folder = m_document ? m_document->projectFolder() : radar->projectFolder;
-    return PanelForm::importPickedPicture(picker, folder, oldPath, this);
-}
-
 void RadarProwidget::storePicked(QFilePickerCtrl *picker, QString StatePictureItem::*field)
 {
     RadarItem *radar = boundRadar();
-    if (!radar)
-        return;
-    const QString path = importPicked(picker, radar->*field);
-    if (path.isEmpty())
-        return;
-    if (m_document)
-        radar->projectFolder = m_document->projectFolder();
-    radar->*field = path;
-    pushMarkerImages(radar);
+    if (radar && PanelForm::takePickedPicture(*radar, radar->*field, picker, m_document, this))
+        pushMarkerImages(radar);
 }
 
 void RadarProwidget::clickFilePathChanged()
@@ -455,14 +438,9 @@ void RadarProwidget::overFilePathChanged()
 void RadarProwidget::normalFilePathChanged()
 {
     RadarItem *radar = boundRadar();
-    if (!radar)
+    if (!radar
+        || !PanelForm::takePickedPicture(*radar, radar->normalImage, ui->pNormalFilePickerCtrl, m_document, this))
         return;
-    const QString path = importPicked(ui->pNormalFilePickerCtrl, radar->normalImage);
-    if (path.isEmpty())
-        return;
-    if (m_document)
-        radar->projectFolder = m_document->projectFolder();
-    radar->setNormalImage(path);
     // On a map the radar takes the picture's size around its centre; a
     // marker on the web map keeps its size.
     if (m_document && m_document->editState != LxDocument::WebMap)
@@ -475,33 +453,11 @@ void RadarProwidget::normalFilePathChanged()
 
 void RadarProwidget::pushMarkerImages(RadarItem *radar)
 {
-    if (!m_document || m_document->editState != LxDocument::WebMap)
-        return;
-    auto *stage = qobject_cast<LxScene *>(radar->scene());
-    GMap2 *map = stage ? stage->webMapWidget() : nullptr;
-    const QSize size = radar->pictureSize();
-    if (!map || size.width() <= 0 || size.height() <= 0)
-        return;
-    const QDir folder = QFileInfo(m_document->filePath).absoluteDir();
-    const auto absolute = [&folder, radar](const QString &path) {
-        QString full = radar->absolutePicturePath(path);
-        full.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return full.isEmpty() ? full : QDir::cleanPath(folder.absoluteFilePath(full));
-    };
-    map->setImagesById(radar->markerId, absolute(radar->normalImage), absolute(radar->overImage),
-                       absolute(radar->pressImage), size.width(), size.height());
+    if (auto *stage = qobject_cast<LxScene *>(radar->scene()))
+        stage->pushMarkerPictures(radar);
 }
 
 void RadarProwidget::Hintclicked()
 {
-    RadarItem *radar = boundRadar();
-    if (!radar || !m_document)
-        return;
-    WidgetForms::Hint hint = radar->hint;
-    const QString imagePath = hintImagePath(m_document->filePath, radar->name);
-    // A radar deleted while the editor runs has left the panel.
-    if (!editHint(hint, imagePath, this) || boundRadar() != radar)
-        return;
-    radar->hint = hint;
-    ui->pTipsTextLineEdit->setText(hint.text);
+    editBoundHint(this, m_items, m_document.data(), &RadarItem::hint, ui->pTipsTextLineEdit);
 }

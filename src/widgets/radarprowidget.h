@@ -62,9 +62,7 @@ private:
     // Sends the radar's pictures to the web-map page while the web map is
     // edited.
     void pushMarkerImages(RadarItem *radar);
-    // The picked picture copied into the radar's project, or empty text
-    // (see PanelForm::importPickedPicture).
-    QString importPicked(QFilePickerCtrl *picker, const QString &oldPath);
+    // The picker's picture, brought into the project, goes into the field.
     void storePicked(QFilePickerCtrl *picker, QString StatePictureItem::*field);
     void enableBackgroundControls(bool colour);
     void showPanoramas();

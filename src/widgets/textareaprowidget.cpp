@@ -1,6 +1,7 @@
 #include "widgets/textareaprowidget.h"
 
 #include "document/lxdocument.h"
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/qfontpickerctrl.h"
 #include "properties/sliderctrl.h"
@@ -41,11 +42,7 @@ void TextAreaProWidget::forgetItem(TextAreaItem *item)
 
 void TextAreaProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *candidate : std::as_const(list)) {
-        if (candidate && candidate->type() == TextAreaItem::Type)
-            items.append(static_cast<TextAreaItem *>(candidate));
-    }
+    items = PanelForm::itemsOfKind<TextAreaItem>(list);
     if (items.isEmpty())
         return;
 

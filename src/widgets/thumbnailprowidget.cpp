@@ -1,5 +1,6 @@
 #include "widgets/thumbnailprowidget.h"
 
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/qfontpickerctrl.h"
 #include "properties/squaredctrl.h"
@@ -205,11 +206,7 @@ ThumbnailProWidget::~ThumbnailProWidget()
 
 void ThumbnailProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *item : std::as_const(list)) {
-        if (item && item->type() == ThumbnailItem::Type)
-            items.append(static_cast<ThumbnailItem *>(item));
-    }
+    items = PanelForm::itemsOfKind<ThumbnailItem>(list);
     if (items.isEmpty())
         return;
     items.first()->panel = this;

@@ -61,10 +61,7 @@ int VideoItem::type() const
 
 QGraphicsItem *VideoItem::createAt(QPointF centre)
 {
-    WidgetItem *item = clone();
-    item->setCenter(centre);
-    item->name = QStringLiteral("Video") + QString::number(nameCounter++);
-    return item;
+    return cloneAt(centre, QStringLiteral("Video") + QString::number(nameCounter++));
 }
 
 WidgetItem *VideoItem::clone()

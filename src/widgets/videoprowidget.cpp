@@ -5,6 +5,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/lxactwidget.h"
+#include "properties/panelform.h"
 #include "properties/qcolorpickerctrl.h"
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
@@ -168,18 +169,12 @@ void VideoProWidget::setDocument(LxDocument *newDocument)
 
 void VideoProWidget::forgetItem(VideoItem *item)
 {
-    if (!items.isEmpty() && items.first() == item)
-        ui->pLxActWidget->setModel(nullptr);
-    items.removeAll(item);
+    PanelForm::forgetItem(items, item, ui->pLxActWidget);
 }
 
 void VideoProWidget::setItems(QList<QGraphicsItem *> list)
 {
-    items.clear();
-    for (QGraphicsItem *candidate : std::as_const(list)) {
-        if (candidate && candidate->type() == VideoItem::Type)
-            items.append(static_cast<VideoItem *>(candidate));
-    }
+    items = PanelForm::itemsOfKind<VideoItem>(list);
     if (items.isEmpty())
         return;
 
@@ -230,16 +225,11 @@ QString VideoProWidget::chosenFile(const QString &shown) const
 
 void VideoProWidget::filePathChanged()
 {
-    if (items.isEmpty())
+    if (items.isEmpty() || !document)
         return;
-    const QString path = chosenFile(ui->pNormalFilePickerCtrl->filePath());
-    if (path.isEmpty())
-        return;
-    const QString imported = ProjectFolder(document->projectFolder()).importVideoFile(path);
-    if (imported.isEmpty())
-        return;
-    items.first()->setFilePath(imported);
-    ui->pNormalFilePickerCtrl->setFilePath(imported);
+    const QString imported = importPickedMovie(ui->pNormalFilePickerCtrl, document->projectFolder());
+    if (!imported.isEmpty())
+        items.first()->setFilePath(imported);
 }
 
 void VideoProWidget::InitEndfilePathChanged()

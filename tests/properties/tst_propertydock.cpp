@@ -7,12 +7,14 @@
 #include "properties/qcolorpickerctrl.h"
 #include "properties/stageprowidget.h"
 #include "stage/cmovecmd.h"
+#include "stage/itemfactory.h"
 #include "stage/lxscene.h"
 #include "stage/resizehandle.h"
 #include "stage/scenevieweritem.h"
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/lxprogressbar.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
 #include "widgets/radaritem.h"
@@ -21,6 +23,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -102,6 +106,8 @@ private slots:
     void deletedWindowUnbindsPanel();
     void panelFirstNeededLaterWorksOnTheFollowedDocument();
     void followingAnotherDocumentShowsItsStage();
+    void captionsHaveRoomForTheirText_data();
+    void captionsHaveRoomForTheirText();
 };
 
 void TestPropertyDock::initTestCase()
@@ -433,6 +439,77 @@ void TestPropertyDock::followingAnotherDocumentShowsItsStage()
     QVERIFY(!fixture.stagePanel()->document());
     typeAndEnter(fixture.field<QLineEdit>("pWidthLineEdit"), QStringLiteral("640"));
     QCOMPARE(other.document->stageWidth, 1024);
+}
+
+void TestPropertyDock::captionsHaveRoomForTheirText_data()
+{
+    // A widget kind whose item is selected, or -1 for a new tour.
+    QTest::addColumn<int>("kind");
+    QTest::newRow("tour") << -1;
+    const std::pair<const char *, int> kinds[] = {
+        {"button", WidgetType::Button},         {"thumbnail strip", WidgetType::Thumbnail},
+        {"text area", WidgetType::TextArea},    {"image", WidgetType::Image},
+        {"image hotspot", WidgetType::Hotspot}, {"polygon hotspot", WidgetType::PolygonHotspot},
+        {"radar", WidgetType::Radar},           {"Flash", WidgetType::Flash},
+        {"video", WidgetType::Video},           {"pop-up window", WidgetType::PopupWindow},
+        {"loading bar", WidgetType::LoadingBar}, {"combo box", WidgetType::ComboBox},
+        {"map viewer", WidgetType::Map},
+    };
+    for (const auto &[name, kind] : kinds)
+        QTest::newRow(name) << kind;
+}
+
+void TestPropertyDock::captionsHaveRoomForTheirText()
+{
+    QFETCH(int, kind);
+    DockFixture fixture;
+    LxDocument *document = fixture.stage.document;
+    if (kind < 0) {
+        document->addTour();
+    } else {
+        fixture.stage.scene->clearSelection();
+        // The stage makes the loading bar itself, with no tool.
+        WidgetItem *item = kind == WidgetType::LoadingBar ? new LxProgressBar : ItemFactory::make(kind);
+        QVERIFY(item);
+        item->setParentItem(fixture.stage.scene->stageFrame);
+        document->stageItems.append(item);
+        item->setSelected(true);
+    }
+    QWidget *panel = fixture.dock.shownPanel();
+    QCOMPARE(panel, fixture.dock.panel(kind < 0 ? int(PropertyDockWidget::TourSubject) : WidgetType::typeId(kind)));
+
+    QList<QWidget *> captions;
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            captions.append(label);
+    }
+    for (QWidget *button : panel->findChildren<QCheckBox *>())
+        captions.append(button);
+    for (QWidget *button : panel->findChildren<QRadioButton *>())
+        captions.append(button);
+    int checked = 0;
+    for (QWidget *caption : std::as_const(captions)) {
+        QWidget *parent = caption->parentWidget();
+        // Controls placed beyond the panel's width are not seen there.
+        if (caption->window() != panel->window() || caption->isHidden() || caption->x() >= parent->width()
+            || (parent->layout() && parent->layout()->indexOf(caption) >= 0))
+            continue;
+        ++checked;
+        const QByteArray name = caption->objectName().toUtf8();
+        const int needed = caption->sizeHint().width();
+        QVERIFY2(caption->width() >= needed, name.constData());
+        QVERIFY2(caption->x() >= 0 && caption->geometry().right() < parent->width(), name.constData());
+        // No control beside it stands over the text.
+        QRect text = caption->geometry();
+        text.setWidth(needed);
+        if (auto *label = qobject_cast<QLabel *>(caption); label && (label->alignment() & Qt::AlignHCenter))
+            text.moveLeft(caption->x() + (caption->width() - needed) / 2);
+        for (QWidget *other : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != caption && !other->isHidden() && other->x() > caption->x())
+                QVERIFY2(!other->geometry().intersects(text), (name + " under " + other->objectName().toUtf8()).constData());
+        }
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(TestPropertyDock)

@@ -16,6 +16,7 @@
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/hotspotprowidget.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
@@ -50,6 +51,8 @@ private slots:
     void viewPushesReachTheItem();
     void hotspotToolAddsAHotspotMarker();
     void radarMarkerCarriesItsPictures();
+    void markerWithoutAPictureSendsAnEmptyOne_data();
+    void markerWithoutAPictureSendsAnEmptyOne();
     void openingAProjectStartsNoWebEngine();
 
 private:
@@ -442,6 +445,46 @@ void TestWebMapStage::radarMarkerCarriesItsPictures()
                                         "\"%1/resource/image/radar_press.png\", "
                                         "\"%1/resource/image/radar_over.png\", 20, 30)")
                              .arg(folder)});
+}
+
+void TestWebMapStage::markerWithoutAPictureSendsAnEmptyOne_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("hotspot") << int(WidgetType::Hotspot);
+    QTest::newRow("radar") << int(WidgetType::Radar);
+}
+
+void TestWebMapStage::markerWithoutAPictureSendsAnEmptyOne()
+{
+    QFETCH(int, tool);
+    QTemporaryDir resources;
+    QTemporaryDir project;
+    QVERIFY(TestSupport::installDefaultPictures(resources.path()));
+    document()->filePath = project.filePath(QStringLiteral("museum.lx"));
+    PropertyDockWidget dock;
+    dock.setDocument(document());
+    openWebMap(placeWebMapItem());
+    chooseTool(tool);
+    m_page->pushMarkerAdded(tool, QStringLiteral("3,31.2,121.5,40,60|"));
+    auto *marker = dynamic_cast<StatePictureItem *>(document()->webMapInfo.items.last());
+    QVERIFY(marker);
+    QCOMPARE(marker->type(), WidgetType::typeId(tool));
+    // The author took the pressed picture away.
+    marker->pressImage.clear();
+
+    QWidget *panel = dock.panel(marker->type());
+    QFilePickerCtrl *normal = tool == WidgetType::Hotspot
+        ? static_cast<HotspotProWidget *>(panel)->pNormalFilePickerCtrl
+        : static_cast<RadarProwidget *>(panel)->form()->pNormalFilePickerCtrl;
+    const QString picked = TestSupport::writePicture(project.filePath(QStringLiteral("pick/flag.png")), QSize(20, 30),
+                                                     Qt::blue);
+    m_page->clearScripts();
+    normal->setFilePath(picked);
+    emit normal->filePathChanged();
+    const QString folder = QUrl::fromLocalFile(project.path()).toString(QUrl::FullyEncoded);
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("setImagesById")),
+             QStringList{QStringLiteral("setImagesById(3, \"%1/resource/image/flag.png\", \"%1/%2\", \"\", 20, 30)")
+                             .arg(folder, marker->overImage)});
 }
 
 void TestWebMapStage::openingAProjectStartsNoWebEngine()
