@@ -69,16 +69,26 @@ PubSetDlg::~PubSetDlg() = default;
 
 void PubSetDlg::applyLook()
 {
+    // Under a style sheet the check boxes' captions ignore their palettes:
+    // the sheet names the caption colours too.
+    setStyleSheet(QStringLiteral(
+        "* { background-color: rgba(110, 110, 110, 255); }\n"
+        "QLabel, QCheckBox, QRadioButton, QGroupBox { color: white; }\n"
+        "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: rgb(118, 116, 108); }"));
     const QPalette inGroups = PanelLook::labelPalette();
+    // Check boxes and radio buttons draw their captions in the text colour.
+    const QPalette buttonsInGroups = PanelLook::checkPalette();
     for (QGroupBox *group : {ui->mPublishTypeGroupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4}) {
         group->setPalette(inGroups);
         const QList<QWidget *> children = group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         for (QWidget *child : children) {
-            if (qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child))
+            if (qobject_cast<QLabel *>(child))
                 child->setPalette(inGroups);
+            else if (qobject_cast<QAbstractButton *>(child))
+                child->setPalette(buttonsInGroups);
         }
     }
-    QPalette radio = inGroups;
+    QPalette radio = buttonsInGroups;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         radio.setColor(group, QPalette::Shadow, Qt::white);
         radio.setColor(group, QPalette::AlternateBase, Qt::white);
@@ -88,7 +98,9 @@ void PubSetDlg::applyLook()
 
     const QPalette onPage = opaquePalette();
     ui->label_2->setPalette(onPage);
-    ui->mPreDisplayCheckbox->setPalette(onPage);
+    QPalette previewCheck = onPage;
+    setWhiteText(previewCheck, QPalette::Text);
+    ui->mPreDisplayCheckbox->setPalette(previewCheck);
     QPalette ratio = onPage;
     setWhiteText(ratio, QPalette::Text);
     setWhiteText(ratio, QPalette::ButtonText);
