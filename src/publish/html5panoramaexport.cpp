@@ -106,6 +106,9 @@ bool Html5PanoramaExport::run()
     m_cancelled = false;
     m_written.clear();
     m_madeFolders.clear();
+    // Never the process's current folder.
+    if (m_html5Folder.isEmpty())
+        return fail(exportText("No folder was given for the pictures of the panorama \"%1\".").arg(label()));
     if (m_name.isEmpty() || sanitizedFileName(m_name) != m_name)
         return fail(exportText("The panorama's files cannot be named \"%1\".").arg(m_name));
 

@@ -143,6 +143,8 @@ Json::Value TestHtml5Publisher::config(LxDocument &document)
 {
     Html5Publisher publisher(&document);
     publisher.html5Folder = document.publishSettings.outputPath + QDir::separator() + QStringLiteral("Html5");
+    // As a run has made it before the panoramas' pictures go in.
+    QDir().mkpath(publisher.html5Folder);
     QString problem;
     const Json::Value root = parsedConfig(publisher.writeConfig(), &problem);
     if (!problem.isEmpty())
@@ -462,6 +464,8 @@ void TestHtml5Publisher::textOfAnyKindComesBackIntact()
     window->name = names.at(3);
 
     Html5Publisher publisher(document.get());
+    publisher.html5Folder = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QDir().mkpath(publisher.html5Folder);
     const std::string text = publisher.writeConfig();
     for (const unsigned char c : text)
         QVERIFY2(c >= 0x20 && c < 0x7f || c == '\n', "config.js holds only ASCII text");
@@ -491,6 +495,7 @@ void TestHtml5Publisher::runWritesTheTour()
 
     QProgressDialog progress;
     progress.setRange(0, 100);
+    progress.setAutoReset(false);
     Html5Publisher publisher(document.get());
     const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
     const QString configPath = html5 + QStringLiteral("/js/config.js");
