@@ -66,6 +66,7 @@ Html5PanoramaExport::Html5PanoramaExport(const LxPanoInfo &pano, const QString &
     : m_pano(pano)
     , m_html5Folder(html5Folder)
     , m_name(name)
+    , m_imagePath(pano.path)
     , m_threadCount(QThread::idealThreadCount())
 {
 }
@@ -105,6 +106,9 @@ bool Html5PanoramaExport::run()
     m_cancelled = false;
     m_written.clear();
     m_madeFolders.clear();
+    // Never the process's current folder.
+    if (m_html5Folder.isEmpty())
+        return fail(exportText("No folder was given for the pictures of the panorama \"%1\".").arg(label()));
     if (m_name.isEmpty() || sanitizedFileName(m_name) != m_name)
         return fail(exportText("The panorama's files cannot be named \"%1\".").arg(m_name));
 
@@ -130,7 +134,7 @@ bool Html5PanoramaExport::run()
 
 QString Html5PanoramaExport::label() const
 {
-    return m_pano.name.isEmpty() ? QFileInfo(m_pano.path).fileName() : m_pano.name;
+    return m_pano.name.isEmpty() ? QFileInfo(m_imagePath).fileName() : m_pano.name;
 }
 
 bool Html5PanoramaExport::fail(const QString &text)
@@ -149,7 +153,7 @@ bool Html5PanoramaExport::cancelled()
 
 bool Html5PanoramaExport::loadWorkingImage(QImage *image)
 {
-    const QString path = m_pano.path;
+    const QString path = m_imagePath;
     if (path.isEmpty())
         return fail(exportText("The panorama \"%1\" has no picture.").arg(label()));
     QImageReader reader(path);

@@ -23,6 +23,9 @@ public:
     // its end and a cancel pressed meanwhile stops the export. Without a
     // dialog there is no progress and no cancel.
     void setProgress(QProgressDialog *progress, int progressFrom, int progressTo);
+    // The picture to read, when not the record's own path as it stands (a
+    // path relative to the project, resolved by the caller).
+    void setImagePath(const QString &path) { m_imagePath = path; }
     // Threads for the conversion (by default as many as the machine runs at
     // once); the faces are the same for any count.
     void setThreadCount(int count) { m_threadCount = count; }
@@ -67,6 +70,7 @@ private:
     const LxPanoInfo &m_pano;
     const QString m_html5Folder;
     const QString m_name;
+    QString m_imagePath;
     QPointer<QProgressDialog> m_progress;
     bool m_hasProgress = false;
     int m_progressFrom = 0;

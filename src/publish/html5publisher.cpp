@@ -8,6 +8,7 @@
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "publish/html5page.h"
+#include "publish/html5panoramaexport.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "widgets/buttonitem.h"
@@ -205,7 +206,7 @@ bool Html5Publisher::buildConfig(Json::Value &root)
 
         const float from = 51.0f + step * float(i);
         const float to = 51.0f + step * float(i + 1);
-        if (!exportPanoramaImages(pano.path, name, from, to))
+        if (!exportPanoramaImages(pano, name, from, to))
             return false;
 
         previewEntry(entry, name);
@@ -378,16 +379,16 @@ void Html5Publisher::previewEntry(Json::Value &entry, const QString &name)
     entry["Lxpreview"]["attributes"]["Lxpath"] = jsonText(joinedPath({QStringLiteral("Lxscene"), file}));
 }
 
-bool Html5Publisher::exportPanoramaImages(const QString &imagePath, const QString &name, float progressFrom,
+bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
                                           float progressTo)
 {
-    // The cube faces, the cylinder images and the previews are made here;
-    // until then the entries name files that are not written.
-    Q_UNUSED(imagePath);
-    Q_UNUSED(name);
-    Q_UNUSED(progressFrom);
-    Q_UNUSED(progressTo);
-    return true;
+    Html5PanoramaExport exporter(pano, html5Folder, name);
+    exporter.setImagePath(absoluteInProject(pano.path));
+    exporter.setProgress(progress, int(progressFrom), int(progressTo));
+    if (exporter.run())
+        return true;
+    progress = nullptr;
+    return fail(exporter.errorString());
 }
 
 void Html5Publisher::widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out)

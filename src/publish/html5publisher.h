@@ -74,7 +74,7 @@ public:
 
     // Writes the panorama's images under Lxscene/<name>; false when they
     // could not be made or the author cancelled.
-    bool exportPanoramaImages(const QString &imagePath, const QString &name, float progressFrom,
+    bool exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
                               float progressTo);
     // Turns the items into entries: hotspots under out["hotspot"], buttons,
     // images and thumbnail strips into the three collections.

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -37,6 +39,13 @@ bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)
         pano->path = folder + QStringLiteral("/project/pano/room%1.jpg").arg(i);
         pano->type = i % 4;
         document.panoModel.appendPano(pano);
+        // A small grey picture of the sphere's 2:1 shape serves every type.
+        QImage picture(32, 16, QImage::Format_RGB32);
+        picture.fill(QColor(90, 90, 90));
+        if (!QDir().mkpath(QFileInfo(pano->path).path()) || !picture.save(pano->path)) {
+            err << pano->path << ": cannot write the picture" << Qt::endl;
+            return false;
+        }
     }
     Html5Publisher publisher(&document);
     const QString configPath = folder + QStringLiteral("/Html5/js/config.js");

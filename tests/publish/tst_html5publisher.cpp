@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,12 +61,20 @@ QString sep(const QString &path)
     return QString(path).replace(QLatin1Char('/'), QDir::separator());
 }
 
-LxPanoInfo *panorama(const QString &name, const QString &path, int type)
+// A panorama whose picture, a small grey one, lies at path (taken in the
+// project's folder): a sphere's 2:1, a cylinder's square.
+LxPanoInfo *panorama(const LxDocument &document, const QString &name, const QString &path, int type)
 {
     auto *pano = new LxPanoInfo;
     pano->name = name;
     pano->path = path;
     pano->type = type;
+    const QString file = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(path);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QImage picture(type == 0 || type == 2 ? 16 : 8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    if (!picture.save(file))
+        qWarning() << "cannot write" << file;
     return pano;
 }
 
@@ -99,6 +109,8 @@ private slots:
     void textOfAnyKindComesBackIntact();
 
     void runWritesTheTour();
+    void twoPanoramasGetTheirPictures();
+    void cancelDuringTheSecondPanoramaKeepsTheFirst();
     void cancelBeforeTheConfigurationLeavesNoConfig();
     void unwritableOutputFolderIsReported();
     void missingPlayerFilesAreListed();
@@ -131,6 +143,8 @@ Json::Value TestHtml5Publisher::config(LxDocument &document)
 {
     Html5Publisher publisher(&document);
     publisher.html5Folder = document.publishSettings.outputPath + QDir::separator() + QStringLiteral("Html5");
+    // As a run has made it before the panoramas' pictures go in.
+    QDir().mkpath(publisher.html5Folder);
     QString problem;
     const Json::Value root = parsedConfig(publisher.writeConfig(), &problem);
     if (!problem.isEmpty())
@@ -249,7 +263,7 @@ void TestHtml5Publisher::panoramaEntryFollowsProjection()
     QFETCH(QString, name);
     QFETCH(QStringList, faces);
     auto document = newDocument();
-    LxPanoInfo *pano = panorama(QStringLiteral("Great \"Hall\""), m_dir->filePath(QStringLiteral("project/pano/") + file), type);
+    LxPanoInfo *pano = panorama(*document, QStringLiteral("Great \"Hall\""), m_dir->filePath(QStringLiteral("project/pano/") + file), type);
     pano->hfov = 120;
     pano->aboveFov = 45.5;
     document->panoModel.appendPano(pano);
@@ -285,8 +299,8 @@ void TestHtml5Publisher::panoramaEntryFollowsProjection()
 void TestHtml5Publisher::panoramaViewIsTruncatedToWholeDegrees()
 {
     auto document = newDocument();
-    LxPanoInfo *fresh = panorama(QStringLiteral("A"), QStringLiteral("a.jpg"), 0);
-    LxPanoInfo *edited = panorama(QStringLiteral("B"), QStringLiteral("b.jpg"), 0);
+    LxPanoInfo *fresh = panorama(*document, QStringLiteral("A"), QStringLiteral("a.jpg"), 0);
+    LxPanoInfo *edited = panorama(*document, QStringLiteral("B"), QStringLiteral("b.jpg"), 0);
     edited->yaw = -12.7f;
     edited->pitch = 0.9f;
     edited->fov = 100.0f;
@@ -312,11 +326,11 @@ void TestHtml5Publisher::panoramaViewIsTruncatedToWholeDegrees()
 void TestHtml5Publisher::panoramasSharingAFileNameGetTheirOwnNames()
 {
     auto document = newDocument();
-    document->panoModel.appendPano(panorama(QStringLiteral("Hall"), QStringLiteral("/a/hall.jpg"), 0));
-    document->panoModel.appendPano(panorama(QStringLiteral("Hall 2"), QStringLiteral("/a/hall.png"), 0));
-    document->panoModel.appendPano(panorama(QStringLiteral("Hall 3"), QStringLiteral("/b/Hall.jpg"), 1));
-    document->panoModel.appendPano(panorama(QStringLiteral("Night"), QStringLiteral("/b/hall.night.jpg"), 0));
-    document->panoModel.appendPano(panorama(QStringLiteral("Night 2"), QStringLiteral("/c/hall.night.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("a/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall 2"), QStringLiteral("a/hall.png"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall 3"), QStringLiteral("b/Hall.jpg"), 1));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Night"), QStringLiteral("b/hall.night.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Night 2"), QStringLiteral("c/hall.night.jpg"), 0));
 
     const Json::Value list = config(*document)["PanoramaSet"]["Panorama"];
     QStringList ids;
@@ -445,11 +459,13 @@ void TestHtml5Publisher::textOfAnyKindComesBackIntact()
     const QStringList names = TestSupport::awkwardNames();
     auto document = newDocument();
     for (const QString &name : names)
-        document->panoModel.appendPano(panorama(name, QStringLiteral("/p/") + name.left(3) + QStringLiteral(".jpg"), 0));
+        document->panoModel.appendPano(panorama(*document, name, QStringLiteral("p/") + name.left(3) + QStringLiteral(".jpg"), 0));
     auto window = std::make_unique<PopWindow>();
     window->name = names.at(3);
 
     Html5Publisher publisher(document.get());
+    publisher.html5Folder = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QDir().mkpath(publisher.html5Folder);
     const std::string text = publisher.writeConfig();
     for (const unsigned char c : text)
         QVERIFY2(c >= 0x20 && c < 0x7f || c == '\n', "config.js holds only ASCII text");
@@ -475,24 +491,28 @@ void TestHtml5Publisher::runWritesTheTour()
     for (const QString &file : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
         QVERIFY(TestSupport::writeFile(resources + QLatin1Char('/') + file, file.toUtf8()));
     UserPreferences::instance()->Resources = resources;
-    document->panoModel.appendPano(panorama(QStringLiteral("Hall"), QStringLiteral("/p/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0));
 
     QProgressDialog progress;
     progress.setRange(0, 100);
+    progress.setAutoReset(false);
     Html5Publisher publisher(document.get());
     const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
     const QString configPath = html5 + QStringLiteral("/js/config.js");
     QVERIFY2(publisher.publish(sep(configPath), &progress), qPrintable(publisher.errorText()));
     QVERIFY(publisher.errorText().isEmpty());
     QVERIFY(publisher.missingSupportFiles().isEmpty());
-    QCOMPARE(progress.value(), 51);
+    QCOMPARE(progress.value(), 100);
 
     QStringList tree;
     QDirIterator it(html5, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        tree << it.next().mid(html5.size() + 1);
+    while (it.hasNext()) {
+        const QString entry = it.next().mid(html5.size() + 1);
+        if (!entry.startsWith(QStringLiteral("Lxscene/")))
+            tree << entry;
+    }
     tree.sort();
-    QCOMPARE(tree, (QStringList{"Museum.html", "css", "css/ipad.css", "css/ipad.png", "css/iphone.css",
+    QCOMPARE(tree, (QStringList{"Lxscene", "Museum.html", "css", "css/ipad.css", "css/ipad.png", "css/iphone.css",
                                 "images", "images/loading.gif", "js", "js/Lxload.js", "js/config.js",
                                 "js/json.js", "map"}));
     QCOMPARE(readAll(html5 + QStringLiteral("/js/json.js")), QByteArray("js/json.js"));
@@ -504,10 +524,73 @@ void TestHtml5Publisher::runWritesTheTour()
     QCOMPARE(fromJson(root["Lx"]["PanoramaSet"]["Panorama"][0]["attributes"]["Lxid"]), QStringLiteral("hall"));
 }
 
+// Every picture the configuration names exists, at the size its list is for.
+void TestHtml5Publisher::twoPanoramasGetTheirPictures()
+{
+    auto document = newDocument();
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("pano/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Street"), QStringLiteral("pano/street.png"), 1));
+    QProgressDialog progress;
+    progress.setRange(0, 100);
+    QList<int> values;
+    auto *bar = progress.findChild<QProgressBar *>();
+    QVERIFY(bar);
+    connect(bar, &QProgressBar::valueChanged, this, [&values](int value) { values << value; });
+
+    Html5Publisher publisher(document.get());
+    const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY2(publisher.publish(html5 + QStringLiteral("/js/config.js"), &progress), qPrintable(publisher.errorText()));
+    // The sphere is converted across 51 to 75, the cylinder only ends its share.
+    QCOMPARE(values.first(), 51);
+    QVERIFY(values.contains(63));
+    QCOMPARE(values.last(), 100);
+
+    const Json::Value list = parsedConfig(readAll(html5 + QStringLiteral("/js/config.js")).toStdString())["Lx"]["PanoramaSet"]["Panorama"];
+    QCOMPARE(int(list.size()), 2);
+    // The 16 x 8 sphere gives faces of 3 x 8 / 5, truncated: 4.
+    const QList<std::pair<QSize, QSize>> sizes = {{QSize(4, 4), QSize(2, 2)}, {QSize(8, 8), QSize(4, 4)}};
+    for (int i = 0; i < 2; ++i) {
+        const Json::Value &images = list[i]["Lximages"];
+        for (const auto &[key, phone] : {std::pair{"Lxpc", false}, std::pair{"Lxmoblie", true}}) {
+            const Json::Value &faces = images[key]["Lximage"];
+            QCOMPARE(int(faces.size()), i == 0 ? 6 : 1);
+            for (const Json::Value &face : faces) {
+                const QString file = html5 + QLatin1Char('/') + fromJson(face["attributes"]["Lxpath"]);
+                QCOMPARE(QImageReader(file).size(), phone ? sizes[i].second : sizes[i].first);
+            }
+        }
+        QVERIFY(QFileInfo::exists(html5 + QLatin1Char('/') + fromJson(list[i]["Lxpreview"]["attributes"]["Lxpath"])));
+    }
+}
+
+void TestHtml5Publisher::cancelDuringTheSecondPanoramaKeepsTheFirst()
+{
+    auto document = newDocument();
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("pano/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Lobby"), QStringLiteral("pano/lobby.jpg"), 0));
+    QProgressDialog progress;
+    progress.setRange(0, 100);
+    auto *bar = progress.findChild<QProgressBar *>();
+    QVERIFY(bar);
+    connect(bar, &QProgressBar::valueChanged, this, [&progress](int value) {
+        if (value > 75) // inside the second panorama's share
+            progress.cancel();
+    });
+
+    Html5Publisher publisher(document.get());
+    const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY(!publisher.publish(html5 + QStringLiteral("/js/config.js"), &progress));
+    QVERIFY(publisher.errorText().isEmpty());
+    QVERIFY(!QFileInfo::exists(html5 + QStringLiteral("/js/config.js")));
+    QVERIFY(QFileInfo::exists(html5 + QStringLiteral("/Lxscene/hall/Ipad/hall_5.jpg")));
+    QVERIFY(QFileInfo::exists(html5 + QStringLiteral("/Lxscene/pre_hall.jpg")));
+    QVERIFY(!QFileInfo::exists(html5 + QStringLiteral("/Lxscene/lobby")));
+}
+
 void TestHtml5Publisher::cancelBeforeTheConfigurationLeavesNoConfig()
 {
     auto document = newDocument();
-    document->panoModel.appendPano(panorama(QStringLiteral("Hall"), QStringLiteral("/p/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0));
     QProgressDialog progress;
     progress.setRange(0, 100);
     progress.cancel();
