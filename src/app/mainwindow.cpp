@@ -152,6 +152,7 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::openChosenRecentFile);
     connect(actionSave, &QAction::triggered, this, &MainWindow::save);
     connect(actionSaveAs, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(actionPublishSetting, &QAction::triggered, this, &MainWindow::publishSetting);
     connect(actionExit, &QAction::triggered, this, &QWidget::close);
     connect(menuWindow, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
     connect(pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
@@ -215,6 +216,7 @@ void MainWindow::createMenus()
     actionSaveAs = makeAction(this, QStringLiteral("actionSaveAs"), tr("Save as"),
                               QStringLiteral(":/ToolBar/saveas.png"));
     actionSaveAs->setVisible(false);
+    actionPublishSetting = makeAction(this, QStringLiteral("actionPublishSetting"), tr("Publish Setting..."));
     actionExit = makeAction(this, QStringLiteral("actionExit"), tr("E&xit"),
                             QStringLiteral(":/ToolBar/exit.png"), QKeySequence(tr("Ctrl+Q")));
 
@@ -226,6 +228,8 @@ void MainWindow::createMenus()
     menuFile->addSeparator();
     menuFile->addAction(actionSave);
     menuFile->addAction(actionSaveAs);
+    menuFile->addSeparator();
+    menuFile->addAction(actionPublishSetting);
     menuFile->addSeparator();
     menuFile->addAction(actionExit);
     QPalette fileShades = menuFile->palette();
@@ -265,7 +269,7 @@ void MainWindow::createMenus()
     menuHelp->addAction(actionWebsite);
     menuHelp->addAction(actionCheck_for_Update);
 
-    m_projectActions = {actionSave, actionSaveAs};
+    m_projectActions = {actionSave, actionSaveAs, actionPublishSetting};
 }
 
 void MainWindow::createToolBar()
@@ -658,6 +662,12 @@ void MainWindow::save()
     MdiChild *window = currentMdiChild();
     if (window && window->save())
         statusBar()->showMessage(tr("File saved"), 2000);
+}
+
+void MainWindow::publishSetting()
+{
+    if (MdiChild *window = currentMdiChild())
+        window->publishSetting();
 }
 
 void MainWindow::saveAs()

@@ -96,6 +96,7 @@ private slots:
     void openChosenRecentFile(const QString &path);
     void save();
     void saveAs();
+    void publishSetting();
     void subWindowActivated();
     void subWindowClosed();
     void updateWindowMenu();
@@ -170,6 +171,7 @@ private:
     QAction *actionOpen = nullptr;
     QAction *actionSave = nullptr;
     QAction *actionSaveAs = nullptr;
+    QAction *actionPublishSetting = nullptr;
     QAction *actionExit = nullptr;
     QAction *actionClose = nullptr;
     QAction *actionCloseAll = nullptr;

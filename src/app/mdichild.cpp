@@ -5,6 +5,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
+#include "publish/pubsetdlg.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/widgetitem.h"
@@ -121,6 +122,21 @@ bool MdiChild::saveAs()
     copyLoadingBarGeometry();
     writePublishSettings();
     return saved;
+}
+
+void MdiChild::publishSetting()
+{
+    editPublishSettings();
+}
+
+bool MdiChild::editPublishSettings()
+{
+    PubSetDlg dialog(nullptr, m_document);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_document->publishSettings = dialog.m_publishSettings;
+    writePublishSettings();
+    return true;
 }
 
 void MdiChild::copyLoadingBarGeometry()
