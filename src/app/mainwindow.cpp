@@ -153,6 +153,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(actionSave, &QAction::triggered, this, &MainWindow::save);
     connect(actionSaveAs, &QAction::triggered, this, &MainWindow::saveAs);
     connect(actionPublish, &QAction::triggered, this, &MainWindow::publish);
+    connect(actionPublishSetting, &QAction::triggered, this, &MainWindow::publishSetting);
     connect(actionExit, &QAction::triggered, this, &QWidget::close);
     connect(menuWindow, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
     connect(pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
@@ -216,6 +217,7 @@ void MainWindow::createMenus()
     actionSaveAs = makeAction(this, QStringLiteral("actionSaveAs"), tr("Save as"),
                               QStringLiteral(":/ToolBar/saveas.png"));
     actionSaveAs->setVisible(false);
+    actionPublishSetting = makeAction(this, QStringLiteral("actionPublishSetting"), tr("Publish Setting..."));
     actionPublish = makeAction(this, QStringLiteral("actionPublish"), tr("Publish"),
                                QStringLiteral(":/ToolBar/publish.png"), QKeySequence(tr("Ctrl+P")));
     actionExit = makeAction(this, QStringLiteral("actionExit"), tr("E&xit"),
@@ -230,6 +232,7 @@ void MainWindow::createMenus()
     menuFile->addAction(actionSave);
     menuFile->addAction(actionSaveAs);
     menuFile->addSeparator();
+    menuFile->addAction(actionPublishSetting);
     menuFile->addAction(actionPublish);
     menuFile->addSeparator();
     menuFile->addAction(actionExit);
@@ -270,7 +273,7 @@ void MainWindow::createMenus()
     menuHelp->addAction(actionWebsite);
     menuHelp->addAction(actionCheck_for_Update);
 
-    m_projectActions = {actionSave, actionSaveAs, actionPublish};
+    m_projectActions = {actionSave, actionSaveAs, actionPublishSetting, actionPublish};
 }
 
 void MainWindow::createToolBar()
@@ -670,6 +673,12 @@ void MainWindow::publish()
 {
     if (MdiChild *window = currentMdiChild())
         window->publish();
+}
+
+void MainWindow::publishSetting()
+{
+    if (MdiChild *window = currentMdiChild())
+        window->publishSetting();
 }
 
 void MainWindow::saveAs()

@@ -97,6 +97,7 @@ private slots:
     void save();
     void saveAs();
     void publish();
+    void publishSetting();
     void subWindowActivated();
     void subWindowClosed();
     void updateWindowMenu();
@@ -172,6 +173,7 @@ private:
     QAction *actionSave = nullptr;
     QAction *actionPublish = nullptr;
     QAction *actionSaveAs = nullptr;
+    QAction *actionPublishSetting = nullptr;
     QAction *actionExit = nullptr;
     QAction *actionClose = nullptr;
     QAction *actionCloseAll = nullptr;

@@ -7,6 +7,7 @@
 #include "projectfile/projectserializer.h"
 #include "publish/flashpublisher.h"
 #include "publish/outputfolder.h"
+#include "publish/pubsetdlg.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/widgetitem.h"
@@ -126,6 +127,21 @@ bool MdiChild::saveAs()
     copyLoadingBarGeometry();
     writePublishSettings();
     return saved;
+}
+
+void MdiChild::publishSetting()
+{
+    editPublishSettings();
+}
+
+bool MdiChild::editPublishSettings()
+{
+    PubSetDlg dialog(nullptr, m_document);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_document->publishSettings = dialog.m_publishSettings;
+    writePublishSettings();
+    return true;
 }
 
 void MdiChild::copyLoadingBarGeometry()

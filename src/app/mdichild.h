@@ -40,6 +40,9 @@ public slots:
     // The same for the items of what the edit state edits: the current
     // panorama, the current map or the web map.
     void showHideLocalItem();
+    // Opens the publish settings dialog; what the author accepts becomes the
+    // project's settings and is written to the publish settings file.
+    void publishSetting();
 
 signals:
     // From the destructor.
@@ -49,6 +52,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+public:
+    // The dialog of publishSetting; false when the author cancelled it, which
+    // changes nothing.
+    bool editPublishSettings();
 
 private:
     // The close prompt: true when the window may close.

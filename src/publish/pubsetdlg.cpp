@@ -1,0 +1,262 @@
+#include "publish/pubsetdlg.h"
+
+#include "app/uiservices.h"
+#include "document/lxdocument.h"
+#include "document/projectfolder.h"
+#include "document/userpreferences.h"
+#include "properties/actiondialogsupport.h"
+#include "widgets/panellook.h"
+
+#include "ui_pubsetdlg.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QColor settingsGrey(110, 110, 110, 255);
+const QColor settingsDisabledText(118, 116, 108, 255);
+
+void setWhiteText(QPalette &palette, QPalette::ColorRole role)
+{
+    palette.setColor(QPalette::Active, role, Qt::white);
+    palette.setColor(QPalette::Inactive, role, Qt::white);
+    palette.setColor(QPalette::Disabled, role, settingsDisabledText);
+}
+
+// The label look on an opaque ground, for the controls that lie directly on
+// the tab page.
+QPalette opaquePalette()
+{
+    QPalette palette = PanelLook::labelPalette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            palette.setColor(group, role, settingsGrey);
+    }
+    return palette;
+}
+
+} // namespace
+
+PubSetDlg::PubSetDlg(QWidget *parent, LxDocument *document)
+    : QDialog(parent)
+    , m_publishSettings(document->publishSettings)
+    , ui(std::make_unique<Ui::PubSetDlg>())
+    , m_projectFolder(document->projectFolder())
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("Publish Tour"));
+    ui->Publish->setTabText(0, QStringLiteral("General"));
+    ui->Publish->setTabText(1, QStringLiteral("Advanced"));
+    applyLook();
+    ui->pBkSoundFilePickerCtrl->m_strFilter = UserPreferences::instance()->SoundFilter;
+    fillControls();
+
+    ui->mBlurSpinBox->setEnabled(m_publishSettings.isSliceDisplay);
+    ui->mGraySpinBox->setEnabled(m_publishSettings.isSliceDisplay);
+    ui->mPrepanoratio->setEnabled(m_publishSettings.isPrePanoSize);
+    // The preview size is not offered, and the publish name follows the
+    // project: it is shown, not edited.
+    ui->mPreDisplayCheckbox->hide();
+    ui->mPrepanoratio->hide();
+    ui->label_2->hide();
+    ui->mOutputFileNameString->setEnabled(false);
+
+    // Filling the controls above must not run the slots.
+    connectControls();
+}
+
+PubSetDlg::~PubSetDlg() = default;
+
+void PubSetDlg::applyLook()
+{
+    const QPalette inGroups = PanelLook::labelPalette();
+    for (QGroupBox *group : {ui->mPublishTypeGroupBox, ui->groupBox_2, ui->groupBox_3, ui->groupBox_4}) {
+        group->setPalette(inGroups);
+        const QList<QWidget *> children = group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            if (qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child))
+                child->setPalette(inGroups);
+        }
+    }
+    QPalette radio = inGroups;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        radio.setColor(group, QPalette::Shadow, Qt::white);
+        radio.setColor(group, QPalette::AlternateBase, Qt::white);
+    }
+    ui->mBlurSpinBox->setPalette(radio);
+    ui->mGraySpinBox->setPalette(radio);
+
+    const QPalette onPage = opaquePalette();
+    ui->label_2->setPalette(onPage);
+    ui->mPreDisplayCheckbox->setPalette(onPage);
+    QPalette ratio = onPage;
+    setWhiteText(ratio, QPalette::Text);
+    setWhiteText(ratio, QPalette::ButtonText);
+    ui->mPrepanoratio->setPalette(ratio);
+
+    QPalette buttons = ui->buttonBox->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            buttons.setColor(group, role, settingsGrey);
+    }
+    setWhiteText(buttons, QPalette::ButtonText);
+    ui->buttonBox->setPalette(buttons);
+}
+
+void PubSetDlg::fillControls()
+{
+    const PublishSettings &settings = m_publishSettings;
+    ui->mPublishTypeAsFlash->setChecked(settings.flashFormat);
+    ui->mPublishTypeAsHtml5->setChecked(settings.html5Format);
+    ui->mBkSoundLoopCheckBox->setChecked(settings.IsBGSoundLoop);
+    ui->mSliceDisplayCheckbox->setChecked(settings.isSliceDisplay);
+    // The two share a parent and exclude each other: with both fields set,
+    // Gray, checked last, wins.
+    ui->mBlurSpinBox->setChecked(settings.SliceBlur);
+    ui->mGraySpinBox->setChecked(settings.SliceGray);
+    ui->mAddSceneNameToMenuCheckBox->setChecked(settings.isAddSceneNameToMenu);
+    ui->mFullSceneInitCheckBox->setChecked(settings.isInitFullScreen);
+    ui->mDCFullScreenCheckBox->setChecked(settings.DoubleClickFullScreen);
+    ui->mDisplayFullMapCheckBox->setChecked(settings.isWholeMapShow);
+    ui->mpreLoadingSceneCheckBox->setChecked(settings.IsLoadFirstScene);
+    ui->mAutoOpenFolderCheckBox->setChecked(settings.autoOpenFolder);
+    ui->mAutoPlayingMovie->setChecked(settings.isInitMoviePlaying);
+    ui->mPreDisplayCheckbox->setChecked(settings.isPrePanoSize);
+    ui->pBkSoundFilePickerCtrl->setFilePath(settings.bgSound);
+    ui->pOutPathFilePickerCtrl->setDirPath(settings.outputPath);
+    ui->mOutputFileNameString->setText(settings.ProjectName);
+    ui->mPrepanoratio->setText(QString::number(settings.PrePanoSizeRatio));
+}
+
+void PubSetDlg::connectControls()
+{
+    connect(ui->mPublishTypeAsFlash, &QCheckBox::stateChanged, this, &PubSetDlg::PublishTypeAsFlash);
+    connect(ui->mPublishTypeAsHtml5, &QCheckBox::stateChanged, this, &PubSetDlg::PublishTypeAsHtml5);
+    connect(ui->mBkSoundLoopCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::BkSoundLoop);
+    connect(ui->mSliceDisplayCheckbox, &QCheckBox::stateChanged, this, &PubSetDlg::SliceDisplay);
+    connect(ui->mBlurSpinBox, &QRadioButton::toggled, this, &PubSetDlg::Blur);
+    connect(ui->mGraySpinBox, &QRadioButton::toggled, this, &PubSetDlg::Gray);
+    connect(ui->mAddSceneNameToMenuCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::addSceneNameToMenu);
+    connect(ui->mFullSceneInitCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::FullSceneInit);
+    connect(ui->mDCFullScreenCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::DCFullScreen);
+    connect(ui->mDisplayFullMapCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::DisplayFullMap);
+    connect(ui->mpreLoadingSceneCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::preLoadingScene);
+    connect(ui->mAutoOpenFolderCheckBox, &QCheckBox::stateChanged, this, &PubSetDlg::AutoOpenFolder);
+    connect(ui->mAutoPlayingMovie, &QCheckBox::toggled, this, &PubSetDlg::AutoPlayMovie);
+    connect(ui->pOutPathFilePickerCtrl, &QDirPickerCtrl::dirPathChanged, this, &PubSetDlg::OutputPathChanged);
+    connect(ui->pBkSoundFilePickerCtrl, &QFilePickerCtrl::filePathChanged, this, &PubSetDlg::BkGroundPathChanged);
+    connect(ui->mOutputFileNameString, &QLineEdit::editingFinished, this, &PubSetDlg::editingFinished);
+    connect(ui->mPreDisplayCheckbox, &QCheckBox::stateChanged, this, &PubSetDlg::preDisplay);
+    connect(ui->mPrepanoratio, &QLineEdit::textChanged, this, &PubSetDlg::ratioFinished);
+}
+
+void PubSetDlg::PublishTypeAsFlash()
+{
+    m_publishSettings.flashFormat = ui->mPublishTypeAsFlash->isChecked();
+}
+
+void PubSetDlg::PublishTypeAsHtml5()
+{
+    m_publishSettings.html5Format = ui->mPublishTypeAsHtml5->isChecked();
+}
+
+void PubSetDlg::BkSoundLoop()
+{
+    m_publishSettings.IsBGSoundLoop = ui->mBkSoundLoopCheckBox->isChecked();
+}
+
+void PubSetDlg::SliceDisplay()
+{
+    const bool slice = ui->mSliceDisplayCheckbox->isChecked();
+    m_publishSettings.isSliceDisplay = slice;
+    ui->mBlurSpinBox->setEnabled(slice);
+    ui->mGraySpinBox->setEnabled(slice);
+}
+
+void PubSetDlg::Blur()
+{
+    m_publishSettings.SliceBlur = ui->mBlurSpinBox->isChecked();
+}
+
+void PubSetDlg::Gray()
+{
+    m_publishSettings.SliceGray = ui->mGraySpinBox->isChecked();
+}
+
+void PubSetDlg::addSceneNameToMenu()
+{
+    m_publishSettings.isAddSceneNameToMenu = ui->mAddSceneNameToMenuCheckBox->isChecked();
+}
+
+void PubSetDlg::FullSceneInit()
+{
+    m_publishSettings.isInitFullScreen = ui->mFullSceneInitCheckBox->isChecked();
+}
+
+void PubSetDlg::DCFullScreen()
+{
+    m_publishSettings.DoubleClickFullScreen = ui->mDCFullScreenCheckBox->isChecked();
+}
+
+void PubSetDlg::DisplayFullMap()
+{
+    m_publishSettings.isWholeMapShow = ui->mDisplayFullMapCheckBox->isChecked();
+}
+
+void PubSetDlg::preLoadingScene()
+{
+    m_publishSettings.IsLoadFirstScene = ui->mpreLoadingSceneCheckBox->isChecked();
+}
+
+void PubSetDlg::AutoOpenFolder()
+{
+    m_publishSettings.autoOpenFolder = ui->mAutoOpenFolderCheckBox->isChecked();
+}
+
+void PubSetDlg::AutoPlayMovie()
+{
+    m_publishSettings.isInitMoviePlaying = ui->mAutoPlayingMovie->isChecked();
+}
+
+void PubSetDlg::OutputPathChanged()
+{
+    const QString path = ui->pOutPathFilePickerCtrl->dirPath();
+    // A relative folder is the project's, as the publisher reads it too.
+    const QString folder = pathInProject(m_projectFolder, path);
+    if (!folder.isEmpty() && QFileInfo::exists(folder))
+        m_publishSettings.outputPath = path;
+}
+
+void PubSetDlg::BkGroundPathChanged()
+{
+    const QString path = ui->pBkSoundFilePickerCtrl->filePath();
+    const QString source = pathInProject(m_projectFolder, path);
+    if (source.isEmpty() || !QFileInfo::exists(source))
+        return;
+    const QString imported = ProjectFolder(m_projectFolder).importSoundFile(source);
+    if (imported.isEmpty()) {
+        // The sound chosen before stays rather than leaving the tour silent.
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("Cannot copy %1 into the project folder.").arg(path));
+        return;
+    }
+    m_publishSettings.bgSound = imported;
+}
+
+void PubSetDlg::editingFinished()
+{
+    m_publishSettings.ProjectName = ui->mOutputFileNameString->text();
+}
+
+void PubSetDlg::preDisplay()
+{
+    const bool preview = ui->mPreDisplayCheckbox->isChecked();
+    m_publishSettings.isPrePanoSize = preview;
+    ui->mPrepanoratio->setEnabled(preview);
+}
+
+void PubSetDlg::ratioFinished()
+{
+    // Anything but a decimal number counts as 0.
+    m_publishSettings.PrePanoSizeRatio = ui->mPrepanoratio->text().toInt(nullptr, 10);
+}
