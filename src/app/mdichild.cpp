@@ -255,10 +255,8 @@ void MdiChild::publish()
     progress.setRange(0, 100);
     FlashPublisher flashPublisher(m_document);
 
-    // The publish settings dialog comes in here: the run stops unless the
-    // author confirms it, and its settings replace the document's and are
-    // written before anything else happens. Until then the run takes the
-    // settings the document holds.
+    if (!editPublishSettings())
+        return;
 
     const QString output = publishOutputFolder(*m_document);
     if (!readyOutputFolder(output))

@@ -5,7 +5,9 @@
 #include "mainwindowfixture.h"
 #include "testsupport.h"
 
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QToolBar>
@@ -85,6 +87,7 @@ private slots:
     void entriesNeedAProject();
     void ctrlPPublishes_data();
     void ctrlPPublishes();
+    void cancelledSettingsPublishNothing();
     void existingOutputFolder_data();
     void existingOutputFolder();
     void relativeOutputFolderLiesInTheProject();
@@ -96,7 +99,9 @@ private slots:
 private:
     // Opens a copy of the fixture project and points its output at out/.
     MdiChild *openProject(const QString &fixture);
-    void pressCtrlP();
+    // Presses Ctrl+P and answers the publish settings dialog with the
+    // button; false when no dialog came.
+    bool pressCtrlP(QDialogButtonBox::StandardButton answer = QDialogButtonBox::Ok);
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
@@ -116,6 +121,9 @@ void TestPublishCommand::init()
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
     UserPreferences::instance()->Resources = viewer;
+    // Each case starts from the default publish settings: the command saves
+    // what the dialog confirmed, and the next project would read it.
+    QFile::remove(PublishSettings::filePath());
 }
 
 void TestPublishCommand::cleanup()
@@ -135,9 +143,14 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
     return window;
 }
 
-void TestPublishCommand::pressCtrlP()
+bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 {
-    QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier);
+    return TestSupport::whileModal(
+        [answer](QWidget *dialog) {
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(answer), Qt::LeftButton);
+        },
+        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
 }
 
 void TestPublishCommand::entriesNeedAProject()
@@ -151,7 +164,7 @@ void TestPublishCommand::entriesNeedAProject()
     QVERIFY(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().contains(publish));
 
     QVERIFY(!publish->isEnabled());
-    pressCtrlP();
+    QVERIFY(!pressCtrlP());
     QVERIFY(!QFileInfo::exists(output()));
 
     QVERIFY(openProject(QStringLiteral("empty.lx")));
@@ -178,7 +191,7 @@ void TestPublishCommand::ctrlPPublishes()
     settings.bgSound.clear();
     project->document()->backgroundImage.clear();
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
     // The tour is named after the project file.
@@ -191,6 +204,20 @@ void TestPublishCommand::ctrlPPublishes()
             opened << QUrl(call.dir);
     }
     QCOMPARE(opened, openFolder ? QList<QUrl>{QUrl::fromLocalFile(output())} : QList<QUrl>{});
+}
+
+void TestPublishCommand::cancelledSettingsPublishNothing()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    const QByteArray settingsFile = readAll(PublishSettings::filePath());
+
+    QVERIFY(pressCtrlP(QDialogButtonBox::Cancel));
+
+    QVERIFY(!QFileInfo::exists(output()));
+    QCOMPARE(project->document()->publishSettings.outputPath, output());
+    QCOMPARE(readAll(PublishSettings::filePath()), settingsFile);
+    QVERIFY(m_app->ui.calls.isEmpty());
 }
 
 void TestPublishCommand::existingOutputFolder_data()
@@ -210,7 +237,7 @@ void TestPublishCommand::existingOutputFolder()
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/notes.txt"), "mine"));
     m_app->ui.messageAnswers = {answer};
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
@@ -235,7 +262,7 @@ void TestPublishCommand::relativeOutputFolderLiesInTheProject()
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir::setCurrent(elsewhere));
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     QVERIFY(QFileInfo(m_app->work.filePath(QStringLiteral("project/published/Flash/resources/bindata.lx"))).isFile());
     QVERIFY(QDir(elsewhere).isEmpty());
@@ -258,7 +285,7 @@ void TestPublishCommand::cancelIsSilent()
     ui.cancelAt = cancelAt;
     ui.messageAnswers = {QMessageBox::Ok};
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     QCOMPARE(ui.values.last(), cancelAt);
     QCOMPARE(ui.values, (QList<int>{10, 20, 40, 50}).mid(0, ui.values.size()));
@@ -277,7 +304,7 @@ void TestPublishCommand::unwritableOutputFolderIsShown()
     QVERIFY(TestSupport::writeFile(plain, "x"));
     project->document()->publishSettings.outputPath = plain + QStringLiteral("/out");
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
@@ -294,7 +321,7 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QVERIFY(project);
     project->document()->publishSettings.bgSound = QStringLiteral("resource/audio/gone.mp3");
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
