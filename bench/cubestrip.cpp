@@ -9,15 +9,17 @@
 //                                             RGB strip of six N x N faces
 //                                             (N defaults to 3 x H / 5)
 //   cubestrip --export JPEG FOLDER [--threads T]
-//                                             the panorama export's steps on
-//                                             a JPEG: faces of both sizes and
+//                                             the HTML5 panorama export of a
+//                                             JPEG: faces of both sizes and
 //                                             the preview, written as JPEGs
 //
 // --convert and --export print the milliseconds spent inside the process.
 
 #include "benchsupport.h"
 
+#include "document/lxpanoinfo.h"
 #include "publish/cubestripconverter.h"
+#include "publish/html5panoramaexport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,60 +88,24 @@ int convertFile(const QString &in, const QString &out, int width, int height, in
     return 0;
 }
 
-bool save(const QImage &image, const QString &path)
-{
-    if (image.save(path))
-        return true;
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    return false;
-}
-
-// The steps of the HTML5 panorama export for a spherical 2:1 picture, for
-// timing until the publisher runs them itself.
+// The HTML5 panorama export of a spherical picture, as a publish run makes it.
 int exportPanorama(const QString &path, const QString &folder, int threads)
 {
     QElapsedTimer timer;
     timer.start();
-    const QString name = QFileInfo(path).completeBaseName();
-    QImage image = QImage(path).convertToFormat(QImage::Format_RGB888);
-    if (image.isNull() || image.width() != 2 * image.height()) {
-        std::fprintf(stderr, "cannot read a 2:1 picture from %s\n", qPrintable(path));
+    LxPanoInfo pano;
+    pano.type = 0;
+    pano.path = path;
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
-    if (image.height() % 2)
-        image = image.scaled(image.width() - 2, image.height() - 1, Qt::IgnoreAspectRatio,
-                             Qt::FastTransformation);
-    CubeStripConverter converter(int(image.height() / 1.666666666));
-    converter.setThreadCount(threads);
-    uchar *bytes = nullptr;
-    if (!converter.convert(image.constBits(), image.width(), image.height(), &bytes, nullptr, 0, 100))
-        return 1;
-    const Strip owned(bytes, &std::free);
-    image = QImage();
-    QImage strip = QImage(bytes, converter.stripWidth(), converter.faceSize(), converter.stripWidth() * 3,
-                          QImage::Format_RGB888)
-                       .convertToFormat(QImage::Format_RGB32);
-    int n = strip.height();
-    if (n > 1000) {
-        strip = strip.scaled(6000, 1000, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        n = 1000;
-    }
-    const QString scene = folder + "/Lxscene/" + name;
-    if (!QDir().mkpath(scene + "/Iphone") || !QDir().mkpath(scene + "/Ipad")) {
-        std::fprintf(stderr, "cannot make %s\n", qPrintable(scene));
+    Html5PanoramaExport exporter(pano, folder, QFileInfo(path).completeBaseName());
+    exporter.setThreadCount(threads);
+    if (!exporter.run()) {
+        std::fprintf(stderr, "%s\n", qPrintable(exporter.errorString()));
         return 1;
     }
-    for (int i = 0; i < 6; ++i) {
-        const QImage face = strip.copy(i * n, 0, n, n);
-        const QString file = QString("%1_%2.jpg").arg(name).arg(i);
-        if (!save(face, scene + "/Ipad/" + file)
-            || !save(face.scaled(n / 2, n / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                     scene + "/Iphone/" + file))
-            return 1;
-    }
-    if (!save(strip.scaled(768, 128, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-              folder + "/Lxscene/pre_" + name + ".jpg"))
-        return 1;
     std::printf("%lld\n", static_cast<long long>(timer.elapsed()));
     return 0;
 }

@@ -14,6 +14,22 @@ packages=(
     libbenchmark-dev
     fonts-liberation libjs-leaflet gpgv
     xvfb xauth
+    chromium
 )
+# Node for the browser tests of the published tour; where it is installed
+# already its package brings npm (Debian's own npm package would conflict).
+if ! command -v node >/dev/null 2>&1; then
+    packages+=(nodejs)
+fi
 
-bash "$(dirname "${BASH_SOURCE[0]}")/install-packages.sh" "${packages[@]}"
+here="$(dirname "${BASH_SOURCE[0]}")"
+bash "$here/install-packages.sh" "${packages[@]}"
+
+# puppeteer-core for the browser tests, as pinned by the lock file; again only
+# when the lock changed since the last install.
+player_tests="$here/../tests/html5player"
+stamp="$player_tests/node_modules/.skyloom-installed-lock"
+if ! cmp -s "$player_tests/package-lock.json" "$stamp"; then
+    (cd "$player_tests" && npm ci --no-audit --no-fund)
+    cp "$player_tests/package-lock.json" "$stamp"
+fi

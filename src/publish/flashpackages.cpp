@@ -1,0 +1,129 @@
+#include "publish/flashpackages.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+namespace FlashPackages {
+
+namespace {
+
+constexpr qint64 CopyChunkSize = 256 * 1024;
+
+QString packageError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString zipError(const char *what, int code)
+{
+    return QStringLiteral("%1 (zip error %2)").arg(QLatin1String(what)).arg(code);
+}
+
+// Stores one file as an entry of the open zip. False with errors extended
+// when the package should end here.
+bool storeFile(QuaZip &zip, const QString &zipPath, const QString &path, QStringList &errors)
+{
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        qWarning("testCreate(): inFile.open(): %s", input.errorString().toLocal8Bit().constData());
+        errors << packageError(path, input.errorString());
+        return false;
+    }
+    const QFileInfo info(path);
+    qDebug() << info.baseName();
+
+    // Stored, not deflated: the viewer reads the entries as they lie. The
+    // entry takes the time of the file it holds.
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(info.fileName(), path), nullptr, 0,
+                    0, 0, false, -15, 8, 0)) {
+        qWarning("testCreate(): outFile.open(): %d", entry.getZipError());
+        errors << packageError(zipPath, zipError("cannot add an entry for this file", entry.getZipError())
+                                            + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+        return false;
+    }
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(CopyChunkSize);
+        if (input.error() != QFileDevice::NoError) {
+            errors << packageError(path, input.errorString());
+            return false;
+        }
+        if (entry.write(chunk) != chunk.size() || entry.getZipError() != 0) {
+            qWarning("testCreate(): outFile.putChar(): %d", entry.getZipError());
+            errors << packageError(zipPath, zipError("cannot write the entry of this file", entry.getZipError())
+                                                + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    entry.close();
+    if (entry.getZipError() != 0) {
+        qWarning("testCreate(): outFile.close(): %d", entry.getZipError());
+        errors << packageError(zipPath, zipError("cannot close the entry of this file", entry.getZipError())
+                                            + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+QDir projectFolder(const QString &projectFilePath)
+{
+    return QFileInfo(projectFilePath).absoluteDir();
+}
+
+} // namespace
+
+Report create(const PackageMap &packages, const std::function<bool()> &cancelRequested)
+{
+    Report report;
+    for (auto package = packages.cbegin(); package != packages.cend(); ++package) {
+        const QString &zipPath = package.key();
+        const QList<QString> &files = package.value();
+        if (files.isEmpty())
+            continue;
+        if (cancelRequested && cancelRequested()) {
+            report.cancelled = true;
+            return report;
+        }
+
+        QuaZip zip(zipPath);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate)) {
+            qWarning("testCreate(): zip.open(): %d", zip.getZipError());
+            report.errors << packageError(zipPath, zipError("cannot create the package", zip.getZipError()));
+            return report;
+        }
+        for (const QString &path : files) {
+            if (!QFileInfo(path).isFile()) {
+                report.skippedFiles << path;
+                continue;
+            }
+            if (!storeFile(zip, zipPath, path, report.errors))
+                break;
+        }
+        zip.close();
+        if (zip.getZipError() != 0) {
+            qWarning("testCreate(): zip.close(): %d", zip.getZipError());
+            report.errors << packageError(zipPath, zipError("cannot close the package", zip.getZipError()));
+            return report;
+        }
+    }
+    return report;
+}
+
+QString relativeToProject(const QString &projectFilePath, const QString &path)
+{
+    return projectFolder(projectFilePath).relativeFilePath(path);
+}
+
+QString absoluteInProject(const QString &projectFilePath, const QString &path)
+{
+    return projectFolder(projectFilePath).absoluteFilePath(path);
+}
+
+} // namespace FlashPackages

@@ -1,0 +1,48 @@
+// The zip packages of a Flash tour, which the viewer loads whole, and the
+// paths the Flash writers translate between the project's folder and the
+// published folder.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace FlashPackages {
+
+// Zip file path -> the files to store in it, in order.
+using PackageMap = QMap<QString, QList<QString>>;
+
+struct Report
+{
+    // The author cancelled between two packages; the packages made before
+    // stay.
+    bool cancelled = false;
+    // One line per failure: the file concerned and the reason.
+    QStringList errors;
+    // Listed paths that named no regular file and were left out.
+    QStringList skippedFiles;
+
+    bool succeeded() const { return !cancelled && errors.isEmpty(); }
+};
+
+// Makes one package per key, in ascending key order: a flat zip with one
+// stored (uncompressed) entry per listed file, named by the file's own name
+// in UTF-8, in the list's order; a file listed twice is stored twice. A key
+// with an empty list makes no file; a listed folder or missing file is left
+// out. A failure inside one package keeps its entries written so far and
+// goes on with the next package; a zip that cannot be created or closed ends
+// the packing. cancelRequested, when given, is asked before each package.
+Report create(const PackageMap &packages, const std::function<bool()> &cancelRequested = {});
+
+// path relative to the folder of the project file, with forward slashes
+// and ".." where needed.
+QString relativeToProject(const QString &projectFilePath, const QString &path);
+
+// A path relative to the folder of the project file made absolute; an
+// absolute path comes back unchanged.
+QString absoluteInProject(const QString &projectFilePath, const QString &path);
+
+} // namespace FlashPackages

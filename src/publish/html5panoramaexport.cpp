@@ -1,0 +1,315 @@
+#include "publish/html5panoramaexport.h"
+
+#include "document/atomicwrite.h"
+#include "document/lxpanoinfo.h"
+#include "document/sanitizedfilename.h"
+#include "publish/cubestripconverter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int LargestFace = 1000;
+constexpr int LargestCylinderHeight = 1000;
+constexpr int PreviewWidth = 768;
+constexpr int PreviewHeight = 128;
+
+// The spherical renderer's own constants, so that a partial sphere lands
+// where the stage shows it.
+constexpr float RendererPi = 3.1415927f;
+constexpr float RendererTwoPi = 6.2831855f;
+constexpr int LargestTurnWidth = 1 << 22;
+
+QString exportText(const char *text)
+{
+    return QCoreApplication::translate("Html5PanoramaExport", text);
+}
+
+QImage scaledFast(const QImage &image, int width, int height)
+{
+    return image.scaled(std::max(1, width), std::max(1, height), Qt::IgnoreAspectRatio,
+                        Qt::FastTransformation);
+}
+
+// A 1:6 strip, faces one above the other, read as the stage's cube renderer
+// reads it, laid out side by side in the order of a converted strip.
+QImage sideBySide(const QImage &upright)
+{
+    static const int tileOfFace[6] = {5, 4, 3, 2, 0, 1};
+    const int size = upright.width();
+    QImage strip(6 * size, size, upright.format());
+    const int bytesPerPixel = upright.depth() / 8;
+    for (int face = 0; face < 6; ++face) {
+        for (int row = 0; row < size; ++row) {
+            const uchar *from = upright.constScanLine(tileOfFace[face] * size + row);
+            std::memcpy(strip.scanLine(row) + size_t(face) * size * bytesPerPixel, from,
+                        size_t(size) * bytesPerPixel);
+        }
+    }
+    return strip;
+}
+
+} // namespace
+
+Html5PanoramaExport::Html5PanoramaExport(const LxPanoInfo &pano, const QString &html5Folder,
+                                         const QString &name)
+    : m_pano(pano)
+    , m_html5Folder(html5Folder)
+    , m_name(name)
+    , m_threadCount(QThread::idealThreadCount())
+{
+}
+
+void Html5PanoramaExport::setProgress(QProgressDialog *progress, int progressFrom, int progressTo)
+{
+    m_progress = progress;
+    m_hasProgress = progress != nullptr;
+    m_progressFrom = progressFrom;
+    m_progressTo = progressTo;
+}
+
+Html5PanoramaExport::SphereCanvas Html5PanoramaExport::sphereCanvasFor(const LxPanoInfo &pano,
+                                                                        int width, int height)
+{
+    SphereCanvas canvas;
+    const float hfov = pano.hfovRadians();
+    if (!(hfov > 0) || width <= 0 || height <= 0)
+        return canvas;
+    const double turn = static_cast<double>(RendererTwoPi) * width / hfov + 0.5;
+    if (!(turn >= 2 && turn <= LargestTurnWidth))
+        return canvas;
+    const int rows = static_cast<int>(turn) >> 1;
+    const float imageField = height * hfov / width;
+    float topField = imageField - pano.vfovRadians();
+    if (topField < 0 || topField > imageField)
+        topField = imageField / 2;
+    canvas.width = 2 * rows;
+    canvas.height = rows;
+    canvas.firstRow = static_cast<int>(rows / 2 - rows * topField / RendererPi + 0.5f);
+    return canvas;
+}
+
+bool Html5PanoramaExport::run()
+{
+    m_error.clear();
+    m_cancelled = false;
+    m_written.clear();
+    m_madeFolders.clear();
+    if (m_name.isEmpty() || sanitizedFileName(m_name) != m_name)
+        return fail(exportText("The panorama's files cannot be named \"%1\".").arg(m_name));
+
+    QImage image;
+    if (!loadWorkingImage(&image))
+        return false;
+    if (!makeFolders())
+        return false;
+    const bool written = isCylinderType(m_pano.type) ? writeCylinder(std::move(image))
+                                                     : writeCube(std::move(image));
+    if (!written)
+        return false;
+    if (m_hasProgress) {
+        if (m_progress)
+            m_progress->setValue(m_progressTo);
+        if (cancelled()) {
+            removeWrittenFiles();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Html5PanoramaExport::label() const
+{
+    return m_pano.name.isEmpty() ? QFileInfo(m_pano.path).fileName() : m_pano.name;
+}
+
+bool Html5PanoramaExport::fail(const QString &text)
+{
+    m_error = text;
+    removeWrittenFiles();
+    return false;
+}
+
+bool Html5PanoramaExport::cancelled()
+{
+    // A dialog deleted under the export counts as a cancel.
+    m_cancelled = m_hasProgress && (!m_progress || m_progress->wasCanceled());
+    return m_cancelled;
+}
+
+bool Html5PanoramaExport::loadWorkingImage(QImage *image)
+{
+    const QString path = m_pano.path;
+    if (path.isEmpty())
+        return fail(exportText("The panorama \"%1\" has no picture.").arg(label()));
+    QImageReader reader(path);
+    *image = reader.read();
+    if (image->isNull())
+        return fail(exportText("Cannot read the picture %1 of the panorama \"%2\": %3")
+                        .arg(QDir::toNativeSeparators(path), label(), reader.errorString()));
+    if (isCylinderType(m_pano.type))
+        return true;
+    return makeCubeStrip(image);
+}
+
+// Leaves six faces side by side in image.
+bool Html5PanoramaExport::makeCubeStrip(QImage *image)
+{
+    const int width = image->width();
+    const int height = image->height();
+    if (width == 2 * height)
+        return convertSphere(image);
+    if (m_pano.type == 2) {
+        if (width == 6 * height)
+            return true;
+        if (height == 6 * width) {
+            *image = sideBySide(*image);
+            return true;
+        }
+        return fail(exportText("The cubic panorama \"%1\" is neither six faces side by side nor six "
+                       "faces one above the other (its picture is %2 x %3).")
+                        .arg(label())
+                        .arg(width)
+                        .arg(height));
+    }
+
+    // Part of a sphere: placed on the whole sphere's canvas, the rest black.
+    const SphereCanvas canvas = sphereCanvasFor(m_pano, width, height);
+    if (canvas.width <= 0)
+        return fail(exportText("The spherical panorama \"%1\" has no usable horizontal field.")
+                        .arg(label()));
+    const QImage part = image->convertToFormat(QImage::Format_RGB888);
+    *image = QImage();
+    QImage whole(canvas.width, canvas.height, QImage::Format_RGB888);
+    if (whole.isNull())
+        return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
+    whole.fill(Qt::black);
+    const size_t rowBytes = size_t(std::min(width, canvas.width)) * 3;
+    for (int row = 0; row < height; ++row) {
+        const int target = canvas.firstRow + row;
+        if (target >= 0 && target < canvas.height)
+            std::memcpy(whole.scanLine(target), part.constScanLine(row), rowBytes);
+    }
+    *image = std::move(whole);
+    return convertSphere(image);
+}
+
+bool Html5PanoramaExport::convertSphere(QImage *image)
+{
+    QImage source = image->convertToFormat(QImage::Format_RGB888);
+    *image = QImage();
+    if (source.height() < 2)
+        return fail(exportText("The picture of the panorama \"%1\" is too small to make cube faces of.")
+                        .arg(label()));
+    if (source.height() % 2 != 0)
+        source = scaledFast(source, source.width() - 2, source.height() - 1);
+    const int width = source.width();
+    const int height = source.height();
+    // Rows of a 2:1 picture with an even height are 3 x width bytes apart, a
+    // multiple of four: no padding.
+    Q_ASSERT(source.bytesPerLine() == 3 * width);
+
+    CubeStripConverter converter(static_cast<int>(height / 1.666666666));
+    converter.setThreadCount(m_threadCount);
+    uchar *bytes = nullptr;
+    const bool converted = converter.convert(source.constBits(), width, height, &bytes,
+                                             m_hasProgress ? m_progress.data() : nullptr,
+                                             m_progressFrom, m_progressTo);
+    source = QImage();
+    if (!converted) {
+        if (m_hasProgress && cancelled())
+            return false;
+        return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
+    }
+    *image = QImage(bytes, converter.stripWidth(), converter.faceSize(), converter.stripWidth() * 3,
+                    QImage::Format_RGB888, &std::free, bytes);
+    return true;
+}
+
+bool Html5PanoramaExport::makeFolders()
+{
+    m_sceneFolder = QDir(m_html5Folder).filePath(QStringLiteral("Lxscene"));
+    const QString panoFolder = QDir(m_sceneFolder).filePath(m_name);
+    for (const QString &folder : {m_sceneFolder, panoFolder,
+                                  QDir(panoFolder).filePath(QStringLiteral("Iphone")),
+                                  QDir(panoFolder).filePath(QStringLiteral("Ipad"))}) {
+        if (QFileInfo(folder).isDir())
+            continue;
+        if (!QDir().mkdir(folder))
+            return fail(exportText("Cannot create the folder %1.").arg(QDir::toNativeSeparators(folder)));
+        m_madeFolders.prepend(folder);
+    }
+    return true;
+}
+
+QString Html5PanoramaExport::faceFile(const QString &sizeFolder, int index) const
+{
+    return QDir(m_sceneFolder).filePath(
+        QStringLiteral("%1/%2/%1_%3.jpg").arg(m_name, sizeFolder).arg(index));
+}
+
+bool Html5PanoramaExport::writeCylinder(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.height() > LargestCylinderHeight) {
+        const float area = 1000.0f * image.width();
+        image = scaledFast(image, static_cast<int>(area / image.height()), LargestCylinderHeight);
+    }
+    if (!save(image, faceFile(QStringLiteral("Ipad"), 0)))
+        return false;
+    const QImage half = scaledFast(image, image.width() / 2, image.height() / 2);
+    image = QImage();
+    return save(half, faceFile(QStringLiteral("Iphone"), 0))
+        && save(half, QDir(m_sceneFolder).filePath(QStringLiteral("pre_%1.jpg").arg(m_name)));
+}
+
+bool Html5PanoramaExport::writeCube(QImage image)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    int size = image.height();
+    if (size > LargestFace) {
+        image = scaledFast(image, 6 * LargestFace, LargestFace);
+        size = LargestFace;
+    }
+    const int half = size / 2;
+    for (int face = 0; face < 6; ++face) {
+        const QImage large = image.copy(face * size, 0, size, size);
+        if (!save(large, faceFile(QStringLiteral("Ipad"), face))
+            || !save(scaledFast(large, half, half), faceFile(QStringLiteral("Iphone"), face)))
+            return false;
+    }
+    return save(scaledFast(image, PreviewWidth, PreviewHeight),
+                QDir(m_sceneFolder).filePath(QStringLiteral("pre_%1.jpg").arg(m_name)));
+}
+
+bool Html5PanoramaExport::save(const QImage &image, const QString &path)
+{
+    QString error;
+    const bool saved = writeFileAtomically(
+        path, [&image](QIODevice &device) { return image.save(&device, "JPG"); }, &error);
+    if (!saved)
+        return fail(error);
+    m_written.append(path);
+    return true;
+}
+
+void Html5PanoramaExport::removeWrittenFiles()
+{
+    for (const QString &path : std::as_const(m_written))
+        QFile::remove(path);
+    m_written.clear();
+    // Only folders this export made, and only while empty.
+    for (const QString &folder : std::as_const(m_madeFolders))
+        QDir().rmdir(folder);
+    m_madeFolders.clear();
+}

@@ -1,0 +1,465 @@
+#include "publish/html5publisher.h"
+
+#include "actions/lxactpopupwnd.h"
+#include "document/atomicwrite.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/projectfolder.h"
+#include "document/sanitizedfilename.h"
+#include "document/userpreferences.h"
+#include "publish/html5page.h"
+#include "stage/widgetitem.h"
+#include "stage/widgettype.h"
+#include "widgets/buttonitem.h"
+#include "widgets/popwindow.h"
+
+#include <json/writer.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace {
+
+
+// Text from the project enters the value as UTF-8; the writer escapes
+// everything beyond ASCII, so config.js is plain ASCII.
+Json::Value jsonText(const QString &value)
+{
+    return Json::Value(value.toStdString());
+}
+
+Json::Value jsonInteger(int value)
+{
+    return jsonText(QString::number(value));
+}
+
+// Six significant digits, no decimal point for a whole number: 80, 12.5.
+Json::Value jsonReal(double value)
+{
+    return jsonText(QString::number(value, 'g', 6));
+}
+
+QString joinedPath(std::initializer_list<QString> parts)
+{
+    QStringList list(parts);
+    return list.join(QDir::separator());
+}
+
+// The player's files: the file, its folder in the resources folder (empty
+// for the folder itself) and its folder in the tour.
+struct SupportFile
+{
+    const char *name;
+    const char *source;
+    const char *destination;
+};
+
+const SupportFile supportFiles[] = {
+    {"Lxload.js", "js", "js"},       {"json.js", "js", "js"},    {"iphone.css", "css", "css"},
+    {"ipad.css", "css", "css"},      {"ipad.png", "css", "css"}, {"loading.gif", "", "images"},
+};
+
+const char *const cubeFaceNames[] = {"right", "front", "left", "backend", "top", "bottom"};
+
+} // namespace
+
+Html5Publisher::Html5Publisher(LxDocument *document)
+    : document(document)
+{
+}
+
+Html5Publisher::~Html5Publisher() = default;
+
+bool Html5Publisher::fail(const QString &text)
+{
+    m_errorText = text;
+    return false;
+}
+
+bool Html5Publisher::cancelled() const
+{
+    return progress && progress->wasCanceled();
+}
+
+bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progressDialog)
+{
+    m_errorText.clear();
+    m_missingSupportFiles.clear();
+    html5Folder = document->publishSettings.outputPath + QDir::separator() + QStringLiteral("Html5");
+    progress = progressDialog;
+
+    if (!makeFolders() || !writePage())
+        return false;
+    copySupportFiles();
+
+    if (progress)
+        progress->setValue(51);
+    if (cancelled())
+        return false;
+
+    // Built whole before anything is written: a cancelled or failed export
+    // leaves no configuration behind.
+    const std::string config = writeConfig();
+    if (config == "ConfigNULL") {
+        // The export clears the dialog when it stops; a cancel shows no error.
+        if (m_errorText.isEmpty() && !(progressDialog && progressDialog->wasCanceled()))
+            m_errorText = QObject::tr("The panorama images could not be made.");
+        return false;
+    }
+    QString error;
+    if (!writeFileAtomically(configPath, QByteArray::fromStdString(config), &error)) {
+        qDebug() << error;
+        return fail(error);
+    }
+    return true;
+}
+
+bool Html5Publisher::makeFolders()
+{
+    mapFolder = html5Folder + QDir::separator() + QStringLiteral("map");
+    const QStringList folders = {
+        html5Folder,
+        mapFolder,
+        html5Folder + QDir::separator() + QStringLiteral("js"),
+        html5Folder + QDir::separator() + QStringLiteral("css"),
+        html5Folder + QDir::separator() + QStringLiteral("images"),
+    };
+    QDir current;
+    for (const QString &folder : folders) {
+        current.mkdir(folder);
+        if (!QFileInfo(folder).isDir())
+            return fail(QObject::tr("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+    }
+    return true;
+}
+
+bool Html5Publisher::writePage()
+{
+    const QString path = html5Folder + QDir::separator() + publishedPageName(document->publishSettings.ProjectName);
+    QString error;
+    if (!writeFileAtomically(path, html5PageTemplate, &error))
+        return fail(error);
+    return true;
+}
+
+bool Html5Publisher::copySupportFiles()
+{
+    const QString resources = UserPreferences::instance()->Resources;
+    for (const SupportFile &file : supportFiles) {
+        const QString name = QString::fromLatin1(file.name);
+        const QString sourceFolder = QString::fromLatin1(file.source);
+        const QString source = sourceFolder.isEmpty() ? joinedPath({resources, name})
+                                                      : joinedPath({resources, sourceFolder, name});
+        const QString destination = joinedPath({html5Folder, QString::fromLatin1(file.destination), name});
+        if (!QFileInfo(source).isFile()) {
+            m_missingSupportFiles << QDir::toNativeSeparators(source);
+            continue;
+        }
+        QFile::copy(source, destination);
+    }
+    return true;
+}
+
+std::string Html5Publisher::writeConfig()
+{
+    Json::Value root;
+    if (!buildConfig(root))
+        return "ConfigNULL";
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    builder["emitUTF8"] = false;
+    builder["commentStyle"] = "None";
+    return "var Lxconfig=" + Json::writeString(builder, root) + "\n";
+}
+
+bool Html5Publisher::buildConfig(Json::Value &root)
+{
+    Json::Value lx;
+    systemInfoEntry(lx);
+
+    Json::Value panoramas;
+    const QList<LxPanoInfo *> &records = document->panoModel.records;
+    const int count = records.size();
+    const float step = count > 0 ? 49.0f / float(count) : 0.0f;
+    m_usedPanoramaNames.clear();
+    for (int i = 0; i < count; ++i) {
+        LxPanoInfo &pano = *records.at(i);
+        const QString name = panoramaFileName(pano);
+        Json::Value entry;
+        panoramaAttributes(entry, pano, name);
+
+        isCylinder = pano.type == 0 || pano.type == 2 ? 0 : 1;
+        imagesEntry(entry, name, isCylinder == 0);
+
+        Json::Value panoProperty;
+        panoProperty["attributes"]["Lxtype"] = "custom";
+        viewEntry(panoProperty, "Lxinit", pano.yaw, pano.pitch, pano.fov);
+        viewEntry(panoProperty, "Lxmin", pano.minYaw, pano.minPitch, pano.minFov);
+        viewEntry(panoProperty, "Lxmax", pano.maxYaw, pano.maxPitch, pano.maxFov);
+        entry["PanoPoperty"] = panoProperty;
+
+        const float from = 51.0f + step * float(i);
+        const float to = 51.0f + step * float(i + 1);
+        if (!exportPanoramaImages(pano.path, name, from, to))
+            return false;
+
+        previewEntry(entry, name);
+
+        Json::Value hotspots;
+        widgetEntries(pano.name, &pano.items, hotspots);
+        entry["hotspots"] = hotspots;
+        panoramas.append(entry);
+    }
+    lx["PanoramaSet"]["Panorama"] = panoramas;
+
+    widgetEntries(QString(), &document->stageItems, lx);
+    QVector<WidgetItem *> windows(document->popWndModel.records.cbegin(),
+                                  document->popWndModel.records.cend());
+    widgetEntries(QStringLiteral("popWindow"), &windows, lx);
+
+    if (thumbnails.size() != 0)
+        lx["thumbnailsNode"]["thumbnailchild"] = thumbnails;
+    if (buttons.size() != 0)
+        lx["buttons"]["button"] = buttons;
+    if (images.size() != 0)
+        lx["imgs"]["img"] = images;
+
+    root["Lx"] = lx;
+    return true;
+}
+
+void Html5Publisher::systemInfoEntry(Json::Value &lx)
+{
+    const bool fillsWindow = document->autoStageWH;
+    bool toolBar = false;
+    for (const WidgetItem *item : document->stageItems) {
+        if (item->type() == ButtonItem::Type && static_cast<const ButtonItem *>(item)->group != 0) {
+            toolBar = true;
+            break;
+        }
+    }
+    Json::Value attributes;
+    attributes["Lxwidth"] = fillsWindow ? "100%" : "800";
+    attributes["Lxheight"] = fillsWindow ? "100%" : "600";
+    attributes["Lxmode"] = "fullscreen";
+    attributes["ToolBar"] = toolBar ? "true" : "false";
+    attributes["Lxtype"] = "";
+    attributes["Lxbgcolor"] = "#FFFFFF";
+    attributes["Lxtitle"] = "Created by Skyloom Software";
+    attributes["Lxbgimage"] = "";
+
+    Json::Value systemInfo;
+    systemInfo["attributes"] = attributes;
+    viewerPortEntry(systemInfo);
+    lx["SystemInfo"] = systemInfo;
+}
+
+void Html5Publisher::viewerPortEntry(Json::Value &systemInfo)
+{
+    Json::Value attributes;
+    attributes["Lxtype"] = "mainwindow";
+    attributes["Lxwidth"] = "800";
+    attributes["Lxheight"] = "600";
+    attributes["Lxleft"] = "0";
+    attributes["Lxtop"] = "0";
+    attributes["Lxbgcolor"] = jsonText(document->stageColor.name());
+    attributes["Lxbgimage"] = "";
+    attributes["Lxzindex"] = "0";
+    winInfoEntry(attributes);
+
+    Json::Value viewerPort;
+    viewerPort["attributes"] = attributes;
+    systemInfo["ViewerPort"] = viewerPort;
+}
+
+void Html5Publisher::winInfoEntry(Json::Value &attributes)
+{
+    Json::Value winInfo;
+    winInfo["WinId"] = "ShowWindow";
+    winInfo["WinPos"] = "absolute";
+    winInfo["zIndex"] = "9999";
+    winInfo["WinDisplay"] = "none";
+    winInfo["Lxloadimg"] = jsonText(joinedPath({QStringLiteral("images"), QStringLiteral("loading.gif")}));
+    attributes["WinInfo"] = winInfo;
+}
+
+QString Html5Publisher::panoramaFileName(const LxPanoInfo &pano)
+{
+    QString base = sanitizedFileName(QFileInfo(pano.path).completeBaseName());
+    if (base.isEmpty())
+        base = QStringLiteral("pano");
+    QString name = base;
+    for (int number = 1; m_usedPanoramaNames.contains(name.toLower()); ++number)
+        name = numberedName(base, number);
+    m_usedPanoramaNames.insert(name.toLower());
+    return name;
+}
+
+void Html5Publisher::panoramaAttributes(Json::Value &entry, const LxPanoInfo &pano, const QString &name)
+{
+    Json::Value attributes;
+    attributes["Lxid"] = jsonText(name);
+    attributes["Lxmode"] = "standard";
+    attributes["Lxspeed"] = "10";
+    // The panorama's own name, by which actions and thumbnails name it, and
+    // its projection, so that the player knows how much of a turn and of the
+    // height a picture covers.
+    attributes["Lxname"] = jsonText(pano.name);
+    attributes["Lxprojection"] = jsonInteger(pano.type);
+    attributes["Lxhfov"] = jsonReal(pano.hfov);
+    attributes["Lxabovefov"] = jsonReal(pano.aboveFov);
+    entry["attributes"] = attributes;
+}
+
+void Html5Publisher::imagesEntry(Json::Value &entry, const QString &name, bool cube)
+{
+    Json::Value images;
+    mobileEntry(images, name);
+    pcEntry(images, name);
+    images["attributes"]["Lxtype"] = cube ? "cube" : "cylinder";
+    entry["Lximages"] = images;
+}
+
+void Html5Publisher::mobileEntry(Json::Value &images, const QString &name)
+{
+    Json::Value mobile;
+    faceEntries(mobile, name, true);
+    images["Lxmoblie"] = mobile;
+}
+
+void Html5Publisher::pcEntry(Json::Value &images, const QString &name)
+{
+    Json::Value pc;
+    faceEntries(pc, name, false);
+    images["Lxpc"] = pc;
+}
+
+void Html5Publisher::faceEntries(Json::Value &target, const QString &name, bool phone)
+{
+    const QString folder = phone ? QStringLiteral("Iphone") : QStringLiteral("Ipad");
+    const int faceCount = isCylinder ? 1 : 6;
+    Json::Value faces;
+    for (int i = 0; i < faceCount; ++i) {
+        const QString type = isCylinder ? QStringLiteral("cylinder") : QString::fromLatin1(cubeFaceNames[i]);
+        const QString file = QStringLiteral("%1_%2.jpg").arg(name, QString::number(i));
+        Json::Value face;
+        faceAttributes(face, type, joinedPath({QStringLiteral("Lxscene"), name, folder, file}));
+        faces.append(face);
+    }
+    target["Lximage"] = faces;
+}
+
+void Html5Publisher::faceAttributes(Json::Value &face, const QString &type, const QString &path)
+{
+    Json::Value attributes;
+    attributes["Lxtype"] = jsonText(type);
+    attributes["Lxpath"] = jsonText(path);
+    face["attributes"] = attributes;
+}
+
+void Html5Publisher::viewEntry(Json::Value &panoProperty, const char *key, float pan, float tilt, float fov)
+{
+    // Truncated toward zero: -12.7 gives -12.
+    Json::Value attributes;
+    attributes["Lxpan"] = jsonInteger(int(pan));
+    attributes["Lxtilt"] = jsonInteger(int(tilt));
+    attributes["Lxfov"] = jsonInteger(int(fov));
+    panoProperty[key]["attributes"] = attributes;
+}
+
+void Html5Publisher::previewEntry(Json::Value &entry, const QString &name)
+{
+    const QString file = QStringLiteral("pre_") + name + QStringLiteral(".jpg");
+    entry["Lxpreview"]["attributes"]["Lxpath"] = jsonText(joinedPath({QStringLiteral("Lxscene"), file}));
+}
+
+bool Html5Publisher::exportPanoramaImages(const QString &imagePath, const QString &name, float progressFrom,
+                                          float progressTo)
+{
+    // The cube faces, the cylinder images and the previews are made here;
+    // until then the entries name files that are not written.
+    Q_UNUSED(imagePath);
+    Q_UNUSED(name);
+    Q_UNUSED(progressFrom);
+    Q_UNUSED(progressTo);
+    return true;
+}
+
+void Html5Publisher::widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out)
+{
+    // The entries of buttons, images, thumbnail strips and hotspots are
+    // written here; until then every list publishes no hotspot.
+    Q_UNUSED(owner);
+    Q_UNUSED(items);
+    out["hotspot"] = Json::Value();
+}
+
+void Html5Publisher::popWindowEntry(QGraphicsItem *popWindow, Json::Value &array)
+{
+    auto *window = static_cast<PopWindow *>(popWindow);
+    Json::Value entry;
+    entry["id"] = jsonText(window->name);
+    entry["type"] = "popWindow";
+    entry["name"] = "lx";
+    entry["isinit"] = "true";
+    entry["position"] = "0";
+    entry["fxeffect"] = "1";
+    entry["container"] = Json::Value();
+    entry["duration"] = "2000";
+    entry["opacity"] = "100";
+
+    // An anchor out of range (a hand-edited file) places the window by its
+    // position on the stage, as the top-left anchor does.
+    const int anchor = window->anchor >= 0 && window->anchor <= 8 ? window->anchor : 0;
+    entry["relativeposition"] = jsonInteger(anchor + 1);
+
+    const int x = int(window->pos().x());
+    const int y = int(window->pos().y());
+    int left = x;
+    int top = y;
+    anchorPosition(x, y, anchor, document->stageWidth, document->stageHeight, &left, &top);
+    const QRectF rect = window->rect();
+    Json::Value properties;
+    properties["top"]["end"] = jsonInteger(top);
+    properties["left"]["end"] = jsonInteger(left);
+    properties["width"]["end"] = jsonReal(rect.width());
+    properties["height"]["end"] = jsonReal(rect.height());
+    entry["properties"] = properties;
+
+    Json::Value content;
+    for (const WidgetItem *child : window->items) {
+        const char *type = nullptr;
+        switch (child->type() - QGraphicsItem::UserType) {
+        case WidgetType::Button: type = "button"; break;
+        case WidgetType::Thumbnail: type = "thumbnail"; break;
+        case WidgetType::Image: type = "image"; break;
+        default: continue;
+        }
+        const QRectF childRect = child->rect();
+        Json::Value childEntry;
+        childEntry["type"] = type;
+        childEntry["id"] = jsonText(child->name);
+        childEntry["height"] = jsonReal(childRect.height());
+        childEntry["width"] = jsonReal(childRect.width());
+        childEntry["top"] = jsonReal(child->pos().y());
+        childEntry["left"] = jsonReal(child->pos().x());
+        content.append(childEntry);
+    }
+    entry["contents"]["content"] = content;
+    array.append(entry);
+}
+
+void Html5Publisher::anchorPosition(int x, int y, int anchor, int width, int height, int *outX, int *outY)
+{
+    LxActPopupWnd::anchorOffset(x, y, anchor, width, height, outX, outY);
+}
+
+QString Html5Publisher::absoluteInProject(const QString &path) const
+{
+    return QFileInfo(document->filePath).absoluteDir().absoluteFilePath(path);
+}

@@ -1,0 +1,108 @@
+// One HTML5 publish run: the "Html5" folder of the output folder with its page,
+// the player's files, the panorama images and js/config.js, which holds the
+// whole tour as one JSON value the player reads.
+#pragma once
+
+#include <json/value.h>
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <string>
+
+class LxDocument;
+class LxPanoInfo;
+class QGraphicsItem;
+class QProgressDialog;
+class WidgetItem;
+
+class Html5Publisher
+{
+public:
+    explicit Html5Publisher(LxDocument *document);
+    ~Html5Publisher();
+
+    Html5Publisher(const Html5Publisher &) = delete;
+    Html5Publisher &operator=(const Html5Publisher &) = delete;
+
+    // The whole run; configPath is <output>/Html5/js/config.js. The
+    // configuration is built first and written only once it is whole, so a
+    // cancel or a failure leaves no config.js. With a null dialog nothing
+    // shows progress and nothing cancels. False on a cancel (errorText()
+    // empty) or a failure (errorText() says what failed).
+    bool publish(const QString &configPath, QProgressDialog *progress);
+
+    // Why the last run failed; empty after a cancel or a success.
+    QString errorText() const { return m_errorText; }
+    // The player's files the resources folder lacked, for the run's
+    // closing warning.
+    QStringList missingSupportFiles() const { return m_missingSupportFiles; }
+
+    // The steps of the run. makeFolders and writePage are false, with
+    // errorText() set, when the folder or the page could not be made.
+    bool makeFolders();
+    bool writePage();
+    // Copies the player's files from the preferences' resources folder;
+    // what is missing there is listed in missingSupportFiles().
+    bool copySupportFiles();
+    // "var Lxconfig=" and the JSON text, or "ConfigNULL" when the
+    // configuration could not be built.
+    std::string writeConfig();
+    bool buildConfig(Json::Value &root);
+
+    void systemInfoEntry(Json::Value &lx);
+    void viewerPortEntry(Json::Value &systemInfo);
+    void winInfoEntry(Json::Value &attributes);
+
+    // One panorama's entry; name is the one the run gave its files.
+    void panoramaAttributes(Json::Value &entry, const LxPanoInfo &pano, const QString &name);
+    void imagesEntry(Json::Value &entry, const QString &name, bool cube);
+    void mobileEntry(Json::Value &images, const QString &name);
+    void pcEntry(Json::Value &images, const QString &name);
+    void faceEntries(Json::Value &target, const QString &name, bool phone);
+    void faceAttributes(Json::Value &face, const QString &type, const QString &path);
+    void viewEntry(Json::Value &panoProperty, const char *key, float pan, float tilt, float fov);
+    void previewEntry(Json::Value &entry, const QString &name);
+
+    // The name under which the panorama's files are published: the complete
+    // base name of its image, numbered as imports number a taken name
+    // (hall.jpg and hall.png give hall and hall_1) so that no two panoramas
+    // of one run share files.
+    QString panoramaFileName(const LxPanoInfo &pano);
+
+    // Writes the panorama's images under Lxscene/<name>; false when they
+    // could not be made or the author cancelled.
+    bool exportPanoramaImages(const QString &imagePath, const QString &name, float progressFrom,
+                              float progressTo);
+    // Turns the items into entries: hotspots under out["hotspot"], buttons,
+    // images and thumbnail strips into the three collections.
+    void widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out);
+
+    // Appends the entry of the pop-up window to array.
+    void popWindowEntry(QGraphicsItem *popWindow, Json::Value &array);
+    // The offset of (x, y) from one of the nine anchor points of a
+    // width x height rectangle; an anchor outside 0..8 writes nothing.
+    static void anchorPosition(int x, int y, int anchor, int width, int height, int *outX, int *outY);
+    // The path taken relative to the folder of the project file; an
+    // absolute path comes back as it is.
+    QString absoluteInProject(const QString &path) const;
+
+    LxDocument *document;
+    QProgressDialog *progress = nullptr;
+    QString mapFolder;
+    QString html5Folder;
+    int isCylinder = 0;
+    Json::Value thumbnails;
+    Json::Value buttons;
+    Json::Value images;
+
+private:
+    bool cancelled() const;
+    bool fail(const QString &text);
+
+    QString m_errorText;
+    QStringList m_missingSupportFiles;
+    QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
+};

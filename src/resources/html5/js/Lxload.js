@@ -1,0 +1,141 @@
+/*
+ * The player's start: UsrBsrIni() reads the configuration that js/config.js
+ * set (Lxconfig, checked by LxConfig in js/json.js), lays out the tour area
+ * in the stage's colour with the loading picture, loads the player's further
+ * scripts and starts the views they add. A configuration that is missing or
+ * damaged shows a short message instead.
+ *
+ * A further script adds its view with LxPlayer.addView(function (frame) {
+ * ... }); frame gives the tour (frame.tour), the tour area (frame.area) and
+ * frame.hideLoading().
+ */
+var LxPlayer = (function () {
+    'use strict';
+
+    // The player's further scripts, in the order they load, from js/.
+    var scripts = [];
+
+    var views = [];
+    var player = {
+        // "starting", then "ready" or "failed".
+        state: 'starting',
+        problem: '',
+        frame: null,
+        scripts: scripts,
+        addView: function (start) {
+            if (typeof start === 'function')
+                views.push(start);
+        }
+    };
+
+    function styleSheet(name) {
+        var link = document.createElement('link');
+        link.rel = 'stylesheet';
+        link.href = 'css/' + name;
+        document.head.appendChild(link);
+    }
+
+    function fillWindow() {
+        var root = document.documentElement;
+        root.style.height = '100%';
+        document.body.style.height = '100%';
+        document.body.style.margin = '0';
+    }
+
+    function showMessage(detail) {
+        player.state = 'failed';
+        player.problem = detail;
+        fillWindow();
+        var box = document.createElement('div');
+        box.id = 'LxMessage';
+        box.className = 'lx-message';
+        var title = document.createElement('strong');
+        title.textContent = 'This tour cannot be shown: its configuration is damaged.';
+        var reason = document.createElement('div');
+        reason.className = 'lx-message-detail';
+        reason.textContent = detail;
+        box.appendChild(title);
+        box.appendChild(reason);
+        document.body.appendChild(box);
+    }
+
+    function layOut(tour) {
+        fillWindow();
+        document.body.style.backgroundColor = tour.pageColour;
+        var area = document.createElement('div');
+        area.id = 'LxTour';
+        area.className = 'lx-tour';
+        area.style.position = 'relative';
+        area.style.overflow = 'hidden';
+        area.style.width = tour.width.fillsWindow ? '100%' : tour.width.pixels + 'px';
+        area.style.height = tour.height.fillsWindow ? '100%' : tour.height.pixels + 'px';
+        area.style.backgroundColor = tour.stageColour;
+
+        var loading = document.createElement('img');
+        loading.id = 'LxLoading';
+        loading.className = 'lx-loading';
+        loading.alt = '';
+        loading.src = tour.loadingPicture;
+        area.appendChild(loading);
+        document.body.appendChild(area);
+
+        return {
+            tour: tour,
+            area: area,
+            hideLoading: function () {
+                loading.style.display = 'none';
+            }
+        };
+    }
+
+    function startViews(frame) {
+        for (var i = 0; i < views.length; ++i) {
+            try {
+                views[i](frame);
+            } catch (error) {
+                if (window.console)
+                    window.console.warn('A view of the tour did not start: ' + error);
+            }
+        }
+        player.state = 'ready';
+    }
+
+    // Loads the scripts one after the other, then calls done.
+    function loadScripts(index, done) {
+        if (index >= scripts.length) {
+            done();
+            return;
+        }
+        var script = document.createElement('script');
+        script.src = 'js/' + scripts[index];
+        script.onload = function () { loadScripts(index + 1, done); };
+        script.onerror = function () {
+            showMessage('The player\'s file js/' + scripts[index] + ' is missing.');
+        };
+        document.head.appendChild(script);
+    }
+
+    player.start = function () {
+        var small = Math.min(window.screen.width, window.screen.height) < 600;
+        styleSheet(small ? 'iphone.css' : 'ipad.css');
+        var config = typeof Lxconfig === 'undefined' ? undefined : Lxconfig;
+        if (config === undefined) {
+            showMessage('js/config.js is missing or does not set Lxconfig.');
+            return;
+        }
+        var result = LxConfig.read(config);
+        if (result.error) {
+            showMessage(result.error + '.');
+            return;
+        }
+        var frame = layOut(result.tour);
+        player.frame = frame;
+        loadScripts(0, function () { startViews(frame); });
+    };
+
+    return player;
+}());
+
+function UsrBsrIni() {
+    LxPlayer.start();
+}

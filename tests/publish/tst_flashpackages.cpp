@@ -1,0 +1,215 @@
+#include "publish/flashpackages.h"
+
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+namespace {
+
+struct Entry
+{
+    QString name;
+    quint16 method = 0;
+    bool utf8Name = false;
+    QByteArray content;
+};
+
+// The entries of the zip as read back, in stored order; false when it
+// cannot be read.
+bool readPackage(const QString &path, QList<Entry> *entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            return false;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        entries->append({info.name, info.method, (info.flags & 0x800) != 0, file.readAll()});
+        file.close();
+    }
+    return zip.getZipError() == UNZ_OK;
+}
+
+QStringList names(const QList<Entry> &entries)
+{
+    QStringList result;
+    for (const Entry &entry : entries)
+        result << entry.name;
+    return result;
+}
+
+} // namespace
+
+class TestFlashPackages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void entriesAreStoredFlatInListOrder();
+    void emptyListsMakeNoPackage();
+    void packagesAreMadeInKeyOrderUntilCancelled();
+    void packageThatCannotBeCreatedEndsThePacking();
+    void pathsRelativeToTheProject_data();
+    void pathsRelativeToTheProject();
+
+private:
+    QString write(const QString &relative, const QByteArray &content);
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestFlashPackages::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+QString TestFlashPackages::write(const QString &relative, const QByteArray &content)
+{
+    const QString path = m_folder->filePath(relative);
+    return TestSupport::writeFile(path, content) ? path : QString();
+}
+
+void TestFlashPackages::entriesAreStoredFlatInListOrder()
+{
+    const QString hotspot = write(QStringLiteral("Flash/scene/hall/hotspot.png"), "PNG hotspot");
+    const QString otherHotspot = write(QStringLiteral("Flash/resources/hotspot.png"), "PNG other");
+    const QString nonLatin = write(QStringLiteral("Flash/resources/Zürich 北京.jpg"), QByteArray(70000, 'z'));
+    const QString empty = write(QStringLiteral("Flash/resources/empty.mp3"), QByteArray());
+    const QString folder = m_folder->filePath(QStringLiteral("Flash/resources"));
+    const QString missing = m_folder->filePath(QStringLiteral("Flash/resources/missing.png"));
+    const QString zipPath = m_folder->filePath(QStringLiteral("Flash/scene/hall.zip"));
+
+    FlashPackages::PackageMap packages;
+    packages[zipPath] = {nonLatin, hotspot, folder, otherHotspot, missing, hotspot, empty};
+    const FlashPackages::Report report = FlashPackages::create(packages);
+    QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
+    QCOMPARE(report.skippedFiles, (QStringList{folder, missing}));
+
+    QList<Entry> entries;
+    QVERIFY(readPackage(zipPath, &entries));
+    QCOMPARE(names(entries), (QStringList{QStringLiteral("Zürich 北京.jpg"), QStringLiteral("hotspot.png"),
+                                          QStringLiteral("hotspot.png"), QStringLiteral("hotspot.png"),
+                                          QStringLiteral("empty.mp3")}));
+    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", "PNG other", "PNG hotspot",
+                                        QByteArray()};
+    for (int n = 0; n < entries.size(); ++n) {
+        QCOMPARE(entries[n].method, quint16(0));
+        QVERIFY(entries[n].utf8Name);
+        QCOMPARE(entries[n].content, contents[n]);
+    }
+    // Stored, not deflated: the long run of one letter takes its full size.
+    QVERIFY(QFileInfo(zipPath).size() > 70000);
+}
+
+void TestFlashPackages::emptyListsMakeNoPackage()
+{
+    const QString noList = m_folder->filePath(QStringLiteral("map.zip"));
+    const QString onlyMissing = m_folder->filePath(QStringLiteral("googlemap.zip"));
+    FlashPackages::PackageMap packages;
+    packages[noList] = {};
+    packages[onlyMissing] = {m_folder->filePath(QStringLiteral("gone.png"))};
+    const FlashPackages::Report report = FlashPackages::create(packages);
+    QVERIFY(report.succeeded());
+
+    QVERIFY(!QFileInfo::exists(noList));
+    // A list of missing files still gives a package, with nothing in it: the
+    // zip is its closing record alone (QuaZip declines to open such a zip).
+    QFile package(onlyMissing);
+    QVERIFY(package.open(QIODevice::ReadOnly));
+    const QByteArray bytes = package.readAll();
+    QCOMPARE(bytes.size(), 22);
+    QVERIFY(bytes.startsWith("PK\x05\x06"));
+}
+
+// The packages of one run, named as the writers name them, are visited in
+// ascending order of their full paths; cancel is asked before each.
+void TestFlashPackages::packagesAreMadeInKeyOrderUntilCancelled()
+{
+    const QString picture = write(QStringLiteral("picture.png"), "PNG");
+    const QString flash = m_folder->filePath(QStringLiteral("Flash"));
+    QVERIFY(QDir().mkpath(flash + QStringLiteral("/map")) && QDir().mkpath(flash + QStringLiteral("/resources"))
+            && QDir().mkpath(flash + QStringLiteral("/scene")));
+    const QStringList inOrder = {flash + QStringLiteral("/map/googlemap.zip"), flash + QStringLiteral("/map/map.zip"),
+                                 flash + QStringLiteral("/resources/res_tour.zip"),
+                                 flash + QStringLiteral("/scene/hall.zip")};
+    FlashPackages::PackageMap packages;
+    for (auto key = inOrder.crbegin(); key != inOrder.crend(); ++key)
+        packages[*key] = {picture};
+
+    QStringList existingWhenAsked;
+    const auto cancelAtThird = [&] {
+        QStringList existing;
+        for (const QString &path : inOrder) {
+            if (QFileInfo::exists(path))
+                existing << QFileInfo(path).fileName();
+        }
+        existingWhenAsked << existing.join(QLatin1Char(' '));
+        return existingWhenAsked.size() == 3;
+    };
+    const FlashPackages::Report report = FlashPackages::create(packages, cancelAtThird);
+    QVERIFY(report.cancelled);
+    QVERIFY(!report.succeeded());
+    QVERIFY(report.errors.isEmpty());
+    QCOMPARE(existingWhenAsked, (QStringList{QString(), QStringLiteral("googlemap.zip"),
+                                             QStringLiteral("googlemap.zip map.zip")}));
+    QVERIFY(!QFileInfo::exists(inOrder[2]));
+    QVERIFY(!QFileInfo::exists(inOrder[3]));
+}
+
+void TestFlashPackages::packageThatCannotBeCreatedEndsThePacking()
+{
+    const QString picture = write(QStringLiteral("picture.png"), "PNG");
+    const QString first = m_folder->filePath(QStringLiteral("a.zip"));
+    const QString unmakeable = m_folder->filePath(QStringLiteral("b/no such folder/b.zip"));
+    const QString last = m_folder->filePath(QStringLiteral("c.zip"));
+    FlashPackages::PackageMap packages;
+    packages[first] = {picture};
+    packages[unmakeable] = {picture};
+    packages[last] = {picture};
+    const FlashPackages::Report report = FlashPackages::create(packages);
+    QVERIFY(!report.succeeded());
+    QCOMPARE(report.errors.size(), 1);
+    QVERIFY2(report.errors.first().startsWith(QDir::toNativeSeparators(unmakeable)), qPrintable(report.errors.first()));
+    QVERIFY(QFileInfo::exists(first));
+    QVERIFY(!QFileInfo::exists(last));
+}
+
+void TestFlashPackages::pathsRelativeToTheProject_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("absolute");
+    QTest::newRow("in the map folder") << "/work/tours/hall/map/plan.png" << "map/plan.png"
+                                       << "/work/tours/hall/map/plan.png";
+    QTest::newRow("given relative") << "resource/image/a.png" << "resource/image/a.png"
+                                    << "/work/tours/hall/resource/image/a.png";
+    QTest::newRow("beside the project folder") << "/work/tours/other/b.png" << "../other/b.png"
+                                               << "/work/tours/other/b.png";
+    QTest::newRow("the folder itself") << "/work/tours/hall" << "." << "/work/tours/hall";
+}
+
+void TestFlashPackages::pathsRelativeToTheProject()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, relative);
+    QFETCH(QString, absolute);
+    const QString project = QStringLiteral("/work/tours/hall/hall.lx");
+    QCOMPARE(FlashPackages::relativeToProject(project, path), relative);
+    QCOMPARE(FlashPackages::absoluteInProject(project, path), absolute);
+    QCOMPARE(QDir::cleanPath(FlashPackages::absoluteInProject(project, relative)), absolute);
+}
+
+QTEST_GUILESS_MAIN(TestFlashPackages)
+#include "tst_flashpackages.moc"

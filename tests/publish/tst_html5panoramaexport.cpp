@@ -1,0 +1,393 @@
+#include "document/lxpanoinfo.h"
+#include "publish/html5panoramaexport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum Type { Spherical = 0, Cylindrical = 1, Cubic = 2, Flat = 3 };
+
+const QRgb BandColours[4] = {0xD02020, 0x20D020, 0x2020D0, 0xD0D020};
+const QRgb Top = 0x20D0D0;
+const QRgb Bottom = 0xD020D0;
+const QRgb Black = 0x000000;
+
+// Four bands round the horizon, band b centred on column b x width / 4,
+// where the side face b of a converted strip looks; with poles, a cap of
+// its own colour above and below.
+QImage bandedSphere(int width, int height, bool poles)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            QRgb colour = BandColours[((x + width / 8) / (width / 4)) % 4];
+            if (poles && y < height / 6)
+                colour = Top;
+            else if (poles && y >= height - height / 6)
+                colour = Bottom;
+            image.setPixel(x, y, colour);
+        }
+    }
+    return image;
+}
+
+// Six faces, tile t filled with colour t, side by side or one above the other.
+const QRgb TileColours[6] = {0xD02020, 0x20D020, 0x2020D0, 0xD0D020, 0x20D0D0, 0xD020D0};
+
+QImage tiledStrip(int faceSize, bool upright)
+{
+    QImage image(upright ? faceSize : 6 * faceSize, upright ? 6 * faceSize : faceSize,
+                 QImage::Format_RGB32);
+    for (int tile = 0; tile < 6; ++tile) {
+        const QRect square = upright ? QRect(0, tile * faceSize, faceSize, faceSize)
+                                     : QRect(tile * faceSize, 0, faceSize, faceSize);
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                image.setPixel(x, y, TileColours[tile]);
+    }
+    return image;
+}
+
+bool near(QRgb got, QRgb want)
+{
+    const int tolerance = 40;   // JPEG
+    return std::abs(qRed(got) - qRed(want)) <= tolerance
+        && std::abs(qGreen(got) - qGreen(want)) <= tolerance
+        && std::abs(qBlue(got) - qBlue(want)) <= tolerance;
+}
+
+struct Fixture
+{
+    QTemporaryDir temp;
+    QString html5;
+
+    Fixture() : html5(temp.filePath("Html5")) { QDir().mkpath(html5); }
+
+    std::unique_ptr<LxPanoInfo> pano(int type, const QImage &image, const QString &file = "hall.png")
+    {
+        auto pano = std::make_unique<LxPanoInfo>();
+        pano->type = type;
+        pano->name = "Hall";
+        pano->path = temp.filePath(file);
+        if (!image.isNull()) {
+            pano->width = image.width();
+            pano->height = image.height();
+            pano->computeDefaultView();
+            image.save(pano->path);
+        }
+        return pano;
+    }
+
+    QString file(const QString &relative) const { return QDir(html5).filePath(relative); }
+
+    QStringList filesUnder(const QString &relative) const
+    {
+        QStringList files;
+        QDirIterator it(file(relative), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(html5).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+};
+
+bool exportPano(const LxPanoInfo &pano, const Fixture &fixture, const QString &name = "hall",
+                QString *error = nullptr)
+{
+    Html5PanoramaExport exporter(pano, fixture.html5, name);
+    const bool ok = exporter.run();
+    if (error)
+        *error = exporter.errorString();
+    return ok;
+}
+
+} // namespace
+
+class TestHtml5PanoramaExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sizes_data();
+    void sizes();
+    void faceColours_data();
+    void faceColours();
+    void fileNames_data();
+    void fileNames();
+    void failures_data();
+    void failures();
+    void failedWriteLeavesNothingOfThePanorama();
+    void cancelKeepsEarlierPanoramas();
+    void cancelStopsAReadyStrip();
+};
+
+void TestHtml5PanoramaExport::sizes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("large");
+    QTest::addColumn<QSize>("small");
+    QTest::addColumn<QSize>("preview");
+
+    const QSize cubePreview(768, 128);
+    QTest::newRow("sphere 2:1") << int(Spherical) << QSize(400, 200) << QSize(120, 120)
+                                << QSize(60, 60) << cubePreview;
+    QTest::newRow("sphere, odd height") << int(Spherical) << QSize(402, 201) << QSize(120, 120)
+                                        << QSize(60, 60) << cubePreview;
+    // A third of the sphere's height: converted on the whole sphere's canvas.
+    QTest::newRow("partial sphere") << int(Spherical) << QSize(300, 100) << QSize(90, 90)
+                                    << QSize(45, 45) << cubePreview;
+    QTest::newRow("cubic strip 6:1") << int(Cubic) << QSize(3600, 600) << QSize(600, 600)
+                                     << QSize(300, 300) << cubePreview;
+    QTest::newRow("cubic strip 6:1, capped") << int(Cubic) << QSize(7200, 1200)
+                                             << QSize(1000, 1000) << QSize(500, 500) << cubePreview;
+    QTest::newRow("cubic strip 1:6") << int(Cubic) << QSize(100, 600) << QSize(100, 100)
+                                     << QSize(50, 50) << cubePreview;
+    QTest::newRow("cubic 2:1, converted") << int(Cubic) << QSize(200, 100) << QSize(60, 60)
+                                          << QSize(30, 30) << cubePreview;
+    QTest::newRow("cylinder, capped") << int(Cylindrical) << QSize(3000, 1200) << QSize(2500, 1000)
+                                      << QSize(1250, 500) << QSize(1250, 500);
+    QTest::newRow("cylinder 1001 x 999") << int(Cylindrical) << QSize(1001, 999) << QSize(1001, 999)
+                                         << QSize(500, 499) << QSize(500, 499);
+    QTest::newRow("flat") << int(Flat) << QSize(640, 480) << QSize(640, 480) << QSize(320, 240)
+                          << QSize(320, 240);
+}
+
+void TestHtml5PanoramaExport::sizes()
+{
+    QFETCH(int, type);
+    QFETCH(QSize, source);
+    QFETCH(QSize, large);
+    QFETCH(QSize, small);
+    QFETCH(QSize, preview);
+
+    Fixture fixture;
+    QImage picture(source, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const auto pano = fixture.pano(type, picture);
+    QVERIFY(exportPano(*pano, fixture));
+
+    const int faces = Html5PanoramaExport::isCylinderType(type) ? 1 : 6;
+    for (int face = 0; face < 6; ++face) {
+        const QString ipad = fixture.file(QString("Lxscene/hall/Ipad/hall_%1.jpg").arg(face));
+        const QString iphone = fixture.file(QString("Lxscene/hall/Iphone/hall_%1.jpg").arg(face));
+        QCOMPARE(QFileInfo::exists(ipad), face < faces);
+        QCOMPARE(QFileInfo::exists(iphone), face < faces);
+        if (face < faces) {
+            QCOMPARE(QImageReader(ipad).size(), large);
+            QCOMPARE(QImageReader(iphone).size(), small);
+        }
+    }
+    QCOMPARE(QImageReader(fixture.file("Lxscene/pre_hall.jpg")).size(), preview);
+}
+
+void TestHtml5PanoramaExport::faceColours_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<QList<QRgb>>("centres");   // faces 0 to 5
+
+    const auto bands = [](QRgb top, QRgb bottom) {
+        return QList<QRgb>{BandColours[0], BandColours[1], BandColours[2], BandColours[3], top,
+                           bottom};
+    };
+    QTest::newRow("sphere") << int(Spherical) << bandedSphere(200, 100, true) << bands(Top, Bottom);
+    // 120 degrees high round the horizon: nothing at the poles.
+    QTest::newRow("partial sphere") << int(Spherical) << bandedSphere(300, 100, false)
+                                    << bands(Black, Black);
+    QTest::newRow("strip 6:1") << int(Cubic) << tiledStrip(40, false)
+                               << QList<QRgb>(std::begin(TileColours), std::end(TileColours));
+    // One above the other as the stage reads it: the horizon from the
+    // bottom tile up, then the top and the bottom face.
+    QTest::newRow("strip 1:6") << int(Cubic) << tiledStrip(40, true)
+                               << QList<QRgb>{TileColours[5], TileColours[4], TileColours[3],
+                                              TileColours[2], TileColours[0], TileColours[1]};
+}
+
+void TestHtml5PanoramaExport::faceColours()
+{
+    QFETCH(int, type);
+    QFETCH(QImage, source);
+    QFETCH(QList<QRgb>, centres);
+
+    Fixture fixture;
+    const auto pano = fixture.pano(type, source);
+    if (QTest::currentDataTag() == QByteArray("partial sphere")) {
+        pano->hfov = 360;
+        pano->aboveFov = 60;
+    }
+    QVERIFY(exportPano(*pano, fixture));
+    for (int face = 0; face < 6; ++face) {
+        for (const QString size : {"Ipad", "Iphone"}) {
+            const QImage image(fixture.file(QString("Lxscene/hall/%1/hall_%2.jpg").arg(size).arg(face)));
+            const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+            if (!near(centre, centres[face]))
+                QFAIL(qPrintable(QString("%1 face %2: %3, not %4")
+                                     .arg(size)
+                                     .arg(face)
+                                     .arg(centre & 0xFFFFFF, 6, 16, QChar('0'))
+                                     .arg(centres[face], 6, 16, QChar('0'))));
+        }
+    }
+}
+
+void TestHtml5PanoramaExport::fileNames_data()
+{
+    QTest::addColumn<QString>("sourceFile");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png source") << "hall.png" << "hall";
+    QTest::newRow("two dots") << "hall.day.jpg" << "hall.day";
+    QTest::newRow("not Latin") << QString::fromUtf8("大厅.png") << QString::fromUtf8("大厅");
+}
+
+void TestHtml5PanoramaExport::fileNames()
+{
+    QFETCH(QString, sourceFile);
+    QFETCH(QString, name);
+    Fixture fixture;
+    const auto pano = fixture.pano(Cubic, tiledStrip(8, false), sourceFile);
+    QVERIFY(exportPano(*pano, fixture, name));
+
+    QStringList expected{"Lxscene/" + name, "Lxscene/" + name + "/Ipad",
+                         "Lxscene/" + name + "/Iphone", "Lxscene/pre_" + name + ".jpg"};
+    for (int face = 0; face < 6; ++face) {
+        expected << QString("Lxscene/%1/Ipad/%1_%2.jpg").arg(name).arg(face)
+                 << QString("Lxscene/%1/Iphone/%1_%2.jpg").arg(name).arg(face);
+    }
+    expected.sort();
+    QCOMPARE(fixture.filesUnder("Lxscene"), expected);
+    for (const QString &file : expected) {
+        if (file.endsWith(".jpg"))
+            QCOMPARE(QImageReader(fixture.file(file)).format(), QByteArray("jpeg"));
+    }
+}
+
+void TestHtml5PanoramaExport::failures_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("message");   // a part of the message
+
+    QTest::newRow("missing picture") << int(Spherical) << "hall" << "missing" << "hall.png";
+    QTest::newRow("broken picture") << int(Spherical) << "hall" << "broken" << "hall.png";
+    QTest::newRow("cubic, neither 6:1 nor 1:6") << int(Cubic) << "hall" << "square" << "Hall";
+    QTest::newRow("Html5 folder cannot hold folders") << int(Cubic) << "hall" << "unwritable"
+                                                      << "Lxscene";
+    QTest::newRow("name leaving the folder") << int(Cubic) << "../hall" << "" << "../hall";
+    QTest::newRow("empty name") << int(Cubic) << "" << "" << "named";
+}
+
+void TestHtml5PanoramaExport::failures()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    QFETCH(QString, message);
+
+    Fixture fixture;
+    QImage picture = problem == "square" ? QImage(300, 300, QImage::Format_RGB32)
+                                         : tiledStrip(8, false);
+    picture.fill(Qt::gray);
+    const auto pano = fixture.pano(type, problem == "missing" ? QImage() : picture);
+    if (problem == "broken") {
+        QFile file(pano->path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x89PNG\r\n\x1a\n not really");
+    }
+    if (problem == "unwritable") {
+        // A file where the Html5 folder should be: nothing can go inside it.
+        QVERIFY(QDir(fixture.html5).removeRecursively());
+        QFile file(fixture.html5);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    QString error;
+    QVERIFY(!exportPano(*pano, fixture, name, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(fixture.file("Lxscene")));
+    QVERIFY(!QFileInfo::exists(fixture.file("hall")));
+}
+
+void TestHtml5PanoramaExport::failedWriteLeavesNothingOfThePanorama()
+{
+    Fixture fixture;
+    const auto pano = fixture.pano(Cubic, tiledStrip(8, false));
+    // A folder in the place of the fourth face: that face cannot be written.
+    // The faces before it go, and so does the folder the export made.
+    QVERIFY(QDir().mkpath(fixture.file("Lxscene/hall/Ipad/hall_3.jpg")));
+    QString error;
+    QVERIFY(!exportPano(*pano, fixture, "hall", &error));
+    QVERIFY2(error.contains("hall_3.jpg"), qPrintable(error));
+    QCOMPARE(fixture.filesUnder("Lxscene"),
+             QStringList({"Lxscene/hall", "Lxscene/hall/Ipad", "Lxscene/hall/Ipad/hall_3.jpg"}));
+}
+
+void TestHtml5PanoramaExport::cancelKeepsEarlierPanoramas()
+{
+    Fixture fixture;
+    const auto first = fixture.pano(Spherical, bandedSphere(200, 100, true), "first.png");
+    const auto second = fixture.pano(Spherical, bandedSphere(200, 100, true), "second.png");
+    QProgressDialog dialog;
+    dialog.setRange(0, 100);
+    QList<int> values;
+    auto *bar = dialog.findChild<QProgressBar *>();
+    QVERIFY(bar);
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        values << value;
+        if (value == 80)
+            dialog.cancel();
+    });
+
+    Html5PanoramaExport firstExport(*first, fixture.html5, "first");
+    firstExport.setProgress(&dialog, 51, 75);
+    QVERIFY(firstExport.run());
+    QList<int> expected;
+    for (int value = 51; value <= 75; ++value)
+        expected << value;
+    QCOMPARE(values, expected);
+
+    Html5PanoramaExport secondExport(*second, fixture.html5, "second");
+    secondExport.setProgress(&dialog, 75, 100);
+    QVERIFY(!secondExport.run());
+    QVERIFY(secondExport.wasCancelled());
+    QVERIFY(secondExport.errorString().isEmpty());
+    QCOMPARE(values.last(), 80);
+
+    QVERIFY(!QFileInfo::exists(fixture.file("Lxscene/second")));
+    QVERIFY(!QFileInfo::exists(fixture.file("Lxscene/pre_second.jpg")));
+    QCOMPARE(fixture.filesUnder("Lxscene/first").size(), 14);
+    QVERIFY(QFileInfo::exists(fixture.file("Lxscene/pre_first.jpg")));
+}
+
+void TestHtml5PanoramaExport::cancelStopsAReadyStrip()
+{
+    // Nothing to convert, so nothing moves the dialog until the end.
+    Fixture fixture;
+    const auto pano = fixture.pano(Cubic, tiledStrip(8, false));
+    QProgressDialog dialog;
+    dialog.setRange(0, 100);
+    dialog.setValue(51);
+    dialog.cancel();
+    Html5PanoramaExport exporter(*pano, fixture.html5, "hall");
+    exporter.setProgress(&dialog, 51, 75);
+    QVERIFY(!exporter.run());
+    QVERIFY(exporter.wasCancelled());
+    QVERIFY(!QFileInfo::exists(fixture.file("Lxscene/hall")));
+
+    // Without a dialog there is nothing to cancel.
+    QVERIFY(exportPano(*pano, fixture));
+}
+
+QTEST_MAIN(TestHtml5PanoramaExport)
+#include "tst_html5panoramaexport.moc"

@@ -1,0 +1,551 @@
+#include "awkwardnames.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/userpreferences.h"
+#include "publish/html5page.h"
+#include "publish/html5publisher.h"
+#include "testsupport.h"
+#include "widgets/buttonitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
+
+#include <json/reader.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString fromJson(const Json::Value &value)
+{
+    return QString::fromStdString(value.asString());
+}
+
+// The value of a configuration text, its "var Lxconfig=" taken off.
+Json::Value parsedConfig(const std::string &text, QString *problem = nullptr)
+{
+    const std::string prefix = "var Lxconfig=";
+    Json::Value root;
+    if (text.compare(0, prefix.size(), prefix) != 0) {
+        if (problem)
+            *problem = QStringLiteral("no prefix");
+        return root;
+    }
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    const char *begin = text.data() + prefix.size();
+    if (!reader->parse(begin, text.data() + text.size(), &root, &errors) && problem)
+        *problem = QString::fromStdString(errors);
+    return root;
+}
+
+QString sep(const QString &path)
+{
+    return QString(path).replace(QLatin1Char('/'), QDir::separator());
+}
+
+LxPanoInfo *panorama(const QString &name, const QString &path, int type)
+{
+    auto *pano = new LxPanoInfo;
+    pano->name = name;
+    pano->path = path;
+    pano->type = type;
+    return pano;
+}
+
+} // namespace
+
+class TestHtml5Publisher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void pageIsTheSameBytesForEveryProject_data();
+    void pageIsTheSameBytesForEveryProject();
+
+    void systemInfoFollowsTheStage_data();
+    void systemInfoFollowsTheStage();
+    void emptyProjectHasNoCollections();
+
+    void panoramaEntryFollowsProjection_data();
+    void panoramaEntryFollowsProjection();
+    void panoramaViewIsTruncatedToWholeDegrees();
+    void panoramasSharingAFileNameGetTheirOwnNames();
+
+    void popWindowEntryIsPlacedFromItsAnchor_data();
+    void popWindowEntryIsPlacedFromItsAnchor();
+    void popWindowListsButtonsImagesAndThumbnailsOnly();
+    void anchorPositionTruncatesHalves_data();
+    void anchorPositionTruncatesHalves();
+    void pathsResolveAgainstTheProjectFolder();
+
+    void textOfAnyKindComesBackIntact();
+
+    void runWritesTheTour();
+    void cancelBeforeTheConfigurationLeavesNoConfig();
+    void unwritableOutputFolderIsReported();
+    void missingPlayerFilesAreListed();
+
+private:
+    // A document whose project file lies in a fresh folder, publishing into
+    // its "out" folder.
+    std::unique_ptr<LxDocument> newDocument(const QString &projectName = QStringLiteral("Tour"));
+    Json::Value config(LxDocument &document);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHtml5Publisher::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+std::unique_ptr<LxDocument> TestHtml5Publisher::newDocument(const QString &projectName)
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    auto document = std::make_unique<LxDocument>(m_dir->filePath(QStringLiteral("project/Tour.lx")));
+    document->publishSettings.ProjectName = projectName;
+    document->publishSettings.outputPath = m_dir->filePath(QStringLiteral("out"));
+    QDir().mkpath(document->publishSettings.outputPath);
+    return document;
+}
+
+Json::Value TestHtml5Publisher::config(LxDocument &document)
+{
+    Html5Publisher publisher(&document);
+    publisher.html5Folder = document.publishSettings.outputPath + QDir::separator() + QStringLiteral("Html5");
+    QString problem;
+    const Json::Value root = parsedConfig(publisher.writeConfig(), &problem);
+    if (!problem.isEmpty())
+        qWarning() << problem;
+    return root["Lx"];
+}
+
+void TestHtml5Publisher::pageIsTheSameBytesForEveryProject_data()
+{
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("pageName");
+    QTest::newRow("plain") << "Tour" << "Tour.html";
+    QTest::newRow("dotted: the part before the last dot") << "Tour.second" << "Tour.html";
+    QTest::newRow("a path stays inside") << "../x" << "__x.html";
+    QTest::newRow("separators") << "a/b\\c" << "a_b_c.html";
+    QTest::newRow("no name") << "" << "index.html";
+}
+
+void TestHtml5Publisher::pageIsTheSameBytesForEveryProject()
+{
+    QFETCH(QString, projectName);
+    QFETCH(QString, pageName);
+    auto document = newDocument(projectName);
+    Html5Publisher publisher(document.get());
+    publisher.html5Folder = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY(publisher.makeFolders());
+    QVERIFY(publisher.writePage());
+
+    const QStringList written = QDir(publisher.html5Folder).entryList(QDir::Files);
+    QCOMPARE(written, QStringList{pageName});
+    QCOMPARE(readAll(publisher.html5Folder + QLatin1Char('/') + pageName),
+             readAll(TestSupport::dataPath(QStringLiteral("publish/html5page.html"))));
+    QCOMPARE(QDir(document->publishSettings.outputPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Html5")});
+}
+
+void TestHtml5Publisher::systemInfoFollowsTheStage_data()
+{
+    QTest::addColumn<bool>("autoStageWH");
+    QTest::addColumn<QColor>("stageColor");
+    QTest::addColumn<int>("barGroup"); // -1: no button on the stage
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("viewerColor");
+    QTest::addColumn<QString>("toolBar");
+    QTest::newRow("fixed size, no buttons") << false << QColor(255, 255, 255, 150) << -1 << "800x600"
+                                            << "#ffffff" << "false";
+    QTest::newRow("window size, a bar button") << true << QColor(0x12, 0xab, 0xEF, 3) << 1 << "100%x100%"
+                                               << "#12abef" << "true";
+    QTest::newRow("a button off the bar") << false << QColor(Qt::black) << 0 << "800x600" << "#000000"
+                                          << "false";
+}
+
+void TestHtml5Publisher::systemInfoFollowsTheStage()
+{
+    QFETCH(bool, autoStageWH);
+    QFETCH(QColor, stageColor);
+    QFETCH(int, barGroup);
+    auto document = newDocument();
+    document->autoStageWH = autoStageWH;
+    document->stageColor = stageColor;
+    document->stageWidth = 1024; // the viewer port keeps 800 x 600
+    std::unique_ptr<ButtonItem> button;
+    if (barGroup >= 0) {
+        button = std::make_unique<ButtonItem>();
+        button->group = barGroup;
+        document->stageItems.append(button.get());
+    }
+
+    const Json::Value lx = config(*document);
+    document->stageItems.clear();
+    const Json::Value &system = lx["SystemInfo"]["attributes"];
+    QTEST(fromJson(system["Lxwidth"]) + QLatin1Char('x') + fromJson(system["Lxheight"]), "size");
+    QTEST(fromJson(system["ToolBar"]), "toolBar");
+    QCOMPARE(fromJson(system["Lxbgcolor"]), QStringLiteral("#FFFFFF"));
+    QCOMPARE(fromJson(system["Lxtitle"]), QStringLiteral("Created by Skyloom Software"));
+    QCOMPARE(fromJson(system["Lxmode"]), QStringLiteral("fullscreen"));
+
+    const Json::Value &port = lx["SystemInfo"]["ViewerPort"]["attributes"];
+    QCOMPARE(fromJson(port["Lxwidth"]), QStringLiteral("800"));
+    QCOMPARE(fromJson(port["Lxheight"]), QStringLiteral("600"));
+    QTEST(fromJson(port["Lxbgcolor"]), "viewerColor");
+    QCOMPARE(fromJson(port["WinInfo"]["Lxloadimg"]), sep(QStringLiteral("images/loading.gif")));
+    QCOMPARE(fromJson(port["WinInfo"]["WinId"]), QStringLiteral("ShowWindow"));
+}
+
+void TestHtml5Publisher::emptyProjectHasNoCollections()
+{
+    auto document = newDocument();
+    const Json::Value lx = config(*document);
+    QVERIFY(lx.isObject());
+    QVERIFY(lx["PanoramaSet"].isObject());
+    QVERIFY(lx["PanoramaSet"]["Panorama"].isNull());
+    QVERIFY(lx.isMember("hotspot"));
+    QVERIFY(lx["hotspot"].isNull());
+    for (const char *absent : {"thumbnailsNode", "buttons", "imgs"})
+        QVERIFY2(!lx.isMember(absent), absent);
+}
+
+void TestHtml5Publisher::panoramaEntryFollowsProjection_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("faces");
+    const QStringList cube = {"right", "front", "left", "backend", "top", "bottom"};
+    QTest::newRow("spherical") << 0 << "hall.jpg" << "hall" << cube;
+    QTest::newRow("cubic") << 2 << "strip.png" << "strip" << cube;
+    QTest::newRow("cylindrical") << 1 << "round.jpg" << "round" << QStringList{"cylinder"};
+    QTest::newRow("flat, dotted name") << 3 << "hall.night.jpg" << "hall.night" << QStringList{"cylinder"};
+}
+
+void TestHtml5Publisher::panoramaEntryFollowsProjection()
+{
+    QFETCH(int, type);
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QStringList, faces);
+    auto document = newDocument();
+    LxPanoInfo *pano = panorama(QStringLiteral("Great \"Hall\""), m_dir->filePath(QStringLiteral("project/pano/") + file), type);
+    pano->hfov = 120;
+    pano->aboveFov = 45.5;
+    document->panoModel.appendPano(pano);
+
+    const Json::Value entry = config(*document)["PanoramaSet"]["Panorama"][0];
+    const Json::Value &attributes = entry["attributes"];
+    QCOMPARE(fromJson(attributes["Lxid"]), name);
+    QCOMPARE(fromJson(attributes["Lxname"]), QStringLiteral("Great \"Hall\""));
+    QCOMPARE(fromJson(attributes["Lxmode"]), QStringLiteral("standard"));
+    QCOMPARE(fromJson(attributes["Lxspeed"]), QStringLiteral("10"));
+    QCOMPARE(fromJson(attributes["Lxprojection"]), QString::number(type));
+    QCOMPARE(fromJson(attributes["Lxhfov"]), QStringLiteral("120"));
+    QCOMPARE(fromJson(attributes["Lxabovefov"]), QStringLiteral("45.5"));
+
+    const Json::Value &images = entry["Lximages"];
+    QCOMPARE(fromJson(images["attributes"]["Lxtype"]), faces.size() == 6 ? QStringLiteral("cube") : QStringLiteral("cylinder"));
+    for (const auto &[key, folder] : {std::pair{"Lxpc", "Ipad"}, std::pair{"Lxmoblie", "Iphone"}}) {
+        const Json::Value &list = images[key]["Lximage"];
+        QCOMPARE(int(list.size()), faces.size());
+        for (int i = 0; i < faces.size(); ++i) {
+            const Json::Value &face = list[i]["attributes"];
+            QCOMPARE(fromJson(face["Lxtype"]), faces.at(i));
+            QCOMPARE(fromJson(face["Lxpath"]),
+                     sep(QStringLiteral("Lxscene/%1/%2/%1_%3.jpg").arg(name, QLatin1String(folder), QString::number(i))));
+        }
+    }
+    QCOMPARE(fromJson(entry["Lxpreview"]["attributes"]["Lxpath"]), sep(QStringLiteral("Lxscene/pre_%1.jpg").arg(name)));
+    QVERIFY(entry["hotspots"].isObject());
+    QVERIFY(entry["hotspots"].isMember("hotspot"));
+    QVERIFY(entry["hotspots"]["hotspot"].isNull());
+}
+
+void TestHtml5Publisher::panoramaViewIsTruncatedToWholeDegrees()
+{
+    auto document = newDocument();
+    LxPanoInfo *fresh = panorama(QStringLiteral("A"), QStringLiteral("a.jpg"), 0);
+    LxPanoInfo *edited = panorama(QStringLiteral("B"), QStringLiteral("b.jpg"), 0);
+    edited->yaw = -12.7f;
+    edited->pitch = 0.9f;
+    edited->fov = 100.0f;
+    edited->minYaw = -170.5f;
+    edited->maxFov = 120.99f;
+    document->panoModel.appendPano(fresh);
+    document->panoModel.appendPano(edited);
+
+    const Json::Value list = config(*document)["PanoramaSet"]["Panorama"];
+    const auto view = [&list](int row, const char *key) {
+        const Json::Value &a = list[row]["PanoPoperty"][key]["attributes"];
+        return QStringList{fromJson(a["Lxpan"]), fromJson(a["Lxtilt"]), fromJson(a["Lxfov"])}.join(QLatin1Char(' '));
+    };
+    QCOMPARE(fromJson(list[0]["PanoPoperty"]["attributes"]["Lxtype"]), QStringLiteral("custom"));
+    QCOMPARE(view(0, "Lxinit"), QStringLiteral("0 0 100"));
+    QCOMPARE(view(0, "Lxmin"), QStringLiteral("-180 -90 1"));
+    QCOMPARE(view(0, "Lxmax"), QStringLiteral("180 90 180"));
+    QCOMPARE(view(1, "Lxinit"), QStringLiteral("-12 0 100"));
+    QCOMPARE(view(1, "Lxmin"), QStringLiteral("-170 -90 1"));
+    QCOMPARE(view(1, "Lxmax"), QStringLiteral("180 90 120"));
+}
+
+void TestHtml5Publisher::panoramasSharingAFileNameGetTheirOwnNames()
+{
+    auto document = newDocument();
+    document->panoModel.appendPano(panorama(QStringLiteral("Hall"), QStringLiteral("/a/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(QStringLiteral("Hall 2"), QStringLiteral("/a/hall.png"), 0));
+    document->panoModel.appendPano(panorama(QStringLiteral("Hall 3"), QStringLiteral("/b/Hall.jpg"), 1));
+    document->panoModel.appendPano(panorama(QStringLiteral("Night"), QStringLiteral("/b/hall.night.jpg"), 0));
+    document->panoModel.appendPano(panorama(QStringLiteral("Night 2"), QStringLiteral("/c/hall.night.jpg"), 0));
+
+    const Json::Value list = config(*document)["PanoramaSet"]["Panorama"];
+    QStringList ids;
+    for (const Json::Value &entry : list)
+        ids << fromJson(entry["attributes"]["Lxid"]);
+    QCOMPARE(ids, (QStringList{"hall", "hall_1", "Hall_2", "hall.night", "hall_1.night"}));
+    // Every file of the second panorama carries its own name.
+    QCOMPARE(fromJson(list[1]["Lximages"]["Lxpc"]["Lximage"][5]["attributes"]["Lxpath"]),
+             sep(QStringLiteral("Lxscene/hall_1/Ipad/hall_1_5.jpg")));
+    QCOMPARE(fromJson(list[1]["Lxpreview"]["attributes"]["Lxpath"]), sep(QStringLiteral("Lxscene/pre_hall_1.jpg")));
+}
+
+void TestHtml5Publisher::popWindowEntryIsPlacedFromItsAnchor_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::newRow("centre") << 4 << QPointF(300, 200) << "5" << "-100" << "-100";
+    QTest::newRow("top-left") << 0 << QPointF(10.9, 20) << "1" << "10" << "20";
+    QTest::newRow("bottom-right") << 8 << QPointF(700, 500) << "9" << "-100" << "-100";
+    QTest::newRow("top-centre, half pixel") << 1 << QPointF(3, 0) << "2" << "-397" << "0";
+    QTest::newRow("anchor from a damaged file") << 12 << QPointF(30, 40) << "1" << "30" << "40";
+    QTest::newRow("negative anchor") << -1 << QPointF(30, 40) << "1" << "30" << "40";
+}
+
+void TestHtml5Publisher::popWindowEntryIsPlacedFromItsAnchor()
+{
+    QFETCH(int, anchor);
+    QFETCH(QPointF, pos);
+    auto document = newDocument();
+    PopWindow window;
+    window.name = QStringLiteral("Info");
+    window.anchor = anchor;
+    window.setPos(pos);
+    window.setRect(0, 0, 480, 320);
+
+    Html5Publisher publisher(document.get());
+    Json::Value array;
+    publisher.popWindowEntry(&window, array);
+    QCOMPARE(int(array.size()), 1);
+    const Json::Value &entry = array[0];
+    QCOMPARE(fromJson(entry["id"]), QStringLiteral("Info"));
+    QCOMPARE(fromJson(entry["type"]), QStringLiteral("popWindow"));
+    QCOMPARE(fromJson(entry["duration"]), QStringLiteral("2000"));
+    QCOMPARE(fromJson(entry["opacity"]), QStringLiteral("100"));
+    QVERIFY(entry.isMember("container") && entry["container"].isNull());
+    QTEST(fromJson(entry["relativeposition"]), "relative");
+    QTEST(fromJson(entry["properties"]["left"]["end"]), "left");
+    QTEST(fromJson(entry["properties"]["top"]["end"]), "top");
+    QCOMPARE(fromJson(entry["properties"]["width"]["end"]), QStringLiteral("480"));
+    QCOMPARE(fromJson(entry["properties"]["height"]["end"]), QStringLiteral("320"));
+    QVERIFY(entry["contents"].isMember("content"));
+    QVERIFY(entry["contents"]["content"].isNull());
+}
+
+void TestHtml5Publisher::popWindowListsButtonsImagesAndThumbnailsOnly()
+{
+    auto document = newDocument();
+    PopWindow window;
+    window.name = QStringLiteral("Info");
+    auto *button = new ButtonItem(&window);
+    button->name = QStringLiteral("Close");
+    button->setPos(12.5, 40);
+    button->setRect(0, 0, 32, 30.25);
+    auto *hotspot = new HotspotItem(&window);
+    auto *text = new TextAreaItem(&window);
+    auto *image = new ImageItem(&window);
+    image->name = QStringLiteral("Logo");
+    image->setPos(-3, 0);
+    image->setRect(0, 0, 80, 40);
+    window.items = {hotspot, button, text, image};
+
+    Html5Publisher publisher(document.get());
+    Json::Value array;
+    publisher.popWindowEntry(&window, array);
+    const Json::Value &content = array[0]["contents"]["content"];
+    QCOMPARE(int(content.size()), 2);
+    const auto describe = [](const Json::Value &child) {
+        return QStringList{fromJson(child["type"]), fromJson(child["id"]), fromJson(child["left"]),
+                           fromJson(child["top"]), fromJson(child["width"]), fromJson(child["height"])}
+            .join(QLatin1Char(' '));
+    };
+    QCOMPARE(describe(content[0]), QStringLiteral("button Close 12.5 40 32 30.25"));
+    QCOMPARE(describe(content[1]), QStringLiteral("image Logo -3 0 80 40"));
+}
+
+void TestHtml5Publisher::anchorPositionTruncatesHalves_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("outX");
+    QTest::newRow("3 from the middle of 5") << 3 << 1 << 5 << 0;
+    QTest::newRow("0 from the middle of 5") << 0 << 1 << 5 << -2;
+    QTest::newRow("right edge") << 10 << 2 << 5 << 5;
+    QTest::newRow("left edge") << 10 << 6 << 5 << 10;
+}
+
+void TestHtml5Publisher::anchorPositionTruncatesHalves()
+{
+    QFETCH(int, x);
+    QFETCH(int, anchor);
+    QFETCH(int, width);
+    int outX = 99;
+    int outY = 99;
+    Html5Publisher::anchorPosition(x, 7, anchor, width, 9, &outX, &outY);
+    QTEST(outX, "outX");
+    Html5Publisher::anchorPosition(x, 7, 9, width, 9, &outX, &outY);
+    QTEST(outX, "outX"); // an anchor out of range writes nothing
+}
+
+void TestHtml5Publisher::pathsResolveAgainstTheProjectFolder()
+{
+    auto document = newDocument();
+    Html5Publisher publisher(document.get());
+    const QString folder = m_dir->filePath(QStringLiteral("project"));
+    QCOMPARE(publisher.absoluteInProject(QStringLiteral("resource/image/a.png")),
+             folder + QStringLiteral("/resource/image/a.png"));
+    QCOMPARE(publisher.absoluteInProject(QStringLiteral("/elsewhere/b.png")), QStringLiteral("/elsewhere/b.png"));
+}
+
+void TestHtml5Publisher::textOfAnyKindComesBackIntact()
+{
+    const QStringList names = TestSupport::awkwardNames();
+    auto document = newDocument();
+    for (const QString &name : names)
+        document->panoModel.appendPano(panorama(name, QStringLiteral("/p/") + name.left(3) + QStringLiteral(".jpg"), 0));
+    auto window = std::make_unique<PopWindow>();
+    window->name = names.at(3);
+
+    Html5Publisher publisher(document.get());
+    const std::string text = publisher.writeConfig();
+    for (const unsigned char c : text)
+        QVERIFY2(c >= 0x20 && c < 0x7f || c == '\n', "config.js holds only ASCII text");
+    QVERIFY(text.compare(0, 14, "var Lxconfig={") == 0);
+    QCOMPARE(text.substr(text.size() - 2), std::string("}\n"));
+
+    QString problem;
+    const Json::Value list = parsedConfig(text, &problem)["Lx"]["PanoramaSet"]["Panorama"];
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(int(list.size()), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(fromJson(list[i]["attributes"]["Lxname"]), names.at(i));
+
+    Json::Value windows;
+    publisher.popWindowEntry(window.get(), windows);
+    QCOMPARE(fromJson(windows[0]["id"]), names.at(3));
+}
+
+void TestHtml5Publisher::runWritesTheTour()
+{
+    auto document = newDocument(QStringLiteral("Museum.lx"));
+    const QString resources = m_dir->filePath(QStringLiteral("resources"));
+    for (const QString &file : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
+        QVERIFY(TestSupport::writeFile(resources + QLatin1Char('/') + file, file.toUtf8()));
+    UserPreferences::instance()->Resources = resources;
+    document->panoModel.appendPano(panorama(QStringLiteral("Hall"), QStringLiteral("/p/hall.jpg"), 0));
+
+    QProgressDialog progress;
+    progress.setRange(0, 100);
+    Html5Publisher publisher(document.get());
+    const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    const QString configPath = html5 + QStringLiteral("/js/config.js");
+    QVERIFY2(publisher.publish(sep(configPath), &progress), qPrintable(publisher.errorText()));
+    QVERIFY(publisher.errorText().isEmpty());
+    QVERIFY(publisher.missingSupportFiles().isEmpty());
+    QCOMPARE(progress.value(), 51);
+
+    QStringList tree;
+    QDirIterator it(html5, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        tree << it.next().mid(html5.size() + 1);
+    tree.sort();
+    QCOMPARE(tree, (QStringList{"Museum.html", "css", "css/ipad.css", "css/ipad.png", "css/iphone.css",
+                                "images", "images/loading.gif", "js", "js/Lxload.js", "js/config.js",
+                                "js/json.js", "map"}));
+    QCOMPARE(readAll(html5 + QStringLiteral("/js/json.js")), QByteArray("js/json.js"));
+    QCOMPARE(readAll(html5 + QStringLiteral("/images/loading.gif")), QByteArray("loading.gif"));
+
+    QString problem;
+    const Json::Value root = parsedConfig(readAll(configPath).toStdString(), &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(fromJson(root["Lx"]["PanoramaSet"]["Panorama"][0]["attributes"]["Lxid"]), QStringLiteral("hall"));
+}
+
+void TestHtml5Publisher::cancelBeforeTheConfigurationLeavesNoConfig()
+{
+    auto document = newDocument();
+    document->panoModel.appendPano(panorama(QStringLiteral("Hall"), QStringLiteral("/p/hall.jpg"), 0));
+    QProgressDialog progress;
+    progress.setRange(0, 100);
+    progress.cancel();
+    Html5Publisher publisher(document.get());
+    const QString configPath = document->publishSettings.outputPath + QStringLiteral("/Html5/js/config.js");
+    QVERIFY(!publisher.publish(configPath, &progress));
+    QVERIFY(publisher.errorText().isEmpty());
+    QVERIFY(!QFileInfo::exists(configPath));
+    QVERIFY(QDir(QFileInfo(configPath).path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestHtml5Publisher::unwritableOutputFolderIsReported()
+{
+    auto document = newDocument();
+    // A file where the output folder should be: nothing can be made in it,
+    // not even by root.
+    QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("blocked")), "x"));
+    document->publishSettings.outputPath = m_dir->filePath(QStringLiteral("blocked"));
+    Html5Publisher publisher(document.get());
+    const QString configPath = document->publishSettings.outputPath + QStringLiteral("/Html5/js/config.js");
+    QVERIFY(!publisher.publish(configPath, nullptr));
+    QVERIFY(publisher.errorText().contains(QStringLiteral("Html5")));
+    QVERIFY(!QFileInfo::exists(configPath));
+}
+
+void TestHtml5Publisher::missingPlayerFilesAreListed()
+{
+    auto document = newDocument();
+    const QString resources = m_dir->filePath(QStringLiteral("resources"));
+    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/css/ipad.css"), "x"));
+    UserPreferences::instance()->Resources = resources;
+    Html5Publisher publisher(document.get());
+    QVERIFY(publisher.publish(document->publishSettings.outputPath + QStringLiteral("/Html5/js/config.js"), nullptr));
+    QStringList missing;
+    for (const QString &path : publisher.missingSupportFiles())
+        missing << QDir::fromNativeSeparators(path).mid(resources.size() + 1);
+    QCOMPARE(missing, (QStringList{"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.png", "loading.gif"}));
+}
+
+QTEST_MAIN(TestHtml5Publisher)
+#include "tst_html5publisher.moc"
