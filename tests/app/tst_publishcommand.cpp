@@ -5,7 +5,10 @@
 #include "mainwindowfixture.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
 #include <QProgressBar>
@@ -95,6 +98,9 @@ private slots:
     void cancelIsSilent();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
+    void html5AlonePublishes();
+    void html5UnwritableOutputFolderIsShown();
+    void missingPlayerFilesAreNamed();
 
 private:
     // Opens a copy of the fixture project and points its output at out/.
@@ -102,6 +108,9 @@ private:
     // Presses Ctrl+P and answers the publish settings dialog with the
     // button; false when no dialog came.
     bool pressCtrlP(QDialogButtonBox::StandardButton answer = QDialogButtonBox::Ok);
+    // Presses Ctrl+P and, in the settings dialog, leaves HTML5 alone
+    // checked before pressing OK.
+    bool pressCtrlPForHtml5Alone();
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
@@ -120,6 +129,9 @@ void TestPublishCommand::init()
     const QString viewer = m_app->work.filePath(QStringLiteral("viewer"));
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
+    // The player's files of an HTML5 tour.
+    for (const char *name : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
+        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + QLatin1String(name), name));
     UserPreferences::instance()->Resources = viewer;
     // Each case starts from the default publish settings: the command saves
     // what the dialog confirmed, and the next project would read it.
@@ -149,6 +161,22 @@ bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
         [answer](QWidget *dialog) {
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(answer), Qt::LeftButton);
+        },
+        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+}
+
+bool TestPublishCommand::pressCtrlPForHtml5Alone()
+{
+    return TestSupport::whileModal(
+        [](QWidget *dialog) {
+            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
+            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
+            if (!html5->isChecked())
+                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
+            if (flash->isChecked())
+                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
         [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
 }
@@ -329,6 +357,71 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
     QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
     QVERIFY(QFileInfo(description()).isFile());
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::html5AlonePublishes()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const PublishSettings &settings = project->document()->publishSettings;
+    QVERIFY(settings.html5Format);
+    QVERIFY(!settings.flashFormat);
+    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash")));
+    const QString html5 = output() + QStringLiteral("/Html5/");
+    const QString page = settings.ProjectName.isEmpty() ? QStringLiteral("index") : settings.ProjectName;
+    QVERIFY(QFileInfo(html5 + page + QStringLiteral(".html")).isFile());
+    QCOMPARE(readAll(html5 + QStringLiteral("js/Lxload.js")), QByteArray("js/Lxload.js"));
+
+    const QByteArray config = readAll(html5 + QStringLiteral("js/config.js"));
+    const QByteArray prefix = "var Lxconfig=";
+    QVERIFY2(config.startsWith(prefix), config.left(40).constData());
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(config.mid(prefix.size()), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(parsed.object().contains(QStringLiteral("Lx")));
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::html5UnwritableOutputFolderIsShown()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    const QString plain = m_app->work.filePath(QStringLiteral("plain"));
+    QVERIFY(TestSupport::writeFile(plain, "x"));
+    project->document()->publishSettings.outputPath = plain + QStringLiteral("/out");
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Error"));
+    QVERIFY(QFileInfo(plain).isFile());
+    QVERIFY(std::none_of(m_app->ui.calls.cbegin(), m_app->ui.calls.cend(),
+                         [](const FakeUiServices::Call &call) { return call.kind == QLatin1String("openUrl"); }));
+}
+
+void TestPublishCommand::missingPlayerFilesAreNamed()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    QVERIFY(QFile::remove(UserPreferences::instance()->Resources + QStringLiteral("/js/Lxload.js")));
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().text));
+    QVERIFY(!messages.first().text.contains(QStringLiteral("json.js")));
+    // The tour is still made, and the folder opened.
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 
