@@ -96,10 +96,10 @@ private slots:
     void relativeOutputFolderLiesInTheProject();
     void cancelIsSilent_data();
     void cancelIsSilent();
+    void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
     void html5AlonePublishes();
-    void html5UnwritableOutputFolderIsShown();
     void missingPlayerFilesAreNamed();
 
 private:
@@ -323,8 +323,17 @@ void TestPublishCommand::cancelIsSilent()
     QVERIFY(!QFileInfo::exists(description()));
 }
 
+void TestPublishCommand::unwritableOutputFolderIsShown_data()
+{
+    QTest::addColumn<bool>("html5Alone");
+    QTest::newRow("both formats") << false;
+    QTest::newRow("HTML5 alone") << true;
+}
+
 void TestPublishCommand::unwritableOutputFolderIsShown()
 {
+    QFETCH(bool, html5Alone);
+
     MdiChild *project = openProject(QStringLiteral("empty.lx"));
     QVERIFY(project);
     // A plain file where a folder must be: no one can write below it.
@@ -332,7 +341,7 @@ void TestPublishCommand::unwritableOutputFolderIsShown()
     QVERIFY(TestSupport::writeFile(plain, "x"));
     project->document()->publishSettings.outputPath = plain + QStringLiteral("/out");
 
-    QVERIFY(pressCtrlP());
+    QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
@@ -387,24 +396,6 @@ void TestPublishCommand::html5AlonePublishes()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QVERIFY(parsed.object().contains(QStringLiteral("Lx")));
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
-}
-
-void TestPublishCommand::html5UnwritableOutputFolderIsShown()
-{
-    MdiChild *project = openProject(QStringLiteral("empty.lx"));
-    QVERIFY(project);
-    const QString plain = m_app->work.filePath(QStringLiteral("plain"));
-    QVERIFY(TestSupport::writeFile(plain, "x"));
-    project->document()->publishSettings.outputPath = plain + QStringLiteral("/out");
-
-    QVERIFY(pressCtrlPForHtml5Alone());
-
-    const QList<UiServices::Message> messages = m_app->ui.messages();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().title, QStringLiteral("Error"));
-    QVERIFY(QFileInfo(plain).isFile());
-    QVERIFY(std::none_of(m_app->ui.calls.cbegin(), m_app->ui.calls.cend(),
-                         [](const FakeUiServices::Call &call) { return call.kind == QLatin1String("openUrl"); }));
 }
 
 void TestPublishCommand::missingPlayerFilesAreNamed()
