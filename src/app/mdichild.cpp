@@ -6,6 +6,7 @@
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
 #include "publish/flashpublisher.h"
+#include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
 #include "publish/pubsetdlg.h"
 #include "stage/lxscene.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QProgressDialog>
@@ -255,10 +257,8 @@ void MdiChild::publish()
     progress.setRange(0, 100);
     FlashPublisher flashPublisher(m_document);
 
-    // The publish settings dialog comes in here: the run stops unless the
-    // author confirms it, and its settings replace the document's and are
-    // written before anything else happens. Until then the run takes the
-    // settings the document holds.
+    if (!editPublishSettings())
+        return;
 
     const QString output = publishOutputFolder(*m_document);
     if (!readyOutputFolder(output))
@@ -277,8 +277,21 @@ void MdiChild::publish()
         }
         missing << flashPublisher.missingSources();
     }
-    // The HTML5 tour is published here when html5Format is set, with the
-    // same progress dialog from 51 on; then the Flash packages are made.
+    if (settings.html5Format) {
+        Html5Publisher html5Publisher(m_document);
+        const QString configPath = output + separator + QStringLiteral("Html5") + separator + QStringLiteral("js")
+            + separator + QStringLiteral("config.js");
+        if (!html5Publisher.publish(configPath, &progress)) {
+            // A half-published tour keeps no description either.
+            QFile::remove(descriptionPath);
+            // An empty error text is a cancel, which stays silent.
+            if (!html5Publisher.errorText().isEmpty())
+                showWriteFailure(tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText()));
+            return;
+        }
+        missing << html5Publisher.missingSupportFiles();
+    }
+    // The Flash packages are made here.
 
     progress.setValue(100);
     if (!missing.isEmpty()) {

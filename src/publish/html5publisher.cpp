@@ -91,7 +91,9 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
 {
     m_errorText.clear();
     m_missingSupportFiles.clear();
-    html5Folder = document->publishSettings.outputPath + QDir::separator() + QStringLiteral("Html5");
+    // The tour's folder is the one above config.js's js folder: the caller
+    // has already resolved a relative output folder against the project.
+    html5Folder = QFileInfo(QFileInfo(configPath).absolutePath()).absolutePath();
     progress = progressDialog;
 
     if (!makeFolders() || !writePage())

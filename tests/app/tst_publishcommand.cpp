@@ -5,7 +5,12 @@
 #include "mainwindowfixture.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QToolBar>
@@ -85,18 +90,27 @@ private slots:
     void entriesNeedAProject();
     void ctrlPPublishes_data();
     void ctrlPPublishes();
+    void cancelledSettingsPublishNothing();
     void existingOutputFolder_data();
     void existingOutputFolder();
     void relativeOutputFolderLiesInTheProject();
     void cancelIsSilent_data();
     void cancelIsSilent();
+    void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
+    void html5AlonePublishes();
+    void missingPlayerFilesAreNamed();
 
 private:
     // Opens a copy of the fixture project and points its output at out/.
     MdiChild *openProject(const QString &fixture);
-    void pressCtrlP();
+    // Presses Ctrl+P and answers the publish settings dialog with the
+    // button; false when no dialog came.
+    bool pressCtrlP(QDialogButtonBox::StandardButton answer = QDialogButtonBox::Ok);
+    // Presses Ctrl+P and, in the settings dialog, leaves HTML5 alone
+    // checked before pressing OK.
+    bool pressCtrlPForHtml5Alone();
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
@@ -115,7 +129,13 @@ void TestPublishCommand::init()
     const QString viewer = m_app->work.filePath(QStringLiteral("viewer"));
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
+    // The player's files of an HTML5 tour.
+    for (const char *name : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
+        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + QLatin1String(name), name));
     UserPreferences::instance()->Resources = viewer;
+    // Each case starts from the default publish settings: the command saves
+    // what the dialog confirmed, and the next project would read it.
+    QFile::remove(PublishSettings::filePath());
 }
 
 void TestPublishCommand::cleanup()
@@ -135,9 +155,30 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
     return window;
 }
 
-void TestPublishCommand::pressCtrlP()
+bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 {
-    QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier);
+    return TestSupport::whileModal(
+        [answer](QWidget *dialog) {
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(answer), Qt::LeftButton);
+        },
+        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+}
+
+bool TestPublishCommand::pressCtrlPForHtml5Alone()
+{
+    return TestSupport::whileModal(
+        [](QWidget *dialog) {
+            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
+            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
+            if (!html5->isChecked())
+                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
+            if (flash->isChecked())
+                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
 }
 
 void TestPublishCommand::entriesNeedAProject()
@@ -151,7 +192,7 @@ void TestPublishCommand::entriesNeedAProject()
     QVERIFY(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().contains(publish));
 
     QVERIFY(!publish->isEnabled());
-    pressCtrlP();
+    QVERIFY(!pressCtrlP());
     QVERIFY(!QFileInfo::exists(output()));
 
     QVERIFY(openProject(QStringLiteral("empty.lx")));
@@ -182,7 +223,7 @@ void TestPublishCommand::ctrlPPublishes()
     for (int row = 0; LxPanoInfo *map = project->document()->mapModel.mapAt(row); ++row)
         QVERIFY(!TestSupport::writePicture(projectFolder.absoluteFilePath(map->path), QSize(40, 30), Qt::gray).isEmpty());
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
     // The tour is named after the project file.
@@ -195,6 +236,20 @@ void TestPublishCommand::ctrlPPublishes()
             opened << QUrl(call.dir);
     }
     QCOMPARE(opened, openFolder ? QList<QUrl>{QUrl::fromLocalFile(output())} : QList<QUrl>{});
+}
+
+void TestPublishCommand::cancelledSettingsPublishNothing()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    const QByteArray settingsFile = readAll(PublishSettings::filePath());
+
+    QVERIFY(pressCtrlP(QDialogButtonBox::Cancel));
+
+    QVERIFY(!QFileInfo::exists(output()));
+    QCOMPARE(project->document()->publishSettings.outputPath, output());
+    QCOMPARE(readAll(PublishSettings::filePath()), settingsFile);
+    QVERIFY(m_app->ui.calls.isEmpty());
 }
 
 void TestPublishCommand::existingOutputFolder_data()
@@ -214,7 +269,7 @@ void TestPublishCommand::existingOutputFolder()
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/notes.txt"), "mine"));
     m_app->ui.messageAnswers = {answer};
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
@@ -239,7 +294,7 @@ void TestPublishCommand::relativeOutputFolderLiesInTheProject()
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir::setCurrent(elsewhere));
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     QVERIFY(QFileInfo(m_app->work.filePath(QStringLiteral("project/published/Flash/resources/bindata.lx"))).isFile());
     QVERIFY(QDir(elsewhere).isEmpty());
@@ -262,7 +317,7 @@ void TestPublishCommand::cancelIsSilent()
     ui.cancelAt = cancelAt;
     ui.messageAnswers = {QMessageBox::Ok};
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     QCOMPARE(ui.values.last(), cancelAt);
     QCOMPARE(ui.values, (QList<int>{10, 20, 40, 50}).mid(0, ui.values.size()));
@@ -272,8 +327,17 @@ void TestPublishCommand::cancelIsSilent()
     QVERIFY(!QFileInfo::exists(description()));
 }
 
+void TestPublishCommand::unwritableOutputFolderIsShown_data()
+{
+    QTest::addColumn<bool>("html5Alone");
+    QTest::newRow("both formats") << false;
+    QTest::newRow("HTML5 alone") << true;
+}
+
 void TestPublishCommand::unwritableOutputFolderIsShown()
 {
+    QFETCH(bool, html5Alone);
+
     MdiChild *project = openProject(QStringLiteral("empty.lx"));
     QVERIFY(project);
     // A plain file where a folder must be: no one can write below it.
@@ -281,7 +345,7 @@ void TestPublishCommand::unwritableOutputFolderIsShown()
     QVERIFY(TestSupport::writeFile(plain, "x"));
     project->document()->publishSettings.outputPath = plain + QStringLiteral("/out");
 
-    pressCtrlP();
+    QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
@@ -298,7 +362,7 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QVERIFY(project);
     project->document()->publishSettings.bgSound = QStringLiteral("resource/audio/gone.mp3");
 
-    pressCtrlP();
+    QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
@@ -306,6 +370,53 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
     QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
     QVERIFY(QFileInfo(description()).isFile());
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::html5AlonePublishes()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const PublishSettings &settings = project->document()->publishSettings;
+    QVERIFY(settings.html5Format);
+    QVERIFY(!settings.flashFormat);
+    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash")));
+    const QString html5 = output() + QStringLiteral("/Html5/");
+    const QString page = settings.ProjectName.isEmpty() ? QStringLiteral("index") : settings.ProjectName;
+    QVERIFY(QFileInfo(html5 + page + QStringLiteral(".html")).isFile());
+    QCOMPARE(readAll(html5 + QStringLiteral("js/Lxload.js")), QByteArray("js/Lxload.js"));
+
+    const QByteArray config = readAll(html5 + QStringLiteral("js/config.js"));
+    const QByteArray prefix = "var Lxconfig=";
+    QVERIFY2(config.startsWith(prefix), config.left(40).constData());
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(config.mid(prefix.size()), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(parsed.object().contains(QStringLiteral("Lx")));
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::missingPlayerFilesAreNamed()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    QVERIFY(QFile::remove(UserPreferences::instance()->Resources + QStringLiteral("/js/Lxload.js")));
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().text));
+    QVERIFY(!messages.first().text.contains(QStringLiteral("json.js")));
+    // The tour is still made, and the folder opened.
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 
