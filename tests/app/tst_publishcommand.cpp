@@ -279,7 +279,8 @@ void TestPublishCommand::existingOutputFolder()
 
     const bool covered = answer == QMessageBox::Ok;
     QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")), !covered);
-    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Html5")), !covered);
+    // Covering replaces the old HTML5 tour with the new one.
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")) == "old", !covered);
     QCOMPARE(QFileInfo(description()).isFile(), covered);
     QCOMPARE(readAll(output() + QStringLiteral("/notes.txt")), QByteArray("mine"));
     QCOMPARE(m_app->ui.calls.last().kind == QLatin1String("openUrl"), covered);
