@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QProgressDialog>
@@ -275,7 +276,11 @@ void MdiChild::publish()
                 showWriteFailure(tr("The Flash tour could not be published.\n%1").arg(flashPublisher.errorString()));
             return;
         }
-        missing << flashPublisher.missingSources();
+        // From here on only the viewer reads the description.
+        if (!flashPublisher.scrambleFile(descriptionPath)) {
+            showWriteFailure(tr("The Flash tour could not be published.\n%1").arg(flashPublisher.errorString()));
+            return;
+        }
     }
     if (settings.html5Format) {
         Html5Publisher html5Publisher(m_document);
@@ -291,7 +296,20 @@ void MdiChild::publish()
         }
         missing << html5Publisher.missingSupportFiles();
     }
-    // The Flash packages are made here.
+    if (settings.flashFormat) {
+        const bool packed = flashPublisher.testCreate([&progress] {
+            QCoreApplication::processEvents();
+            return progress.wasCanceled();
+        });
+        if (!packed) {
+            // Without its packages the Flash tour cannot be shown: no description either.
+            QFile::remove(descriptionPath);
+            if (!flashPublisher.cancelled())
+                showWriteFailure(tr("The Flash packages could not be made.\n%1").arg(flashPublisher.errorString()));
+            return;
+        }
+        missing = flashPublisher.missingSources() + missing;
+    }
 
     progress.setValue(100);
     if (!missing.isEmpty()) {

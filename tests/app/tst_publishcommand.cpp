@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "publish/scrambler.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ QByteArray readAll(const QString &path)
 // The names of Root's children in the description.
 QStringList rootChildren(const QString &path)
 {
-    QXmlStreamReader reader(readAll(path));
+    QXmlStreamReader reader(Scrambler().unscrambled(readAll(path)));
     QStringList children;
     if (!reader.readNextStartElement() || reader.name() != QLatin1String("Root"))
         return {QStringLiteral("<no Root>")};
