@@ -153,6 +153,23 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
         return nullptr;
     MdiChild *window = m_app->window->currentMdiChild();
     window->document()->publishSettings.outputPath = output();
+    // The fixture's images are made here, in the shapes their projections
+    // need, so the runs find every picture the project names.
+    LxDocument &document = *window->document();
+    const QDir projectFolder = QFileInfo(document.filePath).absoluteDir();
+    const auto writePicture = [&](const LxPanoInfo &record, const QSize &size) {
+        return record.path.isEmpty()
+            || !TestSupport::writePicture(projectFolder.absoluteFilePath(record.path), size, Qt::gray).isEmpty();
+    };
+    for (int row = 0; LxPanoInfo *pano = document.panoModel.panoAt(row); ++row) {
+        const QSize size = pano->type == 2 ? QSize(192, 32) : pano->type == 1 ? QSize(96, 32) : QSize(64, 32);
+        if (!writePicture(*pano, size))
+            return nullptr;
+    }
+    for (int row = 0; LxPanoInfo *map = document.mapModel.mapAt(row); ++row) {
+        if (!writePicture(*map, QSize(40, 30)))
+            return nullptr;
+    }
     return window;
 }
 
@@ -219,10 +236,6 @@ void TestPublishCommand::ctrlPPublishes()
     settings.autoOpenFolder = openFolder;
     settings.bgSound.clear();
     project->document()->backgroundImage.clear();
-    // The fixture's map images are made here, so the run finds every file it names.
-    const QDir projectFolder = QFileInfo(project->document()->filePath).absoluteDir();
-    for (int row = 0; LxPanoInfo *map = project->document()->mapModel.mapAt(row); ++row)
-        QVERIFY(!TestSupport::writePicture(projectFolder.absoluteFilePath(map->path), QSize(40, 30), Qt::gray).isEmpty());
 
     QVERIFY(pressCtrlP());
 
