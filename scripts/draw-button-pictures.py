@@ -7,8 +7,8 @@ Resources folder beside the program. Run again after changing a shape:
 """
 import math
 import os
-import struct
-import zlib
+
+from pngfile import png
 
 SIZE = 32
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -17,19 +17,6 @@ OUT = os.path.join(HERE, '..', 'src', 'resources', 'Resources', 'button')
 # Disc colour per state: normal, press, over.
 STATES = {1: (88, 96, 108), 2: (48, 54, 64), 3: (120, 140, 168)}
 SELECTED = {1: (40, 110, 170), 2: (24, 70, 120), 3: (70, 150, 210)}
-
-
-def png(path, pixels):
-    raw = b''.join(b'\x00' + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
-
-    header = struct.pack('>IIBBBBB', SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9))
-                + chunk(b'IEND', b''))
 
 
 def inside_polygon(x, y, points):

@@ -5,8 +5,8 @@ Writes src/resources/ToolBar/publish.png. Run again after changing the shape:
     python3 scripts/draw-publish-icon.py
 """
 import os
-import struct
-import zlib
+
+from pngfile import png
 
 SIZE = 24
 SAMPLES = 4  # per pixel and axis, for smooth edges
@@ -50,19 +50,6 @@ def pixel(px, py):
         return (0, 0, 0, 0)
     colour = [(ARROW[i] * counts['arrow'] + TRAY[i] * counts['tray']) // covered for i in range(3)]
     return (*colour, 255 * covered // total)
-
-
-def png(path, pixels):
-    raw = b''.join(b'\x00' + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
-
-    header = struct.pack('>IIBBBBB', SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9))
-                + chunk(b'IEND', b''))
 
 
 if __name__ == '__main__':

@@ -9,8 +9,8 @@ program (src/resources/Widget). Run again after changing a shape:
 """
 import math
 import os
-import struct
-import zlib
+
+from pngfile import png
 
 SIZE = 24
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,20 +22,6 @@ STATES = {
     'radar_over.png': ((60, 190, 90), (255, 255, 255)),
     'radar_press.png': ((20, 100, 40), (200, 210, 200)),
 }
-
-
-def png(path, pixels, size=None):
-    raw = b''.join(b'\x00' + bytes(v for px in row for v in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xffffffff)
-
-    side = size or SIZE
-    header = struct.pack('>IIBBBBB', side, side, 8, 6, 0, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(raw, 9))
-                + chunk(b'IEND', b''))
 
 
 def coverage(distance, edge):
@@ -93,7 +79,7 @@ def main():
     for name, (ring, dot) in STATES.items():
         png(os.path.join(OUT, name), draw(ring, dot))
     widget = os.path.join(HERE, '..', 'src', 'resources', 'Widget')
-    png(os.path.join(widget, 'compass_81.png'), compass(), 49)
+    png(os.path.join(widget, 'compass_81.png'), compass())
 
 
 if __name__ == '__main__':
