@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <quazip.h>
+
+#include "publish/scrambler.h"
+
 namespace {
 
 // Elements whose text names a file, as a path from the tour's folder.
@@ -110,6 +114,21 @@ FlashNode FlashTourReader::parse(const QByteArray &xml, QString *error)
     return node;
 }
 
+FlashTourReader::Decoder FlashTourReader::descrambler()
+{
+    return [](const QByteArray &bytes) { return Scrambler().unscrambled(bytes); };
+}
+
+QStringList FlashTourReader::packageEntries(const QString &path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {};
+    const QStringList names = zip.getFileNameList();
+    zip.close();
+    return names;
+}
+
 bool FlashTourReader::read(const QString &folder, const Decoder &decode)
 {
     flashFolder = folder;
@@ -123,25 +142,32 @@ bool FlashTourReader::read(const QString &folder, const Decoder &decode)
     return error.isEmpty();
 }
 
-QStringList FlashTourReader::missingFiles(const QMap<QString, QVector<QString>> &packages) const
+QStringList FlashTourReader::missingFiles(const QMap<QString, QVector<QString>> &registered) const
 {
     QStringList packagePaths;
     QStringList entryNames;
-    for (auto it = packages.cbegin(); it != packages.cend(); ++it) {
+    for (auto it = registered.cbegin(); it != registered.cend(); ++it) {
         packagePaths << QDir::cleanPath(it.key());
         for (const QString &file : it.value())
             entryNames << QFileInfo(file).fileName();
     }
 
     QStringList missing;
+    QStringList namedFiles;
     for (const QString &name : tourPathElements()) {
         for (const FlashNode *node : root.descendants(name)) {
             if (node->text.isEmpty())
                 continue;
             const QString path = QDir::cleanPath(flashFolder + QLatin1Char('/') + QDir::fromNativeSeparators(node->text));
-            if (!QFileInfo(path).isFile() && !packagePaths.contains(path))
+            if (QFileInfo(path).isFile())
+                namedFiles << path;
+            else if (!packagePaths.contains(path))
                 missing << name + QStringLiteral(": ") + node->text;
         }
+    }
+    for (const QString &path : std::as_const(namedFiles)) {
+        if (path.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+            entryNames << packageEntries(path);
     }
     for (const QString &name : tourPackageEntryElements()) {
         for (const FlashNode *node : root.descendants(name)) {

@@ -36,14 +36,24 @@ public:
     // Parses XML text (an element-only description or one node of it).
     static FlashNode parse(const QByteArray &xml, QString *error = nullptr);
 
+    // Undoes the scrambling of a published description with the table and
+    // key of the settings store, as the publish command scrambles it.
+    static Decoder descrambler();
+
     // Reads <flashFolder>/resources/bindata.lx through the decoder.
     bool read(const QString &flashFolder, const Decoder &decode = {});
 
     // The files the description names that are neither in the tour's folder
-    // nor an entry of a package. packages maps each package's absolute path
-    // to the absolute paths of the files it stores, as the publisher
-    // registers them; a registered package counts as present.
-    QStringList missingFiles(const QMap<QString, QVector<QString>> &packages = {}) const;
+    // nor an entry of a package. The packages are the zip files the
+    // description names that exist, read entry by entry, and those of
+    // registered: each package's absolute path with the absolute paths of the
+    // files it will store, as the publisher registers them before packing
+    // (a registered package counts as present).
+    QStringList missingFiles(const QMap<QString, QVector<QString>> &registered = {}) const;
+
+    // The entry names of the zip package at path; empty when it cannot be
+    // read.
+    static QStringList packageEntries(const QString &path);
 
     FlashNode root;
     QString flashFolder;

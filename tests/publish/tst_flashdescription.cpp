@@ -438,6 +438,24 @@ void TestFlashDescription::completeProjectPublished()
     QCOMPARE(keys, (QStringList{flash + "/map/googlemap.zip", flash + "/map/map.zip",
                                 flash + "/resources/res_Demo.zip"}));
     QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
+
+    // Packed and scrambled as the publish command leaves it, the tour read
+    // back from its files alone still holds everything it names.
+    QVERIFY2(publisher.testCreate(), qPrintable(publisher.errorString()));
+    const QString description = flash + QStringLiteral("/resources/bindata.lx");
+    QVERIFY(publisher.scrambleFile(description));
+    FlashTourReader packed;
+    QVERIFY(!packed.read(flash));
+    QVERIFY2(packed.read(flash, FlashTourReader::descrambler()), qPrintable(packed.error));
+    QCOMPARE(packed.root.childNames(), project.reader.root.childNames());
+    // The packer makes no file for a package with nothing to store.
+    QMap<QString, QVector<QString>> emptyPackages;
+    for (auto it = publisher.archives.cbegin(); it != publisher.archives.cend(); ++it) {
+        if (it.value().isEmpty())
+            emptyPackages.insert(it.key(), {});
+    }
+    const QStringList missing = packed.missingFiles(emptyPackages);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
 
 void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames_data()
