@@ -9,6 +9,7 @@
 
 class FlashPublisher;
 class QColor;
+class QImage;
 class QXmlStreamWriter;
 class WidgetItem;
 
@@ -76,6 +77,12 @@ public:
     void registerResource(const QString &path);
     void registerSceneFile(const QString &path);
     QString absoluteInProject(const QString &path) const;
+
+    // Writes a picture drawn for an item as PNG to path (see
+    // generatedPicturePath), whole or not at all. A null picture (nothing to
+    // draw) writes nothing. False when it cannot be written: the run then
+    // fails naming the file, and no description is left.
+    bool saveGeneratedPicture(const QImage &image, const QString &path);
 
     // The value forms of the nodes.
     static QString sizeText(double value);

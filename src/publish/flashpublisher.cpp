@@ -194,12 +194,14 @@ bool FlashPublisher::writeDescription(const QString &xmlPath, QProgressDialog *p
         writeGoogleMap(&writer);
         writeTourSet(&writer);
         writer.writeEndElement();
-        return !writer.hasError();
+        // A node writer that could not write a file of the tour has failed
+        // the run already, naming that file.
+        return !writer.hasError() && m_errorString.isEmpty();
     };
     QString error;
     if (writeFileAtomically(xmlPath, writeRoot, &error))
         return true;
-    if (!m_cancelled)
+    if (!m_cancelled && m_errorString.isEmpty())
         fail(xmlPath, error);
     return false;
 }

@@ -2,6 +2,7 @@
 #include "document/lxdocument.h"
 #include "fakewidgetitem.h"
 #include "flashtourreader.h"
+#include "publish/flashgenerated.h"
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
@@ -17,6 +18,8 @@ namespace {
 // only writes its actions.
 constexpr int soundKind = 25;
 constexpr int plainKind = 26;
+// One that draws a picture of its own for the tour.
+constexpr int drawingKind = 27;
 
 // An action whose call text is whatever the test says.
 class CallAction : public LxAction
@@ -76,11 +79,15 @@ private slots:
     void actionsSplitIntoCalls();
     void playSoundFilesCopiedFromTheProject();
     void registeredPathsAreAbsolute();
+    void generatedPicturesStayInTheirFolder_data();
+    void generatedPicturesStayInTheirFolder();
+    void unwritableGeneratedPictureFailsTheRun();
 
 private:
     QString originalFolder;
     std::unique_ptr<FlashItemWriter::Override> soundRow;
     std::unique_ptr<FlashItemWriter::Override> plainRow;
+    std::unique_ptr<FlashItemWriter::Override> drawingRow;
 };
 
 void TestFlashItemWriter::initTestCase()
@@ -99,12 +106,24 @@ void TestFlashItemWriter::initTestCase()
     plain.element = QStringLiteral("PlainNode");
     plain.actions = FlashItemWriter::NodeKind::WriteActions;
     plainRow = std::make_unique<FlashItemWriter::Override>(WidgetType::typeId(plainKind), plain);
+
+    FlashItemWriter::NodeKind drawing = plain;
+    drawing.element = QStringLiteral("DrawingNode");
+    drawing.writeBody = [](FlashItemWriter &writer, WidgetItem &item) {
+        QImage picture(3, 2, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        const QString path = generatedPicturePath(*writer.publisher.document, item.name);
+        if (writer.saveGeneratedPicture(picture, path))
+            writer.xml.writeTextElement(QStringLiteral("img"), QFileInfo(path).fileName());
+    };
+    drawingRow = std::make_unique<FlashItemWriter::Override>(WidgetType::typeId(drawingKind), drawing);
 }
 
 void TestFlashItemWriter::cleanupTestCase()
 {
     soundRow.reset();
     plainRow.reset();
+    drawingRow.reset();
     QDir::setCurrent(originalFolder);
 }
 
@@ -255,6 +274,62 @@ void TestFlashItemWriter::registeredPathsAreAbsolute()
                                QStringLiteral("/elsewhere/b.png"), QString()}));
     QCOMPARE(publisher.sceneFiles,
              QVector<QString>{root.filePath(QStringLiteral("project/resource/hotspot.png"))});
+}
+
+void TestFlashItemWriter::generatedPicturesStayInTheirFolder_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << QStringLiteral("Photo1");
+    QTest::newRow("climbing out") << QStringLiteral("../../x");
+    QTest::newRow("folders and markup") << QStringLiteral("a/b\\c </script> \"%1\"");
+    QTest::newRow("non-Latin") << QStringLiteral("大厅 Зал");
+}
+
+void TestFlashItemWriter::generatedPicturesStayInTheirFolder()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir root;
+    const QString imported = root.filePath(QStringLiteral("project/resource/image/") + name + QStringLiteral(".png"));
+    LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
+    FlashPublisher publisher(&document);
+    FakeWidgetItem item(drawingKind);
+    item.name = name;
+
+    const FlashNode items = written(publisher, QString(), {&item});
+    const QString folder = root.filePath(QStringLiteral("project/resource/image/generated"));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(items.value(QStringLiteral("DrawingNode/img")), files.first());
+    QCOMPARE(QImage(folder + QLatin1Char('/') + files.first()).size(), QSize(3, 2));
+    // Nothing beside the author's pictures or outside the project.
+    QVERIFY(!QFile::exists(imported));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"project"});
+    QVERIFY(publisher.errorString().isEmpty());
+}
+
+void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
+{
+    QTemporaryDir root;
+    LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
+    // A folder stands where the picture would go.
+    const QString blocked = root.filePath(QStringLiteral("project/resource/image/generated/Sign.png"));
+    QVERIFY(QDir().mkpath(blocked));
+    FakeWidgetItem item(drawingKind);
+    item.name = QStringLiteral("Sign");
+    document.stageItems << &item;
+
+    document.publishSettings.outputPath = root.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(document.publishSettings.outputPath));
+    FlashPublisher publisher(&document);
+    const QString description = root.filePath(QStringLiteral("out/Flash/resources/bindata.lx"));
+    const bool published = publisher.publish(description, nullptr);
+    document.stageItems.clear();
+    QVERIFY(!published);
+    QVERIFY(!publisher.cancelled());
+    QVERIFY2(publisher.errorString().contains(QDir::toNativeSeparators(blocked)), qPrintable(publisher.errorString()));
+    QVERIFY(!QFile::exists(description));
 }
 
 QTEST_MAIN(TestFlashItemWriter)
