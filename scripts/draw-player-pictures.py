@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the HTML5 player's pictures: the animated loading picture shown
-while a tour starts (loading.gif) and the notice icon of the player's
-message (css/ipad.png).
+while a tour starts (loading.gif), the notice icon of the player's
+message (css/ipad.png) and the scroll arrows of the thumbnail strips
+(left.png and right.png, 32 x 80).
 
 They live in src/resources/html5 and are copied into the Resources folder
 beside the program. Run again after changing a shape:
@@ -101,7 +102,40 @@ def notice_icon():
     png(os.path.join(OUT, 'css', 'ipad.png'), pixels)
 
 
+def strip_arrow(name, pointing_left):
+    """A translucent dark tab, rounded at its corners, with a white
+    triangle pointing along the strip; edges smoothed by 4 x 4 samples."""
+    width, height, radius = 32, 80, 6
+    pixels = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            tab = mark = 0
+            for sy in range(4):
+                for sx in range(4):
+                    px, py = x + (sx + 0.5) / 4, y + (sy + 0.5) / 4
+                    cx = min(max(px, radius), width - radius)
+                    cy = min(max(py, radius), height - radius)
+                    if (px - cx) ** 2 + (py - cy) ** 2 <= radius ** 2:
+                        tab += 1
+                    # The triangle: tip 10 pixels from the side it points
+                    # to, base 12 pixels from the other, 24 pixels high.
+                    ax = px if pointing_left else width - px
+                    if 10 <= ax <= 20 and abs(py - height / 2) <= (ax - 10) * 1.2:
+                        mark += 1
+            if tab == 0:
+                row.append((0, 0, 0, 0))
+                continue
+            shade = mark / 16
+            grey = int(40 + (255 - 40) * shade)
+            row.append((grey, grey, grey, int(150 * tab / 16 + 105 * shade * tab / 16)))
+        pixels.append(row)
+    png(os.path.join(OUT, name), pixels)
+
+
 if __name__ == '__main__':
     os.makedirs(os.path.join(OUT, 'css'), exist_ok=True)
     loading_picture()
     notice_icon()
+    strip_arrow('left.png', True)
+    strip_arrow('right.png', False)

@@ -52,7 +52,7 @@ void StatePictureItem::importDefaultPictures(const QString &folder)
         return project.importImageFile(resourcePicture(kind, kind + QLatin1Char('_') + QLatin1String(state)
                                                                  + QStringLiteral(".png")));
     };
-    const QString normal = import("normal");
+    const QString normal = project.importImageFile(defaultNormalPicture());
     const QString press = import("press");
     const QString over = import("over");
     if (!normal.isEmpty())
@@ -75,6 +75,11 @@ void StatePictureItem::fitToPicture()
 QString StatePictureItem::resourcePicture(const QString &kind, const QString &fileName)
 {
     return UserPreferences::instance()->Resources + QDir::separator() + kind + QDir::separator() + fileName;
+}
+
+QString StatePictureItem::defaultNormalPicture() const
+{
+    return resourcePicture(kind, kind + QStringLiteral("_normal.png"));
 }
 
 QString StatePictureItem::absolutePicturePath(const QString &path) const

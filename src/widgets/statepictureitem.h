@@ -28,6 +28,9 @@ public:
     const QPixmap &shownPicture() const { return picture; }
     // A picture path made absolute against the project folder.
     QString absolutePicturePath(const QString &path) const;
+    // The kind's default normal picture in the Resources folder, which a
+    // published tour shows for an item that has no normal picture.
+    QString defaultNormalPicture() const;
 
     // Where the Resources folder keeps a kind's pictures, with the file.
     static QString resourcePicture(const QString &kind, const QString &fileName);
