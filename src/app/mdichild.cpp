@@ -294,7 +294,7 @@ void MdiChild::publish()
                 showWriteFailure(tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText()));
             return;
         }
-        missing << html5Publisher.missingSupportFiles();
+        missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
     }
     if (settings.flashFormat) {
         const bool packed = flashPublisher.testCreate([&progress] {

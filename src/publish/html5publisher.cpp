@@ -7,6 +7,7 @@
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
+#include "publish/html5json.h"
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
 #include "stage/widgetitem.h"
@@ -26,30 +27,10 @@
 
 namespace {
 
-
-// Text from the project enters the value as UTF-8; the writer escapes
-// everything beyond ASCII, so config.js is plain ASCII.
-Json::Value jsonText(const QString &value)
-{
-    return Json::Value(value.toStdString());
-}
-
-Json::Value jsonInteger(int value)
-{
-    return jsonText(QString::number(value));
-}
-
-// Six significant digits, no decimal point for a whole number: 80, 12.5.
-Json::Value jsonReal(double value)
-{
-    return jsonText(QString::number(value, 'g', 6));
-}
-
-QString joinedPath(std::initializer_list<QString> parts)
-{
-    QStringList list(parts);
-    return list.join(QDir::separator());
-}
+using Html5Json::joinedPath;
+using Html5Json::jsonInteger;
+using Html5Json::jsonReal;
+using Html5Json::jsonText;
 
 // The player's files: the file, its folder in the resources folder (empty
 // for the folder itself) and its folder in the tour.
@@ -91,6 +72,8 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
 {
     m_errorText.clear();
     m_missingSupportFiles.clear();
+    m_missingPictures.clear();
+    m_publishedPictures.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
     html5Folder = QFileInfo(QFileInfo(configPath).absolutePath()).absolutePath();
@@ -391,15 +374,6 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
         return true;
     progress = nullptr;
     return fail(exporter.errorString());
-}
-
-void Html5Publisher::widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out)
-{
-    // The entries of buttons, images, thumbnail strips and hotspots are
-    // written here; until then every list publishes no hotspot.
-    Q_UNUSED(owner);
-    Q_UNUSED(items);
-    out["hotspot"] = Json::Value();
 }
 
 void Html5Publisher::popWindowEntry(QGraphicsItem *popWindow, Json::Value &array)

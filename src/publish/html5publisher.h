@@ -5,6 +5,7 @@
 
 #include <json/value.h>
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -12,10 +13,15 @@
 
 #include <string>
 
+class ButtonItem;
+class HotspotItem;
+class ImageItem;
+class LxActSwitchToPano;
 class LxDocument;
 class LxPanoInfo;
 class QGraphicsItem;
 class QProgressDialog;
+class ThumbnailItem;
 class WidgetItem;
 
 class Html5Publisher
@@ -39,6 +45,9 @@ public:
     // The player's files the resources folder lacked, for the run's
     // closing warning.
     QStringList missingSupportFiles() const { return m_missingSupportFiles; }
+    // The widgets' pictures that could not be copied into the tour, for
+    // the same warning.
+    QStringList missingPictures() const { return m_missingPictures; }
 
     // The steps of the run. makeFolders and writePage are false, with
     // errorText() set, when the folder or the page could not be made.
@@ -77,8 +86,30 @@ public:
     bool exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
                               float progressTo);
     // Turns the items into entries: hotspots under out["hotspot"], buttons,
-    // images and thumbnail strips into the three collections.
+    // images and thumbnail strips into the three collections. owner names
+    // the list (a panorama, empty for the stage); it does not decide
+    // placement: the children of a pop-up window met in the list are
+    // placed in their window, every other item on the stage.
     void widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out);
+    // The entries of one item; inWindow places it inside its pop-up window.
+    void hotspotEntry(HotspotItem &hotspot, Json::Value &hotspots);
+    void buttonEntry(ButtonItem &button, bool inWindow);
+    void imageEntry(ImageItem &image, bool inWindow);
+    void thumbnailEntry(ThumbnailItem &strip, bool inWindow);
+    // The item's actions the player runs on a click: switching scene and
+    // opening, closing or toggling a pop-up window; null when it has none.
+    Json::Value clickList(WidgetItem &item);
+    // The "param" of a scene switch: {'id':'<scene>','pan':'<yaw>',...}.
+    static QString changeSceneParam(const LxActSwitchToPano &action);
+    // Copies the picture (a path as the project keeps it) into the folder
+    // of the tour ("images", "Thumbnail") once, and gives the copy's file
+    // name. A different picture whose name is taken there gets the numbered
+    // name an import would give it (button_1.png). A picture that cannot be
+    // copied is listed in missingPictures(); its own file name comes back.
+    QString publishedPicture(const QString &path, const QString &folder);
+    // A strip's scene picture, into "Thumbnail"; one that would lead out of
+    // the project folder is not copied and is listed as missing.
+    QString publishedThumbnail(const QString &fileName);
 
     // Appends the entry of the pop-up window to array.
     void popWindowEntry(QGraphicsItem *popWindow, Json::Value &array);
@@ -100,9 +131,13 @@ public:
 
 private:
     bool cancelled() const;
+    void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
 
     QString m_errorText;
     QStringList m_missingSupportFiles;
+    QStringList m_missingPictures;
+    // "<folder>/<absolute source>" -> the file name its copy got.
+    QHash<QString, QString> m_publishedPictures;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
 };

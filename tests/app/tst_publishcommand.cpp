@@ -5,6 +5,10 @@
 #include "mainwindowfixture.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
+#include "widgets/imageitem.h"
+#include "widgets/popwindow.h"
+#include "widgets/statepictureitem.h"
+#include "widgets/thumbnailitem.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -40,6 +44,23 @@ QStringList rootChildren(const QString &path)
     if (reader.hasError())
         children << reader.errorString();
     return children;
+}
+
+// The pictures the widgets of the list name, the windows' children's too.
+void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pictures)
+{
+    for (const WidgetItem *item : items) {
+        if (const auto *stateItem = dynamic_cast<const StatePictureItem *>(item)) {
+            pictures << stateItem->normalImage;
+        } else if (const auto *image = dynamic_cast<const ImageItem *>(item)) {
+            pictures << image->normalImage;
+        } else if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item)) {
+            for (QString file : strip->fileNames)
+                pictures << file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        } else if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
+            collectWidgetPictures(window->items, pictures);
+        }
+    }
 }
 
 // The fake dialogs, which also cancel the publish run once its progress
@@ -101,6 +122,7 @@ private slots:
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
     void html5AlonePublishes();
+    void missingWidgetPicturesAreNamed();
     void missingPlayerFilesAreNamed();
 
 private:
@@ -133,7 +155,10 @@ void TestPublishCommand::init()
     // The player's files of an HTML5 tour.
     for (const char *name : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
         QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + QLatin1String(name), name));
-    UserPreferences::instance()->Resources = viewer;
+    // The default pictures of the widgets and the strips' arrows.
+    QVERIFY(TestSupport::installDefaultPictures(viewer));
+    for (const char *arrow : {"left.png", "right.png"})
+        QVERIFY(!TestSupport::writePicture(viewer + QLatin1Char('/') + QLatin1String(arrow), QSize(32, 80), Qt::gray).isEmpty());
     // Each case starts from the default publish settings: the command saves
     // what the dialog confirmed, and the next project would read it.
     QFile::remove(PublishSettings::filePath());
@@ -168,6 +193,18 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
     }
     for (int row = 0; LxPanoInfo *map = document.mapModel.mapAt(row); ++row) {
         if (!writePicture(*map, QSize(40, 30)))
+            return nullptr;
+    }
+    // And the widgets' pictures.
+    QStringList pictures;
+    collectWidgetPictures(document.stageItems, pictures);
+    for (int row = 0; LxPanoInfo *pano = document.panoModel.panoAt(row); ++row)
+        collectWidgetPictures(pano->items, pictures);
+    collectWidgetPictures(QVector<WidgetItem *>(document.popWndModel.records.cbegin(), document.popWndModel.records.cend()),
+                          pictures);
+    for (const QString &picture : std::as_const(pictures)) {
+        const QString path = projectFolder.absoluteFilePath(picture);
+        if (!picture.isEmpty() && !QFileInfo::exists(path) && TestSupport::writePicture(path, QSize(8, 8), Qt::red).isEmpty())
             return nullptr;
     }
     return window;
@@ -414,6 +451,27 @@ void TestPublishCommand::html5AlonePublishes()
     const QJsonDocument parsed = QJsonDocument::fromJson(config.mid(prefix.size()), &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     QVERIFY(parsed.object().contains(QStringLiteral("Lx")));
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::missingWidgetPicturesAreNamed()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    const QDir projectFolder = QFileInfo(project->document()->filePath).absoluteDir();
+    QVERIFY(QFile::remove(projectFolder.absoluteFilePath(QStringLiteral("resource/image/next.png"))));
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("next.png")), qPrintable(messages.first().text));
+    QVERIFY2(!messages.first().text.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().text));
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/images/portrait.png")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 

@@ -1,4 +1,5 @@
 #include "awkwardnames.h"
+#include "html5config.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
@@ -10,8 +11,6 @@
 #include "widgets/imageitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
-
-#include <json/reader.h>
 
 #include <QDir>
 #include <QFile>
@@ -32,29 +31,8 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString fromJson(const Json::Value &value)
-{
-    return QString::fromStdString(value.asString());
-}
-
-// The value of a configuration text, its "var Lxconfig=" taken off.
-Json::Value parsedConfig(const std::string &text, QString *problem = nullptr)
-{
-    const std::string prefix = "var Lxconfig=";
-    Json::Value root;
-    if (text.compare(0, prefix.size(), prefix) != 0) {
-        if (problem)
-            *problem = QStringLiteral("no prefix");
-        return root;
-    }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    const char *begin = text.data() + prefix.size();
-    if (!reader->parse(begin, text.data() + text.size(), &root, &errors) && problem)
-        *problem = QString::fromStdString(errors);
-    return root;
-}
+using TestSupport::fromJson;
+using TestSupport::parsedConfig;
 
 QString sep(const QString &path)
 {
