@@ -41,9 +41,10 @@ struct SupportFile
     const char *destination;
 };
 
-const SupportFile supportFiles[] = {
-    {"Lxload.js", "js", "js"},       {"json.js", "js", "js"},    {"iphone.css", "css", "css"},
-    {"ipad.css", "css", "css"},      {"ipad.png", "css", "css"}, {"loading.gif", "", "images"},
+const SupportFile playerFiles[] = {
+    {"Lxload.js", "js", "js"},   {"json.js", "js", "js"},     {"panoview.js", "js", "js"},
+    {"iphone.css", "css", "css"}, {"ipad.css", "css", "css"}, {"ipad.png", "css", "css"},
+    {"loading.gif", "", "images"},
 };
 
 const char *const cubeFaceNames[] = {"right", "front", "left", "backend", "top", "bottom"};
@@ -133,10 +134,20 @@ bool Html5Publisher::writePage()
     return true;
 }
 
+QStringList Html5Publisher::supportFiles()
+{
+    QStringList files;
+    for (const SupportFile &file : playerFiles) {
+        const QString name = QString::fromLatin1(file.name);
+        files << (*file.source ? QString::fromLatin1(file.source) + QLatin1Char('/') + name : name);
+    }
+    return files;
+}
+
 bool Html5Publisher::copySupportFiles()
 {
     const QString resources = UserPreferences::instance()->Resources;
-    for (const SupportFile &file : supportFiles) {
+    for (const SupportFile &file : playerFiles) {
         const QString name = QString::fromLatin1(file.name);
         const QString sourceFolder = QString::fromLatin1(file.source);
         const QString source = sourceFolder.isEmpty() ? joinedPath({resources, name})

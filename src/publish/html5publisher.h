@@ -53,6 +53,9 @@ public:
     // errorText() set, when the folder or the page could not be made.
     bool makeFolders();
     bool writePage();
+    // The player's files, as paths inside the resources folder ("js/Lxload.js",
+    // "loading.gif"), in the order they are copied.
+    static QStringList supportFiles();
     // Copies the player's files from the preferences' resources folder;
     // what is missing there is listed in missingSupportFiles().
     bool copySupportFiles();

@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "publish/html5publisher.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
 #include "widgets/imageitem.h"
@@ -153,8 +154,9 @@ void TestPublishCommand::init()
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
     QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
     // The player's files of an HTML5 tour.
-    for (const char *name : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
-        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + QLatin1String(name), name));
+    for (const QString &name : Html5Publisher::supportFiles())
+        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + name, name.toUtf8()));
+    UserPreferences::instance()->Resources = viewer;
     // The default pictures of the widgets and the strips' arrows.
     QVERIFY(TestSupport::installDefaultPictures(viewer));
     for (const char *arrow : {"left.png", "right.png"})

@@ -1,8 +1,12 @@
-// Publishes the tours that the browser tests open: a tour of a fixed size and
-// one that fills the window, through the real publish run, with the player
-// from the build's Resources folder. Beside each tour, names.json lists the
-// panorama names the tour was given, written by Qt's own JSON writer, for
-// the tests to compare with what the browser reads.
+// Publishes the tours that the browser tests open, through the real publish
+// run, with the player from the build's Resources folder:
+// - "fixed" (800 x 600) and "window" (filling the window), whose panoramas
+//   carry awkward names; beside each, names.json lists those names, written
+//   by Qt's own JSON writer, for the tests to compare with what the browser
+//   reads;
+// - "sphere", "strip" and "cylinder", one panorama each, coloured so that
+//   the colour at the centre of the view tells where the view looks; beside
+//   each, colours.json gives the colours.
 //
 //   publishtours <output folder> <resources folder>
 
@@ -19,9 +23,196 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
 #include <QTextStream>
+#include <QtMath>
+
+#include <functional>
 
 namespace {
+
+// Cube faces 0 to 3 run round the horizon: 0 behind, 1 left, 2 ahead (the
+// picture's centre), 3 right. The top and bottom faces are split into four
+// triangles, each coloured after the side face its edge meets.
+const QRgb sideColours[] = {0xc02020, 0x20c020, 0x2020c0, 0xc0c020};
+const QRgb topColours[] = {0x20c0c0, 0xc020c0, 0x808080, 0xf0a040};
+const QRgb bottomColours[] = {0x604020, 0x2060a0, 0xa0f060, 0xffffff};
+
+// The side face a pan (degrees, 0 ahead, growing to the right) looks at.
+int sideFace(double pan)
+{
+    if (pan >= -45 && pan < 45)
+        return 2;
+    if (pan >= 45 && pan < 135)
+        return 3;
+    if (pan >= -135 && pan < -45)
+        return 1;
+    return 0;
+}
+
+QImage picture(int width, int height, const std::function<QRgb(int, int)> &colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xff000000 | colour(x, y);
+    }
+    return image;
+}
+
+// A full sphere, 2:1, each direction in the colour of the cube face (and
+// triangle) it falls on.
+QImage cubeColouredSphere(int height)
+{
+    return picture(2 * height, height, [height](int x, int y) {
+        const double pan = (x + 0.5) / (2.0 * height) * 360.0 - 180.0;
+        const double tilt = qDegreesToRadians((y + 0.5) / height * 180.0 - 90.0); // below the horizon
+        const double across = std::cos(tilt); // the horizontal part of the direction
+        const double down = std::sin(tilt);
+        const double panRad = qDegreesToRadians(pan);
+        const double level = across * std::max(std::abs(std::cos(panRad)), std::abs(std::sin(panRad)));
+        const int side = sideFace(pan);
+        if (std::abs(down) > level)
+            return down < 0 ? topColours[side] : bottomColours[side];
+        return sideColours[side];
+    });
+}
+
+// A square face of four triangles, coloured after the edge each meets.
+QImage triangles(int size, QRgb bottomEdge, QRgb rightEdge, QRgb topEdge, QRgb leftEdge)
+{
+    return picture(size, size, [=](int x, int y) {
+        const double u = x + 0.5 - size / 2.0;
+        const double v = y + 0.5 - size / 2.0;
+        if (std::abs(v) >= std::abs(u))
+            return v > 0 ? bottomEdge : topEdge;
+        return u > 0 ? rightEdge : leftEdge;
+    });
+}
+
+// The same cube as a ready strip of six faces: the top face's lower edge
+// meets face 0 and its right edge face 1; the bottom face's upper edge meets
+// face 0 and its right edge face 1.
+QImage cubeStrip(int size)
+{
+    QImage strip(6 * size, size, QImage::Format_RGB32);
+    QPainter painter(&strip);
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(i * size, 0, size, size, QColor(sideColours[i]));
+    painter.drawImage(4 * size, 0, triangles(size, topColours[0], topColours[1], topColours[2], topColours[3]));
+    painter.drawImage(5 * size, 0,
+                      triangles(size, bottomColours[2], bottomColours[1], bottomColours[0], bottomColours[3]));
+    return strip;
+}
+
+// A full turn of cylinder, its centre ahead, each column in the colour of
+// the side face at its pan, half as bright below the horizon row.
+const int cylinderHorizon = 120;
+
+QImage bandedCylinder()
+{
+    return picture(720, 240, [](int x, int y) {
+        const QRgb colour = sideColours[sideFace((x + 0.5) / 2 - 180)];
+        return y < cylinderHorizon ? colour : (colour >> 1) & 0x7f7f7f;
+    });
+}
+
+QJsonArray colourList(const QRgb *colours, int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(int(colours[i] & 0xffffff));
+    return list;
+}
+
+bool writeJson(const QString &path, const QJsonDocument &json, QTextStream &err)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json.toJson()) < 0) {
+        err << path << ": " << file.errorString() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+bool publishDocument(LxDocument &document, const QString &folder, QTextStream &err)
+{
+    Html5Publisher publisher(&document);
+    const QString configPath = folder + QStringLiteral("/Html5/js/config.js");
+    if (!publisher.publish(QDir::toNativeSeparators(configPath), nullptr)) {
+        err << folder << ": " << publisher.errorText() << Qt::endl;
+        return false;
+    }
+    if (!publisher.missingSupportFiles().isEmpty()) {
+        err << "missing player files: " << publisher.missingSupportFiles().join(QLatin1Char(' ')) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// A tour of one panorama of the given type made from image, with pano's
+// views and limits.
+bool publishPanoramaTour(const QString &folder, const QImage &image, const LxPanoInfo &pano, QTextStream &err)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + QStringLiteral("/project/pano"));
+    LxDocument document(folder + QStringLiteral("/project/Tour.lx"));
+    document.publishSettings.ProjectName = QStringLiteral("Tour");
+    document.publishSettings.outputPath = folder;
+    document.stageColor = QColor(40, 80, 120);
+    auto *copy = new LxPanoInfo(pano);
+    copy->path = folder + QStringLiteral("/project/pano/") + pano.name + QStringLiteral(".png");
+    if (!image.save(copy->path)) {
+        delete copy;
+        err << folder << ": cannot write the picture" << Qt::endl;
+        return false;
+    }
+    document.panoModel.appendPano(copy);
+    if (!publishDocument(document, folder, err))
+        return false;
+    QJsonObject colours;
+    colours.insert(QStringLiteral("side"), colourList(sideColours, 4));
+    colours.insert(QStringLiteral("top"), colourList(topColours, 4));
+    colours.insert(QStringLiteral("bottom"), colourList(bottomColours, 4));
+    return writeJson(folder + QStringLiteral("/colours.json"), QJsonDocument(colours), err);
+}
+
+bool publishPanoramaTours(const QString &output, QTextStream &err)
+{
+    LxPanoInfo sphere;
+    sphere.name = QStringLiteral("sphere");
+    sphere.type = 0;
+    sphere.yaw = 90;
+    sphere.fov = 120;
+
+    LxPanoInfo strip;
+    strip.name = QStringLiteral("strip");
+    strip.type = 2;
+    strip.yaw = -90;
+    strip.fov = 90;
+    strip.minYaw = -100;
+    strip.maxYaw = 100;
+    strip.minPitch = -60;
+    strip.maxPitch = 60;
+    strip.minFov = 40;
+    strip.maxFov = 100;
+
+    LxPanoInfo cylinder;
+    cylinder.name = QStringLiteral("cylinder");
+    cylinder.type = 1;
+    cylinder.pitch = -10;
+    cylinder.fov = 80;
+    cylinder.hfov = 360;
+    // The horizon at row 120: radius x tan(aboveFov) above the lower edge.
+    const double radius = 720 / (2 * M_PI);
+    cylinder.aboveFov = float(qRadiansToDegrees(std::atan((240 - cylinderHorizon) / radius)));
+
+    return publishPanoramaTour(output + QStringLiteral("/sphere"), cubeColouredSphere(240), sphere, err)
+        && publishPanoramaTour(output + QStringLiteral("/strip"), cubeStrip(96), strip, err)
+        && publishPanoramaTour(output + QStringLiteral("/cylinder"), bandedCylinder(), cylinder, err);
+}
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)
 {
@@ -47,23 +238,8 @@ bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)
             return false;
         }
     }
-    Html5Publisher publisher(&document);
-    const QString configPath = folder + QStringLiteral("/Html5/js/config.js");
-    if (!publisher.publish(QDir::toNativeSeparators(configPath), nullptr)) {
-        err << folder << ": " << publisher.errorText() << Qt::endl;
-        return false;
-    }
-    if (!publisher.missingSupportFiles().isEmpty()) {
-        err << "missing player files: " << publisher.missingSupportFiles().join(QLatin1Char(' ')) << Qt::endl;
-        return false;
-    }
-    QFile names(folder + QStringLiteral("/names.json"));
-    if (!names.open(QIODevice::WriteOnly)
-        || names.write(QJsonDocument(QJsonArray::fromStringList(trickyNames)).toJson()) < 0) {
-        err << names.fileName() << ": " << names.errorString() << Qt::endl;
-        return false;
-    }
-    return true;
+    return publishDocument(document, folder, err)
+        && writeJson(folder + QStringLiteral("/names.json"), QJsonDocument(QJsonArray::fromStringList(trickyNames)), err);
 }
 
 } // namespace
@@ -80,6 +256,7 @@ int main(int argc, char *argv[])
     UserPreferences::instance()->Resources = arguments.at(2);
     const QString output = arguments.at(1);
     const bool published = publishTour(output + QStringLiteral("/fixed"), false, err)
-        && publishTour(output + QStringLiteral("/window"), true, err);
+        && publishTour(output + QStringLiteral("/window"), true, err)
+        && publishPanoramaTours(output, err);
     return published ? 0 : 1;
 }

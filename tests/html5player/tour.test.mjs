@@ -9,6 +9,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import vm from 'node:vm';
 import puppeteer from 'puppeteer-core';
+import { colourAt, hex, near } from './pictures.mjs';
 
 const tours = process.env.SKYLOOM_TOURS;
 const player = process.env.SKYLOOM_PLAYER;
@@ -35,9 +36,17 @@ after(async () => {
 
 // Opens the page and waits for the player to start or give up; everything
 // that went wrong on the way is collected.
+// A viewport with screen set has a screen of that size too.
 async function openTour(pagePath, viewport = { width: 1024, height: 768 }) {
     const page = await browser.newPage();
     await page.setViewport(viewport);
+    if (viewport.screen) {
+        const session = await page.createCDPSession();
+        await session.send('Emulation.setDeviceMetricsOverride', {
+            width: viewport.width, height: viewport.height, deviceScaleFactor: 1, mobile: false,
+            screenWidth: viewport.screen.width, screenHeight: viewport.screen.height,
+        });
+    }
     const problems = { console: [], page: [], requests: [], dialogs: [] };
     page.on('console', (message) => {
         if (message.type() === 'error')
@@ -147,6 +156,169 @@ describe('the published tour', () => {
         assertClean(problems);
         await page.close();
         fs.rmSync(folder, { recursive: true });
+    });
+});
+
+// The one-panorama tours: the centre of the tour area shows the colour of
+// what the view looks at (colours.json beside each tour).
+describe('the panorama of a published tour', () => {
+    const colours = (name) => JSON.parse(fs.readFileSync(path.join(tours, name, 'colours.json'), 'utf8'));
+
+    async function openPanorama(name, viewport) {
+        const opened = await openTour(path.join(tours, name, 'Html5', 'Tour.html'), viewport);
+        await opened.page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+        const rect = await opened.page.$eval('#LxTour', (area) => {
+            const r = area.getBoundingClientRect();
+            return { x: r.left, y: r.top, width: r.width, height: r.height };
+        });
+        opened.centre = { x: Math.round(rect.x + rect.width / 2), y: Math.round(rect.y + rect.height / 2) };
+        return opened;
+    }
+
+    const viewOf = (page) => page.evaluate(() => window.LxPlayer.frame.view.getView());
+
+    async function assertCentre(opened, want, what) {
+        const got = await colourAt(opened.page, opened.centre.x, opened.centre.y);
+        assert.ok(near(got, want), `${what}: ${hex(got)}, not ${hex(want)}`);
+    }
+
+    async function press(page, key, times) {
+        for (let i = 0; i < times; ++i)
+            await page.keyboard.press(key);
+    }
+
+    // Drags by dx, dy screen pixels across the centre.
+    async function drag(opened, dx, dy) {
+        const { page, centre } = opened;
+        await page.mouse.move(centre.x - dx / 2, centre.y - dy / 2);
+        await page.mouse.down();
+        await page.mouse.move(centre.x, centre.y, { steps: 4 });
+        await page.mouse.move(centre.x + dx / 2, centre.y + dy / 2, { steps: 4 });
+        await page.mouse.up();
+    }
+
+    // A sphere converted into faces and a ready strip of faces show the same
+    // cube: every face, each triangle of the top and bottom faces.
+    for (const name of ['sphere', 'strip']) {
+        test(`${name}: each face where the stage viewer shows it`, async () => {
+            const { side, top, bottom } = colours(name);
+            const opened = await openPanorama(name);
+            const views = [
+                [0, 0, side[2], 'ahead'], [90, 0, side[3], 'right'], [-90, 0, side[1], 'left'],
+                [0, -55, top[2], 'up, facing ahead'], [90, -55, top[3], 'up, facing right'],
+                [-90, -55, top[1], 'up, facing left'], [0, 55, bottom[2], 'down, facing ahead'],
+                [90, 55, bottom[3], 'down, facing right'], [-90, 55, bottom[1], 'down, facing left'],
+            ];
+            // The strip's limits keep its view from looking behind.
+            if (name === 'sphere')
+                views.push([180, 0, side[0], 'behind'], [180, -55, top[0], 'up, facing behind'],
+                           [180, 55, bottom[0], 'down, facing behind']);
+            for (const [pan, tilt, want, what] of views) {
+                await opened.page.evaluate((p, t) => window.LxPlayer.frame.view.setView(p, t, 60), pan, tilt);
+                await assertCentre(opened, want, what);
+            }
+            assertClean(opened.problems);
+            await opened.page.close();
+        });
+    }
+
+    test('sphere: the initial view, a drag and the arrow keys', async () => {
+        const { side, top, bottom } = colours('sphere');
+        const opened = await openPanorama('sphere');
+        const { page } = opened;
+        assert.deepEqual(await viewOf(page), { pan: 90, tilt: 0, fov: 120 });
+        assert.equal(await page.$eval('#LxLoading', (loading) => loading.style.display), 'none');
+        await assertCentre(opened, side[3], 'the initial view');
+
+        // 600 of 800 pixels at a field of 120 degrees: 90 degrees on, behind.
+        await drag(opened, -600, 0);
+        assert.deepEqual(await viewOf(page), { pan: 180, tilt: 0, fov: 120 });
+        await assertCentre(opened, side[0], 'after the drag');
+
+        await press(page, 'ArrowLeft', 18);
+        assert.deepEqual(await viewOf(page), { pan: 90, tilt: 0, fov: 120 });
+        await assertCentre(opened, side[3], 'after 18 presses of the left arrow');
+        await press(page, 'ArrowDown', 12);
+        assert.equal((await viewOf(page)).tilt, 60);
+        await assertCentre(opened, bottom[3], 'after 12 presses of the down arrow');
+        await press(page, 'ArrowUp', 24);
+        assert.equal((await viewOf(page)).tilt, -60);
+        await assertCentre(opened, top[3], 'after 24 presses of the up arrow');
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('strip: the view keeps inside the published limits', async () => {
+        const { side } = colours('strip');
+        const opened = await openPanorama('strip');
+        const { page } = opened;
+        assert.deepEqual(await viewOf(page), { pan: -90, tilt: 0, fov: 90 });
+        await assertCentre(opened, side[1], 'the initial view');
+
+        // Dragging to the right turns the view left, past the limit at -100.
+        await drag(opened, 350, 0);
+        assert.equal((await viewOf(page)).pan, -100);
+        await press(page, 'ArrowRight', 50);
+        assert.equal((await viewOf(page)).pan, 100);
+        await assertCentre(opened, side[3], 'at the right-hand limit');
+        await press(page, 'ArrowUp', 20);
+        assert.equal((await viewOf(page)).tilt, -60);
+        await press(page, 'ArrowDown', 40);
+        assert.equal((await viewOf(page)).tilt, 60);
+        await page.mouse.move(opened.centre.x, opened.centre.y);
+        for (let i = 0; i < 10; ++i)
+            await page.mouse.wheel({ deltaY: 100 });
+        await page.waitForFunction(() => window.LxPlayer.frame.view.getView().fov === 100);
+        for (let i = 0; i < 20; ++i)
+            await page.mouse.wheel({ deltaY: -100 });
+        await page.waitForFunction(() => window.LxPlayer.frame.view.getView().fov === 40);
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('cylinder: the initial view, a drag and the arrow keys; no view past its edges', async () => {
+        const { side } = colours('cylinder');
+        const dim = (c) => (c >> 1) & 0x7f7f7f;
+        const opened = await openPanorama('cylinder');
+        const { page } = opened;
+        assert.deepEqual(await viewOf(page), { pan: 0, tilt: -10, fov: 80 });
+        await assertCentre(opened, side[2], 'the initial view, above the horizon');
+
+        // 600 of 800 pixels at a field of 80 degrees: 60 degrees on.
+        await drag(opened, -600, 0);
+        const dragged = await viewOf(page);
+        assert.ok(Math.abs(dragged.pan - 60) < 1e-9 && dragged.tilt === -10, JSON.stringify(dragged));
+        await assertCentre(opened, side[3], 'after the drag');
+
+        await press(page, 'ArrowDown', 4);
+        assert.equal((await viewOf(page)).tilt, 10);
+        await assertCentre(opened, dim(side[3]), 'below the horizon');
+        await press(page, 'ArrowRight', 36);
+        await assertCentre(opened, dim(side[1]), 'after 36 presses of the right arrow, round to the left');
+
+        // The picture ends some 46 degrees above and below the horizon: the
+        // view stops before the edge shows.
+        await press(page, 'ArrowDown', 20);
+        const lowest = (await viewOf(page)).tilt;
+        assert.ok(lowest > 10 && lowest < 20, String(lowest));
+        await press(page, 'ArrowUp', 40);
+        const highest = (await viewOf(page)).tilt;
+        assert.ok(Math.abs(highest + lowest) < 0.01, `${highest} against ${lowest}`);
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('a small screen gets the small pictures', async () => {
+        const { side } = colours('sphere');
+        const opened = await openPanorama('sphere', { width: 480, height: 640, screen: { width: 480, height: 800 } });
+        const { page } = opened;
+        const sources = await page.$$eval('#LxTour .LxFace img', (images) => images.map((image) => image.src));
+        assert.ok(sources.length > 0 && sources.every((src) => /\/Lxscene\/sphere\/Iphone\/sphere_[0-5]\.jpg$/.test(src)),
+            JSON.stringify(sources));
+        assert.ok(await page.$('link[href="css/iphone.css"]'));
+        await assertCentre(opened, side[3], 'the initial view');
+        assertClean(opened.problems);
+        await page.close();
     });
 });
 

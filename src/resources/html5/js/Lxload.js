@@ -5,15 +5,22 @@
  * scripts and starts the views they add. A configuration that is missing or
  * damaged shows a short message instead.
  *
+ * The tour's first panorama shows in the panorama view (js/panoview.js),
+ * in the large or the small pictures by the screen's size; the loading
+ * picture goes once the panorama's preview or pictures show.
+ * LxPlayer.showPanorama(index, view) shows another panorama of the tour.
+ *
  * A further script adds its view with LxPlayer.addView(function (frame) {
- * ... }); frame gives the tour (frame.tour), the tour area (frame.area) and
- * frame.hideLoading().
+ * ... }); frame gives the tour (frame.tour), the tour area (frame.area),
+ * frame.hideLoading() and the panorama shown (frame.panorama, its index
+ * frame.panoramaIndex, its view frame.view); the views start after the
+ * first panorama.
  */
 var LxPlayer = (function () {
     'use strict';
 
     // The player's further scripts, in the order they load, from js/.
-    var scripts = [];
+    var scripts = ['panoview.js'];
 
     var views = [];
     var player = {
@@ -22,6 +29,7 @@ var LxPlayer = (function () {
         problem: '',
         frame: null,
         scripts: scripts,
+        small: false,
         addView: function (start) {
             if (typeof start === 'function')
                 views.push(start);
@@ -82,13 +90,51 @@ var LxPlayer = (function () {
         return {
             tour: tour,
             area: area,
+            panorama: null,
+            panoramaIndex: -1,
+            view: null,
             hideLoading: function () {
                 loading.style.display = 'none';
             }
         };
     }
 
+    // Shows panorama index of the tour in place of the one shown; view
+    // ({pan, tilt, fov}, each optional) replaces its initial view. False for
+    // an index the tour does not have.
+    function showPanorama(index, view) {
+        var frame = player.frame;
+        if (!frame || typeof LxPanoView === 'undefined' || typeof index !== 'number'
+            || index < 0 || index >= frame.tour.panoramas.length || Math.floor(index) !== index)
+            return false;
+        if (frame.view)
+            frame.view.destroy();
+        var panorama = frame.tour.panoramas[index];
+        frame.panorama = panorama;
+        frame.panoramaIndex = index;
+        frame.view = LxPanoView.create(frame.area, panorama.entry, {
+            size: player.small ? 'mobile' : 'pc',
+            onShown: frame.hideLoading
+        });
+        if (view && typeof view === 'object') {
+            var now = frame.view.getView();
+            var number = function (value, fallback) {
+                return typeof value === 'number' && isFinite(value) ? value : fallback;
+            };
+            frame.view.setView(number(view.pan, now.pan), number(view.tilt, now.tilt),
+                               number(view.fov, now.fov));
+        }
+        return true;
+    }
+    player.showPanorama = showPanorama;
+
     function startViews(frame) {
+        try {
+            showPanorama(0);
+        } catch (error) {
+            if (window.console)
+                window.console.warn('The panorama did not show: ' + error);
+        }
         for (var i = 0; i < views.length; ++i) {
             try {
                 views[i](frame);
@@ -117,6 +163,7 @@ var LxPlayer = (function () {
 
     player.start = function () {
         var small = Math.min(window.screen.width, window.screen.height) < 600;
+        player.small = small;
         styleSheet(small ? 'iphone.css' : 'ipad.css');
         var config = typeof Lxconfig === 'undefined' ? undefined : Lxconfig;
         if (config === undefined) {

@@ -20,7 +20,8 @@
  *   view.destroy()
  *
  * options: size "pc" or "mobile" (default: by screen size), keyboard (false
- * to leave the arrow keys alone), onChange(view) after every move.
+ * to leave the arrow keys alone), onChange(view) after every move,
+ * onShown() once, when the preview or the pictures first show.
  */
 var LxPanoView = (function () {
     "use strict";
@@ -188,6 +189,7 @@ var LxPanoView = (function () {
         this.container = container;
         this.pano = readPanorama(entry, this.options.size || defaultSize());
         this.listeners = [];
+        this.shown = false;
         this.pan = 0;
         this.tilt = 0;
         this.fov = 90;
@@ -217,6 +219,15 @@ var LxPanoView = (function () {
 
     PanoView.prototype.height = function () {
         return this.root.clientHeight || 1;
+    };
+
+    // The first picture of the panorama is on screen.
+    PanoView.prototype.showing = function () {
+        if (this.shown)
+            return;
+        this.shown = true;
+        if (typeof this.options.onShown === "function")
+            this.options.onShown();
     };
 
     PanoView.prototype.listen = function (target, type, handler, options) {
@@ -277,10 +288,15 @@ var LxPanoView = (function () {
             });
             holder.className = "LxFace";
             if (previewShown) {
-                holder.appendChild(makeImage(this.pano.preview, {
+                var preview = makeImage(null, {
                     position: "absolute", left: (-face * edge) + "px", top: "0",
                     width: (6 * edge) + "px", height: edge + "px"
-                }));
+                });
+                this.listen(preview, "load", function () {
+                    view.showing();
+                });
+                preview.src = this.pano.preview;
+                holder.appendChild(preview);
             }
             var picture = makeImage(null, {
                 position: "absolute", left: "0", top: "0", width: edge + "px", height: edge + "px",
@@ -308,6 +324,7 @@ var LxPanoView = (function () {
                 holder.removeChild(holder.firstChild);
         }
         this.root.setAttribute("data-loaded", "true");
+        this.showing();
     };
 
     PanoView.prototype.buildCylinder = function () {
@@ -362,6 +379,7 @@ var LxPanoView = (function () {
         }
         this.root.setAttribute("data-loaded", "true");
         this.setView(this.pan, this.tilt, this.fov);
+        this.showing();
     };
 
     PanoView.prototype.buildFlat = function () {
@@ -377,6 +395,7 @@ var LxPanoView = (function () {
             view.setView(isFinite(init.pan) ? init.pan : view.flatSize.width / 2,
                          isFinite(init.tilt) ? init.tilt : view.flatSize.height / 2,
                          isFinite(init.fov) ? init.fov : view.flatSize.width);
+            view.showing();
         });
         this.root.appendChild(this.flatImage);
         if (this.pano.faces[0] !== null)
