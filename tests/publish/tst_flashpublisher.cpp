@@ -199,7 +199,7 @@ void TestFlashPublisher::emptyProjectGivesTheWholeFrame()
 
     QCOMPARE(entriesBelow(run.output()),
              (QStringList{"Flash", "Flash/Demo.html", "Flash/LxViewer.swf", "Flash/map", "Flash/resources",
-                          "Flash/resources/bindata.lx", "Flash/resources/swfobject.js"}));
+                          "Flash/resources/bindata.lx", "Flash/resources/swfobject.js", "Flash/scene"}));
     QCOMPARE(readAll(run.flash(QStringLiteral("LxViewer.swf"))), QByteArray("movie"));
 
     const QByteArray text = readAll(run.descriptionPath());
@@ -374,6 +374,9 @@ void TestFlashPublisher::cancelLeavesNoDescription()
                          "Flash/resources/swfobject.js"};
     if (pageWritten)
         expected.insert(1, QStringLiteral("Flash/Demo.html"));
+    // The scene folder is made as the scene set is written.
+    if (cancelAt >= 40)
+        expected << QStringLiteral("Flash/scene");
     QCOMPARE(entriesBelow(run.output()), expected);
 }
 
