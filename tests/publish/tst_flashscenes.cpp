@@ -5,10 +5,10 @@
 #include "publish/flashpublisher.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
+#include "watchedprogress.h"
 
 #include <QDirIterator>
 #include <QPainter>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -91,32 +91,6 @@ public:
     QStringList missingFiles;
 };
 
-// Every file and folder below the folder, relative to it.
-QStringList entriesBelow(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
-// The files of the folder with their pixel sizes, "1/lobby_0.jpg 600x300".
-QStringList imagesBelow(const QString &folder)
-{
-    QStringList images;
-    for (const QString &entry : entriesBelow(folder)) {
-        const QString path = folder + '/' + entry;
-        if (QFileInfo(path).isFile()) {
-            const QSize size = QImageReader(path).size();
-            images << QStringLiteral("%1 %2x%3").arg(entry).arg(size.width()).arg(size.height());
-        }
-    }
-    return images;
-}
-
 QStringList detailStrings(const FlashNode &scene)
 {
     QStringList details;
@@ -126,27 +100,6 @@ QStringList detailStrings(const FlashNode &scene)
     }
     return details;
 }
-
-// Records every value the run gives the dialog's bar; the author cancels
-// once it reaches cancelAt.
-class WatchedProgress
-{
-public:
-    explicit WatchedProgress(int cancelAt = -1)
-    {
-        dialog.setRange(0, 100);
-        auto *bar = new QProgressBar;
-        dialog.setBar(bar);
-        QObject::connect(bar, &QProgressBar::valueChanged, [this, cancelAt](int value) {
-            values << value;
-            if (value == cancelAt)
-                dialog.cancel();
-        });
-    }
-
-    QProgressDialog dialog;
-    QList<int> values;
-};
 
 } // namespace
 
@@ -246,7 +199,7 @@ void TestFlashScenes::sceneNodeReadsThePanorama()
              QVector<QString>());
     QVERIFY(run.publisher->archives.contains(sceneFolder + sep + "Hall.zip"));
     // Only ".jpg" leaves the cut name.
-    QCOMPARE(imagesBelow(sceneFolder), (QStringList{"1/hall.png_0.jpg 300x100", "1/lobby_0.jpg 1000x600",
+    QCOMPARE(TestSupport::filesWithSizes(sceneFolder), (QStringList{"1/hall.png_0.jpg 300x100", "1/lobby_0.jpg 1000x600",
                                               "1/lobby_1.jpg 200x600", "pre_hall.png.jpg 150x50",
                                               "pre_lobby.jpg 600x300"}));
 }
@@ -299,7 +252,7 @@ void TestFlashScenes::settingsChooseTheCut()
     QCOMPARE(scenes.size(), 1);
     QCOMPARE(detailStrings(scenes.at(0)), details);
     QCOMPARE(scenes.at(0).value("path"), QStringLiteral("scene/lobby.jpg"));
-    QCOMPARE(imagesBelow(run.flash(QStringLiteral("scene"))), images);
+    QCOMPARE(TestSupport::filesWithSizes(run.flash(QStringLiteral("scene"))), images);
 
     if (preview.isEmpty()) {
         QFile original(run.project(QStringLiteral("pano/lobby.jpg")));
@@ -359,7 +312,7 @@ void TestFlashScenes::projectionForcesTheShape()
     const QList<FlashNode> scenes = run.scenes();
     QCOMPARE(scenes.size(), 1);
     QCOMPARE(scenes.at(0).value("SceneKind"), kind);
-    QCOMPARE(imagesBelow(run.flash(QStringLiteral("scene"))), images);
+    QCOMPARE(TestSupport::filesWithSizes(run.flash(QStringLiteral("scene"))), images);
 }
 
 void TestFlashScenes::progressStepsAndCancel_data()
@@ -397,7 +350,7 @@ void TestFlashScenes::progressStepsAndCancel()
     QVERIFY(!QFileInfo::exists(run.description()));
     // The scenes cut before the cancel stay; the third is not cut, and no
     // package is made.
-    const QStringList entries = entriesBelow(run.flash());
+    const QStringList entries = TestSupport::entriesBelow(run.flash());
     QVERIFY(entries.contains(QStringLiteral("scene/pre_p1.jpg")));
     QVERIFY(!entries.contains(QStringLiteral("scene/pre_p2.jpg")));
     QCOMPARE(entries.filter(QStringLiteral(".zip")), QStringList());
@@ -472,7 +425,7 @@ void TestFlashScenes::missingAndUnreadableImages()
     const QList<FlashNode> scenes = run.scenes();
     QCOMPARE(scenes.size(), 2);
     QCOMPARE(detailStrings(scenes.at(0)) + detailStrings(scenes.at(1)), details);
-    QCOMPARE(entriesBelow(run.flash(QStringLiteral("scene"))), entries);
+    QCOMPARE(TestSupport::entriesBelow(run.flash(QStringLiteral("scene"))), entries);
     QCOMPARE(run.publisher->missingSources(),
              QStringList{QDir::toNativeSeparators(run.project(QStringLiteral("pano/gone.jpg")))});
     QCOMPARE(run.publisher->notices().size(), 1);
@@ -496,7 +449,7 @@ void TestFlashScenes::hostileNamesStayInsideTheSceneFolder()
     QVERIFY2(run.publish(), qPrintable(run.publisher->errorString()));
 
     const QStringList outside =
-        entriesBelow(run.root.path()).filter(QRegularExpression("^(?!out/Flash/|project|viewer)"));
+        TestSupport::entriesBelow(run.root.path()).filter(QRegularExpression("^(?!out/Flash/|project|viewer)"));
     QCOMPARE(outside, (QStringList{"out", "out/Flash"}));
 
     const QList<FlashNode> scenes = run.scenes();
