@@ -3,7 +3,6 @@
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
 #include "publish/flashpublisher.h"
-#include "publish/scrambler.h"
 #include "testsupport.h"
 #include "watchedprogress.h"
 
@@ -76,7 +75,7 @@ public:
     QList<FlashNode> scenes()
     {
         FlashTourReader reader;
-        if (!reader.read(flash(), [](const QByteArray &bytes) { return Scrambler().unscrambled(bytes); })) {
+        if (!reader.read(flash(), FlashTourReader::descrambler())) {
             qWarning() << reader.error;
             return {};
         }
