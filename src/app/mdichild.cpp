@@ -312,12 +312,16 @@ void MdiChild::publish()
     }
 
     progress.setValue(100);
-    if (!missing.isEmpty()) {
+    const QStringList notices = settings.flashFormat ? flashPublisher.notices() : QStringList();
+    if (!missing.isEmpty() || !notices.isEmpty()) {
+        QStringList paragraphs = notices;
+        if (!missing.isEmpty())
+            paragraphs << tr("The tour was published, but these files were not found and are missing from it:\n%1")
+                              .arg(missing.join(QLatin1Char('\n')));
         UiServices::Message message;
         message.icon = QMessageBox::Warning;
         message.title = tr("Warning");
-        message.text = tr("The tour was published, but these files were not found and are missing from it:\n%1")
-                           .arg(missing.join(QLatin1Char('\n')));
+        message.text = paragraphs.join(QStringLiteral("\n\n"));
         message.styleSheet = UiServices::darkStyleSheet;
         UiServices::instance().showMessage(nullptr, message);
     }

@@ -49,6 +49,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_cancelled = false;
     m_errorString.clear();
     m_missingSources.clear();
+    m_notices.clear();
 
     // A malformed scrambling table or key stops the run before anything is
     // written.
@@ -147,13 +148,18 @@ void FlashPublisher::copySource(const QString &source, const QString &folder, co
     if (source.isEmpty() || fileName.isEmpty())
         return;
     if (!QFileInfo(source).isFile()) {
-        const QString missing = QDir::toNativeSeparators(source);
-        if (!m_missingSources.contains(missing))
-            m_missingSources << missing;
+        noteMissingSource(source);
         return;
     }
     // An existing copy is kept: two sources of one name share it.
     QFile::copy(source, folder + flashSeparator() + fileName);
+}
+
+void FlashPublisher::noteMissingSource(const QString &source)
+{
+    const QString missing = QDir::toNativeSeparators(source);
+    if (!m_missingSources.contains(missing))
+        m_missingSources << missing;
 }
 
 bool FlashPublisher::writePage()
@@ -201,6 +207,7 @@ bool FlashPublisher::writeDescription(const QString &xmlPath, QProgressDialog *p
     QString error;
     if (writeFileAtomically(xmlPath, writeRoot, &error))
         return true;
+    // A writer that failed named its own file.
     if (!m_cancelled && m_errorString.isEmpty())
         fail(xmlPath, error);
     return false;
@@ -245,14 +252,4 @@ void FlashPublisher::writeSystem(QXmlStreamWriter *writer)
                                                               ? QStringLiteral("1")
                                                               : QStringLiteral("0"));
     writer->writeEndElement();
-}
-
-// The scene set is written in full by its own writer once the scenes are
-// published; until then it is its element alone.
-
-bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *progress)
-{
-    Q_UNUSED(progress)
-    writer->writeEmptyElement(QStringLiteral("SceneSet"));
-    return true;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class LxDocument;
+class LxPanoInfo;
 class QProgressDialog;
 class QXmlStreamWriter;
 class WidgetItem;
@@ -37,6 +38,9 @@ public:
     // Files the tour names that could not be copied because their source is
     // missing, in the order they were met.
     QStringList missingSources() const { return m_missingSources; }
+    // What the run did otherwise than asked, for the author to read at the
+    // end (an image that could not be read, a setting replaced).
+    QStringList notices() const { return m_notices; }
 
     // Scrambles the description at path in place with the table and key that
     // publish() took from the settings store. False, with errorString(), when
@@ -96,6 +100,12 @@ private:
     // under the file name given; a missing source is remembered, an existing
     // copy is kept.
     void copySource(const QString &source, const QString &folder, const QString &fileName);
+    void noteMissingSource(const QString &source);
+    // Cuts or copies the panorama's image into the scene folder and gives the
+    // detail strings of what was written; false when a file could not be
+    // written.
+    bool writeSceneImages(const LxPanoInfo &pano, const QString &imageName, const QString &sceneFolder,
+                          int ratio, QStringList *detailInfo);
     bool writePage();
     bool writeDescription(const QString &xmlPath, QProgressDialog *progress);
 
@@ -103,4 +113,5 @@ private:
     bool m_cancelled = false;
     QString m_errorString;
     QStringList m_missingSources;
+    QStringList m_notices;
 };

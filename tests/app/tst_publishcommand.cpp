@@ -181,7 +181,8 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
     MdiChild *window = m_app->window->currentMdiChild();
     window->document()->publishSettings.outputPath = output();
     // The fixture's images are made here, in the shapes their projections
-    // need, so the runs find every picture the project names.
+    // need, and the scenes' sounds, so the runs find every file the project
+    // names.
     LxDocument &document = *window->document();
     const QDir projectFolder = QFileInfo(document.filePath).absoluteDir();
     const auto writePicture = [&](const LxPanoInfo &record, const QSize &size) {
@@ -191,6 +192,9 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
     for (int row = 0; LxPanoInfo *pano = document.panoModel.panoAt(row); ++row) {
         const QSize size = pano->type == 2 ? QSize(192, 32) : pano->type == 1 ? QSize(96, 32) : QSize(64, 32);
         if (!writePicture(*pano, size))
+            return nullptr;
+        if (!pano->soundPath.isEmpty()
+            && !TestSupport::writeFile(projectFolder.absoluteFilePath(pano->soundPath), "sound"))
             return nullptr;
     }
     for (int row = 0; LxPanoInfo *map = document.mapModel.mapAt(row); ++row) {
@@ -415,12 +419,17 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
     project->document()->publishSettings.bgSound = QStringLiteral("resource/audio/gone.mp3");
+    // A preview size no dialog offers, from a hand-edited settings file: said
+    // in the same warning.
+    project->document()->publishSettings.isSliceDisplay = true;
+    project->document()->publishSettings.PrePanoSizeRatio = 0;
 
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("published with 50%")), qPrintable(messages.first().text));
     QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
     QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
     QVERIFY(QFileInfo(description()).isFile());

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,6 +33,13 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 
 // Writes the bytes to a new file at path, making its folder; false on failure.
 bool writeFile(const QString &path, const QByteArray &content);
+
+// Every file and folder below the folder (hidden ones too), relative to it,
+// sorted.
+QStringList entriesBelow(const QString &folder);
+// Every file below the folder as "relative/path WxH", its size as a
+// picture, sorted.
+QStringList filesWithSizes(const QString &folder);
 
 // The item's content as the stage paints it (paintContent, origin at the
 // content's corner), on a transparent ground of the rect's size.

@@ -1,4 +1,5 @@
 #include "publish/blockimage.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -21,20 +22,6 @@ QImage detailedImage(const QSize &size)
             line[x] = qRgb((x * 7 + y) % 256, (x * y / 3) % 256, (y * 5 + x / 2) % 256);
     }
     return image;
-}
-
-// Every file below folder as "relative/path WxH", sorted.
-QStringList filesWithSizes(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QSize size = QImageReader(path).size();
-        files << QStringLiteral("%1 %2x%3").arg(QDir(folder).relativeFilePath(path)).arg(size.width()).arg(size.height());
-    }
-    files.sort();
-    return files;
 }
 
 QString sized(const QString &path, const QSize &size)
@@ -241,7 +228,7 @@ void TestBlockImage::cut()
     tiler.setEffect(BlockImage::Blur);
 
     QVERIFY2(tiler.process(), qPrintable(tiler.errorString()));
-    QCOMPARE(filesWithSizes(folder), sortedList(files));
+    QCOMPARE(TestSupport::filesWithSizes(folder), sortedList(files));
     QCOMPARE(tiler.detailInfo, detail);
 }
 
@@ -381,7 +368,7 @@ void TestBlockImage::unreadableImageGivesZeros()
 
     QVERIFY(tiler.process());
     QCOMPARE(tiler.detailInfo, QStringList({"0,0,1000", "0,0,1000"}));
-    QCOMPARE(filesWithSizes(dir.filePath(QStringLiteral("scene"))), QStringList());
+    QCOMPARE(TestSupport::filesWithSizes(dir.filePath(QStringLiteral("scene"))), QStringList());
 }
 
 void TestBlockImage::failedWriteFailsTheCut_data()
@@ -477,9 +464,9 @@ void TestBlockImage::severalThreadsWriteTheSameFiles()
         folders << folder;
     }
 
-    const QStringList files = filesWithSizes(folders.at(0));
+    const QStringList files = TestSupport::filesWithSizes(folders.at(0));
     QVERIFY(files.size() > 20);
-    QCOMPARE(filesWithSizes(folders.at(1)), files);
+    QCOMPARE(TestSupport::filesWithSizes(folders.at(1)), files);
     for (const QString &entry : files) {
         const QString file = entry.section(QLatin1Char(' '), 0, 0);
         QVERIFY2(readAll(folders.at(0) + QLatin1Char('/') + file) == readAll(folders.at(1) + QLatin1Char('/') + file),

@@ -395,6 +395,8 @@ void TestFlashDescription::completeProjectPublished()
     TestSupport::writePicture(project.path(QStringLiteral("map/ground.png")), QSize(8, 8), Qt::red);
     TestSupport::writePicture(project.root.filePath(QStringLiteral("other project/map/upper.png")), QSize(8, 8),
                               Qt::blue);
+    // The hall's background sound, which its scene names.
+    QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/audio/hall.mp3")), "sound"));
     const QStringList outsideBefore = filesBelow(project.root.filePath(QStringLiteral("other project")));
 
     FlashPublisher publisher(project.document.get());

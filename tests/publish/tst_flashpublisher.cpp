@@ -7,11 +7,11 @@
 #include "publish/flashpublisher.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
+#include "watchedprogress.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSettings>
@@ -73,18 +73,6 @@ QString systemValue(const Description &description, const QString &name)
     return QStringLiteral("<missing>");
 }
 
-// Every file and folder below the folder, relative to it.
-QStringList entriesBelow(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
 // The value of one addVariable line of the page's script, read as the
 // script's string literal.
 QString pageVariable(const QString &page, const QString &name)
@@ -137,29 +125,6 @@ public:
     bool opened = false;
 };
 
-// A progress dialog whose bar tells every value the run reports, and that
-// the author cancels once the bar reaches cancelAt.
-class WatchedProgress
-{
-public:
-    explicit WatchedProgress(int cancelAt = -1)
-    {
-        dialog.setRange(0, 100);
-        auto *bar = new QProgressBar;
-        dialog.setBar(bar);
-        QObject::connect(bar, &QProgressBar::valueChanged, [this, cancelAt](int value) {
-            if (value < 0)
-                return;
-            values << value;
-            if (value == cancelAt)
-                dialog.cancel();
-        });
-    }
-
-    QProgressDialog dialog;
-    QList<int> values;
-};
-
 } // namespace
 
 class TestFlashPublisher : public QObject
@@ -197,9 +162,9 @@ void TestFlashPublisher::emptyProjectGivesTheWholeFrame()
     QCOMPARE(progress.values, (QList<int>{10, 20, 40, 50}));
     QVERIFY(publisher.missingSources().isEmpty());
 
-    QCOMPARE(entriesBelow(run.output()),
+    QCOMPARE(TestSupport::entriesBelow(run.output()),
              (QStringList{"Flash", "Flash/Demo.html", "Flash/LxViewer.swf", "Flash/map", "Flash/resources",
-                          "Flash/resources/bindata.lx", "Flash/resources/swfobject.js"}));
+                          "Flash/resources/bindata.lx", "Flash/resources/swfobject.js", "Flash/scene"}));
     QCOMPARE(readAll(run.flash(QStringLiteral("LxViewer.swf"))), QByteArray("movie"));
 
     const QByteArray text = readAll(run.descriptionPath());
@@ -374,7 +339,10 @@ void TestFlashPublisher::cancelLeavesNoDescription()
                          "Flash/resources/swfobject.js"};
     if (pageWritten)
         expected.insert(1, QStringLiteral("Flash/Demo.html"));
-    QCOMPARE(entriesBelow(run.output()), expected);
+    // The scene folder is made as the scene set is written.
+    if (cancelAt >= 40)
+        expected << QStringLiteral("Flash/scene");
+    QCOMPARE(TestSupport::entriesBelow(run.output()), expected);
 }
 
 void TestFlashPublisher::failuresNameTheFile()
@@ -433,7 +401,7 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     QVERIFY2(publisher.publish(run.descriptionPath(), nullptr), qPrintable(publisher.errorString()));
 
     // Nothing beside the tour's folder, and nothing in the project's.
-    const QStringList outside = entriesBelow(run.root.path()).filter(QRegularExpression("^(?!out/Flash|project|viewer)"));
+    const QStringList outside = TestSupport::entriesBelow(run.root.path()).filter(QRegularExpression("^(?!out/Flash|project|viewer)"));
     QCOMPARE(outside, QStringList{"out"});
 
     const QString name = sanitizedFileName(projectName);
@@ -490,7 +458,7 @@ void TestFlashPublisher::malformedScramblingSettingStopsTheRunFirst()
     QVERIFY(!publisher.cancelled());
     QVERIFY2(publisher.errorString().contains(QLatin1String(Scrambler::keySettingKey)),
              qPrintable(publisher.errorString()));
-    QVERIFY(entriesBelow(run.output()).isEmpty());
+    QVERIFY(TestSupport::entriesBelow(run.output()).isEmpty());
 }
 
 QTEST_MAIN(TestFlashPublisher)
