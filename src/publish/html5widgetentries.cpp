@@ -99,6 +99,8 @@ void Html5Publisher::walkItems(QVector<WidgetItem *> *items, Json::Value &out, b
     Json::Value hotspots;
     if (items) {
         for (WidgetItem *item : *items) {
+            if (!item)
+                continue;
             switch (item->type()) {
             case ButtonItem::Type:
                 buttonEntry(*static_cast<ButtonItem *>(item), inWindow);

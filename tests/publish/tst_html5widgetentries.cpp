@@ -248,8 +248,7 @@ void TestHtml5WidgetEntries::hotspotsOfAListInOrder()
     QCOMPARE(ids, (QStringList{"Door", "Window", "Stairs"}));
 
     const Json::Value &door = hotspots[0];
-    QVERIFY(!door.isMember("actions"));
-    QCOMPARE(door.getMemberNames(), std::vector<std::string>{"attributes"});
+    QCOMPARE(door.getMemberNames(), std::vector<std::string>{"attributes"}); // no actions, no click list
     const Json::Value &attributes = door["attributes"];
     QCOMPARE(fromJson(attributes["common"]), QStringLiteral("images/door.png"));
     QCOMPARE(fromJson(attributes["hover"]), QStringLiteral("images/door.png"));
@@ -702,8 +701,7 @@ void TestHtml5WidgetEntries::namesComeBackIntact()
     names << QStringLiteral("<img src=x onerror=alert(1)>") << QStringLiteral("O'Neil's");
     for (const QString &name : names) {
         LxPanoInfo *pano = addPanorama(name);
-        PopWindow *window = addWindow(name);
-        Q_UNUSED(window);
+        addWindow(name);
         auto *hotspot = new HotspotItem;
         hotspot->name = name;
         // A file name cannot hold a line break or a separator everywhere.
