@@ -6,7 +6,9 @@
 //   reads;
 // - "sphere", "strip" and "cylinder", one panorama each, coloured so that
 //   the colour at the centre of the view tells where the view looks; beside
-//   each, colours.json gives the colours.
+//   each, colours.json gives the colours;
+// - "scenes": two spheres in different colours (the second with an awkward
+//   name) and the cylinder, for the skin's tests.
 //
 //   publishtours <output folder> <resources folder>
 
@@ -62,11 +64,17 @@ QImage picture(int width, int height, const std::function<QRgb(int, int)> &colou
     return image;
 }
 
+// The colours of the second sphere of the scenes tour.
+QRgb otherColour(QRgb colour)
+{
+    return ~colour & 0xffffff;
+}
+
 // A full sphere, 2:1, each direction in the colour of the cube face (and
 // triangle) it falls on.
-QImage cubeColouredSphere(int height)
+QImage cubeColouredSphere(int height, QRgb (*paint)(QRgb) = nullptr)
 {
-    return picture(2 * height, height, [height](int x, int y) {
+    return picture(2 * height, height, [height, paint](int x, int y) {
         const double pan = (x + 0.5) / (2.0 * height) * 360.0 - 180.0;
         const double tilt = qDegreesToRadians((y + 0.5) / height * 180.0 - 90.0); // below the horizon
         const double across = std::cos(tilt); // the horizontal part of the direction
@@ -74,9 +82,9 @@ QImage cubeColouredSphere(int height)
         const double panRad = qDegreesToRadians(pan);
         const double level = across * std::max(std::abs(std::cos(panRad)), std::abs(std::sin(panRad)));
         const int side = sideFace(pan);
-        if (std::abs(down) > level)
-            return down < 0 ? topColours[side] : bottomColours[side];
-        return sideColours[side];
+        const QRgb colour = std::abs(down) > level ? (down < 0 ? topColours[side] : bottomColours[side])
+                                                   : sideColours[side];
+        return paint ? paint(colour) : colour;
     });
 }
 
@@ -152,9 +160,16 @@ bool publishDocument(LxDocument &document, const QString &folder, QTextStream &e
     return true;
 }
 
-// A tour of one panorama of the given type made from image, with pano's
-// views and limits.
-bool publishPanoramaTour(const QString &folder, const QImage &image, const LxPanoInfo &pano, QTextStream &err)
+struct TourPanorama
+{
+    const LxPanoInfo *pano;
+    QImage image;
+    QString fileName;
+};
+
+// A tour of the panoramas, each with its views and limits, its picture
+// saved under its file name.
+bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panoramas, QTextStream &err)
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("/project/pano"));
@@ -162,14 +177,15 @@ bool publishPanoramaTour(const QString &folder, const QImage &image, const LxPan
     document.publishSettings.ProjectName = QStringLiteral("Tour");
     document.publishSettings.outputPath = folder;
     document.stageColor = QColor(40, 80, 120);
-    auto *copy = new LxPanoInfo(pano);
-    copy->path = folder + QStringLiteral("/project/pano/") + pano.name + QStringLiteral(".png");
-    if (!image.save(copy->path)) {
-        delete copy;
-        err << folder << ": cannot write the picture" << Qt::endl;
-        return false;
+    for (const TourPanorama &panorama : panoramas) {
+        auto *copy = new LxPanoInfo(*panorama.pano);
+        copy->path = folder + QStringLiteral("/project/pano/") + panorama.fileName;
+        document.panoModel.appendPano(copy);
+        if (!panorama.image.save(copy->path)) {
+            err << copy->path << ": cannot write the picture" << Qt::endl;
+            return false;
+        }
     }
-    document.panoModel.appendPano(copy);
     if (!publishDocument(document, folder, err))
         return false;
     QJsonObject colours;
@@ -209,9 +225,24 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
     const double radius = 720 / (2 * M_PI);
     cylinder.aboveFov = float(qRadiansToDegrees(std::atan((240 - cylinderHorizon) / radius)));
 
-    return publishPanoramaTour(output + QStringLiteral("/sphere"), cubeColouredSphere(240), sphere, err)
-        && publishPanoramaTour(output + QStringLiteral("/strip"), cubeStrip(96), strip, err)
-        && publishPanoramaTour(output + QStringLiteral("/cylinder"), bandedCylinder(), cylinder, err);
+    LxPanoInfo hall;
+    hall.name = QStringLiteral("Hall");
+    hall.fov = 90;
+    LxPanoInfo garden;
+    garden.name = QString::fromUtf8("Gar\"den' </script> %1 <img src=x onerror=alert(1)> \xe5\xa4\xa7\xe5\x8e\x85");
+    garden.fov = 90;
+    LxPanoInfo street(cylinder);
+    street.name = QStringLiteral("Street");
+
+    const QString png = QStringLiteral(".png");
+    return publishPanoramaTour(output + QStringLiteral("/sphere"), {{&sphere, cubeColouredSphere(240), sphere.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/strip"), {{&strip, cubeStrip(96), strip.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/cylinder"), {{&cylinder, bandedCylinder(), cylinder.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/scenes"),
+                               {{&hall, cubeColouredSphere(240), QStringLiteral("hall.png")},
+                                {&garden, cubeColouredSphere(240, otherColour), QStringLiteral("garden.png")},
+                                {&street, bandedCylinder(), QStringLiteral("street.png")}},
+                               err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)
