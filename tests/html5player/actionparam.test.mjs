@@ -34,6 +34,7 @@ describe('scene switches as the publisher writes them', () => {
         ['Say "hi" \\ \'there\'', 'Say \\"hi\\" \\\\ \\\'there\\\''],
         ['%1 of %2', '%1 of %2'],
         ['x\',\'pan\':\'999', 'x\\\',\\\'pan\\\':\\\'999'],
+        ['x\',\'pan\':\'999', 'x\\u0027,\\u0027pan\\u0027:\\u0027999'],
         ['a}b{c', 'a}b{c'],
         ['</script><img src=x onerror=alert(1)>', '</script><img src=x onerror=alert(1)>'],
         ['Caf\u00e9/Entr\u00e9e', 'Caf\u00e9/Entr\u00e9e'],

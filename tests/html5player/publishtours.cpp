@@ -8,7 +8,10 @@
 //   the colour at the centre of the view tells where the view looks; beside
 //   each, colours.json gives the colours;
 // - "scenes": two spheres in different colours (the second with an awkward
-//   name) and the cylinder, for the skin's tests.
+//   name) and the cylinder, for the skin's tests; beside it, stage.json
+//   gives, for the first sphere and the cylinder at one view, the yaw and
+//   pitch the stage's own renderers store for items centred at a few points
+//   of an 800 x 600 view.
 //
 //   publishtours <output folder> <resources folder>
 
@@ -16,6 +19,8 @@
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
 #include "publish/html5publisher.h"
+#include "viewer/lxcylinderplayer.h"
+#include "viewer/lxsphereplayer.h"
 #include "awkwardnames.h"
 
 #include <QApplication>
@@ -31,6 +36,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -195,6 +201,42 @@ bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panor
     return writeJson(folder + QStringLiteral("/colours.json"), QJsonDocument(colours), err);
 }
 
+// The view and the stage's yaw and pitch under each point, as the stage's
+// renderer of the panorama's kind gives them.
+template <class Player>
+QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image)
+{
+    LxPanoInfo pano(published);
+    pano.image = QSharedPointer<QImage>::create(image);
+    pano.width = image.width();
+    pano.height = image.height();
+    pano.imageLock = 1;
+    const float pan = 20;
+    const float tilt = 5; // below the horizon
+    const float fov = 90;
+    std::vector<uint32_t> frame(800 * 600);
+    Player player;
+    player.setOutputBuffer(frame.data(), 800, 600);
+    player.setPanoInfo(&pano);
+    player.setFov(pano.fovToRadians(fov));
+    player.setPitch(pano.pitchToRadians(tilt));
+    player.setYaw(pano.yawToRadians(pan), false);
+    player.render();
+    QJsonArray points;
+    for (const QPoint point : {QPoint(200, 150), QPoint(600, 420), QPoint(400, 300), QPoint(130, 480)}) {
+        int imageX = 0;
+        int imageY = 0;
+        float yaw = 0;
+        float pitch = 0;
+        player.screenToPano(point.x(), point.y(), &imageX, &imageY, &yaw, &pitch);
+        points.append(QJsonObject{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()},
+                                  {QStringLiteral("yaw"), double(yaw)}, {QStringLiteral("pitch"), double(pitch)}});
+    }
+    const QJsonObject view{{QStringLiteral("pan"), double(pan)}, {QStringLiteral("tilt"), double(tilt)},
+                           {QStringLiteral("fov"), double(fov)}};
+    return QJsonObject{{QStringLiteral("view"), view}, {QStringLiteral("points"), points}};
+}
+
 bool publishPanoramaTours(const QString &output, QTextStream &err)
 {
     LxPanoInfo sphere;
@@ -235,14 +277,19 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
     street.name = QStringLiteral("Street");
 
     const QString png = QStringLiteral(".png");
+    const QImage hallPicture = cubeColouredSphere(240);
+    const QImage streetPicture = bandedCylinder();
+    const QJsonObject stage{{hall.name, stagePoints<LxSpherePlayer>(hall, hallPicture)},
+                            {street.name, stagePoints<LxCylinderPlayer>(street, streetPicture)}};
     return publishPanoramaTour(output + QStringLiteral("/sphere"), {{&sphere, cubeColouredSphere(240), sphere.name + png}}, err)
         && publishPanoramaTour(output + QStringLiteral("/strip"), {{&strip, cubeStrip(96), strip.name + png}}, err)
-        && publishPanoramaTour(output + QStringLiteral("/cylinder"), {{&cylinder, bandedCylinder(), cylinder.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/cylinder"), {{&cylinder, streetPicture, cylinder.name + png}}, err)
         && publishPanoramaTour(output + QStringLiteral("/scenes"),
-                               {{&hall, cubeColouredSphere(240), QStringLiteral("hall.png")},
+                               {{&hall, hallPicture, QStringLiteral("hall.png")},
                                 {&garden, cubeColouredSphere(240, otherColour), QStringLiteral("garden.png")},
-                                {&street, bandedCylinder(), QStringLiteral("street.png")}},
-                               err);
+                                {&street, streetPicture, QStringLiteral("street.png")}},
+                               err)
+        && writeJson(output + QStringLiteral("/scenes/stage.json"), QJsonDocument(stage), err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)

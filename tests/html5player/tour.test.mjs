@@ -375,6 +375,8 @@ describe('the skin of a published tour', () => {
     });
 
     let folder;
+    let stageFolder;
+    let stage;
     let garden;
     before(() => {
         const config = configOf(path.join(tours, 'scenes'));
@@ -420,17 +422,34 @@ describe('the skin of a published tour', () => {
                               url3: 'Thumbnail/right.png', width: '32' },
         }] };
         const square = (c) => png(8, 8, () => c);
-        // ASCII, as the publisher writes it: the page declares no character set.
-        const ascii = JSON.stringify(config).replace(/[\u007f-\uffff]/g,
-            (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0'));
-        folder = tourWithConfig('var Lxconfig=' + ascii + '\n', {
+        const pictures = {
             'images/hot.png': square(0xff00ff), 'images/button.png': square(0x00ffff), 'images/pic.png': square(0xffff00),
             'images/lo"go %1 <b>.png': square(0x808000), 'Thumbnail/t0.png': square(0x400000),
             'Thumbnail/t1.png': square(0x004000), 'Thumbnail/t2.png': square(0x000040),
             'Thumbnail/left.png': square(0x101010), 'Thumbnail/right.png': square(0x101010),
-        }, 'scenes');
+        };
+        // ASCII, as the publisher writes it: the page declares no character set.
+        const write = (value) => tourWithConfig('var Lxconfig=' + JSON.stringify(value).replace(/[\u007f-\uffff]/g,
+            (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0')) + '\n', pictures, 'scenes');
+        folder = write(config);
+
+        // Hotspots at the yaw and pitch the stage stores for items at known
+        // points of its view.
+        stage = JSON.parse(fs.readFileSync(path.join(tours, 'scenes', 'stage.json'), 'utf8'));
+        const stageConfig = structuredClone(config);
+        for (const [index, name] of [[0, 'Hall'], [2, 'Street']]) {
+            stageConfig.Lx.PanoramaSet.Panorama[index].hotspots = { hotspot: stage[name].points.map((p, i) => ({
+                attributes: { common: 'images/hot.png', height: '20', hover: 'images/hot.png', id: `point ${i}`,
+                              pan: String(p.yaw), textalign: 'Bottom', tilt: String(p.pitch), type: 'common',
+                              width: '30' },
+            })) };
+        }
+        stageFolder = write(stageConfig);
     });
-    after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    after(() => {
+        fs.rmSync(folder, { recursive: true, force: true });
+        fs.rmSync(stageFolder, { recursive: true, force: true });
+    });
 
     const scene = (page) => page.evaluate(() => window.LxPlayer.frame.panorama.name);
     const box = (page, selector) => page.$eval(selector, (element) => {
@@ -467,6 +486,25 @@ describe('the skin of a published tour', () => {
         assert.ok(Math.abs(spot.x + 20 - 400) < 1 && Math.abs(spot.y + 20 - 300) < 1, JSON.stringify(spot));
         await press(page, 'ArrowRight', 36);
         assert.equal((await box(page, byId('.lx-hotspot', 'To garden'))).shown, false);
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('hotspots stand where the stage draws them, on a sphere and on a cylinder', async () => {
+        const opened = await openPanorama(path.join(stageFolder, 'Tour.html'));
+        const { page } = opened;
+        for (const [index, name] of [[0, 'Hall'], [2, 'Street']]) {
+            const { view, points } = stage[name];
+            await page.evaluate((i, v) => window.LxPlayer.showPanorama(i, v), index, view);
+            await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+            assert.deepEqual(await viewOf(page), view);
+            for (let i = 0; i < points.length; ++i) {
+                const spot = await box(page, byId('.lx-hotspot', `point ${i}`));
+                const centre = [spot.x + spot.width / 2, spot.y + spot.height / 2];
+                assert.ok(spot.shown && Math.hypot(centre[0] - points[i].x, centre[1] - points[i].y) < 3,
+                    `${name}, point ${i}: ${JSON.stringify(centre)}, not (${points[i].x}, ${points[i].y})`);
+            }
+        }
         assertClean(opened.problems);
         await page.close();
     });

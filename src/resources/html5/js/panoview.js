@@ -210,9 +210,11 @@ var LxPanoView = (function () {
         this.bindInput();
 
         var init = this.pano.init;
-        var flat = this.pano.mode === "flat";
-        this.setView(isFinite(init.pan) ? init.pan : 0, isFinite(init.tilt) ? init.tilt : 0,
-                     isFinite(init.fov) ? init.fov : (flat ? Infinity : 90));
+        if (this.pano.mode === "flat")
+            this.setView(init.pan, init.tilt, isFinite(init.fov) ? init.fov : Infinity);
+        else
+            this.setView(isFinite(init.pan) ? init.pan : 0, isFinite(init.tilt) ? init.tilt : 0,
+                         isFinite(init.fov) ? init.fov : 90);
     }
 
     PanoView.prototype.width = function () {
@@ -393,10 +395,11 @@ var LxPanoView = (function () {
             var k = view.pano.pictureScale;
             view.flatSize = {width: view.flatImage.naturalWidth / k, height: view.flatImage.naturalHeight / k};
             view.root.setAttribute("data-loaded", "true");
-            var init = view.pano.init;
-            view.setView(isFinite(init.pan) ? init.pan : view.flatSize.width / 2,
-                         isFinite(init.tilt) ? init.tilt : view.flatSize.height / 2,
-                         isFinite(init.fov) ? init.fov : view.flatSize.width);
+            // The view asked for so far (the initial one, or one set since),
+            // what it leaves open taken from the picture.
+            view.setView(isFinite(view.pan) ? view.pan : view.flatSize.width / 2,
+                         isFinite(view.tilt) ? view.tilt : view.flatSize.height / 2,
+                         isFinite(view.fov) ? view.fov : view.flatSize.width);
             view.showing();
         });
         this.root.appendChild(this.flatImage);
