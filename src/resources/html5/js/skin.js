@@ -45,6 +45,21 @@ var LxSkin = (function () {
         return image;
     }
 
+    // Sets the element's style properties; returns the element.
+    function styled(target, properties) {
+        for (var key in properties)
+            target.style[key] = properties[key];
+        return target;
+    }
+
+    // The look of the window's close button and of the bar's buttons.
+    function controlStyle(control) {
+        return styled(control, {
+            minWidth: '24px', height: '24px', padding: '0 4px', font: '14px/22px sans-serif', color: '#ffffff',
+            background: 'rgba(0, 0, 0, 0.5)', border: '1px solid rgba(255, 255, 255, 0.6)', cursor: 'pointer'
+        });
+    }
+
     function pixels(value) {
         return value + 'px';
     }
@@ -55,11 +70,10 @@ var LxSkin = (function () {
         var anchor = Math.round(number(relative, 1)) - 1;
         if (!(anchor >= 0 && anchor <= 8))
             anchor = 0;
-        box.style.position = 'absolute';
-        box.style.left = (anchor % 3) * 50 + '%';
-        box.style.top = Math.floor(anchor / 3) * 50 + '%';
-        box.style.marginLeft = pixels(left);
-        box.style.marginTop = pixels(top);
+        styled(box, {
+            position: 'absolute', left: (anchor % 3) * 50 + '%', top: Math.floor(anchor / 3) * 50 + '%',
+            marginLeft: pixels(left), marginTop: pixels(top)
+        });
         if (width !== undefined) {
             box.style.width = pixels(Math.max(0, width));
             box.style.height = pixels(Math.max(0, height));
@@ -76,20 +90,10 @@ var LxSkin = (function () {
         this.frame = frame;
         this.layer = element('div', 'lx-skin');
         this.layer.id = 'LxSkin';
-        var style = this.layer.style;
-        style.position = 'absolute';
-        style.left = '0';
-        style.top = '0';
-        style.width = '100%';
-        style.height = '100%';
-        style.zIndex = '10';
-        style.pointerEvents = 'none';
+        styled(this.layer, {position: 'absolute', left: '0', top: '0', width: '100%', height: '100%', zIndex: '10',
+                            pointerEvents: 'none'});
         this.hotspotLayer = element('div', 'lx-hotspots');
-        this.hotspotLayer.style.position = 'absolute';
-        this.hotspotLayer.style.left = '0';
-        this.hotspotLayer.style.top = '0';
-        this.hotspotLayer.style.width = '100%';
-        this.hotspotLayer.style.height = '100%';
+        styled(this.hotspotLayer, {position: 'absolute', left: '0', top: '0', width: '100%', height: '100%'});
         this.layer.appendChild(this.hotspotLayer);
         frame.area.appendChild(this.layer);
 
@@ -149,9 +153,10 @@ var LxSkin = (function () {
             var hover = LxConfig.pictureUrl(text(member(attributes, 'hover')));
             this.hoverPicture(box, hover);
             box.setAttribute('data-id', text(member(attributes, 'id')));
-            box.style.position = 'absolute';
-            box.style.width = pixels(Math.max(0, number(member(attributes, 'width'), 0)));
-            box.style.height = pixels(Math.max(0, number(member(attributes, 'height'), 0)));
+            styled(box, {
+                position: 'absolute', width: pixels(Math.max(0, number(member(attributes, 'width'), 0))),
+                height: pixels(Math.max(0, number(member(attributes, 'height'), 0)))
+            });
             this.clickable(box, clicksOf(entries[i]));
             this.hotspotLayer.appendChild(box);
             // Stored as the stage keeps them: the yaw from the picture's
@@ -188,9 +193,10 @@ var LxSkin = (function () {
                 hotspot.box.style.display = 'none';
                 continue;
             }
-            hotspot.box.style.display = 'block';
-            hotspot.box.style.left = pixels(at.x - hotspot.width / 2);
-            hotspot.box.style.top = pixels(at.y - hotspot.height / 2);
+            styled(hotspot.box, {
+                display: 'block', left: pixels(at.x - hotspot.width / 2),
+                top: pixels(at.y - hotspot.height / 2)
+            });
         }
     };
 
@@ -239,23 +245,17 @@ var LxSkin = (function () {
         var box = element('div', 'lx-strip');
         box.setAttribute('data-id', text(member(attributes, 'id')));
         placed(box, width, height);
-        box.style.zIndex = zIndex(attributes, 0);
-        box.style.overflow = 'hidden';
-        box.style.pointerEvents = 'auto';
+        styled(box, {zIndex: zIndex(attributes, 0), overflow: 'hidden', pointerEvents: 'auto'});
         box.addEventListener('pointerdown', function (event) { event.stopPropagation(); });
 
         var cells = element('div', 'lx-strip-cells');
-        cells.style.position = 'absolute';
-        cells.style.overflow = 'hidden';
-        cells.style.left = pixels(horizontal ? border : 0);
-        cells.style.right = pixels(horizontal ? border : 0);
-        cells.style.top = pixels(horizontal ? 0 : border);
-        cells.style.bottom = pixels(horizontal ? 0 : border);
+        styled(cells, {
+            position: 'absolute', overflow: 'hidden', left: pixels(horizontal ? border : 0),
+            right: pixels(horizontal ? border : 0), top: pixels(horizontal ? 0 : border),
+            bottom: pixels(horizontal ? 0 : border)
+        });
         var row = element('div');
-        row.style.position = 'absolute';
-        row.style.left = '0';
-        row.style.top = '0';
-        row.style.whiteSpace = 'nowrap';
+        styled(row, {position: 'absolute', left: '0', top: '0', whiteSpace: 'nowrap'});
         cells.appendChild(row);
         box.appendChild(cells);
 
@@ -263,9 +263,10 @@ var LxSkin = (function () {
         var step = 0;
         for (var i = 0; i < cells.length; ++i) {
             var cell = this.makeCell(cells[i], horizontal);
-            cell.box.style.position = 'absolute';
-            cell.box.style.left = pixels(horizontal ? i * (cell.width + space) : 0);
-            cell.box.style.top = pixels(horizontal ? cell.top : i * (cell.height + space));
+            styled(cell.box, {
+                position: 'absolute', left: pixels(horizontal ? i * (cell.width + space) : 0),
+                top: pixels(horizontal ? cell.top : i * (cell.height + space))
+            });
             step = horizontal ? cell.width + space : cell.height + space;
             row.appendChild(cell.box);
         }
@@ -285,14 +286,13 @@ var LxSkin = (function () {
             arrow.style.position = 'absolute';
             arrow.style.cursor = 'pointer';
             if (horizontal) {
-                arrow.style.width = pixels(arrowWidth);
-                arrow.style.height = pixels(Math.min(height, number(member(navigator, 'height'), height)));
-                arrow.style.top = '0';
+                styled(arrow, {
+                    width: pixels(arrowWidth),
+                    height: pixels(Math.min(height, number(member(navigator, 'height'), height))), top: '0'
+                });
                 arrow.style[direction < 0 ? 'left' : 'right'] = '0';
             } else {
-                arrow.style.height = pixels(arrowWidth);
-                arrow.style.width = pixels(width);
-                arrow.style.left = '0';
+                styled(arrow, {height: pixels(arrowWidth), width: pixels(width), left: '0'});
                 arrow.style[direction < 0 ? 'top' : 'bottom'] = '0';
             }
             arrow.setAttribute('data-direction', direction < 0 ? 'back' : 'on');
@@ -316,9 +316,7 @@ var LxSkin = (function () {
         var width = Math.max(0, number(member(attributes, 'width'), 0));
         var height = Math.max(0, number(member(attributes, 'height'), 0));
         var box = element('div', 'lx-strip-cell');
-        box.style.width = pixels(width);
-        box.style.height = pixels(height);
-        box.style.cursor = 'pointer';
+        styled(box, {width: pixels(width), height: pixels(height), cursor: 'pointer'});
         var normal = colour(member(attributes, 'common'));
         var hover = colour(member(attributes, 'hover'));
         if (normal !== null)
@@ -331,22 +329,19 @@ var LxSkin = (function () {
             box.style.backgroundColor = normal !== null ? normal : '';
         });
         var image = picture(member(attributes, 'url'), 'lx-strip-picture');
-        image.style.position = 'absolute';
-        image.style.left = '0';
-        image.style.top = '0';
-        image.style.width = pixels(Math.max(0, number(member(attributes, 'imgwidth'), width)));
-        image.style.height = pixels(Math.max(0, number(member(attributes, 'imgheight'), height)));
+        styled(image, {
+            position: 'absolute', left: '0', top: '0',
+            width: pixels(Math.max(0, number(member(attributes, 'imgwidth'), width))),
+            height: pixels(Math.max(0, number(member(attributes, 'imgheight'), height)))
+        });
         box.appendChild(image);
 
         var name = element('div', 'lx-strip-name');
         name.textContent = text(member(caption, 'content'));
-        name.style.position = 'absolute';
-        name.style.left = '0';
-        name.style.right = '0';
-        name.style.bottom = '0';
-        name.style.textAlign = 'center';
-        name.style.whiteSpace = 'nowrap';
-        name.style.overflow = 'hidden';
+        styled(name, {
+            position: 'absolute', left: '0', right: '0', bottom: '0', textAlign: 'center',
+            whiteSpace: 'nowrap', overflow: 'hidden'
+        });
         var nameColour = colour(member(caption, 'color'));
         if (nameColour !== null)
             name.style.color = nameColour;
@@ -451,10 +446,8 @@ var LxSkin = (function () {
         var box = element('div', 'lx-window');
         box.setAttribute('data-id', id);
         place(box, member(entry, 'relativeposition'), end('left'), end('top'), end('width'), end('height'));
-        box.style.display = 'none';
-        box.style.zIndex = '20';
-        box.style.overflow = 'hidden';
-        box.style.pointerEvents = 'auto';
+        styled(box, {display: 'none', zIndex: '20', overflow: 'hidden', pointerEvents: 'auto',
+                     background: 'rgba(255, 255, 255, 0.31)'});
         box.addEventListener('pointerdown', function (event) { event.stopPropagation(); });
 
         var contents = list(member(member(entry, 'contents'), 'content'));
@@ -472,10 +465,7 @@ var LxSkin = (function () {
         close.type = 'button';
         close.textContent = 'x';
         close.title = 'Close';
-        close.style.position = 'absolute';
-        close.style.right = '0';
-        close.style.top = '0';
-        close.style.zIndex = '1000';
+        styled(controlStyle(close), {position: 'absolute', right: '0', top: '0', zIndex: '1000'});
         close.addEventListener('click', function (event) {
             event.stopPropagation();
             skin.showWindow(id, false);
@@ -543,12 +533,10 @@ var LxSkin = (function () {
         var frame = this.frame;
         var bar = element('div', 'lx-toolbar');
         bar.id = 'LxToolBar';
-        bar.style.position = 'absolute';
-        bar.style.left = '50%';
-        bar.style.bottom = '8px';
-        bar.style.transform = 'translateX(-50%)';
-        bar.style.zIndex = '30';
-        bar.style.pointerEvents = 'auto';
+        styled(bar, {
+            position: 'absolute', left: '50%', bottom: '8px', transform: 'translateX(-50%)', zIndex: '30',
+            pointerEvents: 'auto'
+        });
         bar.addEventListener('pointerdown', function (event) { event.stopPropagation(); });
         var turn = function (pan, tilt, zoom) {
             var view = frame.view;
@@ -567,7 +555,7 @@ var LxSkin = (function () {
             ['FullScreen', '\u25a1', 'Full screen', function () { toggleFullScreen(frame.area); }]
         ];
         for (var i = 0; i < controls.length; ++i) {
-            var button = element('button', 'lx-toolbar-button');
+            var button = styled(controlStyle(element('button', 'lx-toolbar-button')), {margin: '0 2px'});
             button.type = 'button';
             button.setAttribute('data-id', controls[i][0]);
             button.textContent = controls[i][1];
