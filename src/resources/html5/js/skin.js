@@ -16,7 +16,7 @@
  * address inside the tour (LxConfig.pictureUrl); numbers are read as
  * numbers; the action parameter is read by LxActionParam.
  */
-var LxSkin = (function () {
+(function () {
     'use strict';
 
     var TURN_STEP = 10;      // degrees per press of the bar's arrows
@@ -581,18 +581,9 @@ var LxSkin = (function () {
             done.catch(function () {});
     }
 
-    var skin = null;
     if (typeof LxPlayer !== 'undefined') {
         LxPlayer.addView(function (frame) {
-            skin = new Skin(LxPlayer, frame);
+            return new Skin(LxPlayer, frame);
         });
     }
-
-    return {
-        // For the tour's own use: runs click entries as a click would.
-        run: function (clicks) {
-            if (skin)
-                skin.run(list(clicks));
-        }
-    };
 }());
