@@ -1,7 +1,8 @@
 // The parameter text of click actions, read by the player's own tokenizer
 // (js/actionparam.js) under node: the scene switch's texts as the publisher
-// writes them, names that try to break out of their quotes, and malformed
-// texts, which give null.
+// writes them (params.json, written by publishtours through the publisher
+// itself, and a table of the same form), names that try to break out of
+// their quotes, and malformed texts, which give null.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -48,6 +49,18 @@ describe('scene switches as the publisher writes them', () => {
             assert.deepEqual(parse(switchParam(body)), { id: name, ...view });
         });
     }
+});
+
+describe('the publisher\'s own parameters', () => {
+    const tours = process.env.SKYLOOM_TOURS;
+    test('every name comes back whole, the view beside it', () => {
+        assert.ok(tours && fs.existsSync(path.join(tours, 'params.json')),
+            'the published parameters are missing (SKYLOOM_TOURS, made by publishtours)');
+        const params = JSON.parse(fs.readFileSync(path.join(tours, 'params.json'), 'utf8'));
+        assert.ok(params.length >= 10);
+        for (const { name, param } of params)
+            assert.deepEqual(parse(param), { id: name, ...view }, param);
+    });
 });
 
 describe('other well-formed texts', () => {

@@ -11,10 +11,13 @@
 //   name) and the cylinder, for the skin's tests; beside it, stage.json
 //   gives, for the first sphere and the cylinder at one view, the yaw and
 //   pitch the stage's own renderers store for items centred at a few points
-//   of an 800 x 600 view.
+//   of an 800 x 600 view;
+// - params.json: the parameter the publisher writes for a switch to each
+//   awkward name (at yaw 30, pitch 10, field 90), for the player's reader.
 //
 //   publishtours <output folder> <resources folder>
 
+#include "actions/lxactswitchtopano.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
@@ -237,6 +240,24 @@ QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image)
     return QJsonObject{{QStringLiteral("view"), view}, {QStringLiteral("points"), points}};
 }
 
+bool writeSwitchParams(const QString &path, QTextStream &err)
+{
+    QStringList names = TestSupport::awkwardNames();
+    names << QStringLiteral("O'Neil's") << QStringLiteral("x','pan':'999") << QStringLiteral("a}b{c")
+          << QStringLiteral("<img src=x onerror=alert(1)>") << QString();
+    QJsonArray params;
+    for (const QString &name : names) {
+        LxActSwitchToPano action;
+        action.sceneName = name;
+        action.destYaw = 30;
+        action.destPitch = 10;
+        action.destFov = 90;
+        params.append(QJsonObject{{QStringLiteral("name"), name},
+                                  {QStringLiteral("param"), Html5Publisher::changeSceneParam(action)}});
+    }
+    return writeJson(path, QJsonDocument(params), err);
+}
+
 bool publishPanoramaTours(const QString &output, QTextStream &err)
 {
     LxPanoInfo sphere;
@@ -335,6 +356,7 @@ int main(int argc, char *argv[])
     const QString output = arguments.at(1);
     const bool published = publishTour(output + QStringLiteral("/fixed"), false, err)
         && publishTour(output + QStringLiteral("/window"), true, err)
-        && publishPanoramaTours(output, err);
+        && publishPanoramaTours(output, err)
+        && writeSwitchParams(output + QStringLiteral("/params.json"), err);
     return published ? 0 : 1;
 }
