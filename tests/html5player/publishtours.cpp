@@ -12,17 +12,26 @@
 //   gives, for the first sphere and the cylinder at one view, the yaw and
 //   pitch the stage's own renderers store for items centred at a few points
 //   of an 800 x 600 view;
+// - "skinned": the sphere and the cylinder with a hotspot, a button that
+//   toggles a window holding an image, and a thumbnail strip, all stage items
+//   written by the publisher itself (skinned.json says where they stand);
 // - params.json: the parameter the publisher writes for a switch to each
 //   awkward name (at yaw 30, pitch 10, field 90), for the player's reader.
 //
 //   publishtours <output folder> <resources folder>
 
+#include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
 #include "publish/html5publisher.h"
 #include "viewer/lxcylinderplayer.h"
+#include "widgets/buttonitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 #include "viewer/lxsphereplayer.h"
 #include "awkwardnames.h"
 
@@ -177,8 +186,10 @@ struct TourPanorama
 };
 
 // A tour of the panoramas, each with its views and limits, its picture
-// saved under its file name.
-bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panoramas, QTextStream &err)
+// saved under its file name; addItems, when given, adds items to the
+// document before it is published.
+bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panoramas, QTextStream &err,
+                         const std::function<bool(LxDocument &)> &addItems = {})
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("/project/pano"));
@@ -194,6 +205,10 @@ bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panor
             err << copy->path << ": cannot write the picture" << Qt::endl;
             return false;
         }
+    }
+    if (addItems && !addItems(document)) {
+        err << folder << ": cannot write the items' pictures" << Qt::endl;
+        return false;
     }
     if (!publishDocument(document, folder, err))
         return false;
@@ -238,6 +253,76 @@ QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image)
     const QJsonObject view{{QStringLiteral("pan"), double(pan)}, {QStringLiteral("tilt"), double(tilt)},
                            {QStringLiteral("fov"), double(fov)}};
     return QJsonObject{{QStringLiteral("view"), view}, {QStringLiteral("points"), points}};
+}
+
+// A small picture in the project's folder, by its path relative to it.
+bool projectPicture(const LxDocument &document, const QString &relative, QRgb colour)
+{
+    const QString path = document.projectFolder() + QLatin1Char('/') + relative;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path);
+}
+
+// The skin of the "skinned" tour: on the sphere, a hotspot where the stage
+// puts an item centred at point (600, 420) of its view, switching to the
+// cylinder; on the stage, a toggle button at (700, 20) anchored top right
+// that shows and hides the window "Info" (200 x 150 at (300, 200), centred)
+// holding an image at (10, 10), and a strip of the two scenes.
+bool addSkin(LxDocument &document, const QJsonObject &hallStage)
+{
+    const QJsonObject point = hallStage.value(QStringLiteral("points")).toArray().at(1).toObject();
+    auto *hotspot = new HotspotItem;
+    hotspot->name = QStringLiteral("To street");
+    hotspot->setRect(0, 0, 30, 20);
+    hotspot->normalImage = QStringLiteral("resource/image/hot.png");
+    hotspot->panoAnchor.yaw = point.value(QStringLiteral("yaw")).toDouble();
+    hotspot->panoAnchor.pitch = point.value(QStringLiteral("pitch")).toDouble();
+    auto *toStreet = new LxActSwitchToPano;
+    toStreet->sceneName = QStringLiteral("Street");
+    toStreet->destYaw = 90;
+    toStreet->destPitch = -5;
+    toStreet->destFov = 80;
+    hotspot->actionModel.addAction(toStreet);
+    document.panoModel.panoAt(0)->items.append(hotspot);
+
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setRect(0, 0, 200, 150);
+    window->setPos(300, 200);
+    auto *image = new ImageItem(window);
+    image->name = QStringLiteral("Pic");
+    image->setPos(10, 10);
+    image->setRect(0, 0, 50, 40);
+    image->normalImage = QStringLiteral("resource/image/pic.png");
+    window->items = {image};
+    document.popWndModel.addPopWindow(window);
+
+    auto *button = new ButtonItem;
+    button->name = QStringLiteral("Open");
+    button->anchor = 2;
+    button->style = ButtonItem::Toggle;
+    button->setPos(700, 20);
+    button->setRect(0, 0, 60, 30);
+    button->normalImage = QStringLiteral("resource/image/button.png");
+    auto *toggle = new LxActPopupWnd;
+    toggle->setType(LxAction::KindShowHidePopupWindow);
+    toggle->popupWndList = {QStringLiteral("Info")};
+    button->actionModel.addAction(toggle);
+
+    auto *strip = new ThumbnailItem;
+    strip->name = QStringLiteral("Strip");
+    strip->setPos(300, 520);
+    strip->setRect(0, 0, 200, 60);
+    strip->fileNames = {QStringLiteral("resource/image/t0.png"), QStringLiteral("resource/image/t1.png")};
+    strip->sceneNames = {QStringLiteral("Hall"), QStringLiteral("Street")};
+    document.stageItems = {button, strip};
+
+    return projectPicture(document, hotspot->normalImage, 0xff00ff)
+        && projectPicture(document, button->normalImage, 0x00ffff)
+        && projectPicture(document, image->normalImage, 0xffff00)
+        && projectPicture(document, strip->fileNames.at(0), 0x400000)
+        && projectPicture(document, strip->fileNames.at(1), 0x000040);
 }
 
 bool writeSwitchParams(const QString &path, QTextStream &err)
@@ -310,7 +395,12 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
                                 {&garden, cubeColouredSphere(240, otherColour), QStringLiteral("garden.png")},
                                 {&street, streetPicture, QStringLiteral("street.png")}},
                                err)
-        && writeJson(output + QStringLiteral("/scenes/stage.json"), QJsonDocument(stage), err);
+        && writeJson(output + QStringLiteral("/scenes/stage.json"), QJsonDocument(stage), err)
+        && publishPanoramaTour(output + QStringLiteral("/skinned"),
+                               {{&hall, hallPicture, QStringLiteral("hall.png")},
+                                {&street, streetPicture, QStringLiteral("street.png")}},
+                               err, [&stage](LxDocument &document) { return addSkin(document, stage.value(QStringLiteral("Hall")).toObject()); })
+        && writeJson(output + QStringLiteral("/skinned/skinned.json"), QJsonDocument(stage.value(QStringLiteral("Hall")).toObject()), err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)

@@ -509,6 +509,38 @@ describe('the skin of a published tour', () => {
         await page.close();
     });
 
+    test('a tour whose skin the publisher wrote from stage items', async () => {
+        const skinned = path.join(tours, 'skinned');
+        const { view, points } = JSON.parse(fs.readFileSync(path.join(skinned, 'skinned.json'), 'utf8'));
+        const opened = await openPanorama(path.join(skinned, 'Html5', 'Tour.html'));
+        const { page } = opened;
+        // The hotspot stands where the stage put the item's centre.
+        await page.evaluate((v) => window.LxPlayer.frame.view.setView(v.pan, v.tilt, v.fov), view);
+        const spot = await box(page, byId('.lx-hotspot', 'To street'));
+        assert.ok(Math.hypot(spot.x + 15 - points[1].x, spot.y + 10 - points[1].y) < 3, JSON.stringify(spot));
+        assert.deepEqual(await box(page, byId('.lx-button', 'Open')), { x: 700, y: 20, width: 60, height: 30, shown: true });
+        assert.deepEqual(await box(page, byId('.lx-strip', 'Strip')), { x: 300, y: 520, width: 200, height: 60, shown: true });
+        assert.equal(await page.$(byId('.lx-image', 'Pic')), null);
+
+        await click(page, byId('.lx-button', 'Open'));
+        const win = byId('.lx-window', 'Info');
+        assert.deepEqual(await box(page, win), { x: 300, y: 200, width: 200, height: 150, shown: true });
+        assert.deepEqual(await box(page, `${win} .lx-image`), { x: 310, y: 210, width: 50, height: 40, shown: true });
+        assert.ok(await page.$eval(`${win} .lx-image`, (image) => image.complete && image.naturalWidth === 8));
+        await click(page, byId('.lx-button', 'Open'));
+        assert.equal((await box(page, win)).shown, false);
+
+        await click(page, byId('.lx-hotspot', 'To street'));
+        assert.equal(await scene(page), 'Street');
+        assert.deepEqual(await viewOf(page), { pan: 90, tilt: -5, fov: 80 });
+        await click(page, '.lx-strip-cell:nth-child(1)');
+        assert.equal(await scene(page), 'Hall');
+        await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+        assert.ok(await page.$$eval('#LxTour img', (images) => images.every((image) => image.complete && image.naturalWidth > 0)));
+        assertClean(opened.problems);
+        await page.close();
+    });
+
     test('a click on a hotspot shows its scene at the action\'s view; a cell of the strip shows a scene again', async () => {
         const { side } = colours('scenes');
         const opened = await openPanorama(path.join(folder, 'Tour.html'));
