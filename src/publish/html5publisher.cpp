@@ -42,9 +42,9 @@ struct SupportFile
 };
 
 const SupportFile playerFiles[] = {
-    {"Lxload.js", "js", "js"},   {"json.js", "js", "js"},     {"panoview.js", "js", "js"},
-    {"iphone.css", "css", "css"}, {"ipad.css", "css", "css"}, {"ipad.png", "css", "css"},
-    {"loading.gif", "", "images"},
+    {"Lxload.js", "js", "js"},     {"json.js", "js", "js"},      {"panoview.js", "js", "js"},
+    {"actionparam.js", "js", "js"}, {"skin.js", "js", "js"},      {"iphone.css", "css", "css"},
+    {"ipad.css", "css", "css"},     {"ipad.png", "css", "css"},   {"loading.gif", "", "images"},
 };
 
 const char *const cubeFaceNames[] = {"right", "front", "left", "backend", "top", "bottom"};

@@ -293,6 +293,15 @@ test("a flat picture moves in the plane, in its own pixels", async () => {
     await assertCentre(page, dim(Bands[1]), "right, below");
     await page.evaluate(() => view.setView(5000, -50, 5000));
     assert.deepEqual(await getView(page), { pan: 720, tilt: 0, fov: 720 });
+    // A view set before the picture has loaded is kept, held in the picture.
+    const early = await page.evaluate(() => new Promise((resolve) => {
+        view.destroy();
+        const second = LxPanoView.create(document.getElementById("area"), testEntry, { size: "pc" });
+        second.setView(500, 300, 200);
+        const wait = () => second.root.getAttribute("data-loaded") ? resolve(second.getView()) : setTimeout(wait, 10);
+        wait();
+    }));
+    assert.deepEqual(early, { pan: 500, tilt: 240, fov: 200 });
     assert.deepEqual(problems, []);
     await page.close();
 });

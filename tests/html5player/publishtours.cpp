@@ -6,14 +6,33 @@
 //   reads;
 // - "sphere", "strip" and "cylinder", one panorama each, coloured so that
 //   the colour at the centre of the view tells where the view looks; beside
-//   each, colours.json gives the colours.
+//   each, colours.json gives the colours;
+// - "scenes": two spheres in different colours (the second with an awkward
+//   name) and the cylinder, for the skin's tests; beside it, stage.json
+//   gives, for the first sphere and the cylinder at one view, the yaw and
+//   pitch the stage's own renderers store for items centred at a few points
+//   of an 800 x 600 view;
+// - "skinned": the sphere and the cylinder with a hotspot, a button that
+//   toggles a window holding an image, and a thumbnail strip, all stage items
+//   written by the publisher itself (skinned.json says where they stand);
+// - params.json: the parameter the publisher writes for a switch to each
+//   awkward name (at yaw 30, pitch 10, field 90), for the player's reader.
 //
 //   publishtours <output folder> <resources folder>
 
+#include "actions/lxactpopupwnd.h"
+#include "actions/lxactswitchtopano.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
 #include "publish/html5publisher.h"
+#include "viewer/lxcylinderplayer.h"
+#include "widgets/buttonitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
+#include "viewer/lxsphereplayer.h"
 #include "awkwardnames.h"
 
 #include <QApplication>
@@ -29,6 +48,7 @@
 #include <QtMath>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -62,11 +82,17 @@ QImage picture(int width, int height, const std::function<QRgb(int, int)> &colou
     return image;
 }
 
+// The colours of the second sphere of the scenes tour.
+QRgb otherColour(QRgb colour)
+{
+    return ~colour & 0xffffff;
+}
+
 // A full sphere, 2:1, each direction in the colour of the cube face (and
 // triangle) it falls on.
-QImage cubeColouredSphere(int height)
+QImage cubeColouredSphere(int height, QRgb (*paint)(QRgb) = nullptr)
 {
-    return picture(2 * height, height, [height](int x, int y) {
+    return picture(2 * height, height, [height, paint](int x, int y) {
         const double pan = (x + 0.5) / (2.0 * height) * 360.0 - 180.0;
         const double tilt = qDegreesToRadians((y + 0.5) / height * 180.0 - 90.0); // below the horizon
         const double across = std::cos(tilt); // the horizontal part of the direction
@@ -74,9 +100,9 @@ QImage cubeColouredSphere(int height)
         const double panRad = qDegreesToRadians(pan);
         const double level = across * std::max(std::abs(std::cos(panRad)), std::abs(std::sin(panRad)));
         const int side = sideFace(pan);
-        if (std::abs(down) > level)
-            return down < 0 ? topColours[side] : bottomColours[side];
-        return sideColours[side];
+        const QRgb colour = std::abs(down) > level ? (down < 0 ? topColours[side] : bottomColours[side])
+                                                   : sideColours[side];
+        return paint ? paint(colour) : colour;
     });
 }
 
@@ -152,9 +178,18 @@ bool publishDocument(LxDocument &document, const QString &folder, QTextStream &e
     return true;
 }
 
-// A tour of one panorama of the given type made from image, with pano's
-// views and limits.
-bool publishPanoramaTour(const QString &folder, const QImage &image, const LxPanoInfo &pano, QTextStream &err)
+struct TourPanorama
+{
+    const LxPanoInfo *pano;
+    QImage image;
+    QString fileName;
+};
+
+// A tour of the panoramas, each with its views and limits, its picture
+// saved under its file name; addItems, when given, adds items to the
+// document before it is published.
+bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panoramas, QTextStream &err,
+                         const std::function<bool(LxDocument &)> &addItems = {})
 {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder + QStringLiteral("/project/pano"));
@@ -162,14 +197,19 @@ bool publishPanoramaTour(const QString &folder, const QImage &image, const LxPan
     document.publishSettings.ProjectName = QStringLiteral("Tour");
     document.publishSettings.outputPath = folder;
     document.stageColor = QColor(40, 80, 120);
-    auto *copy = new LxPanoInfo(pano);
-    copy->path = folder + QStringLiteral("/project/pano/") + pano.name + QStringLiteral(".png");
-    if (!image.save(copy->path)) {
-        delete copy;
-        err << folder << ": cannot write the picture" << Qt::endl;
+    for (const TourPanorama &panorama : panoramas) {
+        auto *copy = new LxPanoInfo(*panorama.pano);
+        copy->path = folder + QStringLiteral("/project/pano/") + panorama.fileName;
+        document.panoModel.appendPano(copy);
+        if (!panorama.image.save(copy->path)) {
+            err << copy->path << ": cannot write the picture" << Qt::endl;
+            return false;
+        }
+    }
+    if (addItems && !addItems(document)) {
+        err << folder << ": cannot write the items' pictures" << Qt::endl;
         return false;
     }
-    document.panoModel.appendPano(copy);
     if (!publishDocument(document, folder, err))
         return false;
     QJsonObject colours;
@@ -177,6 +217,130 @@ bool publishPanoramaTour(const QString &folder, const QImage &image, const LxPan
     colours.insert(QStringLiteral("top"), colourList(topColours, 4));
     colours.insert(QStringLiteral("bottom"), colourList(bottomColours, 4));
     return writeJson(folder + QStringLiteral("/colours.json"), QJsonDocument(colours), err);
+}
+
+// The view and the stage's yaw and pitch under each point, as the stage's
+// renderer of the panorama's kind gives them.
+template <class Player>
+QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image)
+{
+    LxPanoInfo pano(published);
+    pano.image = QSharedPointer<QImage>::create(image);
+    pano.width = image.width();
+    pano.height = image.height();
+    pano.imageLock = 1;
+    const float pan = 20;
+    const float tilt = 5; // below the horizon
+    const float fov = 90;
+    std::vector<uint32_t> frame(800 * 600);
+    Player player;
+    player.setOutputBuffer(frame.data(), 800, 600);
+    player.setPanoInfo(&pano);
+    player.setFov(pano.fovToRadians(fov));
+    player.setPitch(pano.pitchToRadians(tilt));
+    player.setYaw(pano.yawToRadians(pan), false);
+    player.render();
+    QJsonArray points;
+    for (const QPoint point : {QPoint(200, 150), QPoint(600, 420), QPoint(400, 300), QPoint(130, 480)}) {
+        int imageX = 0;
+        int imageY = 0;
+        float yaw = 0;
+        float pitch = 0;
+        player.screenToPano(point.x(), point.y(), &imageX, &imageY, &yaw, &pitch);
+        points.append(QJsonObject{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()},
+                                  {QStringLiteral("yaw"), double(yaw)}, {QStringLiteral("pitch"), double(pitch)}});
+    }
+    const QJsonObject view{{QStringLiteral("pan"), double(pan)}, {QStringLiteral("tilt"), double(tilt)},
+                           {QStringLiteral("fov"), double(fov)}};
+    return QJsonObject{{QStringLiteral("view"), view}, {QStringLiteral("points"), points}};
+}
+
+// A small picture in the project's folder, by its path relative to it.
+bool projectPicture(const LxDocument &document, const QString &relative, QRgb colour)
+{
+    const QString path = document.projectFolder() + QLatin1Char('/') + relative;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path);
+}
+
+// The skin of the "skinned" tour: on the sphere, a hotspot where the stage
+// puts an item centred at point (600, 420) of its view, switching to the
+// cylinder; on the stage, a toggle button at (700, 20) anchored top right
+// that shows and hides the window "Info" (200 x 150 at (300, 200), centred)
+// holding an image at (10, 10), and a strip of the two scenes.
+bool addSkin(LxDocument &document, const QJsonObject &hallStage)
+{
+    const QJsonObject point = hallStage.value(QStringLiteral("points")).toArray().at(1).toObject();
+    auto *hotspot = new HotspotItem;
+    hotspot->name = QStringLiteral("To street");
+    hotspot->setRect(0, 0, 30, 20);
+    hotspot->normalImage = QStringLiteral("resource/image/hot.png");
+    hotspot->panoAnchor.yaw = point.value(QStringLiteral("yaw")).toDouble();
+    hotspot->panoAnchor.pitch = point.value(QStringLiteral("pitch")).toDouble();
+    auto *toStreet = new LxActSwitchToPano;
+    toStreet->sceneName = QStringLiteral("Street");
+    toStreet->destYaw = 90;
+    toStreet->destPitch = -5;
+    toStreet->destFov = 80;
+    hotspot->actionModel.addAction(toStreet);
+    document.panoModel.panoAt(0)->items.append(hotspot);
+
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setRect(0, 0, 200, 150);
+    window->setPos(300, 200);
+    auto *image = new ImageItem(window);
+    image->name = QStringLiteral("Pic");
+    image->setPos(10, 10);
+    image->setRect(0, 0, 50, 40);
+    image->normalImage = QStringLiteral("resource/image/pic.png");
+    window->items = {image};
+    document.popWndModel.addPopWindow(window);
+
+    auto *button = new ButtonItem;
+    button->name = QStringLiteral("Open");
+    button->anchor = 2;
+    button->style = ButtonItem::Toggle;
+    button->setPos(700, 20);
+    button->setRect(0, 0, 60, 30);
+    button->normalImage = QStringLiteral("resource/image/button.png");
+    auto *toggle = new LxActPopupWnd;
+    toggle->setType(LxAction::KindShowHidePopupWindow);
+    toggle->popupWndList = {QStringLiteral("Info")};
+    button->actionModel.addAction(toggle);
+
+    auto *strip = new ThumbnailItem;
+    strip->name = QStringLiteral("Strip");
+    strip->setPos(300, 520);
+    strip->setRect(0, 0, 200, 60);
+    strip->fileNames = {QStringLiteral("resource/image/t0.png"), QStringLiteral("resource/image/t1.png")};
+    strip->sceneNames = {QStringLiteral("Hall"), QStringLiteral("Street")};
+    document.stageItems = {button, strip};
+
+    return projectPicture(document, hotspot->normalImage, 0xff00ff)
+        && projectPicture(document, button->normalImage, 0x00ffff)
+        && projectPicture(document, image->normalImage, 0xffff00)
+        && projectPicture(document, strip->fileNames.at(0), 0x400000)
+        && projectPicture(document, strip->fileNames.at(1), 0x000040);
+}
+
+bool writeSwitchParams(const QString &path, QTextStream &err)
+{
+    QStringList names = TestSupport::awkwardNames();
+    names << QStringLiteral("O'Neil's") << QStringLiteral("x','pan':'999") << QStringLiteral("a}b{c")
+          << QStringLiteral("<img src=x onerror=alert(1)>") << QString();
+    QJsonArray params;
+    for (const QString &name : names) {
+        LxActSwitchToPano action;
+        action.sceneName = name;
+        action.destYaw = 30;
+        action.destPitch = 10;
+        action.destFov = 90;
+        params.append(QJsonObject{{QStringLiteral("name"), name},
+                                  {QStringLiteral("param"), Html5Publisher::changeSceneParam(action)}});
+    }
+    return writeJson(path, QJsonDocument(params), err);
 }
 
 bool publishPanoramaTours(const QString &output, QTextStream &err)
@@ -209,9 +373,34 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
     const double radius = 720 / (2 * M_PI);
     cylinder.aboveFov = float(qRadiansToDegrees(std::atan((240 - cylinderHorizon) / radius)));
 
-    return publishPanoramaTour(output + QStringLiteral("/sphere"), cubeColouredSphere(240), sphere, err)
-        && publishPanoramaTour(output + QStringLiteral("/strip"), cubeStrip(96), strip, err)
-        && publishPanoramaTour(output + QStringLiteral("/cylinder"), bandedCylinder(), cylinder, err);
+    LxPanoInfo hall;
+    hall.name = QStringLiteral("Hall");
+    hall.fov = 90;
+    LxPanoInfo garden;
+    garden.name = QString::fromUtf8("Gar\"den' </script> %1 <img src=x onerror=alert(1)> \xe5\xa4\xa7\xe5\x8e\x85");
+    garden.fov = 90;
+    LxPanoInfo street(cylinder);
+    street.name = QStringLiteral("Street");
+
+    const QString png = QStringLiteral(".png");
+    const QImage hallPicture = cubeColouredSphere(240);
+    const QImage streetPicture = bandedCylinder();
+    const QJsonObject stage{{hall.name, stagePoints<LxSpherePlayer>(hall, hallPicture)},
+                            {street.name, stagePoints<LxCylinderPlayer>(street, streetPicture)}};
+    return publishPanoramaTour(output + QStringLiteral("/sphere"), {{&sphere, cubeColouredSphere(240), sphere.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/strip"), {{&strip, cubeStrip(96), strip.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/cylinder"), {{&cylinder, streetPicture, cylinder.name + png}}, err)
+        && publishPanoramaTour(output + QStringLiteral("/scenes"),
+                               {{&hall, hallPicture, QStringLiteral("hall.png")},
+                                {&garden, cubeColouredSphere(240, otherColour), QStringLiteral("garden.png")},
+                                {&street, streetPicture, QStringLiteral("street.png")}},
+                               err)
+        && writeJson(output + QStringLiteral("/scenes/stage.json"), QJsonDocument(stage), err)
+        && publishPanoramaTour(output + QStringLiteral("/skinned"),
+                               {{&hall, hallPicture, QStringLiteral("hall.png")},
+                                {&street, streetPicture, QStringLiteral("street.png")}},
+                               err, [&stage](LxDocument &document) { return addSkin(document, stage.value(QStringLiteral("Hall")).toObject()); })
+        && writeJson(output + QStringLiteral("/skinned/skinned.json"), QJsonDocument(stage.value(QStringLiteral("Hall")).toObject()), err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)
@@ -257,6 +446,7 @@ int main(int argc, char *argv[])
     const QString output = arguments.at(1);
     const bool published = publishTour(output + QStringLiteral("/fixed"), false, err)
         && publishTour(output + QStringLiteral("/window"), true, err)
-        && publishPanoramaTours(output, err);
+        && publishPanoramaTours(output, err)
+        && writeSwitchParams(output + QStringLiteral("/params.json"), err);
     return published ? 0 : 1;
 }

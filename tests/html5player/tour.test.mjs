@@ -9,7 +9,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import vm from 'node:vm';
 import puppeteer from 'puppeteer-core';
-import { colourAt, hex, near } from './pictures.mjs';
+import { colourAt, hex, near, png } from './pictures.mjs';
 
 const tours = process.env.SKYLOOM_TOURS;
 const player = process.env.SKYLOOM_PLAYER;
@@ -92,17 +92,24 @@ function configOf(tourFolder) {
     return JSON.parse(text.slice(prefix.length));
 }
 
-// A copy of the fixed tour whose configuration the test writes itself.
-function tourWithConfig(configText, extraFiles = {}) {
+// A copy of a published tour (the fixed one unless named) whose
+// configuration the test writes itself; extraFiles maps a path in the tour
+// to the file copied there, or to the bytes written there.
+function tourWithConfig(configText, extraFiles = {}, tour = 'fixed') {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'skyloom-tour-'));
-    fs.cpSync(path.join(tours, 'fixed', 'Html5'), folder, { recursive: true });
+    fs.cpSync(path.join(tours, tour, 'Html5'), folder, { recursive: true });
     const configPath = path.join(folder, 'js', 'config.js');
     if (configText === null)
         fs.rmSync(configPath);
     else
         fs.writeFileSync(configPath, configText);
-    for (const [name, source] of Object.entries(extraFiles))
-        fs.copyFileSync(source, path.join(folder, name));
+    for (const [name, source] of Object.entries(extraFiles)) {
+        fs.mkdirSync(path.dirname(path.join(folder, name)), { recursive: true });
+        if (Buffer.isBuffer(source))
+            fs.writeFileSync(path.join(folder, name), source);
+        else
+            fs.copyFileSync(source, path.join(folder, name));
+    }
     return folder;
 }
 
@@ -159,50 +166,53 @@ describe('the published tour', () => {
     });
 });
 
+// Opens a tour at its page and waits for its panorama to load; centre is
+// the centre of the tour area.
+async function openPanorama(pagePath, viewport) {
+    const opened = await openTour(pagePath, viewport);
+    await opened.page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+    const rect = await opened.page.$eval('#LxTour', (area) => {
+        const r = area.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
+    opened.centre = { x: Math.round(rect.x + rect.width / 2), y: Math.round(rect.y + rect.height / 2) };
+    return opened;
+}
+
+const viewOf = (page) => page.evaluate(() => window.LxPlayer.frame.view.getView());
+
+async function assertCentre(opened, want, what) {
+    const got = await colourAt(opened.page, opened.centre.x, opened.centre.y);
+    assert.ok(near(got, want), `${what}: ${hex(got)}, not ${hex(want)}`);
+}
+
+async function press(page, key, times) {
+    for (let i = 0; i < times; ++i)
+        await page.keyboard.press(key);
+}
+
+// Drags by dx, dy screen pixels across the centre.
+async function drag(opened, dx, dy) {
+    const { page, centre } = opened;
+    await page.mouse.move(centre.x - dx / 2, centre.y - dy / 2);
+    await page.mouse.down();
+    await page.mouse.move(centre.x, centre.y, { steps: 4 });
+    await page.mouse.move(centre.x + dx / 2, centre.y + dy / 2, { steps: 4 });
+    await page.mouse.up();
+}
+
+const colours = (name) => JSON.parse(fs.readFileSync(path.join(tours, name, 'colours.json'), 'utf8'));
+const tourPage = (name) => path.join(tours, name, 'Html5', 'Tour.html');
+
 // The one-panorama tours: the centre of the tour area shows the colour of
 // what the view looks at (colours.json beside each tour).
 describe('the panorama of a published tour', () => {
-    const colours = (name) => JSON.parse(fs.readFileSync(path.join(tours, name, 'colours.json'), 'utf8'));
-
-    async function openPanorama(name, viewport) {
-        const opened = await openTour(path.join(tours, name, 'Html5', 'Tour.html'), viewport);
-        await opened.page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
-        const rect = await opened.page.$eval('#LxTour', (area) => {
-            const r = area.getBoundingClientRect();
-            return { x: r.left, y: r.top, width: r.width, height: r.height };
-        });
-        opened.centre = { x: Math.round(rect.x + rect.width / 2), y: Math.round(rect.y + rect.height / 2) };
-        return opened;
-    }
-
-    const viewOf = (page) => page.evaluate(() => window.LxPlayer.frame.view.getView());
-
-    async function assertCentre(opened, want, what) {
-        const got = await colourAt(opened.page, opened.centre.x, opened.centre.y);
-        assert.ok(near(got, want), `${what}: ${hex(got)}, not ${hex(want)}`);
-    }
-
-    async function press(page, key, times) {
-        for (let i = 0; i < times; ++i)
-            await page.keyboard.press(key);
-    }
-
-    // Drags by dx, dy screen pixels across the centre.
-    async function drag(opened, dx, dy) {
-        const { page, centre } = opened;
-        await page.mouse.move(centre.x - dx / 2, centre.y - dy / 2);
-        await page.mouse.down();
-        await page.mouse.move(centre.x, centre.y, { steps: 4 });
-        await page.mouse.move(centre.x + dx / 2, centre.y + dy / 2, { steps: 4 });
-        await page.mouse.up();
-    }
-
     // A sphere converted into faces and a ready strip of faces show the same
     // cube: every face, each triangle of the top and bottom faces.
     for (const name of ['sphere', 'strip']) {
         test(`${name}: each face where the stage viewer shows it`, async () => {
             const { side, top, bottom } = colours(name);
-            const opened = await openPanorama(name);
+            const opened = await openPanorama(tourPage(name));
             const views = [
                 [0, 0, side[2], 'ahead'], [90, 0, side[3], 'right'], [-90, 0, side[1], 'left'],
                 [0, -55, top[2], 'up, facing ahead'], [90, -55, top[3], 'up, facing right'],
@@ -224,7 +234,7 @@ describe('the panorama of a published tour', () => {
 
     test('sphere: the initial view, a drag and the arrow keys', async () => {
         const { side, top, bottom } = colours('sphere');
-        const opened = await openPanorama('sphere');
+        const opened = await openPanorama(tourPage('sphere'));
         const { page } = opened;
         assert.deepEqual(await viewOf(page), { pan: 90, tilt: 0, fov: 120 });
         assert.equal(await page.$eval('#LxLoading', (loading) => loading.style.display), 'none');
@@ -250,7 +260,7 @@ describe('the panorama of a published tour', () => {
 
     test('strip: the view keeps inside the published limits', async () => {
         const { side } = colours('strip');
-        const opened = await openPanorama('strip');
+        const opened = await openPanorama(tourPage('strip'));
         const { page } = opened;
         assert.deepEqual(await viewOf(page), { pan: -90, tilt: 0, fov: 90 });
         await assertCentre(opened, side[1], 'the initial view');
@@ -279,7 +289,7 @@ describe('the panorama of a published tour', () => {
     test('cylinder: the initial view, a drag and the arrow keys; no view past its edges', async () => {
         const { side } = colours('cylinder');
         const dim = (c) => (c >> 1) & 0x7f7f7f;
-        const opened = await openPanorama('cylinder');
+        const opened = await openPanorama(tourPage('cylinder'));
         const { page } = opened;
         assert.deepEqual(await viewOf(page), { pan: 0, tilt: -10, fov: 80 });
         await assertCentre(opened, side[2], 'the initial view, above the horizon');
@@ -310,13 +320,320 @@ describe('the panorama of a published tour', () => {
 
     test('a small screen gets the small pictures', async () => {
         const { side } = colours('sphere');
-        const opened = await openPanorama('sphere', { width: 480, height: 640, screen: { width: 480, height: 800 } });
+        const opened = await openPanorama(tourPage('sphere'), { width: 480, height: 640, screen: { width: 480, height: 800 } });
         const { page } = opened;
         const sources = await page.$$eval('#LxTour .LxFace img', (images) => images.map((image) => image.src));
         assert.ok(sources.length > 0 && sources.every((src) => /\/Lxscene\/sphere\/Iphone\/sphere_[0-5]\.jpg$/.test(src)),
             JSON.stringify(sources));
         assert.ok(await page.$('link[href="css/iphone.css"]'));
         await assertCentre(opened, side[3], 'the initial view');
+        assertClean(opened.problems);
+        await page.close();
+    });
+});
+
+// The skin over the scenes tour (Hall, a sphere in other colours with an
+// awkward name, the cylinder Street), its entries written here in the form
+// the publisher writes them.
+describe('the skin of a published tour', () => {
+    const other = (c) => ~c & 0xffffff;
+    // A scene name as the publisher puts it into a switch's parameter: the
+    // text of a string literal, the single quote escaped too.
+    const body = (name) => JSON.stringify(name).slice(1, -1).replace(/'/g, "\\'")
+        .replace(/\u2028/g, '\\u2028').replace(/\u2029/g, '\\u2029');
+    const switchTo = (name, pan, pitch, fov) => ({
+        func: 'changeScene',
+        param: `{'id':'${body(name)}','pan':'${pan}','tilt':'${-pitch}','fov':'${fov}',` +
+               `'ep':'${pan}','et':'${-pitch}','ef':'${fov}'}`,
+    });
+    // A hotspot at a view's pan and tilt, stored as the stage stores it: the
+    // yaw from the picture's left edge (its centre at 180), the pitch above
+    // the horizon.
+    const hotspot = (id, pan, tilt, clicks) => ({
+        ...(clicks.length ? { actions: { click: clicks } } : {}),
+        attributes: { common: 'images/hot.png', height: '40', hover: 'images/hot.png', id, pan: String(pan + 180),
+                      textalign: 'Bottom', tilt: String(-tilt), type: 'common', width: '40' },
+    });
+    const windowName = 'Win \'One\' </script> %1 \u5927';
+    const windowEntry = {
+        id: windowName, type: 'popWindow', name: 'lx', isinit: 'true', position: '0', fxeffect: '1',
+        container: null, duration: '2000', opacity: '100', relativeposition: '5',
+        properties: { top: { end: '-100' }, left: { end: '-100' }, width: { end: '200' }, height: { end: '150' } },
+        contents: { content: [
+            { type: 'image', id: 'Pic', height: '40', width: '50', top: '10', left: '10' },
+            { type: 'button', id: 'Go', height: '20', width: '40', top: '60', left: '100' },
+        ] },
+    };
+    const button = (id, placement, extra) => ({
+        common: 'images/button.png', fontcolor: '#33CCFF', fontfamily: 'x', height: '30', hover: 'images/button.png',
+        id, isalign: '2', isbold: 'true', isitalic: 'false', istoggle: 'false', opacity: '100', text: '',
+        zindex: '4', width: '60', ...placement, ...extra,
+    });
+    const image = (id, url, placement) => ({
+        height: '40', id, iscenter: 'false', opacity: '100', sizemode: 'Best Fit', url, width: '50', zindex: '3',
+        ...placement,
+    });
+
+    let folder;
+    let stageFolder;
+    let stage;
+    let garden;
+    before(() => {
+        const config = configOf(path.join(tours, 'scenes'));
+        const panoramas = config.Lx.PanoramaSet.Panorama;
+        garden = panoramas[1].attributes.Lxname;
+        panoramas[0].hotspots = { hotspot: [
+            hotspot('To garden', 30, 10, [switchTo(garden, 90, -20, 90)]),
+            hotspot('To street', -60, -5, [switchTo('Street', 90, -5, 80)]),
+        ] };
+        panoramas[1].hotspots = { hotspot: [hotspot('Nowhere', 90, 0, [switchTo('Nowhere', 0, 0, 90)])] };
+        // By the file's name: no scene is named "hall".
+        panoramas[2].hotspots = { hotspot: [hotspot('Back', 0, 10, [switchTo('hall', -90, 0, 90)])] };
+        config.Lx.SystemInfo.attributes.ToolBar = 'true';
+        config.Lx.buttons = { button: [
+            button('Open', { left: '-100', top: '20', relativeposition: '3', type: 'mainwindow' },
+                   { istoggle: 'true', actions: { click: [{ func: 'ShowAndHidePopWindow', widget: [windowEntry] }] } }),
+            button('Go', { left: '100', top: '60', relativeposition: '1', type: 'popWindow' },
+                   { height: '20', width: '40', actions: { click: [switchTo('Street', 180, 0, 80)] } }),
+            button('Missing window', { left: '0', top: '0', relativeposition: '1', type: 'mainwindow' },
+                   { actions: { click: [{ func: 'displayFunc', widget: null }] } }),
+        ] };
+        config.Lx.imgs = { img: [
+            image('Logo', 'images/lo"go %1 <b>.png', { left: '-25', top: '-60', relativeposition: '8', type: 'mainwindow' }),
+            image('Pic', 'images/pic.png', { left: '10', top: '10', relativeposition: '1', type: 'popWindow' }),
+            image('Lost', 'images/pic.png', { left: '0', top: '0', relativeposition: '1', type: 'popWindow' }),
+        ] };
+        const names = ['Hall', garden, 'Street'];
+        config.Lx.thumbnailsNode = { thumbnailchild: [{
+            attributes: { height: '600', id: 'Strip', ishorizontal: 'true', relativeposition: '8', type: 'mainwindow',
+                          width: '800', zindex: '0' },
+            container: { borderspace: '10', cellspace: '5', height: '60', left: '-100', relativeposition: '1',
+                         top: '-60', width: '200', },
+            contents: { content: names.map((name, i) => ({
+                attributes: { bgcolor: '#EFEBEF00', common: '#202020', height: '40', hover: '#404040',
+                              imgheight: '40', imgwidth: '80', marginleft: '10', margintop: '5', sceneid: name,
+                              url: `Thumbnail/t${i}.png`, width: '80' },
+                text: { color: '#ffffff', content: name, fontfamily: 'Arial', fontsize: '9', isbold: 'false',
+                        isitalic: 'false' },
+            })) },
+            leftNavigator: { height: '80', url1: 'Thumbnail/left.png', url2: 'Thumbnail/left.png',
+                             url3: 'Thumbnail/left.png', width: '32' },
+            rightNavigator: { height: '80', url1: 'Thumbnail/right.png', url2: 'Thumbnail/right.png',
+                              url3: 'Thumbnail/right.png', width: '32' },
+        }] };
+        const square = (c) => png(8, 8, () => c);
+        const pictures = {
+            'images/hot.png': square(0xff00ff), 'images/button.png': square(0x00ffff), 'images/pic.png': square(0xffff00),
+            'images/lo"go %1 <b>.png': square(0x808000), 'Thumbnail/t0.png': square(0x400000),
+            'Thumbnail/t1.png': square(0x004000), 'Thumbnail/t2.png': square(0x000040),
+            'Thumbnail/left.png': square(0x101010), 'Thumbnail/right.png': square(0x101010),
+        };
+        // ASCII, as the publisher writes it: the page declares no character set.
+        const write = (value) => tourWithConfig('var Lxconfig=' + JSON.stringify(value).replace(/[\u007f-\uffff]/g,
+            (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0')) + '\n', pictures, 'scenes');
+        folder = write(config);
+
+        // Hotspots at the yaw and pitch the stage stores for items at known
+        // points of its view.
+        stage = JSON.parse(fs.readFileSync(path.join(tours, 'scenes', 'stage.json'), 'utf8'));
+        const stageConfig = structuredClone(config);
+        for (const [index, name] of [[0, 'Hall'], [2, 'Street']]) {
+            stageConfig.Lx.PanoramaSet.Panorama[index].hotspots = { hotspot: stage[name].points.map((p, i) => ({
+                attributes: { common: 'images/hot.png', height: '20', hover: 'images/hot.png', id: `point ${i}`,
+                              pan: String(p.yaw), textalign: 'Bottom', tilt: String(p.pitch), type: 'common',
+                              width: '30' },
+            })) };
+        }
+        stageFolder = write(stageConfig);
+    });
+    after(() => {
+        fs.rmSync(folder, { recursive: true, force: true });
+        fs.rmSync(stageFolder, { recursive: true, force: true });
+    });
+
+    const scene = (page) => page.evaluate(() => window.LxPlayer.frame.panorama.name);
+    const box = (page, selector) => page.$eval(selector, (element) => {
+        const r = element.getBoundingClientRect();
+        const area = document.getElementById('LxTour').getBoundingClientRect();
+        return { x: r.left - area.left, y: r.top - area.top, width: r.width, height: r.height,
+                 shown: getComputedStyle(element).display !== 'none' };
+    });
+    // The centre of an element, in page pixels.
+    const click = async (page, selector) => {
+        const r = await page.$eval(selector, (element) => {
+            const b = element.getBoundingClientRect();
+            return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+        });
+        await page.mouse.click(r.x, r.y);
+    };
+    const byId = (kind, id) => `${kind}[data-id=${JSON.stringify(id)}]`;
+
+    test('hotspots stand at their pan and tilt and turn with the view', async () => {
+        const opened = await openPanorama(path.join(folder, 'Tour.html'));
+        const { page } = opened;
+        await page.evaluate(() => window.LxPlayer.frame.view.setView(0, 0, 90));
+        // At a field of 90 degrees across 800 pixels the focal length is 400.
+        const rad = Math.PI / 180;
+        const expectedCentre = [400 + 400 * Math.tan(30 * rad), 300 + 400 * Math.tan(10 * rad) / Math.cos(30 * rad)];
+        let spot = await box(page, byId('.lx-hotspot', 'To garden'));
+        assert.ok(spot.shown);
+        assert.ok(Math.abs(spot.x + 20 - expectedCentre[0]) < 1 && Math.abs(spot.y + 20 - expectedCentre[1]) < 1,
+            JSON.stringify(spot));
+        assert.deepEqual([spot.width, spot.height], [40, 40]);
+        // Looking at it, it stands at the centre; behind the view it is gone.
+        await page.evaluate(() => window.LxPlayer.frame.view.setView(30, 10, 60));
+        spot = await box(page, byId('.lx-hotspot', 'To garden'));
+        assert.ok(Math.abs(spot.x + 20 - 400) < 1 && Math.abs(spot.y + 20 - 300) < 1, JSON.stringify(spot));
+        await press(page, 'ArrowRight', 36);
+        assert.equal((await box(page, byId('.lx-hotspot', 'To garden'))).shown, false);
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('hotspots stand where the stage draws them, on a sphere and on a cylinder', async () => {
+        const opened = await openPanorama(path.join(stageFolder, 'Tour.html'));
+        const { page } = opened;
+        for (const [index, name] of [[0, 'Hall'], [2, 'Street']]) {
+            const { view, points } = stage[name];
+            await page.evaluate((i, v) => window.LxPlayer.showPanorama(i, v), index, view);
+            await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+            assert.deepEqual(await viewOf(page), view);
+            for (let i = 0; i < points.length; ++i) {
+                const spot = await box(page, byId('.lx-hotspot', `point ${i}`));
+                const centre = [spot.x + spot.width / 2, spot.y + spot.height / 2];
+                assert.ok(spot.shown && Math.hypot(centre[0] - points[i].x, centre[1] - points[i].y) < 3,
+                    `${name}, point ${i}: ${JSON.stringify(centre)}, not (${points[i].x}, ${points[i].y})`);
+            }
+        }
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('a tour whose skin the publisher wrote from stage items', async () => {
+        const skinned = path.join(tours, 'skinned');
+        const { view, points } = JSON.parse(fs.readFileSync(path.join(skinned, 'skinned.json'), 'utf8'));
+        const opened = await openPanorama(path.join(skinned, 'Html5', 'Tour.html'));
+        const { page } = opened;
+        // The hotspot stands where the stage put the item's centre.
+        await page.evaluate((v) => window.LxPlayer.frame.view.setView(v.pan, v.tilt, v.fov), view);
+        const spot = await box(page, byId('.lx-hotspot', 'To street'));
+        assert.ok(Math.hypot(spot.x + 15 - points[1].x, spot.y + 10 - points[1].y) < 3, JSON.stringify(spot));
+        assert.deepEqual(await box(page, byId('.lx-button', 'Open')), { x: 700, y: 20, width: 60, height: 30, shown: true });
+        assert.deepEqual(await box(page, byId('.lx-strip', 'Strip')), { x: 300, y: 520, width: 200, height: 60, shown: true });
+        assert.equal(await page.$(byId('.lx-image', 'Pic')), null);
+
+        await click(page, byId('.lx-button', 'Open'));
+        const win = byId('.lx-window', 'Info');
+        assert.deepEqual(await box(page, win), { x: 300, y: 200, width: 200, height: 150, shown: true });
+        assert.deepEqual(await box(page, `${win} .lx-image`), { x: 310, y: 210, width: 50, height: 40, shown: true });
+        assert.ok(await page.$eval(`${win} .lx-image`, (image) => image.complete && image.naturalWidth === 8));
+        await click(page, byId('.lx-button', 'Open'));
+        assert.equal((await box(page, win)).shown, false);
+
+        await click(page, byId('.lx-hotspot', 'To street'));
+        assert.equal(await scene(page), 'Street');
+        assert.deepEqual(await viewOf(page), { pan: 90, tilt: -5, fov: 80 });
+        await click(page, '.lx-strip-cell:nth-child(1)');
+        assert.equal(await scene(page), 'Hall');
+        await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+        assert.ok(await page.$$eval('#LxTour img', (images) => images.every((image) => image.complete && image.naturalWidth > 0)));
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('a click on a hotspot shows its scene at the action\'s view; a cell of the strip shows a scene again', async () => {
+        const { side } = colours('scenes');
+        const opened = await openPanorama(path.join(folder, 'Tour.html'));
+        const { page } = opened;
+        await page.evaluate(() => window.LxPlayer.frame.view.setView(30, 10, 90));
+        await click(page, byId('.lx-hotspot', 'To garden'));
+        assert.equal(await scene(page), garden);
+        // The parameter carries the pitch negated: the view is at pitch -20.
+        assert.deepEqual(await viewOf(page), { pan: 90, tilt: -20, fov: 90 });
+        await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+        await assertCentre(opened, other(side[3]), 'the second sphere, to the right');
+        assert.deepEqual(await page.$$eval('.lx-hotspot', (spots) => spots.map((s) => s.getAttribute('data-id'))),
+            ['Nowhere']);
+
+        // An unknown scene changes nothing.
+        await page.evaluate(() => window.LxPlayer.frame.view.setView(90, 0, 90));
+        await click(page, byId('.lx-hotspot', 'Nowhere'));
+        assert.equal(await scene(page), garden);
+
+        await click(page, '.lx-strip-cell:nth-child(1)');
+        assert.equal(await scene(page), 'Hall');
+        await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+        assert.deepEqual(await viewOf(page), { pan: 0, tilt: 0, fov: 90 });
+        await assertCentre(opened, side[2], 'the first sphere, ahead');
+
+        await page.evaluate(() => window.LxPlayer.frame.view.setView(-60, -5, 90));
+        await click(page, byId('.lx-hotspot', 'To street'));
+        assert.equal(await scene(page), 'Street');
+        await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
+        await assertCentre(opened, side[3], 'the cylinder, to the right');
+        // Scenes are found by their file's name too.
+        await page.evaluate(() => window.LxPlayer.frame.view.setView(0, 10, 80));
+        await click(page, byId('.lx-hotspot', 'Back'));
+        assert.equal(await scene(page), 'Hall');
+        assert.deepEqual(await viewOf(page), { pan: -90, tilt: 0, fov: 90 });
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('buttons, images and the strip stand where their anchors put them; the window opens and closes', async () => {
+        const opened = await openPanorama(path.join(folder, 'Tour.html'));
+        const { page } = opened;
+        // Top right, 100 to the left: 700; bottom centre, 25 to the left and 60 up.
+        assert.deepEqual(await box(page, byId('.lx-button', 'Open')), { x: 700, y: 20, width: 60, height: 30, shown: true });
+        assert.deepEqual(await box(page, byId('.lx-image', 'Logo')), { x: 375, y: 540, width: 50, height: 40, shown: true });
+        assert.deepEqual(await box(page, byId('.lx-strip', 'Strip')), { x: 300, y: 540, width: 200, height: 60, shown: true });
+        assert.ok(await page.$eval(byId('.lx-image', 'Logo'), (image) => image.complete && image.naturalWidth === 8));
+        // Children a window lists appear only in it; one no window lists never.
+        assert.equal(await page.$(byId('.lx-image', 'Lost')), null);
+        assert.equal(await page.$(byId('.lx-button', 'Go')), null);
+        assert.deepEqual(await page.$$eval('.lx-strip-name', (names) => names.map((n) => n.textContent)),
+            ['Hall', garden, 'Street']);
+
+        await click(page, byId('.lx-button', 'Open'));
+        const win = byId('.lx-window', windowName);
+        assert.deepEqual(await box(page, win), { x: 300, y: 200, width: 200, height: 150, shown: true });
+        assert.deepEqual(await box(page, `${win} .lx-image`), { x: 310, y: 210, width: 50, height: 40, shown: true });
+        assert.deepEqual(await box(page, `${win} .lx-button`), { x: 400, y: 260, width: 40, height: 20, shown: true });
+        assert.equal(await page.$eval(byId('.lx-button', 'Open'), (b) => b.getAttribute('data-toggled')), 'true');
+        await click(page, byId('.lx-button', 'Open'));
+        assert.equal((await box(page, win)).shown, false);
+        await click(page, byId('.lx-button', 'Open'));
+        await click(page, `${win} .lx-window-close`);
+        assert.equal((await box(page, win)).shown, false);
+        // A window action naming no window does nothing.
+        await click(page, byId('.lx-button', 'Missing window'));
+        assert.equal(await page.$$eval('.lx-window', (w) => w.filter((e) => e.style.display !== 'none').length), 0);
+
+        await click(page, byId('.lx-button', 'Open'));
+        await click(page, `${win} .lx-button`);
+        assert.equal(await scene(page), 'Street');
+        assert.equal((await viewOf(page)).pan, 180);
+        assertClean(opened.problems);
+        await page.close();
+    });
+
+    test('the bar turns and zooms the view; nothing of the names runs', async () => {
+        const opened = await openPanorama(path.join(folder, 'Tour.html'));
+        const { page } = opened;
+        assert.deepEqual(await page.$$eval('#LxToolBar button', (b) => b.map((e) => e.getAttribute('data-id'))),
+            ['SceneLeft', 'SceneRight', 'SceneUp', 'SceneDown', 'SceneZoomOut', 'SceneZoomIn', 'FullScreen']);
+        const steps = [['SceneRight', { pan: 10, tilt: 0, fov: 90 }], ['SceneDown', { pan: 10, tilt: 10, fov: 90 }],
+                       ['SceneZoomIn', { pan: 10, tilt: 10, fov: 75 }], ['SceneLeft', { pan: 0, tilt: 10, fov: 75 }],
+                       ['SceneUp', { pan: 0, tilt: 0, fov: 75 }], ['SceneZoomOut', { pan: 0, tilt: 0, fov: 90 }]];
+        for (const [id, want] of steps) {
+            await click(page, `#LxToolBar button[data-id="${id}"]`);
+            const seen = await viewOf(page);
+            assert.ok(['pan', 'tilt', 'fov'].every((k) => Math.abs(seen[k] - want[k]) < 1e-9), `${id}: ${JSON.stringify(seen)}`);
+        }
+        await click(page, '#LxToolBar button[data-id="FullScreen"]');
+        // Markup in names and picture files stays text: no element made, nothing run.
+        assert.equal(await page.evaluate(() => document.querySelectorAll('script').length), 7);
+        assert.equal(await page.evaluate(() => document.querySelectorAll('img[src="x"]').length), 0);
         assertClean(opened.problems);
         await page.close();
     });

@@ -466,8 +466,8 @@ void TestHtml5Publisher::runWritesTheTour()
 {
     auto document = newDocument(QStringLiteral("Museum.lx"));
     const QString resources = m_dir->filePath(QStringLiteral("resources"));
-    for (const QString &file : {"js/Lxload.js", "js/json.js", "js/panoview.js", "css/iphone.css", "css/ipad.css",
-                                "css/ipad.png", "loading.gif"})
+    for (const QString &file : {"js/Lxload.js", "js/json.js", "js/panoview.js", "js/actionparam.js", "js/skin.js",
+                                "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
         QVERIFY(TestSupport::writeFile(resources + QLatin1Char('/') + file, file.toUtf8()));
     UserPreferences::instance()->Resources = resources;
     document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0));
@@ -492,8 +492,8 @@ void TestHtml5Publisher::runWritesTheTour()
     }
     tree.sort();
     QCOMPARE(tree, (QStringList{"Lxscene", "Museum.html", "css", "css/ipad.css", "css/ipad.png", "css/iphone.css",
-                                "images", "images/loading.gif", "js", "js/Lxload.js", "js/config.js",
-                                "js/json.js", "js/panoview.js", "map"}));
+                                "images", "images/loading.gif", "js", "js/Lxload.js", "js/actionparam.js",
+                                "js/config.js", "js/json.js", "js/panoview.js", "js/skin.js", "map"}));
     QCOMPARE(readAll(html5 + QStringLiteral("/js/json.js")), QByteArray("js/json.js"));
     QCOMPARE(readAll(html5 + QStringLiteral("/images/loading.gif")), QByteArray("loading.gif"));
 
@@ -606,8 +606,8 @@ void TestHtml5Publisher::missingPlayerFilesAreListed()
     QStringList missing;
     for (const QString &path : publisher.missingSupportFiles())
         missing << QDir::fromNativeSeparators(path).mid(resources.size() + 1);
-    QCOMPARE(missing, (QStringList{"js/Lxload.js", "js/json.js", "js/panoview.js", "css/iphone.css", "css/ipad.png",
-                                   "loading.gif"}));
+    QCOMPARE(missing, (QStringList{"js/Lxload.js", "js/json.js", "js/panoview.js", "js/actionparam.js", "js/skin.js",
+                                   "css/iphone.css", "css/ipad.png", "loading.gif"}));
 }
 
 QTEST_MAIN(TestHtml5Publisher)

@@ -14,15 +14,17 @@
  * ... }); frame gives the tour (frame.tour), the tour area (frame.area),
  * frame.hideLoading() and the panorama shown (frame.panorama, its index
  * frame.panoramaIndex, its view frame.view); the views start after the
- * first panorama.
+ * first panorama. LxPlayer.watch(function (what) { ... }) is told of every
+ * new panorama ("panorama") and every turn of the view ("view").
  */
 var LxPlayer = (function () {
     'use strict';
 
     // The player's further scripts, in the order they load, from js/.
-    var scripts = ['panoview.js'];
+    var scripts = ['panoview.js', 'actionparam.js', 'skin.js'];
 
     var views = [];
+    var watchers = [];
     var player = {
         // "starting", then "ready" or "failed".
         state: 'starting',
@@ -33,8 +35,23 @@ var LxPlayer = (function () {
         addView: function (start) {
             if (typeof start === 'function')
                 views.push(start);
+        },
+        watch: function (watcher) {
+            if (typeof watcher === 'function')
+                watchers.push(watcher);
         }
     };
+
+    function tell(what) {
+        for (var i = 0; i < watchers.length; ++i) {
+            try {
+                watchers[i](what);
+            } catch (error) {
+                if (window.console)
+                    window.console.warn('A view of the tour failed: ' + error);
+            }
+        }
+    }
 
     function styleSheet(name) {
         var link = document.createElement('link');
@@ -112,10 +129,16 @@ var LxPlayer = (function () {
         var panorama = frame.tour.panoramas[index];
         frame.panorama = panorama;
         frame.panoramaIndex = index;
-        frame.view = LxPanoView.create(frame.area, panorama.entry, {
+        frame.view = null;
+        var created = LxPanoView.create(frame.area, panorama.entry, {
             size: player.small ? 'mobile' : 'pc',
-            onShown: frame.hideLoading
+            onShown: frame.hideLoading,
+            onChange: function () {
+                if (frame.view === created)
+                    tell('view');
+            }
         });
+        frame.view = created;
         if (view && typeof view === 'object') {
             var now = frame.view.getView();
             var number = function (value, fallback) {
@@ -124,6 +147,7 @@ var LxPlayer = (function () {
             frame.view.setView(number(view.pan, now.pan), number(view.tilt, now.tilt),
                                number(view.fov, now.fov));
         }
+        tell('panorama');
         return true;
     }
     player.showPanorama = showPanorama;

@@ -194,5 +194,46 @@ var LxConfig = (function () {
         }
     }
 
-    return { read: read, pictureUrl: pictureUrl };
+    // Readers for the parts of the configuration that read() leaves to the
+    // views: each takes whatever it is given and never throws.
+
+    // The member's value, or undefined when object is not an object or
+    // lacks it (inherited members are never read).
+    function lenientMember(object, key) {
+        return isObject(object) && has(object, key) ? object[key] : undefined;
+    }
+
+    function lenientText(value) {
+        return typeof value === 'string' ? value : '';
+    }
+
+    // A number written as text, else fallback.
+    function lenientNumber(value, fallback) {
+        if (typeof value !== 'string' || value === '')
+            return fallback;
+        var parsed = Number(value);
+        return isFinite(parsed) ? parsed : fallback;
+    }
+
+    // The objects of a list member: an array's, a single object, or none.
+    function lenientList(value) {
+        if (Array.isArray(value))
+            return value.filter(isObject);
+        return isObject(value) ? [value] : [];
+    }
+
+    // "#rrggbb", else null.
+    function lenientColour(value) {
+        return typeof value === 'string' && /^#[0-9a-fA-F]{6}$/.test(value) ? value : null;
+    }
+
+    return {
+        read: read,
+        pictureUrl: pictureUrl,
+        member: lenientMember,
+        text: lenientText,
+        number: lenientNumber,
+        list: lenientList,
+        colour: lenientColour
+    };
 }());

@@ -17,6 +17,8 @@
  *   var view = LxPanoView.create(container, panoramaEntry, options);
  *   view.getView()  -> {pan, tilt, fov}
  *   view.setView(pan, tilt, fov)   (held inside the limits)
+ *   view.project(pan, tilt) -> {x, y} in the view's pixels, or null for a
+ *       direction behind the camera (and on a flat picture)
  *   view.destroy()
  *
  * options: size "pc" or "mobile" (default: by screen size), keyboard (false
@@ -208,9 +210,11 @@ var LxPanoView = (function () {
         this.bindInput();
 
         var init = this.pano.init;
-        var flat = this.pano.mode === "flat";
-        this.setView(isFinite(init.pan) ? init.pan : 0, isFinite(init.tilt) ? init.tilt : 0,
-                     isFinite(init.fov) ? init.fov : (flat ? Infinity : 90));
+        if (this.pano.mode === "flat")
+            this.setView(init.pan, init.tilt, isFinite(init.fov) ? init.fov : Infinity);
+        else
+            this.setView(isFinite(init.pan) ? init.pan : 0, isFinite(init.tilt) ? init.tilt : 0,
+                         isFinite(init.fov) ? init.fov : 90);
     }
 
     PanoView.prototype.width = function () {
@@ -391,10 +395,11 @@ var LxPanoView = (function () {
             var k = view.pano.pictureScale;
             view.flatSize = {width: view.flatImage.naturalWidth / k, height: view.flatImage.naturalHeight / k};
             view.root.setAttribute("data-loaded", "true");
-            var init = view.pano.init;
-            view.setView(isFinite(init.pan) ? init.pan : view.flatSize.width / 2,
-                         isFinite(init.tilt) ? init.tilt : view.flatSize.height / 2,
-                         isFinite(init.fov) ? init.fov : view.flatSize.width);
+            // The view asked for so far (the initial one, or one set since),
+            // what it leaves open taken from the picture.
+            view.setView(isFinite(view.pan) ? view.pan : view.flatSize.width / 2,
+                         isFinite(view.tilt) ? view.tilt : view.flatSize.height / 2,
+                         isFinite(view.fov) ? view.fov : view.flatSize.width);
             view.showing();
         });
         this.root.appendChild(this.flatImage);
@@ -404,6 +409,25 @@ var LxPanoView = (function () {
 
     PanoView.prototype.getView = function () {
         return {pan: this.pan, tilt: this.tilt, fov: this.fov};
+    };
+
+    PanoView.prototype.project = function (pan, tilt) {
+        if (this.pano.mode === "flat" || !isFinite(pan) || !isFinite(tilt))
+            return null;
+        var rad = Math.PI / 180;
+        var p = (pan - this.pan) * rad;
+        var t = tilt * rad;
+        var T = this.tilt * rad;
+        // The direction in the camera's axes: right, down, ahead.
+        var x = Math.cos(t) * Math.sin(p);
+        var y0 = Math.sin(t);
+        var z0 = Math.cos(t) * Math.cos(p);
+        var y = y0 * Math.cos(T) - z0 * Math.sin(T);
+        var z = y0 * Math.sin(T) + z0 * Math.cos(T);
+        if (z <= 1e-6)
+            return null;
+        var focal = (this.width() / 2) / Math.tan(this.fov * rad / 2);
+        return {x: this.width() / 2 + focal * x / z, y: this.height() / 2 + focal * y / z};
     };
 
     PanoView.prototype.setView = function (pan, tilt, fov) {
