@@ -405,10 +405,15 @@ void TestFlashDescription::completeProjectPublished()
     QCOMPARE(root.childNames(),
              (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
 
-    // Stage items in stored order, then every pop-up window.
+    // Stage items in stored order, then every pop-up window; the map viewer
+    // and the web map are named by their class.
     QStringList expected{QStringLiteral("SceneViewer")};
     for (const WidgetItem *item : project.document->stageItems) {
-        if (FlashItemWriter::nodeKind(item->type()))
+        if (item->type() == WidgetType::typeId(WidgetType::Map))
+            expected << QStringLiteral("MapViewer");
+        else if (item->type() == WidgetType::typeId(WidgetType::WebMap))
+            expected << QStringLiteral("GoogleMapViewer");
+        else if (FlashItemWriter::nodeKind(item->type()))
             expected << item->name;
     }
     QVERIFY(expected.size() > 2);
@@ -440,6 +445,15 @@ void TestFlashDescription::completeProjectPublished()
     QCOMPARE(keys, (QStringList{flash + "/map/googlemap.zip", flash + "/map/map.zip",
                                 flash + "/resources/res_Demo.zip"}));
     QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
+
+    // The fixture names widget pictures and hints it does not ship: made
+    // here, so that the packages store every file the description names.
+    for (const QVector<QString> &files : std::as_const(publisher.archives)) {
+        for (const QString &file : files) {
+            if (!file.isEmpty() && !QFileInfo::exists(file) && file.startsWith(project.root.path()))
+                QVERIFY(TestSupport::writeFile(file, "made by the test"));
+        }
+    }
 
     // Packed and scrambled as the publish command leaves it, the tour read
     // back from its files alone still holds everything it names.
