@@ -5,9 +5,13 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
+#include "publish/flashbuttonnodes.h"
+#include "publish/flashpopupnode.h"
 #include "publish/flashpublisher.h"
+#include "publish/flashtextnodes.h"
 #include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
+#include "stage/widgettype.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,7 +27,13 @@ namespace {
 // grips, the loading bar).
 const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
 {
-    static const QHash<int, FlashItemWriter::NodeKind> table;
+    static const QHash<int, FlashItemWriter::NodeKind> table{
+        {WidgetType::typeId(WidgetType::Button), flashButtonNode()},
+        {WidgetType::typeId(WidgetType::Image), flashImageNode()},
+        {WidgetType::typeId(WidgetType::TextArea), flashTextAreaNode()},
+        {WidgetType::typeId(WidgetType::ComboBox), flashComboBoxNode()},
+        {WidgetType::typeId(WidgetType::PopupWindow), flashPopupWindowNode()},
+    };
     return table;
 }
 
@@ -82,6 +92,10 @@ void FlashItemWriter::writeItem(WidgetItem &item)
     const NodeKind *kind = nodeKind(item.type());
     if (!kind)
         return;
+    if (kind->writeElement) {
+        kind->writeElement(*this, item);
+        return;
+    }
     writeHead(item, *kind);
     if (kind->writeBody)
         kind->writeBody(*this, item);
@@ -102,6 +116,18 @@ void FlashItemWriter::writeHead(const WidgetItem &item, const NodeKind &kind)
 
 void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored)
 {
+    QPoint corner = anchoredPosition(item, anchor);
+    int location = anchor;
+    if (scope == popupWindowScope() && !alwaysAnchored) {
+        location = 0;
+        corner = anchoredPosition(item, 0);
+    }
+    xml.writeTextElement(QStringLiteral("location"), QString::number(location));
+    xml.writeTextElement(QStringLiteral("bounds"), boundsText(corner, item));
+}
+
+QPoint FlashItemWriter::anchoredPosition(const WidgetItem &item, int anchor) const
+{
     const QPointF pos = item.pos();
     const int x = pos.x() < 0 ? 0 : static_cast<int>(qMin(pos.x(), double(INT_MAX)));
     const int y = pos.y() < 0 ? 0 : static_cast<int>(qMin(pos.y(), double(INT_MAX)));
@@ -109,18 +135,15 @@ void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool al
     int by = y;
     const LxDocument &document = *publisher.document;
     FlashPublisher::anchorPosition(x, y, anchor, document.stageWidth, document.stageHeight, &bx, &by);
-    int location = anchor;
-    if (scope == popupWindowScope() && !alwaysAnchored) {
-        location = 0;
-        bx = x;
-        by = y;
-    }
-    xml.writeTextElement(QStringLiteral("location"), QString::number(location));
-    xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("%1,%2,%3,%4")
-                                                       .arg(bx)
-                                                       .arg(by)
-                                                       .arg(sizeText(item.rect().width()),
-                                                            sizeText(item.rect().height())));
+    return QPoint(bx, by);
+}
+
+QString FlashItemWriter::boundsText(QPoint corner, const WidgetItem &item)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(corner.x())
+        .arg(corner.y())
+        .arg(sizeText(item.rect().width()), sizeText(item.rect().height()));
 }
 
 void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
@@ -159,6 +182,12 @@ void FlashItemWriter::registerSceneFile(const QString &path)
 QString FlashItemWriter::absoluteInProject(const QString &path) const
 {
     return projectFilePath(*publisher.document, path);
+}
+
+void FlashItemWriter::noteMissing(const QString &path)
+{
+    if (!path.isEmpty())
+        publisher.noteMissingSource(path);
 }
 
 QString FlashItemWriter::sizeText(double value)

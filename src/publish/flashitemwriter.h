@@ -4,6 +4,7 @@
 // that become the tour's zip packages.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QVector>
 
@@ -33,6 +34,10 @@ public:
         Actions actions = NoActions;
         // Placed by its anchor on the stage even inside a pop-up window.
         bool alwaysAnchored = false;
+        // For kinds whose head is ordered otherwise: writes the whole
+        // element, opened and closed, in place of the head, the body and
+        // the actions.
+        void (*writeElement)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
     };
 
     // The row of an item type (QGraphicsItem::type()), or null.
@@ -68,6 +73,11 @@ public:
     // item's anchor point on the stage, or inside its pop-up window at its
     // own position with "location" 0.
     void writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored);
+    // The item's top-left corner, negatives taken as 0, measured from its
+    // anchor point on the stage.
+    QPoint anchoredPosition(const WidgetItem &item, int anchor) const;
+    // "bounds": the corner and the item's size.
+    static QString boundsText(QPoint corner, const WidgetItem &item);
     // One "action" element per call of each action, in order.
     void writeActions(WidgetItem &item, bool copySounds);
 
@@ -77,9 +87,13 @@ public:
     void registerResource(const QString &path);
     void registerSceneFile(const QString &path);
     QString absoluteInProject(const QString &path) const;
+    // A file the node needs that is not there: it joins the warning at the
+    // end of the run.
+    void noteMissing(const QString &path);
 
-    // Writes a picture drawn for an item as PNG to path (see
-    // generatedPicturePath), whole or not at all. A null picture (nothing to
+    // Writes a picture drawn for an item to path (see
+    // generatedPicturePath) in the format of its suffix, PNG for one no
+    // writer knows, whole or not at all. A null picture (nothing to
     // draw) writes nothing. False when it cannot be written: the run then
     // fails naming the file, and no description is left.
     bool saveGeneratedPicture(const QImage &image, const QString &path);
