@@ -106,12 +106,17 @@ void FlashItemWriter::writeItem(WidgetItem &item)
 
 void FlashItemWriter::writeHead(const WidgetItem &item, const NodeKind &kind)
 {
-    xml.writeStartElement(kind.element);
-    xml.writeTextElement(QStringLiteral("className"), kind.element);
-    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(item.name));
-    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    writeNodeStart(kind.element, item.name);
     xml.writeTextElement(QStringLiteral("zOrder"), kind.zOrder);
     writePlacement(item, kind.anchor ? kind.anchor(item) : 0, kind.alwaysAnchored);
+}
+
+void FlashItemWriter::writeNodeStart(const QString &element, const QString &name)
+{
+    xml.writeStartElement(element);
+    xml.writeTextElement(QStringLiteral("className"), element);
+    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(name));
+    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
 }
 
 void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored)

@@ -69,6 +69,9 @@ public:
     // Opens the kind's element and writes "className", "name", "alpha",
     // "zOrder", "location" and "bounds".
     void writeHead(const WidgetItem &item, const NodeKind &kind);
+    // Opens the element and writes "className" (the element's name),
+    // "name" and "alpha": how every node's head starts.
+    void writeNodeStart(const QString &element, const QString &name);
     // "location" and "bounds": the position, negatives taken as 0, from the
     // item's anchor point on the stage, or inside its pop-up window at its
     // own position with "location" 0.

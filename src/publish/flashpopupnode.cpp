@@ -24,10 +24,7 @@ void writeCloseButton(FlashItemWriter &writer, const PopWindow &window, QPoint c
     QXmlStreamWriter &xml = writer.xml;
     const double width = window.rect().width();
     const double height = window.rect().height();
-    xml.writeStartElement(QStringLiteral("NormalButton"));
-    xml.writeTextElement(QStringLiteral("className"), QStringLiteral("NormalButton"));
-    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(window.name + QStringLiteral("popButton")));
-    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    writer.writeNodeStart(QStringLiteral("NormalButton"), window.name + QStringLiteral("popButton"));
     xml.writeTextElement(QStringLiteral("zOrder"), QStringLiteral("9999"));
     xml.writeTextElement(QStringLiteral("location"), QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("bounds"),
@@ -56,11 +53,7 @@ void writePopupWindowElement(FlashItemWriter &writer, WidgetItem &item)
 {
     const auto &window = static_cast<const PopWindow &>(item);
     QXmlStreamWriter &xml = writer.xml;
-    const QString element = QStringLiteral("LxContainer");
-    xml.writeStartElement(element);
-    xml.writeTextElement(QStringLiteral("className"), element);
-    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(window.name));
-    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    writer.writeNodeStart(QStringLiteral("LxContainer"), window.name);
     xml.writeTextElement(QStringLiteral("location"), QString::number(window.anchor));
     xml.writeTextElement(QStringLiteral("zOrder"), QStringLiteral("1000"));
     const QPoint corner = writer.anchoredPosition(window, window.anchor);

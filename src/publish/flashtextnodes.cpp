@@ -148,11 +148,7 @@ void writeComboBoxElement(FlashItemWriter &writer, WidgetItem &item)
 {
     const auto &box = static_cast<const ComboxItem &>(item);
     QXmlStreamWriter &xml = writer.xml;
-    const QString element = QStringLiteral("Combobox");
-    xml.writeStartElement(element);
-    xml.writeTextElement(QStringLiteral("className"), element);
-    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(box.name));
-    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    writer.writeNodeStart(QStringLiteral("Combobox"), box.name);
     xml.writeTextElement(QStringLiteral("zOrder"), QStringLiteral("2"));
     xml.writeTextElement(QStringLiteral("itemHeight"), FlashItemWriter::sizeText(box.rect().height()));
     xml.writeTextElement(QStringLiteral("isShowAll"), QStringLiteral("true"));
