@@ -5,6 +5,7 @@
 #include "document/lxtour.h"
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
+#include "projectfile/projectserializer.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
@@ -163,6 +164,7 @@ private slots:
     void comboBoxListings();
     void popupWindowCloseButtonAndChildren();
     void popupWindowWithoutCloseButton();
+    void publishingStoresOnlyTheButtonDefault();
     void awkwardNamesStayInTheirFolderAndCall_data();
     void awkwardNamesStayInTheirFolderAndCall();
 };
@@ -592,6 +594,43 @@ void TestFlashNodesA::popupWindowWithoutCloseButton()
     node = project.write({&window}).children.value(0);
     QCOMPARE(node.childNames().mid(7), (QStringList{"bgColor", "NormalButton"}));
     QCOMPARE(node.children.last().value(QStringLiteral("name")), QStringLiteral("Plan"));
+}
+
+// Saved before and after publishing, the project differs only in the
+// default picture the button without one now shows.
+void TestFlashNodesA::publishingStoresOnlyTheButtonDefault()
+{
+    NodeProject project;
+    TestSupport::writePicture(project.path(QStringLiteral("resource/image/p.png")), QSize(8, 8), Qt::green);
+    ButtonItem button;
+    button.name = QStringLiteral("Go");
+    ImageItem image;
+    image.name = QStringLiteral("Photo1");
+    image.normalImage = QStringLiteral("resource/image/p.png");
+    TextAreaItem area;
+    area.text = QStringLiteral("Hi");
+    area.setScrollBarColor(Qt::gray);
+    ComboxItem box;
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    project.document->popWndModel.addPopWindow(window);
+    LxDocument &document = *project.document;
+    document.stageItems = {&button, &image, &area, &box};
+    const auto saved = [&document] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ProjectSerializer(&document).write(&buffer);
+        return buffer.data();
+    };
+
+    QByteArray expected = saved();
+    const QByteArray unset("<image normal=\"\"");
+    QCOMPARE(expected.count(unset), 1);
+    expected.replace(unset, "<image normal=\"resource/image/button_normal.png\"");
+    project.write(document.stageItems + QVector<WidgetItem *>{window});
+    const QByteArray after = saved();
+    document.stageItems.clear();
+    QCOMPARE(after, expected);
 }
 
 void TestFlashNodesA::awkwardNamesStayInTheirFolderAndCall_data()
