@@ -58,7 +58,7 @@ void writeButtonBody(FlashItemWriter &writer, WidgetItem &item)
     QString defaultPicture;
     if (button.normalImage.isEmpty() || button.pressImage.isEmpty() || button.overImage.isEmpty()) {
         const QString folder = writer.publisher.document->projectFolder();
-        defaultPicture = button.importDefaultPicture(folder, QStringLiteral("normal"));
+        defaultPicture = button.importDefaultNormalPicture(folder);
         if (button.normalImage.isEmpty() && !defaultPicture.isEmpty()) {
             if (button.projectFolder.isEmpty())
                 button.projectFolder = folder;

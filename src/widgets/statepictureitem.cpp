@@ -47,9 +47,14 @@ void StatePictureItem::setNormalImage(const QString &path)
 void StatePictureItem::importDefaultPictures(const QString &folder)
 {
     projectFolder = folder;
-    const QString normal = importDefaultPicture(folder, QStringLiteral("normal"));
-    const QString press = importDefaultPicture(folder, QStringLiteral("press"));
-    const QString over = importDefaultPicture(folder, QStringLiteral("over"));
+    const ProjectFolder project(folder);
+    const auto import = [&](const char *state) {
+        return project.importImageFile(resourcePicture(kind, kind + QLatin1Char('_') + QLatin1String(state)
+                                                                 + QStringLiteral(".png")));
+    };
+    const QString normal = importDefaultNormalPicture(folder);
+    const QString press = import("press");
+    const QString over = import("over");
     if (!normal.isEmpty())
         setNormalImage(normal);
     if (!press.isEmpty())
@@ -57,12 +62,6 @@ void StatePictureItem::importDefaultPictures(const QString &folder)
     if (!over.isEmpty())
         overImage = over;
     update();
-}
-
-QString StatePictureItem::importDefaultPicture(const QString &folder, const QString &state) const
-{
-    return ProjectFolder(folder).importImageFile(
-        resourcePicture(kind, kind + QLatin1Char('_') + state + QStringLiteral(".png")));
 }
 
 void StatePictureItem::fitToPicture()
@@ -81,6 +80,11 @@ QString StatePictureItem::resourcePicture(const QString &kind, const QString &fi
 QString StatePictureItem::defaultNormalPicture() const
 {
     return resourcePicture(kind, kind + QStringLiteral("_normal.png"));
+}
+
+QString StatePictureItem::importDefaultNormalPicture(const QString &folder) const
+{
+    return ProjectFolder(folder).importImageFile(defaultNormalPicture());
 }
 
 QString StatePictureItem::absolutePicturePath(const QString &path) const

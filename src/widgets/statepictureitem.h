@@ -22,11 +22,6 @@ public:
     // be brought in leaves its field as it was. A kind may hand them out
     // otherwise.
     virtual void importDefaultPictures(const QString &projectFolder);
-    // Copies the kind's default picture of one state ("normal", "press" or
-    // "over") into the project folder, leaving the item as it is: the copy's
-    // path relative to the project folder, empty when it could not be
-    // brought in.
-    QString importDefaultPicture(const QString &projectFolder, const QString &state) const;
     // Takes the size of the picture shown, keeping the item's centre.
     void fitToPicture();
     // The picture drawn now (null while none).
@@ -36,6 +31,10 @@ public:
     // The kind's default normal picture in the Resources folder, which a
     // published tour shows for an item that has no normal picture.
     QString defaultNormalPicture() const;
+    // Copies that picture into the project folder, leaving the item as it
+    // is: the copy's path relative to the project folder, empty when it
+    // could not be brought in.
+    QString importDefaultNormalPicture(const QString &projectFolder) const;
 
     // Where the Resources folder keeps a kind's pictures, with the file.
     static QString resourcePicture(const QString &kind, const QString &fileName);
