@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
@@ -28,8 +29,10 @@ bool FlashItemWriter::saveGeneratedPicture(const QImage &image, const QString &p
     if (image.isNull())
         return true;
     QString error;
-    const bool written = writeFileAtomically(path, [&image, &error](QIODevice &file) {
-        QImageWriter writer(&file, "png");
+    const bool written = writeFileAtomically(path, [&image, &error, &path](QIODevice &file) {
+        // The format the name promises: a combo box's strips are JPEG.
+        const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+        QImageWriter writer(&file, QImageWriter::supportedImageFormats().contains(suffix) ? suffix : "png");
         if (writer.write(image))
             return true;
         error = writer.errorString();

@@ -5,9 +5,12 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
+#include "publish/flashbuttonnodes.h"
 #include "publish/flashmapnodes.h"
 #include "publish/flashmarkernodes.h"
+#include "publish/flashpopupnode.h"
 #include "publish/flashpublisher.h"
+#include "publish/flashtextnodes.h"
 #include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
@@ -32,6 +35,11 @@ const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
         {WidgetType::typeId(WidgetType::Hotspot), flashHotspotNode()},
         {WidgetType::typeId(WidgetType::Radar), flashRadarNode()},
         {WidgetType::typeId(WidgetType::PolygonHotspot), flashPolygonHotspotNode()},
+        {WidgetType::typeId(WidgetType::Button), flashButtonNode()},
+        {WidgetType::typeId(WidgetType::Image), flashImageNode()},
+        {WidgetType::typeId(WidgetType::TextArea), flashTextAreaNode()},
+        {WidgetType::typeId(WidgetType::ComboBox), flashComboBoxNode()},
+        {WidgetType::typeId(WidgetType::PopupWindow), flashPopupWindowNode()},
     };
     return table;
 }
@@ -105,15 +113,32 @@ void FlashItemWriter::writeItem(WidgetItem &item)
 
 void FlashItemWriter::writeHead(const WidgetItem &item, const NodeKind &kind)
 {
-    xml.writeStartElement(kind.element);
-    xml.writeTextElement(QStringLiteral("className"), kind.element);
-    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(item.name));
-    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    writeNodeStart(kind.element, item.name);
     xml.writeTextElement(QStringLiteral("zOrder"), kind.zOrder);
     writePlacement(item, kind.anchor ? kind.anchor(item) : 0, kind.alwaysAnchored);
 }
 
+void FlashItemWriter::writeNodeStart(const QString &element, const QString &name)
+{
+    xml.writeStartElement(element);
+    xml.writeTextElement(QStringLiteral("className"), element);
+    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(name));
+    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+}
+
 void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored)
+{
+    QPoint corner = anchoredPosition(item, anchor);
+    int location = anchor;
+    if (scope == popupWindowScope() && !alwaysAnchored) {
+        location = 0;
+        corner = anchoredPosition(item, 0);
+    }
+    xml.writeTextElement(QStringLiteral("location"), QString::number(location));
+    xml.writeTextElement(QStringLiteral("bounds"), boundsText(corner, item));
+}
+
+QPoint FlashItemWriter::anchoredPosition(const WidgetItem &item, int anchor) const
 {
     const QPointF pos = item.pos();
     const int x = pos.x() < 0 ? 0 : static_cast<int>(qMin(pos.x(), double(INT_MAX)));
@@ -122,18 +147,15 @@ void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool al
     int by = y;
     const LxDocument &document = *publisher.document;
     FlashPublisher::anchorPosition(x, y, anchor, document.stageWidth, document.stageHeight, &bx, &by);
-    int location = anchor;
-    if (scope == popupWindowScope() && !alwaysAnchored) {
-        location = 0;
-        bx = x;
-        by = y;
-    }
-    xml.writeTextElement(QStringLiteral("location"), QString::number(location));
-    xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("%1,%2,%3,%4")
-                                                       .arg(bx)
-                                                       .arg(by)
-                                                       .arg(sizeText(item.rect().width()),
-                                                            sizeText(item.rect().height())));
+    return QPoint(bx, by);
+}
+
+QString FlashItemWriter::boundsText(QPoint corner, const WidgetItem &item)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(corner.x())
+        .arg(corner.y())
+        .arg(sizeText(item.rect().width()), sizeText(item.rect().height()));
 }
 
 void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
@@ -172,6 +194,12 @@ void FlashItemWriter::registerSceneFile(const QString &path)
 QString FlashItemWriter::absoluteInProject(const QString &path) const
 {
     return projectFilePath(*publisher.document, path);
+}
+
+void FlashItemWriter::noteMissing(const QString &path)
+{
+    if (!path.isEmpty())
+        publisher.noteMissingSource(path);
 }
 
 QString FlashItemWriter::sizeText(double value)

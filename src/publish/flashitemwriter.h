@@ -4,6 +4,7 @@
 // that become the tour's zip packages.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QVector>
 
@@ -68,10 +69,18 @@ public:
     // Opens the kind's element and writes "className", "name", "alpha",
     // "zOrder", "location" and "bounds".
     void writeHead(const WidgetItem &item, const NodeKind &kind);
+    // Opens the element and writes "className" (the element's name),
+    // "name" and "alpha": how every node's head starts.
+    void writeNodeStart(const QString &element, const QString &name);
     // "location" and "bounds": the position, negatives taken as 0, from the
     // item's anchor point on the stage, or inside its pop-up window at its
     // own position with "location" 0.
     void writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored);
+    // The item's top-left corner, negatives taken as 0, measured from its
+    // anchor point on the stage.
+    QPoint anchoredPosition(const WidgetItem &item, int anchor) const;
+    // "bounds": the corner and the item's size.
+    static QString boundsText(QPoint corner, const WidgetItem &item);
     // One "action" element per call of each action, in order.
     void writeActions(WidgetItem &item, bool copySounds);
 
@@ -81,9 +90,13 @@ public:
     void registerResource(const QString &path);
     void registerSceneFile(const QString &path);
     QString absoluteInProject(const QString &path) const;
+    // A file the node needs that is not there: it joins the warning at the
+    // end of the run.
+    void noteMissing(const QString &path);
 
-    // Writes a picture drawn for an item as PNG to path (see
-    // generatedPicturePath), whole or not at all. A null picture (nothing to
+    // Writes a picture drawn for an item to path (see
+    // generatedPicturePath) in the format of its suffix, PNG for one no
+    // writer knows, whole or not at all. A null picture (nothing to
     // draw) writes nothing. False when it cannot be written: the run then
     // fails naming the file, and no description is left.
     bool saveGeneratedPicture(const QImage &image, const QString &path);

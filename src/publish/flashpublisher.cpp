@@ -97,11 +97,8 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
     m_cancelled = false;
     m_errorString.clear();
     const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested);
-    for (const QString &skipped : report.skippedFiles) {
-        const QString missing = QDir::toNativeSeparators(skipped);
-        if (!m_missingSources.contains(missing))
-            m_missingSources << missing;
-    }
+    for (const QString &skipped : report.skippedFiles)
+        noteMissingSource(skipped);
     m_cancelled = report.cancelled;
     m_errorString = report.errors.join(QLatin1Char('\n'));
     return report.succeeded();

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "actions/lxactplaysoundbehavior.h"
 #include "app/mdichild.h"
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
@@ -7,6 +8,7 @@
 #include "publish/scrambler.h"
 #include "testsupport.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/buttonitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
@@ -50,7 +52,8 @@ QStringList rootChildren(const QString &path)
     return children;
 }
 
-// The pictures the widgets of the list name, the windows' children's too.
+// The pictures the widgets of the list name, and their buttons' hints and
+// play-sound files, the windows' children's too.
 void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pictures)
 {
     for (const WidgetItem *item : items) {
@@ -60,6 +63,14 @@ void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pict
             pictures << polygon->hint.imagePath;
         else if (const auto *radar = dynamic_cast<const RadarItem *>(item))
             pictures << radar->hint.imagePath;
+        for (const LxAction *action : item->actionModel.actions()) {
+            if (action->type == LxAction::KindPlaySound)
+                pictures << static_cast<const LxActPlaySoundBehavior *>(action)->path;
+        }
+        if (const auto *button = dynamic_cast<const ButtonItem *>(item)) {
+            pictures << button->hint.imagePath << button->toggleNormalImage << button->togglePressImage << button->toggleOverImage
+                     << button->toggleHint.imagePath;
+        }
         if (const auto *stateItem = dynamic_cast<const StatePictureItem *>(item)) {
             pictures << stateItem->normalImage << stateItem->pressImage << stateItem->overImage;
         } else if (const auto *image = dynamic_cast<const ImageItem *>(item)) {
@@ -222,7 +233,11 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
                           pictures);
     for (const QString &picture : std::as_const(pictures)) {
         const QString path = projectFolder.absoluteFilePath(picture);
-        if (!picture.isEmpty() && !QFileInfo::exists(path) && TestSupport::writePicture(path, QSize(8, 8), Qt::red).isEmpty())
+        if (picture.isEmpty() || QFileInfo::exists(path))
+            continue;
+        const bool written = path.endsWith(QLatin1String(".mp3")) ? TestSupport::writeFile(path, "sound")
+                                                                   : !TestSupport::writePicture(path, QSize(8, 8), Qt::red).isEmpty();
+        if (!written)
             return nullptr;
     }
     return window;

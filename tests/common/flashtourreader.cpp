@@ -25,8 +25,13 @@ const QStringList &tourPathElements()
 // Elements whose text is a file name that a package stores.
 const QStringList &tourPackageEntryElements()
 {
-    static const QStringList names{QStringLiteral("normalImg"), QStringLiteral("pressImg"),
-                                   QStringLiteral("overImg"), QStringLiteral("hint")};
+    static const QStringList names{
+        // Buttons, images and the close buttons of pop-up windows.
+        QStringLiteral("normalImg"), QStringLiteral("pressImg"), QStringLiteral("overImg"), QStringLiteral("hint"),
+        QStringLiteral("selectHint"), QStringLiteral("selectNormalImg"), QStringLiteral("selectPressImg"),
+        QStringLiteral("selectOverImg"),
+        // Text areas and combo boxes.
+        QStringLiteral("image"), QStringLiteral("bgImg"), QStringLiteral("barImg"), QStringLiteral("selectImg")};
     return names;
 }
 

@@ -117,7 +117,8 @@ bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText)
 
 bool installDefaultPictures(const QString &resourcesFolder)
 {
-    for (const QString kind : {QStringLiteral("button"), QStringLiteral("hotspot"), QStringLiteral("radar")}) {
+    for (const QString kind : {QStringLiteral("button"), QStringLiteral("hotspot"), QStringLiteral("radar"),
+                               QStringLiteral("common")}) {
         const QDir source(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR) + QLatin1Char('/') + kind);
         const QDir target(resourcesFolder + QLatin1Char('/') + kind);
         if (!target.mkpath(QStringLiteral(".")))

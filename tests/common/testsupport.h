@@ -45,8 +45,9 @@ QStringList filesWithSizes(const QString &folder);
 // content's corner), on a transparent ground of the rect's size.
 QImage paintedContent(WidgetItem &item);
 
-// Copies the default button, hotspot and radar pictures that ship beside the
-// program into <resourcesFolder>/button, /hotspot and /radar and makes that folder
+// Copies the default button, hotspot and radar pictures and the close
+// button's that ship beside the program into <resourcesFolder>/button,
+// /hotspot, /radar and /common and makes that folder
 // the preferences' Resources folder; false when a picture could not be
 // copied.
 bool installDefaultPictures(const QString &resourcesFolder);

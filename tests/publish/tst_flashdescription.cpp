@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -61,6 +62,12 @@ LxFrameInfo *addFrame(LxLayer *layer, LxPanoInfo *pano, float yaw, float pitch, 
     return frame;
 }
 
+QByteArray readFixture(const QString &relative)
+{
+    QFile file(TestSupport::dataPath(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Every file below the folder, relative to it.
 QStringList filesBelow(const QString &folder)
 {
@@ -107,7 +114,9 @@ struct Project
         const QString viewer = root.filePath(QStringLiteral("viewer"));
         TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie");
         TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader");
-        UserPreferences::instance()->Resources = viewer;
+        // The default pictures of buttons and the close button of pop-up
+        // windows beside them.
+        TestSupport::installDefaultPictures(viewer);
         QDir(root.path()).mkpath(QStringLiteral("project"));
     }
 
@@ -397,6 +406,11 @@ void TestFlashDescription::completeProjectPublished()
                               Qt::blue);
     // The hall's background sound, which its scene names.
     QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/audio/hall.mp3")), "sound"));
+    // Every picture of the project's resource folder that the fixture names.
+    const QRegularExpression resourcePicture(QStringLiteral("\"(resource/image/[^\"]+\\.png)\""));
+    const QString fixture = QString::fromUtf8(readFixture(QStringLiteral("projectfile/complete.lx")));
+    for (const QRegularExpressionMatch &match : resourcePicture.globalMatch(fixture))
+        QVERIFY(!TestSupport::writePicture(project.path(match.captured(1)), QSize(8, 8), Qt::gray).isEmpty());
     const QStringList outsideBefore = filesBelow(project.root.filePath(QStringLiteral("other project")));
 
     FlashPublisher publisher(project.document.get());

@@ -6,13 +6,23 @@
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
+#include "widgets/buttonitem.h"
+#include "widgets/comboxitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/popwindow.h"
+#include "widgets/textareaitem.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
+
+// Makes the item of one row of the node table; the test owns it.
+using MakeItem = std::function<WidgetItem *()>;
 
 // Kinds no real item has: one that copies its play-sound files, one that
 // only writes its actions.
@@ -59,6 +69,8 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(MakeItem)
+
 class TestFlashItemWriter : public QObject
 {
     Q_OBJECT
@@ -76,6 +88,8 @@ private slots:
     void generatedPicturesStayInTheirFolder_data();
     void generatedPicturesStayInTheirFolder();
     void unwritableGeneratedPictureFailsTheRun();
+    void nodeChildOrder_data();
+    void nodeChildOrder();
 
 private:
     QString originalFolder;
@@ -324,6 +338,99 @@ void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
     QVERIFY(!publisher.cancelled());
     QVERIFY2(publisher.errorString().contains(QDir::toNativeSeparators(blocked)), qPrintable(publisher.errorString()));
     QVERIFY(!QFile::exists(description));
+}
+
+void TestFlashItemWriter::nodeChildOrder_data()
+{
+    QTest::addColumn<MakeItem>("make");
+    // The node (a path from the item's element, empty for itself), its
+    // child elements in order, and values as "path=text".
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QStringList>("values");
+
+    const QStringList head{"className", "name", "alpha", "zOrder", "location", "bounds"};
+
+    const QStringList buttonHint{"hintTriggerTime", "hintDisplayTime", "hint"};
+    const QStringList states{"normalImg", "pressImg", "overImg"};
+    QTest::newRow("button") << MakeItem([] { return new ButtonItem; }) << QString()
+                            << (head + buttonHint + QStringList{"ButtonType", "tabGroup"} + states)
+                            << QStringList{"className=NormalButton", "zOrder=2", "hintTriggerTime=500",
+                                           "hintDisplayTime=2000", "ButtonType=Default", "tabGroup=Default"};
+    QTest::newRow("toggle button") << MakeItem([] {
+        auto *button = new ButtonItem;
+        button->style = ButtonItem::Toggle;
+        return button;
+    }) << QString() << (head + buttonHint + QStringList{"ButtonType", "selectHintTriggerTime", "selectHintDisplayTime",
+                                                        "selectHint", "selectNormalImg", "selectPressImg",
+                                                        "selectOverImg", "tabGroup"} + states)
+                                   << QStringList{"ButtonType=Toggle", "selectHintTriggerTime=500",
+                                                  "selectHintDisplayTime=2000"};
+    const QStringList imageChildren = head + QStringList{"ButtonType", "tabGroup"} + states;
+    for (const int mode : {0, 1}) {
+        QTest::addRow("image, mode %d", mode) << MakeItem([mode] {
+            auto *image = new ImageItem;
+            image->name = QStringLiteral("Photo");
+            image->normalImage = QStringLiteral("photo.jpg");
+            image->displayMode = mode;
+            return image;
+        }) << QString() << imageChildren
+                                              << QStringList{"className=NormalButton", "zOrder=2",
+                                                             mode ? "normalImg=Photo.png" : "normalImg=photo.jpg"};
+    }
+    QTest::newRow("text area") << MakeItem([] { return new TextAreaItem; }) << QString()
+                               << (head + QStringList{"bgColor", "borderColor", "align", "BoxDataSourceType",
+                                                      "isInitShow", "BoxItem", "HScrollbar", "VScrollbar"})
+                               << QStringList{"className=TextArea", "zOrder=2", "align=1"};
+    QTest::newRow("combo box") << MakeItem([] { return new ComboxItem; }) << QString()
+                               << QStringList{"className", "name", "alpha", "zOrder", "itemHeight", "isShowAll",
+                                              "location", "bounds", "listen", "bgColor", "borderColor",
+                                              "showItem", "normalImg", "selectImg", "overImg", "ScrollbarButton",
+                                              "HScrollbar", "VScrollbar"}
+                               << QStringList{"className=Combobox", "itemHeight=20", "showItem=0"};
+    const QStringList windowHead{"className", "name", "alpha", "location", "zOrder", "bounds", "isInitShow",
+                                 "bgColor"};
+    const auto window = [](bool hideClose) {
+        return MakeItem([hideClose] {
+            auto *window = new PopWindow;
+            window->hideClosedButton = hideClose;
+            window->items << new TextAreaItem;
+            return window;
+        });
+    };
+    QTest::newRow("pop-up window") << window(false) << QString()
+                                   << (windowHead + QStringList{"NormalButton", "TextArea"})
+                                   << QStringList{"className=LxContainer", "location=4", "zOrder=1000",
+                                                  "isInitShow=false"};
+    QTest::newRow("pop-up window, close button hidden") << window(true) << QString()
+                                                        << (windowHead + QStringList{"TextArea"})
+                                                        << QStringList{"TextArea/location=0"};
+    QTest::newRow("close button") << window(false) << QStringLiteral("NormalButton")
+                                  << QStringList{"className", "name", "alpha", "zOrder", "location", "bounds",
+                                                 "ButtonType", "normalImg", "overImg", "pressImg", "action"}
+                                  << QStringList{"zOrder=9999", "location=0", "bounds=465,0,15,15"};
+}
+
+void TestFlashItemWriter::nodeChildOrder()
+{
+    QFETCH(MakeItem, make);
+    QFETCH(QString, node);
+    QFETCH(QStringList, children);
+    QFETCH(QStringList, values);
+
+    // Generated pictures go into the project's folder.
+    QTemporaryDir root;
+    LxDocument document(root.filePath(QStringLiteral("tour.lx")));
+    FlashPublisher publisher(&document);
+    const std::unique_ptr<WidgetItem> item(make());
+    const FlashNode written = ::written(publisher, QString(), {item.get()}).children.value(0);
+    const FlashNode *checked = node.isEmpty() ? &written : written.child(node);
+    QVERIFY(checked);
+    QCOMPARE(checked->childNames(), children);
+    for (const QString &value : values) {
+        const QString path = value.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(path + QLatin1Char('=') + checked->value(path), value);
+    }
 }
 
 QTEST_MAIN(TestFlashItemWriter)
