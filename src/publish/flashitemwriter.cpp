@@ -5,9 +5,12 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
+#include "publish/flashmapnodes.h"
+#include "publish/flashmarkernodes.h"
 #include "publish/flashpublisher.h"
 #include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
+#include "stage/widgettype.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,7 +26,13 @@ namespace {
 // grips, the loading bar).
 const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
 {
-    static const QHash<int, FlashItemWriter::NodeKind> table;
+    static const QHash<int, FlashItemWriter::NodeKind> table{
+        {WidgetType::typeId(WidgetType::Map), flashMapViewerNode()},
+        {WidgetType::typeId(WidgetType::WebMap), flashWebMapViewerNode()},
+        {WidgetType::typeId(WidgetType::Hotspot), flashHotspotNode()},
+        {WidgetType::typeId(WidgetType::Radar), flashRadarNode()},
+        {WidgetType::typeId(WidgetType::PolygonHotspot), flashPolygonHotspotNode()},
+    };
     return table;
 }
 
@@ -82,6 +91,10 @@ void FlashItemWriter::writeItem(WidgetItem &item)
     const NodeKind *kind = nodeKind(item.type());
     if (!kind)
         return;
+    if (kind->writeElement) {
+        kind->writeElement(*this, item);
+        return;
+    }
     writeHead(item, *kind);
     if (kind->writeBody)
         kind->writeBody(*this, item);

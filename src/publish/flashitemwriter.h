@@ -33,6 +33,10 @@ public:
         Actions actions = NoActions;
         // Placed by its anchor on the stage even inside a pop-up window.
         bool alwaysAnchored = false;
+        // For kinds whose head is ordered otherwise: writes the whole
+        // element, opened and closed, in place of the head, the body and
+        // the actions.
+        void (*writeElement)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
     };
 
     // The row of an item type (QGraphicsItem::type()), or null.

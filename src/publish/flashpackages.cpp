@@ -99,6 +99,9 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
             return report;
         }
         for (const QString &path : files) {
+            // Items without a picture or hint register an empty path.
+            if (path.isEmpty())
+                continue;
             if (!QFileInfo(path).isFile()) {
                 report.skippedFiles << path;
                 continue;

@@ -47,14 +47,9 @@ void StatePictureItem::setNormalImage(const QString &path)
 void StatePictureItem::importDefaultPictures(const QString &folder)
 {
     projectFolder = folder;
-    const ProjectFolder project(folder);
-    const auto import = [&](const char *state) {
-        return project.importImageFile(resourcePicture(kind, kind + QLatin1Char('_') + QLatin1String(state)
-                                                                 + QStringLiteral(".png")));
-    };
-    const QString normal = project.importImageFile(defaultNormalPicture());
-    const QString press = import("press");
-    const QString over = import("over");
+    const QString normal = importDefaultPicture(folder, QStringLiteral("normal"));
+    const QString press = importDefaultPicture(folder, QStringLiteral("press"));
+    const QString over = importDefaultPicture(folder, QStringLiteral("over"));
     if (!normal.isEmpty())
         setNormalImage(normal);
     if (!press.isEmpty())
@@ -62,6 +57,12 @@ void StatePictureItem::importDefaultPictures(const QString &folder)
     if (!over.isEmpty())
         overImage = over;
     update();
+}
+
+QString StatePictureItem::importDefaultPicture(const QString &folder, const QString &state) const
+{
+    return ProjectFolder(folder).importImageFile(
+        resourcePicture(kind, kind + QLatin1Char('_') + state + QStringLiteral(".png")));
 }
 
 void StatePictureItem::fitToPicture()

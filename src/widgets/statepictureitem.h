@@ -22,6 +22,11 @@ public:
     // be brought in leaves its field as it was. A kind may hand them out
     // otherwise.
     virtual void importDefaultPictures(const QString &projectFolder);
+    // Copies the kind's default picture of one state ("normal", "press" or
+    // "over") into the project folder, leaving the item as it is: the copy's
+    // path relative to the project folder, empty when it could not be
+    // brought in.
+    QString importDefaultPicture(const QString &projectFolder, const QString &state) const;
     // Takes the size of the picture shown, keeping the item's centre.
     void fitToPicture();
     // The picture drawn now (null while none).

@@ -92,7 +92,8 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
     const QString zipPath = m_folder->filePath(QStringLiteral("Flash/scene/hall.zip"));
 
     FlashPackages::PackageMap packages;
-    packages[zipPath] = {nonLatin, hotspot, folder, otherHotspot, missing, hotspot, empty};
+    // An empty path (an item without a hint) is nothing to store or report.
+    packages[zipPath] = {nonLatin, hotspot, folder, QString(), otherHotspot, missing, hotspot, empty};
     const FlashPackages::Report report = FlashPackages::create(packages);
     QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
     QCOMPARE(report.skippedFiles, (QStringList{folder, missing}));

@@ -1,0 +1,214 @@
+#include "publish/flashmarkernodes.h"
+
+#include "actions/lxaction.h"
+#include "document/lxdocument.h"
+#include "document/lxpanomodel.h"
+#include "document/xmlsafetext.h"
+#include "projectfile/widgetforms.h"
+#include "publish/flashpublisher.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/polyhotspotitem.h"
+#include "widgets/radaritem.h"
+
+#include <QStringList>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// Map coordinates keep more digits than sizes: a web-map marker's latitude
+// and longitude need them.
+QString coordinateText(double value)
+{
+    return QString::number(value, 'g', 14);
+}
+
+// Opens the element with its "className", "name" and "alpha".
+void openMarker(FlashItemWriter &writer, const QString &element, const WidgetItem &item)
+{
+    writer.xml.writeStartElement(element);
+    writer.xml.writeTextElement(QStringLiteral("className"), element);
+    writer.xml.writeTextElement(QStringLiteral("name"), xmlSafeText(item.name));
+    writer.xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+}
+
+void writeLatLng(FlashItemWriter &writer, const WidgetItem &item)
+{
+    writer.xml.writeTextElement(QStringLiteral("Lat"), coordinateText(item.panoAnchor.imageX));
+    writer.xml.writeTextElement(QStringLiteral("Lng"), coordinateText(item.panoAnchor.imageY));
+}
+
+// The hover hint: its times and its picture, which the resource package
+// carries.
+void writeHint(FlashItemWriter &writer, const WidgetForms::Hint &hint)
+{
+    writer.xml.writeTextElement(QStringLiteral("hintTriggerTime"), FlashItemWriter::millisecondsText(hint.triggerTime));
+    writer.xml.writeTextElement(QStringLiteral("hintDisplayTime"), FlashItemWriter::millisecondsText(hint.displayTime));
+    writer.xml.writeTextElement(QStringLiteral("hint"), FlashItemWriter::fileReference(hint.imagePath));
+    writer.registerResource(hint.imagePath);
+}
+
+// The viewer turns to the direction the actions carry, measured from the
+// back of the panorama; the actions keep it after publishing.
+void writeActionsFacing(FlashItemWriter &writer, WidgetItem &item, double yaw, double pitch)
+{
+    for (LxAction *action : item.actionModel.actions()) {
+        action->pitch = float(pitch);
+        action->yaw = float(yaw - 180.0);
+    }
+    writer.writeActions(item, false);
+}
+
+// "normalImg", "pressImg" and "overImg", each picture registered once
+// (normal, over, press). A state without a picture shows the kind's default,
+// which the tour can only show when it is packed: a copy in the item's own
+// project, as a new item gets; an item without a normal picture keeps that
+// copy as its normal picture. With no project to copy into, the default is
+// named where it lies, and the package step reports it if it is not there.
+void writeStatePictures(FlashItemWriter &writer, StatePictureItem &item, const QString &kind,
+                        void (FlashItemWriter::*registerFile)(const QString &))
+{
+    QString defaultPicture;
+    if (item.normalImage.isEmpty() || item.pressImage.isEmpty() || item.overImage.isEmpty()) {
+        const QString folder = writer.publisher.document->projectFolder();
+        defaultPicture = item.importDefaultPicture(folder, QStringLiteral("normal"));
+        if (defaultPicture.isEmpty()) {
+            defaultPicture = StatePictureItem::resourcePicture(kind, kind + QStringLiteral("_normal.png"));
+        } else if (item.normalImage.isEmpty()) {
+            if (item.projectFolder.isEmpty())
+                item.projectFolder = folder;
+            item.setNormalImage(defaultPicture);
+        }
+    }
+    const auto shown = [&defaultPicture](const QString &path) { return path.isEmpty() ? defaultPicture : path; };
+    const QString normal = shown(item.normalImage);
+    const QString press = shown(item.pressImage);
+    const QString over = shown(item.overImage);
+    writer.xml.writeTextElement(QStringLiteral("normalImg"), FlashItemWriter::fileReference(normal));
+    writer.xml.writeTextElement(QStringLiteral("pressImg"), FlashItemWriter::fileReference(press));
+    writer.xml.writeTextElement(QStringLiteral("overImg"), FlashItemWriter::fileReference(over));
+
+    QStringList registered;
+    for (const QString &path : {normal, over, press}) {
+        const QString absolute = writer.absoluteInProject(path);
+        if (registered.contains(absolute))
+            continue;
+        registered << absolute;
+        (writer.*registerFile)(path);
+    }
+}
+
+void writeHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
+{
+    auto &item = static_cast<HotspotItem &>(widget);
+    QXmlStreamWriter &xml = writer.xml;
+    openMarker(writer, QStringLiteral("Hotspot"), item);
+    xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("%1,%2,%3,%4")
+                                                       .arg(FlashItemWriter::sizeText(item.panoAnchor.yaw),
+                                                            FlashItemWriter::sizeText(item.panoAnchor.pitch),
+                                                            FlashItemWriter::sizeText(item.rect().width()),
+                                                            FlashItemWriter::sizeText(item.rect().height())));
+    writeLatLng(writer, item);
+    writeHint(writer, item.hint);
+    xml.writeTextElement(QStringLiteral("hsType"), QStringLiteral("Default"));
+    xml.writeTextElement(QStringLiteral("isInitShow"), QStringLiteral("true"));
+    writeActionsFacing(writer, item, item.panoAnchor.yaw, item.panoAnchor.pitch);
+    xml.writeTextElement(QStringLiteral("scaleable"), QStringLiteral("true"));
+    writeStatePictures(writer, item, QStringLiteral("hotspot"), &FlashItemWriter::registerSceneFile);
+    xml.writeEndElement();
+}
+
+QString pointsText(const QVector<QPointF> &polygon)
+{
+    QStringList points;
+    for (const QPointF &point : polygon)
+        points << FlashItemWriter::sizeText(point.x()) + QLatin1Char(',') + FlashItemWriter::sizeText(point.y());
+    return points.join(QLatin1Char('_'));
+}
+
+void writePolygonHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
+{
+    auto &item = static_cast<PolyHotspotItem &>(widget);
+    QXmlStreamWriter &xml = writer.xml;
+    // Placed by its vertices, never by its place on the stage.
+    openMarker(writer, QStringLiteral("CustomHotspot"), item);
+    xml.writeTextElement(QStringLiteral("zOrder"), QStringLiteral("2"));
+    xml.writeTextElement(QStringLiteral("location"), QStringLiteral("4"));
+    xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("0,0,0,0"));
+    writeLatLng(writer, item);
+    writeHint(writer, item.hint);
+    xml.writeTextElement(QStringLiteral("normalColor"), FlashItemWriter::colorText(item.normalColor));
+    xml.writeTextElement(QStringLiteral("overColor"), FlashItemWriter::colorText(item.overColor));
+    xml.writeTextElement(QStringLiteral("pressColor"), FlashItemWriter::colorText(item.clickColor));
+    xml.writeTextElement(QStringLiteral("editedPoints"), QStringLiteral("true"));
+    xml.writeTextElement(QStringLiteral("isInitShow"), QStringLiteral("true"));
+    xml.writeTextElement(QStringLiteral("scaleable"), QStringLiteral("true"));
+    xml.writeTextElement(QStringLiteral("points"), pointsText(item.yawPitchPolygon));
+    xml.writeTextElement(QStringLiteral("hsType"), QStringLiteral("Default"));
+    const QPointF first = item.yawPitchPolygon.value(0);
+    writeActionsFacing(writer, item, first.x(), first.y());
+    xml.writeEndElement();
+}
+
+void writeRadarElement(FlashItemWriter &writer, WidgetItem &widget)
+{
+    auto &item = static_cast<RadarItem &>(widget);
+    QXmlStreamWriter &xml = writer.xml;
+    openMarker(writer, QStringLiteral("Radar"), item);
+    const int radius = item.radius;
+    xml.writeTextElement(QStringLiteral("x"), FlashItemWriter::sizeText(item.panoAnchor.imageX));
+    xml.writeTextElement(QStringLiteral("y"), FlashItemWriter::sizeText(item.panoAnchor.imageY));
+    writeLatLng(writer, item);
+    // The hot area is the square of side R centred on the marker; adding 0
+    // keeps a radius of 0 from writing "-0".
+    const QString halfBack = FlashItemWriter::sizeText(-0.5 * radius + 0.0);
+    xml.writeTextElement(QStringLiteral("hotBounds"), QStringLiteral("%1,%2,%3,%4")
+                                                          .arg(halfBack, halfBack, QString::number(radius),
+                                                               QString::number(radius)));
+    const QString diameter = FlashItemWriter::sizeText(2.0 * radius);
+    xml.writeTextElement(QStringLiteral("scanBounds"), QStringLiteral("%1,%2,%3,%4")
+                                                           .arg(QString::number(-radius), QString::number(-radius),
+                                                                diameter, diameter));
+    xml.writeTextElement(QStringLiteral("borderColor"), FlashItemWriter::colorText(item.scanAreaColor));
+    xml.writeTextElement(QStringLiteral("transparence"), QString::number(item.scanAreaAlpha));
+    xml.writeTextElement(QStringLiteral("pan"), QStringLiteral("0"));
+    xml.writeTextElement(QStringLiteral("tilt"), QStringLiteral("0"));
+    xml.writeTextElement(QStringLiteral("fov"), QStringLiteral("100"));
+    // Sixteenths of a degree to whole degrees, truncated towards zero.
+    xml.writeTextElement(QStringLiteral("initAngle"), QString::number(item.startAngle / 16));
+    xml.writeTextElement(QStringLiteral("rangAngle"), QString::number(item.spanAngle / 16));
+    const LxPanoInfo *scene = writer.publisher.document->panoModel.panoAt(item.linkScene);
+    xml.writeTextElement(QStringLiteral("scene"), scene ? xmlSafeText(scene->name) : QString());
+    xml.writeTextElement(QStringLiteral("raderShape"), QStringLiteral("Ellipse"));
+    xml.writeTextElement(QStringLiteral("correspondPan"), QStringLiteral("0"));
+    writeHint(writer, item.hint);
+    // A picture the radar shares with a scene's hotspot stays in both
+    // packages: taking it out of one could leave an earlier package without it.
+    writeStatePictures(writer, item, QStringLiteral("radar"), &FlashItemWriter::registerResource);
+    xml.writeEndElement();
+}
+
+} // namespace
+
+FlashItemWriter::NodeKind flashHotspotNode()
+{
+    FlashItemWriter::NodeKind kind;
+    kind.element = QStringLiteral("Hotspot");
+    kind.writeElement = writeHotspotElement;
+    return kind;
+}
+
+FlashItemWriter::NodeKind flashPolygonHotspotNode()
+{
+    FlashItemWriter::NodeKind kind;
+    kind.element = QStringLiteral("CustomHotspot");
+    kind.writeElement = writePolygonHotspotElement;
+    return kind;
+}
+
+FlashItemWriter::NodeKind flashRadarNode()
+{
+    FlashItemWriter::NodeKind kind;
+    kind.element = QStringLiteral("Radar");
+    kind.writeElement = writeRadarElement;
+    return kind;
+}
