@@ -6,8 +6,11 @@
 #include "publish/html5publisher.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
+#include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 
@@ -51,8 +54,14 @@ QStringList rootChildren(const QString &path)
 void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pictures)
 {
     for (const WidgetItem *item : items) {
+        if (const auto *hotspot = dynamic_cast<const HotspotItem *>(item))
+            pictures << hotspot->hint.imagePath;
+        else if (const auto *polygon = dynamic_cast<const PolyHotspotItem *>(item))
+            pictures << polygon->hint.imagePath;
+        else if (const auto *radar = dynamic_cast<const RadarItem *>(item))
+            pictures << radar->hint.imagePath;
         if (const auto *stateItem = dynamic_cast<const StatePictureItem *>(item)) {
-            pictures << stateItem->normalImage;
+            pictures << stateItem->normalImage << stateItem->pressImage << stateItem->overImage;
         } else if (const auto *image = dynamic_cast<const ImageItem *>(item)) {
             pictures << image->normalImage;
         } else if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item)) {
@@ -206,6 +215,9 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
     collectWidgetPictures(document.stageItems, pictures);
     for (int row = 0; LxPanoInfo *pano = document.panoModel.panoAt(row); ++row)
         collectWidgetPictures(pano->items, pictures);
+    for (int row = 0; LxPanoInfo *map = document.mapModel.mapAt(row); ++row)
+        collectWidgetPictures(map->items, pictures);
+    collectWidgetPictures(document.webMapInfo.items, pictures);
     collectWidgetPictures(QVector<WidgetItem *>(document.popWndModel.records.cbegin(), document.popWndModel.records.cend()),
                           pictures);
     for (const QString &picture : std::as_const(pictures)) {

@@ -405,10 +405,15 @@ void TestFlashDescription::completeProjectPublished()
     QCOMPARE(root.childNames(),
              (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
 
-    // Stage items in stored order, then every pop-up window.
+    // Stage items in stored order, then every pop-up window; the map viewer
+    // and the web map are named by their class.
     QStringList expected{QStringLiteral("SceneViewer")};
     for (const WidgetItem *item : project.document->stageItems) {
-        if (FlashItemWriter::nodeKind(item->type()))
+        if (item->type() == WidgetType::typeId(WidgetType::Map))
+            expected << QStringLiteral("MapViewer");
+        else if (item->type() == WidgetType::typeId(WidgetType::WebMap))
+            expected << QStringLiteral("GoogleMapViewer");
+        else if (FlashItemWriter::nodeKind(item->type()))
             expected << item->name;
     }
     QVERIFY(expected.size() > 2);
