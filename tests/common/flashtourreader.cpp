@@ -22,7 +22,8 @@ const QStringList &tourPathElements()
 // Elements whose text is a file name that a package stores.
 const QStringList &tourPackageEntryElements()
 {
-    static const QStringList names;
+    static const QStringList names{QStringLiteral("normalImg"), QStringLiteral("pressImg"),
+                                   QStringLiteral("overImg"), QStringLiteral("hint")};
     return names;
 }
 

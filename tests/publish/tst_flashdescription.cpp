@@ -446,6 +446,15 @@ void TestFlashDescription::completeProjectPublished()
                                 flash + "/resources/res_Demo.zip"}));
     QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
 
+    // The fixture names widget pictures and hints it does not ship: made
+    // here, so that the packages store every file the description names.
+    for (const QVector<QString> &files : std::as_const(publisher.archives)) {
+        for (const QString &file : files) {
+            if (!file.isEmpty() && !QFileInfo::exists(file) && file.startsWith(project.root.path()))
+                QVERIFY(TestSupport::writeFile(file, "made by the test"));
+        }
+    }
+
     // Packed and scrambled as the publish command leaves it, the tour read
     // back from its files alone still holds everything it names.
     QVERIFY2(publisher.testCreate(), qPrintable(publisher.errorString()));

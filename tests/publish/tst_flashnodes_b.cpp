@@ -616,10 +616,15 @@ void TestFlashNodesB::missingPicturesJoinTheWarning()
              (QStringList{project.path(QStringLiteral("resource/image/gone.png")),
                           project.path(QStringLiteral("resource/image/hint gone.png"))}));
 
+    // Read back from the packages alone: every picture is there but those
+    // two.
     FlashTourReader reader;
     QVERIFY(reader.read(flash));
     QCOMPARE(reader.root.descendants(QStringLiteral("Hotspot")).size(), 1);
     QCOMPARE(reader.root.descendants(QStringLiteral("Radar")).size(), 1);
+    // The web map's package is named though it has nothing to store.
+    const QMap<QString, QVector<QString>> emptyPackage{{flash + QStringLiteral("/map/googlemap.zip"), {}}};
+    QCOMPARE(reader.missingFiles(emptyPackage), (QStringList{"normalImg: gone.png", "hint: hint gone.png"}));
 }
 
 QTEST_MAIN(TestFlashNodesB)
