@@ -48,13 +48,7 @@ LxAction *playSound(const QString &path)
 // The nodes written for the list, as the children of one element.
 FlashNode written(FlashPublisher &publisher, const QString &scope, const QVector<WidgetItem *> &items)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&buffer);
-    writer.writeStartElement(QStringLiteral("Items"));
-    publisher.writeItems(scope, items, &writer);
-    writer.writeEndElement();
-    return FlashTourReader::parse(buffer.data());
+    return FlashTourReader::writtenItems(publisher, scope, items);
 }
 
 QByteArray readAll(const QString &path)

@@ -13,9 +13,7 @@
 #include "widgets/polyhotspotitem.h"
 #include "widgets/radaritem.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
-#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <functional>
@@ -29,14 +27,8 @@ using MakeItem = std::function<WidgetItem *()>;
 // The nodes written for the list, as the children of one element.
 FlashNode written(FlashPublisher &publisher, const QString &scope, const QVector<WidgetItem *> &items)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&buffer);
-    writer.writeStartElement(QStringLiteral("Items"));
-    publisher.writeItems(scope, items, &writer);
-    writer.writeEndElement();
     QString error;
-    const FlashNode node = FlashTourReader::parse(buffer.data(), &error);
+    const FlashNode node = FlashTourReader::writtenItems(publisher, scope, items, &error);
     if (!error.isEmpty())
         qWarning() << error;
     return node;
