@@ -4,6 +4,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
+#include "projectfile/projectserializer.h"
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
@@ -93,6 +94,7 @@ private slots:
     void viewerNodes();
     void awkwardNamesStayWhole();
     void missingPicturesJoinTheWarning();
+    void publishedChangesSurviveSaving();
 };
 
 void TestFlashNodesB::initTestCase()
@@ -617,6 +619,64 @@ void TestFlashNodesB::missingPicturesJoinTheWarning()
     // The web map's package is named though it has nothing to store.
     const QMap<QString, QVector<QString>> emptyPackage{{flash + QStringLiteral("/map/googlemap.zip"), {}}};
     QCOMPARE(reader.missingFiles(emptyPackage), (QStringList{"normalImg: gone.png", "hint: hint gone.png"}));
+}
+
+void TestFlashNodesB::publishedChangesSurviveSaving()
+{
+    // What publishing leaves in the project, the default pictures stored and
+    // the actions' directions, is what a save keeps and an open brings back.
+    Project project;
+    LxDocument &document = *project.document;
+    auto *map = new LxPanoInfo;
+    map->name = QStringLiteral("Plan");
+    map->path = QStringLiteral("map/plan.png");
+    document.mapModel.appendMap(map);
+    auto *hotspot = new HotspotItem;
+    hotspot->name = QStringLiteral("Stairs");
+    hotspot->pressImage = QStringLiteral("resource/image/p.png");
+    hotspot->panoAnchor = {100, 80, 30, -5};
+    hotspot->actionModel.addAction(walkTo(QStringLiteral("Hall")));
+    auto *polygon = new PolyHotspotItem;
+    polygon->name = QStringLiteral("Door");
+    polygon->yawPitchPolygon = {{250, 10}, {260, 10}, {255, 0}};
+    polygon->actionModel.addAction(walkTo(QStringLiteral("Hall")));
+    map->items << hotspot << polygon;
+    auto *radar = new RadarItem;
+    radar->name = QStringLiteral("Here");
+    document.webMapInfo.items << radar;
+
+    FlashPublisher publisher(&document);
+    written(publisher, map->name, map->items);
+    written(publisher, QStringLiteral("Googlemap"), document.webMapInfo.items);
+    const QString copy = QStringLiteral("resource/image/hotspot_normal.png");
+    QCOMPARE(QDir::fromNativeSeparators(hotspot->normalImage), copy);
+
+    const QString saved = project.path(QStringLiteral("saved.lx"));
+    ProjectSerializer writer(&document);
+    QVERIFY2(writer.save(saved), qPrintable(writer.errorString()));
+    LxDocument reopened(saved);
+    ProjectSerializer reader(&reopened);
+    QVERIFY2(reader.open(saved), qPrintable(reader.errorString()));
+
+    const LxPanoInfo *plan = reopened.mapModel.mapAt(0);
+    QVERIFY(plan);
+    QCOMPARE(plan->items.size(), 2);
+    // Paths read back are absolute.
+    const auto *hotspotBack = static_cast<const HotspotItem *>(plan->items.at(0));
+    QCOMPARE(hotspotBack->normalImage, project.path(copy));
+    QCOMPARE(hotspotBack->pressImage, project.path(QStringLiteral("resource/image/p.png")));
+    QVERIFY(hotspotBack->overImage.isEmpty());
+    const auto *walk = static_cast<const LxActSwitchToPano *>(hotspotBack->actionModel.actions().value(0));
+    QVERIFY(walk);
+    QCOMPARE(walk->srcYaw, -150.0f);
+    QCOMPARE(walk->srcPitch, -5.0f);
+    walk = static_cast<const LxActSwitchToPano *>(plan->items.at(1)->actionModel.actions().value(0));
+    QVERIFY(walk);
+    QCOMPARE(walk->srcYaw, 70.0f);
+    QCOMPARE(walk->srcPitch, 10.0f);
+    QCOMPARE(reopened.webMapInfo.items.size(), 1);
+    QCOMPARE(static_cast<const RadarItem *>(reopened.webMapInfo.items.at(0))->normalImage,
+             project.path(QStringLiteral("resource/image/radar_normal.png")));
 }
 
 QTEST_MAIN(TestFlashNodesB)
