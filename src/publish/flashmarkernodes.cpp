@@ -64,7 +64,7 @@ void writeActionsFacing(FlashItemWriter &writer, WidgetItem &item, double yaw, d
 // project, as a new item gets; an item without a normal picture keeps that
 // copy as its normal picture. With no project to copy into, the default is
 // named where it lies, and the package step reports it if it is not there.
-void writeStatePictures(FlashItemWriter &writer, StatePictureItem &item, const QString &kind,
+void writeStatePictures(FlashItemWriter &writer, StatePictureItem &item,
                         void (FlashItemWriter::*registerFile)(const QString &))
 {
     QString defaultPicture;
@@ -72,7 +72,7 @@ void writeStatePictures(FlashItemWriter &writer, StatePictureItem &item, const Q
         const QString folder = writer.publisher.document->projectFolder();
         defaultPicture = item.importDefaultPicture(folder, QStringLiteral("normal"));
         if (defaultPicture.isEmpty()) {
-            defaultPicture = StatePictureItem::resourcePicture(kind, kind + QStringLiteral("_normal.png"));
+            defaultPicture = item.defaultNormalPicture();
         } else if (item.normalImage.isEmpty()) {
             if (item.projectFolder.isEmpty())
                 item.projectFolder = folder;
@@ -113,7 +113,7 @@ void writeHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
     xml.writeTextElement(QStringLiteral("isInitShow"), QStringLiteral("true"));
     writeActionsFacing(writer, item, item.panoAnchor.yaw, item.panoAnchor.pitch);
     xml.writeTextElement(QStringLiteral("scaleable"), QStringLiteral("true"));
-    writeStatePictures(writer, item, QStringLiteral("hotspot"), &FlashItemWriter::registerSceneFile);
+    writeStatePictures(writer, item, &FlashItemWriter::registerSceneFile);
     xml.writeEndElement();
 }
 
@@ -183,7 +183,7 @@ void writeRadarElement(FlashItemWriter &writer, WidgetItem &widget)
     writeHint(writer, item.hint);
     // A picture the radar shares with a scene's hotspot stays in both
     // packages: taking it out of one could leave an earlier package without it.
-    writeStatePictures(writer, item, QStringLiteral("radar"), &FlashItemWriter::registerResource);
+    writeStatePictures(writer, item, &FlashItemWriter::registerResource);
     xml.writeEndElement();
 }
 
