@@ -65,6 +65,16 @@ struct Project
 
     QString path(const QString &relative) const { return root.filePath(QStringLiteral("project/") + relative); }
 
+    // A floor plan "Plan" whose picture is map/plan.png.
+    LxPanoInfo *addMap()
+    {
+        auto *map = new LxPanoInfo;
+        map->name = QStringLiteral("Plan");
+        map->path = QStringLiteral("map/plan.png");
+        document->mapModel.appendMap(map);
+        return map;
+    }
+
     QTemporaryDir root;
     std::unique_ptr<LxDocument> document;
 };
@@ -588,10 +598,7 @@ void TestFlashNodesB::missingPicturesJoinTheWarning()
     TestSupport::writePicture(project.path(QStringLiteral("map/plan.png")), QSize(8, 8), Qt::red);
     TestSupport::writePicture(project.path(QStringLiteral("resource/image/there.png")), QSize(8, 8), Qt::red);
 
-    auto *map = new LxPanoInfo;
-    map->name = QStringLiteral("Plan");
-    map->path = QStringLiteral("map/plan.png");
-    document.mapModel.appendMap(map);
+    LxPanoInfo *map = project.addMap();
     auto *hotspot = new HotspotItem;
     hotspot->normalImage = QStringLiteral("resource/image/gone.png");
     hotspot->overImage = QStringLiteral("resource/image/there.png");
@@ -627,10 +634,7 @@ void TestFlashNodesB::publishedChangesSurviveSaving()
     // the actions' directions, is what a save keeps and an open brings back.
     Project project;
     LxDocument &document = *project.document;
-    auto *map = new LxPanoInfo;
-    map->name = QStringLiteral("Plan");
-    map->path = QStringLiteral("map/plan.png");
-    document.mapModel.appendMap(map);
+    LxPanoInfo *map = project.addMap();
     auto *hotspot = new HotspotItem;
     hotspot->name = QStringLiteral("Stairs");
     hotspot->pressImage = QStringLiteral("resource/image/p.png");
