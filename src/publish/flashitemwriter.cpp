@@ -5,9 +5,12 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
+#include "publish/flashmedianodes.h"
 #include "publish/flashpublisher.h"
+#include "publish/flashthumbnailnode.h"
 #include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
+#include "stage/widgettype.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,7 +26,11 @@ namespace {
 // grips, the loading bar).
 const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
 {
-    static const QHash<int, FlashItemWriter::NodeKind> table;
+    static const QHash<int, FlashItemWriter::NodeKind> table{
+        {WidgetType::typeId(WidgetType::Thumbnail), flashThumbnailNode()},
+        {WidgetType::typeId(WidgetType::Flash), flashMovieNode()},
+        {WidgetType::typeId(WidgetType::Video), flashVideoNode()},
+    };
     return table;
 }
 
@@ -82,6 +89,10 @@ void FlashItemWriter::writeItem(WidgetItem &item)
     const NodeKind *kind = nodeKind(item.type());
     if (!kind)
         return;
+    if (kind->writeElement) {
+        kind->writeElement(*this, item);
+        return;
+    }
     writeHead(item, *kind);
     if (kind->writeBody)
         kind->writeBody(*this, item);
@@ -92,12 +103,17 @@ void FlashItemWriter::writeItem(WidgetItem &item)
 
 void FlashItemWriter::writeHead(const WidgetItem &item, const NodeKind &kind)
 {
-    xml.writeStartElement(kind.element);
-    xml.writeTextElement(QStringLiteral("className"), kind.element);
-    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(item.name));
-    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
+    writeNodeStart(kind.element, item.name);
     xml.writeTextElement(QStringLiteral("zOrder"), kind.zOrder);
     writePlacement(item, kind.anchor ? kind.anchor(item) : 0, kind.alwaysAnchored);
+}
+
+void FlashItemWriter::writeNodeStart(const QString &element, const QString &name)
+{
+    xml.writeStartElement(element);
+    xml.writeTextElement(QStringLiteral("className"), element);
+    xml.writeTextElement(QStringLiteral("name"), xmlSafeText(name));
+    xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
 }
 
 void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored)
@@ -110,7 +126,7 @@ void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool al
     const LxDocument &document = *publisher.document;
     FlashPublisher::anchorPosition(x, y, anchor, document.stageWidth, document.stageHeight, &bx, &by);
     int location = anchor;
-    if (scope == popupWindowScope() && !alwaysAnchored) {
+    if (inPopupWindow() && !alwaysAnchored) {
         location = 0;
         bx = x;
         by = y;
@@ -123,6 +139,22 @@ void FlashItemWriter::writePlacement(const WidgetItem &item, int anchor, bool al
                                                             sizeText(item.rect().height())));
 }
 
+QString FlashItemWriter::directionBounds(const WidgetItem &item)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(sizeText(item.panoAnchor.yaw), sizeText(item.panoAnchor.pitch), sizeText(item.rect().width()),
+             sizeText(item.rect().height()));
+}
+
+void FlashItemWriter::writeActionsFacing(WidgetItem &item, double yaw, double pitch)
+{
+    for (LxAction *action : item.actionModel.actions()) {
+        action->pitch = float(pitch);
+        action->yaw = float(yaw - 180.0);
+    }
+    writeActions(item, false);
+}
+
 void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
 {
     for (LxAction *action : item.actionModel.actions()) {
@@ -131,19 +163,20 @@ void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
         for (const QString &call : calls)
             xml.writeTextElement(QStringLiteral("action"), xmlSafeText(call));
         if (copySounds && action->type == LxAction::KindPlaySound)
-            copySound(static_cast<LxActPlaySoundBehavior *>(action)->path);
+            copyToResources(static_cast<LxActPlaySoundBehavior *>(action)->path);
     }
 }
 
-void FlashItemWriter::copySound(const QString &path)
+QString FlashItemWriter::copyToResources(const QString &path)
 {
-    // The call names the sound by the file name of its path.
     const QString fileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
-        || publisher.flashFolder.isEmpty())
-        return;
-    publisher.copySource(absoluteInProject(path),
-                         publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return QString();
+    if (!publisher.flashFolder.isEmpty()) {
+        publisher.copySource(absoluteInProject(path),
+                             publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
+    }
+    return fileName;
 }
 
 void FlashItemWriter::registerResource(const QString &path)
@@ -159,6 +192,11 @@ void FlashItemWriter::registerSceneFile(const QString &path)
 QString FlashItemWriter::absoluteInProject(const QString &path) const
 {
     return projectFilePath(*publisher.document, path);
+}
+
+void FlashItemWriter::noteMissing(const QString &path)
+{
+    publisher.noteMissingSource(path);
 }
 
 QString FlashItemWriter::sizeText(double value)

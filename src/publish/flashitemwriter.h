@@ -33,6 +33,10 @@ public:
         Actions actions = NoActions;
         // Placed by its anchor on the stage even inside a pop-up window.
         bool alwaysAnchored = false;
+        // For kinds whose head is ordered otherwise: writes the whole
+        // element, opened and closed, in place of the head, the body and
+        // the actions.
+        void (*writeElement)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
     };
 
     // The row of an item type (QGraphicsItem::type()), or null.
@@ -59,17 +63,35 @@ public:
 
     FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope);
 
+    bool inPopupWindow() const { return scope == popupWindowScope(); }
+
     void writeItems(const QVector<WidgetItem *> &items);
 
     // Opens the kind's element and writes "className", "name", "alpha",
     // "zOrder", "location" and "bounds".
     void writeHead(const WidgetItem &item, const NodeKind &kind);
+    // Opens the element and writes "className" (the element's name),
+    // "name" and "alpha": how every node's head starts.
+    void writeNodeStart(const QString &element, const QString &name);
     // "location" and "bounds": the position, negatives taken as 0, from the
     // item's anchor point on the stage, or inside its pop-up window at its
     // own position with "location" 0.
     void writePlacement(const WidgetItem &item, int anchor, bool alwaysAnchored);
+    // "bounds" of an item at its direction in a panorama: yaw, pitch, width
+    // and height.
+    static QString directionBounds(const WidgetItem &item);
     // One "action" element per call of each action, in order.
     void writeActions(WidgetItem &item, bool copySounds);
+    // The action elements of an item in a panorama, each action first
+    // turned to the direction: the pitch, and the yaw less 180 (measured from
+    // the back of the panorama, taken before it is narrowed to a float). The
+    // actions keep it after publishing; no sound is copied.
+    void writeActionsFacing(WidgetItem &item, double yaw, double pitch);
+    // Copies a file of the project into the tour's "resources" folder under
+    // its file name, unless a copy of that name is there; a missing file
+    // joins the publisher's missing sources. The file name, empty when the
+    // path names no file.
+    QString copyToResources(const QString &path);
 
     // A file for the resource package, or the package of the container being
     // written, as an absolute path against the project's folder; an empty
@@ -77,6 +99,9 @@ public:
     void registerResource(const QString &path);
     void registerSceneFile(const QString &path);
     QString absoluteInProject(const QString &path) const;
+    // A file the node needs that is not there: it joins the warning at the
+    // end of the run.
+    void noteMissing(const QString &path);
 
     // Writes a picture drawn for an item as PNG to path (see
     // generatedPicturePath), whole or not at all. A null picture (nothing to
@@ -97,5 +122,4 @@ public:
 
 private:
     void writeItem(WidgetItem &item);
-    void copySound(const QString &path);
 };

@@ -97,11 +97,8 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
     m_cancelled = false;
     m_errorString.clear();
     const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested);
-    for (const QString &skipped : report.skippedFiles) {
-        const QString missing = QDir::toNativeSeparators(skipped);
-        if (!m_missingSources.contains(missing))
-            m_missingSources << missing;
-    }
+    for (const QString &skipped : report.skippedFiles)
+        noteMissingSource(skipped);
     m_cancelled = report.cancelled;
     m_errorString = report.errors.join(QLatin1Char('\n'));
     return report.succeeded();
@@ -143,6 +140,13 @@ bool FlashPublisher::makeFolder(const QString &path)
     return true;
 }
 
+void FlashPublisher::noteMissingSource(const QString &path)
+{
+    const QString missing = QDir::toNativeSeparators(path);
+    if (!missing.isEmpty() && !m_missingSources.contains(missing))
+        m_missingSources << missing;
+}
+
 void FlashPublisher::copySource(const QString &source, const QString &folder, const QString &fileName)
 {
     if (source.isEmpty() || fileName.isEmpty())
@@ -153,13 +157,6 @@ void FlashPublisher::copySource(const QString &source, const QString &folder, co
     }
     // An existing copy is kept: two sources of one name share it.
     QFile::copy(source, folder + flashSeparator() + fileName);
-}
-
-void FlashPublisher::noteMissingSource(const QString &source)
-{
-    const QString missing = QDir::toNativeSeparators(source);
-    if (!m_missingSources.contains(missing))
-        m_missingSources << missing;
 }
 
 bool FlashPublisher::writePage()

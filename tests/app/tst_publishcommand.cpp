@@ -6,10 +6,6 @@
 #include "publish/html5publisher.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
-#include "widgets/imageitem.h"
-#include "widgets/popwindow.h"
-#include "widgets/statepictureitem.h"
-#include "widgets/thumbnailitem.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -45,23 +41,6 @@ QStringList rootChildren(const QString &path)
     if (reader.hasError())
         children << reader.errorString();
     return children;
-}
-
-// The pictures the widgets of the list name, the windows' children's too.
-void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pictures)
-{
-    for (const WidgetItem *item : items) {
-        if (const auto *stateItem = dynamic_cast<const StatePictureItem *>(item)) {
-            pictures << stateItem->normalImage;
-        } else if (const auto *image = dynamic_cast<const ImageItem *>(item)) {
-            pictures << image->normalImage;
-        } else if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item)) {
-            for (QString file : strip->fileNames)
-                pictures << file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        } else if (const auto *window = dynamic_cast<const PopWindow *>(item)) {
-            collectWidgetPictures(window->items, pictures);
-        }
-    }
 }
 
 // The fake dialogs, which also cancel the publish run once its progress
@@ -201,18 +180,9 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
         if (!writePicture(*map, QSize(40, 30)))
             return nullptr;
     }
-    // And the widgets' pictures.
-    QStringList pictures;
-    collectWidgetPictures(document.stageItems, pictures);
-    for (int row = 0; LxPanoInfo *pano = document.panoModel.panoAt(row); ++row)
-        collectWidgetPictures(pano->items, pictures);
-    collectWidgetPictures(QVector<WidgetItem *>(document.popWndModel.records.cbegin(), document.popWndModel.records.cend()),
-                          pictures);
-    for (const QString &picture : std::as_const(pictures)) {
-        const QString path = projectFolder.absoluteFilePath(picture);
-        if (!picture.isEmpty() && !QFileInfo::exists(path) && TestSupport::writePicture(path, QSize(8, 8), Qt::red).isEmpty())
-            return nullptr;
-    }
+    // And the files its widgets name.
+    if (!TestSupport::writeItemMedia(document))
+        return nullptr;
     return window;
 }
 

@@ -1,12 +1,15 @@
 #include "flashtourreader.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <quazip.h>
 
+#include "publish/flashpublisher.h"
 #include "publish/scrambler.h"
 
 namespace {
@@ -15,14 +18,15 @@ namespace {
 const QStringList &tourPathElements()
 {
     static const QStringList names{QStringLiteral("resFilePath"), QStringLiteral("bgSound"),
-                                   QStringLiteral("mapImg"), QStringLiteral("zipPath")};
+                                   QStringLiteral("mapImg"), QStringLiteral("zipPath"), QStringLiteral("path")};
     return names;
 }
 
 // Elements whose text is a file name that a package stores.
 const QStringList &tourPackageEntryElements()
 {
-    static const QStringList names;
+    static const QStringList names{QStringLiteral("image"), QStringLiteral("normalImg"), QStringLiteral("overImg"),
+                                   QStringLiteral("selectImg"), QStringLiteral("pressImg")};
     return names;
 }
 
@@ -112,6 +116,18 @@ FlashNode FlashTourReader::parse(const QByteArray &xml, QString *error)
             error->clear();
     }
     return node;
+}
+
+FlashNode FlashTourReader::writtenItems(FlashPublisher &publisher, const QString &scope,
+                                        const QVector<WidgetItem *> &items, QString *error)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.writeStartElement(QStringLiteral("Items"));
+    publisher.writeItems(scope, items, &writer);
+    writer.writeEndElement();
+    return parse(buffer.data(), error);
 }
 
 FlashTourReader::Decoder FlashTourReader::descrambler()

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+class FlashPublisher;
+class WidgetItem;
+
 // One element of the description: its text, or its child elements.
 struct FlashNode
 {
@@ -35,6 +38,10 @@ public:
 
     // Parses XML text (an element-only description or one node of it).
     static FlashNode parse(const QByteArray &xml, QString *error = nullptr);
+    // The nodes the publisher writes for the items, read back as the
+    // children of one element "Items".
+    static FlashNode writtenItems(FlashPublisher &publisher, const QString &scope,
+                                  const QVector<WidgetItem *> &items, QString *error = nullptr);
 
     // Undoes the scrambling of a published description with the table and
     // key of the settings store, as the publish command scrambles it.
