@@ -65,15 +65,28 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+namespace {
+
+QStringList pathsBelow(const QString &folder, QDir::Filters filters)
+{
+    QStringList paths;
+    QDirIterator it(folder, filters, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
+} // namespace
+
 QStringList entriesBelow(const QString &folder)
 {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
+    return pathsBelow(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    return pathsBelow(folder, QDir::Files | QDir::Hidden);
 }
 
 QStringList filesWithSizes(const QString &folder)
@@ -85,16 +98,6 @@ QStringList filesWithSizes(const QString &folder)
         const QSize size = QImageReader(path).size();
         files << QStringLiteral("%1 %2x%3").arg(QDir(folder).relativeFilePath(path)).arg(size.width()).arg(size.height());
     }
-    files.sort();
-    return files;
-}
-
-QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
     files.sort();
     return files;
 }
