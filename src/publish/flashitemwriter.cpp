@@ -8,9 +8,11 @@
 #include "publish/flashbuttonnodes.h"
 #include "publish/flashmapnodes.h"
 #include "publish/flashmarkernodes.h"
+#include "publish/flashmedianodes.h"
 #include "publish/flashpopupnode.h"
 #include "publish/flashpublisher.h"
 #include "publish/flashtextnodes.h"
+#include "publish/flashthumbnailnode.h"
 #include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
@@ -40,6 +42,9 @@ const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
         {WidgetType::typeId(WidgetType::TextArea), flashTextAreaNode()},
         {WidgetType::typeId(WidgetType::ComboBox), flashComboBoxNode()},
         {WidgetType::typeId(WidgetType::PopupWindow), flashPopupWindowNode()},
+        {WidgetType::typeId(WidgetType::Thumbnail), flashThumbnailNode()},
+        {WidgetType::typeId(WidgetType::Flash), flashMovieNode()},
+        {WidgetType::typeId(WidgetType::Video), flashVideoNode()},
     };
     return table;
 }
@@ -158,6 +163,22 @@ QString FlashItemWriter::boundsText(QPoint corner, const WidgetItem &item)
         .arg(sizeText(item.rect().width()), sizeText(item.rect().height()));
 }
 
+QString FlashItemWriter::directionBounds(const WidgetItem &item)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(sizeText(item.panoAnchor.yaw), sizeText(item.panoAnchor.pitch), sizeText(item.rect().width()),
+             sizeText(item.rect().height()));
+}
+
+void FlashItemWriter::writeActionsFacing(WidgetItem &item, double yaw, double pitch)
+{
+    for (LxAction *action : item.actionModel.actions()) {
+        action->pitch = float(pitch);
+        action->yaw = float(yaw - 180.0);
+    }
+    writeActions(item, false);
+}
+
 void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
 {
     for (LxAction *action : item.actionModel.actions()) {
@@ -166,19 +187,20 @@ void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
         for (const QString &call : calls)
             xml.writeTextElement(QStringLiteral("action"), xmlSafeText(call));
         if (copySounds && action->type == LxAction::KindPlaySound)
-            copySound(static_cast<LxActPlaySoundBehavior *>(action)->path);
+            copyToResources(static_cast<LxActPlaySoundBehavior *>(action)->path);
     }
 }
 
-void FlashItemWriter::copySound(const QString &path)
+QString FlashItemWriter::copyToResources(const QString &path)
 {
-    // The call names the sound by the file name of its path.
     const QString fileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")
-        || publisher.flashFolder.isEmpty())
-        return;
-    publisher.copySource(absoluteInProject(path),
-                         publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return QString();
+    if (!publisher.flashFolder.isEmpty()) {
+        publisher.copySource(absoluteInProject(path),
+                             publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
+    }
+    return fileName;
 }
 
 void FlashItemWriter::registerResource(const QString &path)

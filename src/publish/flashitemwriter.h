@@ -64,6 +64,8 @@ public:
 
     FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope);
 
+    bool inPopupWindow() const { return scope == popupWindowScope(); }
+
     void writeItems(const QVector<WidgetItem *> &items);
 
     // Opens the kind's element and writes "className", "name", "alpha",
@@ -81,8 +83,21 @@ public:
     QPoint anchoredPosition(const WidgetItem &item, int anchor) const;
     // "bounds": the corner and the item's size.
     static QString boundsText(QPoint corner, const WidgetItem &item);
+    // "bounds" of an item at its direction in a panorama: yaw, pitch, width
+    // and height.
+    static QString directionBounds(const WidgetItem &item);
     // One "action" element per call of each action, in order.
     void writeActions(WidgetItem &item, bool copySounds);
+    // The action elements of an item in a panorama, each action first
+    // turned to the direction: the pitch, and the yaw less 180 (measured from
+    // the back of the panorama, taken before it is narrowed to a float). The
+    // actions keep it after publishing; no sound is copied.
+    void writeActionsFacing(WidgetItem &item, double yaw, double pitch);
+    // Copies a file of the project into the tour's "resources" folder under
+    // its file name, unless a copy of that name is there; a missing file
+    // joins the publisher's missing sources. The file name, empty when the
+    // path names no file.
+    QString copyToResources(const QString &path);
 
     // A file for the resource package, or the package of the container being
     // written, as an absolute path against the project's folder; an empty
@@ -114,5 +129,4 @@ public:
 
 private:
     void writeItem(WidgetItem &item);
-    void copySound(const QString &path);
 };

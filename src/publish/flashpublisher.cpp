@@ -140,6 +140,13 @@ bool FlashPublisher::makeFolder(const QString &path)
     return true;
 }
 
+void FlashPublisher::noteMissingSource(const QString &path)
+{
+    const QString missing = QDir::toNativeSeparators(path);
+    if (!missing.isEmpty() && !m_missingSources.contains(missing))
+        m_missingSources << missing;
+}
+
 void FlashPublisher::copySource(const QString &source, const QString &folder, const QString &fileName)
 {
     if (source.isEmpty() || fileName.isEmpty())
@@ -150,13 +157,6 @@ void FlashPublisher::copySource(const QString &source, const QString &folder, co
     }
     // An existing copy is kept: two sources of one name share it.
     QFile::copy(source, folder + flashSeparator() + fileName);
-}
-
-void FlashPublisher::noteMissingSource(const QString &source)
-{
-    const QString missing = QDir::toNativeSeparators(source);
-    if (!m_missingSources.contains(missing))
-        m_missingSources << missing;
 }
 
 bool FlashPublisher::writePage()

@@ -100,7 +100,8 @@ private:
     // under the file name given; a missing source is remembered, an existing
     // copy is kept.
     void copySource(const QString &source, const QString &folder, const QString &fileName);
-    void noteMissingSource(const QString &source);
+    // Remembers a file the tour needs that is not there, once.
+    void noteMissingSource(const QString &path);
     // Cuts or copies the panorama's image into the scene folder and gives the
     // detail strings of what was written; false when a file could not be
     // written.

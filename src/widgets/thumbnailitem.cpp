@@ -218,39 +218,49 @@ ThumbnailItem::GenerateResult ThumbnailItem::generateThumbnails(LxDocument *docu
 void ThumbnailItem::loadThumbnails(LxDocument *document)
 {
     thumbnails.clear();
-    const QDir folder(document ? document->projectFolder() : QString());
     for (const QString &entry : std::as_const(fileNames)) {
-        QString relative = entry;
-        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        relative = QDir::cleanPath(relative);
-        const bool inside = document && !relative.isEmpty() && QDir::isRelativePath(relative)
-            && relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"));
+        const QString path = thumbnailPath(document, entry);
         // QPixmap's own cache, keyed by the file's path, time and size,
         // decodes a picture that many strips name once.
-        thumbnails.append(inside ? QPixmap(folder.filePath(relative)) : QPixmap());
+        thumbnails.append(path.isEmpty() ? QPixmap() : QPixmap(path));
     }
+}
+
+QString ThumbnailItem::thumbnailPath(const LxDocument *document, const QString &entry)
+{
+    QString relative = entry;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    relative = QDir::cleanPath(relative);
+    const bool inside = document && !relative.isEmpty() && QDir::isRelativePath(relative)
+        && relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"));
+    return inside ? QDir(document->projectFolder()).filePath(relative) : QString();
+}
+
+QImage ThumbnailItem::sceneNameImage() const
+{
+    if (fileNames.isEmpty() || cellWidth < 1)
+        return QImage();
+    QImage image(cellWidth, sceneNameRowHeight * int(fileNames.size()), QImage::Format_ARGB32);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(nameFont);
+    painter.setPen(nameColor);
+    for (int i = 0; i < fileNames.size(); ++i) {
+        painter.drawText(QRect(0, sceneNameRowHeight * i, cellWidth, sceneNameRowHeight),
+                         Qt::AlignHCenter | Qt::AlignVCenter, cellName(fileNames.at(i)));
+    }
+    painter.end();
+    return image;
 }
 
 bool ThumbnailItem::saveSceneNameImage(const QString &folder) const
 {
-    if (fileNames.isEmpty() || cellWidth < 1)
-        return false;
-    QImage image(cellWidth, sceneNameRowHeight * int(fileNames.size()), QImage::Format_ARGB32);
-    image.fill(0);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(nameFont);
-        painter.setPen(nameColor);
-        for (int i = 0; i < fileNames.size(); ++i) {
-            painter.drawText(QRect(0, sceneNameRowHeight * i, cellWidth, sceneNameRowHeight),
-                             Qt::AlignHCenter | Qt::AlignVCenter, cellName(fileNames.at(i)));
-        }
-    }
-    return image.save(QDir(folder).filePath(QStringLiteral("tbSceneName.png")));
+    const QImage image = sceneNameImage();
+    return !image.isNull() && image.save(QDir(folder).filePath(QStringLiteral("tbSceneName.png")));
 }
 
-bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
+QVector<std::pair<QString, QImage>> ThumbnailItem::scrollButtonPictures()
 {
     QSize arrowSize;
     QSize blankSize;
@@ -265,8 +275,6 @@ bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
         arrowSize = QSize(10, 30);
         blankSize = QSize(10, cellHeight);
     }
-    // The same file name the published tour asks for, safe in any folder.
-    const QString base = QDir(folder).filePath(sanitizedFileName(name));
     const auto arrowPicture = [&](const QVector<QPoint> &arrow) {
         QImage image(arrowSize, QImage::Format_ARGB32);
         image.fill(0);
@@ -277,11 +285,20 @@ bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
         painter.end();
         return image;
     };
-    bool saved = arrowPicture(backArrow).save(base + QStringLiteral("_scroll1.png"));
-    saved = arrowPicture(forwardArrow).save(base + QStringLiteral("_scroll2.png")) && saved;
     QImage blank(blankSize.expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
     blank.fill(0);
-    saved = blank.save(base + QStringLiteral("_normal_scroll1.png")) && saved;
-    saved = blank.save(base + QStringLiteral("_normal_scroll2.png")) && saved;
+    return {{QStringLiteral("_scroll1.png"), arrowPicture(backArrow)},
+            {QStringLiteral("_scroll2.png"), arrowPicture(forwardArrow)},
+            {QStringLiteral("_normal_scroll1.png"), blank},
+            {QStringLiteral("_normal_scroll2.png"), blank}};
+}
+
+bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
+{
+    // The same file name the published tour asks for, safe in any folder.
+    const QString base = QDir(folder).filePath(sanitizedFileName(name));
+    bool saved = true;
+    for (const auto &[end, picture] : scrollButtonPictures())
+        saved = picture.save(base + end) && saved;
     return saved;
 }

@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
 
 class LxDocument;
 class ThumbnailProWidget;
@@ -72,12 +73,24 @@ public:
     // leads out of that folder, or a file that cannot be read, gives an
     // empty picture in its place.
     void loadThumbnails(LxDocument *document);
-    // For the published tour, into the folder: "tbSceneName.png" with the
-    // cells' names, one 17-pixel row each; nothing without cells.
+    // The picture file of a cell's entry in fileNames, as an absolute path;
+    // empty when the entry is empty or leads out of the document's project
+    // folder, or there is no document.
+    static QString thumbnailPath(const LxDocument *document, const QString &entry);
+
+    // For the published tour: the cells' names, one 17-pixel row each,
+    // cellWidth wide; a null image without cells.
+    QImage sceneNameImage() const;
+    // Into the folder: "tbSceneName.png" with sceneNameImage; nothing
+    // without cells.
     bool saveSceneNameImage(const QString &folder) const;
-    // The two scroll arrows and two blank pictures, named after the item
-    // (made safe as a file name): <name>_scroll1.png, <name>_scroll2.png,
-    // <name>_normal_scroll1.png and <name>_normal_scroll2.png.
+    // The two scroll arrows and two blank pictures of the published tour,
+    // each with the end of its file name after the item's name, in this
+    // order: "_scroll1.png", "_scroll2.png", "_normal_scroll1.png",
+    // "_normal_scroll2.png".
+    QVector<std::pair<QString, QImage>> scrollButtonPictures();
+    // Into the folder, each named after the item (made safe as a file name)
+    // and its end: <name>_scroll1.png and so on.
     bool saveScrollButtonImages(const QString &folder);
 
     // The label of a cell: the thumbnail's file name less "Thumbnail_",

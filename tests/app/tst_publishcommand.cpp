@@ -240,6 +240,9 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture)
         if (!written)
             return nullptr;
     }
+    // And the files its widgets name.
+    if (!TestSupport::writeItemMedia(document))
+        return nullptr;
     return window;
 }
 

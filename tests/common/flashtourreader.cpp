@@ -14,12 +14,28 @@
 
 namespace {
 
-// Elements whose text names a file, as a path from the tour's folder.
+// Elements whose text names a file, as a path from the tour's folder; a
+// name "Node/element" stands for that element of such nodes only.
 const QStringList &tourPathElements()
 {
     static const QStringList names{QStringLiteral("resFilePath"), QStringLiteral("bgSound"),
-                                   QStringLiteral("mapImg"), QStringLiteral("zipPath")};
+                                   QStringLiteral("mapImg"), QStringLiteral("zipPath"), QStringLiteral("Video/path"),
+                                   QStringLiteral("SWFContainer/path")};
     return names;
+}
+
+// The elements a list entry of the kind above stands for.
+QList<const FlashNode *> namedElements(const FlashNode &root, const QString &name)
+{
+    const QString node = name.section(QLatin1Char('/'), 0, -2);
+    if (node.isEmpty())
+        return root.descendants(name);
+    QList<const FlashNode *> found;
+    for (const FlashNode *parent : root.descendants(node)) {
+        if (const FlashNode *element = parent->child(name.section(QLatin1Char('/'), -1)))
+            found << element;
+    }
+    return found;
 }
 
 // Elements whose text is a file name that a package stores.
@@ -176,7 +192,7 @@ QStringList FlashTourReader::missingFiles(const QMap<QString, QVector<QString>> 
     QStringList missing;
     QStringList namedFiles;
     for (const QString &name : tourPathElements()) {
-        for (const FlashNode *node : root.descendants(name)) {
+        for (const FlashNode *node : namedElements(root, name)) {
             if (node->text.isEmpty())
                 continue;
             const QString path = QDir::cleanPath(flashFolder + QLatin1Char('/') + QDir::fromNativeSeparators(node->text));

@@ -1,8 +1,14 @@
 #include "testsupport.h"
 
+#include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "properties/qdirpickerctrl.h"
 #include "stage/widgetitem.h"
+#include "widgets/flashitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/statepictureitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -59,15 +65,28 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+namespace {
+
+QStringList pathsBelow(const QString &folder, QDir::Filters filters)
+{
+    QStringList paths;
+    QDirIterator it(folder, filters, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(folder).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
+} // namespace
+
 QStringList entriesBelow(const QString &folder)
 {
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(folder).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
+    return pathsBelow(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    return pathsBelow(folder, QDir::Files | QDir::Hidden);
 }
 
 QStringList filesWithSizes(const QString &folder)
@@ -81,6 +100,40 @@ QStringList filesWithSizes(const QString &folder)
     }
     files.sort();
     return files;
+}
+
+bool writeItemMedia(const LxDocument &document)
+{
+    QStringList pictures;
+    QStringList media;
+    for (const WidgetItem *item : document.itemsWithActions()) {
+        if (const auto *stateItem = dynamic_cast<const StatePictureItem *>(item))
+            pictures << stateItem->normalImage;
+        else if (const auto *image = dynamic_cast<const ImageItem *>(item))
+            pictures << image->normalImage;
+        else if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item))
+            pictures << strip->fileNames;
+        else if (const auto *video = dynamic_cast<const VideoItem *>(item))
+            media << video->filePath;
+        else if (const auto *movie = dynamic_cast<const FlashItem *>(item))
+            media << movie->filePath;
+    }
+    const QDir folder(document.projectFolder());
+    const auto missing = [&folder](QString file) {
+        const QString path = folder.absoluteFilePath(file.replace(QLatin1Char('\\'), QLatin1Char('/')));
+        return file.isEmpty() || QFileInfo::exists(path) ? QString() : path;
+    };
+    for (const QString &picture : std::as_const(pictures)) {
+        const QString path = missing(picture);
+        if (!path.isEmpty() && writePicture(path, QSize(8, 8), Qt::red).isEmpty())
+            return false;
+    }
+    for (const QString &file : std::as_const(media)) {
+        const QString path = missing(file);
+        if (!path.isEmpty() && !writeFile(path, "media"))
+            return false;
+    }
+    return true;
 }
 
 QImage paintedContent(WidgetItem &item)

@@ -15,6 +15,7 @@ class QAbstractItemView;
 class QImage;
 class QLineEdit;
 class QWidget;
+class LxDocument;
 class WidgetItem;
 
 namespace TestSupport {
@@ -40,6 +41,13 @@ QStringList entriesBelow(const QString &folder);
 // Every file below the folder as "relative/path WxH", its size as a
 // picture, sorted.
 QStringList filesWithSizes(const QString &folder);
+// Every file below the folder, hidden ones too, relative to it and sorted.
+QStringList filesBelow(const QString &folder);
+
+// Writes a stand-in for every file the document's widgets name that is not
+// there (pictures, thumbnails, videos, movies), against its project folder,
+// so that a publish run finds them all; false when one could not be written.
+bool writeItemMedia(const LxDocument &document);
 
 // The item's content as the stage paints it (paintContent, origin at the
 // content's corner), on a transparent ground of the rect's size.

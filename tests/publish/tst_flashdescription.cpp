@@ -12,7 +12,6 @@
 #include "widgets/popwindow.h"
 
 #include <QBuffer>
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -66,17 +65,6 @@ QByteArray readFixture(const QString &relative)
 {
     QFile file(TestSupport::dataPath(relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file below the folder, relative to it.
-QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 // A head-only row for the kinds that have none yet, so that the frame
@@ -402,6 +390,7 @@ void TestFlashDescription::completeProjectPublished()
     Project project;
     QVERIFY(project.open(TestSupport::dataPath(QStringLiteral("projectfile/complete.lx"))));
     TestSupport::writePicture(project.path(QStringLiteral("map/ground.png")), QSize(8, 8), Qt::red);
+    QVERIFY(TestSupport::writeItemMedia(*project.document));
     TestSupport::writePicture(project.root.filePath(QStringLiteral("other project/map/upper.png")), QSize(8, 8),
                               Qt::blue);
     // The hall's background sound, which its scene names.
@@ -411,7 +400,8 @@ void TestFlashDescription::completeProjectPublished()
     const QString fixture = QString::fromUtf8(readFixture(QStringLiteral("projectfile/complete.lx")));
     for (const QRegularExpressionMatch &match : resourcePicture.globalMatch(fixture))
         QVERIFY(!TestSupport::writePicture(project.path(match.captured(1)), QSize(8, 8), Qt::gray).isEmpty());
-    const QStringList outsideBefore = filesBelow(project.root.filePath(QStringLiteral("other project")));
+    const QString outside = project.root.filePath(QStringLiteral("other project"));
+    const QStringList outsideBefore = TestSupport::filesBelow(outside);
 
     FlashPublisher publisher(project.document.get());
     QVERIFY(project.publish(publisher));
@@ -451,7 +441,7 @@ void TestFlashDescription::completeProjectPublished()
     QCOMPARE(images, (QStringList{"map/ground.png", "map/upper.png"}));
     QVERIFY(QFile::exists(project.flash() + QStringLiteral("/map/ground.png")));
     QVERIFY(QFile::exists(project.flash() + QStringLiteral("/map/upper.png")));
-    QCOMPARE(filesBelow(project.root.filePath(QStringLiteral("other project"))), outsideBefore);
+    QCOMPARE(TestSupport::filesBelow(outside), outsideBefore);
 
     const QString flash = project.flash();
     QStringList keys = publisher.archives.keys();
@@ -513,7 +503,7 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
     QVERIFY(!TestSupport::writePicture(source, QSize(4, 4), Qt::green).isEmpty());
     LxPanoInfo *map = addMap(*project.document, QStringLiteral("Plan \"%1\" </script>"), 0, 2);
     map->path = stored;
-    const QStringList before = filesBelow(project.root.path());
+    const QStringList before = TestSupport::filesBelow(project.root.path());
 
     FlashPublisher publisher(project.document.get());
     QVERIFY(project.publish(publisher));
@@ -524,7 +514,7 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
     QVERIFY(publisher.missingSources().isEmpty());
     QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
     // Everything new lies in the tour's folder.
-    QStringList added = filesBelow(project.root.path());
+    QStringList added = TestSupport::filesBelow(project.root.path());
     for (const QString &file : before)
         added.removeOne(file);
     for (const QString &file : added)

@@ -8,9 +8,12 @@
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
+#include "widgets/flashitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/popwindow.h"
 #include "widgets/textareaitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -55,10 +58,22 @@ LxAction *playSound(const QString &path)
     return action;
 }
 
-// The nodes written for the list, as the children of one element.
 FlashNode written(FlashPublisher &publisher, const QString &scope, const QVector<WidgetItem *> &items)
 {
     return FlashTourReader::writtenItems(publisher, scope, items);
+}
+
+// Makes the item of one row of the child-order table.
+using MakeOwnedItem = std::function<std::unique_ptr<WidgetItem>()>;
+
+template<typename Item>
+MakeOwnedItem makeItem(const std::function<void(Item &)> &setup)
+{
+    return [setup]() -> std::unique_ptr<WidgetItem> {
+        auto item = std::make_unique<Item>();
+        setup(*item);
+        return item;
+    };
 }
 
 QByteArray readAll(const QString &path)
@@ -70,6 +85,7 @@ QByteArray readAll(const QString &path)
 } // namespace
 
 Q_DECLARE_METATYPE(MakeItem)
+Q_DECLARE_METATYPE(MakeOwnedItem)
 
 class TestFlashItemWriter : public QObject
 {
@@ -81,6 +97,8 @@ private slots:
 
     void headAndPlacement_data();
     void headAndPlacement();
+    void childOrder_data();
+    void childOrder();
     void kindsWithoutRowWriteNothing();
     void actionsSplitIntoCalls();
     void playSoundFilesCopiedFromTheProject();
@@ -189,6 +207,116 @@ void TestFlashItemWriter::headAndPlacement()
     QCOMPARE(node.value(QStringLiteral("zOrder")), QStringLiteral("7"));
     QCOMPARE(node.value(QStringLiteral("location")), location);
     QCOMPARE(node.value(QStringLiteral("bounds")), bounds);
+}
+
+void TestFlashItemWriter::childOrder_data()
+{
+    QTest::addColumn<MakeOwnedItem>("make");
+    QTest::addColumn<QString>("scope");
+    // The node (a path from the item's element, empty for itself), its
+    // child elements in order, and values as "path=text".
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QStringList>("children");
+    QTest::addColumn<QStringList>("values");
+
+    const QStringList head{"className", "name", "alpha", "zOrder", "location", "bounds"};
+    const QStringList stripColours{"bgColor", "normalColor", "mouseOverColor", "itemSelectedColor", "boxWidth",
+                                   "boxHeight"};
+    const QStringList stripEnd{"itemHeight", "isHortizontalThumb", "isShowAll", "listen"};
+    const auto strip = [](int style, bool names) {
+        return makeItem<ThumbnailItem>([style, names](ThumbnailItem &item) {
+            item.name = QStringLiteral("Strip");
+            item.style = style;
+            item.isShowName = names;
+            item.fileNames = QStringList{"resource/image/Thumbnail_Hall.jpg", "resource/image/Thumbnail_Garden.jpg"};
+            item.sceneNames = QStringList{"Hall", "Garden"};
+        });
+    };
+    QTest::newRow("thumbnail, vertical strip")
+        << strip(1, true) << QString() << QString()
+        << (head + stripColours + QStringList{"normalImg", "overImg", "selectImg", "IsShowSceneName"} + stripEnd
+            + QStringList{"BoxItem", "BoxItem", "VScrollbar"})
+        << QStringList{"className=Thumbnail", "zOrder=2", "location=7", "bgColor=255, 255, 255, 255",
+                       "boxWidth=80", "boxHeight=40", "normalImg=tbSceneName.png", "IsShowSceneName=true",
+                       "itemHeight=17", "isHortizontalThumb=false", "isShowAll=true"};
+    QTest::newRow("thumbnail, names hidden")
+        << strip(0, false) << QString() << QString()
+        << (head + stripColours + QStringList{"IsShowSceneName"} + stripEnd
+            + QStringList{"BoxItem", "BoxItem", "HScrollbar"})
+        << QStringList{"IsShowSceneName=false", "isHortizontalThumb=true"};
+    QTest::newRow("thumbnail, listen") << strip(0, true) << QString() << QStringLiteral("listen")
+                                       << QStringList{"target", "type"}
+                                       << QStringList{"target=SceneViewer", "type=SCENE_CHANGE"};
+    QTest::newRow("thumbnail, cell") << strip(0, true) << QString() << QStringLiteral("BoxItem")
+                                     << QStringList{"dataName", "image", "alpha"}
+                                     << QStringList{"dataName=Hall", "image=Thumbnail_Hall.jpg", "alpha=100"};
+    QTest::newRow("thumbnail, scroll bar") << strip(0, true) << QString() << QStringLiteral("HScrollbar")
+                                           << QStringList{"ScrollbarButton", "ScrollbarButton"} << QStringList();
+    QTest::newRow("thumbnail, scroll button")
+        << strip(1, true) << QString() << QStringLiteral("VScrollbar/ScrollbarButton")
+        << QStringList{"className", "name", "alpha", "normalImg", "pressImg"}
+        << QStringList{"className=NormalButton", "name=scrollbutton1", "normalImg=Strip_normal_scroll1.png",
+                       "pressImg=Strip_scroll1.png"};
+
+    const QStringList videoChildren{"className", "name", "alpha", "autoPlay", "totalTime", "loop", "path",
+                                    "zOrder", "location", "bounds", "bgColor", "editedPoints", "inScene",
+                                    "skintype", "showTime", "action"};
+    const auto video = [](bool inScene) {
+        return makeItem<VideoItem>([inScene](VideoItem &item) {
+            item.name = QStringLiteral("Clip");
+            item.anchoredToImage = inScene;
+            item.anchor = 4;
+            item.filePath = QStringLiteral("resource/video/clip.flv");
+            item.setPos(10, 20);
+            item.setRect(0, 0, 320, 240);
+            item.panoAnchor.yaw = 120;
+            item.panoAnchor.pitch = -5;
+            item.actionModel.addAction(new CallAction(QStringLiteral("play()")));
+        });
+    };
+    QTest::newRow("video in a scene")
+        << video(true) << QStringLiteral("Hall") << QString() << videoChildren
+        << QStringList{"className=Video", "name=Clip", "alpha=100", "autoPlay=true", "totalTime=100", "loop=true",
+                       "path=resources/clip.flv", "zOrder=2", "location=4", "bounds=120,-5,320,240",
+                       "editedPoints=false", "inScene=true", "skintype=0", "showTime=true", "action=play()"};
+    QTest::newRow("video on the stage") << video(false) << QString() << QString() << videoChildren
+                                        << QStringList{"location=4", "bounds=-390,-280,320,240", "inScene=false"};
+    QTest::newRow("SWF")
+        << makeItem<FlashItem>([](FlashItem &item) {
+               item.name = QStringLiteral("Banner");
+               item.filePath = QStringLiteral("resource/video/banner.swf");
+               item.bgColor = QColor(9, 8, 7);
+               item.anchoredToImage = false;
+               item.actionModel.addAction(new CallAction(QStringLiteral("a()_;b()")));
+           })
+        << QString() << QString()
+        << (head + QStringList{"bgColor", "path", "editedPoints", "inScene", "action", "action"})
+        << QStringList{"className=SWFContainer", "name=Banner", "zOrder=2", "location=0", "bgColor=255,9,8,7",
+                       "path=resources/banner.swf", "editedPoints=false", "inScene=false"};
+}
+
+void TestFlashItemWriter::childOrder()
+{
+    QFETCH(MakeOwnedItem, make);
+    QFETCH(QString, scope);
+    QFETCH(QString, node);
+    QFETCH(QStringList, children);
+    QFETCH(QStringList, values);
+
+    // Generated pictures go into the project's folder.
+    QTemporaryDir root;
+    LxDocument document(root.filePath(QStringLiteral("tour.lx")));
+    FlashPublisher publisher(&document);
+    const std::unique_ptr<WidgetItem> item = make();
+    const FlashNode items = written(publisher, scope, {item.get()});
+    QCOMPARE(items.children.size(), 1);
+    const FlashNode *checked = node.isEmpty() ? &items.children.first() : items.children.first().child(node);
+    QVERIFY(checked);
+    QCOMPARE(checked->childNames(), children);
+    for (const QString &value : values) {
+        const QString path = value.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(path + QLatin1Char('=') + checked->value(path), value);
+    }
 }
 
 void TestFlashItemWriter::kindsWithoutRowWriteNothing()
