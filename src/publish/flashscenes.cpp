@@ -48,7 +48,10 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     const QString separator = QString(QDir::separator());
     const QString sceneFolder = flashFolder + separator + QStringLiteral("scene");
     const QString resourcesFolder = flashFolder + separator + QStringLiteral("resources");
-    if (!makeFolder(sceneFolder))
+    // Without a tour folder (a node written on its own) only the
+    // description is written.
+    const bool writeFiles = !flashFolder.isEmpty();
+    if (writeFiles && !makeFolder(sceneFolder))
         return false;
 
     const PublishSettings &settings = document->publishSettings;
@@ -91,7 +94,8 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         if (!pano->soundPath.isEmpty()) {
             const QString soundName =
                 sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName());
-            copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
+            if (writeFiles)
+                copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
             sound = QStringLiteral("resources") + separator + soundName;
         }
         writer->writeTextElement(QStringLiteral("bgSound"), xmlSafeText(sound));
@@ -118,7 +122,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("aboveFov"), sceneNumber(pano->aboveFov));
 
         QStringList detailInfo;
-        if (!writeSceneImages(*pano, imageName, sceneFolder, ratio, &detailInfo))
+        if (writeFiles && !writeSceneImages(*pano, imageName, sceneFolder, ratio, &detailInfo))
             return false;
         for (const QString &detail : detailInfo)
             writer->writeTextElement(QStringLiteral("detailInfo"), detail);
