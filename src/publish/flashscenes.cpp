@@ -77,8 +77,10 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     // numbered.
     QSet<QString> packageNames;
     for (LxPanoInfo *pano : panoramas) {
-        const QString imageName = sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName());
-        QString packageBase = sanitizedFileName(pano->name);
+        // Names as written in the description are the files' names.
+        const QString imageName =
+            xmlSafeText(sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName()));
+        QString packageBase = xmlSafeText(sanitizedFileName(pano->name));
         if (packageBase.isEmpty())
             packageBase = QStringLiteral("scene");
         QString packageName = packageBase;
@@ -93,12 +95,12 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         QString sound;
         if (!pano->soundPath.isEmpty()) {
             const QString soundName =
-                sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName());
+                xmlSafeText(sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName()));
             if (writeFiles)
                 copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
             sound = QStringLiteral("resources") + separator + soundName;
         }
-        writer->writeTextElement(QStringLiteral("bgSound"), xmlSafeText(sound));
+        writer->writeTextElement(QStringLiteral("bgSound"), sound);
         writer->writeTextElement(QStringLiteral("soundLoop"), pano->isLoop ? QStringLiteral("true")
                                                                           : QStringLiteral("false"));
         writer->writeTextElement(QStringLiteral("SceneKind"), sceneKind(pano->type));
@@ -117,7 +119,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("speed"), QStringLiteral("10"));
         writer->writeTextElement(QStringLiteral("isBestfit"), QStringLiteral("false"));
         writer->writeTextElement(QStringLiteral("map"), QStringLiteral("Auto"));
-        writer->writeTextElement(QStringLiteral("path"), QStringLiteral("scene/") + xmlSafeText(imageName));
+        writer->writeTextElement(QStringLiteral("path"), QStringLiteral("scene/") + imageName);
         writer->writeTextElement(QStringLiteral("hfov"), sceneNumber(pano->hfov));
         writer->writeTextElement(QStringLiteral("aboveFov"), sceneNumber(pano->aboveFov));
 
@@ -129,13 +131,14 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
 
         writer->writeTextElement(QStringLiteral("enableYoyo"), QStringLiteral("true"));
         writer->writeTextElement(QStringLiteral("zipPath"),
-                                 QStringLiteral("scene/") + xmlSafeText(packageName) + QStringLiteral(".zip"));
+                                 QStringLiteral("scene/") + packageName + QStringLiteral(".zip"));
         writer->writeStartElement(QStringLiteral("HotspotSet"));
         writeItems(pano->name, pano->items, writer);
         writer->writeEndElement();
 
         // The package holds what the items gathered, not the scene's images.
-        archives.insert(sceneFolder + separator + packageName + QStringLiteral(".zip"), sceneFiles);
+        if (writeFiles)
+            archives.insert(sceneFolder + separator + packageName + QStringLiteral(".zip"), sceneFiles);
         sceneFiles.clear();
         writer->writeEndElement();
 
