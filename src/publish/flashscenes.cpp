@@ -48,7 +48,10 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     const QString separator = QString(QDir::separator());
     const QString sceneFolder = flashFolder + separator + QStringLiteral("scene");
     const QString resourcesFolder = flashFolder + separator + QStringLiteral("resources");
-    if (!makeFolder(sceneFolder))
+    // Without a tour folder (a node written on its own) only the
+    // description is written.
+    const bool writeFiles = !flashFolder.isEmpty();
+    if (writeFiles && !makeFolder(sceneFolder))
         return false;
 
     const PublishSettings &settings = document->publishSettings;
@@ -74,8 +77,10 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     // numbered.
     QSet<QString> packageNames;
     for (LxPanoInfo *pano : panoramas) {
-        const QString imageName = sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName());
-        QString packageBase = sanitizedFileName(pano->name);
+        // Names as written in the description are the files' names.
+        const QString imageName =
+            xmlSafeText(sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName()));
+        QString packageBase = xmlSafeText(sanitizedFileName(pano->name));
         if (packageBase.isEmpty())
             packageBase = QStringLiteral("scene");
         QString packageName = packageBase;
@@ -90,11 +95,12 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         QString sound;
         if (!pano->soundPath.isEmpty()) {
             const QString soundName =
-                sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName());
-            copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
+                xmlSafeText(sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName()));
+            if (writeFiles)
+                copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
             sound = QStringLiteral("resources") + separator + soundName;
         }
-        writer->writeTextElement(QStringLiteral("bgSound"), xmlSafeText(sound));
+        writer->writeTextElement(QStringLiteral("bgSound"), sound);
         writer->writeTextElement(QStringLiteral("soundLoop"), pano->isLoop ? QStringLiteral("true")
                                                                           : QStringLiteral("false"));
         writer->writeTextElement(QStringLiteral("SceneKind"), sceneKind(pano->type));
@@ -113,25 +119,26 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("speed"), QStringLiteral("10"));
         writer->writeTextElement(QStringLiteral("isBestfit"), QStringLiteral("false"));
         writer->writeTextElement(QStringLiteral("map"), QStringLiteral("Auto"));
-        writer->writeTextElement(QStringLiteral("path"), QStringLiteral("scene/") + xmlSafeText(imageName));
+        writer->writeTextElement(QStringLiteral("path"), QStringLiteral("scene/") + imageName);
         writer->writeTextElement(QStringLiteral("hfov"), sceneNumber(pano->hfov));
         writer->writeTextElement(QStringLiteral("aboveFov"), sceneNumber(pano->aboveFov));
 
         QStringList detailInfo;
-        if (!writeSceneImages(*pano, imageName, sceneFolder, ratio, &detailInfo))
+        if (writeFiles && !writeSceneImages(*pano, imageName, sceneFolder, ratio, &detailInfo))
             return false;
         for (const QString &detail : detailInfo)
             writer->writeTextElement(QStringLiteral("detailInfo"), detail);
 
         writer->writeTextElement(QStringLiteral("enableYoyo"), QStringLiteral("true"));
         writer->writeTextElement(QStringLiteral("zipPath"),
-                                 QStringLiteral("scene/") + xmlSafeText(packageName) + QStringLiteral(".zip"));
+                                 QStringLiteral("scene/") + packageName + QStringLiteral(".zip"));
         writer->writeStartElement(QStringLiteral("HotspotSet"));
         writeItems(pano->name, pano->items, writer);
         writer->writeEndElement();
 
         // The package holds what the items gathered, not the scene's images.
-        archives.insert(sceneFolder + separator + packageName + QStringLiteral(".zip"), sceneFiles);
+        if (writeFiles)
+            archives.insert(sceneFolder + separator + packageName + QStringLiteral(".zip"), sceneFiles);
         sceneFiles.clear();
         writer->writeEndElement();
 
