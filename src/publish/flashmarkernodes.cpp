@@ -1,6 +1,5 @@
 #include "publish/flashmarkernodes.h"
 
-#include "actions/lxaction.h"
 #include "document/lxdocument.h"
 #include "document/lxpanomodel.h"
 #include "document/xmlsafetext.h"
@@ -47,17 +46,6 @@ void writeHint(FlashItemWriter &writer, const WidgetForms::Hint &hint)
     writer.registerResource(hint.imagePath);
 }
 
-// The viewer turns to the direction the actions carry, measured from the
-// back of the panorama; the actions keep it after publishing.
-void writeActionsFacing(FlashItemWriter &writer, WidgetItem &item, double yaw, double pitch)
-{
-    for (LxAction *action : item.actionModel.actions()) {
-        action->pitch = float(pitch);
-        action->yaw = float(yaw - 180.0);
-    }
-    writer.writeActions(item, false);
-}
-
 // "normalImg", "pressImg" and "overImg", each picture registered once
 // (normal, over, press). A state without a picture shows the kind's default,
 // which the tour can only show when it is packed: a copy in the item's own
@@ -102,16 +90,12 @@ void writeHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
     auto &item = static_cast<HotspotItem &>(widget);
     QXmlStreamWriter &xml = writer.xml;
     openMarker(writer, QStringLiteral("Hotspot"), item);
-    xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("%1,%2,%3,%4")
-                                                       .arg(FlashItemWriter::sizeText(item.panoAnchor.yaw),
-                                                            FlashItemWriter::sizeText(item.panoAnchor.pitch),
-                                                            FlashItemWriter::sizeText(item.rect().width()),
-                                                            FlashItemWriter::sizeText(item.rect().height())));
+    xml.writeTextElement(QStringLiteral("bounds"), FlashItemWriter::directionBounds(item));
     writeLatLng(writer, item);
     writeHint(writer, item.hint);
     xml.writeTextElement(QStringLiteral("hsType"), QStringLiteral("Default"));
     xml.writeTextElement(QStringLiteral("isInitShow"), QStringLiteral("true"));
-    writeActionsFacing(writer, item, item.panoAnchor.yaw, item.panoAnchor.pitch);
+    writer.writeActionsFacing(item, item.panoAnchor.yaw, item.panoAnchor.pitch);
     xml.writeTextElement(QStringLiteral("scaleable"), QStringLiteral("true"));
     writeStatePictures(writer, item, &FlashItemWriter::registerSceneFile);
     xml.writeEndElement();
@@ -145,7 +129,7 @@ void writePolygonHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
     xml.writeTextElement(QStringLiteral("points"), pointsText(item.yawPitchPolygon));
     xml.writeTextElement(QStringLiteral("hsType"), QStringLiteral("Default"));
     const QPointF first = item.yawPitchPolygon.value(0);
-    writeActionsFacing(writer, item, first.x(), first.y());
+    writer.writeActionsFacing(item, first.x(), first.y());
     xml.writeEndElement();
 }
 
