@@ -41,7 +41,7 @@ int cut(const QString &path, const QString &folder, int threads)
 {
     QElapsedTimer timer;
     timer.start();
-    QImage image(path);
+    QImage image = BlockImage::readImage(path);
     if (image.isNull()) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
         return 1;

@@ -44,6 +44,11 @@ public:
 
     QSize previewSize(int forShape) const { return m_previewSizes.value(forShape); }
 
+    // Reads a panorama picture to cut; null when it cannot be read. The
+    // pixels of a large picture lie in memory the system may back with large
+    // pages, which a picture of many megabytes fills much faster.
+    static QImage readImage(const QString &path);
+
     // The preview effects: the whole image blurred, as premultiplied ARGB
     // (in place when no one else shares the image; threads 0 uses every
     // core, and every count gives the same pixels); and an 8-bit grey image

@@ -156,7 +156,7 @@ bool FlashPublisher::writeSceneImages(const LxPanoInfo &pano, const QString &ima
     const PublishSettings &settings = document->publishSettings;
     const QString source = projectFilePath(*document, pano.path);
     // One image in memory at a time: this one goes when the scene is done.
-    QImage image(source);
+    QImage image = BlockImage::readImage(source);
     if (image.isNull() && !source.isEmpty()) {
         if (!QFileInfo(source).isFile())
             noteMissingSource(source);

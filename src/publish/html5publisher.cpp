@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProgressDialog>
 
 #include <memory>
@@ -310,6 +311,13 @@ void Html5Publisher::panoramaAttributes(Json::Value &entry, const LxPanoInfo &pa
     attributes["Lxprojection"] = jsonInteger(pano.type);
     attributes["Lxhfov"] = jsonReal(pano.hfov);
     attributes["Lxabovefov"] = jsonReal(pano.aboveFov);
+    // A flat panorama's views are pixels of its picture, which the export
+    // may scale down: the player needs the height they refer to.
+    if (pano.type == 3) {
+        const QSize size = QImageReader(absoluteInProject(pano.path)).size();
+        if (size.height() > 0)
+            attributes["Lxpictureheight"] = jsonInteger(size.height());
+    }
     entry["attributes"] = attributes;
 }
 

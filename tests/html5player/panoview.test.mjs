@@ -306,6 +306,24 @@ test("a flat picture moves in the plane, in its own pixels", async () => {
     await page.close();
 });
 
+test("a flat picture scaled down for the tour keeps the views of its own pixels", async () => {
+    // The published picture is half the size of the author's: the view's
+    // pixel (360, 60) of the original is (180, 30) of the picture shown.
+    const { page, problems } = await openView((folder) => {
+        const entry = cylinderEntry(folder, "3");
+        entry.attributes.Lxpictureheight = "480";
+        return entry;
+    });
+    assert.deepEqual(await getView(page), { pan: 360, tilt: 60, fov: 100 });
+    await assertCentre(page, Bands[3], "initial view");
+    // (600, 200) of the original lies ahead and above the horizon of the
+    // picture shown; taken as its own pixel it would be right and below.
+    await page.evaluate(() => view.setView(600, 200, 100));
+    await assertCentre(page, Bands[0], "ahead, above");
+    assert.deepEqual(problems, []);
+    await page.close();
+});
+
 test("the small size shows the small pictures", async () => {
     const { page, problems } = await openView((folder) => {
         const entry = cubeEntry(folder);

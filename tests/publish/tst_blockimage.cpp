@@ -125,6 +125,8 @@ private slots:
     void greyTakesGreen_data();
     void greyTakesGreen();
     void blurThenGreyReadsPremultipliedGreen();
+    void readImageGivesThePicture_data();
+    void readImageGivesThePicture();
 };
 
 void TestBlockImage::cut_data()
@@ -567,6 +569,46 @@ void TestBlockImage::blurThenGreyReadsPremultipliedGreen()
     const QImage grey = BlockImage::greyImage(BlockImage::blurred(image, 10));
     QCOMPARE(grey.pixelIndex(2, 2), qGreen(qPremultiply(qRgba(0, 200, 0, 128))));
     QVERIFY(grey.pixelIndex(2, 2) < 110);
+}
+
+void TestBlockImage::readImageGivesThePicture_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixels");
+
+    // Small pictures take the usual memory, large ones the large pages.
+    QTest::newRow("small JPEG") << QStringLiteral("jpg") << QSize(64, 32) << int(QImage::Format_RGB32);
+    QTest::newRow("large JPEG") << QStringLiteral("jpg") << QSize(1200, 600) << int(QImage::Format_RGB32);
+    QTest::newRow("large grey JPEG") << QStringLiteral("jpg") << QSize(2400, 1200) << int(QImage::Format_Grayscale8);
+    QTest::newRow("large PNG with alpha") << QStringLiteral("png") << QSize(1201, 601) << int(QImage::Format_ARGB32);
+}
+
+void TestBlockImage::readImageGivesThePicture()
+{
+    QFETCH(QString, format);
+    QFETCH(QSize, size);
+    QFETCH(int, pixels);
+
+    QImage picture(size, QImage::Format(pixels));
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            picture.setPixel(x, y, pixels == QImage::Format_Grayscale8
+                                       ? uint((x + y) % 256)
+                                       : qRgba(x % 256, y % 256, (x ^ y) % 256, 100 + x % 100));
+        }
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pano.") + format);
+    QVERIFY(picture.save(path));
+
+    const QImage read = BlockImage::readImage(path);
+    QCOMPARE(read.size(), size);
+    QCOMPARE(read, QImage(path));
+
+    QVERIFY(BlockImage::readImage(folder.filePath(QStringLiteral("missing.jpg"))).isNull());
+    QVERIFY(TestSupport::writeFile(folder.filePath(QStringLiteral("broken.jpg")), "not a picture"));
+    QVERIFY(BlockImage::readImage(folder.filePath(QStringLiteral("broken.jpg"))).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestBlockImage)

@@ -255,6 +255,10 @@ void TestHtml5Publisher::panoramaEntryFollowsProjection()
     QCOMPARE(fromJson(attributes["Lxprojection"]), QString::number(type));
     QCOMPARE(fromJson(attributes["Lxhfov"]), QStringLiteral("120"));
     QCOMPARE(fromJson(attributes["Lxabovefov"]), QStringLiteral("45.5"));
+    // A flat picture's own height, which its pixel views refer to.
+    QCOMPARE(attributes.isMember("Lxpictureheight"), type == 3);
+    if (type == 3)
+        QCOMPARE(fromJson(attributes["Lxpictureheight"]), QStringLiteral("8"));
 
     const Json::Value &images = entry["Lximages"];
     QCOMPARE(fromJson(images["attributes"]["Lxtype"]), faces.size() == 6 ? QStringLiteral("cube") : QStringLiteral("cylinder"));

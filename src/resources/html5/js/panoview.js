@@ -158,6 +158,9 @@ var LxPanoView = (function () {
             pictureScale: sizeKey === "Lxmoblie" && pictures.cylinder !== undefined ? 0.5 : 1,
             faces: faces,
             preview: tourUrl(member(attributes(member(entry, "Lxpreview")), "Lxpath")),
+            // The height of the picture a flat view's pixels refer to,
+            // which the published pictures may be scaled down from.
+            pictureHeight: number(member(panoAttributes, "Lxpictureheight"), NaN),
             hfov: number(member(panoAttributes, "Lxhfov"), 360),
             aboveFov: number(member(panoAttributes, "Lxabovefov"), NaN),
             init: init,
@@ -392,8 +395,9 @@ var LxPanoView = (function () {
             position: "absolute", left: "0", top: "0", transformOrigin: "0 0"
         });
         this.listen(this.flatImage, "load", function () {
-            var k = view.pano.pictureScale;
-            view.flatSize = {width: view.flatImage.naturalWidth / k, height: view.flatImage.naturalHeight / k};
+            var k = view.pano.pictureHeight > 0 ? view.flatImage.naturalHeight / view.pano.pictureHeight
+                                                 : view.pano.pictureScale;
+            view.flatSize = {width: view.flatImage.naturalWidth / k, height: view.flatImage.naturalHeight / k, scale: k};
             view.root.setAttribute("data-loaded", "true");
             // The view asked for so far (the initial one, or one set since),
             // what it leaves open taken from the picture.
@@ -491,7 +495,7 @@ var LxPanoView = (function () {
         var left = this.width() / 2 - pan * scale;
         var top = this.height() / 2 - tilt * scale;
         this.flatImage.style.transform = "translate(" + left + "px," + top + "px) scale(" +
-            scale / this.pano.pictureScale + ")";
+            scale / size.scale + ")";
     };
 
     // Degrees (or flat pixels) per screen pixel of drag.
