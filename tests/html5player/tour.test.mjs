@@ -526,7 +526,9 @@ describe('the skin of a published tour', () => {
         const win = byId('.lx-window', 'Info');
         assert.deepEqual(await box(page, win), { x: 300, y: 200, width: 200, height: 150, shown: true });
         assert.deepEqual(await box(page, `${win} .lx-image`), { x: 310, y: 210, width: 50, height: 40, shown: true });
-        assert.ok(await page.$eval(`${win} .lx-image`, (image) => image.complete && image.naturalWidth === 8));
+        // The window's picture loads once the window is made.
+        await page.waitForFunction((selector) => document.querySelector(selector)?.complete, {}, `${win} .lx-image`);
+        assert.equal(await page.$eval(`${win} .lx-image`, (image) => image.naturalWidth), 8);
         await click(page, byId('.lx-button', 'Open'));
         assert.equal((await box(page, win)).shown, false);
 
@@ -536,7 +538,8 @@ describe('the skin of a published tour', () => {
         await click(page, '.lx-strip-cell:nth-child(1)');
         assert.equal(await scene(page), 'Hall');
         await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
-        assert.ok(await page.$$eval('#LxTour img', (images) => images.every((image) => image.complete && image.naturalWidth > 0)));
+        await page.waitForFunction(() => [...document.querySelectorAll('#LxTour img')].every((image) => image.complete));
+        assert.ok(await page.$$eval('#LxTour img', (images) => images.every((image) => image.naturalWidth > 0)));
         assertClean(opened.problems);
         await page.close();
     });
@@ -587,7 +590,8 @@ describe('the skin of a published tour', () => {
         assert.deepEqual(await box(page, byId('.lx-button', 'Open')), { x: 700, y: 20, width: 60, height: 30, shown: true });
         assert.deepEqual(await box(page, byId('.lx-image', 'Logo')), { x: 375, y: 540, width: 50, height: 40, shown: true });
         assert.deepEqual(await box(page, byId('.lx-strip', 'Strip')), { x: 300, y: 540, width: 200, height: 60, shown: true });
-        assert.ok(await page.$eval(byId('.lx-image', 'Logo'), (image) => image.complete && image.naturalWidth === 8));
+        await page.waitForFunction((selector) => document.querySelector(selector)?.complete, {}, byId('.lx-image', 'Logo'));
+        assert.equal(await page.$eval(byId('.lx-image', 'Logo'), (image) => image.naturalWidth), 8);
         // Children a window lists appear only in it; one no window lists never.
         assert.equal(await page.$(byId('.lx-image', 'Lost')), null);
         assert.equal(await page.$(byId('.lx-button', 'Go')), null);
