@@ -11,73 +11,31 @@
 
 namespace {
 
-// Registers a state's pictures once each: normal, then over, then press.
-void registerStatePictures(FlashItemWriter &writer, const QString &normal, const QString &over,
-                           const QString &press)
-{
-    const QString normalPath = writer.absoluteInProject(normal);
-    const QString overPath = writer.absoluteInProject(over);
-    const QString pressPath = writer.absoluteInProject(press);
-    writer.registerResource(normalPath);
-    if (overPath != normalPath)
-        writer.registerResource(overPath);
-    if (pressPath != normalPath && pressPath != overPath)
-        writer.registerResource(pressPath);
-}
-
 void writeButtonBody(FlashItemWriter &writer, WidgetItem &item)
 {
     auto &button = static_cast<ButtonItem &>(item);
     QXmlStreamWriter &xml = writer.xml;
 
-    xml.writeTextElement(QStringLiteral("hintTriggerTime"), FlashItemWriter::millisecondsText(button.hint.triggerTime));
-    xml.writeTextElement(QStringLiteral("hintDisplayTime"), FlashItemWriter::millisecondsText(button.hint.displayTime));
-    xml.writeTextElement(QStringLiteral("hint"), FlashItemWriter::fileReference(button.hint.imagePath));
-    writer.registerResource(button.hint.imagePath);
+    writer.writeHint(button.hint);
 
     if (button.style == ButtonItem::Default) {
         xml.writeTextElement(QStringLiteral("ButtonType"), QStringLiteral("Default"));
     } else {
         xml.writeTextElement(QStringLiteral("ButtonType"), QStringLiteral("Toggle"));
-        xml.writeTextElement(QStringLiteral("selectHintTriggerTime"),
-                             FlashItemWriter::millisecondsText(button.toggleHint.triggerTime));
-        xml.writeTextElement(QStringLiteral("selectHintDisplayTime"),
-                             FlashItemWriter::millisecondsText(button.toggleHint.displayTime));
-        xml.writeTextElement(QStringLiteral("selectHint"), FlashItemWriter::fileReference(button.toggleHint.imagePath));
-        writer.registerResource(button.toggleHint.imagePath);
+        writer.writeHint(button.toggleHint, QStringLiteral("select"));
         xml.writeTextElement(QStringLiteral("selectNormalImg"), FlashItemWriter::fileReference(button.toggleNormalImage));
         xml.writeTextElement(QStringLiteral("selectPressImg"), FlashItemWriter::fileReference(button.togglePressImage));
         xml.writeTextElement(QStringLiteral("selectOverImg"), FlashItemWriter::fileReference(button.toggleOverImage));
-        registerStatePictures(writer, button.toggleNormalImage, button.toggleOverImage, button.togglePressImage);
+        writer.registerStatePictures(button.toggleNormalImage, button.toggleOverImage, button.togglePressImage,
+                                     &FlashItemWriter::registerResource);
     }
     xml.writeTextElement(QStringLiteral("tabGroup"), QStringLiteral("Default"));
 
-    // A state without a picture shows the default one, which the tour can
-    // only show when it is packed: a copy in the project, as a new button
-    // gets, rather than the Resources folder's picture.
-    QString defaultPicture;
-    if (button.normalImage.isEmpty() || button.pressImage.isEmpty() || button.overImage.isEmpty()) {
-        const QString folder = writer.publisher.document->projectFolder();
-        defaultPicture = button.importDefaultPicture(folder, QStringLiteral("normal"));
-        if (button.normalImage.isEmpty() && !defaultPicture.isEmpty()) {
-            if (button.projectFolder.isEmpty())
-                button.projectFolder = folder;
-            button.setNormalImage(defaultPicture);
-        }
-    }
-    const auto shown = [&defaultPicture](const QString &path) { return path.isEmpty() ? defaultPicture : path; };
-    const auto reference = [](const QString &path) {
-        return path.isEmpty() ? QStringLiteral("button.png") : FlashItemWriter::fileReference(path);
-    };
-    const QString normal = shown(button.normalImage);
-    const QString press = shown(button.pressImage);
-    const QString over = shown(button.overImage);
-    xml.writeTextElement(QStringLiteral("normalImg"), reference(normal));
-    xml.writeTextElement(QStringLiteral("pressImg"), reference(press));
-    xml.writeTextElement(QStringLiteral("overImg"), reference(over));
-    // Packed pictures are never taken out of an earlier package: a picture
-    // that two packages hold costs bytes, one taken out goes missing.
-    registerStatePictures(writer, normal, over, press);
+    // A state without a picture shows the imported default; a project
+    // without a folder to import it into names "button.png". Packed pictures
+    // are never taken out of an earlier package: a picture that two packages
+    // hold costs bytes, one taken out goes missing.
+    writer.writeStatePictures(button, &FlashItemWriter::registerResource, QStringLiteral("button.png"));
 }
 
 void writeImageBody(FlashItemWriter &writer, WidgetItem &item)

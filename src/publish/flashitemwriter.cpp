@@ -16,9 +16,11 @@
 #include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
+#include "widgets/statepictureitem.h"
 
 #include <QDir>
 #include <QHash>
+#include <QStringList>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
@@ -201,6 +203,58 @@ QString FlashItemWriter::copyToResources(const QString &path)
                              publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
     }
     return fileName;
+}
+
+void FlashItemWriter::writeHint(const WidgetForms::Hint &hint, const QString &prefix)
+{
+    const QString name = prefix.isEmpty() ? QStringLiteral("hint") : prefix + QStringLiteral("Hint");
+    xml.writeTextElement(name + QStringLiteral("TriggerTime"), millisecondsText(hint.triggerTime));
+    xml.writeTextElement(name + QStringLiteral("DisplayTime"), millisecondsText(hint.displayTime));
+    xml.writeTextElement(name, fileReference(hint.imagePath));
+    registerResource(hint.imagePath);
+}
+
+void FlashItemWriter::registerStatePictures(const QString &normal, const QString &over, const QString &press,
+                                            void (FlashItemWriter::*registerFile)(const QString &))
+{
+    QStringList registered;
+    for (const QString &path : {normal, over, press}) {
+        const QString absolute = absoluteInProject(path);
+        if (registered.contains(absolute))
+            continue;
+        registered << absolute;
+        (this->*registerFile)(path);
+    }
+}
+
+void FlashItemWriter::writeStatePictures(StatePictureItem &item,
+                                         void (FlashItemWriter::*registerFile)(const QString &),
+                                         const QString &unimportedReference)
+{
+    QString defaultPicture;
+    if (item.normalImage.isEmpty() || item.pressImage.isEmpty() || item.overImage.isEmpty()) {
+        const QString folder = publisher.document->projectFolder();
+        defaultPicture = item.importDefaultPicture(folder, QStringLiteral("normal"));
+        if (defaultPicture.isEmpty()) {
+            if (unimportedReference.isEmpty())
+                defaultPicture = item.defaultNormalPicture();
+        } else if (item.normalImage.isEmpty()) {
+            if (item.projectFolder.isEmpty())
+                item.projectFolder = folder;
+            item.setNormalImage(defaultPicture);
+        }
+    }
+    const auto shown = [&defaultPicture](const QString &path) { return path.isEmpty() ? defaultPicture : path; };
+    const auto reference = [&unimportedReference](const QString &path) {
+        return path.isEmpty() ? unimportedReference : fileReference(path);
+    };
+    const QString normal = shown(item.normalImage);
+    const QString press = shown(item.pressImage);
+    const QString over = shown(item.overImage);
+    xml.writeTextElement(QStringLiteral("normalImg"), reference(normal));
+    xml.writeTextElement(QStringLiteral("pressImg"), reference(press));
+    xml.writeTextElement(QStringLiteral("overImg"), reference(over));
+    registerStatePictures(normal, over, press, registerFile);
 }
 
 void FlashItemWriter::registerResource(const QString &path)

@@ -4,6 +4,8 @@
 // that become the tour's zip packages.
 #pragma once
 
+#include "projectfile/widgetforms.h"
+
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -12,6 +14,7 @@ class FlashPublisher;
 class QColor;
 class QImage;
 class QXmlStreamWriter;
+class StatePictureItem;
 class WidgetItem;
 
 class FlashItemWriter
@@ -93,6 +96,24 @@ public:
     // the back of the panorama, taken before it is narrowed to a float). The
     // actions keep it after publishing; no sound is copied.
     void writeActionsFacing(WidgetItem &item, double yaw, double pitch);
+    // The hover hint: "hintTriggerTime", "hintDisplayTime" and "hint", its
+    // picture registered for the resource package. A prefix names the
+    // elements after it ("select" writes "selectHintTriggerTime", ...).
+    void writeHint(const WidgetForms::Hint &hint, const QString &prefix = QString());
+    // Registers the pictures of the three states with registerFile, each
+    // file once, in the order normal, over, press.
+    void registerStatePictures(const QString &normal, const QString &over, const QString &press,
+                               void (FlashItemWriter::*registerFile)(const QString &));
+    // "normalImg", "pressImg" and "overImg", registered as above. A state
+    // without a picture shows the kind's default, which the tour can only
+    // show when it is packed: a copy in the item's own project, as a new
+    // item gets; an item without a normal picture keeps that copy as its
+    // normal picture. When no copy can be made (no project folder), a state
+    // without a picture names unimportedReference, or the kind's default
+    // where it lies when that is empty (the package step then reports it if
+    // it is not there).
+    void writeStatePictures(StatePictureItem &item, void (FlashItemWriter::*registerFile)(const QString &),
+                            const QString &unimportedReference = QString());
     // Copies a file of the project into the tour's "resources" folder under
     // its file name, unless a copy of that name is there; a missing file
     // joins the publisher's missing sources. The file name, empty when the

@@ -3,7 +3,6 @@
 #include "document/lxdocument.h"
 #include "document/lxpanomodel.h"
 #include "document/xmlsafetext.h"
-#include "projectfile/widgetforms.h"
 #include "publish/flashpublisher.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/polyhotspotitem.h"
@@ -36,55 +35,6 @@ void writeLatLng(FlashItemWriter &writer, const WidgetItem &item)
     writer.xml.writeTextElement(QStringLiteral("Lng"), coordinateText(item.panoAnchor.imageY));
 }
 
-// The hover hint: its times and its picture, which the resource package
-// carries.
-void writeHint(FlashItemWriter &writer, const WidgetForms::Hint &hint)
-{
-    writer.xml.writeTextElement(QStringLiteral("hintTriggerTime"), FlashItemWriter::millisecondsText(hint.triggerTime));
-    writer.xml.writeTextElement(QStringLiteral("hintDisplayTime"), FlashItemWriter::millisecondsText(hint.displayTime));
-    writer.xml.writeTextElement(QStringLiteral("hint"), FlashItemWriter::fileReference(hint.imagePath));
-    writer.registerResource(hint.imagePath);
-}
-
-// "normalImg", "pressImg" and "overImg", each picture registered once
-// (normal, over, press). A state without a picture shows the kind's default,
-// which the tour can only show when it is packed: a copy in the item's own
-// project, as a new item gets; an item without a normal picture keeps that
-// copy as its normal picture. With no project to copy into, the default is
-// named where it lies, and the package step reports it if it is not there.
-void writeStatePictures(FlashItemWriter &writer, StatePictureItem &item,
-                        void (FlashItemWriter::*registerFile)(const QString &))
-{
-    QString defaultPicture;
-    if (item.normalImage.isEmpty() || item.pressImage.isEmpty() || item.overImage.isEmpty()) {
-        const QString folder = writer.publisher.document->projectFolder();
-        defaultPicture = item.importDefaultPicture(folder, QStringLiteral("normal"));
-        if (defaultPicture.isEmpty()) {
-            defaultPicture = item.defaultNormalPicture();
-        } else if (item.normalImage.isEmpty()) {
-            if (item.projectFolder.isEmpty())
-                item.projectFolder = folder;
-            item.setNormalImage(defaultPicture);
-        }
-    }
-    const auto shown = [&defaultPicture](const QString &path) { return path.isEmpty() ? defaultPicture : path; };
-    const QString normal = shown(item.normalImage);
-    const QString press = shown(item.pressImage);
-    const QString over = shown(item.overImage);
-    writer.xml.writeTextElement(QStringLiteral("normalImg"), FlashItemWriter::fileReference(normal));
-    writer.xml.writeTextElement(QStringLiteral("pressImg"), FlashItemWriter::fileReference(press));
-    writer.xml.writeTextElement(QStringLiteral("overImg"), FlashItemWriter::fileReference(over));
-
-    QStringList registered;
-    for (const QString &path : {normal, over, press}) {
-        const QString absolute = writer.absoluteInProject(path);
-        if (registered.contains(absolute))
-            continue;
-        registered << absolute;
-        (writer.*registerFile)(path);
-    }
-}
-
 void writeHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
 {
     auto &item = static_cast<HotspotItem &>(widget);
@@ -92,12 +42,12 @@ void writeHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
     openMarker(writer, QStringLiteral("Hotspot"), item);
     xml.writeTextElement(QStringLiteral("bounds"), FlashItemWriter::directionBounds(item));
     writeLatLng(writer, item);
-    writeHint(writer, item.hint);
+    writer.writeHint(item.hint);
     xml.writeTextElement(QStringLiteral("hsType"), QStringLiteral("Default"));
     xml.writeTextElement(QStringLiteral("isInitShow"), QStringLiteral("true"));
     writer.writeActionsFacing(item, item.panoAnchor.yaw, item.panoAnchor.pitch);
     xml.writeTextElement(QStringLiteral("scaleable"), QStringLiteral("true"));
-    writeStatePictures(writer, item, &FlashItemWriter::registerSceneFile);
+    writer.writeStatePictures(item, &FlashItemWriter::registerSceneFile);
     xml.writeEndElement();
 }
 
@@ -119,7 +69,7 @@ void writePolygonHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
     xml.writeTextElement(QStringLiteral("location"), QStringLiteral("4"));
     xml.writeTextElement(QStringLiteral("bounds"), QStringLiteral("0,0,0,0"));
     writeLatLng(writer, item);
-    writeHint(writer, item.hint);
+    writer.writeHint(item.hint);
     xml.writeTextElement(QStringLiteral("normalColor"), FlashItemWriter::colorText(item.normalColor));
     xml.writeTextElement(QStringLiteral("overColor"), FlashItemWriter::colorText(item.overColor));
     xml.writeTextElement(QStringLiteral("pressColor"), FlashItemWriter::colorText(item.clickColor));
@@ -164,10 +114,10 @@ void writeRadarElement(FlashItemWriter &writer, WidgetItem &widget)
     xml.writeTextElement(QStringLiteral("scene"), scene ? xmlSafeText(scene->name) : QString());
     xml.writeTextElement(QStringLiteral("raderShape"), QStringLiteral("Ellipse"));
     xml.writeTextElement(QStringLiteral("correspondPan"), QStringLiteral("0"));
-    writeHint(writer, item.hint);
+    writer.writeHint(item.hint);
     // A picture the radar shares with a scene's hotspot stays in both
     // packages: taking it out of one could leave an earlier package without it.
-    writeStatePictures(writer, item, &FlashItemWriter::registerResource);
+    writer.writeStatePictures(item, &FlashItemWriter::registerResource);
     xml.writeEndElement();
 }
 

@@ -6,9 +6,11 @@
 #include "document/userpreferences.h"
 #include "fakewidgetitem.h"
 #include "flashtourreader.h"
+#include "projectfile/projectserializer.h"
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
+#include "widgets/buttonitem.h"
 #include "widgets/popwindow.h"
 
 #include <QBuffer>
@@ -150,6 +152,35 @@ struct Project
     FlashTourReader reader;
 };
 
+// Opens the complete project fixture with the files it names made: the
+// maps, the items' media, the hall's sound and the pictures of its resource
+// folder.
+bool openCompleteProject(Project &project)
+{
+    if (!project.open(TestSupport::dataPath(QStringLiteral("projectfile/complete.lx"))))
+        return false;
+    TestSupport::writePicture(project.path(QStringLiteral("map/ground.png")), QSize(8, 8), Qt::red);
+    TestSupport::writePicture(project.root.filePath(QStringLiteral("other project/map/upper.png")), QSize(8, 8),
+                              Qt::blue);
+    if (!TestSupport::writeItemMedia(*project.document)
+        || !TestSupport::writeFile(project.path(QStringLiteral("resource/audio/hall.mp3")), "sound"))
+        return false;
+    const QRegularExpression resourcePicture(QStringLiteral("\"(resource/image/[^\"]+\\.png)\""));
+    const QString fixture = QString::fromUtf8(readFixture(QStringLiteral("projectfile/complete.lx")));
+    for (const QRegularExpressionMatch &match : resourcePicture.globalMatch(fixture)) {
+        if (TestSupport::writePicture(project.path(match.captured(1)), QSize(8, 8), Qt::gray).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                          : QStringList();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(NodeWriter)
@@ -169,6 +200,7 @@ private slots:
     void missingMapImageIsNamed();
     void webMapRegistersItsPackagesInKeyOrder();
     void completeProjectPublished();
+    void publishingChangesOnlyWhatItMeansTo();
     void mapImagesLandInTheTourWhateverTheirNames_data();
     void mapImagesLandInTheTourWhateverTheirNames();
 };
@@ -388,18 +420,7 @@ void TestFlashDescription::completeProjectPublished()
 {
     const auto rows = headOnlyRows();
     Project project;
-    QVERIFY(project.open(TestSupport::dataPath(QStringLiteral("projectfile/complete.lx"))));
-    TestSupport::writePicture(project.path(QStringLiteral("map/ground.png")), QSize(8, 8), Qt::red);
-    QVERIFY(TestSupport::writeItemMedia(*project.document));
-    TestSupport::writePicture(project.root.filePath(QStringLiteral("other project/map/upper.png")), QSize(8, 8),
-                              Qt::blue);
-    // The hall's background sound, which its scene names.
-    QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/audio/hall.mp3")), "sound"));
-    // Every picture of the project's resource folder that the fixture names.
-    const QRegularExpression resourcePicture(QStringLiteral("\"(resource/image/[^\"]+\\.png)\""));
-    const QString fixture = QString::fromUtf8(readFixture(QStringLiteral("projectfile/complete.lx")));
-    for (const QRegularExpressionMatch &match : resourcePicture.globalMatch(fixture))
-        QVERIFY(!TestSupport::writePicture(project.path(match.captured(1)), QSize(8, 8), Qt::gray).isEmpty());
+    QVERIFY(openCompleteProject(project));
     const QString outside = project.root.filePath(QStringLiteral("other project"));
     const QStringList outsideBefore = TestSupport::filesBelow(outside);
 
@@ -476,6 +497,67 @@ void TestFlashDescription::completeProjectPublished()
     }
     const QStringList missing = packed.missingFiles(emptyPackages);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+}
+
+void TestFlashDescription::publishingChangesOnlyWhatItMeansTo()
+{
+    const auto rows = headOnlyRows();
+    Project project;
+    QVERIFY(openCompleteProject(project));
+    // A button without pictures keeps the default it shows as its normal
+    // picture.
+    auto *bare = new ButtonItem;
+    bare->name = QStringLiteral("Bare");
+    project.document->stageItems << bare;
+
+    const QString before = project.path(QStringLiteral("before.lx"));
+    ProjectSerializer original(project.document.get());
+    QVERIFY2(original.save(before), qPrintable(original.errorString()));
+    FlashPublisher publisher(project.document.get());
+    QVERIFY(project.publish(publisher));
+    const QString after = project.path(QStringLiteral("after.lx"));
+    ProjectSerializer published(project.document.get());
+    QVERIFY2(published.save(after), qPrintable(published.errorString()));
+    // Saved and opened again, as the author would.
+    LxDocument reopened(after);
+    QString error;
+    QVERIFY2(reopened.open(&error), qPrintable(error));
+    const QString again = project.path(QStringLiteral("again.lx"));
+    ProjectSerializer resaved(&reopened);
+    QVERIFY2(resaved.save(again), qPrintable(resaved.errorString()));
+
+    // Line by line the same, but for the default taken as a normal picture
+    // and the source view of walks: a walk leaves from the direction of the
+    // item that carries it (0 for one on the stage) with a field of view of
+    // 90, and keeps it.
+    const QRegularExpression direction(
+        QStringLiteral(" SrcYaw=\"[^\"]*\" SrcPitch=\"[^\"]*\" SrcFov=\"[^\"]*\""));
+    const QRegularExpression emptyNormal(QStringLiteral(" normal=\"\""));
+    const QRegularExpression defaultNormal(QStringLiteral(" normal=\"resource/image/button_normal\\.png\""));
+    const QStringList was = fileLines(before);
+    const QStringList now = fileLines(again);
+    QCOMPARE(now.size(), was.size());
+    int directions = 0;
+    int pictures = 0;
+    for (qsizetype i = 0; i < was.size(); ++i) {
+        QString expected = was.at(i);
+        QString line = now.at(i);
+        if (line == expected)
+            continue;
+        const bool walk = expected.contains(QLatin1String("<LinkPano "))
+                          && expected.contains(QLatin1String(" TransformType=\"2\""));
+        if (walk) {
+            expected.remove(direction);
+            line.remove(direction);
+            ++directions;
+        } else if (expected.contains(emptyNormal)) {
+            line.replace(defaultNormal, QStringLiteral(" normal=\"\""));
+            ++pictures;
+        }
+        QCOMPARE(line, expected);
+    }
+    QCOMPARE(directions, 1);
+    QCOMPARE(pictures, 1);
 }
 
 void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames_data()

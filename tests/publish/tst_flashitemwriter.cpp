@@ -9,8 +9,13 @@
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
+#include "widgets/gmapitem.h"
+#include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
+#include "widgets/mapitem.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
@@ -23,9 +28,6 @@
 #include <functional>
 
 namespace {
-
-// Makes the item of one row of the node table; the test owns it.
-using MakeItem = std::function<WidgetItem *()>;
 
 // Kinds no real item has: one that copies its play-sound files, one that
 // only writes its actions.
@@ -84,7 +86,6 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-Q_DECLARE_METATYPE(MakeItem)
 Q_DECLARE_METATYPE(MakeOwnedItem)
 
 class TestFlashItemWriter : public QObject
@@ -106,8 +107,6 @@ private slots:
     void generatedPicturesStayInTheirFolder_data();
     void generatedPicturesStayInTheirFolder();
     void unwritableGeneratedPictureFailsTheRun();
-    void nodeChildOrder_data();
-    void nodeChildOrder();
 
 private:
     QString originalFolder;
@@ -293,6 +292,100 @@ void TestFlashItemWriter::childOrder_data()
         << (head + QStringList{"bgColor", "path", "editedPoints", "inScene", "action", "action"})
         << QStringList{"className=SWFContainer", "name=Banner", "zOrder=2", "location=0", "bgColor=255,9,8,7",
                        "path=resources/banner.swf", "editedPoints=false", "inScene=false"};
+    const QStringList buttonHint{"hintTriggerTime", "hintDisplayTime", "hint"};
+    const QStringList states{"normalImg", "pressImg", "overImg"};
+    QTest::newRow("button") << makeItem<ButtonItem>([](ButtonItem &) {}) << QString() << QString()
+                            << (head + buttonHint + QStringList{"ButtonType", "tabGroup"} + states)
+                            << QStringList{"className=NormalButton", "zOrder=2", "hintTriggerTime=500",
+                                           "hintDisplayTime=2000", "ButtonType=Default", "tabGroup=Default"};
+    QTest::newRow("toggle button")
+        << makeItem<ButtonItem>([](ButtonItem &button) { button.style = ButtonItem::Toggle; }) << QString()
+        << QString()
+        << (head + buttonHint
+            + QStringList{"ButtonType", "selectHintTriggerTime", "selectHintDisplayTime", "selectHint",
+                          "selectNormalImg", "selectPressImg", "selectOverImg", "tabGroup"}
+            + states)
+        << QStringList{"ButtonType=Toggle", "selectHintTriggerTime=500", "selectHintDisplayTime=2000"};
+    const QStringList imageChildren = head + QStringList{"ButtonType", "tabGroup"} + states;
+    for (const int mode : {0, 1}) {
+        QTest::addRow("image, mode %d", mode) << makeItem<ImageItem>([mode](ImageItem &image) {
+            image.name = QStringLiteral("Photo");
+            image.normalImage = QStringLiteral("photo.jpg");
+            image.displayMode = mode;
+        }) << QString() << QString() << imageChildren
+                                              << QStringList{"className=NormalButton", "zOrder=2",
+                                                             mode ? "normalImg=Photo.png" : "normalImg=photo.jpg"};
+    }
+    QTest::newRow("text area") << makeItem<TextAreaItem>([](TextAreaItem &) {}) << QString() << QString()
+                               << (head + QStringList{"bgColor", "borderColor", "align", "BoxDataSourceType",
+                                                      "isInitShow", "BoxItem", "HScrollbar", "VScrollbar"})
+                               << QStringList{"className=TextArea", "zOrder=2", "align=1"};
+    QTest::newRow("combo box") << makeItem<ComboxItem>([](ComboxItem &) {}) << QString() << QString()
+                               << QStringList{"className", "name", "alpha", "zOrder", "itemHeight", "isShowAll",
+                                              "location", "bounds", "listen", "bgColor", "borderColor",
+                                              "showItem", "normalImg", "selectImg", "overImg", "ScrollbarButton",
+                                              "HScrollbar", "VScrollbar"}
+                               << QStringList{"className=Combobox", "itemHeight=20", "showItem=0"};
+    const QStringList windowHead{"className", "name", "alpha", "location", "zOrder", "bounds", "isInitShow",
+                                 "bgColor"};
+    const auto window = [](bool hideClose) {
+        return makeItem<PopWindow>([hideClose](PopWindow &window) {
+            window.hideClosedButton = hideClose;
+            window.items << new TextAreaItem;
+        });
+    };
+    QTest::newRow("pop-up window") << window(false) << QString() << QString()
+                                   << (windowHead + QStringList{"NormalButton", "TextArea"})
+                                   << QStringList{"className=LxContainer", "location=4", "zOrder=1000",
+                                                  "isInitShow=false"};
+    QTest::newRow("pop-up window, close button hidden") << window(true) << QString() << QString()
+                                                        << (windowHead + QStringList{"TextArea"})
+                                                        << QStringList{"TextArea/location=0"};
+    QTest::newRow("close button") << window(false) << QString() << QStringLiteral("NormalButton")
+                                  << QStringList{"className", "name", "alpha", "zOrder", "location", "bounds",
+                                                 "ButtonType", "normalImg", "overImg", "pressImg", "action"}
+                                  << QStringList{"zOrder=9999", "location=0", "bounds=465,0,15,15"};
+
+    // The markers of a panorama write their heads in orders of their own.
+    const QStringList markerHint{"hintTriggerTime", "hintDisplayTime", "hint"};
+    QTest::newRow("hotspot")
+        << makeItem<HotspotItem>([](HotspotItem &item) {
+               item.name = QStringLiteral("Door");
+               item.actionModel.addAction(new CallAction(QStringLiteral("go()")));
+           })
+        << QStringLiteral("Hall") << QString()
+        << (QStringList{"className", "name", "alpha", "bounds", "Lat", "Lng"} + markerHint
+            + QStringList{"hsType", "isInitShow", "action", "scaleable"} + states)
+        << QStringList{"className=Hotspot", "name=Door", "action=go()"};
+    QTest::newRow("polygon hotspot")
+        << makeItem<PolyHotspotItem>([](PolyHotspotItem &item) {
+               item.yawPitchPolygon = {{10, 5}, {20, 5}, {15, -3}};
+               item.actionModel.addAction(new CallAction(QStringLiteral("go()")));
+           })
+        << QStringLiteral("Hall") << QString()
+        << (QStringList{"className", "name", "alpha", "zOrder", "location", "bounds", "Lat", "Lng"} + markerHint
+            + QStringList{"normalColor", "overColor", "pressColor", "editedPoints", "isInitShow", "scaleable",
+                          "points", "hsType", "action"})
+        << QStringList{"className=CustomHotspot", "points=10,5_20,5_15,-3"};
+    QTest::newRow("radar")
+        << makeItem<RadarItem>([](RadarItem &item) {
+               item.actionModel.addAction(new CallAction(QStringLiteral("go()")));
+           })
+        << QString() << QString()
+        << (QStringList{"className", "name", "alpha", "x", "y", "Lat", "Lng", "hotBounds", "scanBounds",
+                        "borderColor", "transparence", "pan", "tilt", "fov", "initAngle", "rangAngle", "scene",
+                        "raderShape", "correspondPan"}
+            + markerHint + states)
+        << QStringList{"className=Radar", "raderShape=Ellipse"};
+    QTest::newRow("map viewer") << makeItem<MapItem>([](MapItem &) {}) << QString() << QString()
+                                << QStringList{"className", "name", "alpha", "zOrder", "isInitShow", "location",
+                                               "bounds", "bgColor", "borderColor", "MapShowMode", "DiffVisted",
+                                               "HScrollbar", "VScrollbar"}
+                                << QStringList{"className=MapViewer", "zOrder=1"};
+    QTest::newRow("web map") << makeItem<GMapItem>([](GMapItem &) {}) << QString() << QString()
+                             << QStringList{"className", "name", "zOrder", "location", "bounds", "bgColor",
+                                            "borderColor", "DiffVisted", "apiKey", "InitLng", "InitLat", "gLevel"}
+                             << QStringList{"className=GoogleMapViewer", "zOrder=1"};
 }
 
 void TestFlashItemWriter::childOrder()
@@ -466,99 +559,6 @@ void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
     QVERIFY(!publisher.cancelled());
     QVERIFY2(publisher.errorString().contains(QDir::toNativeSeparators(blocked)), qPrintable(publisher.errorString()));
     QVERIFY(!QFile::exists(description));
-}
-
-void TestFlashItemWriter::nodeChildOrder_data()
-{
-    QTest::addColumn<MakeItem>("make");
-    // The node (a path from the item's element, empty for itself), its
-    // child elements in order, and values as "path=text".
-    QTest::addColumn<QString>("node");
-    QTest::addColumn<QStringList>("children");
-    QTest::addColumn<QStringList>("values");
-
-    const QStringList head{"className", "name", "alpha", "zOrder", "location", "bounds"};
-
-    const QStringList buttonHint{"hintTriggerTime", "hintDisplayTime", "hint"};
-    const QStringList states{"normalImg", "pressImg", "overImg"};
-    QTest::newRow("button") << MakeItem([] { return new ButtonItem; }) << QString()
-                            << (head + buttonHint + QStringList{"ButtonType", "tabGroup"} + states)
-                            << QStringList{"className=NormalButton", "zOrder=2", "hintTriggerTime=500",
-                                           "hintDisplayTime=2000", "ButtonType=Default", "tabGroup=Default"};
-    QTest::newRow("toggle button") << MakeItem([] {
-        auto *button = new ButtonItem;
-        button->style = ButtonItem::Toggle;
-        return button;
-    }) << QString() << (head + buttonHint + QStringList{"ButtonType", "selectHintTriggerTime", "selectHintDisplayTime",
-                                                        "selectHint", "selectNormalImg", "selectPressImg",
-                                                        "selectOverImg", "tabGroup"} + states)
-                                   << QStringList{"ButtonType=Toggle", "selectHintTriggerTime=500",
-                                                  "selectHintDisplayTime=2000"};
-    const QStringList imageChildren = head + QStringList{"ButtonType", "tabGroup"} + states;
-    for (const int mode : {0, 1}) {
-        QTest::addRow("image, mode %d", mode) << MakeItem([mode] {
-            auto *image = new ImageItem;
-            image->name = QStringLiteral("Photo");
-            image->normalImage = QStringLiteral("photo.jpg");
-            image->displayMode = mode;
-            return image;
-        }) << QString() << imageChildren
-                                              << QStringList{"className=NormalButton", "zOrder=2",
-                                                             mode ? "normalImg=Photo.png" : "normalImg=photo.jpg"};
-    }
-    QTest::newRow("text area") << MakeItem([] { return new TextAreaItem; }) << QString()
-                               << (head + QStringList{"bgColor", "borderColor", "align", "BoxDataSourceType",
-                                                      "isInitShow", "BoxItem", "HScrollbar", "VScrollbar"})
-                               << QStringList{"className=TextArea", "zOrder=2", "align=1"};
-    QTest::newRow("combo box") << MakeItem([] { return new ComboxItem; }) << QString()
-                               << QStringList{"className", "name", "alpha", "zOrder", "itemHeight", "isShowAll",
-                                              "location", "bounds", "listen", "bgColor", "borderColor",
-                                              "showItem", "normalImg", "selectImg", "overImg", "ScrollbarButton",
-                                              "HScrollbar", "VScrollbar"}
-                               << QStringList{"className=Combobox", "itemHeight=20", "showItem=0"};
-    const QStringList windowHead{"className", "name", "alpha", "location", "zOrder", "bounds", "isInitShow",
-                                 "bgColor"};
-    const auto window = [](bool hideClose) {
-        return MakeItem([hideClose] {
-            auto *window = new PopWindow;
-            window->hideClosedButton = hideClose;
-            window->items << new TextAreaItem;
-            return window;
-        });
-    };
-    QTest::newRow("pop-up window") << window(false) << QString()
-                                   << (windowHead + QStringList{"NormalButton", "TextArea"})
-                                   << QStringList{"className=LxContainer", "location=4", "zOrder=1000",
-                                                  "isInitShow=false"};
-    QTest::newRow("pop-up window, close button hidden") << window(true) << QString()
-                                                        << (windowHead + QStringList{"TextArea"})
-                                                        << QStringList{"TextArea/location=0"};
-    QTest::newRow("close button") << window(false) << QStringLiteral("NormalButton")
-                                  << QStringList{"className", "name", "alpha", "zOrder", "location", "bounds",
-                                                 "ButtonType", "normalImg", "overImg", "pressImg", "action"}
-                                  << QStringList{"zOrder=9999", "location=0", "bounds=465,0,15,15"};
-}
-
-void TestFlashItemWriter::nodeChildOrder()
-{
-    QFETCH(MakeItem, make);
-    QFETCH(QString, node);
-    QFETCH(QStringList, children);
-    QFETCH(QStringList, values);
-
-    // Generated pictures go into the project's folder.
-    QTemporaryDir root;
-    LxDocument document(root.filePath(QStringLiteral("tour.lx")));
-    FlashPublisher publisher(&document);
-    const std::unique_ptr<WidgetItem> item(make());
-    const FlashNode written = ::written(publisher, QString(), {item.get()}).children.value(0);
-    const FlashNode *checked = node.isEmpty() ? &written : written.child(node);
-    QVERIFY(checked);
-    QCOMPARE(checked->childNames(), children);
-    for (const QString &value : values) {
-        const QString path = value.section(QLatin1Char('='), 0, 0);
-        QCOMPARE(path + QLatin1Char('=') + checked->value(path), value);
-    }
 }
 
 QTEST_MAIN(TestFlashItemWriter)
