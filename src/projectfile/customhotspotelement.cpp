@@ -93,9 +93,15 @@ void CustomHotspotElement::write(ProjectSerializer &serializer, WidgetItem &item
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("image"));
-    writer.writeAttribute(QStringLiteral("clickColor"), colorToText(polygon.clickColor));
-    writer.writeAttribute(QStringLiteral("overColor"), colorToText(polygon.overColor));
-    writer.writeAttribute(QStringLiteral("normalColor"), colorToText(polygon.normalColor));
+    // A fill's opacity is its percent: the colour is written with the alpha
+    // the percent gives, as it is shown and as it reads back.
+    const auto fill = [](QColor colour, int percent) {
+        colour.setAlpha(PolyHotspotItem::alphaOf(percent));
+        return colorToText(colour);
+    };
+    writer.writeAttribute(QStringLiteral("clickColor"), fill(polygon.clickColor, polygon.clickAlpha));
+    writer.writeAttribute(QStringLiteral("overColor"), fill(polygon.overColor, polygon.overAlpha));
+    writer.writeAttribute(QStringLiteral("normalColor"), fill(polygon.normalColor, polygon.normalAlpha));
     writer.writeAttribute(QStringLiteral("normalAlpha"), QString::number(polygon.normalAlpha));
     writer.writeAttribute(QStringLiteral("overAlpha"), QString::number(polygon.overAlpha));
     writer.writeAttribute(QStringLiteral("clickAlpha"), QString::number(polygon.clickAlpha));
