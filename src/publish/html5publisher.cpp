@@ -209,7 +209,9 @@ bool Html5Publisher::buildConfig(Json::Value &root)
         previewEntry(entry, name);
 
         Json::Value hotspots;
+        m_walkingFlatPanorama = pano.type == 3;
         widgetEntries(pano.name, &pano.items, hotspots);
+        m_walkingFlatPanorama = false;
         entry["hotspots"] = hotspots;
         panoramas.append(entry);
     }

@@ -143,4 +143,6 @@ private:
     // "<folder>/<absolute source>" -> the file name its copy got.
     QHash<QString, QString> m_publishedPictures;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
+    // The hotspots walked are a flat panorama's: they stand at picture pixels.
+    bool m_walkingFlatPanorama = false;
 };

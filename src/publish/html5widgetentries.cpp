@@ -140,10 +140,12 @@ void Html5Publisher::hotspotEntry(HotspotItem &hotspot, Json::Value &hotspots)
     attributes["hover"] = jsonText(url);
     attributes["id"] = jsonText(hotspot.name);
     // The direction as the stage keeps it, in every projection: the player
-    // is the only reader.
-    attributes["pan"] = jsonReal(hotspot.panoAnchor.yaw);
+    // is the only reader. On a flat picture the stage keeps the picture
+    // pixel.
+    const WidgetItem::PanoAnchor &anchor = hotspot.panoAnchor;
+    attributes["pan"] = jsonReal(m_walkingFlatPanorama ? anchor.imageX : anchor.yaw);
     attributes["textalign"] = "Bottom";
-    attributes["tilt"] = jsonReal(hotspot.panoAnchor.pitch);
+    attributes["tilt"] = jsonReal(m_walkingFlatPanorama ? anchor.imageY : anchor.pitch);
     attributes["type"] = "common";
     attributes["width"] = jsonReal(hotspot.rect().width());
 

@@ -8,10 +8,11 @@
 //   the colour at the centre of the view tells where the view looks; beside
 //   each, colours.json gives the colours;
 // - "scenes": two spheres in different colours (the second with an awkward
-//   name) and the cylinder, for the skin's tests; beside it, stage.json
-//   gives, for the first sphere and the cylinder at one view, the yaw and
-//   pitch the stage's own renderers store for items centred at a few points
-//   of an 800 x 600 view;
+//   name) and the cylinder, for the skin's tests;
+// - "stagepoints": a sphere, a full and a half turn of cylinder and a flat
+//   picture, each with hotspots where the stage's own renderer puts items
+//   centred at a few points of an 800 x 600 view; beside it, stage.json
+//   gives each panorama's view and those points;
 // - "skinned": the sphere and the cylinder with a hotspot, a button that
 //   toggles a window holding an image, and a thumbnail strip, all stage items
 //   written by the publisher itself (skinned.json says where they stand);
@@ -27,6 +28,7 @@
 #include "document/userpreferences.h"
 #include "publish/html5publisher.h"
 #include "viewer/lxcylinderplayer.h"
+#include "viewer/lxflatplayer.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
@@ -219,19 +221,28 @@ bool publishPanoramaTour(const QString &folder, const QList<TourPanorama> &panor
     return writeJson(folder + QStringLiteral("/colours.json"), QJsonDocument(colours), err);
 }
 
-// The view and the stage's yaw and pitch under each point, as the stage's
-// renderer of the panorama's kind gives them.
+// A view of the stage: degrees, or pixels of a flat picture.
+struct StageView
+{
+    float pan = 20;
+    float tilt = 5; // below the horizon
+    float fov = 90;
+};
+
+// The view, the colour the stage's renderer of the panorama's kind shows at
+// one point, and what it stores for an item centred at each of a few
+// others: its picture pixel, yaw and pitch.
 template <class Player>
-QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image)
+QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image, const StageView &at = {})
 {
     LxPanoInfo pano(published);
     pano.image = QSharedPointer<QImage>::create(image);
     pano.width = image.width();
     pano.height = image.height();
     pano.imageLock = 1;
-    const float pan = 20;
-    const float tilt = 5; // below the horizon
-    const float fov = 90;
+    const float pan = at.pan;
+    const float tilt = at.tilt;
+    const float fov = at.fov;
     std::vector<uint32_t> frame(800 * 600);
     Player player;
     player.setOutputBuffer(frame.data(), 800, 600);
@@ -248,11 +259,17 @@ QJsonObject stagePoints(const LxPanoInfo &published, const QImage &image)
         float pitch = 0;
         player.screenToPano(point.x(), point.y(), &imageX, &imageY, &yaw, &pitch);
         points.append(QJsonObject{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()},
+                                  {QStringLiteral("imageX"), imageX}, {QStringLiteral("imageY"), imageY},
                                   {QStringLiteral("yaw"), double(yaw)}, {QStringLiteral("pitch"), double(pitch)}});
     }
     const QJsonObject view{{QStringLiteral("pan"), double(pan)}, {QStringLiteral("tilt"), double(tilt)},
                            {QStringLiteral("fov"), double(fov)}};
-    return QJsonObject{{QStringLiteral("view"), view}, {QStringLiteral("points"), points}};
+    // What the stage shows at a point no item covers.
+    const QPoint seen(400, 360);
+    const QJsonObject shown{{QStringLiteral("x"), seen.x()}, {QStringLiteral("y"), seen.y()},
+                            {QStringLiteral("colour"), int(frame[size_t(seen.y()) * 800 + size_t(seen.x())] & 0xffffff)}};
+    return QJsonObject{{QStringLiteral("view"), view}, {QStringLiteral("points"), points},
+                       {QStringLiteral("shown"), shown}};
 }
 
 // A small picture in the project's folder, by its path relative to it.
@@ -262,6 +279,30 @@ bool projectPicture(const LxDocument &document, const QString &relative, QRgb co
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(colour);
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path);
+}
+
+// On each panorama of the document, hotspots "point 0", "point 1", ...
+// anchored as the stage anchors items at the points of the panorama's
+// entry in stage (by name).
+bool addStageHotspots(LxDocument &document, const QJsonObject &stage)
+{
+    const QString hot = QStringLiteral("resource/image/hot.png");
+    for (LxPanoInfo *pano : document.panoModel.records) {
+        const QJsonArray points = stage.value(pano->name).toObject().value(QStringLiteral("points")).toArray();
+        for (int i = 0; i < points.size(); ++i) {
+            const QJsonObject point = points.at(i).toObject();
+            auto *hotspot = new HotspotItem;
+            hotspot->name = QStringLiteral("point %1").arg(i);
+            hotspot->setRect(0, 0, 30, 20);
+            hotspot->normalImage = hot;
+            hotspot->panoAnchor = {point.value(QStringLiteral("imageX")).toDouble(),
+                                   point.value(QStringLiteral("imageY")).toDouble(),
+                                   point.value(QStringLiteral("yaw")).toDouble(),
+                                   point.value(QStringLiteral("pitch")).toDouble()};
+            pano->items.append(hotspot);
+        }
+    }
+    return projectPicture(document, hot, 0xff00ff);
 }
 
 // The skin of the "skinned" tour: on the sphere, a hotspot where the stage
@@ -382,11 +423,37 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
     LxPanoInfo street(cylinder);
     street.name = QStringLiteral("Street");
 
+    // Half a turn of the same cylinder: its picture's centre at pan -90.
+    LxPanoInfo arc(cylinder);
+    arc.name = QStringLiteral("Arc");
+    arc.hfov = 180;
+    arc.yaw = -90;
+    arc.maxYaw = 0;
+    arc.aboveFov = float(qRadiansToDegrees(std::atan((240 - cylinderHorizon) / (360 / M_PI))));
+    const QImage arcPicture = bandedCylinder().copy(180, 0, 360, 240);
+
+    // A flat picture 1600 x 800, its views in its pixels.
+    LxPanoInfo plan;
+    plan.name = QStringLiteral("Plan");
+    plan.type = 3;
+    plan.yaw = 800;
+    plan.pitch = 400;
+    plan.fov = 800;
+    plan.minYaw = 0;
+    plan.maxYaw = 1600;
+    plan.minPitch = 0;
+    plan.maxPitch = 800;
+    plan.minFov = 2;
+    plan.maxFov = 1600;
+    const QImage planPicture = picture(1600, 800, [](int x, int y) { return sideColours[(x / 400 + y / 400) % 4]; });
+
     const QString png = QStringLiteral(".png");
     const QImage hallPicture = cubeColouredSphere(240);
     const QImage streetPicture = bandedCylinder();
     const QJsonObject stage{{hall.name, stagePoints<LxSpherePlayer>(hall, hallPicture)},
-                            {street.name, stagePoints<LxCylinderPlayer>(street, streetPicture)}};
+                            {street.name, stagePoints<LxCylinderPlayer>(street, streetPicture)},
+                            {arc.name, stagePoints<LxCylinderPlayer>(arc, arcPicture, {-90, 5, 90})},
+                            {plan.name, stagePoints<LxFlatPlayer>(plan, planPicture, {700, 400, 800})}};
     return publishPanoramaTour(output + QStringLiteral("/sphere"), {{&sphere, cubeColouredSphere(240), sphere.name + png}}, err)
         && publishPanoramaTour(output + QStringLiteral("/strip"), {{&strip, cubeStrip(96), strip.name + png}}, err)
         && publishPanoramaTour(output + QStringLiteral("/cylinder"), {{&cylinder, streetPicture, cylinder.name + png}}, err)
@@ -395,7 +462,13 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
                                 {&garden, cubeColouredSphere(240, otherColour), QStringLiteral("garden.png")},
                                 {&street, streetPicture, QStringLiteral("street.png")}},
                                err)
-        && writeJson(output + QStringLiteral("/scenes/stage.json"), QJsonDocument(stage), err)
+        && publishPanoramaTour(output + QStringLiteral("/stagepoints"),
+                               {{&hall, hallPicture, QStringLiteral("hall.png")},
+                                {&street, streetPicture, QStringLiteral("street.png")},
+                                {&arc, arcPicture, QStringLiteral("arc.png")},
+                                {&plan, planPicture, QStringLiteral("plan.png")}},
+                               err, [&stage](LxDocument &document) { return addStageHotspots(document, stage); })
+        && writeJson(output + QStringLiteral("/stagepoints/stage.json"), QJsonDocument(stage), err)
         && publishPanoramaTour(output + QStringLiteral("/skinned"),
                                {{&hall, hallPicture, QStringLiteral("hall.png")},
                                 {&street, streetPicture, QStringLiteral("street.png")}},

@@ -375,8 +375,6 @@ describe('the skin of a published tour', () => {
     });
 
     let folder;
-    let stageFolder;
-    let stage;
     let garden;
     before(() => {
         const config = configOf(path.join(tours, 'scenes'));
@@ -403,12 +401,10 @@ describe('the skin of a published tour', () => {
             image('Pic', 'images/pic.png', { left: '10', top: '10', relativeposition: '1', type: 'popWindow' }),
             image('Lost', 'images/pic.png', { left: '0', top: '0', relativeposition: '1', type: 'popWindow' }),
         ] };
-        const names = ['Hall', garden, 'Street'];
-        config.Lx.thumbnailsNode = { thumbnailchild: [{
-            attributes: { height: '600', id: 'Strip', ishorizontal: 'true', relativeposition: '8', type: 'mainwindow',
+        const strip = (id, horizontal, relative, container, names) => ({
+            attributes: { height: '600', id, ishorizontal: horizontal, relativeposition: relative, type: 'mainwindow',
                           width: '800', zindex: '0' },
-            container: { borderspace: '10', cellspace: '5', height: '60', left: '-100', relativeposition: '1',
-                         top: '-60', width: '200', },
+            container: { borderspace: '10', cellspace: '5', relativeposition: '1', ...container },
             contents: { content: names.map((name, i) => ({
                 attributes: { bgcolor: '#EFEBEF00', common: '#202020', height: '40', hover: '#404040',
                               imgheight: '40', imgwidth: '80', marginleft: '10', margintop: '5', sceneid: name,
@@ -420,7 +416,11 @@ describe('the skin of a published tour', () => {
                              url3: 'Thumbnail/left.png', width: '32' },
             rightNavigator: { height: '80', url1: 'Thumbnail/right.png', url2: 'Thumbnail/right.png',
                               url3: 'Thumbnail/right.png', width: '32' },
-        }] };
+        });
+        config.Lx.thumbnailsNode = { thumbnailchild: [
+            strip('Strip', 'true', '8', { height: '60', left: '-100', top: '-60', width: '200' }, ['Hall', garden, 'Street']),
+            strip('Column', 'false', '1', { height: '200', left: '10', top: '100', width: '100' }, ['Hall', 'Street']),
+        ] };
         const square = (c) => png(8, 8, () => c);
         const pictures = {
             'images/hot.png': square(0xff00ff), 'images/button.png': square(0x00ffff), 'images/pic.png': square(0xffff00),
@@ -432,23 +432,9 @@ describe('the skin of a published tour', () => {
         const write = (value) => tourWithConfig('var Lxconfig=' + JSON.stringify(value).replace(/[\u007f-\uffff]/g,
             (c) => '\\u' + c.charCodeAt(0).toString(16).padStart(4, '0')) + '\n', pictures, 'scenes');
         folder = write(config);
-
-        // Hotspots at the yaw and pitch the stage stores for items at known
-        // points of its view.
-        stage = JSON.parse(fs.readFileSync(path.join(tours, 'scenes', 'stage.json'), 'utf8'));
-        const stageConfig = structuredClone(config);
-        for (const [index, name] of [[0, 'Hall'], [2, 'Street']]) {
-            stageConfig.Lx.PanoramaSet.Panorama[index].hotspots = { hotspot: stage[name].points.map((p, i) => ({
-                attributes: { common: 'images/hot.png', height: '20', hover: 'images/hot.png', id: `point ${i}`,
-                              pan: String(p.yaw), textalign: 'Bottom', tilt: String(p.pitch), type: 'common',
-                              width: '30' },
-            })) };
-        }
-        stageFolder = write(stageConfig);
     });
     after(() => {
         fs.rmSync(folder, { recursive: true, force: true });
-        fs.rmSync(stageFolder, { recursive: true, force: true });
     });
 
     const scene = (page) => page.evaluate(() => window.LxPlayer.frame.panorama.name);
@@ -490,14 +476,21 @@ describe('the skin of a published tour', () => {
         await page.close();
     });
 
-    test('hotspots stand where the stage draws them, on a sphere and on a cylinder', async () => {
-        const opened = await openPanorama(path.join(stageFolder, 'Tour.html'));
+    // The publisher's hotspots where the stage's renderers anchor items at
+    // known points of their view, on a sphere, a full and a half turn of
+    // cylinder and a flat picture; the picture as the stage shows it.
+    test('hotspots stand where the stage draws them, in every projection', async () => {
+        const stagePoints = path.join(tours, 'stagepoints');
+        const stage = JSON.parse(fs.readFileSync(path.join(stagePoints, 'stage.json'), 'utf8'));
+        const opened = await openPanorama(path.join(stagePoints, 'Html5', 'Tour.html'));
         const { page } = opened;
-        for (const [index, name] of [[0, 'Hall'], [2, 'Street']]) {
-            const { view, points } = stage[name];
+        for (const [index, name] of [[0, 'Hall'], [1, 'Street'], [2, 'Arc'], [3, 'Plan']]) {
+            const { view, points, shown } = stage[name];
             await page.evaluate((i, v) => window.LxPlayer.showPanorama(i, v), index, view);
             await page.waitForSelector('#LxTour .LxPanoView[data-loaded="true"]');
             assert.deepEqual(await viewOf(page), view);
+            const seen = await colourAt(page, opened.centre.x - 400 + shown.x, opened.centre.y - 300 + shown.y);
+            assert.ok(near(seen, shown.colour), `${name}: ${hex(seen)}, not ${hex(shown.colour)} as on the stage`);
             for (let i = 0; i < points.length; ++i) {
                 const spot = await box(page, byId('.lx-hotspot', `point ${i}`));
                 const centre = [spot.x + spot.width / 2, spot.y + spot.height / 2];
@@ -595,8 +588,19 @@ describe('the skin of a published tour', () => {
         // Children a window lists appear only in it; one no window lists never.
         assert.equal(await page.$(byId('.lx-image', 'Lost')), null);
         assert.equal(await page.$(byId('.lx-button', 'Go')), null);
-        assert.deepEqual(await page.$$eval('.lx-strip-name', (names) => names.map((n) => n.textContent)),
-            ['Hall', garden, 'Street']);
+        assert.deepEqual(await page.$$eval(`${byId('.lx-strip', 'Strip')} .lx-strip-name`,
+            (names) => names.map((n) => n.textContent)), ['Hall', garden, 'Street']);
+        // Cells stand "margintop" below a strip's top edge, "marginleft" right
+        // of a column's left edge, their names on the cell's "bgcolor".
+        const cells = (id) => page.$$eval(`${byId('.lx-strip', id)} .lx-strip-cell`, (list) => list.map((cell) => {
+            const r = cell.getBoundingClientRect();
+            const area = document.getElementById('LxTour').getBoundingClientRect();
+            return [r.left - area.left, r.top - area.top, r.width, r.height];
+        }));
+        assert.deepEqual(await cells('Strip'), [[310, 545, 80, 40], [395, 545, 80, 40], [480, 545, 80, 40]]);
+        assert.deepEqual(await cells('Column'), [[20, 110, 80, 40], [20, 155, 80, 40]]);
+        assert.deepEqual(await page.$$eval('.lx-strip-name', (list) => [...new Set(list.map(
+            (name) => getComputedStyle(name).backgroundColor))]), ['rgba(239, 235, 239, 0)']);
 
         await click(page, byId('.lx-button', 'Open'));
         const win = byId('.lx-window', windowName);

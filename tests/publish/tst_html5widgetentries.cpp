@@ -132,6 +132,7 @@ private slots:
     void hotspotsOfAListInOrder();
     void hotspotDirectionIsTheStoredOne_data();
     void hotspotDirectionIsTheStoredOne();
+    void flatHotspotsStandAtPicturePixels();
     void clickListKeepsSceneAndWindowActions();
     void changeSceneParam_data();
     void changeSceneParam();
@@ -298,6 +299,32 @@ void TestHtml5WidgetEntries::hotspotDirectionIsTheStoredOne()
     const Json::Value &attributes = out["hotspot"][0]["attributes"];
     QTEST(fromJson(attributes["pan"]), "pan");
     QTEST(fromJson(attributes["tilt"]), "tilt");
+}
+
+// The stage keeps a flat picture's hotspot at a picture pixel, its yaw and
+// pitch left at 0; the panoramas after it are spheres again.
+void TestHtml5WidgetEntries::flatHotspotsStandAtPicturePixels()
+{
+    LxPanoInfo *plan = addPanorama(QStringLiteral("Plan"));
+    plan->type = 3;
+    LxPanoInfo *hall = addPanorama(QStringLiteral("Hall"));
+    const auto hotspotAt = [this](LxPanoInfo *pano, const WidgetItem::PanoAnchor &anchor) {
+        auto *hotspot = new HotspotItem;
+        hotspot->normalImage = picture(QStringLiteral("h.png"));
+        hotspot->panoAnchor = anchor;
+        pano->items.append(hotspot);
+    };
+    hotspotAt(plan, {512.5, 300, 0, 0});
+    hotspotAt(hall, {512.5, 300, 35.5, -12});
+
+    const Json::Value lx = config();
+    const Json::Value &panoramas = lx["PanoramaSet"]["Panorama"];
+    const auto direction = [&panoramas](int index) {
+        const Json::Value &attributes = panoramas[index]["hotspots"]["hotspot"][0]["attributes"];
+        return QStringList{fromJson(attributes["pan"]), fromJson(attributes["tilt"])};
+    };
+    QCOMPARE(direction(0), (QStringList{"512.5", "300"}));
+    QCOMPARE(direction(1), (QStringList{"35.5", "-12"}));
 }
 
 void TestHtml5WidgetEntries::clickListKeepsSceneAndWindowActions()
@@ -680,8 +707,8 @@ void TestHtml5WidgetEntries::publishingLeavesTheProjectAsItWas()
     auto *child = new ImageItem(window);
     child->normalImage = picture(QStringLiteral("resource/image/child.png"));
     window->items = {child};
-    for (const char *name : {"js/Lxload.js", "js/json.js", "css/iphone.css", "css/ipad.css", "css/ipad.png", "loading.gif"})
-        QVERIFY(TestSupport::writeFile(UserPreferences::instance()->Resources + QLatin1Char('/') + QLatin1String(name), name));
+    for (const QString &name : Html5Publisher::supportFiles())
+        QVERIFY(TestSupport::writeFile(UserPreferences::instance()->Resources + QLatin1Char('/') + name, name.toUtf8()));
 
     const QString before = m_dir->filePath(QStringLiteral("project/before.lx"));
     const QString after = m_dir->filePath(QStringLiteral("project/after.lx"));
@@ -691,6 +718,7 @@ void TestHtml5WidgetEntries::publishingLeavesTheProjectAsItWas()
     QVERIFY(ProjectSerializer(m_document.get()).save(after));
     QCOMPARE(readAll(after), readAll(before));
     QVERIFY(m_publisher->missingPictures().isEmpty());
+    QVERIFY(m_publisher->missingSupportFiles().isEmpty());
     QVERIFY(QFileInfo(html5() + QStringLiteral("/images/child.png")).isFile());
     QVERIFY(QFileInfo(html5() + QStringLiteral("/Thumbnail/Thumbnail_0.png")).isFile());
 }

@@ -10,15 +10,19 @@
  * text ever reaches a style sheet, markup or script.
  *
  * Angles are degrees: pan grows to the right, tilt below the horizon, the
- * field of view is the horizontal one. The picture's centre (cube face 2)
- * lies at pan 0. For a flat picture pan and tilt are the picture pixel at
- * the centre of the view and the field is the width shown, in pixels.
+ * field of view is the horizontal one. The picture's left edge lies at pan
+ * -180, as the stage keeps views: a full turn's centre (cube face 2) at pan
+ * 0, a cylinder of a part of a turn from -180 to its field less 180. For a
+ * flat picture pan and tilt are the picture pixel at the centre of the view
+ * and the field is the width shown, in pixels.
  *
  *   var view = LxPanoView.create(container, panoramaEntry, options);
  *   view.getView()  -> {pan, tilt, fov}
  *   view.setView(pan, tilt, fov)   (held inside the limits)
  *   view.project(pan, tilt) -> {x, y} in the view's pixels, or null for a
- *       direction behind the camera (and on a flat picture)
+ *       direction behind the camera (a flat picture: for a picture pixel,
+ *       null until the picture has loaded)
+ *   view.isFlat() -> true for a flat picture
  *   view.destroy()
  *
  * options: size "pc" or "mobile" (default: by screen size), keyboard (false
@@ -347,7 +351,8 @@ var LxPanoView = (function () {
             probe.src = this.pano.preview;
     };
 
-    // A ring of slices, the picture's centre ahead, its horizon at eye level.
+    // A ring of slices from the picture's left edge at pan -180, its horizon
+    // at eye level.
     PanoView.prototype.layOutCylinder = function (url, width, height) {
         var hfov = clamp(this.pano.hfov, 1, 360);
         var field = hfov * Math.PI / 180;
@@ -367,7 +372,7 @@ var LxPanoView = (function () {
         var sliceWidth = 2 * 1000 * Math.tan(sliceAngle / 2);
         var step = width * k / slices;
         for (var i = 0; i < slices; ++i) {
-            var pan = ((i + 0.5) / slices - 0.5) * field;
+            var pan = (i + 0.5) / slices * field - Math.PI;
             var c = Math.cos(pan);
             var s = Math.sin(pan);
             var m = [c, 0, s, 0, 0, 1, 0, 0, -s, 0, c, 0, 1000 * s, 0, -1000 * c, 1];
@@ -415,9 +420,19 @@ var LxPanoView = (function () {
         return {pan: this.pan, tilt: this.tilt, fov: this.fov};
     };
 
+    PanoView.prototype.isFlat = function () {
+        return this.pano.mode === "flat";
+    };
+
     PanoView.prototype.project = function (pan, tilt) {
-        if (this.pano.mode === "flat" || !isFinite(pan) || !isFinite(tilt))
+        if (!isFinite(pan) || !isFinite(tilt))
             return null;
+        if (this.pano.mode === "flat") {
+            if (!this.flatSize)
+                return null;
+            var scale = this.width() / this.fov;
+            return {x: this.width() / 2 + (pan - this.pan) * scale, y: this.height() / 2 + (tilt - this.tilt) * scale};
+        }
         var rad = Math.PI / 180;
         var p = (pan - this.pan) * rad;
         var t = tilt * rad;

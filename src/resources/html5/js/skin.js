@@ -60,6 +60,11 @@
         });
     }
 
+    // A colour "#rrggbb", or "#rrggbbaa" with its opacity; null otherwise.
+    function colourWithAlpha(value) {
+        return typeof value === 'string' && /^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?$/.test(value) ? value : null;
+    }
+
     function pixels(value) {
         return value + 'px';
     }
@@ -146,6 +151,8 @@
         var panorama = this.frame.panorama;
         if (!panorama)
             return;
+        var view = this.frame.view;
+        var flat = Boolean(view && view.isFlat && view.isFlat());
         var entries = list(member(member(panorama.entry, 'hotspots'), 'hotspot'));
         for (var i = 0; i < entries.length; ++i) {
             var attributes = member(entries[i], 'attributes');
@@ -160,11 +167,14 @@
             this.clickable(box, clicksOf(entries[i]));
             this.hotspotLayer.appendChild(box);
             // Stored as the stage keeps them: the yaw from the picture's
-            // left edge (its centre at 180), the pitch above the horizon.
+            // left edge, the pitch above the horizon; on a flat picture,
+            // the picture pixel.
+            var pan = number(member(attributes, 'pan'), NaN);
+            var tilt = number(member(attributes, 'tilt'), NaN);
             this.hotspots.push({
                 box: box,
-                pan: number(member(attributes, 'pan'), NaN) - 180,
-                tilt: -number(member(attributes, 'tilt'), NaN),
+                pan: flat ? pan : pan - 180,
+                tilt: flat ? tilt : -tilt,
                 width: number(member(attributes, 'width'), 0),
                 height: number(member(attributes, 'height'), 0)
             });
@@ -264,7 +274,7 @@
         for (var i = 0; i < cells.length; ++i) {
             var cell = this.makeCell(cells[i], horizontal);
             styled(cell.box, {
-                position: 'absolute', left: pixels(horizontal ? i * (cell.width + space) : 0),
+                position: 'absolute', left: pixels(horizontal ? i * (cell.width + space) : cell.left),
                 top: pixels(horizontal ? cell.top : i * (cell.height + space))
             });
             step = horizontal ? cell.width + space : cell.height + space;
@@ -308,7 +318,9 @@
     };
 
     // One cell of a strip: the scene's picture on the cell's colour, its
-    // name over the picture's lower edge; a click shows the scene.
+    // name over the picture's lower edge on the name's own colour; a click
+    // shows the scene. A cell stands "margintop" below the top of a row of
+    // cells, "marginleft" right of the left edge of a column.
     Skin.prototype.makeCell = function (cell, horizontal) {
         var skin = this;
         var attributes = member(cell, 'attributes');
@@ -345,6 +357,9 @@
         var nameColour = colour(member(caption, 'color'));
         if (nameColour !== null)
             name.style.color = nameColour;
+        var nameBackground = colourWithAlpha(member(attributes, 'bgcolor'));
+        if (nameBackground !== null)
+            name.style.backgroundColor = nameBackground;
         var size = number(member(caption, 'fontsize'), 0);
         if (size > 0)
             name.style.fontSize = size + 'pt';
@@ -364,7 +379,8 @@
             box: box,
             width: width,
             height: height,
-            top: horizontal ? Math.max(0, number(member(attributes, 'margintop'), 0)) : 0
+            top: horizontal ? Math.max(0, number(member(attributes, 'margintop'), 0)) : 0,
+            left: horizontal ? 0 : Math.max(0, number(member(attributes, 'marginleft'), 0))
         };
     };
 
