@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
-import { colourAt, hex, near, png } from "./pictures.mjs";
+import { colourAt, colourInWholePage, hex, near, png } from "./pictures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const viewScript = path.join(here, "..", "..", "src", "resources", "html5", "js", "panoview.js");
@@ -173,6 +173,28 @@ test("the cube shows each face where the converted strip puts it", async () => {
     await page.close();
 });
 
+// Drawn without the graphics processor (as these tests run), faces sharing
+// one 3D context lose everything below a plane through the scene: the lowest
+// part of a level view and the whole bottom face. A one-pixel screenshot
+// draws them whole, so these points are read from the whole page.
+test("the cube is drawn to the corners of the view, below the horizon too", async () => {
+    const { page, problems } = await openView((folder) => cubeEntry(folder));
+    const points = [
+        [0, 0, 400, 580, Side[2], "level, at the lower edge"],
+        [0, 0, 20, 580, Side[2], "level, in the lower left corner"],
+        [0, 20, 400, 580, BottomToward[2], "looking a little down, at the lower edge"],
+        [-90, 20, 400, 580, BottomToward[1], "facing left a little down, at the lower edge"],
+        [0, 30, 780, 580, BottomToward[3], "looking down, in the lower right corner"]
+    ];
+    for (const [pan, tilt, x, y, want, what] of points) {
+        await page.evaluate((p, t) => view.setView(p, t, 90), pan, tilt);
+        const got = await colourInWholePage(page, x, y);
+        assert.ok(near(got, want), `${what}: ${hex(got)}, not ${hex(want)}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+});
+
 test("initial view, drag, arrow keys and wheel", async () => {
     const { page, problems } = await openView((folder) => cubeEntry(folder, { pan: "90", fov: "120" }));
     assert.deepEqual(await getView(page), { pan: 90, tilt: 0, fov: 120 });
@@ -269,6 +291,13 @@ test("a cylinder turns round its picture, the horizon at eye level", async () =>
     for (const [pan, tilt, want] of views) {
         await page.evaluate((p, t) => view.setView(p, t, 60), pan, tilt);
         await assertCentre(page, want, `pan ${pan}, tilt ${tilt}`);
+    }
+    // Looking as far down as it goes, the picture fills the lower corners of
+    // the whole page as drawn (the cube's test says why the whole page).
+    await page.evaluate(() => view.setView(0, 90, 60));
+    for (const [x, y] of [[20, 580], [780, 580]]) {
+        const got = await colourInWholePage(page, x, y);
+        assert.ok(near(got, dim(Bands[0])), `lower corner (${x}, ${y}): ${hex(got)}`);
     }
     // No poles: the view stops at the picture's edge.
     await page.evaluate(() => view.setView(0, -90, 60));

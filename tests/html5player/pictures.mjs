@@ -1,5 +1,5 @@
 // Pictures for the browser tests: PNG files written from a colour function,
-// and the colour of a one-pixel screenshot.
+// and the colours of screenshots.
 import zlib from "node:zlib";
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -46,20 +46,62 @@ export function png(width, height, colour) {
                           chunk("IDAT", zlib.deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
 }
 
-// The colour of a one-pixel PNG screenshot: with a single pixel in its row
-// every PNG filter leaves the bytes as they are.
-export function onePixel(shot) {
+// The pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced), and
+// the 0xRRGGBB colour of pixel (x, y).
+function unfilter(kind, row, previous, bpp) {
+    for (let i = 0; i < row.length; ++i) {
+        const a = i >= bpp ? row[i - bpp] : 0;
+        const b = previous[i];
+        const c = i >= bpp ? previous[i - bpp] : 0;
+        let predicted = 0;
+        if (kind === 1)
+            predicted = a;
+        else if (kind === 2)
+            predicted = b;
+        else if (kind === 3)
+            predicted = (a + b) >> 1;
+        else if (kind === 4) {
+            const p = a + b - c;
+            const pa = Math.abs(p - a);
+            const pb = Math.abs(p - b);
+            predicted = pa <= pb && pa <= Math.abs(p - c) ? a : (pb <= Math.abs(p - c) ? b : c);
+        }
+        row[i] = (row[i] + predicted) & 0xff;
+    }
+}
+
+export function pixels(shot) {
     let offset = 8;
+    let width = 0;
+    let height = 0;
+    let bpp = 3;
     const data = [];
     while (offset < shot.length) {
         const length = shot.readUInt32BE(offset);
         const type = shot.toString("ascii", offset + 4, offset + 8);
-        if (type === "IDAT")
+        if (type === "IHDR") {
+            width = shot.readUInt32BE(offset + 8);
+            height = shot.readUInt32BE(offset + 12);
+            bpp = shot[offset + 17] === 6 ? 4 : 3;
+        } else if (type === "IDAT") {
             data.push(shot.subarray(offset + 8, offset + 8 + length));
+        }
         offset += 12 + length;
     }
-    const row = zlib.inflateSync(Buffer.concat(data));
-    return (row[1] << 16) | (row[2] << 8) | row[3];
+    const raw = zlib.inflateSync(Buffer.concat(data));
+    const stride = width * bpp;
+    const rows = [];
+    let previous = new Uint8Array(stride);
+    for (let y = 0; y < height; ++y) {
+        const row = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        unfilter(raw[y * (stride + 1)], row, previous, bpp);
+        rows.push(row);
+        previous = row;
+    }
+    return {
+        width, height,
+        colour: (x, y) => (rows[y][x * bpp] << 16) | (rows[y][x * bpp + 1] << 8) | rows[y][x * bpp + 2]
+    };
 }
 
 export const hex = (c) => "#" + c.toString(16).padStart(6, "0");
@@ -72,9 +114,20 @@ export function near(got, want) {
     return true;
 }
 
+const drawn = (page) =>
+    page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
 // The colour drawn at (x, y) of the page, once the last change has been
 // drawn (two frames on).
 export async function colourAt(page, x, y) {
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    return onePixel(await page.screenshot({ clip: { x, y, width: 1, height: 1 } }));
+    await drawn(page);
+    return pixels(await page.screenshot({ clip: { x, y, width: 1, height: 1 } })).colour(0, 0);
+}
+
+// The colour at (x, y) of a screenshot of the whole page. A clipped
+// screenshot draws only the clip, which can hide what goes wrong when the
+// whole page is drawn.
+export async function colourInWholePage(page, x, y) {
+    await drawn(page);
+    return pixels(await page.screenshot()).colour(x, y);
 }

@@ -247,12 +247,18 @@ var LxPanoView = (function () {
     };
 
     // The stage for cube and cylinder: a camera at the centre of the scene.
+    // Each face or slice is turned to the view on its own, under the scene's
+    // perspective, rather than all sharing one 3D context (preserve-3d):
+    // Chromium drawing without the graphics processor leaves out whatever of
+    // such a context lies below a plane through it once its faces reach
+    // behind the camera. Seen from inside, with back faces hidden, no two
+    // faces overlap, so they need no sorting in depth.
     PanoView.prototype.buildScene = function () {
-        this.root.style.perspectiveOrigin = "50% 50%";
         this.scene = makeElement("div", {
             position: "absolute", left: "50%", top: "50%", width: "0", height: "0",
-            transformStyle: "preserve-3d"
+            perspectiveOrigin: "0 0"
         });
+        this.placed = [];
         this.root.appendChild(this.scene);
         if (this.pano.mode === "cube")
             this.buildCube();
@@ -295,7 +301,7 @@ var LxPanoView = (function () {
             var holder = makeElement("div", {
                 position: "absolute", left: (-edge / 2) + "px", top: (-edge / 2) + "px",
                 width: edge + "px", height: edge + "px", overflow: "hidden",
-                backfaceVisibility: "hidden", transform: faceMatrix(face, size)
+                backfaceVisibility: "hidden"
             });
             holder.className = "LxFace";
             if (previewShown) {
@@ -321,7 +327,7 @@ var LxPanoView = (function () {
             if (this.pano.faces[face] !== null)
                 picture.src = this.pano.faces[face];
             this.faceElements.push(picture);
-            this.scene.appendChild(holder);
+            this.place(holder, faceMatrix(face, size));
         }
     };
 
@@ -380,14 +386,13 @@ var LxPanoView = (function () {
             var slice = makeElement("div", {
                 position: "absolute", left: (-sliceWidth / 2 - 1) + "px", top: (-horizon * k) + "px",
                 width: (sliceWidth + 2) + "px", height: (height * k) + "px", overflow: "hidden",
-                backfaceVisibility: "hidden", transformOrigin: (sliceWidth / 2 + 1) + "px " + (horizon * k) + "px",
-                transform: "matrix3d(" + m.join(",") + ")"
+                backfaceVisibility: "hidden", transformOrigin: (sliceWidth / 2 + 1) + "px " + (horizon * k) + "px"
             });
             slice.appendChild(makeImage(url, {
                 position: "absolute", top: "0", height: (height * k) + "px",
                 left: (1 + (sliceWidth - step) / 2 - i * step) + "px", width: (width * k) + "px"
             }));
-            this.scene.appendChild(slice);
+            this.place(slice, "matrix3d(" + m.join(",") + ")");
         }
         this.root.setAttribute("data-loaded", "true");
         this.setView(this.pan, this.tilt, this.fov);
@@ -485,10 +490,18 @@ var LxPanoView = (function () {
 
     PanoView.prototype.applyScene = function () {
         var focal = (this.width() / 2) / Math.tan(this.fov * Math.PI / 360);
-        this.root.style.perspective = focal + "px";
+        this.scene.style.perspective = focal + "px";
         // The camera sits at the scene's centre, turned to the view.
-        this.scene.style.transform = "translateZ(" + focal + "px) rotateX(" + (-this.tilt) +
-            "deg) rotateY(" + this.pan + "deg)";
+        var camera = "translateZ(" + focal + "px) rotateX(" + (-this.tilt) + "deg) rotateY(" + this.pan + "deg) ";
+        for (var i = 0; i < this.placed.length; ++i)
+            this.placed[i].element.style.transform = camera + this.placed[i].transform;
+    };
+
+    // Adds element to the scene where transform puts it, about the scene's centre.
+    PanoView.prototype.place = function (element, transform) {
+        element.style.transform = transform;
+        this.placed.push({element: element, transform: transform});
+        this.scene.appendChild(element);
     };
 
     PanoView.prototype.setFlatView = function (pan, tilt, fov) {
