@@ -8,7 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
-import { colourAt, colourInWholePage, hex, near, png } from "./pictures.mjs";
+import { colourAt, hex, near, png } from "./pictures.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const viewScript = path.join(here, "..", "..", "src", "resources", "html5", "js", "panoview.js");
@@ -175,8 +175,7 @@ test("the cube shows each face where the converted strip puts it", async () => {
 
 // Drawn without the graphics processor (as these tests run), faces sharing
 // one 3D context lose everything below a plane through the scene: the lowest
-// part of a level view and the whole bottom face. A one-pixel screenshot
-// draws them whole, so these points are read from the whole page.
+// part of a level view and the whole bottom face.
 test("the cube is drawn to the corners of the view, below the horizon too", async () => {
     const { page, problems } = await openView((folder) => cubeEntry(folder));
     const points = [
@@ -188,7 +187,7 @@ test("the cube is drawn to the corners of the view, below the horizon too", asyn
     ];
     for (const [pan, tilt, x, y, want, what] of points) {
         await page.evaluate((p, t) => view.setView(p, t, 90), pan, tilt);
-        const got = await colourInWholePage(page, x, y);
+        const got = await colourAt(page, x, y);
         assert.ok(near(got, want), `${what}: ${hex(got)}, not ${hex(want)}`);
     }
     assert.deepEqual(problems, []);
@@ -292,11 +291,10 @@ test("a cylinder turns round its picture, the horizon at eye level", async () =>
         await page.evaluate((p, t) => view.setView(p, t, 60), pan, tilt);
         await assertCentre(page, want, `pan ${pan}, tilt ${tilt}`);
     }
-    // Looking as far down as it goes, the picture fills the lower corners of
-    // the whole page as drawn (the cube's test says why the whole page).
+    // Looking as far down as it goes, the picture fills the lower corners.
     await page.evaluate(() => view.setView(0, 90, 60));
     for (const [x, y] of [[20, 580], [780, 580]]) {
-        const got = await colourInWholePage(page, x, y);
+        const got = await colourAt(page, x, y);
         assert.ok(near(got, dim(Bands[0])), `lower corner (${x}, ${y}): ${hex(got)}`);
     }
     // No poles: the view stops at the picture's edge.

@@ -118,16 +118,10 @@ const drawn = (page) =>
     page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
 // The colour drawn at (x, y) of the page, once the last change has been
-// drawn (two frames on).
+// drawn (two frames on), read from a screenshot of the whole page: a
+// clipped screenshot draws only the clip, which can hide what goes wrong
+// when the whole page is drawn.
 export async function colourAt(page, x, y) {
     await drawn(page);
-    return pixels(await page.screenshot({ clip: { x, y, width: 1, height: 1 } })).colour(0, 0);
-}
-
-// The colour at (x, y) of a screenshot of the whole page. A clipped
-// screenshot draws only the clip, which can hide what goes wrong when the
-// whole page is drawn.
-export async function colourInWholePage(page, x, y) {
-    await drawn(page);
-    return pixels(await page.screenshot()).colour(x, y);
+    return pixels(await page.screenshot()).colour(Math.round(x), Math.round(y));
 }
