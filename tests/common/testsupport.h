@@ -35,6 +35,9 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // Writes the bytes to a new file at path, making its folder; false on failure.
 bool writeFile(const QString &path, const QByteArray &content);
 
+// The bytes of the file; empty when it cannot be read.
+QByteArray readAll(const QString &path);
+
 // Every file and folder below the folder (hidden ones too), relative to it,
 // sorted.
 QStringList entriesBelow(const QString &folder);

@@ -1,4 +1,5 @@
 #include "document/projectfolder.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,7 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::readAll;
 
 QStringList filesIn(const QString &folder)
 {

@@ -13,11 +13,7 @@ Q_DECLARE_METATYPE(PublishSettings)
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::readAll;
 
 // The stored form of a record, which compares every field that reaches the file.
 QByteArray storedForm(const PublishSettings &settings, bool autoStageWH)

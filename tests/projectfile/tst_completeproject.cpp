@@ -22,11 +22,7 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::readAll;
 
 // The element tree of an XML text, one line an element: its path from the
 // root and its attributes sorted by name. Text between elements is left out.

@@ -70,11 +70,7 @@ QImage withMetadata(QImage image)
     return image;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::readAll;
 
 // Six faces of the given colours, side by side or one under the other.
 QImage stripImage(const QList<QColor> &faces, int side, bool row)
