@@ -10,7 +10,7 @@ Run again after changing a shape:
 import math
 import os
 
-from pngfile import png
+from pngfile import coverage, png
 
 SIZE = 15
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,11 +22,6 @@ STATES = {
     'close_over_0.png': ((190, 50, 40), (255, 255, 255)),
     'close_press_0.png': ((130, 30, 25), (220, 220, 220)),
 }
-
-
-def coverage(distance, edge):
-    # Soft edge one pixel wide.
-    return max(0.0, min(1.0, edge - distance + 0.5))
 
 
 def rounded_square(x, y):

@@ -10,7 +10,7 @@ program (src/resources/Widget). Run again after changing a shape:
 import math
 import os
 
-from pngfile import png
+from pngfile import coverage, png
 
 SIZE = 24
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,11 +22,6 @@ STATES = {
     'radar_over.png': ((60, 190, 90), (255, 255, 255)),
     'radar_press.png': ((20, 100, 40), (200, 210, 200)),
 }
-
-
-def coverage(distance, edge):
-    # Soft edge one pixel wide.
-    return max(0.0, min(1.0, edge - distance + 0.5))
 
 
 def draw(ring, dot):

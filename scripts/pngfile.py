@@ -1,7 +1,14 @@
 """Writes RGBA pictures as PNG files, for the scripts that draw the program's
-pictures. pixels is a list of rows, each a list of (r, g, b, a) tuples."""
+pictures, and gives them their soft shape edges. pixels is a list of rows,
+each a list of (r, g, b, a) tuples."""
 import struct
 import zlib
+
+
+def coverage(distance, edge):
+    """How much of a pixel at distance lies inside a shape whose edge is at
+    edge: a soft edge one pixel wide."""
+    return max(0.0, min(1.0, edge - distance + 0.5))
 
 
 def png(path, pixels):
