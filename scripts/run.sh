@@ -2,5 +2,7 @@
 # Installs what is needed, builds Skyloom and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/build.sh"
+# Only the program and what it reads at run time; the tests and benchmarks
+# are built by scripts/test.sh.
+SKYLOOM_BUILD_TARGETS=${SKYLOOM_BUILD_TARGETS:-skyloom_program} bash "$root/scripts/build.sh"
 exec "${SKYLOOM_BUILD_DIR:-$root/build}/src/skyloom" "$@"
