@@ -182,9 +182,7 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
         }
         return fail(exportText("The cubic panorama \"%1\" is neither six faces side by side nor six "
                        "faces one above the other (its picture is %2 x %3).")
-                        .arg(label())
-                        .arg(width)
-                        .arg(height));
+                        .arg(label(), QString::number(width), QString::number(height)));
     }
 
     // Part of a sphere: placed on the whole sphere's canvas, the rest black.
@@ -258,8 +256,9 @@ bool Html5PanoramaExport::makeFolders()
 
 QString Html5PanoramaExport::faceFile(const QString &sizeFolder, int index) const
 {
-    return QDir(m_sceneFolder).filePath(
-        QStringLiteral("%1/%2/%1_%3.jpg").arg(m_name, sizeFolder).arg(index));
+    // Joined, not formatted: the name may hold "%1".
+    return QDir(m_sceneFolder).filePath(m_name + QLatin1Char('/') + sizeFolder + QLatin1Char('/') + m_name
+                                        + QLatin1Char('_') + QString::number(index) + QStringLiteral(".jpg"));
 }
 
 bool Html5PanoramaExport::writeCylinder(QImage image)

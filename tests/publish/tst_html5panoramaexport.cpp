@@ -248,6 +248,8 @@ void TestHtml5PanoramaExport::fileNames_data()
     QTest::newRow("png source") << "hall.png" << "hall";
     QTest::newRow("two dots") << "hall.day.jpg" << "hall.day";
     QTest::newRow("not Latin") << QString::fromUtf8("大厅.png") << QString::fromUtf8("大厅");
+    QTest::newRow("argument marker") << "hall%3.png" << "hall%3";
+    QTest::newRow("two markers") << "%1 of %2.png" << "%1 of %2";
 }
 
 void TestHtml5PanoramaExport::fileNames()
@@ -261,8 +263,8 @@ void TestHtml5PanoramaExport::fileNames()
     QStringList expected{"Lxscene/" + name, "Lxscene/" + name + "/Ipad",
                          "Lxscene/" + name + "/Iphone", "Lxscene/pre_" + name + ".jpg"};
     for (int face = 0; face < 6; ++face) {
-        expected << QString("Lxscene/%1/Ipad/%1_%2.jpg").arg(name).arg(face)
-                 << QString("Lxscene/%1/Iphone/%1_%2.jpg").arg(name).arg(face);
+        const QString file = name + "_" + QString::number(face) + ".jpg";
+        expected << "Lxscene/" + name + "/Ipad/" + file << "Lxscene/" + name + "/Iphone/" + file;
     }
     expected.sort();
     QCOMPARE(fixture.filesUnder("Lxscene"), expected);
