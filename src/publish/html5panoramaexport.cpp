@@ -41,19 +41,32 @@ QImage scaledFast(const QImage &image, int width, int height)
                         Qt::FastTransformation);
 }
 
-// A 1:6 strip, faces one above the other, read as the stage's cube renderer
-// reads it, laid out side by side in the order of a converted strip.
-QImage sideBySide(const QImage &upright)
+// The six squares of a cube picture, cut as the scene tiler cuts them and
+// laid out side by side in the order of a converted strip: squares of the
+// picture's height side by side when it is at least as wide as high, else
+// squares of its width one above the other, read as the stage's cube
+// renderer reads a 1:6 strip. Squares the picture lacks are black; what lies
+// past the sixth is not used. Always 32-bit RGB: a palette or 1-bit picture
+// has no bytes to copy as pixels.
+QImage cubeFaces(const QImage &picture)
 {
     static const int tileOfFace[6] = {5, 4, 3, 2, 0, 1};
-    const int size = upright.width();
-    QImage strip(6 * size, size, upright.format());
-    const int bytesPerPixel = upright.depth() / 8;
+    const bool sideBySide = picture.width() >= picture.height();
+    const int size = sideBySide ? picture.height() : picture.width();
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull() || (sideBySide && rgb.width() == 6 * size))
+        return rgb;
+    QImage strip(6 * size, size, QImage::Format_RGB32);
+    if (strip.isNull())
+        return strip;
+    strip.fill(Qt::black);
     for (int face = 0; face < 6; ++face) {
-        for (int row = 0; row < size; ++row) {
-            const uchar *from = upright.constScanLine(tileOfFace[face] * size + row);
-            std::memcpy(strip.scanLine(row) + size_t(face) * size * bytesPerPixel, from,
-                        size_t(size) * bytesPerPixel);
+        const QRect square = sideBySide ? QRect(face * size, 0, size, size)
+                                        : QRect(0, tileOfFace[face] * size, size, size);
+        const QRect inside = square & rgb.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            std::memcpy(strip.scanLine(y - square.top()) + size_t(face * size + inside.left() - square.left()) * 4,
+                        rgb.constScanLine(y) + size_t(inside.left()) * 4, size_t(inside.width()) * 4);
         }
     }
     return strip;
@@ -174,15 +187,10 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
     if (width == 2 * height)
         return convertSphere(image);
     if (m_pano.type == 2) {
-        if (width == 6 * height)
-            return true;
-        if (height == 6 * width) {
-            *image = sideBySide(*image);
-            return true;
-        }
-        return fail(exportText("The cubic panorama \"%1\" is neither six faces side by side nor six "
-                       "faces one above the other (its picture is %2 x %3).")
-                        .arg(label(), QString::number(width), QString::number(height)));
+        *image = cubeFaces(*image);
+        if (image->isNull())
+            return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
+        return true;
     }
 
     // Part of a sphere: placed on the whole sphere's canvas, the rest black.

@@ -122,6 +122,8 @@ private slots:
     void sizes();
     void faceColours_data();
     void faceColours();
+    void cubePicturesOfAnyFormatAndShape_data();
+    void cubePicturesOfAnyFormatAndShape();
     void fileNames_data();
     void fileNames();
     void failures_data();
@@ -241,6 +243,58 @@ void TestHtml5PanoramaExport::faceColours()
     }
 }
 
+void TestHtml5PanoramaExport::cubePicturesOfAnyFormatAndShape_data()
+{
+    QTest::addColumn<QImage>("source");
+
+    const QImage upright = tiledStrip(40, true);
+    const QImage row = tiledStrip(40, false);
+    for (const auto &[name, format] : {std::pair{"palette", QImage::Format_Indexed8},
+                                       std::pair{"1-bit", QImage::Format_Mono},
+                                       std::pair{"grey", QImage::Format_Grayscale8},
+                                       std::pair{"24-bit", QImage::Format_RGB888}}) {
+        // A threshold, not a dither: each tile stays one colour.
+        QTest::newRow(qPrintable(QString("1:6, %1").arg(name))) << upright.convertToFormat(format, Qt::ThresholdDither);
+        QTest::newRow(qPrintable(QString("6:1, %1").arg(name))) << row.convertToFormat(format, Qt::ThresholdDither);
+    }
+    // Not six squares: cut as the scene tiler cuts it, squares of the
+    // height, what lies past the sixth left out, missing ones black.
+    QTest::newRow("wider than 6:1") << tiledStrip(40, false).copy(0, 0, 250, 40);
+    QTest::newRow("narrower than 6:1") << tiledStrip(40, false).copy(0, 0, 170, 40);
+    QTest::newRow("taller than 1:6") << tiledStrip(40, true).copy(0, 0, 40, 250);
+    QTest::newRow("square") << tiledStrip(40, false).copy(0, 0, 40, 40);
+}
+
+// Each face shows the square of the picture it is cut from, whatever the
+// picture's pixel format; a face the picture has no square for is black.
+void TestHtml5PanoramaExport::cubePicturesOfAnyFormatAndShape()
+{
+    QFETCH(QImage, source);
+
+    Fixture fixture;
+    const auto pano = fixture.pano(Cubic, source);
+    const QImage saved(pano->path);
+    QCOMPARE(saved.format(), source.format() == QImage::Format_RGB888 ? QImage::Format_RGB32 : source.format());
+    QString error;
+    QVERIFY2(exportPano(*pano, fixture, "hall", &error), qPrintable(error));
+
+    static const int tileOfFace[6] = {5, 4, 3, 2, 0, 1};
+    const bool sideBySide = source.width() >= source.height();
+    const int side = sideBySide ? source.height() : source.width();
+    for (int face = 0; face < 6; ++face) {
+        const QPoint centre = sideBySide ? QPoint(face * side + side / 2, side / 2)
+                                         : QPoint(side / 2, tileOfFace[face] * side + side / 2);
+        const QRgb want = saved.rect().contains(centre) ? saved.pixel(centre) : Black;
+        const QImage image(fixture.file(QString("Lxscene/hall/Ipad/hall_%1.jpg").arg(face)));
+        QCOMPARE(image.size(), QSize(side, side));
+        const QRgb got = image.pixel(side / 2, side / 2);
+        if (!near(got, want))
+            QFAIL(qPrintable(QString("face %1: %2, not %3")
+                                 .arg(QString::number(face), QString::number(got & 0xFFFFFF, 16),
+                                      QString::number(want & 0xFFFFFF, 16))));
+    }
+}
+
 void TestHtml5PanoramaExport::fileNames_data()
 {
     QTest::addColumn<QString>("sourceFile");
@@ -283,7 +337,6 @@ void TestHtml5PanoramaExport::failures_data()
 
     QTest::newRow("missing picture") << int(Spherical) << "hall" << "missing" << "hall.png";
     QTest::newRow("broken picture") << int(Spherical) << "hall" << "broken" << "hall.png";
-    QTest::newRow("cubic, neither 6:1 nor 1:6") << int(Cubic) << "hall" << "square" << "Hall";
     QTest::newRow("Html5 folder cannot hold folders") << int(Cubic) << "hall" << "unwritable"
                                                       << "Lxscene";
     QTest::newRow("name leaving the folder") << int(Cubic) << "../hall" << "" << "../hall";
@@ -298,8 +351,7 @@ void TestHtml5PanoramaExport::failures()
     QFETCH(QString, message);
 
     Fixture fixture;
-    QImage picture = problem == "square" ? QImage(300, 300, QImage::Format_RGB32)
-                                         : tiledStrip(8, false);
+    QImage picture = tiledStrip(8, false);
     picture.fill(Qt::gray);
     const auto pano = fixture.pano(type, problem == "missing" ? QImage() : picture);
     if (problem == "broken") {
