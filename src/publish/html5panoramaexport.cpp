@@ -20,6 +20,11 @@
 namespace {
 
 constexpr int LargestFace = 1000;
+// The height of a whole sphere's picture whose converted faces reach
+// LargestFace (a face is three fifths of it) and no more: a larger picture
+// is brought down to it first, so that the work and its memory follow the
+// faces written, not the picture read.
+constexpr int LargestSphereHeight = 1668;
 constexpr int LargestCylinderHeight = 1000;
 constexpr int PreviewWidth = 768;
 constexpr int PreviewHeight = 128;
@@ -194,18 +199,30 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
     }
 
     // Part of a sphere: placed on the whole sphere's canvas, the rest black.
-    const SphereCanvas canvas = sphereCanvasFor(m_pano, width, height);
+    SphereCanvas canvas = sphereCanvasFor(m_pano, width, height);
     if (canvas.width <= 0)
         return fail(exportText("The spherical panorama \"%1\" has no usable horizontal field.")
                         .arg(label()));
-    const QImage part = image->convertToFormat(QImage::Format_RGB888);
+    QImage part;
+    if (canvas.height > LargestSphereHeight) {
+        // A wide, low picture would need a canvas of its width squared.
+        const double scale = double(LargestSphereHeight) / canvas.height;
+        part = scaledFast(*image, static_cast<int>(width * scale + 0.5), static_cast<int>(height * scale + 0.5))
+                   .convertToFormat(QImage::Format_RGB888);
+        canvas = sphereCanvasFor(m_pano, part.width(), part.height());
+        if (canvas.width <= 0)
+            return fail(exportText("The spherical panorama \"%1\" has no usable horizontal field.")
+                            .arg(label()));
+    } else {
+        part = image->convertToFormat(QImage::Format_RGB888);
+    }
     *image = QImage();
     QImage whole(canvas.width, canvas.height, QImage::Format_RGB888);
     if (whole.isNull())
         return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
     whole.fill(Qt::black);
-    const size_t rowBytes = size_t(std::min(width, canvas.width)) * 3;
-    for (int row = 0; row < height; ++row) {
+    const size_t rowBytes = size_t(std::min(part.width(), canvas.width)) * 3;
+    for (int row = 0; row < part.height(); ++row) {
         const int target = canvas.firstRow + row;
         if (target >= 0 && target < canvas.height)
             std::memcpy(whole.scanLine(target), part.constScanLine(row), rowBytes);
@@ -216,8 +233,11 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
 
 bool Html5PanoramaExport::convertSphere(QImage *image)
 {
-    QImage source = image->convertToFormat(QImage::Format_RGB888);
+    QImage source = image->height() > LargestSphereHeight
+                        ? scaledFast(*image, 2 * LargestSphereHeight, LargestSphereHeight)
+                        : *image;
     *image = QImage();
+    source = std::move(source).convertToFormat(QImage::Format_RGB888);
     if (source.height() < 2)
         return fail(exportText("The picture of the panorama \"%1\" is too small to make cube faces of.")
                         .arg(label()));

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 enum Type { Spherical = 0, Cylindrical = 1, Cubic = 2, Flat = 3 };
@@ -124,6 +126,8 @@ private slots:
     void faceColours();
     void cubePicturesOfAnyFormatAndShape_data();
     void cubePicturesOfAnyFormatAndShape();
+    void wideLowSphereCostsWhatItsFacesCost_data();
+    void wideLowSphereCostsWhatItsFacesCost();
     void fileNames_data();
     void fileNames();
     void failures_data();
@@ -293,6 +297,39 @@ void TestHtml5PanoramaExport::cubePicturesOfAnyFormatAndShape()
                                  .arg(QString::number(face), QString::number(got & 0xFFFFFF, 16),
                                       QString::number(want & 0xFFFFFF, 16))));
     }
+}
+
+void TestHtml5PanoramaExport::wideLowSphereCostsWhatItsFacesCost_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("20000 x 4") << 20000;
+    QTest::newRow("70000 x 4") << 70000;
+}
+
+// A few rows round the whole horizon: the faces are at most 1000 pixels, and
+// so is the work. Placed on a whole sphere at the picture's own scale it
+// would take the picture's width squared (1.5 GB for 20000 x 4).
+void TestHtml5PanoramaExport::wideLowSphereCostsWhatItsFacesCost()
+{
+    QFETCH(int, width);
+
+    Fixture fixture;
+    QImage picture(width, 4, QImage::Format_RGB32);
+    picture.fill(BandColours[0]);
+    const auto pano = fixture.pano(Spherical, picture);
+    pano->hfov = 360;
+    pano->aboveFov = 0.05f;
+    picture = QImage();
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QString error;
+    QVERIFY2(exportPano(*pano, fixture, "hall", &error), qPrintable(error));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    QVERIFY2(grownMiB < 300, qPrintable(QString::number(grownMiB) + " MiB"));
+    QCOMPARE(QImageReader(fixture.file("Lxscene/hall/Ipad/hall_0.jpg")).size(), QSize(1000, 1000));
 }
 
 void TestHtml5PanoramaExport::fileNames_data()
