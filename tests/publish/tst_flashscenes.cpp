@@ -288,6 +288,11 @@ void TestFlashScenes::projectionForcesTheShape_data()
         << 2 << QSize(400, 100) << QStringLiteral("Cubic")
         << QStringList{"1/c_0.jpg 100x100", "1/c_1.jpg 100x100", "1/c_2.jpg 100x100", "1/c_3.jpg 100x100",
                        "1/c_4.jpg 100x100", "1/c_5.jpg 100x100", "pre_c.jpg 1200x200"};
+    // Cut as the HTML5 export cuts it: six squares of the height, the rest left out.
+    QTest::newRow("cubic, wider than six squares")
+        << 2 << QSize(610, 100) << QStringLiteral("Cubic")
+        << QStringList{"1/c_0.jpg 100x100", "1/c_1.jpg 100x100", "1/c_2.jpg 100x100", "1/c_3.jpg 100x100",
+                       "1/c_4.jpg 100x100", "1/c_5.jpg 100x100", "pre_c.jpg 1200x200"};
     QTest::newRow("spherical, one pixel off")
         << 0 << QSize(401, 201) << QStringLiteral("Sphere")
         << QStringList{"1/c_0.jpg 401x201", "pre_c.jpg 1000x500"};
