@@ -69,7 +69,9 @@ ImageImport::Outcome ImageImport::importFile(const QString &path, int projection
         m_listedRow = row;
         return AlreadyListed;
     }
-    if (projectionType == 2 && size.width() / size.height() != 6)
+    // Exactly six squares side by side: the stage shows nothing else, and
+    // the publishers would drop or blacken what does not fit six squares.
+    if (projectionType == 2 && qint64(size.width()) != 6 * qint64(size.height()))
         return NotACubicStrip;
 
     QString recordPath = source.absoluteFilePath();

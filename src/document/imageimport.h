@@ -19,7 +19,7 @@ public:
         Added,          // a new record waits in records()
         AlreadyListed,  // the same content is listed; see listedRow()
         NotAnImage,     // unreadable, or no image format Qt knows
-        NotACubicStrip, // a cubic image whose width is not 6 times its height
+        NotACubicStrip, // a cubic image whose width is not exactly 6 times its height
         NotCopied,      // the copy into the project folder failed
     };
 

@@ -351,8 +351,10 @@ void BlockImage::cutTiles(FileWriter &writer, const QImage &level, const QRect &
         for (int column = 0; column < columns; ++column) {
             const int tileWide = column == columns - 1 ? width - (columns - 1) * tileWidth : tileWidth;
             const QRect tile(area.x() + column * tileWidth, area.y() + row * tileHeight, tileWide, tileHigh);
+            // Joined, not formatted: the name may hold "%1".
             writer.write(level, tile,
-                         folder + QDir::separator() + QStringLiteral("%1_%2.jpg").arg(name).arg(*counter));
+                         folder + QDir::separator() + name + QLatin1Char('_') + QString::number(*counter)
+                             + QStringLiteral(".jpg"));
             ++*counter;
         }
     }
@@ -444,9 +446,8 @@ void BlockImage::savePreview(FileWriter &writer, const QImage &halfLevel)
     if (preview.isNull()) {
         if (m_error.isEmpty()) {
             m_error = tilerText("Cannot make the preview %1 of %2 x %3 pixels")
-                          .arg(QDir::toNativeSeparators(path))
-                          .arg(size.width())
-                          .arg(size.height());
+                          .arg(QDir::toNativeSeparators(path), QString::number(size.width()),
+                               QString::number(size.height()));
         }
         return;
     }

@@ -103,7 +103,7 @@ void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
                                                                                    : QStringLiteral("None"));
         writer->writeTextElement(QStringLiteral("effectTime"), QString::number(qMax(0, map->transitionTime)));
         writer->writeTextElement(QStringLiteral("mapImg"),
-                                 imageName.isEmpty() ? QString() : QStringLiteral("map/") + xmlSafeText(imageName));
+                                 imageName.isEmpty() ? QString() : QStringLiteral("map/") + imageName);
         if (!flashFolder.isEmpty())
             copySource(projectFilePath(*document, map->path), mapFolder, imageName);
 
@@ -140,7 +140,7 @@ void FlashPublisher::writeGoogleMap(QXmlStreamWriter *writer)
     sceneFiles.clear();
     // The one place the package of every other widget's media is known whole.
     archives.insert(flashFolder + descriptionSeparator() + QStringLiteral("resources") + descriptionSeparator() + QStringLiteral("res_")
-                        + sanitizedFileName(document->publishSettings.ProjectName) + QStringLiteral(".zip"),
+                        + packageProjectName() + QStringLiteral(".zip"),
                     resourceFiles);
 }
 

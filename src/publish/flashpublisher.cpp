@@ -168,13 +168,18 @@ bool FlashPublisher::writePage()
         copySource(projectFilePath(*document, document->backgroundImage), resourcesFolder, backgroundName);
     }
 
-    const QString pageName =
-        QFileInfo(sanitizedFileName(document->publishSettings.ProjectName)).completeBaseName();
-    const QString pagePath = flashFolder + flashSeparator() + pageName + QStringLiteral(".html");
+    const QString pagePath =
+        flashFolder + flashSeparator() + publishedPageName(document->publishSettings.ProjectName);
     QString error;
     if (!writeFileAtomically(pagePath, flashPage(*document, backgroundName).toUtf8(), &error))
         return fail(pagePath, error);
     return true;
+}
+
+QString FlashPublisher::packageProjectName() const
+{
+    constexpr int reservedBytes = 14; // "resources_" and ".zip"
+    return sanitizedFileName(document->publishSettings.ProjectName, reservedBytes);
 }
 
 bool FlashPublisher::writeDescription(const QString &xmlPath, QProgressDialog *progress)
@@ -213,7 +218,7 @@ bool FlashPublisher::writeDescription(const QString &xmlPath, QProgressDialog *p
 void FlashPublisher::writeSystem(QXmlStreamWriter *writer)
 {
     const PublishSettings &settings = document->publishSettings;
-    const QString name = sanitizedFileName(settings.ProjectName);
+    const QString name = packageProjectName();
     const QString resources = QStringLiteral("resources") + flashSeparator();
 
     writer->writeStartElement(QStringLiteral("System"));

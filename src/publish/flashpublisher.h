@@ -108,6 +108,9 @@ private:
     bool writeSceneImages(const LxPanoInfo &pano, const QString &imageName, const QString &sceneFolder,
                           int ratio, QStringList *detailInfo);
     bool writePage();
+    // The project's name as the resource packages carry it ("res_<name>.zip",
+    // "resources_<name>.zip"): safe as a file name and short enough for both.
+    QString packageProjectName() const;
     bool writeDescription(const QString &xmlPath, QProgressDialog *progress);
 
     Scrambler m_scrambler;

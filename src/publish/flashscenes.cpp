@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QSet>
 #include <QXmlStreamWriter>
@@ -40,6 +41,12 @@ QString sceneKind(int type)
 
 // The preview size the settings dialog offers when none is usable.
 constexpr int defaultPreviewRatio = 50;
+
+// Bytes a scene's file names add to its image's name: "pre_" and ".jpg" for
+// the preview, "_<tile>" for a tile, "_<n>" to tell two names apart.
+constexpr int sceneImageNameReserve = 24;
+// And what a package adds to the panorama's name: ".zip" and "_<n>".
+constexpr int packageNameReserve = 16;
 
 } // namespace
 
@@ -74,13 +81,23 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     int value = 20 + step;
     // Packages are named by the panorama, made safe as a file name; names
     // that come out alike (on a file system that ignores case too) are
-    // numbered.
+    // numbered. Scene images keep their file's name, numbered the same way
+    // when another picture has it (two long names cut alike, or two folders'
+    // hall.jpg); panoramas of one picture share its files.
     QSet<QString> packageNames;
+    QHash<QString, QString> imageSources; // lower-case image name -> its picture
     for (LxPanoInfo *pano : panoramas) {
         // Names as written in the description are the files' names.
-        const QString imageName =
-            xmlSafeText(sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName()));
-        QString packageBase = xmlSafeText(sanitizedFileName(pano->name));
+        const QString imageBase = sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName(),
+                                                    sceneImageNameReserve);
+        const QString imageSource = projectFilePath(*document, pano->path);
+        QString imageName = imageBase;
+        for (int number = 1; imageSources.contains(imageName.toLower())
+                             && imageSources.value(imageName.toLower()) != imageSource;
+             ++number)
+            imageName = numberedName(imageBase, number);
+        imageSources.insert(imageName.toLower(), imageSource);
+        QString packageBase = sanitizedFileName(pano->name, packageNameReserve);
         if (packageBase.isEmpty())
             packageBase = QStringLiteral("scene");
         QString packageName = packageBase;
@@ -95,7 +112,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         QString sound;
         if (!pano->soundPath.isEmpty()) {
             const QString soundName =
-                xmlSafeText(sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName()));
+                sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName());
             if (writeFiles)
                 copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
             sound = QStringLiteral("resources") + separator + soundName;

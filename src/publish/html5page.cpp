@@ -1,9 +1,5 @@
 #include "publish/html5page.h"
 
-#include "document/sanitizedfilename.h"
-
-#include <QFileInfo>
-
 // The first line ends with CR LF, every later one with LF alone; the
 // generator's value ends with a blank. Players read the page as it stands.
 const QByteArray html5PageTemplate = QByteArrayLiteral(
@@ -22,12 +18,3 @@ const QByteArray html5PageTemplate = QByteArrayLiteral(
     "</script>\n"
     "</body>\n"
     "</html>\n");
-
-QString publishedPageName(const QString &projectName)
-{
-    QString name = QFileInfo(sanitizedFileName(projectName)).completeBaseName();
-    // A project without a name would give a hidden ".html".
-    if (name.isEmpty())
-        name = QStringLiteral("index");
-    return name + QStringLiteral(".html");
-}

@@ -3,10 +3,5 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 extern const QByteArray html5PageTemplate;
-
-// The file name of a published page: the complete base name of the project
-// name made safe as a file name ("Tour.second" gives "Tour.html").
-QString publishedPageName(const QString &projectName);

@@ -20,6 +20,11 @@
 namespace {
 
 constexpr int LargestFace = 1000;
+// The height of a whole sphere's picture whose converted faces reach
+// LargestFace (a face is three fifths of it) and no more: a larger picture
+// is brought down to it first, so that the work and its memory follow the
+// faces written, not the picture read.
+constexpr int LargestSphereHeight = 1668;
 constexpr int LargestCylinderHeight = 1000;
 constexpr int PreviewWidth = 768;
 constexpr int PreviewHeight = 128;
@@ -41,19 +46,32 @@ QImage scaledFast(const QImage &image, int width, int height)
                         Qt::FastTransformation);
 }
 
-// A 1:6 strip, faces one above the other, read as the stage's cube renderer
-// reads it, laid out side by side in the order of a converted strip.
-QImage sideBySide(const QImage &upright)
+// The six squares of a cube picture, cut as the scene tiler cuts them and
+// laid out side by side in the order of a converted strip: squares of the
+// picture's height side by side when it is at least as wide as high, else
+// squares of its width one above the other, read as the stage's cube
+// renderer reads a 1:6 strip. Squares the picture lacks are black; what lies
+// past the sixth is not used. Always 32-bit RGB: a palette or 1-bit picture
+// has no bytes to copy as pixels.
+QImage cubeFaces(const QImage &picture)
 {
     static const int tileOfFace[6] = {5, 4, 3, 2, 0, 1};
-    const int size = upright.width();
-    QImage strip(6 * size, size, upright.format());
-    const int bytesPerPixel = upright.depth() / 8;
+    const bool sideBySide = picture.width() >= picture.height();
+    const int size = sideBySide ? picture.height() : picture.width();
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull() || (sideBySide && rgb.width() == 6 * size))
+        return rgb;
+    QImage strip(6 * size, size, QImage::Format_RGB32);
+    if (strip.isNull())
+        return strip;
+    strip.fill(Qt::black);
     for (int face = 0; face < 6; ++face) {
-        for (int row = 0; row < size; ++row) {
-            const uchar *from = upright.constScanLine(tileOfFace[face] * size + row);
-            std::memcpy(strip.scanLine(row) + size_t(face) * size * bytesPerPixel, from,
-                        size_t(size) * bytesPerPixel);
+        const QRect square = sideBySide ? QRect(face * size, 0, size, size)
+                                        : QRect(0, tileOfFace[face] * size, size, size);
+        const QRect inside = square & rgb.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            std::memcpy(strip.scanLine(y - square.top()) + size_t(face * size + inside.left() - square.left()) * 4,
+                        rgb.constScanLine(y) + size_t(inside.left()) * 4, size_t(inside.width()) * 4);
         }
     }
     return strip;
@@ -174,32 +192,37 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
     if (width == 2 * height)
         return convertSphere(image);
     if (m_pano.type == 2) {
-        if (width == 6 * height)
-            return true;
-        if (height == 6 * width) {
-            *image = sideBySide(*image);
-            return true;
-        }
-        return fail(exportText("The cubic panorama \"%1\" is neither six faces side by side nor six "
-                       "faces one above the other (its picture is %2 x %3).")
-                        .arg(label())
-                        .arg(width)
-                        .arg(height));
+        *image = cubeFaces(*image);
+        if (image->isNull())
+            return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
+        return true;
     }
 
     // Part of a sphere: placed on the whole sphere's canvas, the rest black.
-    const SphereCanvas canvas = sphereCanvasFor(m_pano, width, height);
+    SphereCanvas canvas = sphereCanvasFor(m_pano, width, height);
     if (canvas.width <= 0)
         return fail(exportText("The spherical panorama \"%1\" has no usable horizontal field.")
                         .arg(label()));
-    const QImage part = image->convertToFormat(QImage::Format_RGB888);
+    QImage part;
+    if (canvas.height > LargestSphereHeight) {
+        // A wide, low picture would need a canvas of its width squared.
+        const double scale = double(LargestSphereHeight) / canvas.height;
+        part = scaledFast(*image, static_cast<int>(width * scale + 0.5), static_cast<int>(height * scale + 0.5))
+                   .convertToFormat(QImage::Format_RGB888);
+        canvas = sphereCanvasFor(m_pano, part.width(), part.height());
+        if (canvas.width <= 0)
+            return fail(exportText("The spherical panorama \"%1\" has no usable horizontal field.")
+                            .arg(label()));
+    } else {
+        part = image->convertToFormat(QImage::Format_RGB888);
+    }
     *image = QImage();
     QImage whole(canvas.width, canvas.height, QImage::Format_RGB888);
     if (whole.isNull())
         return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
     whole.fill(Qt::black);
-    const size_t rowBytes = size_t(std::min(width, canvas.width)) * 3;
-    for (int row = 0; row < height; ++row) {
+    const size_t rowBytes = size_t(std::min(part.width(), canvas.width)) * 3;
+    for (int row = 0; row < part.height(); ++row) {
         const int target = canvas.firstRow + row;
         if (target >= 0 && target < canvas.height)
             std::memcpy(whole.scanLine(target), part.constScanLine(row), rowBytes);
@@ -210,8 +233,11 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
 
 bool Html5PanoramaExport::convertSphere(QImage *image)
 {
-    QImage source = image->convertToFormat(QImage::Format_RGB888);
+    QImage source = image->height() > LargestSphereHeight
+                        ? scaledFast(*image, 2 * LargestSphereHeight, LargestSphereHeight)
+                        : *image;
     *image = QImage();
+    source = std::move(source).convertToFormat(QImage::Format_RGB888);
     if (source.height() < 2)
         return fail(exportText("The picture of the panorama \"%1\" is too small to make cube faces of.")
                         .arg(label()));
@@ -258,8 +284,9 @@ bool Html5PanoramaExport::makeFolders()
 
 QString Html5PanoramaExport::faceFile(const QString &sizeFolder, int index) const
 {
-    return QDir(m_sceneFolder).filePath(
-        QStringLiteral("%1/%2/%1_%3.jpg").arg(m_name, sizeFolder).arg(index));
+    // Joined, not formatted: the name may hold "%1".
+    return QDir(m_sceneFolder).filePath(m_name + QLatin1Char('/') + sizeFolder + QLatin1Char('/') + m_name
+                                        + QLatin1Char('_') + QString::number(index) + QStringLiteral(".jpg"));
 }
 
 bool Html5PanoramaExport::writeCylinder(QImage image)

@@ -10,6 +10,7 @@
 #include "publish/html5json.h"
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
+#include "publish/outputfolder.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
 #include "widgets/buttonitem.h"
@@ -290,7 +291,9 @@ void Html5Publisher::winInfoEntry(Json::Value &attributes)
 
 QString Html5Publisher::panoramaFileName(const LxPanoInfo &pano)
 {
-    QString base = sanitizedFileName(QFileInfo(pano.path).completeBaseName());
+    // Room for what the files add ("pre_" and ".jpg") and for a number.
+    constexpr int reservedBytes = 8 + 12;
+    QString base = sanitizedFileName(QFileInfo(pano.path).completeBaseName(), reservedBytes);
     if (base.isEmpty())
         base = QStringLiteral("pano");
     QString name = base;

@@ -81,7 +81,8 @@ public:
     // The name under which the panorama's files are published: the complete
     // base name of its image, numbered as imports number a taken name
     // (hall.jpg and hall.png give hall and hall_1) so that no two panoramas
-    // of one run share files.
+    // of one run share files. A long name is cut so that every file's name
+    // fits; names cut alike are numbered too.
     QString panoramaFileName(const LxPanoInfo &pano);
 
     // Writes the panorama's images under Lxscene/<name>; false when they

@@ -1,8 +1,10 @@
 #include "publish/outputfolder.h"
 
 #include "document/lxdocument.h"
+#include "document/sanitizedfilename.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString publishOutputFolder(const LxDocument &document)
 {
@@ -16,4 +18,14 @@ QString projectFilePath(const LxDocument &document, const QString &path)
     const QString projectFolder = document.projectFolder();
     const QDir base(projectFolder.isEmpty() ? QDir::currentPath() : projectFolder);
     return QDir::cleanPath(base.absoluteFilePath(QDir::fromNativeSeparators(path)));
+}
+
+QString publishedPageName(const QString &projectName)
+{
+    const QString extension = QStringLiteral(".html");
+    QString name = QFileInfo(sanitizedFileName(projectName, extension.size())).completeBaseName();
+    // A project without a name would give a hidden ".html".
+    if (name.isEmpty())
+        name = QStringLiteral("index");
+    return name + extension;
 }

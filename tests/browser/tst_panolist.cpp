@@ -264,7 +264,7 @@ void TestPanoList::refusedCubicStripIsReported()
     m_list->setDocument(m_stage->document);
     m_ui->fileListAnswers << QStringList{picture(QStringLiteral("a.png"), Qt::red, QSize(600, 100)),
                                          picture(QStringLiteral("b.strip.png"), Qt::green, QSize(599, 100)),
-                                         picture(QStringLiteral("c.png"), Qt::blue, QSize(650, 100))};
+                                         picture(QStringLiteral("c.png"), Qt::blue, QSize(1200, 200))};
     ProgressWatcher progress;
     QVERIFY(TestSupport::chooseFromButtonMenu(button("pAddBtn"), QStringLiteral("Cubic")));
 

@@ -135,9 +135,10 @@ void TestImageImport::oneFile_data()
     QTest::newRow("cubic 6 to 1")
         << true << none << none << "strip.png" << QSize(600, 100) << 2 << int(ImageImport::Added)
         << -1 << "strip" << "project/pano/strip.png" << QStringList{"strip.png"};
-    QTest::newRow("cubic a little wider")
-        << true << none << none << "strip.png" << QSize(650, 100) << 2 << int(ImageImport::Added)
-        << -1 << "strip" << "project/pano/strip.png" << QStringList{"strip.png"};
+    // Six squares and a bit: the publishers would leave the bit out.
+    QTest::newRow("cubic a little wider leaves no copy")
+        << true << none << none << "strip.png" << QSize(610, 100) << 2
+        << int(ImageImport::NotACubicStrip) << -1 << "" << "" << none;
     QTest::newRow("cubic a pixel short leaves no copy")
         << true << none << none << "strip.png" << QSize(599, 100) << 2
         << int(ImageImport::NotACubicStrip) << -1 << "" << "" << none;

@@ -24,26 +24,52 @@ private slots:
 void TestSharedHelpers::sanitizedFileName_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("reservedBytes");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "Hall 1.jpg" << "Hall 1.jpg";
-    QTest::newRow("inner dots kept") << "scene.final.png" << "scene.final.png";
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("climbing out") << "../../x" << "__._x";
-    QTest::newRow("backslashes") << "..\\x.png" << "__x.png";
-    QTest::newRow("absolute") << "/etc/passwd" << "_etc_passwd";
-    QTest::newRow("dot runs") << "a..png" << "a.png";
-    QTest::newRow("only dots") << ".." << "_";
-    QTest::newRow("hidden") << ".profile" << "_profile";
-    QTest::newRow("control characters") << QString::fromUtf8("a\tb\nc\x01") << "a_b_c_";
-    QTest::newRow("non-latin kept") << QString::fromUtf8("大厅.jpg") << QString::fromUtf8("大厅.jpg");
+    QTest::newRow("plain") << "Hall 1.jpg" << 0 << "Hall 1.jpg";
+    QTest::newRow("inner dots kept") << "scene.final.png" << 0 << "scene.final.png";
+    QTest::newRow("empty stays empty") << "" << 0 << "";
+    QTest::newRow("climbing out") << "../../x" << 0 << "__._x";
+    QTest::newRow("backslashes") << "..\\x.png" << 0 << "__x.png";
+    QTest::newRow("absolute") << "/etc/passwd" << 0 << "_etc_passwd";
+    QTest::newRow("dot runs") << "a..png" << 0 << "a.png";
+    QTest::newRow("only dots") << ".." << 0 << "_";
+    QTest::newRow("hidden") << ".profile" << 0 << "_profile";
+    QTest::newRow("control characters") << QString::fromUtf8("a\tb\nc\x01") << 0 << "a_b_c_";
+    QTest::newRow("non-latin kept") << QString::fromUtf8("大厅.jpg") << 0 << QString::fromUtf8("大厅.jpg");
+
+    // What an XML description cannot name becomes "_" in the file's name too.
+    const QString pair = QString::fromUtf8("\xf0\x9f\x8c\x84");
+    QTest::newRow("U+FFFE") << QString("a") + QChar(0xFFFE) + "b.jpg" << 0 << "a_b.jpg";
+    QTest::newRow("U+FFFF") << QString("a") + QChar(0xFFFF) + ".jpg" << 0 << "a_.jpg";
+    QTest::newRow("lone high surrogate") << QString("a") + QChar(0xD83C) + "b" << 0 << "a_b";
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDF04)) + "b" << 0 << "_b";
+    QTest::newRow("surrogate pair kept") << "a" + pair << 0 << "a" + pair;
+
+    // Long names are cut before their suffix to fit 255 bytes with what the
+    // caller adds; a character is never split.
+    QTest::newRow("fits exactly") << QString(251, 'a') + ".jpg" << 0 << QString(251, 'a') + ".jpg";
+    QTest::newRow("one byte over") << QString(252, 'a') + ".jpg" << 0 << QString(251, 'a') + ".jpg";
+    QTest::newRow("room for a prefix") << QString(250, 'a') + ".jpg" << 8 << QString(243, 'a') + ".jpg";
+    QTest::newRow("CJK, three bytes each")
+        << QString(90, QChar(0x5385)) + ".jpg" << 0 << QString(83, QChar(0x5385)) + ".jpg";
+    QString pairs;
+    for (int i = 0; i < 70; ++i)
+        pairs += pair;
+    QTest::newRow("four-byte characters stay whole") << pairs << 0 << pairs.left(2 * 63);
+    QTest::newRow("no suffix") << QString(300, 'b') << 5 << QString(250, 'b');
+    QTest::newRow("long suffix is part of the name")
+        << "x." + QString(300, 'c') << 0 << "x." + QString(253, 'c');
+    QTest::newRow("no dot run at the cut") << QString(246, 'a') + ".bbb.jpg" << 4 << QString(246, 'a') + ".jpg";
 }
 
 void TestSharedHelpers::sanitizedFileName()
 {
     QFETCH(QString, name);
+    QFETCH(int, reservedBytes);
     QFETCH(QString, expected);
-    QCOMPARE(::sanitizedFileName(name), expected);
+    QCOMPARE(::sanitizedFileName(name, reservedBytes), expected);
 }
 
 void TestSharedHelpers::colorFromText_data()

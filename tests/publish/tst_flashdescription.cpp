@@ -564,20 +564,27 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames_data()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("copied"); // the copy's name in the tour's map folder
 
     QTest::newRow("outside the project") << QStringLiteral("elsewhere/plan.png")
-                                         << QStringLiteral("../elsewhere/plan.png");
+                                         << QStringLiteral("../elsewhere/plan.png") << QStringLiteral("plan.png");
     QTest::newRow("in a sub-folder") << QStringLiteral("project/map/floors/plan.png")
-                                     << QStringLiteral("map/floors/plan.png");
+                                     << QStringLiteral("map/floors/plan.png") << QStringLiteral("plan.png");
     QTest::newRow("hostile name")
         << QStringLiteral("elsewhere/</script>/\"plan\" %1 '平面图'.png")
-        << QStringLiteral("../elsewhere/</script>/\"plan\" %1 '平面图'.png");
+        << QStringLiteral("../elsewhere/</script>/\"plan\" %1 '平面图'.png")
+        << QStringLiteral("\"plan\" %1 '平面图'.png");
+    // A character XML cannot hold: the description names the copy as written.
+    const QString unsafe = QStringLiteral("plan") + QChar(0xFFFE) + QStringLiteral("1.png");
+    QTest::newRow("XML-unsafe name") << QStringLiteral("elsewhere/") + unsafe << QStringLiteral("../elsewhere/") + unsafe
+                                     << QStringLiteral("plan_1.png");
 }
 
 void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
 {
     QFETCH(QString, image);
     QFETCH(QString, stored);
+    QFETCH(QString, copied);
 
     Project project;
     project.create();
@@ -589,10 +596,9 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
 
     FlashPublisher publisher(project.document.get());
     QVERIFY(project.publish(publisher));
-    const QString fileName = QFileInfo(source).fileName();
-    QCOMPARE(project.reader.root.value(QStringLiteral("MapSet/Map/mapImg")), QStringLiteral("map/") + fileName);
+    QCOMPARE(project.reader.root.value(QStringLiteral("MapSet/Map/mapImg")), QStringLiteral("map/") + copied);
     QCOMPARE(project.reader.root.value(QStringLiteral("MapSet/Map/name")), map->name);
-    QVERIFY(QFile::exists(project.flash() + QStringLiteral("/map/") + fileName));
+    QCOMPARE(QDir(project.flash() + QStringLiteral("/map")).entryList({"*.png"}, QDir::Files), QStringList{copied});
     QVERIFY(publisher.missingSources().isEmpty());
     QCOMPARE(project.reader.missingFiles(publisher.archives), QStringList());
     // Everything new lies in the tour's folder.

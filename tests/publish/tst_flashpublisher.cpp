@@ -5,6 +5,8 @@
 #include "document/userpreferences.h"
 #include "publish/flashpage.h"
 #include "publish/flashpublisher.h"
+#include "publish/html5publisher.h"
+#include "publish/outputfolder.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
 #include "watchedprogress.h"
@@ -140,6 +142,8 @@ private slots:
     void failuresNameTheFile();
     void hostileNamesStayInsideTheTour_data();
     void hostileNamesStayInsideTheTour();
+    void bothFormatsNameThePageAlike_data();
+    void bothFormatsNameThePageAlike();
     void scrambledDescriptionAndPackages();
     void malformedScramblingSettingStopsTheRunFirst();
 };
@@ -378,6 +382,11 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour_data()
     QTest::newRow("script end") << QStringLiteral("</script><script>alert(1)</script>")
                                 << QStringLiteral("<\\script>\\\"</b>.png");
     QTest::newRow("non-Latin letters") << QStringLiteral("Музей 博物館") << QStringLiteral("Зал ü 東.png");
+    // What XML cannot hold: the description and the files share one form.
+    QTest::newRow("XML-unsafe") << QStringLiteral("a") + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("b")
+                                << QStringLiteral("x") + QChar(0xFFFE) + QStringLiteral(".png");
+    // As long as a project file's name can make it: "res_" and ".zip" fit.
+    QTest::newRow("long") << QString(252, QLatin1Char('p')) << QString(251, QLatin1Char('i')) + QStringLiteral(".png");
 }
 
 void TestFlashPublisher::hostileNamesStayInsideTheTour()
@@ -400,8 +409,8 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     const QStringList outside = TestSupport::entriesBelow(run.root.path()).filter(QRegularExpression("^(?!out/Flash|project|viewer)"));
     QCOMPARE(outside, QStringList{"out"});
 
-    const QString name = sanitizedFileName(projectName);
-    const QString pagePath = run.flash(QFileInfo(name).completeBaseName() + QStringLiteral(".html"));
+    const QString name = sanitizedFileName(projectName, 14);
+    const QString pagePath = run.flash(publishedPageName(projectName));
     const QString page = QString::fromUtf8(readAll(pagePath));
     QVERIFY2(!page.isEmpty(), qPrintable(pagePath));
     QCOMPARE(page.count(QStringLiteral("</script>")), 2);
@@ -413,6 +422,41 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     const Description description = readDescription(run.descriptionPath());
     QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
     QCOMPARE(systemValue(description, "resZipPath"), QStringLiteral("resources_") + name + QStringLiteral(".zip"));
+    QCOMPARE(systemValue(description, "resFilePath"),
+             QStringLiteral("resources") + QDir::separator() + QStringLiteral("res_") + name + QStringLiteral(".zip"));
+    QVERIFY2(publisher.archives.contains(run.flash(QStringLiteral("resources/res_")) + name + QStringLiteral(".zip")),
+             qPrintable(publisher.archives.keys().join('\n')));
+    QVERIFY(publisher.testCreate());
+}
+
+void TestFlashPublisher::bothFormatsNameThePageAlike_data()
+{
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("pageName");
+    QTest::newRow("plain") << "Tour" << "Tour.html";
+    QTest::newRow("dotted") << "Tour.second" << "Tour.html";
+    QTest::newRow("no name") << "" << "index.html";
+    QTest::newRow("only dots") << ".." << "_.html";
+    QTest::newRow("XML-unsafe") << QString("a") + QChar(0xFFFF) + "b" << "a_b.html";
+    QTest::newRow("long") << QString(253, QLatin1Char('t')) << QString(250, QLatin1Char('t')) + ".html";
+}
+
+void TestFlashPublisher::bothFormatsNameThePageAlike()
+{
+    QFETCH(QString, projectName);
+    QFETCH(QString, pageName);
+    QCOMPARE(publishedPageName(projectName), pageName);
+
+    PublishCase run;
+    run.document->publishSettings.ProjectName = projectName;
+    FlashPublisher flash(run.document.get());
+    QVERIFY2(flash.publish(run.descriptionPath(), nullptr), qPrintable(flash.errorString()));
+    QCOMPARE(QDir(run.flash()).entryList({"*.html"}, QDir::Files | QDir::Hidden), QStringList{pageName});
+
+    Html5Publisher html5(run.document.get());
+    QVERIFY2(html5.publish(run.output() + QStringLiteral("/Html5/js/config.js"), nullptr), qPrintable(html5.errorText()));
+    QCOMPARE(QDir(run.output() + QStringLiteral("/Html5")).entryList({"*.html"}, QDir::Files | QDir::Hidden),
+             QStringList{pageName});
 }
 
 // After the run the description is scrambled in place and reads back in

@@ -121,6 +121,8 @@ private slots:
     void missingAndUnreadableImages_data();
     void missingAndUnreadableImages();
     void hostileNamesStayInsideTheSceneFolder();
+    void awkwardPictureNamesGetTheirOwnFiles_data();
+    void awkwardPictureNamesGetTheirOwnFiles();
     void previewSizeNotAboveZeroIsReplaced();
 };
 
@@ -284,6 +286,11 @@ void TestFlashScenes::projectionForcesTheShape_data()
 
     QTest::newRow("cubic, not a strip")
         << 2 << QSize(400, 100) << QStringLiteral("Cubic")
+        << QStringList{"1/c_0.jpg 100x100", "1/c_1.jpg 100x100", "1/c_2.jpg 100x100", "1/c_3.jpg 100x100",
+                       "1/c_4.jpg 100x100", "1/c_5.jpg 100x100", "pre_c.jpg 1200x200"};
+    // Cut as the HTML5 export cuts it: six squares of the height, the rest left out.
+    QTest::newRow("cubic, wider than six squares")
+        << 2 << QSize(610, 100) << QStringLiteral("Cubic")
         << QStringList{"1/c_0.jpg 100x100", "1/c_1.jpg 100x100", "1/c_2.jpg 100x100", "1/c_3.jpg 100x100",
                        "1/c_4.jpg 100x100", "1/c_5.jpg 100x100", "pre_c.jpg 1200x200"};
     QTest::newRow("spherical, one pixel off")
@@ -467,7 +474,69 @@ void TestFlashScenes::hostileNamesStayInsideTheSceneFolder()
     for (const QString &package : packages)
         QVERIFY2(run.publisher->archives.contains(run.flash() + sep + QDir::toNativeSeparators(package)),
                  qPrintable(package));
-    QVERIFY(QFileInfo(run.flash(QStringLiteral("scene/pre_it's \"%1\" 東.jpg"))).isFile());
+    // Every file written carries its picture's name, markers and all.
+    QStringList written = TestSupport::entriesBelow(run.flash()).filter(QRegularExpression("^scene/"));
+    written.sort();
+    QCOMPARE(written, (QStringList{"scene/1", "scene/1/ab_0.jpg", "scene/1/it's \"%1\" 東_0.jpg", "scene/pre_ab.jpg",
+                                   "scene/pre_it's \"%1\" 東.jpg"}));
+}
+
+void TestFlashScenes::awkwardPictureNamesGetTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    // Formatted, "hall%1" wrote its tiles as "hall0_%2.jpg".
+    QTest::newRow("argument markers") << "hall%1.jpg" << "hall0.jpg";
+    // Legal picture names that "pre_" takes past 255 bytes, alike in their
+    // first 230 bytes.
+    QTest::newRow("long Latin") << QString(249, 'a') + ".jpg" << QString(248, 'a') + "b.jpg";
+    QTest::newRow("long CJK") << QString(83, QChar(0x5927)) + ".jpg" << QString(82, QChar(0x5927)) + "b.png";
+    QTest::newRow("XML-unsafe") << QString("hall") + QChar(0xFFFE) + ".jpg" << "hall_.jpg";
+    QTest::newRow("one name in two folders") << "a/hall.jpg" << "b/hall.jpg";
+}
+
+// Two panoramas, blue and red: the description names each scene's own
+// picture, every tile and preview of it is written and shows it, and the
+// scene folder holds nothing else.
+void TestFlashScenes::awkwardPictureNamesGetTheirOwnFiles()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    SceneProject run;
+    const QList<std::pair<QString, QColor>> pictures = {{first, Qt::blue}, {second, Qt::red}};
+    for (const auto &[file, colour] : pictures) {
+        run.addPanorama(file, QStringLiteral("pano/") + file);
+        QVERIFY(!TestSupport::writePicture(run.project(QStringLiteral("pano/") + file), QSize(200, 100), colour)
+                     .isEmpty());
+    }
+    run.document->publishSettings.isSliceDisplay = true;
+    run.document->publishSettings.SliceBlur = true; // a blur keeps the colour, a grey preview would not
+    QVERIFY2(run.publish(), qPrintable(run.publisher->errorString()));
+
+    const QList<FlashNode> scenes = run.scenes();
+    QCOMPARE(scenes.size(), 2);
+    QStringList expected{QStringLiteral("scene/1")};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = scenes.at(i).value("path");
+        QVERIFY2(path.startsWith(QStringLiteral("scene/")) && !path.mid(6).contains('/'), qPrintable(path));
+        const QString base = path.mid(6).remove(QStringLiteral(".jpg"));
+        for (const QString &file : {QStringLiteral("scene/1/") + base + QStringLiteral("_0.jpg"),
+                                    QStringLiteral("scene/pre_") + base + QStringLiteral(".jpg")}) {
+            const QImage picture(run.flash(file));
+            QVERIFY2(!picture.isNull(), qPrintable(file));
+            const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            const QColor want = pictures.at(i).second;
+            QVERIFY2(qAbs(centre.red() - want.red()) < 40 && qAbs(centre.blue() - want.blue()) < 40,
+                     qPrintable(file + QStringLiteral(": ") + centre.name()));
+            expected << file;
+        }
+    }
+    QStringList written = TestSupport::entriesBelow(run.flash()).filter(QRegularExpression("^scene/"));
+    written.sort();
+    expected.sort();
+    QCOMPARE(written, expected);
 }
 
 // Only a hand-edited settings file holds such a size; the scenes are

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 enum Type { Spherical = 0, Cylindrical = 1, Cubic = 2, Flat = 3 };
@@ -122,6 +124,10 @@ private slots:
     void sizes();
     void faceColours_data();
     void faceColours();
+    void cubePicturesOfAnyFormatAndShape_data();
+    void cubePicturesOfAnyFormatAndShape();
+    void wideLowSphereCostsWhatItsFacesCost_data();
+    void wideLowSphereCostsWhatItsFacesCost();
     void fileNames_data();
     void fileNames();
     void failures_data();
@@ -241,6 +247,91 @@ void TestHtml5PanoramaExport::faceColours()
     }
 }
 
+void TestHtml5PanoramaExport::cubePicturesOfAnyFormatAndShape_data()
+{
+    QTest::addColumn<QImage>("source");
+
+    const QImage upright = tiledStrip(40, true);
+    const QImage row = tiledStrip(40, false);
+    for (const auto &[name, format] : {std::pair{"palette", QImage::Format_Indexed8},
+                                       std::pair{"1-bit", QImage::Format_Mono},
+                                       std::pair{"grey", QImage::Format_Grayscale8},
+                                       std::pair{"24-bit", QImage::Format_RGB888}}) {
+        // A threshold, not a dither: each tile stays one colour.
+        QTest::newRow(qPrintable(QString("1:6, %1").arg(name))) << upright.convertToFormat(format, Qt::ThresholdDither);
+        QTest::newRow(qPrintable(QString("6:1, %1").arg(name))) << row.convertToFormat(format, Qt::ThresholdDither);
+    }
+    // Not six squares: cut as the scene tiler cuts it, squares of the
+    // height, what lies past the sixth left out, missing ones black.
+    QTest::newRow("wider than 6:1") << tiledStrip(40, false).copy(0, 0, 250, 40);
+    QTest::newRow("narrower than 6:1") << tiledStrip(40, false).copy(0, 0, 170, 40);
+    QTest::newRow("taller than 1:6") << tiledStrip(40, true).copy(0, 0, 40, 250);
+    QTest::newRow("square") << tiledStrip(40, false).copy(0, 0, 40, 40);
+}
+
+// Each face shows the square of the picture it is cut from, whatever the
+// picture's pixel format; a face the picture has no square for is black.
+void TestHtml5PanoramaExport::cubePicturesOfAnyFormatAndShape()
+{
+    QFETCH(QImage, source);
+
+    Fixture fixture;
+    const auto pano = fixture.pano(Cubic, source);
+    const QImage saved(pano->path);
+    QCOMPARE(saved.format(), source.format() == QImage::Format_RGB888 ? QImage::Format_RGB32 : source.format());
+    QString error;
+    QVERIFY2(exportPano(*pano, fixture, "hall", &error), qPrintable(error));
+
+    static const int tileOfFace[6] = {5, 4, 3, 2, 0, 1};
+    const bool sideBySide = source.width() >= source.height();
+    const int side = sideBySide ? source.height() : source.width();
+    for (int face = 0; face < 6; ++face) {
+        const QPoint centre = sideBySide ? QPoint(face * side + side / 2, side / 2)
+                                         : QPoint(side / 2, tileOfFace[face] * side + side / 2);
+        const QRgb want = saved.rect().contains(centre) ? saved.pixel(centre) : Black;
+        const QImage image(fixture.file(QString("Lxscene/hall/Ipad/hall_%1.jpg").arg(face)));
+        QCOMPARE(image.size(), QSize(side, side));
+        const QRgb got = image.pixel(side / 2, side / 2);
+        if (!near(got, want))
+            QFAIL(qPrintable(QString("face %1: %2, not %3")
+                                 .arg(QString::number(face), QString::number(got & 0xFFFFFF, 16),
+                                      QString::number(want & 0xFFFFFF, 16))));
+    }
+}
+
+void TestHtml5PanoramaExport::wideLowSphereCostsWhatItsFacesCost_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("20000 x 4") << 20000;
+    QTest::newRow("70000 x 4") << 70000;
+}
+
+// A few rows round the whole horizon: the faces are at most 1000 pixels, and
+// so is the work. Placed on a whole sphere at the picture's own scale it
+// would take the picture's width squared (1.5 GB for 20000 x 4).
+void TestHtml5PanoramaExport::wideLowSphereCostsWhatItsFacesCost()
+{
+    QFETCH(int, width);
+
+    Fixture fixture;
+    QImage picture(width, 4, QImage::Format_RGB32);
+    picture.fill(BandColours[0]);
+    const auto pano = fixture.pano(Spherical, picture);
+    pano->hfov = 360;
+    pano->aboveFov = 0.05f;
+    picture = QImage();
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QString error;
+    QVERIFY2(exportPano(*pano, fixture, "hall", &error), qPrintable(error));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    const long grownMiB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    QVERIFY2(grownMiB < 300, qPrintable(QString::number(grownMiB) + " MiB"));
+    QCOMPARE(QImageReader(fixture.file("Lxscene/hall/Ipad/hall_0.jpg")).size(), QSize(1000, 1000));
+}
+
 void TestHtml5PanoramaExport::fileNames_data()
 {
     QTest::addColumn<QString>("sourceFile");
@@ -248,6 +339,8 @@ void TestHtml5PanoramaExport::fileNames_data()
     QTest::newRow("png source") << "hall.png" << "hall";
     QTest::newRow("two dots") << "hall.day.jpg" << "hall.day";
     QTest::newRow("not Latin") << QString::fromUtf8("大厅.png") << QString::fromUtf8("大厅");
+    QTest::newRow("argument marker") << "hall%3.png" << "hall%3";
+    QTest::newRow("two markers") << "%1 of %2.png" << "%1 of %2";
 }
 
 void TestHtml5PanoramaExport::fileNames()
@@ -261,8 +354,8 @@ void TestHtml5PanoramaExport::fileNames()
     QStringList expected{"Lxscene/" + name, "Lxscene/" + name + "/Ipad",
                          "Lxscene/" + name + "/Iphone", "Lxscene/pre_" + name + ".jpg"};
     for (int face = 0; face < 6; ++face) {
-        expected << QString("Lxscene/%1/Ipad/%1_%2.jpg").arg(name).arg(face)
-                 << QString("Lxscene/%1/Iphone/%1_%2.jpg").arg(name).arg(face);
+        const QString file = name + "_" + QString::number(face) + ".jpg";
+        expected << "Lxscene/" + name + "/Ipad/" + file << "Lxscene/" + name + "/Iphone/" + file;
     }
     expected.sort();
     QCOMPARE(fixture.filesUnder("Lxscene"), expected);
@@ -281,7 +374,6 @@ void TestHtml5PanoramaExport::failures_data()
 
     QTest::newRow("missing picture") << int(Spherical) << "hall" << "missing" << "hall.png";
     QTest::newRow("broken picture") << int(Spherical) << "hall" << "broken" << "hall.png";
-    QTest::newRow("cubic, neither 6:1 nor 1:6") << int(Cubic) << "hall" << "square" << "Hall";
     QTest::newRow("Html5 folder cannot hold folders") << int(Cubic) << "hall" << "unwritable"
                                                       << "Lxscene";
     QTest::newRow("name leaving the folder") << int(Cubic) << "../hall" << "" << "../hall";
@@ -296,8 +388,7 @@ void TestHtml5PanoramaExport::failures()
     QFETCH(QString, message);
 
     Fixture fixture;
-    QImage picture = problem == "square" ? QImage(300, 300, QImage::Format_RGB32)
-                                         : tiledStrip(8, false);
+    QImage picture = tiledStrip(8, false);
     picture.fill(Qt::gray);
     const auto pano = fixture.pano(type, problem == "missing" ? QImage() : picture);
     if (problem == "broken") {

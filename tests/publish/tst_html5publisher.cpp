@@ -13,6 +13,7 @@
 #include "widgets/textareaitem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -84,6 +85,8 @@ private slots:
 
     void runWritesTheTour();
     void twoPanoramasGetTheirPictures();
+    void awkwardPictureNamesGetTheirOwnFiles_data();
+    void awkwardPictureNamesGetTheirOwnFiles();
     void cancelDuringTheSecondPanoramaKeepsTheFirst();
     void cancelBeforeTheConfigurationLeavesNoConfig();
     void unwritableOutputFolderIsReported();
@@ -540,6 +543,75 @@ void TestHtml5Publisher::twoPanoramasGetTheirPictures()
         }
         QVERIFY(QFileInfo::exists(html5 + QLatin1Char('/') + fromJson(list[i]["Lxpreview"]["attributes"]["Lxpath"])));
     }
+}
+
+void TestHtml5Publisher::awkwardPictureNamesGetTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    // Formatted, "hall%3" wrote its faces under hall0's names.
+    QTest::newRow("argument markers") << "hall%3.jpg" << "hall0.jpg";
+    QTest::newRow("markers in the other order") << "hall0.jpg" << "%1 of %2.png";
+    // Legal picture names that "pre_" or "_5.jpg" would take past 255 bytes,
+    // alike in their first 230 bytes.
+    QTest::newRow("long Latin") << QString(251, 'a') + ".jpg" << QString(250, 'a') + "b.jpg";
+    QTest::newRow("long CJK") << QString(83, QChar(0x5927)) + ".jpg" << QString(82, QChar(0x5927)) + "b.png";
+    QTest::newRow("XML-unsafe") << QString("hall") + QChar(0xFFFE) + ".jpg" << "hall_.jpg";
+}
+
+// Two panoramas, blue and red: every picture the configuration names is
+// written, shows its own panorama, and nothing else is written beside them.
+void TestHtml5Publisher::awkwardPictureNamesGetTheirOwnFiles()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    auto document = newDocument();
+    const QList<std::pair<QString, QColor>> pictures = {{first, Qt::blue}, {second, Qt::red}};
+    for (const auto &[file, colour] : pictures) {
+        auto *pano = new LxPanoInfo;
+        pano->name = file;
+        pano->path = QStringLiteral("pano/") + file;
+        QVERIFY(!TestSupport::writePicture(QFileInfo(document->filePath).absoluteDir().absoluteFilePath(pano->path),
+                                           QSize(32, 16), colour)
+                     .isEmpty());
+        document->panoModel.appendPano(pano);
+    }
+
+    Html5Publisher publisher(document.get());
+    const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY2(publisher.publish(html5 + QStringLiteral("/js/config.js"), nullptr), qPrintable(publisher.errorText()));
+
+    const Json::Value list =
+        parsedConfig(readAll(html5 + QStringLiteral("/js/config.js")).toStdString())["Lx"]["PanoramaSet"]["Panorama"];
+    QCOMPARE(int(list.size()), 2);
+    QStringList named;
+    for (int i = 0; i < 2; ++i) {
+        QStringList files;
+        for (const char *key : {"Lxpc", "Lxmoblie"}) {
+            for (const Json::Value &face : list[i]["Lximages"][key]["Lximage"])
+                files << fromJson(face["attributes"]["Lxpath"]);
+        }
+        files << fromJson(list[i]["Lxpreview"]["attributes"]["Lxpath"]);
+        QCOMPARE(files.size(), 13);
+        for (const QString &file : std::as_const(files)) {
+            const QImage picture(html5 + QLatin1Char('/') + QDir::fromNativeSeparators(file));
+            QVERIFY2(!picture.isNull(), qPrintable(file));
+            const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            const QColor want = pictures.at(i).second;
+            QVERIFY2(qAbs(centre.red() - want.red()) < 40 && qAbs(centre.blue() - want.blue()) < 40,
+                     qPrintable(file + QStringLiteral(": ") + centre.name()));
+            named << QDir::fromNativeSeparators(file);
+        }
+    }
+    QStringList written;
+    QDirIterator it(html5 + QStringLiteral("/Lxscene"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        written << it.next().mid(html5.size() + 1);
+    written.sort();
+    named.sort();
+    QCOMPARE(written, named);
 }
 
 void TestHtml5Publisher::cancelDuringTheSecondPanoramaKeepsTheFirst()
