@@ -17,7 +17,8 @@
 //   toggles a window holding an image, and a thumbnail strip, all stage items
 //   written by the publisher itself (skinned.json says where they stand);
 // - params.json: the parameter the publisher writes for a switch to each
-//   awkward name (at yaw 30, pitch 10, field 90), for the player's reader.
+//   awkward name (at yaw 30, pitch 10, field 90), for the player's reader;
+// - "empty": a tour without panoramas.
 //
 //   publishtours <output folder> <resources folder>
 
@@ -473,7 +474,8 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
                                {{&hall, hallPicture, QStringLiteral("hall.png")},
                                 {&street, streetPicture, QStringLiteral("street.png")}},
                                err, [&stage](LxDocument &document) { return addSkin(document, stage.value(QStringLiteral("Hall")).toObject()); })
-        && writeJson(output + QStringLiteral("/skinned/skinned.json"), QJsonDocument(stage.value(QStringLiteral("Hall")).toObject()), err);
+        && writeJson(output + QStringLiteral("/skinned/skinned.json"), QJsonDocument(stage.value(QStringLiteral("Hall")).toObject()), err)
+        && publishPanoramaTour(output + QStringLiteral("/empty"), {}, err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)
