@@ -151,6 +151,24 @@ describe('the published tour', () => {
         await page.close();
     });
 
+    test('a tour on a stage larger than 800 x 600 takes the stage\'s size: nothing beyond is cut away', async () => {
+        const { page, problems } = await openTour(path.join(tours, 'wide', 'Html5', 'Tour.html'),
+            { width: 1280, height: 900 });
+        const area = await tourArea(page);
+        assert.deepEqual([area.state, area.width, area.height], ['ready', 1024, 768]);
+        await page.waitForSelector('.lx-button[data-id="Far"]');
+        // The button at (900, 700) shows whole and is what a click there meets.
+        const far = await page.$eval('.lx-button[data-id="Far"]', (button) => {
+            const r = button.getBoundingClientRect();
+            const tour = document.getElementById('LxTour').getBoundingClientRect();
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height - 1);
+            return { x: r.left - tour.left, y: r.top - tour.top, width: r.width, height: r.height, hit: hit === button };
+        });
+        assert.deepEqual(far, { x: 900, y: 700, width: 60, height: 30, hit: true });
+        assertClean(problems);
+        await page.close();
+    });
+
     test('a tour without panoramas hides the loading picture and says so', async () => {
         const { page, problems } = await openTour(path.join(tours, 'empty', 'Html5', 'Tour.html'));
         const shown = await page.evaluate(() => {
