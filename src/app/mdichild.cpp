@@ -270,6 +270,7 @@ void MdiChild::publish()
     const QString descriptionPath = output + separator + QStringLiteral("Flash") + separator
         + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
     QStringList missing;
+    QStringList html5Notices;
     if (settings.flashFormat) {
         if (!flashPublisher.publish(descriptionPath, &progress)) {
             if (!flashPublisher.cancelled())
@@ -295,6 +296,7 @@ void MdiChild::publish()
             return;
         }
         missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
+        html5Notices = html5Publisher.notices();
     }
     if (settings.flashFormat) {
         const bool packed = flashPublisher.testCreate([&progress] {
@@ -312,7 +314,7 @@ void MdiChild::publish()
     }
 
     progress.setValue(100);
-    const QStringList notices = settings.flashFormat ? flashPublisher.notices() : QStringList();
+    const QStringList notices = (settings.flashFormat ? flashPublisher.notices() : QStringList()) + html5Notices;
     if (!missing.isEmpty() || !notices.isEmpty()) {
         QStringList paragraphs = notices;
         if (!missing.isEmpty())

@@ -1,7 +1,6 @@
 #include "publish/flashbuttonnodes.h"
 
 #include "document/lxdocument.h"
-#include "publish/flashgenerated.h"
 #include "publish/flashpublisher.h"
 #include "widgets/buttonitem.h"
 #include "widgets/imageitem.h"
@@ -23,9 +22,9 @@ void writeButtonBody(FlashItemWriter &writer, WidgetItem &item)
     } else {
         xml.writeTextElement(QStringLiteral("ButtonType"), QStringLiteral("Toggle"));
         writer.writeHint(button.toggleHint, QStringLiteral("select"));
-        xml.writeTextElement(QStringLiteral("selectNormalImg"), FlashItemWriter::fileReference(button.toggleNormalImage));
-        xml.writeTextElement(QStringLiteral("selectPressImg"), FlashItemWriter::fileReference(button.togglePressImage));
-        xml.writeTextElement(QStringLiteral("selectOverImg"), FlashItemWriter::fileReference(button.toggleOverImage));
+        xml.writeTextElement(QStringLiteral("selectNormalImg"), writer.packedReference(button.toggleNormalImage));
+        xml.writeTextElement(QStringLiteral("selectPressImg"), writer.packedReference(button.togglePressImage));
+        xml.writeTextElement(QStringLiteral("selectOverImg"), writer.packedReference(button.toggleOverImage));
         writer.registerStatePictures(button.toggleNormalImage, button.toggleOverImage, button.togglePressImage,
                                      &FlashItemWriter::registerResource);
     }
@@ -44,27 +43,28 @@ void writeImageBody(FlashItemWriter &writer, WidgetItem &item)
     QXmlStreamWriter &xml = writer.xml;
     xml.writeTextElement(QStringLiteral("ButtonType"), QStringLiteral("Default"));
 
-    QString published = writer.absoluteInProject(image.normalImage);
+    QString reference;
     if (image.displayMode == ImageItem::Stretched) {
         // Stretched into a picture of its own, never beside the author's:
-        // an image named like its picture would overwrite it.
-        const QString source = published;
-        published = generatedPicturePath(*writer.publisher.document, image.name);
+        // an image named like its picture would overwrite it. Without its
+        // picture there is nothing to stretch; the run names the picture.
+        const QString source = writer.absoluteInProject(image.normalImage);
         const QImage picture(source);
         if (picture.isNull()) {
             writer.noteMissing(source);
         } else {
             const QSize size(int(image.rect().width()), int(image.rect().height()));
-            writer.saveGeneratedPicture(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                                        published);
+            reference = writer.generatedPicture(
+                picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation), image.name);
         }
+    } else {
+        reference = writer.packedReference(image.normalImage);
+        writer.registerResource(image.normalImage);
     }
     xml.writeTextElement(QStringLiteral("tabGroup"), QStringLiteral("Default"));
-    const QString reference = FlashItemWriter::fileReference(published);
     xml.writeTextElement(QStringLiteral("normalImg"), reference);
     xml.writeTextElement(QStringLiteral("pressImg"), reference);
     xml.writeTextElement(QStringLiteral("overImg"), reference);
-    writer.registerResource(published);
 }
 
 } // namespace

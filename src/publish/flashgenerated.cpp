@@ -3,6 +3,7 @@
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/sanitizedfilename.h"
+#include "document/xmlsafetext.h"
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 
@@ -17,17 +18,24 @@ QString generatedPictureFolder(const LxDocument &document)
     return QDir(document.projectFolder()).filePath(QStringLiteral("resource/image/generated"));
 }
 
-QString generatedPicturePath(const LxDocument &document, const QString &itemName, const QString &suffix)
+QString FlashItemWriter::generatedPicture(const QImage &image, const QString &itemName, const QString &suffix)
 {
-    const QString folder = generatedPictureFolder(document);
+    // Nothing drawn is nothing to name: the tour never asks for a picture
+    // that is not there.
+    if (image.isNull())
+        return QString();
+    const QString folder = generatedPictureFolder(*publisher.document);
     QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + sanitizedFileName(itemName) + suffix;
+    const QString name = publisher.reserveGeneratedName(folder, sanitizedFileName(itemName) + suffix);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!saveGeneratedPicture(image, path))
+        return QString();
+    registerResource(path);
+    return xmlSafeText(name);
 }
 
 bool FlashItemWriter::saveGeneratedPicture(const QImage &image, const QString &path)
 {
-    if (image.isNull())
-        return true;
     QString error;
     const bool written = writeFileAtomically(path, [&image, &error, &path](QIODevice &file) {
         // The format the name promises: a combo box's strips are JPEG.

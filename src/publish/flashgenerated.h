@@ -1,7 +1,8 @@
 // Pictures the publisher draws for items (a stretched image, a text area's
 // text, a combo box's strips, a thumbnail strip's names) live in a folder of
 // their own in the project, so that they never replace a picture the author
-// imported.
+// imported, each under a name no other file of the tour has
+// (FlashItemWriter::generatedPicture).
 #pragma once
 
 #include <QString>
@@ -10,8 +11,3 @@ class LxDocument;
 
 // <project folder>/resource/image/generated
 QString generatedPictureFolder(const LxDocument &document);
-
-// The picture drawn for the item of that name: the generated folder, made
-// when missing, and the item's name made safe as a file name, with the suffix.
-QString generatedPicturePath(const LxDocument &document, const QString &itemName,
-                             const QString &suffix = QStringLiteral(".png"));

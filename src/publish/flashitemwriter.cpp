@@ -210,7 +210,7 @@ void FlashItemWriter::writeHint(const WidgetForms::Hint &hint, const QString &pr
     const QString name = prefix.isEmpty() ? QStringLiteral("hint") : prefix + QStringLiteral("Hint");
     xml.writeTextElement(name + QStringLiteral("TriggerTime"), millisecondsText(hint.triggerTime));
     xml.writeTextElement(name + QStringLiteral("DisplayTime"), millisecondsText(hint.displayTime));
-    xml.writeTextElement(name, fileReference(hint.imagePath));
+    xml.writeTextElement(name, packedReference(hint.imagePath));
     registerResource(hint.imagePath);
 }
 
@@ -245,8 +245,8 @@ void FlashItemWriter::writeStatePictures(StatePictureItem &item,
         }
     }
     const auto shown = [&defaultPicture](const QString &path) { return path.isEmpty() ? defaultPicture : path; };
-    const auto reference = [&unimportedReference](const QString &path) {
-        return path.isEmpty() ? unimportedReference : fileReference(path);
+    const auto reference = [this, &unimportedReference](const QString &path) {
+        return path.isEmpty() ? unimportedReference : packedReference(path);
     };
     const QString normal = shown(item.normalImage);
     const QString press = shown(item.pressImage);
@@ -259,12 +259,21 @@ void FlashItemWriter::writeStatePictures(StatePictureItem &item,
 
 void FlashItemWriter::registerResource(const QString &path)
 {
-    publisher.resourceFiles << absoluteInProject(path);
+    const QString absolute = absoluteInProject(path);
+    publisher.packedName(absolute);
+    publisher.resourceFiles << absolute;
 }
 
 void FlashItemWriter::registerSceneFile(const QString &path)
 {
-    publisher.sceneFiles << absoluteInProject(path);
+    const QString absolute = absoluteInProject(path);
+    publisher.packedName(absolute);
+    publisher.sceneFiles << absolute;
+}
+
+QString FlashItemWriter::packedReference(const QString &path)
+{
+    return xmlSafeText(publisher.packedName(absoluteInProject(path)));
 }
 
 QString FlashItemWriter::absoluteInProject(const QString &path) const

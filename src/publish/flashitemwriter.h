@@ -121,8 +121,8 @@ public:
     QString copyToResources(const QString &path);
 
     // A file for the resource package, or the package of the container being
-    // written, as an absolute path against the project's folder; an empty
-    // path stays empty.
+    // written, as an absolute path against the project's folder, its packed
+    // name taken (packedReference); an empty path stays empty.
     void registerResource(const QString &path);
     void registerSceneFile(const QString &path);
     QString absoluteInProject(const QString &path) const;
@@ -130,11 +130,23 @@ public:
     // end of the run.
     void noteMissing(const QString &path);
 
-    // Writes a picture drawn for an item to path (see
-    // generatedPicturePath) in the format of its suffix, PNG for one no
-    // writer knows, whole or not at all. A null picture (nothing to
-    // draw) writes nothing. False when it cannot be written: the run then
-    // fails naming the file, and no description is left.
+    // The name under which the tour packs the file (a path as the project
+    // keeps it) and the description names it, written for the description;
+    // empty for an empty path.
+    QString packedReference(const QString &path);
+
+    // Writes a picture drawn for the item of that name into the generated
+    // folder (see flashgenerated.h), under the item's name made safe as a
+    // file name with the suffix, numbered when another file of the tour has
+    // that name, in the format of its suffix (PNG for one no writer knows),
+    // whole or not at all, and registers it for the resource package. The
+    // name for the description; empty, with nothing written or registered,
+    // for a null picture (nothing to draw) or one that could not be written
+    // (the run has failed then, naming the file).
+    QString generatedPicture(const QImage &image, const QString &itemName,
+                             const QString &suffix = QStringLiteral(".png"));
+    // Writes the picture to path, as above; false, with the run failed,
+    // when it cannot be written.
     bool saveGeneratedPicture(const QImage &image, const QString &path);
 
     // The value forms of the nodes.

@@ -27,7 +27,8 @@ QString zipError(const char *what, int code)
 
 // Stores one file as an entry of the open zip. False with errors extended
 // when the package should end here.
-bool storeFile(QuaZip &zip, const QString &zipPath, const QString &path, QStringList &errors)
+bool storeFile(QuaZip &zip, const QString &zipPath, const QString &path, const QString &entryName,
+               QStringList &errors)
 {
     QFile input(path);
     if (!input.open(QIODevice::ReadOnly)) {
@@ -41,7 +42,7 @@ bool storeFile(QuaZip &zip, const QString &zipPath, const QString &path, QString
     // Stored, not deflated: the viewer reads the entries as they lie. The
     // entry takes the time of the file it holds.
     QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(info.fileName(), path), nullptr, 0,
+    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(entryName, path), nullptr, 0,
                     0, 0, false, -15, 8, 0)) {
         qWarning("testCreate(): outFile.open(): %d", entry.getZipError());
         errors << packageError(zipPath, zipError("cannot add an entry for this file", entry.getZipError())
@@ -71,6 +72,15 @@ bool storeFile(QuaZip &zip, const QString &zipPath, const QString &path, QString
     return true;
 }
 
+// One file, whichever way its path is written.
+bool sameFile(const QString &first, const QString &second)
+{
+    if (QDir::cleanPath(first) == QDir::cleanPath(second))
+        return true;
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+}
+
 QDir projectFolder(const QString &projectFilePath)
 {
     return QFileInfo(projectFilePath).absoluteDir();
@@ -78,7 +88,8 @@ QDir projectFolder(const QString &projectFilePath)
 
 } // namespace
 
-Report create(const PackageMap &packages, const std::function<bool()> &cancelRequested)
+Report create(const PackageMap &packages, const std::function<bool()> &cancelRequested,
+              const EntryNames &entryNames)
 {
     Report report;
     for (auto package = packages.cbegin(); package != packages.cend(); ++package) {
@@ -98,6 +109,8 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
             report.errors << packageError(zipPath, zipError("cannot create the package", zip.getZipError()));
             return report;
         }
+        // Entry name -> the file stored under it.
+        QHash<QString, QString> stored;
         for (const QString &path : files) {
             // Items without a picture or hint register an empty path.
             if (path.isEmpty())
@@ -106,7 +119,18 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
                 report.skippedFiles << path;
                 continue;
             }
-            if (!storeFile(zip, zipPath, path, report.errors))
+            const QString entryName = entryNames.value(QDir::cleanPath(path), QFileInfo(path).fileName());
+            const auto holder = stored.constFind(entryName);
+            if (holder != stored.cend() && !sameFile(holder.value(), path)) {
+                // The viewer finds an entry by its name: one of the two
+                // would show in place of the other.
+                report.errors << packageError(zipPath, QStringLiteral("%1 and %2 would both be stored as %3")
+                                                           .arg(QDir::toNativeSeparators(holder.value()),
+                                                                QDir::toNativeSeparators(path), entryName));
+                continue;
+            }
+            stored.insert(entryName, path);
+            if (!storeFile(zip, zipPath, path, entryName, report.errors))
                 break;
         }
         zip.close();

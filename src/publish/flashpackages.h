@@ -3,6 +3,7 @@
 // published folder.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -28,14 +29,20 @@ struct Report
     bool succeeded() const { return !cancelled && errors.isEmpty(); }
 };
 
+// Cleaned absolute path -> the name its entry takes.
+using EntryNames = QHash<QString, QString>;
+
 // Makes one package per key, in ascending key order: a flat zip with one
-// stored (uncompressed) entry per listed file, named by the file's own name
-// in UTF-8, in the list's order; a file listed twice is stored twice. A key
-// with an empty list makes no file; a listed folder or missing file is left
-// out. A failure inside one package keeps its entries written so far and
-// goes on with the next package; a zip that cannot be created or closed ends
-// the packing. cancelRequested, when given, is asked before each package.
-Report create(const PackageMap &packages, const std::function<bool()> &cancelRequested = {});
+// stored (uncompressed) entry per listed file, named in UTF-8 by entryNames
+// or else by the file's own name, in the list's order; a file listed twice
+// is stored twice. Two different files never share an entry name: the
+// second is left out and the package fails, naming both. A key with an
+// empty list makes no file; a listed folder or missing file is left out. A
+// failure inside one package keeps its entries written so far and goes on
+// with the next package; a zip that cannot be created or closed ends the
+// packing. cancelRequested, when given, is asked before each package.
+Report create(const PackageMap &packages, const std::function<bool()> &cancelRequested = {},
+              const EntryNames &entryNames = {});
 
 // path relative to the folder of the project file, with forward slashes
 // and ".." where needed.

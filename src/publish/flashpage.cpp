@@ -4,8 +4,11 @@
 #include "document/lxdocument.h"
 #include "actions/jsstringliteral.h"
 #include "publish/flashpublisher.h"
+#include "stage/lxscene.h"
+#include "widgets/lxprogressbar.h"
 
 #include <QHash>
+#include <QRect>
 #include <QRegularExpression>
 
 QString flashPageTemplate()
@@ -63,15 +66,29 @@ QString insideScriptString(const QString &text)
     return literal.mid(1, literal.size() - 2).replace(QLatin1Char('<'), QLatin1String("\\u003c"));
 }
 
+// The loading bar's place and size: where it stands on the stage, which the
+// author may have moved or resized since the settings last took it; the
+// settings' for a project without a stage.
+QRect loadingBarGeometry(const LxDocument &document)
+{
+    const PublishSettings &settings = document.publishSettings;
+    if (const LxProgressBar *bar = document.scene ? document.scene->progressBar : nullptr) {
+        return QRect(int(bar->pos().x()), int(bar->pos().y()), int(bar->rect().width()),
+                     int(bar->rect().height()));
+    }
+    return QRect(settings.PosX, settings.PosY, settings.Width, settings.Height);
+}
+
 } // namespace
 
 QString flashPage(const LxDocument &document, const QString &backgroundFileName)
 {
     const PublishSettings &settings = document.publishSettings;
+    const QRect bar = loadingBarGeometry(document);
     int barX = 0;
     int barY = 0;
-    FlashPublisher::anchorPosition(settings.PosX, settings.PosY, settings.Anchor, document.stageWidth,
-                                   document.stageHeight, &barX, &barY);
+    FlashPublisher::anchorPosition(bar.x(), bar.y(), settings.Anchor, document.stageWidth, document.stageHeight,
+                                   &barX, &barY);
     const QString percent = QStringLiteral("100%");
     const QHash<QString, QString> values = {
         {QStringLiteral("StageWidth"),
@@ -85,8 +102,8 @@ QString flashPage(const LxDocument &document, const QString &backgroundFileName)
         {QStringLiteral("RlwBarBounds"), QStringLiteral("%1,%2,%3,%4")
                                              .arg(barX)
                                              .arg(barY)
-                                             .arg(settings.Width)
-                                             .arg(settings.Height)},
+                                             .arg(bar.width())
+                                             .arg(bar.height())},
         {QStringLiteral("Rlwlocation"), QString::number(settings.Anchor)},
         // The loading-bar panel stores its check box's state, 2 when checked;
         // the viewer knows only 0 and 1.

@@ -9,7 +9,9 @@ class LxDocument;
 // The page with its placeholders ("StageWidth", "RlwBgColor", ...) unfilled.
 QString flashPageTemplate();
 
-// The page for the document. backgroundFileName is the name under which the
+// The page for the document, the loading bar where it stands on the
+// document's stage (the publish settings' place only without a stage).
+// backgroundFileName is the name under which the
 // stage's background image lies in the tour's "resources" folder (empty for
 // none); it enters the page's script as a string, so no name can end the
 // script or the string early.

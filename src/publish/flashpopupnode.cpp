@@ -34,8 +34,9 @@ void writeCloseButton(FlashItemWriter &writer, const PopWindow &window, QPoint c
                                      {"overImg", "close_over_0.png"},
                                      {"pressImg", "close_press_0.png"}};
     for (const auto &state : states) {
-        xml.writeTextElement(QLatin1String(state[0]), QLatin1String(state[1]));
-        writer.registerResource(closeButtonPicture(QLatin1String(state[1])));
+        const QString picture = closeButtonPicture(QLatin1String(state[1]));
+        xml.writeTextElement(QLatin1String(state[0]), writer.packedReference(picture));
+        writer.registerResource(picture);
     }
     // One pass over the template: markers inside the name stay text, and a
     // name with "," or "_;" stays one argument of one call.

@@ -4,6 +4,7 @@
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxtour.h"
+#include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
@@ -50,6 +51,8 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_errorString.clear();
     m_missingSources.clear();
     m_notices.clear();
+    m_packedNames.clear();
+    m_takenPackedNames.clear();
 
     // A malformed scrambling table or key stops the run before anything is
     // written.
@@ -96,12 +99,38 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
 {
     m_cancelled = false;
     m_errorString.clear();
-    const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested);
+    const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested, m_packedNames);
     for (const QString &skipped : report.skippedFiles)
         noteMissingSource(skipped);
     m_cancelled = report.cancelled;
     m_errorString = report.errors.join(QLatin1Char('\n'));
     return report.succeeded();
+}
+
+QString FlashPublisher::packedName(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString key = QDir::cleanPath(path);
+    const auto known = m_packedNames.constFind(key);
+    if (known != m_packedNames.cend())
+        return known.value();
+    QString name = QFileInfo(key).fileName();
+    for (int number = 1; m_takenPackedNames.contains(name.toLower()); ++number)
+        name = numberedName(QFileInfo(key).fileName(), number);
+    m_takenPackedNames.insert(name.toLower());
+    m_packedNames.insert(key, name);
+    return name;
+}
+
+QString FlashPublisher::reserveGeneratedName(const QString &folder, const QString &wanted)
+{
+    QString name = wanted;
+    for (int number = 1; m_takenPackedNames.contains(name.toLower()); ++number)
+        name = numberedName(wanted, number);
+    m_takenPackedNames.insert(name.toLower());
+    m_packedNames.insert(QDir::cleanPath(folder + QLatin1Char('/') + name), name);
+    return name;
 }
 
 QString FlashPublisher::relativeToProject(const QString &path) const

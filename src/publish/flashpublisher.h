@@ -2,7 +2,9 @@
 // files, the page and the XML description that the viewer reads.
 #pragma once
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -53,6 +55,17 @@ public:
     // (errorString() names each file and reason); listed files that were
     // not there join missingSources().
     bool testCreate(const std::function<bool()> &cancelRequested = {});
+
+    // The name under which the file at path (absolute) is packed and named
+    // in the description: its own file name, or, when another file of the
+    // tour took that name first (case ignored), the name numbered as imports
+    // number one (view_1.png). The same path always gets the same name; an
+    // empty path gets none.
+    QString packedName(const QString &path);
+    // A free name in the whole tour for a picture drawn for it, wanted or
+    // numbered; the picture's path is folder + "/" + the name, which is also
+    // its packed name.
+    QString reserveGeneratedName(const QString &folder, const QString &wanted);
 
     // Paths relative to the folder of the project file, and back.
     QString relativeToProject(const QString &path) const;
@@ -118,4 +131,8 @@ private:
     QString m_errorString;
     QStringList m_missingSources;
     QStringList m_notices;
+    // Cleaned absolute path -> packed name, and every packed name taken, in
+    // lower case: a tour may be served from a file system that ignores case.
+    QHash<QString, QString> m_packedNames;
+    QSet<QString> m_takenPackedNames;
 };

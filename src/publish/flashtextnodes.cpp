@@ -2,7 +2,6 @@
 
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
-#include "publish/flashgenerated.h"
 #include "publish/flashpublisher.h"
 #include "widgets/comboxitem.h"
 #include "widgets/textareaitem.h"
@@ -43,18 +42,6 @@ const QVector<TextAreaPicture> &textAreaPictures()
     return pictures;
 }
 
-// Saves the item's picture of that suffix into the generated folder and
-// registers it, also when there was nothing to draw; the file's name for
-// the description.
-QString generatedPicture(FlashItemWriter &writer, const WidgetItem &item, const QString &suffix,
-                         const QImage &image)
-{
-    const QString path = generatedPicturePath(*writer.publisher.document, item.name, suffix);
-    writer.saveGeneratedPicture(image, path);
-    writer.registerResource(path);
-    return FlashItemWriter::fileReference(path);
-}
-
 void writeScrollBar(QXmlStreamWriter &xml, const char *element, const char *name, const char *direction,
                     const QString &track, const QString &thumb, const QString &firstNormal,
                     const QString &firstPressed, const QString &secondNormal, const QString &secondPressed)
@@ -92,7 +79,7 @@ void writeTextAreaBody(FlashItemWriter &writer, WidgetItem &item)
 
     QStringList files;
     for (const TextAreaPicture &picture : textAreaPictures())
-        files << generatedPicture(writer, area, QLatin1String(picture.suffix), picture.draw(area));
+        files << writer.generatedPicture(picture.draw(area), area.name, QLatin1String(picture.suffix));
 
     xml.writeStartElement(QStringLiteral("BoxItem"));
     xml.writeTextElement(QStringLiteral("className"), QStringLiteral("StillImage"));
@@ -169,13 +156,13 @@ void writeComboBoxElement(FlashItemWriter &writer, WidgetItem &item)
         xml.writeEndElement();
     }
 
-    const QString normal = generatedPicture(writer, box, QStringLiteral("_normal.jpg"),
-                                            box.normalListImage(listing.entries));
-    const QString press = generatedPicture(writer, box, QStringLiteral("_press.jpg"),
-                                           box.pressListImage(listing.entries));
-    const QString over = generatedPicture(writer, box, QStringLiteral("_over.jpg"),
-                                          box.overListImage(listing.entries));
-    const QString drop = generatedPicture(writer, box, QStringLiteral("_sbDown.jpg"), box.dropButtonImage());
+    const QString normal =
+        writer.generatedPicture(box.normalListImage(listing.entries), box.name, QStringLiteral("_normal.jpg"));
+    const QString press =
+        writer.generatedPicture(box.pressListImage(listing.entries), box.name, QStringLiteral("_press.jpg"));
+    const QString over =
+        writer.generatedPicture(box.overListImage(listing.entries), box.name, QStringLiteral("_over.jpg"));
+    const QString drop = writer.generatedPicture(box.dropButtonImage(), box.name, QStringLiteral("_sbDown.jpg"));
     xml.writeTextElement(QStringLiteral("normalImg"), normal);
     xml.writeTextElement(QStringLiteral("selectImg"), press);
     xml.writeTextElement(QStringLiteral("overImg"), over);

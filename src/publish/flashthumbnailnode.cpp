@@ -2,7 +2,6 @@
 
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
-#include "publish/flashgenerated.h"
 #include "publish/flashpublisher.h"
 #include "widgets/thumbnailitem.h"
 
@@ -21,16 +20,6 @@ void writeScrollButton(QXmlStreamWriter &xml, const QString &name, const QString
     xml.writeEndElement();
 }
 
-// Saves a picture the tour needs into the generated folder and registers
-// it; the file name the node writes.
-QString generatedPicture(FlashItemWriter &writer, const QImage &picture, const QString &name, const QString &end)
-{
-    const QString path = generatedPicturePath(*writer.publisher.document, name, end);
-    writer.saveGeneratedPicture(picture, path);
-    writer.registerResource(path);
-    return FlashItemWriter::fileReference(path);
-}
-
 void writeThumbnail(FlashItemWriter &writer, WidgetItem &item)
 {
     auto &strip = static_cast<ThumbnailItem &>(item);
@@ -42,10 +31,10 @@ void writeThumbnail(FlashItemWriter &writer, WidgetItem &item)
     xml.writeTextElement(QStringLiteral("boxWidth"), QString::number(strip.cellWidth));
     xml.writeTextElement(QStringLiteral("boxHeight"), QString::number(strip.cellHeight));
     if (strip.isShowName) {
-        // One name strip serves every thumbnail strip of the tour: the one
-        // written last is the one left.
+        // Each strip its own names: "tbSceneName.png" for the first, a
+        // numbered name for the next.
         const QString names =
-            generatedPicture(writer, strip.sceneNameImage(), QStringLiteral("tbSceneName"), QStringLiteral(".png"));
+            writer.generatedPicture(strip.sceneNameImage(), QStringLiteral("tbSceneName"), QStringLiteral(".png"));
         for (const char *state : {"normalImg", "overImg", "selectImg"})
             xml.writeTextElement(QLatin1String(state), names);
     }
@@ -55,7 +44,7 @@ void writeThumbnail(FlashItemWriter &writer, WidgetItem &item)
     // "_scroll1", "_scroll2", "_normal_scroll1", "_normal_scroll2".
     QStringList scroll;
     for (const auto &[end, picture] : strip.scrollButtonPictures())
-        scroll << generatedPicture(writer, picture, strip.name, end);
+        scroll << writer.generatedPicture(picture, strip.name, end);
 
     const bool horizontal = strip.style == 0;
     xml.writeTextElement(QStringLiteral("isHortizontalThumb"), FlashItemWriter::flagText(horizontal));
@@ -74,11 +63,13 @@ void writeThumbnail(FlashItemWriter &writer, WidgetItem &item)
         // Thumbnails are made inside the project; one named outside it is
         // never packed.
         const QString picture = ThumbnailItem::thumbnailPath(&document, entry);
-        if (picture.isEmpty())
+        if (picture.isEmpty()) {
             writer.noteMissing(entry);
-        else
+            xml.writeTextElement(QStringLiteral("image"), FlashItemWriter::fileReference(entry));
+        } else {
             writer.registerResource(picture);
-        xml.writeTextElement(QStringLiteral("image"), FlashItemWriter::fileReference(entry));
+            xml.writeTextElement(QStringLiteral("image"), writer.packedReference(picture));
+        }
         xml.writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
         xml.writeEndElement();
     }

@@ -51,6 +51,12 @@ const SupportFile playerFiles[] = {
 
 const char *const cubeFaceNames[] = {"right", "front", "left", "backend", "top", "bottom"};
 
+// A side of the stage in pixels as the player reads a size: 1 to 99999.
+Json::Value stageSideText(int pixels)
+{
+    return jsonInteger(qBound(1, pixels, 99999));
+}
+
 } // namespace
 
 Html5Publisher::Html5Publisher(LxDocument *document)
@@ -77,6 +83,7 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     m_missingSupportFiles.clear();
     m_missingPictures.clear();
     m_publishedPictures.clear();
+    m_notShownTypes.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
     html5Folder = QFileInfo(QFileInfo(configPath).absolutePath()).absolutePath();
@@ -222,6 +229,12 @@ bool Html5Publisher::buildConfig(Json::Value &root)
     QVector<WidgetItem *> windows(document->popWndModel.records.cbegin(),
                                   document->popWndModel.records.cend());
     widgetEntries(QStringLiteral("popWindow"), &windows, lx);
+    for (const LxPanoInfo *map : document->mapModel.records) {
+        for (const WidgetItem *item : map->items)
+            noteNotShown(*item, true);
+    }
+    for (const WidgetItem *item : document->webMapInfo.items)
+        noteNotShown(*item, true);
 
     if (thumbnails.size() != 0)
         lx["thumbnailsNode"]["thumbnailchild"] = thumbnails;
@@ -245,8 +258,8 @@ void Html5Publisher::systemInfoEntry(Json::Value &lx)
         }
     }
     Json::Value attributes;
-    attributes["Lxwidth"] = fillsWindow ? "100%" : "800";
-    attributes["Lxheight"] = fillsWindow ? "100%" : "600";
+    attributes["Lxwidth"] = fillsWindow ? Json::Value("100%") : stageSideText(document->stageWidth);
+    attributes["Lxheight"] = fillsWindow ? Json::Value("100%") : stageSideText(document->stageHeight);
     attributes["Lxmode"] = "fullscreen";
     attributes["ToolBar"] = toolBar ? "true" : "false";
     attributes["Lxtype"] = "";
@@ -262,10 +275,14 @@ void Html5Publisher::systemInfoEntry(Json::Value &lx)
 
 void Html5Publisher::viewerPortEntry(Json::Value &systemInfo)
 {
+    // The stage's own size, so that items placed right of or below 800 x
+    // 600 stay in the tour; a tour that fills the window keeps the old
+    // port, which our player does not read.
+    const bool fillsWindow = document->autoStageWH;
     Json::Value attributes;
     attributes["Lxtype"] = "mainwindow";
-    attributes["Lxwidth"] = "800";
-    attributes["Lxheight"] = "600";
+    attributes["Lxwidth"] = fillsWindow ? Json::Value("800") : stageSideText(document->stageWidth);
+    attributes["Lxheight"] = fillsWindow ? Json::Value("600") : stageSideText(document->stageHeight);
     attributes["Lxleft"] = "0";
     attributes["Lxtop"] = "0";
     attributes["Lxbgcolor"] = jsonText(document->stageColor.name());

@@ -48,6 +48,10 @@ public:
     // The widgets' pictures that could not be copied into the tour, for
     // the same warning.
     QStringList missingPictures() const { return m_missingPictures; }
+    // What the author should read at the end of the run: the kinds of
+    // items the project holds that the HTML5 tour does not show (text
+    // areas, map viewers, radars, ...), named in one sentence.
+    QStringList notices() const;
 
     // The steps of the run. makeFolders and writePage are false, with
     // errorText() set, when the folder or the page could not be made.
@@ -137,6 +141,9 @@ private:
     bool cancelled() const;
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
+    // Remembers the kind of an item the tour leaves out; items on a map are
+    // all left out, since the tour shows no maps.
+    void noteNotShown(const WidgetItem &item, bool onMap);
 
     QString m_errorText;
     QStringList m_missingSupportFiles;
@@ -144,6 +151,7 @@ private:
     // "<folder>/<absolute source>" -> the file name its copy got.
     QHash<QString, QString> m_publishedPictures;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
+    QSet<int> m_notShownTypes;          // item types, or hotspotOnMapType
     // The hotspots walked are a flat panorama's: they stand at picture pixels.
     bool m_walkingFlatPanorama = false;
 };

@@ -11,6 +11,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "publish/html5json.h"
+#include "stage/widgettype.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
@@ -84,7 +85,51 @@ void addClickList(Json::Value &entry, const Json::Value &click)
         entry["actions"]["click"] = click;
 }
 
+// A hotspot on a map: the kind shows in a panorama, never on a map.
+constexpr int hotspotOnMapType = -1;
+
+// The kinds of items the tour leaves out, in the order the closing notice
+// names them. The full-screen bar's own item, the loading bar and the
+// grips show nothing of their own and are not named.
+const struct
+{
+    int type;
+    const char *name;
+} notShownKinds[] = {
+    {WidgetType::typeId(WidgetType::TextArea), "text areas"},
+    {WidgetType::typeId(WidgetType::ComboBox), "combo boxes"},
+    {WidgetType::typeId(WidgetType::Map), "map viewers"},
+    {WidgetType::typeId(WidgetType::WebMap), "web maps"},
+    {WidgetType::typeId(WidgetType::Radar), "radars"},
+    {WidgetType::typeId(WidgetType::PolygonHotspot), "polygon hotspots"},
+    {hotspotOnMapType, "hotspots on maps"},
+    {WidgetType::typeId(WidgetType::Video), "videos"},
+    {WidgetType::typeId(WidgetType::Flash), "Flash movies"},
+};
+
 } // namespace
+
+void Html5Publisher::noteNotShown(const WidgetItem &item, bool onMap)
+{
+    const int type = onMap && item.type() == HotspotItem::Type ? hotspotOnMapType : item.type();
+    for (const auto &kind : notShownKinds) {
+        if (kind.type == type)
+            m_notShownTypes.insert(type);
+    }
+}
+
+QStringList Html5Publisher::notices() const
+{
+    QStringList names;
+    for (const auto &kind : notShownKinds) {
+        if (m_notShownTypes.contains(kind.type))
+            names << QString::fromLatin1(kind.name);
+    }
+    if (names.isEmpty())
+        return {};
+    return {QObject::tr("These kinds of items are not shown in the HTML5 tour: %1.")
+                .arg(names.join(QStringLiteral(", ")))};
+}
 
 void Html5Publisher::widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out)
 {
@@ -119,6 +164,7 @@ void Html5Publisher::walkItems(QVector<WidgetItem *> *items, Json::Value &out, b
                 walkItems(&static_cast<PopWindow *>(item)->items, out, true);
                 break;
             default:
+                noteNotShown(*item, false);
                 break;
             }
         }

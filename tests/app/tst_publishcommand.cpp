@@ -32,6 +32,11 @@ namespace {
 
 using TestSupport::readAll;
 
+// What the museum holds that the HTML5 tour leaves out, as the run's closing
+// notice says it.
+const QString museumNotice = QStringLiteral("These kinds of items are not shown in the HTML5 tour: text areas, "
+                                            "combo boxes, map viewers, web maps, radars, videos, Flash movies.");
+
 // The names of Root's children in the description.
 QStringList rootChildren(const QString &path)
 {
@@ -290,14 +295,17 @@ void TestPublishCommand::ctrlPPublishes_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("openFolder");
-    QTest::newRow("empty project") << QStringLiteral("empty.lx") << true;
-    QTest::newRow("museum, folder left closed") << QStringLiteral("museum.lx") << false;
+    // The closing notice; none for a project of which nothing is left out.
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("empty project") << QStringLiteral("empty.lx") << true << QString();
+    QTest::newRow("museum, folder left closed") << QStringLiteral("museum.lx") << false << museumNotice;
 }
 
 void TestPublishCommand::ctrlPPublishes()
 {
     QFETCH(QString, fixture);
     QFETCH(bool, openFolder);
+    QFETCH(QString, notice);
 
     MdiChild *project = openProject(fixture);
     QVERIFY(project);
@@ -308,7 +316,10 @@ void TestPublishCommand::ctrlPPublishes()
 
     QVERIFY(pressCtrlP());
 
-    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    QStringList shown;
+    for (const UiServices::Message &message : m_app->ui.messages())
+        shown << message.text;
+    QCOMPARE(shown, notice.isEmpty() ? QStringList() : QStringList{notice});
     // The tour is named after the project file.
     QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/") + QFileInfo(fixture).completeBaseName() + ".html").isFile());
     QCOMPARE(rootChildren(description()),
@@ -474,7 +485,8 @@ void TestPublishCommand::html5AlonePublishes()
     const PublishSettings &settings = project->document()->publishSettings;
     QVERIFY(settings.html5Format);
     QVERIFY(!settings.flashFormat);
-    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    QCOMPARE(m_app->ui.messages().size(), 1);
+    QCOMPARE(m_app->ui.messages().first().text, museumNotice);
     QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash")));
     const QString html5 = output() + QStringLiteral("/Html5/");
     const QString page = settings.ProjectName.isEmpty() ? QStringLiteral("index") : settings.ProjectName;

@@ -8,6 +8,7 @@
 #include <QXmlStreamWriter>
 
 #include <quazip.h>
+#include <quazipfile.h>
 
 #include "publish/flashpublisher.h"
 #include "publish/scrambler.h"
@@ -164,6 +165,22 @@ QStringList FlashTourReader::packageEntries(const QString &path)
     const QStringList names = zip.getFileNameList();
     zip.close();
     return names;
+}
+
+QList<QPair<QString, QByteArray>> FlashTourReader::packageContents(const QString &path)
+{
+    QList<QPair<QString, QByteArray>> entries;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {};
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        entries.append({zip.getCurrentFileName(), file.readAll()});
+        file.close();
+    }
+    return entries;
 }
 
 bool FlashTourReader::read(const QString &folder, const Decoder &decode)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -61,6 +62,9 @@ public:
     // The entry names of the zip package at path; empty when it cannot be
     // read.
     static QStringList packageEntries(const QString &path);
+    // Each entry of the zip package at path with its bytes, in stored
+    // order; empty when it cannot be read.
+    static QList<QPair<QString, QByteArray>> packageContents(const QString &path);
 
     FlashNode root;
     QString flashFolder;

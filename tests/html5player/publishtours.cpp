@@ -17,7 +17,10 @@
 //   toggles a window holding an image, and a thumbnail strip, all stage items
 //   written by the publisher itself (skinned.json says where they stand);
 // - params.json: the parameter the publisher writes for a switch to each
-//   awkward name (at yaw 30, pitch 10, field 90), for the player's reader.
+//   awkward name (at yaw 30, pitch 10, field 90), for the player's reader;
+// - "wide": the sphere on a stage of 1024 x 768, with a button "Far" at
+//   (900, 700) from the top-left corner;
+// - "empty": a tour without panoramas.
 //
 //   publishtours <output folder> <resources folder>
 
@@ -473,7 +476,20 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
                                {{&hall, hallPicture, QStringLiteral("hall.png")},
                                 {&street, streetPicture, QStringLiteral("street.png")}},
                                err, [&stage](LxDocument &document) { return addSkin(document, stage.value(QStringLiteral("Hall")).toObject()); })
-        && writeJson(output + QStringLiteral("/skinned/skinned.json"), QJsonDocument(stage.value(QStringLiteral("Hall")).toObject()), err);
+        && writeJson(output + QStringLiteral("/skinned/skinned.json"), QJsonDocument(stage.value(QStringLiteral("Hall")).toObject()), err)
+        && publishPanoramaTour(output + QStringLiteral("/wide"), {{&hall, hallPicture, QStringLiteral("hall.png")}}, err,
+                               [](LxDocument &document) {
+                                   document.stageWidth = 1024;
+                                   document.stageHeight = 768;
+                                   auto *far = new ButtonItem;
+                                   far->name = QStringLiteral("Far");
+                                   far->setPos(900, 700);
+                                   far->setRect(0, 0, 60, 30);
+                                   far->normalImage = QStringLiteral("resource/image/far.png");
+                                   document.stageItems = {far};
+                                   return projectPicture(document, far->normalImage, 0x00ff00);
+                               })
+        && publishPanoramaTour(output + QStringLiteral("/empty"), {}, err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)

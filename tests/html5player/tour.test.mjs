@@ -151,6 +151,43 @@ describe('the published tour', () => {
         await page.close();
     });
 
+    test('a tour on a stage larger than 800 x 600 takes the stage\'s size: nothing beyond is cut away', async () => {
+        const { page, problems } = await openTour(path.join(tours, 'wide', 'Html5', 'Tour.html'),
+            { width: 1280, height: 900 });
+        const area = await tourArea(page);
+        assert.deepEqual([area.state, area.width, area.height], ['ready', 1024, 768]);
+        await page.waitForSelector('.lx-button[data-id="Far"]');
+        // The button at (900, 700) shows whole and is what a click there meets.
+        const far = await page.$eval('.lx-button[data-id="Far"]', (button) => {
+            const r = button.getBoundingClientRect();
+            const tour = document.getElementById('LxTour').getBoundingClientRect();
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height - 1);
+            return { x: r.left - tour.left, y: r.top - tour.top, width: r.width, height: r.height, hit: hit === button };
+        });
+        assert.deepEqual(far, { x: 900, y: 700, width: 60, height: 30, hit: true });
+        assertClean(problems);
+        await page.close();
+    });
+
+    test('a tour without panoramas hides the loading picture and says so', async () => {
+        const { page, problems } = await openTour(path.join(tours, 'empty', 'Html5', 'Tour.html'));
+        const shown = await page.evaluate(() => {
+            const notice = document.getElementById('LxNoPanorama');
+            return {
+                state: window.LxPlayer.state,
+                loading: getComputedStyle(document.getElementById('LxLoading')).display,
+                notice: notice ? notice.textContent : null,
+                shownInTour: notice ? notice.parentElement.id === 'LxTour' && notice.getBoundingClientRect().height > 0
+                                    : false,
+            };
+        });
+        assert.deepEqual(shown, {
+            state: 'ready', loading: 'none', notice: 'This tour has no panoramas to show.', shownInTour: true,
+        });
+        assertClean(problems);
+        await page.close();
+    });
+
     test('picture paths with backslashes and odd characters load from inside the tour', async () => {
         const config = configOf(path.join(tours, 'fixed'));
         config.Lx.SystemInfo.ViewerPort.attributes.WinInfo.Lxloadimg = 'images\\load ing#1%.gif';
@@ -645,6 +682,66 @@ describe('the skin of a published tour', () => {
         assertClean(opened.problems);
         await page.close();
     });
+});
+
+// Names from the configuration that an ordinary object already holds as
+// members of its prototype are names like any other.
+describe('names the player looks up in its tables', () => {
+    const names = ['__proto__', 'constructor', 'hasOwnProperty', 'toString', 'valueOf'];
+    const windowEntry = (id) => ({
+        id, type: 'popWindow', name: 'lx', isinit: 'true', position: '0', fxeffect: '1', container: null,
+        duration: '2000', opacity: '100', relativeposition: '1',
+        properties: { top: { end: '10' }, left: { end: '10' }, width: { end: '100' }, height: { end: '80' } },
+        // Children of kinds the player does not have are left out.
+        contents: { content: ['__proto__', 'constructor'].map((type) => (
+            { type, id: 'x', height: '10', width: '10', top: '0', left: '0' })) },
+    });
+    const openButton = (name, i, func) => ({
+        common: '', hover: '', id: `open ${name}`, height: '20', width: '40', left: String(10 + 50 * i), top: '500',
+        relativeposition: '1', type: 'mainwindow', istoggle: 'false', opacity: '100', zindex: '4',
+        actions: { click: [{ func, widget: [windowEntry(name)] }] },
+    });
+    let folder;
+    before(() => {
+        const config = configOf(path.join(tours, 'scenes'));
+        config.Lx.buttons = { button: [
+            ...names.map((name, i) => openButton(name, i, 'ShowAndHidePopWindow')),
+            // An action of no known kind does nothing.
+            openButton('quiet', names.length, 'constructor'),
+        ] };
+        folder = tourWithConfig('var Lxconfig=' + JSON.stringify(config) + '\n', {}, 'scenes');
+    });
+    after(() => {
+        fs.rmSync(folder, { recursive: true, force: true });
+    });
+
+    const click = async (page, selector) => {
+        const r = await page.$eval(selector, (element) => {
+            const b = element.getBoundingClientRect();
+            return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+        });
+        await page.mouse.click(r.x, r.y);
+    };
+    const shown = (page, id) => page.$$eval('.lx-window', (boxes, wanted) => boxes
+        .filter((box) => box.getAttribute('data-id') === wanted && box.style.display !== 'none').length, id);
+
+    for (const name of names) {
+        test(`a window named ${JSON.stringify(name)} opens and closes`, async () => {
+            const { page, problems } = await openTour(path.join(folder, 'Tour.html'));
+            const button = `.lx-button[data-id=${JSON.stringify('open ' + name)}]`;
+            await page.waitForSelector(button);
+            await click(page, button);
+            assert.equal(await shown(page, name), 1);
+            assert.equal(await page.$$eval('.lx-window', (boxes) => boxes.map((box) => box.children.length)).then(
+                (counts) => counts.every((count) => count === 1)), true, 'the window holds its close button alone');
+            await click(page, button);
+            assert.equal(await shown(page, name), 0);
+            await click(page, '.lx-button[data-id="open quiet"]');
+            assert.equal(await shown(page, 'quiet'), 0);
+            assertClean(problems);
+            await page.close();
+        });
+    }
 });
 
 describe('a damaged configuration', () => {

@@ -2,7 +2,6 @@
 #include "document/lxdocument.h"
 #include "fakewidgetitem.h"
 #include "flashtourreader.h"
-#include "publish/flashgenerated.h"
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
@@ -137,9 +136,9 @@ void TestFlashItemWriter::initTestCase()
     drawing.writeBody = [](FlashItemWriter &writer, WidgetItem &item) {
         QImage picture(3, 2, QImage::Format_ARGB32);
         picture.fill(Qt::red);
-        const QString path = generatedPicturePath(*writer.publisher.document, item.name);
-        if (writer.saveGeneratedPicture(picture, path))
-            writer.xml.writeTextElement(QStringLiteral("img"), QFileInfo(path).fileName());
+        const QString name = writer.generatedPicture(picture, item.name);
+        if (!name.isEmpty())
+            writer.xml.writeTextElement(QStringLiteral("img"), name);
     };
     drawingRow = std::make_unique<FlashItemWriter::Override>(WidgetType::typeId(drawingKind), drawing);
 }
@@ -307,6 +306,7 @@ void TestFlashItemWriter::childOrder_data()
             + states)
         << QStringList{"ButtonType=Toggle", "selectHintTriggerTime=500", "selectHintDisplayTime=2000"};
     const QStringList imageChildren = head + QStringList{"ButtonType", "tabGroup"} + states;
+    // The picture is not there: stretched, there is nothing to name.
     for (const int mode : {0, 1}) {
         QTest::addRow("image, mode %d", mode) << makeItem<ImageItem>([mode](ImageItem &image) {
             image.name = QStringLiteral("Photo");
@@ -314,7 +314,7 @@ void TestFlashItemWriter::childOrder_data()
             image.displayMode = mode;
         }) << QString() << QString() << imageChildren
                                               << QStringList{"className=NormalButton", "zOrder=2",
-                                                             mode ? "normalImg=Photo.png" : "normalImg=photo.jpg"};
+                                                             mode ? "normalImg=" : "normalImg=photo.jpg"};
     }
     QTest::newRow("text area") << makeItem<TextAreaItem>([](TextAreaItem &) {}) << QString() << QString()
                                << (head + QStringList{"bgColor", "borderColor", "align", "BoxDataSourceType",

@@ -341,9 +341,11 @@ void TestFlashNodesA::stretchedImageWithoutItsPicture()
     image.name = QStringLiteral("Gone");
     image.normalImage = QStringLiteral("resource/image/gone.png");
 
+    // Nothing to stretch: no picture is made, named or packed.
     const FlashNode node = project.write({&image}).children.value(0);
-    QCOMPARE(node.value(QStringLiteral("normalImg")), QStringLiteral("Gone.png"));
+    QCOMPARE(node.value(QStringLiteral("normalImg")), QString());
     QVERIFY(!QFileInfo::exists(project.generated(QStringLiteral("Gone.png"))));
+    QCOMPARE(project.registered(), QStringList());
     // The warning at the end of the run names the author's missing file.
     QCOMPARE(project.publisher->missingSources(),
              QStringList{QDir::toNativeSeparators(project.path(QStringLiteral("resource/image/gone.png")))});
@@ -384,11 +386,16 @@ void TestFlashNodesA::textAreaPictures()
     QCOMPARE(values(node, {"className", "zOrder", "bounds", "bgColor", "borderColor", "align", "BoxDataSourceType",
                            "isInitShow"}),
              (QStringList{"TextArea", "2", "0,12,200,400", "128,10,20,30", "255,110,110,110", "3", "None", "true"}));
+    // A picture with nothing drawn in it is neither made nor named.
+    const auto named = [&](const char *suffix) {
+        const bool drawn = QLatin1String(suffix) == QLatin1String(".png") ? !text.isEmpty() : skin;
+        return drawn ? QStringLiteral("Notes") + QLatin1String(suffix) : QString();
+    };
     const FlashNode *box = node.child(QStringLiteral("BoxItem"));
     QVERIFY(box);
     QCOMPARE(box->childNames(), (QStringList{"className", "dataName", "image", "alpha"}));
     QCOMPARE(values(*box, {"className", "dataName", "image", "alpha"}),
-             (QStringList{"StillImage", "", "Notes.png", "100"}));
+             (QStringList{"StillImage", "", named(".png"), "100"}));
 
     const QStringList scrollBarChildren{"className", "alpha", "name", "ScrollBarDirection", "bgImg",
                                         "barImg", "ScrollbarButton", "ScrollbarButton"};
@@ -399,13 +406,13 @@ void TestFlashNodesA::textAreaPictures()
         QStringList buttons;
     } bars[] = {
         {"HScrollbar",
-         {"ScrollBar", "100", "hbar", "horizontal", "Notes_hsbgimg.png", "Notes_hsbarimg.png"},
-         {"scrollbutton1", "Notesscroll_left_normal_1.png", "Notesscroll_left_press_1.png", "scrollbutton2",
-          "Notesscroll_right_normal_1.png", "Notesscroll_right_press_1.png"}},
+         {"ScrollBar", "100", "hbar", "horizontal", named("_hsbgimg.png"), named("_hsbarimg.png")},
+         {"scrollbutton1", named("scroll_left_normal_1.png"), named("scroll_left_press_1.png"), "scrollbutton2",
+          named("scroll_right_normal_1.png"), named("scroll_right_press_1.png")}},
         {"VScrollbar",
-         {"ScrollBar", "100", "vbar", "vertical", "Notes_vsbgimg.png", "Notes_vsbarimg.png"},
-         {"scrollbutton1", "Notesscroll_up_normal_1.png", "Notesscroll_up_press_1.png", "scrollbutton2",
-          "Notesscroll_down_normal_1.png", "Notesscroll_down_press_1.png"}},
+         {"ScrollBar", "100", "vbar", "vertical", named("_vsbgimg.png"), named("_vsbarimg.png")},
+         {"scrollbutton1", named("scroll_up_normal_1.png"), named("scroll_up_press_1.png"), "scrollbutton2",
+          named("scroll_down_normal_1.png"), named("scroll_down_press_1.png")}},
     };
     for (const auto &bar : bars) {
         const FlashNode *scrollBar = node.child(QLatin1String(bar.element));
@@ -423,20 +430,17 @@ void TestFlashNodesA::textAreaPictures()
         QCOMPARE(buttons, bar.buttons);
     }
 
-    // Thirteen pictures, registered in the order they are made whether or
-    // not there was anything to draw.
-    const QStringList suffixes{".png", "_hsbarimg.png", "_hsbgimg.png", "scroll_left_normal_1.png",
+    // Up to thirteen pictures, those drawn registered in the order they are
+    // made.
+    QStringList drawn;
+    for (const char *suffix : {".png", "_hsbarimg.png", "_hsbgimg.png", "scroll_left_normal_1.png",
                                "scroll_right_normal_1.png", "scroll_left_press_1.png", "scroll_right_press_1.png",
                                "_vsbarimg.png", "_vsbgimg.png", "scroll_up_normal_1.png",
-                               "scroll_down_normal_1.png", "scroll_up_press_1.png", "scroll_down_press_1.png"};
-    QStringList registered;
-    QStringList drawn;
-    for (const QString &suffix : suffixes) {
-        registered << QStringLiteral("resource/image/generated/Notes") + suffix;
-        if (suffix == QLatin1String(".png") ? !text.isEmpty() : skin)
-            drawn << registered.last();
+                               "scroll_down_normal_1.png", "scroll_up_press_1.png", "scroll_down_press_1.png"}) {
+        if (!named(suffix).isEmpty())
+            drawn << QStringLiteral("resource/image/generated/") + named(suffix);
     }
-    QCOMPARE(project.registered(), registered);
+    QCOMPARE(project.registered(), drawn);
     drawn << QStringLiteral("resource/image/Notes.png");
     drawn.sort();
     QCOMPARE(project.projectFiles(), drawn);
@@ -488,12 +492,16 @@ void TestFlashNodesA::comboBoxListings()
         children << QStringLiteral("BoxItem");
     children << QStringList{"normalImg", "selectImg", "overImg", "ScrollbarButton", "HScrollbar", "VScrollbar"};
     QCOMPARE(node.childNames(), children);
+    // Without entries the lists have nothing to draw: none is named.
+    const auto listName = [&entries](const char *name) {
+        return entries.isEmpty() ? QString() : QString::fromLatin1(name);
+    };
     QCOMPARE(values(node, {"className", "name", "zOrder", "itemHeight", "isShowAll", "location", "bounds",
                            "listen/target", "listen/type", "bgColor", "borderColor", "showItem", "normalImg",
                            "selectImg", "overImg"}),
              (QStringList{"Combobox", "Pick", "2", "20", "true", "2", "-100,10,120,20", target, event, "4,1,2,3",
-                          "255,110,110,110", QString::number(entries.size()), "Pick_normal.jpg", "Pick_press.jpg",
-                          "Pick_over.jpg"}));
+                          "255,110,110,110", QString::number(entries.size()), listName("Pick_normal.jpg"),
+                          listName("Pick_press.jpg"), listName("Pick_over.jpg")}));
     QStringList listed;
     for (const FlashNode &child : node.children) {
         if (child.name == QLatin1String("BoxItem")) {
@@ -510,7 +518,7 @@ void TestFlashNodesA::comboBoxListings()
 
     const QStringList files{"resource/image/generated/Pick_normal.jpg", "resource/image/generated/Pick_press.jpg",
                             "resource/image/generated/Pick_over.jpg", "resource/image/generated/Pick_sbDown.jpg"};
-    QCOMPARE(project.registered(), files);
+    QCOMPARE(project.registered(), entries.isEmpty() ? files.mid(3) : files);
     // The strips are one row per entry; without entries there is nothing to
     // draw, and the drop button is always there.
     for (const QString &file : files.mid(0, 3)) {

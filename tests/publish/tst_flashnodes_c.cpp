@@ -94,7 +94,7 @@ private slots:
 
     void stripPicturesGeneratedAndPacked();
     void stripWithHiddenNamesMakesNoNameStrip();
-    void stripsShareTheNameStrip();
+    void stripsHaveNameStripsOfTheirOwn();
     void stripNamesStayInTheGeneratedFolder_data();
     void stripNamesStayInTheGeneratedFolder();
     void thumbnailOutsideTheProjectIsNotPacked();
@@ -170,27 +170,28 @@ void TestFlashNodesC::stripWithHiddenNamesMakesNoNameStrip()
     QCOMPARE(QImage(project.generated("Strip_scroll1.png")).size(), QSize(30, 10));
 }
 
-// Every strip that shows names writes the one name strip; the last one
-// written is left, and each registers it.
-void TestFlashNodesC::stripsShareTheNameStrip()
+// Every strip that shows names has a name strip of its own.
+void TestFlashNodesC::stripsHaveNameStripsOfTheirOwn()
 {
     Project project;
     auto first = strip(QStringLiteral("First"), {"Hall", "Garden", "Tower"});
     auto last = strip(QStringLiteral("Last"), {"Hall"});
     const FlashNode items = project.write({first.get(), last.get()});
     QCOMPARE(items.children.size(), 2);
-    QCOMPARE(QImage(project.generated("tbSceneName.png")).height(), 17);
-    QCOMPARE(project.publisher.resourceFiles.count(project.generated("tbSceneName.png")), 2);
-    QCOMPARE(TestSupport::filesBelow(project.path(QStringLiteral("resource/image/generated"))).size(), 9);
+    QCOMPARE(items.children.at(0).value(QStringLiteral("normalImg")), QStringLiteral("tbSceneName.png"));
+    QCOMPARE(items.children.at(1).value(QStringLiteral("normalImg")), QStringLiteral("tbSceneName_1.png"));
+    QCOMPARE(QImage(project.generated("tbSceneName.png")).height(), 3 * 17);
+    QCOMPARE(QImage(project.generated("tbSceneName_1.png")).height(), 17);
+    QCOMPARE(project.publisher.resourceFiles.count(project.generated("tbSceneName.png")), 1);
+    QCOMPARE(TestSupport::filesBelow(project.path(QStringLiteral("resource/image/generated"))).size(), 10);
 
-    // A strip without cells has no names to draw: it names and registers
-    // the strip all the same and leaves the last one drawn.
+    // A strip without cells has no names to draw: it names none.
     auto empty = strip(QStringLiteral("Empty"), {});
     const FlashNode node = project.write({empty.get()}).children.value(0);
-    QCOMPARE(node.value(QStringLiteral("normalImg")), QStringLiteral("tbSceneName.png"));
+    QCOMPARE(node.value(QStringLiteral("normalImg")), QString());
     QVERIFY(node.descendants(QStringLiteral("BoxItem")).isEmpty());
     QCOMPARE(node.value(QStringLiteral("itemHeight")), QStringLiteral("17"));
-    QCOMPARE(QImage(project.generated("tbSceneName.png")).height(), 17);
+    QCOMPARE(TestSupport::filesBelow(project.path(QStringLiteral("resource/image/generated"))).size(), 14);
 }
 
 void TestFlashNodesC::stripNamesStayInTheGeneratedFolder_data()

@@ -58,6 +58,7 @@ class TestFlashPackages : public QObject
 private slots:
     void init();
     void entriesAreStoredFlatInListOrder();
+    void differentFilesNeverShareAnEntryName();
     void emptyListsMakeNoPackage();
     void packagesAreMadeInKeyOrderUntilCancelled();
     void packageThatCannotBeCreatedEndsThePacking();
@@ -84,7 +85,8 @@ QString TestFlashPackages::write(const QString &relative, const QByteArray &cont
 void TestFlashPackages::entriesAreStoredFlatInListOrder()
 {
     const QString hotspot = write(QStringLiteral("Flash/scene/hall/hotspot.png"), "PNG hotspot");
-    const QString otherHotspot = write(QStringLiteral("Flash/resources/hotspot.png"), "PNG other");
+    // The same file by another path is the same file.
+    const QString sameHotspot = m_folder->filePath(QStringLiteral("Flash/scene/../scene/hall/hotspot.png"));
     const QString nonLatin = write(QStringLiteral("Flash/resources/Zürich 北京.jpg"), QByteArray(70000, 'z'));
     const QString empty = write(QStringLiteral("Flash/resources/empty.mp3"), QByteArray());
     const QString folder = m_folder->filePath(QStringLiteral("Flash/resources"));
@@ -93,7 +95,7 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
 
     FlashPackages::PackageMap packages;
     // An empty path (an item without a hint) is nothing to store or report.
-    packages[zipPath] = {nonLatin, hotspot, folder, QString(), otherHotspot, missing, hotspot, empty};
+    packages[zipPath] = {nonLatin, hotspot, folder, QString(), sameHotspot, missing, hotspot, empty};
     const FlashPackages::Report report = FlashPackages::create(packages);
     QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
     QCOMPARE(report.skippedFiles, (QStringList{folder, missing}));
@@ -103,7 +105,7 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
     QCOMPARE(names(entries), (QStringList{QStringLiteral("Zürich 北京.jpg"), QStringLiteral("hotspot.png"),
                                           QStringLiteral("hotspot.png"), QStringLiteral("hotspot.png"),
                                           QStringLiteral("empty.mp3")}));
-    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", "PNG other", "PNG hotspot",
+    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", "PNG hotspot", "PNG hotspot",
                                         QByteArray()};
     for (int n = 0; n < entries.size(); ++n) {
         QCOMPARE(entries[n].method, quint16(0));
@@ -112,6 +114,39 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
     }
     // Stored, not deflated: the long run of one letter takes its full size.
     QVERIFY(QFileInfo(zipPath).size() > 70000);
+}
+
+// The viewer finds an entry by its name: two files of one name from two
+// folders go in under the names the writers gave them, and never both
+// under one name.
+void TestFlashPackages::differentFilesNeverShareAnEntryName()
+{
+    const QString first = write(QStringLiteral("a/view.png"), "first");
+    const QString second = write(QStringLiteral("b/view.png"), "second");
+    const QString named = m_folder->filePath(QStringLiteral("named.zip"));
+    const QString unnamed = m_folder->filePath(QStringLiteral("unnamed.zip"));
+
+    FlashPackages::PackageMap packages;
+    packages[named] = {first, second};
+    const FlashPackages::EntryNames entryNames{{second, QStringLiteral("view_1.png")}};
+    FlashPackages::Report report = FlashPackages::create(packages, {}, entryNames);
+    QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
+    QList<Entry> entries;
+    QVERIFY(readPackage(named, &entries));
+    QCOMPARE(names(entries), (QStringList{"view.png", "view_1.png"}));
+    QCOMPARE(entries.value(1).content, QByteArray("second"));
+
+    packages.clear();
+    packages[unnamed] = {first, second};
+    report = FlashPackages::create(packages);
+    QVERIFY(!report.succeeded());
+    QCOMPARE(report.errors.size(), 1);
+    for (const QString &path : {unnamed, first, second})
+        QVERIFY2(report.errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(report.errors.first()));
+    entries.clear();
+    QVERIFY(readPackage(unnamed, &entries));
+    QCOMPARE(names(entries), QStringList{"view.png"});
+    QCOMPARE(entries.value(0).content, QByteArray("first"));
 }
 
 void TestFlashPackages::emptyListsMakeNoPackage()

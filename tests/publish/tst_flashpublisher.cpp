@@ -8,8 +8,11 @@
 #include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
 #include "publish/scrambler.h"
+#include "stage/lxscene.h"
+#include "stagefixture.h"
 #include "testsupport.h"
 #include "watchedprogress.h"
+#include "widgets/lxprogressbar.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -136,6 +139,7 @@ private slots:
     void museumPageAndSystem();
     void pageFillsItsPlaceholders_data();
     void pageFillsItsPlaceholders();
+    void pageTakesTheLoadingBarFromTheStage();
     void missingSourcesAreNamedAndDoNotStopTheRun();
     void cancelLeavesNoDescription_data();
     void cancelLeavesNoDescription();
@@ -292,6 +296,29 @@ void TestFlashPublisher::pageFillsItsPlaceholders()
     const QStringList page = flashPage(document, background).split(QStringLiteral("\r\n"));
     for (const QString &line : lines)
         QVERIFY2(page.contains(line), qPrintable(line));
+}
+
+// The author moved and resized the loading bar on the stage and publishes
+// without saving: the page shows the bar where the stage has it.
+void TestFlashPublisher::pageTakesTheLoadingBarFromTheStage()
+{
+    StageFixture stage(1024, 768);
+    PublishSettings &settings = stage.document->publishSettings;
+    settings.Anchor = 0;
+    settings.PosX = 10;
+    settings.PosY = 20;
+    settings.Width = 100;
+    settings.Height = 8;
+    LxProgressBar *bar = stage.scene->progressBar;
+    QVERIFY(bar);
+    bar->setPos(300, 200);
+    bar->setRect(0, 0, 150, 12);
+    QCOMPARE(pageVariable(flashPage(*stage.document, QString()), QStringLiteral("lwBarBounds")),
+             QStringLiteral("300,200,150,12"));
+    // Measured from the anchor the settings name, as before.
+    settings.Anchor = 8;
+    QCOMPARE(pageVariable(flashPage(*stage.document, QString()), QStringLiteral("lwBarBounds")),
+             QStringLiteral("-724,-568,150,12"));
 }
 
 void TestFlashPublisher::missingSourcesAreNamedAndDoNotStopTheRun()

@@ -7,10 +7,14 @@
 #include "publish/html5publisher.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
+#include "widgets/comboxitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/polyhotspotitem.h"
+#include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
+#include "widgets/videoitem.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -68,6 +72,7 @@ private slots:
     void systemInfoFollowsTheStage_data();
     void systemInfoFollowsTheStage();
     void emptyProjectHasNoCollections();
+    void kindsTheTourDoesNotShowAreNamed();
 
     void panoramaEntryFollowsProjection_data();
     void panoramaEntryFollowsProjection();
@@ -164,14 +169,17 @@ void TestHtml5Publisher::systemInfoFollowsTheStage_data()
     QTest::addColumn<QColor>("stageColor");
     QTest::addColumn<int>("barGroup"); // -1: no button on the stage
     QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("viewerColor");
     QTest::addColumn<QString>("toolBar");
-    QTest::newRow("fixed size, no buttons") << false << QColor(255, 255, 255, 150) << -1 << "800x600"
-                                            << "#ffffff" << "false";
+    // A stage of 1024 x 768: a fixed tour area and its port are as large,
+    // so that nothing right of 800 or below 600 is cut away.
+    QTest::newRow("fixed size, no buttons") << false << QColor(255, 255, 255, 150) << -1 << "1024x768"
+                                            << "1024x768" << "#ffffff" << "false";
     QTest::newRow("window size, a bar button") << true << QColor(0x12, 0xab, 0xEF, 3) << 1 << "100%x100%"
-                                               << "#12abef" << "true";
-    QTest::newRow("a button off the bar") << false << QColor(Qt::black) << 0 << "800x600" << "#000000"
-                                          << "false";
+                                               << "800x600" << "#12abef" << "true";
+    QTest::newRow("a button off the bar") << false << QColor(Qt::black) << 0 << "1024x768" << "1024x768"
+                                          << "#000000" << "false";
 }
 
 void TestHtml5Publisher::systemInfoFollowsTheStage()
@@ -182,7 +190,8 @@ void TestHtml5Publisher::systemInfoFollowsTheStage()
     auto document = newDocument();
     document->autoStageWH = autoStageWH;
     document->stageColor = stageColor;
-    document->stageWidth = 1024; // the viewer port keeps 800 x 600
+    document->stageWidth = 1024;
+    document->stageHeight = 768;
     std::unique_ptr<ButtonItem> button;
     if (barGroup >= 0) {
         button = std::make_unique<ButtonItem>();
@@ -200,8 +209,7 @@ void TestHtml5Publisher::systemInfoFollowsTheStage()
     QCOMPARE(fromJson(system["Lxmode"]), QStringLiteral("fullscreen"));
 
     const Json::Value &port = lx["SystemInfo"]["ViewerPort"]["attributes"];
-    QCOMPARE(fromJson(port["Lxwidth"]), QStringLiteral("800"));
-    QCOMPARE(fromJson(port["Lxheight"]), QStringLiteral("600"));
+    QTEST(fromJson(port["Lxwidth"]) + QLatin1Char('x') + fromJson(port["Lxheight"]), "port");
     QTEST(fromJson(port["Lxbgcolor"]), "viewerColor");
     QCOMPARE(fromJson(port["WinInfo"]["Lxloadimg"]), sep(QStringLiteral("images/loading.gif")));
     QCOMPARE(fromJson(port["WinInfo"]["WinId"]), QStringLiteral("ShowWindow"));
@@ -218,6 +226,39 @@ void TestHtml5Publisher::emptyProjectHasNoCollections()
     QVERIFY(lx["hotspot"].isNull());
     for (const char *absent : {"thumbnailsNode", "buttons", "imgs"})
         QVERIFY2(!lx.isMember(absent), absent);
+}
+
+// Every list the tour is made from is looked through; each kind is named
+// once, in a fixed order, whatever the number of its items.
+void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
+{
+    auto document = newDocument();
+    Html5Publisher publisher(document.get());
+    publisher.html5Folder = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY(publisher.makeFolders());
+    Json::Value root;
+    QVERIFY(publisher.buildConfig(root));
+    QCOMPARE(publisher.notices(), QStringList());
+
+    document->stageItems << new ButtonItem << new TextAreaItem << new TextAreaItem << new ComboxItem;
+    LxPanoInfo *hall = panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0);
+    hall->items << new HotspotItem << new PolyHotspotItem;
+    document->panoModel.appendPano(hall);
+    auto *map = new LxPanoInfo;
+    map->items << new RadarItem << new HotspotItem;
+    document->mapModel.appendMap(map);
+    auto *window = new PopWindow;
+    auto *video = new VideoItem(window);
+    window->items << video;
+    document->popWndModel.addPopWindow(window);
+
+    Html5Publisher second(document.get());
+    second.html5Folder = publisher.html5Folder;
+    Json::Value secondRoot;
+    QVERIFY(second.buildConfig(secondRoot));
+    QCOMPARE(second.notices(),
+             QStringList{"These kinds of items are not shown in the HTML5 tour: text areas, combo boxes, radars, "
+                         "polygon hotspots, hotspots on maps, videos."});
 }
 
 void TestHtml5Publisher::panoramaEntryFollowsProjection_data()

@@ -7,7 +7,8 @@
  *
  * The tour's first panorama shows in the panorama view (js/panoview.js),
  * in the large or the small pictures by the screen's size; the loading
- * picture goes once the panorama's preview or pictures show.
+ * picture goes once the panorama's preview or pictures show. A tour
+ * without panoramas hides it at once and says so in the tour area.
  * LxPlayer.showPanorama(index, view) shows another panorama of the tour.
  *
  * A further script adds its view with LxPlayer.addView(function (frame) {
@@ -152,7 +153,27 @@ var LxPlayer = (function () {
     }
     player.showPanorama = showPanorama;
 
+    // Nothing to load: the loading picture would stay for ever.
+    function showNoPanorama(frame) {
+        frame.hideLoading();
+        var notice = document.createElement('div');
+        notice.id = 'LxNoPanorama';
+        notice.className = 'lx-notice';
+        notice.textContent = 'This tour has no panoramas to show.';
+        notice.style.position = 'absolute';
+        notice.style.left = '0';
+        notice.style.right = '0';
+        notice.style.top = '50%';
+        notice.style.textAlign = 'center';
+        notice.style.font = '16px sans-serif';
+        notice.style.color = '#ffffff';
+        notice.style.textShadow = '0 0 3px #000000';
+        frame.area.appendChild(notice);
+    }
+
     function startViews(frame) {
+        if (frame.tour.panoramas.length === 0)
+            showNoPanorama(frame);
         try {
             showPanorama(0);
         } catch (error) {

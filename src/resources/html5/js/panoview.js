@@ -107,7 +107,8 @@ var LxPanoView = (function () {
         var list = member(member(images, size), "Lximage");
         if (!Array.isArray(list))
             list = list && typeof list === "object" ? [list] : [];
-        var byType = {};
+        // Keyed by the configuration's face types: no inherited members.
+        var byType = Object.create(null);
         for (var i = 0; i < list.length; ++i) {
             var face = attributes(list[i]);
             var type = text(member(face, "Lxtype"));

@@ -14,7 +14,10 @@
  *
  * Configuration text is only ever shown as text or used as a picture
  * address inside the tour (LxConfig.pictureUrl); numbers are read as
- * numbers; the action parameter is read by LxActionParam.
+ * numbers; the action parameter is read by LxActionParam. Every table
+ * looked up by a name from the configuration is made without a prototype,
+ * so that a window called "__proto__" or "constructor" is a window like any
+ * other.
  */
 (function () {
     'use strict';
@@ -27,6 +30,18 @@
     var number = LxConfig.number;
     var list = LxConfig.list;
     var colour = LxConfig.colour;
+
+    // A table keyed by names from the configuration: no inherited members.
+    function table(members) {
+        var made = Object.create(null);
+        for (var key in members)
+            made[key] = members[key];
+        return made;
+    }
+
+    function has(object, key) {
+        return Object.prototype.hasOwnProperty.call(object, key);
+    }
 
     function element(tag, className) {
         var made = document.createElement(tag);
@@ -103,13 +118,13 @@
         frame.area.appendChild(this.layer);
 
         this.hotspots = [];
-        this.windows = {};
+        this.windows = table({});
         var lx = frame.tour.config;
-        this.entries = {
+        this.entries = table({
             button: list(member(member(lx, 'buttons'), 'button')),
             image: list(member(member(lx, 'imgs'), 'img')),
             thumbnail: list(member(member(lx, 'thumbnailsNode'), 'thumbnailchild'))
-        };
+        });
         this.buildStage();
         this.gatherWindows();
         if (text(member(member(member(lx, 'SystemInfo'), 'attributes'), 'ToolBar')) === 'true')
@@ -423,7 +438,7 @@
             for (var c = 0; c < clicks.length; ++c) {
                 var entry = list(member(clicks[c], 'widget'))[0];
                 var id = text(member(entry, 'id'));
-                if (entry && id !== '' && !Object.prototype.hasOwnProperty.call(this.windows, id))
+                if (entry && id !== '' && !has(this.windows, id))
                     this.windows[id] = { entry: entry, box: null };
             }
         }
@@ -433,9 +448,9 @@
     // window with the id and geometry the content list gives.
     Skin.prototype.childEntry = function (content) {
         var kind = text(member(content, 'type'));
-        var entries = this.entries[kind];
-        if (!entries)
+        if (!has(this.entries, kind))
             return null;
+        var entries = this.entries[kind];
         var same = function (a, b) { return number(a, NaN) === number(b, NaN); };
         for (var i = 0; i < entries.length; ++i) {
             var head = kind === 'thumbnail' ? member(entries[i], 'attributes') : entries[i];
@@ -467,7 +482,7 @@
         box.addEventListener('pointerdown', function (event) { event.stopPropagation(); });
 
         var contents = list(member(member(entry, 'contents'), 'content'));
-        var makers = { button: this.makeButton, image: this.makeImage, thumbnail: this.makeStrip };
+        var makers = table({ button: this.makeButton, image: this.makeImage, thumbnail: this.makeStrip });
         for (var i = 0; i < contents.length; ++i) {
             var child = this.childEntry(contents[i]);
             if (child === null)
@@ -495,7 +510,7 @@
     // Opens (true), closes (false) or toggles (null) a window the actions
     // know; another name does nothing.
     Skin.prototype.showWindow = function (id, open) {
-        if (!Object.prototype.hasOwnProperty.call(this.windows, id))
+        if (!has(this.windows, id))
             return;
         var box = this.windowBox(id);
         if (open === null)
@@ -524,7 +539,7 @@
     };
 
     Skin.prototype.run = function (clicks) {
-        var windowActions = { displayFunc: true, hideAminateFunc: false, ShowAndHidePopWindow: null };
+        var windowActions = table({ displayFunc: true, hideAminateFunc: false, ShowAndHidePopWindow: null });
         for (var i = 0; i < clicks.length; ++i) {
             var func = text(member(clicks[i], 'func'));
             if (func === 'changeScene') {
@@ -536,7 +551,7 @@
                 this.showScene(text(param.id), {
                     pan: number(param.pan, NaN), tilt: -tilt, fov: number(param.fov, NaN)
                 });
-            } else if (Object.prototype.hasOwnProperty.call(windowActions, func)) {
+            } else if (has(windowActions, func)) {
                 var entry = list(member(clicks[i], 'widget'))[0];
                 this.showWindow(text(member(entry, 'id')), windowActions[func]);
             }
