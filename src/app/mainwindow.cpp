@@ -193,7 +193,9 @@ void MainWindow::createMenus()
     bar->setObjectName(QStringLiteral("menuBar"));
     bar->setStyleSheet(QStringLiteral(
         "background-color: rgb(65, 65, 65);\nborder-bottom-color: rgb(65, 65, 65);"));
-    const QString menuStyle = QStringLiteral("background-color: rgb(120, 120, 120);");
+    // Disabled entries light enough to read on the grey.
+    const QString menuStyle = QStringLiteral("QMenu { background-color: rgb(120, 120, 120); }\n"
+                                             "QMenu::item:disabled { color: rgb(220, 220, 220); }");
 
     menuFile = bar->addMenu(tr("&File"));
     menuFile->setObjectName(QStringLiteral("menuFile"));
@@ -238,7 +240,7 @@ void MainWindow::createMenus()
     menuFile->addAction(actionExit);
     QPalette fileShades = menuFile->palette();
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-        fileShades.setColor(QPalette::Disabled, role, QColor(180, 180, 180));
+        fileShades.setColor(QPalette::Disabled, role, QColor(220, 220, 220));
     menuFile->setPalette(fileShades);
 
     QAction *undo = m_undoGroup->createUndoAction(this, QString());
@@ -251,6 +253,28 @@ void MainWindow::createMenus()
     redo->setShortcut(QKeySequence(tr("Ctrl+Y")));
     menuEdit->addAction(undo);
     menuEdit->addAction(redo);
+    menuEdit->addSeparator();
+    // The stage copies and deletes on the keys by itself, when they are
+    // released; the menu shows the keys but leaves them to the stage, which
+    // would otherwise act twice. Cut and Paste have nothing to do yet.
+    const auto editEntry = [this](const char *name, const QString &text, const char *icon, const QString &keys) {
+        QAction *action = makeAction(this, QLatin1String(name), text, QLatin1String(icon), QKeySequence(keys));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        menuEdit->addAction(action);
+        return action;
+    };
+    editEntry("actionCut", tr("Cut"), ":/ToolBar/cut.png", tr("Ctrl+X"))->setEnabled(false);
+    connect(editEntry("actionCopy", tr("Copy"), ":/ToolBar/copy.png", tr("Ctrl+C")), &QAction::triggered, this,
+            [this] {
+                if (MdiChild *child = currentMdiChild())
+                    child->scene()->copySelectedItem();
+            });
+    editEntry("actionPaste", tr("Paste"), ":/ToolBar/paste.png", tr("Ctrl+V"))->setEnabled(false);
+    connect(editEntry("actionDelete", tr("Delete"), ":/ToolBar/delete.png", tr("Del")), &QAction::triggered, this,
+            [this] {
+                if (MdiChild *child = currentMdiChild())
+                    child->scene()->deleteSelection();
+            });
 
     actionClose = makeAction(this, QStringLiteral("actionClose"), tr("Close"));
     actionCloseAll = makeAction(this, QStringLiteral("actionCloseAll"), tr("Close All"), QString(),

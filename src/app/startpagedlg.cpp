@@ -6,6 +6,7 @@
 #include "app/sampleprojects.h"
 #include "app/uiservices.h"
 #include "document/userpreferences.h"
+#include "properties/panelform.h"
 
 #include "ui_startpagedlg.h"
 
@@ -18,6 +19,8 @@ StartPageDlg::StartPageDlg(MainWindow *parent)
     , ui(std::make_unique<Ui::StartPageDlg>())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     setWindowFlags(Qt::SplashScreen);
     // A plain widget paints its style sheet's background only when asked to.
     ui->widget->setAttribute(Qt::WA_StyledBackground);

@@ -57,9 +57,12 @@ void LxMapProWidget::setupUi()
     caption("pWidthLabel", QT_TR_NOOP("Width:"), QRect(10, 60, 41, 20));
     pWidthLineEdit = lineEdit("pWidthLineEdit", QRect(50, 60, 51, 20));
     pWidthLineEdit->setReadOnly(true);
+    // Greyed, as the panorama panel's size fields are.
+    pWidthLineEdit->setEnabled(false);
     caption("pHeightLabel", QT_TR_NOOP("Height:"), QRect(125, 60, 45, 20));
     pHeightLineEdit = lineEdit("pHeightLineEdit", QRect(170, 60, 51, 20));
     pHeightLineEdit->setReadOnly(true);
+    pHeightLineEdit->setEnabled(false);
     caption("pEffectLabel", QT_TR_NOOP("Effect:"), QRect(10, 110, 51, 20));
     pEffectComboBox = new QComboBox(groupBox);
     pEffectComboBox->setObjectName(QStringLiteral("pEffectComboBox"));

@@ -21,7 +21,9 @@ NewPopupWndDlg::NewPopupWndDlg(QWidget *parent, const LxPopWndModel *listed)
     setWindowTitle(tr("PopWindow Property Setting"));
     resize(234, 149);
     setStyleSheet(QStringLiteral("QDialog { background-color: rgb(110, 110, 110); }\n"
-                                 "QLabel, QLineEdit { color: white; }"));
+                                 "QLabel, QLineEdit { color: white; }\n"
+                                 // White text needs a dark field under it.
+                                 "QLineEdit { background-color: rgb(80, 80, 80); }"));
 
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(tr("Name:"), this));

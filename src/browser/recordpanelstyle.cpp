@@ -16,7 +16,9 @@ void apply(QWidget *panel, const char *background)
                                         "QLabel:disabled, QGroupBox:disabled, QCheckBox:disabled "
                                         "{ color: rgb(118, 116, 108); }\n"
                                         "QLineEdit, QComboBox, QFilePickerCtrl, SliderCtrl "
-                                        "{ background-color: rgb(200, 200, 200); }")
+                                        "{ background-color: rgb(200, 200, 200); }\n"
+                                        // Greyed, yet readable on the grey field.
+                                        "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }")
                              .arg(QLatin1String(background)));
 }
 

@@ -5,6 +5,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/actiondialogsupport.h"
+#include "properties/panelform.h"
 
 #include "ui_actpopimagedlg.h"
 
@@ -20,6 +21,8 @@ ActPopImageDlg::ActPopImageDlg(QWidget *parent)
     , ui(std::make_unique<Ui::ActPopImageDlg>())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     centreOnPrimaryScreen(this);

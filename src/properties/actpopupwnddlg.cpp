@@ -3,6 +3,7 @@
 #include "actions/lxactpopupwnd.h"
 #include "document/lxdocument.h"
 #include "properties/actiondialogsupport.h"
+#include "properties/panelform.h"
 #include "widgets/popwindow.h"
 
 #include "ui_actpopupwnddlg.h"
@@ -16,6 +17,8 @@ ActPopupWndDlg::ActPopupWndDlg(QWidget *parent)
     , ui(std::make_unique<Ui::ActPopupWndDlg>())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     ui->pAddBtn->setIcon(QIcon(QStringLiteral(":/Widget/list-add.png")));
     ui->pRemoveBtn->setIcon(QIcon(QStringLiteral(":/Widget/list-remove.png")));
     ui->pDestTableView->setModel(chosenModel);

@@ -4,6 +4,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "properties/actiondialogsupport.h"
+#include "properties/panelform.h"
 #include "viewer/lxplayer.h"
 
 #include "ui_actswitchtoscenedlg.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-const char viewFieldStyle[] = "background-color:rgb(234,234,234)";
+// Black text: the group box around the destination fields gives white.
+const char viewFieldStyle[] = "background-color:rgb(234,234,234); color: black;";
 
 // Whole degrees toward zero, as the viewers take them.
 int wholeDegrees(float value)
@@ -34,6 +36,8 @@ ActSwitchTosceneDlg::ActSwitchTosceneDlg(QWidget *parent)
     , ui(std::make_unique<Ui::ActSwitchTosceneDlg>())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     centreOnPrimaryScreen(this);

@@ -5,6 +5,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/actiondialogsupport.h"
+#include "properties/panelform.h"
 
 #include "ui_lxactplaysound.h"
 
@@ -15,6 +16,8 @@ LxActPlaySound::LxActPlaySound(QWidget *parent)
     , ui(std::make_unique<Ui::LxActPlaySound>())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &LxActPlaySound::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     centreOnPrimaryScreen(this);

@@ -3,6 +3,7 @@
 #include "app/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
+#include "properties/propertyresources.h"
 #include "properties/qfilepickerctrl.h"
 #include "widgets/statepictureitem.h"
 
@@ -16,6 +17,7 @@
 #include <QLayout>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,7 +138,10 @@ QWidget *startForm(QScrollArea *panel, const char *objectName, int height)
     panel->setWindowTitle(QCoreApplication::translate(objectName, "Form"));
     panel->resize(263, height);
     panel->setMinimumWidth(263);
-    panel->setStyleSheet(QStringLiteral("background-color: rgba(110, 110, 110, 255);"));
+    // White captions: under a style sheet the captions' palettes are not read.
+    panel->setStyleSheet(QStringLiteral("* { background-color: rgba(110, 110, 110, 255); }\n"
+                                        "QLabel, QGroupBox, QCheckBox, QRadioButton { color: white; }\n"
+                                        "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }"));
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel->setWidgetResizable(true);
     auto *central = new QWidget;
@@ -179,7 +184,16 @@ StatePictureFields placeStatePictureFields(QWidget *central)
     label(images, "label_2", {10, 110, 31, 20}, text("Hint"));
     fields.hintText = place<QLineEdit>(images, "pTipsTextLineEdit", {63, 110, 131, 24});
     fields.hintButton = place<QPushButton>(images, "mHintSet", {200, 110, 24, 24});
+    giveHintIcon(fields.hintButton);
     return fields;
+}
+
+void giveHintIcon(QPushButton *button)
+{
+    initPropertyResources();
+    button->setIcon(QIcon(QStringLiteral(":/Widget/hint1.png")));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(QCoreApplication::translate("PanelForm", "Edit the hint"));
 }
 
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,

@@ -67,6 +67,9 @@ struct StatePictureFields
 };
 StatePictureFields placeStatePictureFields(QWidget *central);
 
+// The hint button's icon, at 24 x 24, and its tool tip.
+void giveHintIcon(QPushButton *button);
+
 // Lets go of the bound items that still name the panel.
 template <class Item, class Panel>
 void releaseItems(Panel *panel, const QList<Item *> &bound)

@@ -168,7 +168,8 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 
     auto *titleBar = new QLabel(tr("Property Setting"), this);
-    titleBar->setStyleSheet(QStringLiteral("color: white; background-color:rgba(128,128,128,128)"));
+    // Opaque and dark enough for white text, whatever lies under the dock.
+    titleBar->setStyleSheet(QStringLiteral("color: white; background-color: rgb(100, 100, 100)"));
     setTitleBarWidget(titleBar);
 
     m_stack = new QStackedWidget(this);

@@ -5,6 +5,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/actiondialogsupport.h"
+#include "properties/panelform.h"
 #include "widgets/panellook.h"
 
 #include "ui_pubsetdlg.h"
@@ -44,6 +45,8 @@ PubSetDlg::PubSetDlg(QWidget *parent, LxDocument *document)
     , m_projectFolder(document->projectFolder())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     setWindowTitle(tr("Publish Tour"));
     ui->Publish->setTabText(0, QStringLiteral("General"));
     ui->Publish->setTabText(1, QStringLiteral("Advanced"));
@@ -74,7 +77,10 @@ void PubSetDlg::applyLook()
     setStyleSheet(QStringLiteral(
         "* { background-color: rgba(110, 110, 110, 255); }\n"
         "QLabel, QCheckBox, QRadioButton, QGroupBox { color: white; }\n"
-        "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: rgb(118, 116, 108); }"));
+        "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: rgb(118, 116, 108); }\n"
+        // The sheet's ground takes the style's frames away; they are drawn anew.
+        "QGroupBox { border: 1px solid rgb(170, 170, 170); border-radius: 3px; margin-top: 7px; }\n"
+        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px; }"));
     const QPalette inGroups = PanelLook::labelPalette();
     // Check boxes and radio buttons draw their captions in the text colour.
     const QPalette buttonsInGroups = PanelLook::checkPalette();

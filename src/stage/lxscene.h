@@ -86,6 +86,8 @@ public:
                     const QString &marker = QString());
     // Copies the one selected widget item; nothing with any other selection.
     void copySelectedItem();
+    // Deletes the selection, as the Delete key does.
+    void deleteSelection();
 
     // The web map shown over the web-map item in edit state 4.
     GMap2 *webMapWidget() const { return webMap; }
@@ -241,7 +243,6 @@ private:
     void finishEditStateChange();
     void setLockIcon(const QString &path);
 
-    void deleteSelection();
     // Deletes the window at once, with its undo history and every action
     // that opens it; this cannot be undone.
     void deletePopupWindow(PopWindow *window);

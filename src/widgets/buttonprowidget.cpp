@@ -81,6 +81,8 @@ void ButtonProWidget::buildForm()
     auto *geometry = place<QGroupBox>(central, "groupBox_2", {10, 5, 241, 101});
     label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
     pNameLineEdit = place<QLineEdit>(geometry, "pNameLineEdit", {40, 10, 71, 20});
+    // The name is shown, not edited here.
+    pNameLineEdit->setReadOnly(true);
     label(geometry, "label", {120, 10, 31, 20}, tr("style"));
     pButtonTyleComboBox = place<QComboBox>(geometry, "pButtonTyleComboBox", {160, 10, 65, 20});
     pButtonTyleComboBox->addItems({tr("Default"), tr("Toggle")});
@@ -116,6 +118,7 @@ void ButtonProWidget::buildForm()
     label(pToggleImageGroupBox, "label_3", {10, 120, 31, 20}, tr("Hint"));
     pTipsSelectTextLineEdit = place<QLineEdit>(pToggleImageGroupBox, "pTipsSelectTextLineEdit", {62, 120, 126, 24});
     mHintSelectSet = place<QPushButton>(pToggleImageGroupBox, "mHintSelectSet", {195, 120, 24, 24});
+    PanelForm::giveHintIcon(mHintSelectSet);
 
     for (QWidget *field : std::initializer_list<QWidget *>{
              pNameLineEdit, pButtonTyleComboBox, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit,

@@ -58,6 +58,8 @@ void HotspotProWidget::buildForm()
     auto *geometry = place<QGroupBox>(central, "groupBox_2", {10, 5, 241, 101});
     label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
     pNameLineEdit = place<QLineEdit>(geometry, "pNameLineEdit", {40, 10, 111, 20});
+    // The name is shown, not edited here.
+    pNameLineEdit->setReadOnly(true);
     const PanelForm::GeometryFields size = PanelForm::placeGeometryFields(geometry);
     pWidthLineEdit = size.width;
     pHeightLineEdit = size.height;

@@ -104,6 +104,7 @@ void LxCustomHotspotProwidget::buildForm()
     polygonPanelLabel(image, "label_2", {10, 130, 41, 20}, tr("Hint"));
     pTipsTextLineEdit = place<QLineEdit>(image, "pTipsTextLineEdit", {60, 130, 131, 24}, fieldStyle);
     mHintSet = place<QPushButton>(image, "mHintSet", {195, 130, 24, 24});
+    PanelForm::giveHintIcon(mHintSet);
     for (QColorPickerCtrl *swatch : {mNormalColor, mOverColor, mClickColor})
         swatch->setIconSize(QSize(20, 20));
     for (SliderCtrl *slider : {pNormalAlphaSliderCtrl, pOverAlphaSliderCtrl, pClickAlphaSliderCtrl}) {

@@ -77,6 +77,15 @@ LxFullScreenGroup::LxFullScreenGroup(QWidget *parent)
     mFullScreenBarHeight->setGeometry(35, 45, 60, 20);
     form->setMinimumSize(251, 310);
     setWidget(form);
+    // The size follows the bar's buttons: shown, greyed, never typed into.
+    for (QLineEdit *field : {mFullScreenBarWidth, mFullScreenBarHeight}) {
+        field->setReadOnly(true);
+        field->setEnabled(false);
+    }
+    // The dark look of the other panels: white captions, grey fields.
+    setStyleSheet(QStringLiteral("* { background-color: rgb(110, 110, 110); color: white; }\n"
+                                 "QLineEdit { background-color: rgb(200, 200, 200); color: black; }\n"
+                                 "QLineEdit:disabled { color: rgb(80, 80, 80); }"));
 
     connect(widget->m_pButtonGroup, &QButtonGroup::idClicked, this, &LxFullScreenGroup::Anchor);
 }

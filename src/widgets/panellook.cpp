@@ -8,7 +8,7 @@
 
 namespace PanelLook {
 
-const QLatin1String rootStyle("background-color: rgb(110, 110, 110 , 255);");
+const QLatin1String rootStyle("background-color: rgb(110, 110, 110);");
 const QLatin1String groupStyle("background-color: rgba(110, 110, 110, 150);");
 const QLatin1String fieldStyle("background-color: rgb(200, 200, 200);");
 const QLatin1String swatchStyle("background-color: rgba(230, 230, 230, 230);");

@@ -85,7 +85,7 @@ void Ui_RadarProwidget::setupUi(QScrollArea *panel)
     groupBox->setPalette(PanelFields::labelPalette());
     mHintSet = new QPushButton(groupBox);
     PanelLook::place(mHintSet, "mHintSet", QRect(190, 110, 24, 24));
-    mHintSet->setIconSize(QSize(24, 24));
+    PanelForm::giveHintIcon(mHintSet);
     QSizePolicy fixedWidth(QSizePolicy::Fixed, QSizePolicy::Preferred);
     pNormalLabel = addLabel(groupBox, QStringLiteral("pNormalLabel"), QRect(17, 20, 42, 20), false);
     fixedWidth.setHeightForWidth(pNormalLabel->sizePolicy().hasHeightForWidth());
@@ -119,13 +119,15 @@ void Ui_RadarProwidget::setupUi(QScrollArea *panel)
     p_mRadarYLabel = addLabel(groupBox_3, QStringLiteral("p_mRadarYLabel"), QRect(130, 70, 16, 20), true);
     p_mRadarHeightValue = addField(groupBox_3, QStringLiteral("p_mRadarHeightValue"), QRect(50, 70, 60, 20));
 
-    p_mBgColorValue = PanelLook::makeSwatch(scrollAreaWidgetContents, "p_mBgColorValue", QRect(350, 130, 24, 24));
+    // The background's colour or picture, in one row under the scene
+    // director, inside the dock's width.
+    p_mBgColorValue = PanelLook::makeSwatch(scrollAreaWidgetContents, "p_mBgColorValue", QRect(85, 584, 24, 24));
     p_mBgColorValue->setStyleSheet(QStringLiteral("background-color: rgba(230, 230, 230, 200);"));
     p_mBackgroundColor = new QRadioButton(scrollAreaWidgetContents);
-    PanelLook::place(p_mBackgroundColor, "p_mBackgroundColor", QRect(320, 100, 61, 20));
+    PanelLook::place(p_mBackgroundColor, "p_mBackgroundColor", QRect(20, 586, 61, 20));
     p_mBackgroundColor->setPalette(PanelFields::labelPalette());
     p_mBackgroundImage = new QRadioButton(scrollAreaWidgetContents);
-    PanelLook::place(p_mBackgroundImage, "p_mBackgroundImage", QRect(310, 150, 51, 20));
+    PanelLook::place(p_mBackgroundImage, "p_mBackgroundImage", QRect(130, 586, 61, 20));
     p_mBackgroundImage->setPalette(PanelFields::labelPalette());
 
     panel->setWidget(scrollAreaWidgetContents);

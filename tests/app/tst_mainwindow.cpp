@@ -181,6 +181,7 @@ private slots:
     void arrangeCommandsReachTheStage();
     void closingWithItemsOnTheStage();
     void webMapToolMakesTheOneWebMap();
+    void editMenuCopiesAndDeletes();
     void layoutAndRecentFilesSurviveRestart();
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
@@ -1037,6 +1038,50 @@ void TestMainWindow::webMapToolMakesTheOneWebMap()
     QCOMPARE(GMapItem::nameCounter, 1);
     QVERIFY(panel->boundItems().isEmpty());
     QVERIFY(!panel->liveMap());
+}
+
+// The Edit menu: Undo and Redo, then Cut, Copy, Paste and Delete with their
+// keys and pictures; Copy and Delete do what the stage's keys do, Cut and
+// Paste have nothing to do and stay off.
+void TestMainWindow::editMenuCopiesAndDeletes()
+{
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(museum));
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuEdit"));
+    QStringList entries;
+    for (QAction *entry : menu->actions()) {
+        const bool undoOrRedo = entry->objectName() == QLatin1String("actionUndo")
+                                || entry->objectName() == QLatin1String("actionRedo");
+        entries << (entry->isSeparator() ? QStringLiteral("|")
+                                         : QStringLiteral("%1 %2 %3").arg(entry->objectName(),
+                                                                          undoOrRedo ? QString() : entry->text(),
+                                                                          entry->shortcut().toString()));
+        if (!entry->isSeparator())
+            QVERIFY2(!entry->icon().pixmap(24, 24).isNull(), qPrintable(entry->objectName()));
+    }
+    QCOMPARE(entries, (QStringList{QStringLiteral("actionUndo  Ctrl+Z"), QStringLiteral("actionRedo  Ctrl+Y"),
+                                   QStringLiteral("|"), QStringLiteral("actionCut Cut Ctrl+X"),
+                                   QStringLiteral("actionCopy Copy Ctrl+C"), QStringLiteral("actionPaste Paste Ctrl+V"),
+                                   QStringLiteral("actionDelete Delete Del")}));
+    QVERIFY(!action(*m_window, "actionCut")->isEnabled());
+    QVERIFY(!action(*m_window, "actionPaste")->isEnabled());
+
+    MdiChild *window = m_window->projectWindows().first();
+    LxDocument *document = window->document();
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::Button)->click();
+    LxView *view = window->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->mapFromScene(window->scene()->stageFrame->sceneBoundingRect().center()));
+    QCOMPARE(document->stageItems.size(), 1);
+    window->scene()->clearSelection();
+    document->stageItems.first()->setSelected(true);
+    action(*m_window, "actionCopy")->trigger();
+    QCOMPARE(document->stageItems.size(), 2);
+    window->scene()->clearSelection();
+    document->stageItems.last()->setSelected(true);
+    action(*m_window, "actionDelete")->trigger();
+    QCOMPARE(document->stageItems.size(), 1);
 }
 
 void TestMainWindow::layoutAndRecentFilesSurviveRestart()
