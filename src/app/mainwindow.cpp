@@ -627,8 +627,22 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     }
     setActiveProjectFolder(QFileInfo(filePath).absolutePath());
     document->savedOnce = true;
+    const QStringList changedValues = document->changedValues;
     createMdiChild(document.release());
+    if (!changedValues.isEmpty())
+        showChangedValues(filePath, changedValues);
     return true;
+}
+
+void MainWindow::showChangedValues(const QString &path, const QStringList &changes)
+{
+    UiServices::Message message;
+    message.icon = QMessageBox::Information;
+    message.title = tr("Values changed");
+    message.text = tr("Some values in the project '%1' lay outside their range and were brought into it:\n%2")
+                       .arg(QDir::toNativeSeparators(path), changes.join(QLatin1Char('\n')));
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(this, message);
 }
 
 void MainWindow::newProject()

@@ -130,6 +130,9 @@ private:
     // Aligns or spaces the selection on the active project's stage.
     void arrangeOnStage(void (LxScene::*operation)());
     void showOpenFailure(const QString &path, const QString &reason, QWidget *parent);
+    // Tells the author once which values of an opened project file were
+    // out of range and what they became.
+    void showChangedValues(const QString &path, const QStringList &changes);
     // Opens the address of a web setting, or says which setting to fill in.
     void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;

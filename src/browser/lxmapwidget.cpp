@@ -82,6 +82,9 @@ void LxMapWidget::on_pAddBtn_clicked()
             preferences->ImportPano = QFileInfo(import.lastRecord()->path).absolutePath();
     }
     QApplication::restoreOverrideCursor();
+    if (!import.notPictures().isEmpty())
+        UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
+                                       ImageImport::notPicturesText(import.notPictures()));
 
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())

@@ -1,11 +1,18 @@
 #include "browser/lxpanowidget.h"
 
+#include "actions/lxactswitchtopano.h"
 #include "app/uiservices.h"
 #include "browser/listtable.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
+#include "document/lxframeinfo.h"
+#include "document/lxlayer.h"
 #include "document/lxpanomodel.h"
+#include "document/lxtour.h"
 #include "document/userpreferences.h"
+#include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
+#include "widgets/thumbnailitem.h"
 
 #include "ui_lxpanowidget.h"
 
@@ -143,12 +150,105 @@ void LxPanoWidget::importPanoramas(int projectionType)
     }
     progress.setValue(100);
     progress.close();
+    if (!import.notPictures().isEmpty())
+        UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
+                                       ImageImport::notPicturesText(import.notPictures()));
+}
+
+namespace {
+
+// The actions that switch to the panorama of that name, by item.
+QList<QPair<WidgetItem *, QModelIndexList>> actionsSwitchingTo(const LxDocument &document, const QString &name)
+{
+    QList<QPair<WidgetItem *, QModelIndexList>> found;
+    const QVector<WidgetItem *> items = document.itemsWithActions();
+    for (WidgetItem *item : items) {
+        QModelIndexList rows;
+        const QList<LxAction *> &actions = item->actionModel.actions();
+        for (int row = 0; row < actions.size(); ++row) {
+            const auto *switching = dynamic_cast<const LxActSwitchToPano *>(actions.at(row));
+            if (switching && switching->sceneName == name)
+                rows.append(item->actionModel.index(row, 0));
+        }
+        if (!rows.isEmpty())
+            found.append({item, rows});
+    }
+    return found;
+}
+
+// What goes with the panorama at the row, one line each; empty when nothing.
+QStringList whatGoesWith(const LxDocument &document, const LxPanoInfo &pano, int row)
+{
+    int actions = 0;
+    for (const auto &[item, rows] : actionsSwitchingTo(document, pano.name))
+        actions += int(rows.size());
+    int radars = 0;
+    int strips = 0;
+    QVector<WidgetItem *> placed = document.itemsWithActions();
+    for (int window = 0; window < document.popWndModel.rowCount(); ++window)
+        placed.append(document.popWndModel.popWindowAt(window));
+    for (const WidgetItem *item : std::as_const(placed)) {
+        if (const auto *radar = dynamic_cast<const RadarItem *>(item))
+            radars += radar->linkScene == row ? 1 : 0;
+        if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item))
+            strips += strip->sceneNames.contains(pano.name) ? 1 : 0;
+    }
+    int frames = 0;
+    for (const LxTour *tour : document.tourModel.records) {
+        for (const LxLayer *layer : tour->layers) {
+            for (const LxFrameInfo *frame : layer->frames)
+                frames += frame->pano == &pano ? 1 : 0;
+        }
+    }
+    QStringList lines;
+    if (!pano.items.isEmpty())
+        lines << LxPanoWidget::tr("%n item(s) placed on it", nullptr, int(pano.items.size()));
+    if (actions > 0)
+        lines << LxPanoWidget::tr("%n action(s) that switch to it", nullptr, actions);
+    if (radars > 0)
+        lines << LxPanoWidget::tr("the link of %n radar(s)", nullptr, radars);
+    if (strips > 0)
+        lines << LxPanoWidget::tr("its thumbnail in %n strip(s)", nullptr, strips);
+    if (frames > 0)
+        lines << LxPanoWidget::tr("%n key frame(s) of tours", nullptr, frames);
+    return lines;
+}
+
+} // namespace
+
+bool LxPanoWidget::confirmRemoval(const QModelIndexList &rows) const
+{
+    if (!m_document)
+        return true;
+    QStringList questions;
+    for (const QModelIndex &row : rows) {
+        const LxPanoInfo *pano = m_document->panoModel.panoAt(row.row());
+        const QStringList going = pano ? whatGoesWith(*m_document, *pano, row.row()) : QStringList();
+        if (!going.isEmpty())
+            questions << tr("With the panorama \"%1\" go:\n%2")
+                             .arg(pano->name, QStringLiteral("- ") + going.join(QStringLiteral("\n- ")));
+    }
+    if (questions.isEmpty())
+        return true;
+    const QString text = questions.join(QStringLiteral("\n\n"))
+        + tr("\n\nThis cannot be undone. Remove it?");
+    return UiServices::instance().question(nullptr, tr("Remove panorama"), text, QMessageBox::Yes | QMessageBox::No,
+                                           QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void LxPanoWidget::on_pRemoveBtn_clicked()
 {
     LxPanoModel *list = shownModel();
     const QModelIndexList rows = selectedRows(ui->pTableView);
+    if (!confirmRemoval(rows))
+        return;
+    // Actions that would switch to a panorama no longer listed go with it.
+    QStringList names;
+    for (const QModelIndex &row : rows) {
+        if (const LxPanoInfo *pano = list->panoAt(row.row()))
+            names << pano->name;
+    }
     if (m_document) {
         for (const QModelIndex &row : std::as_const(rows)) {
             if (LxPanoInfo *pano = list->panoAt(row.row()))
@@ -157,6 +257,14 @@ void LxPanoWidget::on_pRemoveBtn_clicked()
     }
     // The model lets every tour and the document go of them first.
     list->removePanos(rows);
+    if (m_document) {
+        for (const QString &name : std::as_const(names)) {
+            if (m_document->panoModel.containsName(name))
+                continue;
+            for (const auto &[item, actionRows] : actionsSwitchingTo(*m_document, name))
+                item->actionModel.removeActions(actionRows);
+        }
+    }
     if (m_document && m_document->editState == LxDocument::TourTimeline && m_document->currentTour)
         m_document->setCurrentTour(m_document->currentTour);
 

@@ -50,6 +50,9 @@ private slots:
 
 private:
     void importPanoramas(int projectionType);
+    // Before panoramas go that hold items or that actions, radars, strips or
+    // tours name: asks, saying what goes with them. True to go on.
+    bool confirmRemoval(const QModelIndexList &rows) const;
     void showModel(LxPanoModel *model);
 
     std::unique_ptr<Ui::LxPanoWidget> ui;

@@ -1,5 +1,8 @@
 #include "browser/lxpopwndwidget.h"
 
+#include "actions/lxactpopupimage.h"
+#include "actions/lxactpopupwnd.h"
+#include "app/uiservices.h"
 #include "browser/listtable.h"
 #include "browser/newpopupwnddlg.h"
 #include "document/lxdocument.h"
@@ -66,10 +69,72 @@ void LxPopWndWidget::on_pAddBtn_clicked()
         m_document->enterEditStatus(LxDocument::PopupWindowItems);
 }
 
+namespace {
+
+// The actions that name the window: those that show or hide it, and those
+// that show a picture in it, by item.
+QList<QPair<WidgetItem *, QModelIndexList>> actionsNaming(const LxDocument &document, const QString &name,
+                                                         int *showing = nullptr)
+{
+    QList<QPair<WidgetItem *, QModelIndexList>> found;
+    const QVector<WidgetItem *> items = document.itemsWithActions();
+    for (WidgetItem *item : items) {
+        QModelIndexList rows;
+        const QList<LxAction *> &actions = item->actionModel.actions();
+        for (int row = 0; row < actions.size(); ++row) {
+            const auto *popup = dynamic_cast<const LxActPopupWnd *>(actions.at(row));
+            if (popup && popup->popupWndList.contains(name) && showing)
+                ++*showing;
+            const auto *picture = dynamic_cast<const LxActPopupImage *>(actions.at(row));
+            if (picture && picture->windowName == name)
+                rows.append(item->actionModel.index(row, 0));
+        }
+        if (!rows.isEmpty())
+            found.append({item, rows});
+    }
+    return found;
+}
+
+} // namespace
+
+bool LxPopWndWidget::confirmRemoval(const QModelIndexList &rows) const
+{
+    if (!m_document)
+        return true;
+    QStringList questions;
+    for (const QModelIndex &row : rows) {
+        const PopWindow *window = m_document->popWndModel.popWindowAt(row.row());
+        if (!window)
+            continue;
+        int showing = 0;
+        int pictures = 0;
+        for (const auto &[item, actionRows] : actionsNaming(*m_document, window->name, &showing))
+            pictures += int(actionRows.size());
+        QStringList going;
+        if (!window->items.isEmpty())
+            going << tr("%n item(s) placed in it", nullptr, int(window->items.size()));
+        if (showing > 0)
+            going << tr("its name in %n action(s) that show or hide it", nullptr, showing);
+        if (pictures > 0)
+            going << tr("%n action(s) that show a picture in it", nullptr, pictures);
+        if (!going.isEmpty())
+            questions << tr("With the pop-up window \"%1\" go:\n%2")
+                             .arg(window->name, QStringLiteral("- ") + going.join(QStringLiteral("\n- ")));
+    }
+    if (questions.isEmpty())
+        return true;
+    const QString text = questions.join(QStringLiteral("\n\n")) + tr("\n\nThis cannot be undone. Remove it?");
+    return UiServices::instance().question(nullptr, tr("Remove pop-up window"), text,
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void LxPopWndWidget::on_pRemoveBtn_clicked()
 {
     LxPopWndModel *list = shownModel();
     const QModelIndexList rows = selectedRows(ui->pTableView);
+    if (!confirmRemoval(rows))
+        return;
     QStringList names;
     for (const QModelIndex &row : rows) {
         PopWindow *window = list->popWindowAt(row.row());
@@ -86,8 +151,16 @@ void LxPopWndWidget::on_pRemoveBtn_clicked()
     // The model's hook takes the windows off the stage and out of the stage's
     // histories before they go.
     list->removePopWindows(rows);
-    if (m_document)
+    if (m_document) {
         m_document->removePopWndActions(names);
+        // A picture shown in a window that is gone would show nowhere.
+        for (const QString &name : std::as_const(names)) {
+            if (list->containsName(name))
+                continue;
+            for (const auto &[item, actionRows] : actionsNaming(*m_document, name))
+                item->actionModel.removeActions(actionRows);
+        }
+    }
     emit PopWndSelected(list->popWindowAt(selectFirstRow(ui->pTableView)));
 }
 

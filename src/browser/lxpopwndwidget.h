@@ -46,6 +46,10 @@ private slots:
     void editStateChanged(int nEditState);
 
 private:
+    // Before windows go that hold items or that actions name: asks, saying
+    // what goes with them. True to go on.
+    bool confirmRemoval(const QModelIndexList &rows) const;
+
     std::unique_ptr<Ui::LxPopWndWidget> ui;
     std::unique_ptr<LxPopWndModel> m_ownModel;
     QPointer<LxDocument> m_document;

@@ -16,6 +16,7 @@
 NewPopupWndDlg::NewPopupWndDlg(QWidget *parent, const LxPopWndModel *listed)
     : QDialog(parent)
     , m_prototype(std::make_unique<PopWindow>())
+    , m_listed(listed)
 {
     setObjectName(QStringLiteral("NewPopupWndDlg"));
     setWindowTitle(tr("PopWindow Property Setting"));
@@ -30,6 +31,10 @@ NewPopupWndDlg::NewPopupWndDlg(QWidget *parent, const LxPopWndModel *listed)
     pName = new QLineEdit(this);
     pName->setObjectName(QStringLiteral("pName"));
     nameRow->addWidget(pName);
+    m_nameInUseNote = new QLabel(tr("A pop-up window of this name already exists."), this);
+    m_nameInUseNote->setObjectName(QStringLiteral("nameInUseNote"));
+    m_nameInUseNote->setWordWrap(true);
+    m_nameInUseNote->hide();
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Width:"), this), 0, 0);
@@ -55,6 +60,7 @@ NewPopupWndDlg::NewPopupWndDlg(QWidget *parent, const LxPopWndModel *listed)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
+    layout->addWidget(m_nameInUseNote);
     layout->addLayout(grid);
     layout->addWidget(m_buttons);
 
@@ -82,13 +88,21 @@ double NewPopupWndDlg::side(const QLineEdit *edit)
     return isNumber && value > 0 && value <= largestSide ? value : 0;
 }
 
+// Windows are told apart by name: adding one under a listed name would
+// overwrite that window's look without a way back.
+bool NewPopupWndDlg::nameInUse() const
+{
+    return m_listed && m_listed->containsName(pName->text());
+}
+
 bool NewPopupWndDlg::entriesValid() const
 {
-    return !pName->text().isEmpty() && side(pWidthValue) > 0 && side(pHeightValue) > 0;
+    return !pName->text().isEmpty() && !nameInUse() && side(pWidthValue) > 0 && side(pHeightValue) > 0;
 }
 
 void NewPopupWndDlg::updateOkButton()
 {
+    m_nameInUseNote->setVisible(nameInUse());
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(entriesValid());
 }
 

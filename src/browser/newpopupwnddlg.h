@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -11,6 +12,7 @@ class LxPopWndModel;
 class PopWindow;
 class QColorPickerCtrl;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 
 class NewPopupWndDlg : public QDialog
@@ -18,12 +20,13 @@ class NewPopupWndDlg : public QDialog
     Q_OBJECT
 
 public:
-    // The proposed name is one that no window of the list has.
+    // The proposed name is one that no window of the list has; a name the
+    // list holds is refused (OK stays off and a note says why).
     explicit NewPopupWndDlg(QWidget *parent = nullptr, const LxPopWndModel *listed = nullptr);
     ~NewPopupWndDlg() override;
 
     // Closing with OK keeps the entries only when they make a window (a
-    // name, both sides numbers above 0 and at most largestSide); anything
+    // name no listed window has, both sides numbers above 0 and at most largestSide); anything
     // else closes as cancelled. Only an accepted dialog uses up a number of
     // the name counter.
     void done(int r) override;
@@ -41,6 +44,7 @@ private:
     // The entered side, or 0 when it is no number within the limits.
     static double side(const QLineEdit *edit);
     bool entriesValid() const;
+    bool nameInUse() const;
 
     std::unique_ptr<PopWindow> m_prototype;
     QLineEdit *pName = nullptr;
@@ -48,6 +52,8 @@ private:
     QLineEdit *pHeightValue = nullptr;
     QColorPickerCtrl *pColorPickerCtrl = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
+    QLabel *m_nameInUseNote = nullptr;
+    QPointer<const LxPopWndModel> m_listed;
     int m_counterAtOpening = 0;
     int m_proposedNumber = 0;
 };

@@ -5,6 +5,7 @@
 #include "document/recordlistmodel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -13,6 +14,9 @@ namespace {
 
 // Narrower maps are shown at their own width rather than zoomed in.
 const int narrowMapWidth = 639;
+
+// Pictures larger than this on either side are checked at this size.
+const int checkedSide = 512;
 
 } // namespace
 
@@ -52,7 +56,41 @@ QSize ImageImport::imageSize(const QString &path)
     return image.isNull() ? QSize() : image.size();
 }
 
+bool ImageImport::decodes(const QString &path)
+{
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > checkedSide || size.height() > checkedSide))
+        reader.setScaledSize(size.scaled(checkedSide, checkedSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return !reader.read().isNull();
+}
+
+QString ImageImport::notPicturesTitle()
+{
+    return QCoreApplication::translate("ImageImport", "Warning");
+}
+
+QString ImageImport::notPicturesText(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names << QDir::toNativeSeparators(path);
+    return QCoreApplication::translate("ImageImport", "These files are not pictures that can be read, "
+                                                      "and were not imported:\n%1")
+        .arg(names.join(QLatin1Char('\n')));
+}
+
 ImageImport::Outcome ImageImport::importFile(const QString &path, int projectionType)
+{
+    const Outcome outcome = takeFile(path, projectionType);
+    if (outcome == NotAnImage)
+        m_notPictures.append(path);
+    return outcome;
+}
+
+ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionType)
 {
     const QFileInfo source(path);
     // The header first: a file that is no image is not read through.
@@ -73,6 +111,10 @@ ImageImport::Outcome ImageImport::importFile(const QString &path, int projection
     // the publishers would drop or blacken what does not fit six squares.
     if (projectionType == 2 && qint64(size.width()) != 6 * qint64(size.height()))
         return NotACubicStrip;
+    // A header that reads over pixels that do not would list a panorama
+    // that never shows.
+    if (!decodes(source.absoluteFilePath()))
+        return NotAnImage;
 
     QString recordPath = source.absoluteFilePath();
     QString recordName = source.baseName();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class LxPanoInfo;
 
@@ -18,7 +19,7 @@ public:
     enum Outcome {
         Added,          // a new record waits in records()
         AlreadyListed,  // the same content is listed; see listedRow()
-        NotAnImage,     // unreadable, or no image format Qt knows
+        NotAnImage,     // unreadable, no image format Qt knows, or pixels that do not decode
         NotACubicStrip, // a cubic image whose width is not exactly 6 times its height
         NotCopied,      // the copy into the project folder failed
     };
@@ -56,10 +57,23 @@ public:
     // The image's size from its header, without decoding the pixels; an
     // invalid size when the file is no image Qt can read.
     static QSize imageSize(const QString &path);
+    // Whether the picture's pixels decode, not only its header (a picture
+    // cut short has a header and no pixels). A large picture is decoded at a
+    // small scale, which a JPEG reader does without decoding it whole.
+    static bool decodes(const QString &path);
+
+    // The files this import refused as no pictures, in the order they came.
+    QStringList notPictures() const { return m_notPictures; }
+    // The warning that names them.
+    static QString notPicturesTitle();
+    static QString notPicturesText(const QStringList &paths);
 
 private:
+    Outcome takeFile(const QString &path, int projectionType);
+
     QList<LxPanoInfo *> m_listed;
     QList<LxPanoInfo *> m_records;
+    QStringList m_notPictures;
     Destination m_destination;
     QString m_projectFolder;
     int m_listedRow = -1;

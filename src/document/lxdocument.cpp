@@ -177,6 +177,43 @@ GMapItem *LxDocument::gmapItem() const
     return nullptr;
 }
 
+WidgetItem *LxDocument::otherOfOnePerProjectKind(const WidgetItem *item) const
+{
+    if (!item || (item->type() != MapItem::Type && item->type() != GMapItem::Type))
+        return nullptr;
+    const auto otherIn = [item](const QVector<WidgetItem *> &items) -> WidgetItem * {
+        for (WidgetItem *listed : items) {
+            if (listed && listed != item && listed->type() == item->type())
+                return listed;
+        }
+        return nullptr;
+    };
+    if (WidgetItem *other = otherIn(stageItems))
+        return other;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        const PopWindow *window = popWndModel.popWindowAt(row);
+        if (WidgetItem *other = window ? otherIn(window->items) : nullptr)
+            return other;
+    }
+    return nullptr;
+}
+
+void LxDocument::tellOnePerProjectKindKept(const WidgetItem *item) const
+{
+    if (!item)
+        return;
+    const QString kind = item->type() == GMapItem::Type ? tr("web map") : tr("map viewer");
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("The project already has a %1, and a project holds only one. "
+                      "This step leaves the other %1 out.")
+                       .arg(kind);
+    message.buttons = QMessageBox::Ok;
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(nullptr, message);
+}
+
 bool LxDocument::hasItemOfType(int widgetType) const
 {
     if (widgetType < 0 || widgetType > 20)
@@ -298,8 +335,10 @@ bool LxDocument::open(QString *errorText)
     const bool opened = serializer.open(filePath);
     if (!opened && errorText)
         *errorText = serializer.errorString();
-    if (opened)
+    if (opened) {
         unreadItemKinds = serializer.skippedWidgetKinds();
+        changedValues = serializer.changedValues();
+    }
     return opened;
 }
 

@@ -86,6 +86,13 @@ public:
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;
+    // For the kinds a project holds one of, the map viewer and the web map:
+    // the item of the same kind on the skin or in a window other than the
+    // given one, or null. An undo or redo on one panorama's history must not
+    // bring back a second one placed while another panorama was current.
+    WidgetItem *otherOfOnePerProjectKind(const WidgetItem *item) const;
+    // Tells the author that a step left out such an item.
+    void tellOnePerProjectKindKept(const WidgetItem *item) const;
     // Takes the windows, about to be deleted, out of every item's actions.
     void removePopWndActions(const QStringList &windowNames);
     // Deletes the pop-up window of that name at once, without undo: off the
@@ -113,6 +120,9 @@ public:
     // Element names of the stage items in the project file that this
     // version could not read; saving over the file would leave them out.
     QStringList unreadItemKinds;
+    // Values of the project file that lay outside their range and were
+    // brought into it when it was opened, one line each.
+    QStringList changedValues;
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;

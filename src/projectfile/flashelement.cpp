@@ -45,6 +45,8 @@ WidgetItem *FlashElement::read(ProjectSerializer &serializer, QXmlStreamReader &
     while (reader.readNextStartElement()) {
         if (reader.name() == u"bounds") {
             WidgetForms::readSceneBounds(reader.attributes(), *flash);
+        } else if (reader.name() == u"coordinate") {
+            WidgetForms::readCoordinate(reader.attributes(), *flash);
         } else if (reader.name() == u"ActionSet") {
             serializer.readActionSet(flash->actionModel, reader);
             continue;

@@ -13,7 +13,9 @@
 #include "projectfile/buttonelement.h"
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetelementkind.h"
+#include "projectfile/widgetforms.h"
 #include "stage/widgetitem.h"
+#include "viewer/lxplayer.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -25,6 +27,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -54,6 +57,24 @@ void writeReal(QXmlStreamWriter &writer, const QString &name, double value)
     writer.writeAttribute(name, ValueText::fromReal(value));
 }
 
+// The stage a new project gets, taken by a stored side that is no number or
+// below one pixel.
+constexpr int defaultStageWidth = 800;
+constexpr int defaultStageHeight = 600;
+
+// A stored stage side within 1 .. LxPlayer::maxViewSide; one that is no
+// number or below 1 takes the default, a larger one the largest side.
+// changed says whether the stored text did not hold the side as it stands.
+int stageSide(QStringView stored, int defaultSide, bool *changed)
+{
+    bool isNumber = false;
+    const qlonglong value = stored.toLongLong(&isNumber);
+    *changed = !isNumber || value < 1 || value > LxPlayer::maxViewSide;
+    if (!isNumber || value < 1)
+        return defaultSide;
+    return int(std::min<qlonglong>(value, LxPlayer::maxViewSide));
+}
+
 // Where the stage size comes from when it follows the desktop: the whole
 // desktop, all screens together. Empty without a screen.
 QRect desktopGeometry()
@@ -77,6 +98,11 @@ bool ProjectSerializer::fail(const QString &text)
 {
     m_error = text;
     return false;
+}
+
+void ProjectSerializer::noteChangedValue(const QString &what, const QString &stored, const QString &taken)
+{
+    m_changedValues.append(tr("%1 \"%2\" became %3").arg(what, stored, taken));
 }
 
 void ProjectSerializer::setFolder(const QString &projectFilePath)
@@ -277,11 +303,24 @@ void ProjectSerializer::readSystem(QXmlStreamReader &reader)
         const QXmlStreamAttributes attributes = reader.attributes();
         const bool followsDesktop = flag(attributes, QLatin1String("AutoWH"));
         const QRect desktop = desktopGeometry();
-        int width = integer(attributes, QLatin1String("Width"));
-        int height = integer(attributes, QLatin1String("Height"));
+        int width = 0;
+        int height = 0;
         if (followsDesktop && !desktop.isEmpty()) {
             width = desktop.width() - 330;
             height = desktop.height() - 170;
+        } else {
+            // A stage of no size, or one the viewer cannot draw, would leave
+            // nothing to place items on.
+            const QStringView storedWidth = attributes.value(QLatin1String("Width"));
+            const QStringView storedHeight = attributes.value(QLatin1String("Height"));
+            bool widthChanged = false;
+            bool heightChanged = false;
+            width = stageSide(storedWidth, defaultStageWidth, &widthChanged);
+            height = stageSide(storedHeight, defaultStageHeight, &heightChanged);
+            if (widthChanged)
+                noteChangedValue(tr("Stage width"), storedWidth.toString(), QString::number(width));
+            if (heightChanged)
+                noteChangedValue(tr("Stage height"), storedHeight.toString(), QString::number(height));
         }
         if (width != document.stageWidth) {
             document.stageWidth = width;
@@ -406,6 +445,7 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
         pano->isLoop = flag(attributes, QLatin1String("IsLoop"));
 
         LxPanoInfo::ViewParts stored;
+        QXmlStreamAttributes field;
         while (reader.readNextStartElement()) {
             const QStringView name = reader.name();
             const QXmlStreamAttributes values = reader.attributes();
@@ -421,6 +461,7 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
                 pano->pitch = real(values, QLatin1String("InitPitch"));
             } else if (name == u"Fov") {
                 stored |= LxPanoInfo::FieldPart;
+                field = values;
                 pano->minFov = real(values, QLatin1String("Min"));
                 pano->maxFov = real(values, QLatin1String("Max"));
                 pano->fov = real(values, QLatin1String("InitFov"));
@@ -432,12 +473,55 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
             }
             reader.skipCurrentElement();
         }
+        bringViewIntoRange(*pano, stored.testFlag(LxPanoInfo::FieldPart) ? &field : nullptr);
         // A flat picture's view is in its pixels: the record's defaults, in
         // degrees, would show its top-left corner. What the file left out is
         // computed for the picture once its size is known.
         if (pano->type == 3)
             pano->computeViewLeftOut(stored);
         m_document->panoModel.appendPano(pano.release());
+    }
+}
+
+void ProjectSerializer::bringViewIntoRange(LxPanoInfo &pano, const QXmlStreamAttributes *field)
+{
+    const QString name = pano.name;
+    // No renderer draws another projection: such a panorama is read as a
+    // spherical one, as the published tours have always shown it.
+    if (pano.type < 0 || pano.type > 3) {
+        noteChangedValue(tr("Panorama \"%1\": type").arg(name), QString::number(pano.type), QStringLiteral("0"));
+        pano.type = 0;
+    }
+    if (!field)
+        return;
+    // Degrees for the turning projections, picture pixels for a flat one.
+    const float lowest = 1;
+    const float highest = pano.type == 3 ? float(WidgetForms::maxCoordinate) : 180.0f;
+    struct Value
+    {
+        float LxPanoInfo::*member;
+        QLatin1String attribute;
+        const char *what;
+    };
+    const Value values[] = {
+        {&LxPanoInfo::fov, QLatin1String("InitFov"), QT_TR_NOOP("field of view")},
+        {&LxPanoInfo::minFov, QLatin1String("Min"), QT_TR_NOOP("smallest field of view")},
+        {&LxPanoInfo::maxFov, QLatin1String("Max"), QT_TR_NOOP("largest field of view")},
+    };
+    const float read[] = {pano.fov, pano.minFov, pano.maxFov};
+    // A limit of no field at all (one left out reads so) sets none: the
+    // smallest or the largest field there is.
+    pano.minFov = pano.minFov > 0 ? qBound(lowest, pano.minFov, highest) : lowest;
+    pano.maxFov = pano.maxFov > 0 ? qBound(lowest, pano.maxFov, highest) : highest;
+    if (pano.minFov > pano.maxFov)
+        std::swap(pano.minFov, pano.maxFov);
+    pano.fov = qBound(pano.minFov, pano.fov, pano.maxFov);
+    for (int i = 0; i < 3; ++i) {
+        const float taken = pano.*(values[i].member);
+        if (taken != read[i]) {
+            noteChangedValue(tr("Panorama \"%1\": %2").arg(name, tr(values[i].what)),
+                             field->value(values[i].attribute).toString(), ValueText::fromReal(taken));
+        }
     }
 }
 

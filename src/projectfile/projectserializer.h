@@ -11,6 +11,8 @@
 
 class LxActionModel;
 class LxDocument;
+class LxPanoInfo;
+class QXmlStreamAttributes;
 class QIODevice;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -51,6 +53,11 @@ public:
     QStringList skippedWidgetKinds() const { return m_skippedWidgetKinds; }
     // Counts what else the open could not keep among them, named once.
     void noteUnreadItems(const QString &what);
+    // The values of the last open that lay outside their range and were
+    // brought into it, one line each ("Stage width \"-5\" became 800"), so
+    // that the author can be told once.
+    QStringList changedValues() const { return m_changedValues; }
+    void noteChangedValue(const QString &what, const QString &stored, const QString &taken);
 
     LxDocument *document() const { return m_document; }
 
@@ -112,12 +119,16 @@ private:
     // between elements only.
     void passPendingText(bool all = false);
     bool fail(const QString &text);
+    // Brings a panorama's projection and stored field of view into their
+    // ranges, noting what changed.
+    void bringViewIntoRange(LxPanoInfo &pano, const QXmlStreamAttributes *field);
 
     LxDocument *m_document;
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
     QString m_error;
     QStringList m_skippedWidgetKinds;
+    QStringList m_changedValues;
     int m_widgetSetDepth = 0;
     // While write() runs: the text not yet passed on, and where it goes.
     QString *m_pending = nullptr;

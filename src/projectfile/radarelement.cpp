@@ -78,7 +78,10 @@ WidgetItem *RadarElement::read(ProjectSerializer &serializer, QXmlStreamReader &
             radar->startAngle = ValueText::toInt(child.value(QLatin1String("StartAngle")));
             radar->spanAngle = ValueText::toInt(child.value(QLatin1String("SpanAngle")));
             radar->linkScene = ValueText::toInt(child.value(QLatin1String("LinkScene")));
-            radar->radius = ValueText::toInt(child.value(QLatin1String("Radius")));
+            // Bounded as positions are: the scan circle's corners and
+            // diameter are worked out in int pixels.
+            const int radius = ValueText::toInt(child.value(QLatin1String("Radius")));
+            radar->radius = radius >= 0 && radius <= WidgetForms::maxCoordinate ? radius : 0;
         }
         reader.skipCurrentElement();
     }

@@ -61,6 +61,8 @@ WidgetItem *VideoElement::read(ProjectSerializer &serializer, QXmlStreamReader &
     while (reader.readNextStartElement()) {
         if (reader.name() == u"bounds") {
             WidgetForms::readSceneBounds(reader.attributes(), *video);
+        } else if (reader.name() == u"coordinate") {
+            WidgetForms::readCoordinate(reader.attributes(), *video);
         } else if (reader.name() == u"Style") {
             const QXmlStreamAttributes style = reader.attributes();
             video->style = ValueText::toInt(style.value(QLatin1String("StyleValue")));

@@ -92,6 +92,14 @@ void WidgetForms::writeCoordinate(QXmlStreamWriter &writer, const WidgetItem &it
     writer.writeEndElement();
 }
 
+void WidgetForms::readCoordinate(const QXmlStreamAttributes &attributes, WidgetItem &item)
+{
+    if (item.anchoredToImage)
+        return;
+    item.panoAnchor.imageX = coordinate(attributes, QLatin1String("lat"));
+    item.panoAnchor.imageY = coordinate(attributes, QLatin1String("lng"));
+}
+
 void WidgetForms::writeHint(const ProjectSerializer &serializer, QXmlStreamWriter &writer,
                             const QString &elementName, const QString &pathAttribute,
                             const Hint &hint)

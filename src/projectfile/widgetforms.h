@@ -30,6 +30,11 @@ public:
     static void readSceneBounds(const QXmlStreamAttributes &attributes, WidgetItem &item);
     // The "coordinate" child: the anchor's image point, whatever the flag.
     static void writeCoordinate(QXmlStreamWriter &writer, const WidgetItem &item);
+    // Reads that child back into the anchor's image point of an item on the
+    // skin or in a window, whose "bounds" hold its stage position instead; an
+    // item anchored to the image keeps the point its bounds gave it. Read
+    // after the bounds.
+    static void readCoordinate(const QXmlStreamAttributes &attributes, WidgetItem &item);
 
     // The hover hint of an item, as its "Hint" child stores it.
     struct Hint

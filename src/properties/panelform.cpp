@@ -1,6 +1,7 @@
 #include "properties/panelform.h"
 
 #include "app/uiservices.h"
+#include "document/imageimport.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "properties/propertyresources.h"
@@ -208,7 +209,7 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
         return QString();
     }
     QImageReader reader(picked);
-    if (!reader.canRead() || !reader.size().isValid()) {
+    if (!reader.canRead() || !reader.size().isValid() || !ImageImport::decodes(picked)) {
         UiServices::instance().warning(
             dialogParent, QCoreApplication::translate("PanelForm", "Warning"),
             QCoreApplication::translate("PanelForm", "The picture cannot be read:\n%1")

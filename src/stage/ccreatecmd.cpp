@@ -39,6 +39,15 @@ void CCreateCmd::redo()
     if (!item)
         return;
     everDone = true;
+    // A project holds one map viewer and one web map: another one placed
+    // while another panorama's history was current keeps its place.
+    if (document && document->otherOfOnePerProjectKind(item)) {
+        if (itemList)
+            itemList->removeAll(item);
+        document->keepRemovedItem(item);
+        document->tellOnePerProjectKindKept(item);
+        return;
+    }
     item->setParentItem(parent);
     // A deletion undone on another panorama's history may have put it back.
     if (itemList && !itemList->contains(item))

@@ -21,6 +21,8 @@ CDeleteCmd::~CDeleteCmd() = default;
 
 bool CDeleteCmd::comesBack(int index) const
 {
+    if (leavesOnePerProjectKind(index))
+        return false;
     if (listRows.value(index, -1) >= 0)
         return true;
     return !scene || !scene->document || scene->document->holdsItem(items.at(index));
@@ -55,11 +57,21 @@ void CDeleteCmd::redo()
     notifyDocument();
 }
 
+bool CDeleteCmd::leavesOnePerProjectKind(int index) const
+{
+    const auto *widget = dynamic_cast<const WidgetItem *>(items.at(index));
+    return widget && scene && scene->document && scene->document->otherOfOnePerProjectKind(widget);
+}
+
 void CDeleteCmd::undo()
 {
     QVector<bool> back(items.size());
-    for (int i = 0; i < items.size(); ++i)
+    const WidgetItem *leftOut = nullptr;
+    for (int i = 0; i < items.size(); ++i) {
         back[i] = comesBack(i);
+        if (!leftOut && leavesOnePerProjectKind(i))
+            leftOut = dynamic_cast<const WidgetItem *>(items.at(i));
+    }
     // Back into the list in reverse order, so that every item gets its row.
     for (int i = int(listRows.size()) - 1; i >= 0; --i) {
         const int row = listRows.at(i);
@@ -84,6 +96,8 @@ void CDeleteCmd::undo()
     if (scene)
         scene->rejoinFullScreenBar();
     notifyDocument();
+    if (leftOut && scene && scene->document)
+        scene->document->tellOnePerProjectKindKept(leftOut);
 }
 
 void CDeleteCmd::notifyDocument() const

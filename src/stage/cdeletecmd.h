@@ -38,6 +38,9 @@ private:
     // stage's loading bar). An item that was in no list then and is in none
     // now was removed by a step on another history, and stays removed.
     bool comesBack(int index) const;
+    // Whether the item is of a kind a project holds one of, and another of
+    // its kind was placed since: it stays out, and the author is told.
+    bool leavesOnePerProjectKind(int index) const;
     // The item lists changed; a map viewer among the items changes what the
     // tool box offers.
     void notifyDocument() const;

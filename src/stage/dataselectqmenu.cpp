@@ -136,6 +136,9 @@ void DataSelectQMenu::importImages(int type)
             break;
         }
     }
+    if (!import.notPictures().isEmpty())
+        UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
+                                       ImageImport::notPicturesText(import.notPictures()));
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())
         return;

@@ -711,6 +711,7 @@ void LxScene::showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *wi
     if (!proxy)
         return;
     QGraphicsProxyWidget *other = proxy == mapProxy ? webMapProxy : mapProxy;
+    bool shown = false;
     for (WidgetItem *item : widgets) {
         if (item->type() != WidgetType::typeId(kind))
             continue;
@@ -719,6 +720,18 @@ void LxScene::showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *wi
         if (widget)
             widget->resize(int(item->rect().width()), int(item->rect().height()));
         proxy->setPos(item->scenePos() + QPointF(item->margin / 2, item->margin / 2));
+        proxy->show();
+        shown = true;
+    }
+    // Without a map viewer on the skin the map's items would be edited
+    // unseen: the map is shown over the whole stage while they are.
+    if (!shown && proxy == mapProxy) {
+        if (other)
+            other->hide();
+        const QRect area = stageArea();
+        if (widget)
+            widget->resize(area.size());
+        proxy->setPos(area.topLeft());
         proxy->show();
     }
 }

@@ -87,10 +87,13 @@ void PopWindow::setCenter(QPointF centre)
 
 void PopWindow::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    bgColor.setAlpha(int(alpha / 100.0 * 255));
+    // The fill takes its opacity from `alpha`; the stored colour stays as it
+    // was read or chosen, so that showing a window never changes the file.
+    QColor fill = bgColor;
+    fill.setAlpha(int(alpha / 100.0 * 255));
     const int w = int(rect().width());
     const int h = int(rect().height());
-    painter->setBrush(QBrush(bgColor));
+    painter->setBrush(QBrush(fill));
     painter->drawRect(0, 0, w, h);
 
     painter->setPen(QColor(0, 0, 0));

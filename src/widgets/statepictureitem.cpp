@@ -67,6 +67,9 @@ QString StatePictureItem::importDefaultPicture(const QString &folder, const QStr
 
 void StatePictureItem::fitToPicture()
 {
+    // Without a picture the item would become 0 x 0 and impossible to pick.
+    if (picture.isNull())
+        return;
     const QSizeF size = picture.size();
     const QRectF old(pos(), rect().size());
     setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));

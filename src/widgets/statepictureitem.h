@@ -27,7 +27,8 @@ public:
     // path relative to the project folder, empty when it could not be
     // brought in.
     QString importDefaultPicture(const QString &projectFolder, const QString &state) const;
-    // Takes the size of the picture shown, keeping the item's centre.
+    // Takes the size of the picture shown, keeping the item's centre; an
+    // item without a picture keeps its size.
     void fitToPicture();
     // The picture drawn now (null while none).
     const QPixmap &shownPicture() const { return picture; }

@@ -159,6 +159,7 @@ private slots:
     void opensSavedProject();
     void openingTwiceActivatesTheOpenWindow();
     void openFailureIsShown();
+    void outOfRangeValuesAreToldOnce();
     void saveWritesTheFile();
     void failedSaveIsShown();
     void savingOverUnreadItemsAsksFirst_data();
@@ -338,6 +339,29 @@ void TestMainWindow::openFailureIsShown()
     QCOMPARE(m_ui->messages().size(), 1);
     QVERIFY(m_ui->messages().first().text.contains(QStringLiteral("broken.lx")));
     QVERIFY(m_window->recentFilesMenu()->files().isEmpty());
+}
+
+void TestMainWindow::outOfRangeValuesAreToldOnce()
+{
+    const QString path = m_work->filePath(QStringLiteral("Edited.lx"));
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("projectfile/outofrange/stage-no-size.lx")), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+
+    QVERIFY(m_window->openRecentFile(path));
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    LxDocument *document = m_window->currentMdiChild()->document();
+    QCOMPARE(QSize(document->stageWidth, document->stageHeight), QSize(800, 600));
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message told = m_ui->messages().first();
+    QCOMPARE(told.icon, QMessageBox::Information);
+    QVERIFY(told.text.contains(QStringLiteral("Stage width \"-5\" became 800\nStage height \"abc\" became 600")));
+
+    // Saving keeps what was taken, and asks nothing more.
+    action(*m_window, "actionSave")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.changedValues, QStringList());
 }
 
 void TestMainWindow::saveWritesTheFile()

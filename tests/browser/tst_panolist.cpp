@@ -1,3 +1,4 @@
+#include "actions/lxactswitchtopano.h"
 #include "browser/lxpanowidget.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
@@ -7,6 +8,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "fakewidgetitem.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 
@@ -73,12 +75,13 @@ private slots:
     void duplicatesSelectTheirRow_data();
     void duplicatesSelectTheirRow();
     void refusedCubicStripIsReported();
-    void cancelledOrNoImageChangesNothing();
+    void cancelledOrNoPictureChangesNothing();
     void detachedListsPickedFilesOnly();
     void clicksChooseAndEdit();
     void removal_data();
     void removal();
     void removalShortensTours();
+    void removalAsksAndTakesActions();
     void moveButtons_data();
     void moveButtons();
     void attachAndDetach();
@@ -283,7 +286,7 @@ void TestPanoList::refusedCubicStripIsReported()
     QCOMPARE(progress.values, (QList<int>{33, 66, 99, 100}));
 }
 
-void TestPanoList::cancelledOrNoImageChangesNothing()
+void TestPanoList::cancelledOrNoPictureChangesNothing()
 {
     LxDocument *document = m_stage->document;
     addRecord(QStringLiteral("hall"));
@@ -295,17 +298,26 @@ void TestPanoList::cancelledOrNoImageChangesNothing()
     QCOMPARE(UserPreferences::instance()->ImportPano, QStringLiteral("/start"));
     QCOMPARE(progress.shown, 0);
 
+    QVERIFY(m_ui->messages().isEmpty());
+
+    // Files that are no pictures, or whose pixels do not decode, are named.
     const QString text = QDir(m_picked).filePath(QStringLiteral("notes.jpg"));
     QFile file(text);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("just words");
     file.close();
-    m_ui->fileListAnswers << QStringList{text};
+    const QString cut = TestSupport::writeCutPicture(QDir(m_picked).filePath(QStringLiteral("cut.png")), QSize(200, 100));
+    m_ui->fileListAnswers << QStringList{text, cut};
     QVERIFY(TestSupport::chooseFromButtonMenu(button("pAddBtn"), QStringLiteral("Spherical")));
 
     QCOMPARE(document->panoModel.rowCount(), 1);
     QVERIFY(selected.isEmpty());
-    QVERIFY(m_ui->messages().isEmpty());
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message warning = m_ui->messages().first();
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY(warning.text.contains(QStringLiteral("not pictures")));
+    QVERIFY(warning.text.contains(QDir::toNativeSeparators(text)));
+    QVERIFY(warning.text.contains(QDir::toNativeSeparators(cut)));
     QVERIFY(QDir(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
 }
 
@@ -425,10 +437,58 @@ void TestPanoList::removalShortensTours()
     QSignalSpy shown(document, &LxDocument::currentTourChanged);
 
     TestSupport::clickRow(table(), 0);
+    m_ui->messageAnswers << QMessageBox::Yes;
     button("pRemoveBtn")->click();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->messages().first().text.contains(QStringLiteral("2 key frame(s) of tours")));
     QCOMPARE(tour->layers.first()->frames.size(), 2);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().first().value<LxTour *>(), tour);
+}
+
+// A panorama that holds items or that actions name goes only once the
+// author agrees, told what goes with it; the actions that switch to it go
+// too, those that switch elsewhere stay.
+void TestPanoList::removalAsksAndTakesActions()
+{
+    LxDocument *document = m_stage->document;
+    LxPanoInfo *hall = addRecord(QStringLiteral("hall"));
+    LxPanoInfo *roof = addRecord(QStringLiteral("roof"));
+    hall->items.append(new FakeWidgetItem);
+    auto *door = new FakeWidgetItem;
+    roof->items.append(door);
+    for (const QString &target : {QStringLiteral("hall"), QStringLiteral("roof")}) {
+        auto *action = new LxActSwitchToPano;
+        action->sceneName = target;
+        door->actionModel.addAction(action);
+    }
+    m_list->setDocument(document);
+    TestSupport::clickRow(table(), 0);
+
+    button("pRemoveBtn")->click();
+    QCOMPARE(m_ui->messages().size(), 1);
+    const QString question = m_ui->messages().first().text;
+    for (const char *part : {"\"hall\"", "1 item(s) placed on it", "1 action(s) that switch to it",
+                             "cannot be undone"})
+        QVERIFY2(question.contains(QLatin1String(part)), qPrintable(question));
+    QCOMPARE(namesOf(document->panoModel), (QStringList{"hall", "roof"}));
+    QCOMPARE(door->actionModel.actions().size(), 2);
+
+    m_ui->messageAnswers << QMessageBox::Yes;
+    button("pRemoveBtn")->click();
+    QCOMPARE(m_ui->messages().size(), 2);
+    QCOMPARE(namesOf(document->panoModel), QStringList{"roof"});
+    QCOMPARE(door->actionModel.actions().size(), 1);
+    QCOMPARE(static_cast<LxActSwitchToPano *>(door->actionModel.actions().first())->sceneName,
+             QStringLiteral("roof"));
+
+    // Nothing to lose: no question.
+    TestSupport::clickRow(table(), 0);
+    roof->items.clear();
+    delete door;
+    button("pRemoveBtn")->click();
+    QCOMPARE(m_ui->messages().size(), 2);
+    QCOMPARE(document->panoModel.rowCount(), 0);
 }
 
 void TestPanoList::moveButtons_data()

@@ -1,8 +1,10 @@
+#include "actions/lxactpopupimage.h"
 #include "actions/lxactpopupwnd.h"
 #include "browser/lxpopwndwidget.h"
 #include "browser/newpopupwnddlg.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "stage/lxscene.h"
 #include "stagefixture.h"
@@ -10,6 +12,7 @@
 #include "widgets/popwindow.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -42,7 +45,7 @@ private slots:
     void cancellingKeepsTheProposal();
     void proposalSkipsListedNames();
     void addingMakesCurrentAndOpensEditing();
-    void listedNameMerges();
+    void listedNameRefused();
     void removingCurrentWindowLeavesEditingAndPrunesActions();
     void removingLastWindowSelectsNone();
     void worksWithoutDocument();
@@ -230,19 +233,38 @@ void TestPopWindowList::addingMakesCurrentAndOpensEditing()
     QCOMPARE(document->currentPopWnd, gallery);
 }
 
-void TestPopWindowList::listedNameMerges()
+void TestPopWindowList::listedNameRefused()
 {
     PopWindow *listed = listWindow(QStringLiteral("Gallery"));
     auto *child = new FakeWidgetItem;
     listed->items.append(child);
-    QVERIFY(addThroughDialog({QStringLiteral("Gallery"), QStringLiteral("300"), QStringLiteral("100"), true}));
+    bool okEnabled = true;
+    QVERIFY(addThroughDialog({QStringLiteral("Gallery"), QStringLiteral("300"), QStringLiteral("100"), true},
+                             &okEnabled));
+    QVERIFY(!okEnabled);
 
+    // The listed window is left as it was; nothing is added.
     const LxPopWndModel &windows = m_stage->document->popWndModel;
     QCOMPARE(windows.rowCount(), 1);
     QCOMPARE(windows.popWindowAt(0), listed);
-    QCOMPARE(listed->rect().size(), QSizeF(300, 100));
+    QCOMPARE(listed->rect().size(), QSizeF(480, 320));
     QCOMPARE(listed->items, QVector<WidgetItem *>{child});
-    QCOMPARE(m_stage->document->currentPopWnd, listed);
+
+    // The dialog says why, and takes the name once it is changed.
+    NewPopupWndDlg dialog(nullptr, &windows);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("pName"));
+    auto *note = dialog.findChild<QLabel *>(QStringLiteral("nameInUseNote"));
+    QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QVERIFY(note);
+    QVERIFY(note->isHidden());
+    name->setText(QStringLiteral("Gallery"));
+    QVERIFY(!note->isHidden());
+    QVERIFY(!ok->isEnabled());
+    dialog.done(QDialog::Accepted);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    name->setText(QStringLiteral("Gallery 2"));
+    QVERIFY(note->isHidden());
+    QVERIFY(ok->isEnabled());
 }
 
 void TestPopWindowList::removingCurrentWindowLeavesEditingAndPrunesActions()
@@ -261,6 +283,10 @@ void TestPopWindowList::removingCurrentWindowLeavesEditingAndPrunesActions()
     };
     showAction({QStringLiteral("Gallery")});
     showAction({QStringLiteral("Intro"), QStringLiteral("Gallery")});
+    auto *picture = new LxActPopupImage;
+    picture->windowName = QStringLiteral("Gallery");
+    item->actionModel.addAction(picture);
+    gallery->items.append(new FakeWidgetItem);
 
     m_list->setDocument(document);
     TestSupport::clickRow(table(), 1);
@@ -269,10 +295,24 @@ void TestPopWindowList::removingCurrentWindowLeavesEditingAndPrunesActions()
     QCOMPARE(document->currentPopWnd, gallery);
     QSignalSpy states(document, &LxDocument::editStateChanged);
 
+    // Asked first, saying what goes; No keeps everything.
+    FakeUiServices ui;
+    button("pRemoveBtn")->click();
+    QCOMPARE(ui.messages().size(), 1);
+    const QString question = ui.messages().first().text;
+    for (const char *part : {"\"Gallery\"", "1 item(s) placed in it", "2 action(s) that show or hide it",
+                             "1 action(s) that show a picture in it", "cannot be undone"})
+        QVERIFY2(question.contains(QLatin1String(part)), qPrintable(question));
+    QCOMPARE(document->popWndModel.rowCount(), 2);
+    QCOMPARE(item->actionModel.actions().size(), 3);
+    QVERIFY(states.isEmpty());
+
+    ui.messageAnswers << QMessageBox::Yes;
     button("pRemoveBtn")->click();
     QCOMPARE(states.first().at(0).toInt(), int(LxDocument::PanoramaItems));
     QCOMPARE(document->popWndModel.rowCount(), 1);
     QCOMPARE(document->currentPopWnd, intro);
+    // The actions that named only it went with it.
     QCOMPARE(item->actionModel.actions().size(), 1);
     QCOMPARE(static_cast<LxActPopupWnd *>(item->actionModel.actions().first())->popupWndList,
              QStringList{QStringLiteral("Intro")});

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -54,6 +55,24 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path))
+        return QString();
+    return path;
+}
+
+QString writeCutPicture(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 noise = 12345;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1103515245u + 12345u;
+            image.setPixel(x, y, noise >> 8);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG") || !writeFile(path, png.left(png.size() / 2)))
         return QString();
     return path;
 }

@@ -32,6 +32,10 @@ QString dataPath(const QString &relative = QString());
 // the folders on the way; returns the path, or empty text when it failed.
 QString writePicture(const QString &path, const QSize &size, const QColor &colour);
 
+// Writes a PNG of noise cut off after half its bytes: its header reads, its
+// pixels do not. Returns the path, or empty text when it failed.
+QString writeCutPicture(const QString &path, const QSize &size);
+
 // Writes the bytes to a new file at path, making its folder; false on failure.
 bool writeFile(const QString &path, const QByteArray &content);
 

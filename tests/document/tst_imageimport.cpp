@@ -53,6 +53,7 @@ private slots:
     void narrowMapsShowTheirWidth_data();
     void narrowMapsShowTheirWidth();
     void imageSizeComesFromTheHeader();
+    void picturesMustDecode();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -279,6 +280,36 @@ void TestImageImport::imageSizeComesFromTheHeader()
     QVERIFY(QFile::copy(jpeg, misnamed));
     QCOMPARE(ImageImport::imageSize(misnamed), QSize(300, 150));
     QVERIFY(!ImageImport::imageSize(QDir(m_picked).filePath(QStringLiteral("none.jpg"))).isValid());
+}
+
+// A header that reads is not enough: the pixels must decode. Large pictures
+// are checked at a small scale, and pass.
+void TestImageImport::picturesMustDecode()
+{
+    const QString cut = TestSupport::writeCutPicture(QDir(m_picked).filePath(QStringLiteral("cut.png")), QSize(200, 100));
+    const QString text = QDir(m_picked).filePath(QStringLiteral("words.jpg"));
+    QVERIFY(TestSupport::writeFile(text, "just words"));
+    const QString good = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("good.png")), QSize(64, 32),
+                                                   Qt::red);
+    const QString large = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("large.jpg")),
+                                                    QSize(4000, 2000), Qt::blue);
+    QVERIFY(!cut.isEmpty() && !good.isEmpty() && !large.isEmpty());
+    QCOMPARE(ImageImport::imageSize(cut), QSize(200, 100));
+    QVERIFY(!ImageImport::decodes(cut));
+    QVERIFY(!ImageImport::decodes(text));
+    QVERIFY(ImageImport::decodes(good));
+    QVERIFY(ImageImport::decodes(large));
+
+    ImageImport import({}, ImageImport::Panoramas, m_project);
+    QCOMPARE(int(import.importFile(cut, 0)), int(ImageImport::NotAnImage));
+    QCOMPARE(int(import.importFile(good, 0)), int(ImageImport::Added));
+    QCOMPARE(int(import.importFile(text, 0)), int(ImageImport::NotAnImage));
+    QCOMPARE(int(import.importFile(large, 0)), int(ImageImport::Added));
+    QCOMPARE(import.notPictures(), (QStringList{cut, text}));
+    QVERIFY(ImageImport::notPicturesText(import.notPictures()).endsWith(cut + QStringLiteral("\n") + text));
+    qDeleteAll(import.takeRecords());
+    QCOMPARE(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))),
+             (QStringList{"good.png", "large.jpg"}));
 }
 
 QTEST_MAIN(TestImageImport)

@@ -28,6 +28,7 @@
 #include "widgets/polyhotspotitem.h"
 #include "projectfile/customhotspotelement.h"
 #include "widgets/popwindow.h"
+#include "widgets/lxradarsyn.h"
 #include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
@@ -427,6 +428,8 @@ private slots:
     void sectionsInAnyOrder();
     void repeatedWindowWithItemsIsUnread_data();
     void repeatedWindowWithItemsIsUnread();
+    void outOfRangeValuesBroughtIn_data();
+    void outOfRangeValuesBroughtIn();
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
@@ -527,11 +530,15 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(toGarden->actionModel.actions().size(), 2);
     QCOMPARE(HotspotItem::nameCounter, 9);
 
-    // A "Fov" child with only the initial field sets the others to 0.
+    // A "Fov" child with only the initial field reads the others as 0, and
+    // limits of no field set none; the author is told.
     const LxPanoInfo &garden = *panos.at(1);
     QCOMPARE(garden.fov, 75.0f);
-    QCOMPARE(garden.minFov, 0.0f);
-    QCOMPARE(garden.maxFov, 0.0f);
+    QCOMPARE(garden.minFov, 1.0f);
+    QCOMPARE(garden.maxFov, 180.0f);
+    QCOMPARE(document.changedValues,
+             (QStringList{"Panorama \"Garden\": smallest field of view \"\" became 1",
+                          "Panorama \"Garden\": largest field of view \"\" became 180"}));
     QCOMPARE(garden.hfov, 0.0f);
     QVERIFY(!garden.isLoop);
     // Without view children the record keeps its defaults.
@@ -1134,18 +1141,19 @@ void TestProjectFile::damagedElements_data()
     };
     // Numbers read as their forms give: out of range for their field, or
     // infinite, as 0 (positions and sizes beyond ten million pixels too);
-    // anything else within range as it stands. Paths that leave the folder
+    // anything else within range as it stands. The stage's sides and a
+    // panorama's field of view are then brought into their own ranges. Paths that leave the folder
     // are kept, resolved against it (thumbnails show none).
     QTest::newRow("Stage")
         << QByteArray("<System><Stage Height=\"1e9\" LinkedWH=\"-2\" BgColor=\"1,2\" "
                       "BGImage=\"../../outside/stage.png\"/></System>")
-        << QStringList{"stage 0x0 linked 1 auto 0 colour 1,2,0,0 image ../../outside/stage.png alpha 0"};
+        << QStringList{"stage 800x600 linked 1 auto 0 colour 1,2,0,0 image ../../outside/stage.png alpha 0"};
     QTest::newRow("Panorama")
         << QByteArray("<PanoramaSet><Panorama Path=\"../../outside/hall.jpg\" Type=\"-2147483649\" "
                       "IsLoop=\"99\"><Fov InitFov=\"1e39\" Min=\"-inf\" Max=\"3.4e38\"/>"
                       "</Panorama></PanoramaSet>")
         << QStringList{" | <dir>/outside/hall.jpg | type 0 |  | sound  loop 1 | size 0x0",
-                       "0 -180 180 0 -90 90 0 0 3.4e+38 0 0"};
+                       "0 -180 180 0 -90 90 1 1 180 0 0"};
     QTest::newRow("Map record")
         << QByteArray("<MapSet><Map Path=\"/elsewhere/plan.png\" Effect=\"99999999999\" "
                       "TransitionTime=\"-1\" InitFov=\"nan\"/></MapSet>")
@@ -1329,7 +1337,8 @@ void TestProjectFile::missingAttributesReadAsEmpty()
     LxDocument document(path);
     QVERIFY(document.open());
 
-    QCOMPARE(document.stageWidth, 0);
+    // No stage size: the size a new project gets.
+    QCOMPARE(document.stageWidth, 800);
     QCOMPARE(document.stageColor, QColor(0, 0, 0, 0));
     QVERIFY(!document.linkedWH);
 
@@ -1454,13 +1463,15 @@ void TestProjectFile::absurdNumbersReadAsTheirForms()
     LxDocument document(path);
     QVERIFY(document.open());
 
-    QCOMPARE(document.stageWidth, 0);
-    QCOMPARE(document.stageHeight, -5);
+    // Sides out of range are brought into it, the author told which.
+    QCOMPARE(document.stageWidth, 8192);
+    QCOMPARE(document.stageHeight, 600);
     QVERIFY(document.linkedWH);
     QCOMPARE(document.stageColor, QColor(255, 0, 0, 0));
 
     const LxPanoInfo &pano = *document.panoModel.records.at(0);
-    QCOMPARE(pano.type, 12345);
+    QCOMPARE(pano.type, 0);
+    QCOMPARE(document.changedValues.size(), 3);
     QCOMPARE(pano.yaw, 0.0f);
     QCOMPARE(pano.minYaw, 0.0f);
     QCOMPARE(pano.maxYaw, 0.0f);
@@ -1531,6 +1542,83 @@ void TestProjectFile::repeatedWindowWithItemsIsUnread()
     QCOMPARE(document.popWndModel.rowCount(), 1);
     QVERIFY(document.popWndModel.popWindowAt(0)->items.isEmpty());
     QCOMPARE(!document.unreadItemKinds.isEmpty(), unread);
+}
+
+// Hand-edited files, one a file: values outside their range open brought
+// into it, and the author is told which; saved, they stay as taken.
+void TestProjectFile::outOfRangeValuesBroughtIn_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<QStringList>("expected");   // lines of describe()
+    QTest::addColumn<bool>("unread");
+
+    QTest::newRow("stage of no size")
+        << "stage-no-size.lx"
+        << QStringList{"Stage width \"-5\" became 800", "Stage height \"abc\" became 600"}
+        << QStringList{"stage 800x600 linked 0 auto 0 colour 255,255,255,150 image  alpha 1"} << false;
+    QTest::newRow("stage too large")
+        << "stage-too-large.lx" << QStringList{"Stage width \"2147483647\" became 8192"}
+        << QStringList{"stage 8192x700 linked 0 auto 0 colour 255,255,255,150 image  alpha 1"} << false;
+    QTest::newRow("unknown projection")
+        << "panorama-type.lx" << QStringList{"Panorama \"Hall\": type \"9\" became 0"}
+        << QStringList{"Hall | <dir>/pano/hall.jpg | type 0 |  | sound  loop 1 | size 0x0",
+                       "0 -180 180 0 -90 90 90 20 120 90 360"}
+        << false;
+    QTest::newRow("field of view")
+        << "field-of-view.lx"
+        << QStringList{"Panorama \"Hall\": field of view \"9999\" became 180",
+                       "Panorama \"Hall\": smallest field of view \"500\" became 180",
+                       "Panorama \"Hall\": largest field of view \"-3\" became 180",
+                       "Panorama \"Plan\": field of view \"0\" became 1",
+                       "Panorama \"Plan\": largest field of view \"1e9\" became 1e+07"}
+        << QStringList{"0 -180 180 0 -90 90 180 180 180 90 360"} << false;
+    QTest::newRow("radar radius")
+        << "radar-radius.lx" << QStringList()
+        << QStringList{"    scan 0,128,255,255 alpha 60 from 5040 over 1200 scene 0 radius 0"} << false;
+    QTest::newRow("repeated window")
+        << "repeated-window.lx" << QStringList() << QStringList{"  item 65551 Info pos 100,100 size 600x400"}
+        << true;
+}
+
+void TestProjectFile::outOfRangeValuesBroughtIn()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, changed);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, unread);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("projectfile/outofrange/") + file), path));
+    LxDocument document(path);
+    QString error;
+    QVERIFY2(document.open(&error), qPrintable(error));
+    QCOMPARE(document.changedValues, changed);
+    QCOMPARE(!document.unreadItemKinds.isEmpty(), unread);
+    const QStringList read = describe(document).replaceInStrings(dir.path(), QStringLiteral("<dir>"));
+    for (const QString &line : expected)
+        QVERIFY2(read.contains(line), qPrintable(line + QStringLiteral("\n") + read.join(QLatin1Char('\n'))));
+
+    // Drawn as the editor and the radar's panel draw them.
+    for (LxPanoInfo *map : document.mapModel.records) {
+        for (WidgetItem *item : std::as_const(map->items)) {
+            if (auto *radar = dynamic_cast<RadarItem *>(item)) {
+                LxRadarSyn editor;
+                editor.resize(200, 150);
+                editor.radius = radar->radius;
+                QImage canvas(200, 150, QImage::Format_ARGB32_Premultiplied);
+                editor.render(&canvas);
+            }
+        }
+    }
+
+    const QString savedPath = dir.filePath(QStringLiteral("Saved.lx"));
+    QVERIFY(ProjectSerializer(&document).save(savedPath));
+    LxDocument reopened(savedPath);
+    QVERIFY(reopened.open());
+    QCOMPARE(reopened.changedValues, QStringList());
+    QCOMPARE(reopened.unreadItemKinds, QStringList());
+    QCOMPARE(describe(reopened), describe(document));
 }
 
 void TestProjectFile::deepNesting_data()

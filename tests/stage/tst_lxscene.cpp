@@ -338,9 +338,12 @@ void TestLxScene::mapStateShowsMapViewerOverMapItem()
     stage.document->setCurrentPano(hall);
     stage.document->enterEditStatus(LxDocument::PanoramaItems);
 
-    // Without a map item the map viewer stays hidden.
+    // Without a map item the map is shown over the whole stage, so that its
+    // items are edited where they can be seen.
     stage.document->enterEditStatus(LxDocument::MapItems);
-    QVERIFY(!scene->mapProxy->isVisible());
+    QVERIFY(scene->mapProxy->isVisible());
+    QCOMPARE(scene->mapProxy->pos(), scene->panoProxy->pos());
+    QCOMPARE(scene->mapPlayer->size(), scene->panoPlayer->size());
 
     stage.document->enterEditStatus(LxDocument::GlobalSkin);
     FakeWidgetItem *mapItem = addItemTo(stage.document->stageItems, WidgetType::Map);

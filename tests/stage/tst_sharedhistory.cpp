@@ -4,6 +4,7 @@
 // the order of edits, undos, switches, removals and closes, every item must
 // be deleted exactly once, and never while a list or the stage holds it.
 #include "countedwidgetitem.h"
+#include "fakeuiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "stage/lxscene.h"
@@ -12,11 +13,13 @@
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/gmapitem.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -64,6 +67,8 @@ private slots:
     void windowWhoseMakingWasDroppedStaysGone();
     void randomEditsAcrossPanoramas_data();
     void randomEditsAcrossPanoramas();
+    void onePerProjectKindStaysOne_data();
+    void onePerProjectKindStaysOne();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -75,6 +80,10 @@ private:
     // Each listed item stands in one list once; every widget item on the
     // stage is listed or is the stage's own loading bar.
     void checkListsAndStage();
+    // Places an item of the kind with its tool on the skin, at the frame
+    // point; the new item, or null.
+    WidgetItem *placeWithTool(int kind, QPointF framePoint);
+    QVector<WidgetItem *> skinItemsOfKind(int kind) const;
     // Panoramas A and B, A current, the skin edited.
     QPair<LxPanoInfo *, LxPanoInfo *> editSkinOfTwoPanoramas();
 
@@ -248,6 +257,102 @@ void TestSharedHistory::windowWhoseMakingWasDroppedStaysGone()
     checkListsAndStage();
 
     m_stage->close(documentFirst);
+}
+
+WidgetItem *TestSharedHistory::placeWithTool(int kind, QPointF framePoint)
+{
+    const QVector<WidgetItem *> before = skinItemsOfKind(kind);
+    emit document()->setWidgetType(kind);
+    scene()->createItem(scene()->stageFrame->mapToScene(framePoint));
+    const QVector<WidgetItem *> after = skinItemsOfKind(kind);
+    return after.size() == before.size() + 1 ? after.last() : nullptr;
+}
+
+QVector<WidgetItem *> TestSharedHistory::skinItemsOfKind(int kind) const
+{
+    QVector<WidgetItem *> found;
+    for (WidgetItem *item : std::as_const(document()->stageItems)) {
+        if (item->type() == WidgetType::typeId(kind))
+            found.append(item);
+    }
+    return found;
+}
+
+void TestSharedHistory::onePerProjectKindStaysOne_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("deletion");   // else the making, undone
+    QTest::newRow("map viewer deleted") << int(WidgetType::Map) << true;
+    QTest::newRow("map viewer made") << int(WidgetType::Map) << false;
+    QTest::newRow("web map deleted") << int(WidgetType::WebMap) << true;
+    QTest::newRow("web map made") << int(WidgetType::WebMap) << false;
+}
+
+// A map viewer deleted (or made, then unmade) on A's history, a new one
+// placed on B's, then A's step undone (or redone): the project keeps one,
+// the one placed last, and the author is told.
+void TestSharedHistory::onePerProjectKindStaysOne()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, deletion);
+    FakeUiServices ui;
+    QTemporaryDir folder;
+    document()->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const auto [a, b] = editSkinOfTwoPanoramas();
+
+    WidgetItem *first = placeWithTool(kind, QPointF(200, 150));
+    QVERIFY(first);
+    if (deletion) {
+        scene()->clearSelection();
+        first->setSelected(true);
+        QTest::keyClick(m_stage->view, Qt::Key_Delete);
+        QCOMPARE(a->undoStack.count(), 2);
+    } else {
+        m_stage->undoGroup.undo();
+    }
+    QVERIFY(skinItemsOfKind(kind).isEmpty());
+
+    document()->setCurrentPano(b);
+    WidgetItem *second = placeWithTool(kind, QPointF(500, 300));
+    QVERIFY(second);
+
+    document()->setCurrentPano(a);
+    if (deletion)
+        m_stage->undoGroup.undo();
+    else
+        m_stage->undoGroup.redo();
+    QCOMPARE(skinItemsOfKind(kind), QVector<WidgetItem *>{second});
+    QVERIFY(!first->scene());
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(ui.messages().first().text.contains(kind == WidgetType::Map ? QStringLiteral("map viewer")
+                                                                        : QStringLiteral("web map")));
+    checkListsAndStage();
+    if (kind == WidgetType::WebMap)
+        QCOMPARE(document()->gmapItem(), second);
+
+    // Stepping on along A's history and back keeps one as well.
+    m_stage->undoGroup.undo();
+    m_stage->undoGroup.redo();
+    QCOMPARE(skinItemsOfKind(kind), QVector<WidgetItem *>{second});
+    checkListsAndStage();
+
+    // Once the other one is gone, A's steps bring their own back.
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QVERIFY(skinItemsOfKind(kind).isEmpty());
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    m_stage->undoGroup.redo();
+    QCOMPARE(skinItemsOfKind(kind), QVector<WidgetItem *>{first});
+    if (deletion) {
+        m_stage->undoGroup.redo();
+        QVERIFY(skinItemsOfKind(kind).isEmpty());
+        m_stage->undoGroup.undo();
+        QCOMPARE(skinItemsOfKind(kind), QVector<WidgetItem *>{first});
+    }
+    checkListsAndStage();
+
+    m_stage->close(true);
 }
 
 void TestSharedHistory::randomEditsAcrossPanoramas_data()

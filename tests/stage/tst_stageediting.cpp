@@ -76,6 +76,8 @@ private slots:
     void nothingWithoutActiveStack();
     void refusedCreationLeavesNoItem();
     void polygonHotspotIsOnlySelectable();
+    void mapShownWhileItsItemsAreEdited_data();
+    void mapShownWhileItsItemsAreEdited();
 
 private:
     // Enters the state with the records of the state current, so that the
@@ -773,6 +775,45 @@ void TestStageEditing::polygonHotspotIsOnlySelectable()
     // Undone, the item is kept by the project until it closes.
     create.undo();
     QVERIFY(list.isEmpty());
+}
+
+void TestStageEditing::mapShownWhileItsItemsAreEdited_data()
+{
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("over the map viewer") << true;
+    QTest::newRow("over the stage without one") << false;
+}
+
+// The map's items are edited where they can be seen and picked: over the
+// skin's map viewer, or over the whole stage while the skin has none.
+void TestStageEditing::mapShownWhileItsItemsAreEdited()
+{
+    QFETCH(bool, viewer);
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    FakeWidgetItem *mapViewer = viewer ? addGlobal(QPointF(30, 40), WidgetType::Map) : nullptr;
+    if (mapViewer)
+        mapViewer->setRect(0, 0, 300, 200);
+    document->enterEditStatus(LxDocument::MapItems);
+    document->setCurrentMap(m_plan);
+
+    QGraphicsProxyWidget *map = scene->mapProxy;
+    QVERIFY(map->isVisible());
+    // The stage's area is where the panorama viewer stands.
+    const QRectF stage(scene->panoProxy->scenePos(), scene->panoProxy->size());
+    const QRectF expected = mapViewer
+        ? QRectF(mapViewer->scenePos() + QPointF(mapViewer->margin / 2, mapViewer->margin / 2), QSizeF(300, 200))
+        : stage;
+    QCOMPARE(QRectF(map->scenePos(), map->size()), expected);
+
+    // An item made there stands on the shown map.
+    emit document->setWidgetType(WidgetType::PopupWindow);
+    scene->createItem(map->mapToScene(40, 30));
+    QCOMPARE(m_plan->items.size(), 1);
+    WidgetItem *made = m_plan->items.first();
+    QCOMPARE(made->parentItem(), map);
+    QVERIFY(made->isVisible());
+    QVERIFY(scene->items(map->mapToScene(40, 30)).contains(made));
 }
 
 QTEST_MAIN(TestStageEditing)

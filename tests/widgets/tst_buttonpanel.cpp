@@ -123,6 +123,7 @@ void TestButtonPanel::refusedPictureChangesNothing_data()
     QTest::addColumn<int>("messages");
     QTest::newRow("missing file") << QStringLiteral("/no/such/picture.png") << 0;
     QTest::newRow("unreadable file") << QStringLiteral("notapicture.png") << 1;
+    QTest::newRow("picture cut short") << QStringLiteral("cut.png") << 1;
     QTest::newRow("cancelled") << QString() << 0;
 }
 
@@ -135,6 +136,8 @@ void TestButtonPanel::refusedPictureChangesNothing()
         QFile file(answer);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a picture");
+    } else if (answer == QLatin1String("cut.png")) {
+        answer = TestSupport::writeCutPicture(m_project.filePath(answer), {40, 30});
     }
     const QString red = TestSupport::writePicture(m_project.filePath(QStringLiteral("red.png")), {20, 20}, Qt::red);
     m_button->setNormalImage(red);
@@ -147,6 +150,12 @@ void TestButtonPanel::refusedPictureChangesNothing()
     QCOMPARE(m_panel->pNormalFilePickerCtrl->filePath(), red);
     QCOMPARE(m_ui->messages().size(), messages);
     QVERIFY(!QFileInfo::exists(m_project.filePath(QStringLiteral("resource/image/notapicture.png"))));
+    QVERIFY(!QFileInfo::exists(m_project.filePath(QStringLiteral("resource/image/cut.png"))));
+
+    // Without a picture to take, the button keeps its size.
+    m_button->setNormalImage(m_project.filePath(QStringLiteral("gone.png")));
+    m_button->fitToPicture();
+    QCOMPARE(m_button->rect().size(), QSizeF(32, 32));
 }
 
 void TestButtonPanel::toggleStyleShowsItsGroup()

@@ -28,8 +28,8 @@ class TestPopWindow : public QObject
 private slots:
     void newWindowDefaults();
     void defaultNamesCountUp();
-    void paintTakesAlphaIntoColour_data();
-    void paintTakesAlphaIntoColour();
+    void paintTakesAlphaWithoutChangingColour_data();
+    void paintTakesAlphaWithoutChangingColour();
     void createAtNamesFromCounterAndCentres();
     void cloneStartsEmpty();
     void copyFromKeepsChildrenAndHistory();
@@ -67,7 +67,7 @@ void TestPopWindow::defaultNamesCountUp()
     QCOMPARE(PopWindow::nameCounter, 3);
 }
 
-void TestPopWindow::paintTakesAlphaIntoColour_data()
+void TestPopWindow::paintTakesAlphaWithoutChangingColour_data()
 {
     QTest::addColumn<int>("alpha");
     QTest::addColumn<int>("colourAlpha");
@@ -77,7 +77,7 @@ void TestPopWindow::paintTakesAlphaIntoColour_data()
     QTest::newRow("0") << 0 << 0;
 }
 
-void TestPopWindow::paintTakesAlphaIntoColour()
+void TestPopWindow::paintTakesAlphaWithoutChangingColour()
 {
     QFETCH(int, alpha);
     QFETCH(int, colourAlpha);
@@ -92,7 +92,8 @@ void TestPopWindow::paintTakesAlphaIntoColour()
     window.paint(&painter, &option, nullptr);
     painter.end();
 
-    QCOMPARE(window.bgColor, QColor(10, 20, 30, colourAlpha));
+    // Painting never changes the record: the stored colour keeps its alpha.
+    QCOMPARE(window.bgColor, QColor(10, 20, 30, 200));
     // The fill lies inside the half-margin border, clear of the name.
     QCOMPARE(qAlpha(image.pixel(240, 200)), colourAlpha);
 }
