@@ -63,6 +63,9 @@ public:
     // The viewer call text for the Flash tour; several calls are joined by "_;".
     virtual QString callString() = 0;
     virtual void setType(int code);
+    // The file this action names (a sound to play, a picture to pop up),
+    // kept relative to the project's folder; null for kinds that name none.
+    virtual QString *projectFile() { return nullptr; }
 
     // Display name of the action's kind; empty outside 0..30.
     static QString typeName(const LxAction &action);

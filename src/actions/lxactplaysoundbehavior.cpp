@@ -1,5 +1,7 @@
 #include "actions/lxactplaysoundbehavior.h"
 
+#include "actions/storedpath.h"
+
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -17,13 +19,13 @@ LxAction *LxActPlaySoundBehavior::clone() const
 
 void LxActPlaySoundBehavior::readXml(QXmlStreamReader *reader)
 {
-    path = textAttribute(reader, QStringLiteral("Path"));
+    path = storedRelativePath(textAttribute(reader, QStringLiteral("Path")));
 }
 
 void LxActPlaySoundBehavior::writeXml(QXmlStreamWriter *writer) const
 {
     writer->writeStartElement(QStringLiteral("PlaySound"));
-    writer->writeAttribute(QStringLiteral("Path"), path);
+    writer->writeAttribute(QStringLiteral("Path"), storedRelativePath(path));
     writer->writeEndElement();
 }
 

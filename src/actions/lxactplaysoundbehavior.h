@@ -13,6 +13,7 @@ public:
     // playSound(/resources/NAME), NAME the file name of the path; the
     // publisher copies the sound into the tour's resources folder.
     QString callString() override;
+    QString *projectFile() override { return &path; }
 
     QString path;   // the sound file
 };

@@ -1,5 +1,7 @@
 #include "actions/lxactpopupimage.h"
 
+#include "actions/storedpath.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -21,7 +23,7 @@ void LxActPopupImage::readXml(QXmlStreamReader *reader)
 {
     windowName = textAttribute(reader, QStringLiteral("windowName"));
     scaleFactor = floatAttribute(reader, QStringLiteral("scalefactor"));
-    imagePath = textAttribute(reader, QStringLiteral("ImagePath"));
+    imagePath = storedRelativePath(textAttribute(reader, QStringLiteral("ImagePath")));
 }
 
 void LxActPopupImage::writeXml(QXmlStreamWriter *writer) const
@@ -29,7 +31,7 @@ void LxActPopupImage::writeXml(QXmlStreamWriter *writer) const
     writer->writeStartElement(QStringLiteral("PopImage"));
     writer->writeAttribute(QStringLiteral("windowName"), windowName);
     writer->writeAttribute(QStringLiteral("scalefactor"), numberText(scaleFactor));
-    writer->writeAttribute(QStringLiteral("ImagePath"), imagePath);
+    writer->writeAttribute(QStringLiteral("ImagePath"), storedRelativePath(imagePath));
     writer->writeEndElement();
 }
 

@@ -13,6 +13,7 @@ public:
     void readXml(QXmlStreamReader *reader) override;
     void writeXml(QXmlStreamWriter *writer) const override;
     QString callString() override;
+    QString *projectFile() override { return &imagePath; }
 
     QString windowName;
     int width = 400;    // size of the window the dialog makes; not stored

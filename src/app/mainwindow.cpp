@@ -591,7 +591,7 @@ MdiChild *MainWindow::createMdiChild(LxDocument *document)
     connect(window, &MdiChild::subWindowClosed, this, &MainWindow::subWindowClosed, Qt::QueuedConnection);
     connect(window, &MdiChild::RectFileMeueUpdate, this, &MainWindow::RectFileMeueUpdate);
     window->showMaximized();
-    window->setWindowModified(true);
+    window->takeAsSaved();
     switchStatus();
     return window;
 }

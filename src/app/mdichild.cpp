@@ -1,5 +1,8 @@
 #include "app/mdichild.h"
 
+#include "actions/lxaction.h"
+#include "actions/lxactionmodel.h"
+#include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/uiservices.h"
 #include "document/lxdocument.h"
@@ -16,7 +19,10 @@
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -74,6 +80,50 @@ MdiChild::MdiChild(LxDocument *doc)
     connect(m_document, &LxDocument::setWidgetType, pLxView, &LxView::setWidgetType);
     connect(m_document, &LxDocument::setWidgetType, m_scene, &LxScene::setWidgetType);
     connect(m_scene, &LxScene::resetWidgetType, m_document, &LxDocument::resetWidgetType);
+
+    // Edits come from the stage, the docks and the menus alike, each ended
+    // by a release of a key or a button (or a drop, or a wheel turn): the
+    // mark is checked a moment after any of them.
+    m_modifiedCheck.setSingleShot(true);
+    m_modifiedCheck.setInterval(200);
+    connect(&m_modifiedCheck, &QTimer::timeout, this, &MdiChild::updateModifiedMark);
+    qApp->installEventFilter(this);
+}
+
+bool MdiChild::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+    case QEvent::Wheel:
+        m_modifiedCheck.start();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QByteArray MdiChild::savedForm() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ProjectSerializer(m_document).write(&buffer);
+    return buffer.data();
+}
+
+void MdiChild::takeAsSaved()
+{
+    m_modifiedCheck.stop();
+    m_savedForm = m_document->savedOnce ? savedForm() : QByteArray();
+    setWindowModified(!m_document->savedOnce);
+}
+
+void MdiChild::updateModifiedMark()
+{
+    m_modifiedCheck.stop();
+    setWindowModified(!m_document->savedOnce || savedForm() != m_savedForm);
 }
 
 // The stage goes before the document, and lets go of the document's records
@@ -101,6 +151,7 @@ bool MdiChild::save()
     // What the file held and this version could not read is gone from it now.
     m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
+    takeAsSaved();
     copyLoadingBarGeometry();
     writePublishSettings();
     return true;
@@ -118,12 +169,14 @@ bool MdiChild::saveAs()
     const bool saved = serializer.save(path);
     if (saved) {
         rebasePaths(serializer);
+        copyThumbnails(folderOfFile(m_document->filePath), folderOfFile(path));
         // The old file still holds the items this version could not read;
         // the new one never had them.
         m_document->unreadItemKinds.clear();
         m_document->filePath = path;
         m_document->savedOnce = true;
         setWindowFilePath(path);
+        takeAsSaved();
     } else {
         showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
     }
@@ -175,6 +228,38 @@ void MdiChild::rebasePaths(const ProjectSerializer &serializer)
         if (PopWindow *window = m_document->popWndModel.popWindowAt(row))
             window->bgImagePath = serializer.rebasedPath(window->bgImagePath);
     }
+    const QVector<WidgetItem *> items = m_document->itemsWithActions();
+    for (WidgetItem *item : items) {
+        for (LxAction *action : item->actionModel.actions()) {
+            if (QString *file = action->projectFile())
+                *file = serializer.rebasedPath(*file);
+        }
+    }
+}
+
+void MdiChild::copyThumbnails(const QString &fromFolder, const QString &toFolder)
+{
+    if (QDir(fromFolder) == QDir(toFolder))
+        return;
+    const QVector<WidgetItem *> items = m_document->itemsWithActions();
+    for (WidgetItem *item : items) {
+        const auto *strip = dynamic_cast<ThumbnailItem *>(item);
+        if (!strip)
+            continue;
+        for (const QString &name : strip->fileNames) {
+            // Only names inside the project folder are pictures of the strip.
+            const QString relative = QDir::cleanPath(storedRelativePath(name));
+            if (relative.isEmpty() || !QDir::isRelativePath(relative) || relative == QLatin1String("..")
+                || relative.startsWith(QLatin1String("../")))
+                continue;
+            const QString target = QDir(toFolder).filePath(relative);
+            // A picture already there (the folder may hold another project) stays.
+            if (QFileInfo::exists(target))
+                continue;
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QFile::copy(QDir(fromFolder).filePath(relative), target);
+        }
+    }
 }
 
 bool MdiChild::confirmDroppingUnreadItems()
@@ -206,6 +291,7 @@ void MdiChild::showWriteFailure(const QString &text)
 
 bool MdiChild::confirmClose()
 {
+    updateModifiedMark();
     if (!isWindowModified())
         return true;
 

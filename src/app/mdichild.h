@@ -4,6 +4,8 @@
 // close prompt and the show/hide toggles.
 #pragma once
 
+#include <QByteArray>
+#include <QTimer>
 #include <QWidget>
 
 class LxDocument;
@@ -24,6 +26,13 @@ public:
     LxDocument *document() const { return m_document; }
     LxScene *scene() const { return m_scene; }
     LxView *view() const { return pLxView; }
+
+    // The modified mark says whether Save would write anything else than
+    // the file holds. A project never written is always modified.
+    // Takes the project as it stands for what its file holds.
+    void takeAsSaved();
+    // Sets or clears the mark now; the author's edits check it shortly after.
+    void updateModifiedMark();
 
 public slots:
     // Writes the project file to its current path; a failure is shown.
@@ -52,6 +61,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     // The dialog of publishSetting; false when the author cancelled it, which
@@ -71,13 +81,21 @@ private:
     // After the project file moved to another folder: the paths the document
     // keeps relative to its own folder now start from the new one.
     void rebasePaths(const ProjectSerializer &serializer);
+    // The strips' pictures are named inside the project folder: they are
+    // copied from the old folder into the new one.
+    void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
     // Before a publish run: an existing output folder loses its "Flash" and
     // "Html5" folders once the author agrees, a missing one is made. False
     // when the run must stop (refused, or shown as failed).
     bool readyOutputFolder(const QString &folder);
 
+    // The project file as Save would write it now.
+    QByteArray savedForm() const;
+
     LxView *pLxView = nullptr;
     LxDocument *m_document;
     LxScene *m_scene;
+    QByteArray m_savedForm;
+    QTimer m_modifiedCheck;
 };

@@ -1,5 +1,6 @@
 #include "browser/newpopupwnddlg.h"
 
+#include "app/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
 #include "properties/qcolorpickerctrl.h"
@@ -108,6 +109,15 @@ void NewPopupWndDlg::updateOkButton()
 
 void NewPopupWndDlg::done(int r)
 {
+    // Actions store the windows they show as one text joined at ";": a name
+    // holding one would come back as two after a save.
+    if (r == QDialog::Accepted && entriesValid() && pName->text().contains(QLatin1Char(';'))) {
+        UiServices::instance().warning(this, tr("Warning"),
+                                       tr("A pop-up window's name cannot contain \";\"."));
+        pName->setFocus();
+        pName->selectAll();
+        return;
+    }
     // Only the window made from an accepted dialog takes the number shown.
     if (r == QDialog::Rejected || !entriesValid()) {
         PopWindow::nameCounter = m_counterAtOpening;

@@ -27,7 +27,8 @@ public:
 
     // Closing with OK keeps the entries only when they make a window (a
     // name no listed window has, both sides numbers above 0 and at most largestSide); anything
-    // else closes as cancelled. Only an accepted dialog uses up a number of
+    // else closes as cancelled. A name holding ";" is refused with a
+    // message and the dialog stays open. Only an accepted dialog uses up a number of
     // the name counter.
     void done(int r) override;
 

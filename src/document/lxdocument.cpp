@@ -170,9 +170,20 @@ void LxDocument::selectItems(const QList<QGraphicsItem *> &items)
 
 GMapItem *LxDocument::gmapItem() const
 {
-    for (WidgetItem *item : stageItems) {
-        if (item && item->type() == GMapItem::Type)
-            return static_cast<GMapItem *>(item);
+    // The project's one web map stands on the skin or in a pop-up window.
+    const auto find = [](const QVector<WidgetItem *> &items) -> GMapItem * {
+        for (WidgetItem *item : items) {
+            if (item && item->type() == GMapItem::Type)
+                return static_cast<GMapItem *>(item);
+        }
+        return nullptr;
+    };
+    if (GMapItem *item = find(stageItems))
+        return item;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        const PopWindow *window = popWndModel.popWindowAt(row);
+        if (GMapItem *item = window ? find(window->items) : nullptr)
+            return item;
     }
     return nullptr;
 }
@@ -235,6 +246,14 @@ bool LxDocument::hasItemOfType(int widgetType) const
         const PopWindow *window = popWndModel.popWindowAt(row);
         if (window && holdsType(window->items))
             return true;
+    }
+    // Older versions let a web map or a map viewer be placed on a panorama:
+    // one read from such a file still counts.
+    for (const QList<LxPanoInfo *> *records : {&panoModel.records, &mapModel.records}) {
+        for (const LxPanoInfo *record : *records) {
+            if (record && holdsType(record->items))
+                return true;
+        }
     }
     return false;
 }

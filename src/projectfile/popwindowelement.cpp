@@ -1,5 +1,6 @@
 #include "projectfile/popwindowelement.h"
 
+#include "actions/storedpath.h"
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
@@ -20,7 +21,7 @@ void PopWindowElement::write(ProjectSerializer &serializer, WidgetItem &item,
     writer.writeStartElement(QStringLiteral("PopWindow"));
     writer.writeAttribute(QStringLiteral("WindowName"), window.name);
     writer.writeAttribute(QStringLiteral("Index"), QString::number(PopWindow::nameCounter));
-    writer.writeAttribute(QStringLiteral("BGImagePath"), serializer.rebasedPath(window.bgImagePath));
+    writer.writeAttribute(QStringLiteral("BGImagePath"), storedRelativePath(serializer.rebasedPath(window.bgImagePath)));
     writer.writeAttribute(QStringLiteral("ISClosedButton"), ValueText::fromFlag(window.hideClosedButton));
     writer.writeAttribute(QStringLiteral("Loc"), QString::number(window.anchor));
 
@@ -40,7 +41,7 @@ WidgetItem *PopWindowElement::read(ProjectSerializer &serializer, QXmlStreamRead
     const QXmlStreamAttributes attributes = reader.attributes();
     PopWindow::nameCounter = ValueText::toInt(attributes.value(QLatin1String("Index")));
     window->name = attributes.value(QLatin1String("WindowName")).toString();
-    window->bgImagePath = attributes.value(QLatin1String("BGImagePath")).toString();
+    window->bgImagePath = storedRelativePath(attributes.value(QLatin1String("BGImagePath")).toString());
     window->anchor = ValueText::toInt(attributes.value(QLatin1String("Loc")));
     window->hideClosedButton = ValueText::toFlag(attributes.value(QLatin1String("ISClosedButton")));
     if (window->closeButton)

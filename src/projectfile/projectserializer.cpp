@@ -2,6 +2,7 @@
 
 #include "actions/lxaction.h"
 #include "actions/lxactionmodel.h"
+#include "actions/storedpath.h"
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
 #include "document/lxdocument.h"
@@ -251,7 +252,7 @@ QString ProjectSerializer::relativePath(const QString &path) const
         return QString();
     const QString normal = QDir::fromNativeSeparators(path);
     if (QDir::isRelativePath(normal))
-        return normal;
+        return storedRelativePath(normal);
     const QString relative = QDir(m_folder).relativeFilePath(normal);
     return relative == QLatin1String(".") ? QString() : relative;
 }
@@ -262,7 +263,7 @@ QString ProjectSerializer::absolutePath(const QString &stored) const
         return m_folder;
     if (!QDir::isRelativePath(stored))
         return stored;
-    return QDir::cleanPath(m_folder + QLatin1Char('/') + stored);
+    return QDir::cleanPath(m_folder + QLatin1Char('/') + storedRelativePath(stored));
 }
 
 QString ProjectSerializer::rebasedPath(const QString &stored) const
@@ -286,7 +287,7 @@ void ProjectSerializer::writeSystem(QXmlStreamWriter &writer)
     writer.writeAttribute(QStringLiteral("LinkedWH"), ValueText::fromFlag(document.linkedWH));
     writer.writeAttribute(QStringLiteral("AutoWH"), ValueText::fromFlag(document.autoStageWH));
     writer.writeAttribute(QStringLiteral("BgColor"), colorToText(document.stageColor));
-    writer.writeAttribute(QStringLiteral("BGImage"), rebasedPath(document.backgroundImage));
+    writer.writeAttribute(QStringLiteral("BGImage"), storedRelativePath(rebasedPath(document.backgroundImage)));
     writer.writeAttribute(QStringLiteral("AlphaDisplay"), ValueText::fromFlag(document.alphaDisplay));
     writer.writeEndElement();
     writer.writeEndElement();
@@ -333,7 +334,7 @@ void ProjectSerializer::readSystem(QXmlStreamReader &reader)
         document.autoStageWH = followsDesktop;
         document.linkedWH = flag(attributes, QLatin1String("LinkedWH"));
         document.stageColor = colorFromText(text(attributes, QLatin1String("BgColor")));
-        document.backgroundImage = text(attributes, QLatin1String("BGImage"));
+        document.backgroundImage = storedRelativePath(text(attributes, QLatin1String("BGImage")));
         document.alphaDisplay = flag(attributes, QLatin1String("AlphaDisplay"));
         reader.skipCurrentElement();
     }
@@ -398,7 +399,7 @@ void ProjectSerializer::writePanoramaSet(QXmlStreamWriter &writer)
         writer.writeAttribute(QStringLiteral("Path"), relativePath(pano->path));
         writer.writeAttribute(QStringLiteral("Type"), QString::number(pano->type));
         writer.writeAttribute(QStringLiteral("Md5"), pano->md5);
-        writer.writeAttribute(QStringLiteral("SoundPath"), rebasedPath(pano->soundPath));
+        writer.writeAttribute(QStringLiteral("SoundPath"), storedRelativePath(rebasedPath(pano->soundPath)));
         writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano->isLoop));
 
         writer.writeStartElement(QStringLiteral("Yaw"));
@@ -441,7 +442,7 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
         pano->path = absolutePath(text(attributes, QLatin1String("Path")));
         pano->type = integer(attributes, QLatin1String("Type"));
         pano->md5 = text(attributes, QLatin1String("Md5"));
-        pano->soundPath = text(attributes, QLatin1String("SoundPath"));
+        pano->soundPath = storedRelativePath(text(attributes, QLatin1String("SoundPath")));
         pano->isLoop = flag(attributes, QLatin1String("IsLoop"));
 
         LxPanoInfo::ViewParts stored;
@@ -699,9 +700,17 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
 
 void ProjectSerializer::writeActionSet(const LxActionModel &actions, QXmlStreamWriter &writer)
 {
-    for (const LxAction *action : actions.actions()) {
+    for (LxAction *action : actions.actions()) {
         writer.writeStartElement(QStringLiteral("ActionSet"));
-        action->writeXml(&writer);
+        // Written into another folder, the file it names is reached from there.
+        const QString *file = action->projectFile();
+        if (file && rebasedPath(*file) != *file) {
+            const std::unique_ptr<LxAction> moved(action->clone());
+            *moved->projectFile() = rebasedPath(*file);
+            moved->writeXml(&writer);
+        } else {
+            action->writeXml(&writer);
+        }
         writer.writeEndElement();
     }
 }

@@ -12,6 +12,7 @@
 #include "stage/itemfactory.h"
 #include "stage/scenevieweritem.h"
 #include "stage/stageresources.h"
+#include "stage/toolboxdockwidget.h"
 #include "stage/webmapmarker.h"
 #include "stage/widgetitem.h"
 #include "stage/widgettype.h"
@@ -28,6 +29,7 @@
 #include "widgets/popwindow.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarlinks.h"
+#include "widgets/thumbnaillinks.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/webmapmarkerrecord.h"
@@ -143,8 +145,10 @@ LxScene::LxScene(LxDocument *doc)
     initStageResources();
 
     document->setScene(this);
-    // Radars keep their linked panorama when the panorama list changes.
+    // Radars keep their linked panorama, and thumbnail strips their cells,
+    // when the panorama list changes.
     new RadarLinks(document, this);
+    new ThumbnailLinks(document, this);
     setBackgroundBrush(QColor(58, 58, 58, 255));
     const QRect area = stageArea();
     setSceneRect(area);
@@ -818,6 +822,10 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     }
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
         && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
+        return;
+    // Only where the tool box offers the tool: a tool left chosen from
+    // another state, or a kind the project already holds once, makes nothing.
+    if (!ToolBoxDockWidget::mayPlace(currentTool, *document))
         return;
     std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
     if (!made)
@@ -1525,6 +1533,12 @@ void LxScene::loadingFinished()
 {
     if (webMap->stopped || !document)
         return;
+    // A loaded page starts with its navigation controls: the item says
+    // whether they show, after a reload as well.
+    if (webMap->loadOk) {
+        if (const GMapItem *item = document->gmapItem())
+            webMap->setNavigationBarVisible(item->isShowNavigator);
+    }
     if (!webMap->reloaded) {
         if (webMap->loadOk)
             addWebMapMarkers();
@@ -1608,10 +1622,8 @@ void LxScene::webMapViewChanged(GLatLng centre, int zoom)
 {
     if (!document || document->editState != LxDocument::WebMap)
         return;
-    if (GMapItem *item = document->gmapItem()) {
-        item->initLatLng = centre;
-        item->zoomLevel = zoom;
-    }
+    if (GMapItem *item = document->gmapItem())
+        item->takeView(centre, zoom);
 }
 
 void LxScene::webMapSelectionChanged(const QString &records)

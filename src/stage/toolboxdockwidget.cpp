@@ -113,6 +113,24 @@ void ToolBoxDockWidget::resetWidgetType()
     ui->pPointerBtn->click();
 }
 
+bool ToolBoxDockWidget::mayPlace(int tool, const LxDocument &document)
+{
+    for (const ToolOffer &offer : toolOffers) {
+        if (offer.tool != tool)
+            continue;
+        switch (offerIn(offer, document.editState)) {
+        case Off:
+            return false;
+        case On:
+            return true;
+        case OnlyIfNone:
+            return !document.hasItemOfType(tool);
+        }
+    }
+    // Kinds the tool box does not offer (a pop-up window) are not its to refuse.
+    return true;
+}
+
 void ToolBoxDockWidget::editStateChanged(int nEditState)
 {
     for (const ToolOffer &offer : toolOffers) {
@@ -125,26 +143,26 @@ void ToolBoxDockWidget::editStateChanged(int nEditState)
             button->setEnabled(true);
             break;
         case OnlyIfNone:
-            if (document && !document->hasItemOfType(offer.tool))
-                button->setEnabled(true);
+            button->setEnabled(document && !document->hasItemOfType(offer.tool));
             break;
         }
     }
 }
 
+void ToolBoxDockWidget::offerTool(int tool)
+{
+    // The state is the document's own: a count may change (an undo, a
+    // removal) while any state is edited.
+    if (document)
+        buttonGroup->button(tool)->setEnabled(mayPlace(tool, *document));
+}
+
 void ToolBoxDockWidget::MapItemChanged(int)
 {
-    // Only where a map viewer can be placed: elsewhere the tool stays off,
-    // also when an undo takes the project's map viewer away.
-    if (!document)
-        return;
-    const int state = document->editState;
-    if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
-        ui->pMapBtn->setEnabled(!document->hasItemOfType(WidgetType::Map));
+    offerTool(WidgetType::Map);
 }
 
 void ToolBoxDockWidget::GMapItemChanged(int)
 {
-    if (document)
-        ui->pGMapBtn->setEnabled(!document->hasItemOfType(WidgetType::WebMap));
+    offerTool(WidgetType::WebMap);
 }

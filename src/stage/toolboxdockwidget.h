@@ -28,17 +28,25 @@ public:
     // document hears the tool choices.
     void setDocument(LxDocument *doc);
 
+    // Whether an item of the tool's kind may be placed in the document's
+    // edit state: where the kind may stand, and for the kinds a project
+    // holds once, while it holds none. The stage asks before it makes one;
+    // kinds that are no tool of the box are always placed.
+    static bool mayPlace(int tool, const LxDocument &document);
+
 public slots:
     // Back to the pointer, as if it had been clicked.
     void resetWidgetType();
     // Enables the tools that make sense in the edit state.
     void editStateChanged(int nEditState);
-    // The map and web-map tools are on offer while the document holds no
-    // item of their kind: one of each per project.
+    // The map and web-map tools are on offer where their kind may stand
+    // while the document holds no item of it: one of each per project.
     void MapItemChanged(int count);
     void GMapItemChanged(int count);
 
 private:
+    void offerTool(int tool);
+
     std::unique_ptr<Ui::ToolBoxWidget> ui;
     QButtonGroup *buttonGroup = nullptr;
     QPointer<LxDocument> document;

@@ -37,7 +37,8 @@ void LxCubePlayer::setPanoInfo(LxPanoInfo *pano)
     if (!pano)
         return;
 
-    if (pano == m_pano && m_ready && m_faceSize > 0 && retakeSameImage()) {
+    if (pano == m_pano && limitsOf(*pano) == m_boundLimits && m_ready && m_faceSize > 0
+        && retakeSameImage()) {
         // The same record again: re-apply its initial view.
         buildFaces();
         if (m_viewPending)
@@ -48,7 +49,9 @@ void LxCubePlayer::setPanoInfo(LxPanoInfo *pano)
         return;
     }
 
-    m_ready = takePanorama(pano);
+    // The bound record again (its limits changed) keeps its image.
+    m_ready = pano == m_pano ? retakeImage() : takePanorama(pano);
+    m_boundLimits = limitsOf(*pano);
     m_viewPending = false;
     m_faceSize = 0;
     if (m_ready) {

@@ -119,6 +119,11 @@ bool LxPanoPlayer::retakeSameImage()
     return retakeImage() && m_width == width && m_height == height;
 }
 
+LxPanoPlayer::ViewLimits LxPanoPlayer::limitsOf(const LxPanoInfo &pano)
+{
+    return {pano.minYaw, pano.maxYaw, pano.minPitch, pano.maxPitch, pano.minFov, pano.maxFov};
+}
+
 void LxPanoPlayer::reapplyInitialView()
 {
     setPitch(m_pano->pitchRadians());

@@ -11,6 +11,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -139,6 +140,13 @@ protected:
     // Applies the bound panorama's initial pitch, yaw and field through the
     // setters, which keep the view when it does not fit.
     void reapplyInitialView();
+
+    // A record's view limits (yaw, pitch and field, each least and most).
+    // A renderer notes them when it binds a record, and binds it afresh
+    // when they changed since: the limits hold at once.
+    using ViewLimits = std::array<float, 6>;
+    static ViewLimits limitsOf(const LxPanoInfo &pano);
+    ViewLimits m_boundLimits{};
 
     // Screen position (whole pixels) of a panorama point; false when it has
     // none. Renderers that project implement it.

@@ -222,6 +222,10 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         m_pPanoInfo = m_pPlayer->panoInfo();
         m_pPlayer->invalidate();
     } else {
+        // Loading may still compute the view (a flat picture whose file held
+        // none): the view is taken once the image is in.
+        if (!pano->image || pano->image->isNull())
+            pano->loadImage();
         switchToPanorama(pano, {pano->yawRadians(), pano->pitchRadians(), pano->fovRadians()},
                          false);
     }

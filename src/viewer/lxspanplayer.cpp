@@ -39,7 +39,8 @@ void LxSpanPlayer::setOutputBuffer(uint32_t *pixels, int width, int height)
 
 bool LxSpanPlayer::rebindSame(LxPanoInfo *pano)
 {
-    if (pano != m_pano || !m_ready || m_turnWidth == 0 || !retakeSameImage())
+    if (pano != m_pano || limitsOf(*pano) != m_boundLimits || !m_ready || m_turnWidth == 0
+        || !retakeSameImage())
         return false;
     m_filler.setImage(m_pixels, m_width, m_height, m_turnWidth);
     if (m_viewPending) {
@@ -53,7 +54,9 @@ bool LxSpanPlayer::rebindSame(LxPanoInfo *pano)
 
 bool LxSpanPlayer::takeSpanPanorama(LxPanoInfo *pano)
 {
-    m_ready = takePanorama(pano);
+    // The bound record again (its limits changed) keeps its image.
+    m_ready = pano == m_pano ? retakeImage() : takePanorama(pano);
+    m_boundLimits = limitsOf(*pano);
     m_turnWidth = 0;
     m_viewPending = false;
     m_hfov = pano->hfovRadians();

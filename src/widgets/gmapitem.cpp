@@ -64,6 +64,14 @@ void GMapItem::setCenter(QPointF centre)
         panel->setItems({this});
 }
 
+void GMapItem::takeView(GLatLng centre, int zoom)
+{
+    initLatLng = centre;
+    zoomLevel = zoom;
+    if (panel)
+        panel->showView(this);
+}
+
 void GMapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const double width = rect().width();

@@ -34,6 +34,10 @@ public:
     void setCenter(QPointF centre) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    // The live map was panned or zoomed: its view becomes the item's start
+    // view, and the panel that shows the item shows it.
+    void takeView(GLatLng centre, int zoom);
+
     // Counts the items made; the project file keeps it as "Index", and the
     // document announces it as the web-map item count.
     static int nameCounter;

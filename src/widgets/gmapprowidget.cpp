@@ -92,6 +92,17 @@ void GMapProWidget::setItems(QList<QGraphicsItem *> selection)
     filling = false;
 }
 
+void GMapProWidget::showView(const GMapItem *item)
+{
+    if (items.isEmpty() || items.first() != item)
+        return;
+    filling = true;
+    ui->m_initLongitude->setText(QString::number(item->initLatLng.longitude, 'g', 14));
+    ui->m_initLatitude->setText(QString::number(item->initLatLng.latitude, 'g', 14));
+    ui->m_initZoomLevel->setValue(item->zoomLevel);
+    filling = false;
+}
+
 GMap2 *GMapProWidget::liveMap() const
 {
     return map;

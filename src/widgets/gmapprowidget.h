@@ -36,6 +36,9 @@ public:
     GMap2 *liveMap() const;
     // An item being deleted leaves the panel; the panel never reaches it again.
     void forgetItem(GMapItem *item);
+    // Shows the item's start view again (the live map moved it), when the
+    // panel shows that item; the live map is not sent it back.
+    void showView(const GMapItem *item);
 
 private slots:
     void editingFinished();

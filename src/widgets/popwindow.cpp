@@ -118,6 +118,20 @@ PopWindow &PopWindow::copyFrom(const PopWindow &other)
     return *this;
 }
 
+void PopWindow::setRect(const QRectF &rect)
+{
+    if (rect == this->rect())
+        return;
+    WidgetItem::setRect(rect);
+    placeCloseButton();
+}
+
+void PopWindow::placeCloseButton()
+{
+    if (closeButton)
+        closeButton->setX(rect().width() - closeButton->size().width() + 2);
+}
+
 QString PopWindow::nextDefaultName()
 {
     return QStringLiteral("PopupWindow") + QString::number(nameCounter++);
@@ -136,6 +150,6 @@ void PopWindow::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     const bool unchanged = nearlyEqual(band.x(), content.x()) && nearlyEqual(band.y(), content.y())
         && nearlyEqual(band.width(), content.width()) && nearlyEqual(band.height(), content.height());
     WidgetItem::mouseReleaseEvent(event);
-    if (!unchanged && closeButton)
-        closeButton->setX(rect().width() - closeButton->size().width() + 2);
+    if (!unchanged)
+        placeCloseButton();
 }

@@ -37,6 +37,13 @@ public:
     // undo history, panel, close button, position and actions.
     PopWindow &copyFrom(const PopWindow &other);
 
+    // Hide the base's: every change of the rectangle keeps the close button
+    // in the top-right corner (see placeCloseButton).
+    void setRect(const QRectF &rect);
+    void setRect(qreal x, qreal y, qreal width, qreal height) { setRect(QRectF(x, y, width, height)); }
+    // Puts the close button, when the window has one, at the right edge.
+    void placeCloseButton();
+
     // "PopupWindow" and the counter, which then moves on.
     static QString nextDefaultName();
     static int nameCounter;

@@ -1,4 +1,6 @@
 #include "actions/jsstringliteral.h"
+#include "actions/lxaction.h"
+#include "actions/lxactionmodel.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
@@ -42,6 +44,7 @@
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/popwindow.h"
+#include "widgets/thumbnailitem.h"
 #include "viewer/timelinewidget.h"
 #include "testsupport.h"
 
@@ -54,6 +57,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSettings>
@@ -157,6 +161,8 @@ private slots:
 
     void startsWithNoProject();
     void opensSavedProject();
+    void flatPanoramaOpensOnItsCentre_data();
+    void flatPanoramaOpensOnItsCentre();
     void openingTwiceActivatesTheOpenWindow();
     void openFailureIsShown();
     void outOfRangeValuesAreToldOnce();
@@ -165,6 +171,8 @@ private slots:
     void savingOverUnreadItemsAsksFirst_data();
     void savingOverUnreadItemsAsksFirst();
     void saveAsMovesTheProject();
+    void saveAsElsewhereKeepsEveryNamedFile();
+    void modifiedMarkFollowsWhatSaveWrites();
     void closePrompt_data();
     void closePrompt();
     void discardingNewProjectRemovesItsFolderAndEntry();
@@ -293,13 +301,52 @@ void TestMainWindow::opensSavedProject()
     QCOMPARE(window->scene()->panoPlayer->panoInfo(), document->panoModel.panoAt(0));
     QVERIFY(!document->panoModel.panoAt(0)->image.isNull());
     QCOMPARE(m_window->undoGroup()->activeStack(), panoStack(window));
-    QVERIFY(window->isWindowModified());
+    QVERIFY(!window->isWindowModified());
     QCOMPARE(m_window->recentFilesMenu()->files(), QStringList{path});
     const QString folder = QFileInfo(path).absolutePath();
     QCOMPARE(activeProjectFolder(), folder);
     QCOMPARE(QDir::currentPath(), folder);
     QVERIFY(action(*m_window, "actionSave")->isEnabled());
     QVERIFY(m_window->findChild<QMenu *>(QStringLiteral("menuWindow"))->menuAction()->isEnabled());
+}
+
+void TestMainWindow::flatPanoramaOpensOnItsCentre_data()
+{
+    QTest::addColumn<bool>("fromRecentFiles");
+    QTest::newRow("File > Open") << false;
+    QTest::newRow("Recent Files") << true;
+}
+
+// A flat panorama whose file holds no view opens on the middle of the
+// picture, whichever way the project window is opened.
+void TestMainWindow::flatPanoramaOpensOnItsCentre()
+{
+    QFETCH(bool, fromRecentFiles);
+    const QString folder = m_work->filePath(QStringLiteral("Flat"));
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 300; y < 900; ++y) {
+        for (int x = 400; x < 1200; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    QVERIFY(picture.save(folder + QStringLiteral("/flat.png")));
+    const QString path = folder + QStringLiteral("/Flat.lx");
+    QVERIFY(TestSupport::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\">"
+                                         "<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\">"
+                                         "<WidgetSet/></Panorama></PanoramaSet></Skyloom>\n"));
+    if (fromRecentFiles) {
+        m_window->recentFilesMenu()->addRecentFile(path);
+        m_window->recentFilesMenu()->actions().first()->trigger();
+    } else {
+        m_ui->fileAnswers << path;
+        action(*m_window, "actionOpen")->trigger();
+    }
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    LxPlayer *viewer = m_window->currentMdiChild()->scene()->panoPlayer;
+    QVERIFY(viewer->width() > 100 && viewer->height() > 100);
+    const QImage shown = viewer->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), QColor(Qt::blue));
 }
 
 void TestMainWindow::openingTwiceActivatesTheOpenWindow()
@@ -377,8 +424,7 @@ void TestMainWindow::saveWritesTheFile()
     LxDocument reread(path);
     QVERIFY(reread.open());
     QCOMPARE(reread.stageWidth, 1024);
-    // Edits are not tracked, so the window keeps asking before it closes.
-    QVERIFY(m_window->currentMdiChild()->isWindowModified());
+    QVERIFY(!m_window->currentMdiChild()->isWindowModified());
 }
 
 void TestMainWindow::savingOverUnreadItemsAsksFirst_data()
@@ -480,6 +526,103 @@ void TestMainWindow::saveAsMovesTheProject()
     QCOMPARE(reread.panoModel.panoAt(0)->path, document->panoModel.panoAt(0)->path);
 }
 
+// Every file the project names is still found from the new folder: the
+// strip's pictures, and the files of the sound and picture actions.
+void TestMainWindow::saveAsElsewhereKeepsEveryNamedFile()
+{
+    const QString folder = m_work->filePath(QStringLiteral("Museum"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/resource/image")));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/resource/audio")));
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    for (const char *name : {"Thumbnail_A.png", "Thumbnail_B.png", "Thumbnail_C.png", "photo.png", "logo.png"})
+        QVERIFY(picture.save(folder + QStringLiteral("/resource/image/") + QLatin1String(name)));
+    QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/resource/audio/click.mp3"), "sound"));
+    const QString path = folder + QStringLiteral("/Museum.lx");
+    QVERIFY(TestSupport::writeFile(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\"><Global><WidgetSet>"
+              "<Thumbnail Name=\"Strip\" Style=\"1\" Loc=\"0\" Index=\"2\"><bounds X=\"20\" Y=\"20\" W=\"90\" H=\"300\"/>"
+              "<FileNameList filename=\"resource/image/Thumbnail_A.png\" scenename=\"A\"/>"
+              "<FileNameList filename=\"resource/image/Thumbnail_B.png\" scenename=\"B\"/>"
+              "<FileNameList filename=\"resource\\image\\Thumbnail_C.png\" scenename=\"C\"/></Thumbnail>"
+              "<ImageViewer Name=\"Logo\" Index=\"2\" Loc=\"0\" Style=\"1\"><bounds X=\"200\" Y=\"5\" W=\"16\" H=\"8\"/>"
+              "<image normal=\"resource/image/logo.png\"/>"
+              "<ActionSet><PlaySound Path=\"resource/audio/click.mp3\"/></ActionSet>"
+              "<ActionSet><PopImage windowName=\"Zoom\" scalefactor=\"1\" ImagePath=\"resource/image/photo.png\"/></ActionSet>"
+              "</ImageViewer></WidgetSet></Global></Skyloom>\n"));
+    QVERIFY(m_window->openRecentFile(path));
+
+    QVERIFY(QDir().mkpath(m_work->filePath(QStringLiteral("copies"))));
+    const QString copy = m_work->filePath(QStringLiteral("copies/Copy.lx"));
+    m_ui->fileAnswers << copy;
+    action(*m_window, "actionSaveAs")->trigger();
+    QVERIFY(QFile::exists(copy));
+
+    // The project as it was saved, and as the window goes on holding it.
+    LxDocument reread(copy);
+    QVERIFY(reread.open());
+    for (LxDocument *document : {&reread, m_window->currentMdiChild()->document()}) {
+        int thumbnails = 0;
+        QStringList actionFiles;
+        for (WidgetItem *item : document->itemsWithActions()) {
+            if (auto *strip = dynamic_cast<ThumbnailItem *>(item)) {
+                strip->loadThumbnails(document);
+                for (const QPixmap &thumbnail : std::as_const(strip->thumbnails))
+                    thumbnails += thumbnail.isNull() ? 0 : 1;
+            }
+            for (LxAction *action : item->actionModel.actions()) {
+                if (const QString *file = action->projectFile())
+                    actionFiles << *file;
+            }
+        }
+        QCOMPARE(thumbnails, 3);
+        QCOMPARE(actionFiles.size(), 2);
+        for (const QString &file : std::as_const(actionFiles))
+            QVERIFY2(QFileInfo::exists(QDir(m_work->filePath(QStringLiteral("copies"))).filePath(file)), qPrintable(file));
+    }
+}
+
+// The mark (and the close prompt) says whether Save would write anything
+// else than the file holds.
+void TestMainWindow::modifiedMarkFollowsWhatSaveWrites()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    QVERIFY(!window->isWindowModified());
+    auto *width = m_window->propertyDock()->stagePanel()->findChild<QLineEdit *>(QStringLiteral("pWidthLineEdit"));
+    QVERIFY(width);
+    const QString savedWidth = width->text();
+
+    TestSupport::typeAndEnter(width, QStringLiteral("1024"));
+    QCOMPARE(window->document()->stageWidth, 1024);
+    QTRY_VERIFY(window->isWindowModified());
+    // Back to what the file holds.
+    TestSupport::typeAndEnter(width, savedWidth);
+    QTRY_VERIFY(!window->isWindowModified());
+
+    TestSupport::typeAndEnter(width, QStringLiteral("1024"));
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionSave")->trigger();
+    QVERIFY(!window->isWindowModified());
+    QTest::qWait(300);
+    QVERIFY(!window->isWindowModified());
+
+    // Saved, the window closes without asking.
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_ui->messages().isEmpty());
+    QVERIFY(m_window->projectWindows().isEmpty());
+
+    // Opened and left alone, too.
+    QVERIFY(m_window->openRecentFile(path));
+    QVERIFY(!m_window->currentMdiChild()->isWindowModified());
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QVERIFY(m_ui->messages().isEmpty());
+    QVERIFY(m_window->projectWindows().isEmpty());
+}
+
 void TestMainWindow::closePrompt_data()
 {
     QTest::addColumn<int>("answer");
@@ -547,9 +690,12 @@ void TestMainWindow::mainWindowStaysWhenAProjectRefuses()
     const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
     const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
     QVERIFY(m_window->openRecentFile(museum));
+    m_window->currentMdiChild()->document()->stageWidth = 1024;
     QVERIFY(m_window->openRecentFile(park));
+    m_window->currentMdiChild()->document()->stageWidth = 1024;
     m_window->recentFilesMenu()->addRecentFile(park);
 
+    // Both were edited: each asks before it closes.
     m_ui->messageAnswers << QMessageBox::Discard << QMessageBox::Cancel;
     QVERIFY(!m_window->close());
     settle();

@@ -43,6 +43,7 @@ private slots:
     void dialogEntries_data();
     void dialogEntries();
     void cancellingKeepsTheProposal();
+    void semicolonInNameIsRefused();
     void proposalSkipsListedNames();
     void addingMakesCurrentAndOpensEditing();
     void listedNameRefused();
@@ -190,6 +191,42 @@ void TestPopWindowList::cancellingKeepsTheProposal()
     QCOMPARE(third, first);
     QVERIFY(addThroughDialog({QString(), QString(), QString(), false}, nullptr, &third));
     QCOMPARE(third, QStringLiteral("PopupWindow2"));
+}
+
+// Actions keep the windows they show joined at ";": such a name would lose
+// its actions after a save. The dialog says why and stays open.
+void TestPopWindowList::semicolonInNameIsRefused()
+{
+    FakeUiServices ui;
+    bool stayedOpen = false;
+    QString shownName;
+    QVERIFY(TestSupport::handleModals(
+                {[&](QWidget *modal) {
+                    auto *dialog = qobject_cast<NewPopupWndDlg *>(modal);
+                    QVERIFY(dialog);
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("pName"));
+                    name->selectAll();
+                    QTest::keyClicks(name, QStringLiteral("Hall;Garden"));
+                    QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok),
+                                      Qt::LeftButton);
+                    stayedOpen = dialog->isVisible();
+                    shownName = name->text();
+                    if (dialog->isVisible())
+                        QTest::keyClick(dialog, Qt::Key_Escape);
+                }},
+                [this] { button("pAddBtn")->click(); })
+            == 1);
+    QVERIFY(stayedOpen);
+    QCOMPARE(shownName, QStringLiteral("Hall;Garden"));
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(ui.messages().first().text.contains(QLatin1Char(';')));
+    QCOMPARE(m_stage->document->popWndModel.rowCount(), 0);
+    QCOMPARE(PopWindow::nameCounter, 1);
+
+    // Every other name is kept as typed.
+    QVERIFY(addThroughDialog({QStringLiteral("Hall, Garden"), QString(), QString(), true}));
+    QCOMPARE(m_stage->document->popWndModel.popWindowAt(0)->name, QStringLiteral("Hall, Garden"));
+    QCOMPARE(ui.messages().size(), 1);
 }
 
 void TestPopWindowList::proposalSkipsListedNames()

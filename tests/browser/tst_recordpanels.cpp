@@ -12,6 +12,8 @@
 #include "properties/qfilepickerctrl.h"
 #include "properties/sliderctrl.h"
 #include "properties/stageprowidget.h"
+#include "stage/lxscene.h"
+#include "viewer/lxplayer.h"
 #include "properties/squaredctrl.h"
 #include "stagefixture.h"
 #include "testsupport.h"
@@ -95,6 +97,8 @@ private slots:
     void viewEditsStoredAndAnnounced_data();
     void viewEditsStoredAndAnnounced();
     void outOfRangeLimitsKept();
+    void limitsReachTheStageViewerAtOnce_data();
+    void limitsReachTheStageViewerAtOnce();
     void editsReachOnlyTheLastPanoramaShown();
     void soundImportedIntoProject();
     void soundNotCopiedKeepsOldSound();
@@ -192,6 +196,74 @@ void TestRecordPanels::viewEditsStoredAndAnnounced()
     slider->setValue(moved);
     emit slider->valueChanged(moved);
     QCOMPARE(announced.count(), 1);
+}
+
+void TestRecordPanels::limitsReachTheStageViewerAtOnce_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QVector<int>>("beyond"); // yaw, pitch, field
+
+    const struct
+    {
+        const char *name;
+        int type;
+    } types[] = {{"spherical", 0}, {"cylindrical", 1}, {"cubic", 2}};
+    for (const auto &kind : types) {
+        const auto row = [&](const char *limit) -> QTestData & { return QTest::addRow("%s, %s", kind.name, limit) << kind.type; };
+        row("yaw maximum") << "pYawMaxSliderCtrl" << 30 << QVector<int>{90, 0, 40};
+        row("yaw minimum") << "pYawMinSliderCtrl" << -30 << QVector<int>{-90, 0, 40};
+        row("pitch maximum") << "pPitchMaxSliderCtrl" << 10 << QVector<int>{0, 25, 40};
+        row("pitch minimum") << "pPitchMinSliderCtrl" << -10 << QVector<int>{0, -25, 40};
+        row("field maximum") << "pFovMaxSliderCtrl" << 60 << QVector<int>{0, 0, 80};
+        row("field minimum") << "pFovMinSliderCtrl" << 50 << QVector<int>{0, 0, 30};
+    }
+}
+
+// A limit moved in the panel holds in the stage's viewer at once, without
+// switching to another panorama and back.
+void TestRecordPanels::limitsReachTheStageViewerAtOnce()
+{
+    QFETCH(int, type);
+    QFETCH(QString, control);
+    QFETCH(int, limit);
+    QFETCH(QVector<int>, beyond);
+
+    RecordFixture f;
+    const QSize size = type == 2 ? QSize(6 * 128, 128) : QSize(1024, 512);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    f.hall->path = QDir(f.project.path()).filePath(QStringLiteral("hall.png"));
+    QVERIFY(picture.save(f.hall->path));
+    f.hall->type = type;
+    f.hall->width = size.width();
+    f.hall->height = size.height();
+    f.hall->computeDefaultView();
+    f.stage.document->setCurrentPano(f.hall);
+    LxPlayer *viewer = f.stage.scene->panoPlayer;
+    QCOMPARE(viewer->panoInfo(), f.hall);
+
+    const auto view = [viewer] { return QVector<int>{qRound(viewer->yawDegrees()), qRound(viewer->pitchDegrees()),
+                                                     qRound(viewer->fovDegrees())}; };
+    const auto turnTo = [viewer](const QVector<int> &target) {
+        viewer->setView(0, 0, 40);
+        viewer->setView(target[0], target[1], target[2]);
+    };
+    // Within the stored limits the view goes there.
+    turnTo(beyond);
+    QCOMPARE(view(), beyond);
+
+    auto *slider = f.panoPanel()->findChild<SliderCtrl *>(control);
+    QVERIFY(slider);
+    slider->slider()->setValue(limit);
+    QCOMPARE(viewer->panoInfo(), f.hall);
+    turnTo(beyond);
+    const QVector<int> shown = view();
+    const int part = control.contains(QLatin1String("Yaw")) ? 0 : control.contains(QLatin1String("Pitch")) ? 1 : 2;
+    const bool isMaximum = control.contains(QLatin1String("Max"));
+    QVERIFY2(isMaximum ? shown[part] <= limit : shown[part] >= limit,
+             qPrintable(QStringLiteral("%1 shown beyond %2").arg(shown[part]).arg(limit)));
 }
 
 void TestRecordPanels::outOfRangeLimitsKept()

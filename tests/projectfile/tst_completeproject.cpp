@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -95,6 +96,7 @@ private slots:
     void initTestCase();
     void holdsEveryKindInEveryContainer();
     void readsBackAsWritten();
+    void readsWindowsSeparators();
 };
 
 void TestCompleteProject::initTestCase()
@@ -165,6 +167,44 @@ void TestCompleteProject::readsBackAsWritten()
     QString error;
     QVERIFY2(document.open(&error), qPrintable(error));
     QCOMPARE(document.unreadItemKinds, QStringList());
+
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    QVERIFY(ProjectSerializer(&document).write(&written));
+    const QStringList expected = elementTree(readAll(fixturePath()));
+    const QStringList actual = elementTree(written.data());
+    for (int i = 0; i < qMin(expected.size(), actual.size()); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
+    QCOMPARE(actual.size(), expected.size());
+}
+
+// A build for Windows wrote "\\" between folders: every stored relative path
+// reads the same with it and is written again with "/".
+void TestCompleteProject::readsWindowsSeparators()
+{
+    QString content = QString::fromUtf8(readAll(fixturePath()));
+    static const QRegularExpression relativeValue(QStringLiteral("=\"((?:resource|pano|map|\\.\\.)/[^\"]*)\""));
+    int changed = 0;
+    for (QRegularExpressionMatchIterator it = relativeValue.globalMatch(content); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString windows = match.captured(1);
+        windows.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        content.replace(match.capturedStart(1), windows.size(), windows);
+        ++changed;
+    }
+    QVERIFY(changed > 40);
+    for (const char *attribute : {"SoundPath=\"resource\\audio\\hall.mp3\"", "BGImage=\"resource\\image\\stage",
+                                  "BGImagePath=\"resource\\image\\info.png\"", "Path=\"resource\\audio\\door.mp3\"",
+                                  "ImagePath=\"resource\\image\\photo.png\""})
+        QVERIFY2(content.contains(QLatin1String(attribute)), attribute);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("complete.lx"));
+    QVERIFY(TestSupport::writeFile(path, content.toUtf8()));
+    LxDocument document(path);
+    QString error;
+    QVERIFY2(document.open(&error), qPrintable(error));
+    QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/stage backdrop.png"));
 
     QBuffer written;
     written.open(QIODevice::WriteOnly);

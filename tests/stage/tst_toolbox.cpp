@@ -7,9 +7,12 @@
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/gmapitem.h"
 #include "widgets/popwindow.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
+#include <QUndoStack>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -40,6 +43,8 @@ private slots:
     void toolsPerEditState_data();
     void toolsPerEditState();
     void mapToolsOnlyWhileNoneExists();
+    void stageMakesOnlyWhatTheToolBoxOffers_data();
+    void stageMakesOnlyWhatTheToolBoxOffers();
     void choicesReachOnlyTheBoundDocument();
     void resetReturnsToPointer();
     void choiceTravelsToStageAndBack();
@@ -50,6 +55,7 @@ private:
         return m_toolBox->findChild<QToolButton *>(name);
     }
     QString enabledTools() const;
+    QAbstractButton *buttonOf(int tool) const { return m_toolBox->findChild<QButtonGroup *>()->button(tool); }
 
     ToolBoxDockWidget *m_toolBox = nullptr;
     LxDocument *m_document = nullptr;
@@ -156,9 +162,12 @@ void TestToolBox::mapToolsOnlyWhileNoneExists()
     emit m_document->MapItemCountChanged(1);
     QVERIFY(mapTool->isEnabled());
     QVERIFY(!webMapTool->isEnabled());
-    // The web-map tool still follows its count whatever the state says.
+    // The web-map tool, too, comes back only where a web map may stand.
     m_document->editState = LxDocument::PanoramaItems;
     m_document->stageItems.clear();
+    emit m_document->GMapItemCountChanged(1);
+    QVERIFY(!webMapTool->isEnabled());
+    m_document->editState = LxDocument::PopupWindowItems;
     emit m_document->GMapItemCountChanged(1);
     QVERIFY(webMapTool->isEnabled());
 
@@ -174,6 +183,59 @@ void TestToolBox::mapToolsOnlyWhileNoneExists()
     m_toolBox->setDocument(nullptr);
     m_toolBox->MapItemChanged(1);
     QVERIFY(!mapTool->isEnabled());
+}
+
+void TestToolBox::stageMakesOnlyWhatTheToolBoxOffers_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("web map on the skin") << int(LxDocument::GlobalSkin) << int(WidgetType::WebMap) << true;
+    QTest::newRow("web map on a panorama") << int(LxDocument::PanoramaItems) << int(WidgetType::WebMap) << false;
+    QTest::newRow("map viewer on a panorama") << int(LxDocument::PanoramaItems) << int(WidgetType::Map) << false;
+    QTest::newRow("button on a panorama") << int(LxDocument::PanoramaItems) << int(WidgetType::Button) << false;
+    QTest::newRow("hotspot on a panorama") << int(LxDocument::PanoramaItems) << int(WidgetType::Hotspot) << true;
+    QTest::newRow("hotspot on the skin") << int(LxDocument::GlobalSkin) << int(WidgetType::Hotspot) << false;
+}
+
+// A tool still chosen from another state makes nothing where its kind may
+// not stand, and the one web map of a project is never joined by another.
+void TestToolBox::stageMakesOnlyWhatTheToolBoxOffers()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(bool, made);
+    FakeUiServices ui;
+    GMapItem::nameCounter = 1;
+    const auto resetCounter = qScopeGuard([] { GMapItem::nameCounter = 1; });
+    StageFixture stage;
+    stage.document->setCurrentPano(stage.addPano(QStringLiteral("hall")));
+    m_toolBox->setDocument(stage.document);
+    stage.document->enterEditStatus(state);
+    QCOMPARE(buttonOf(tool)->isEnabled(), made);
+
+    const auto itemCount = [&stage] {
+        return stage.document->stageItems.size() + stage.document->currentPano->items.size();
+    };
+    const qsizetype before = itemCount();
+    emit stage.document->setWidgetType(tool);
+    stage.scene->createItem(QPointF(400, 300));
+    QCOMPARE(itemCount(), before + (made ? 1 : 0));
+    if (tool != WidgetType::WebMap || !made)
+        return;
+
+    // Taken away again by an undo while a panorama is edited: the tool
+    // stays off there, and the stage makes none.
+    QUndoStack *skin = stage.undoGroup.activeStack();
+    stage.document->enterEditStatus(LxDocument::PanoramaItems);
+    skin->undo();
+    QVERIFY(!stage.document->gmapItem());
+    QVERIFY(!buttonOf(tool)->isEnabled());
+    emit stage.document->setWidgetType(tool);
+    stage.scene->createItem(QPointF(400, 300));
+    QVERIFY(stage.document->currentPano->items.isEmpty());
+    QVERIFY(!stage.document->gmapItem());
 }
 
 void TestToolBox::choicesReachOnlyTheBoundDocument()

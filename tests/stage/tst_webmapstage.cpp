@@ -15,13 +15,17 @@
 #include "testsupport.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
+#include "widgets/gmapprowidget.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/hotspotprowidget.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
+#include "widgets/popwindow.h"
 
 #include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -48,7 +52,8 @@ private slots:
     void pushedSelectionSelectsAndDeleteHidesTheMarker();
     void markerAddedWithToolMakesItsItem_data();
     void markerAddedWithToolMakesItsItem();
-    void viewPushesReachTheItem();
+    void viewPushesReachTheItemAndItsPanel_data();
+    void viewPushesReachTheItemAndItsPanel();
     void hotspotToolAddsAHotspotMarker();
     void radarMarkerCarriesItsPictures();
     void markerWithoutAPictureSendsAnEmptyOne_data();
@@ -380,13 +385,66 @@ void TestWebMapStage::hotspotToolAddsAHotspotMarker()
              QStringList{QStringLiteral("RecoverMarkerById(3)")});
 }
 
-void TestWebMapStage::viewPushesReachTheItem()
+void TestWebMapStage::viewPushesReachTheItemAndItsPanel_data()
 {
-    GMapItem *item = placeWebMapItem();
+    QTest::addColumn<bool>("inWindow");
+    QTest::newRow("on the skin") << false;
+    QTest::newRow("in a pop-up window") << true;
+}
+
+// Wherever the one web map stands, the live map opens at its view, its
+// panning reaches the item and the panel, and its navigation controls
+// show as the item says, after every reload as well.
+void TestWebMapStage::viewPushesReachTheItemAndItsPanel()
+{
+    QFETCH(bool, inWindow);
+    PropertyDockWidget dock;
+    dock.setDocument(document());
+    GMapItem *item = nullptr;
+    if (inWindow) {
+        auto *window = new PopWindow;
+        window->name = QStringLiteral("Gallery");
+        window->setPos(100, 100);
+        document()->popWndModel.addPopWindow(window);
+        document()->setCurrentPopWnd(window);
+        document()->enterEditStatus(LxDocument::PopupWindowItems);
+        chooseTool(WidgetType::WebMap);
+        QTest::mouseClick(viewport(), Qt::LeftButton, {},
+                          m_stage->view->mapFromScene(window->mapToScene(window->rect().center())));
+        QCOMPARE(window->items.size(), 1);
+        item = document()->gmapItem();
+        QCOMPARE(item, window->items.first());
+    } else {
+        item = placeWebMapItem();
+    }
+    QVERIFY(item);
+    item->initLatLng = GLatLng{48.8566, 2.3522};
+    item->zoomLevel = 12;
+    item->isShowNavigator = false;
+    scene()->clearSelection();
+    item->setSelected(true);
+    document()->selectItems({item});
+    auto *panel = static_cast<GMapProWidget *>(dock.panel(GMapItem::Type));
+    QCOMPARE(panel->boundItems(), QList<GMapItem *>{item});
+
     openWebMap(item);
+    QVERIFY(m_page->scripts.contains(QStringLiteral("map.setCenter(new GLatLng(48.8566, 2.3522))")));
+    QVERIFY(m_page->scripts.contains(QStringLiteral("hideNavigationBar()")));
+    QVERIFY(!m_page->scripts.contains(QStringLiteral("showNavigationBar()")));
+
     m_page->pushView(12.5, 45.25, 11);
     QCOMPARE(item->initLatLng.latitude, 12.5);
     QCOMPARE(item->initLatLng.longitude, 45.25);
+    QCOMPARE(item->zoomLevel, 11);
+    QCOMPARE(panel->findChild<QLineEdit *>(QStringLiteral("m_initLatitude"))->text(), QStringLiteral("12.5"));
+    QCOMPARE(panel->findChild<QLineEdit *>(QStringLiteral("m_initLongitude"))->text(), QStringLiteral("45.25"));
+    QCOMPARE(panel->findChild<QSpinBox *>(QStringLiteral("m_initZoomLevel"))->value(), 11);
+
+    // Leaving reloads the page, which comes back with its controls.
+    m_page->pushDoubleClick();
+    m_page->clearScripts();
+    m_page->finishLoading(true);
+    QVERIFY(m_page->scripts.contains(QStringLiteral("hideNavigationBar()")));
     QCOMPARE(item->zoomLevel, 11);
 }
 

@@ -39,6 +39,7 @@ private slots:
     void edits_data();
     void edits();
     void closeButtonFollowsFlagOnStage();
+    void closeButtonFollowsPanelResize();
     void windowRemovedThroughListLeavesEditsHarmless();
     void windowUndoneAndDroppedLeavesEditsHarmless();
 };
@@ -163,6 +164,35 @@ void TestPopupWindowPanel::closeButtonFollowsFlagOnStage()
     panel.m_displayControl->setChecked(false);
     QVERIFY(!window->hideClosedButton);
     QVERIFY(window->closeButton->isVisible());
+}
+
+// A width typed into the panel moves the close button with the right edge,
+// as a resize with the grip does.
+void TestPopupWindowPanel::closeButtonFollowsPanelResize()
+{
+    StageFixture stage;
+    stage.addPano(QStringLiteral("hall"));
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Gallery");
+    stage.document->popWndModel.addPopWindow(window);
+    stage.document->setCurrentPopWnd(window);
+    stage.document->enterEditStatus(LxDocument::PopupWindowItems);
+    QVERIFY(window->closeButton);
+    const qreal button = window->closeButton->size().width();
+    PopupWndProWidget panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    panel.setItems({window});
+
+    TestSupport::typeAndEnter(panel.pWidthLineEdit, "300");
+    QCOMPARE(window->rect().width(), 300.0);
+    QCOMPARE(window->closeButton->x(), 300 - button + 2);
+    TestSupport::typeAndEnter(panel.pWidthLineEdit, "450");
+    QCOMPARE(window->closeButton->x(), 450 - button + 2);
+    // The height leaves it in the corner.
+    TestSupport::typeAndEnter(panel.pHeightLineEdit, "120");
+    QCOMPARE(window->closeButton->x(), 450 - button + 2);
+    QCOMPARE(window->closeButton->y(), 0.0);
 }
 
 // The panel stays bound while the list removes the window it shows: later

@@ -1,6 +1,9 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "testsupport.h"
+#include "stage/lxscene.h"
+#include "stagefixture.h"
+#include "widgets/popwindow.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/thumbnaillayout.h"
 
@@ -109,6 +112,8 @@ private slots:
 
     void loadFindsFilesInTheProjectFolderOnly();
     void publishedPictures();
+
+    void cellsFollowThePanoramaList();
 };
 
 void TestThumbnailStrip::initTestCase()
@@ -551,6 +556,71 @@ void TestThumbnailStrip::publishedPictures()
     QVERIFY(strip.saveScrollButtonImages(folder.path()));
     QCOMPARE(QImage(folder.filePath(QStringLiteral("Thumbnail3_scroll2.png"))).size(), QSize(10, 30));
     QCOMPARE(QImage(folder.filePath(QStringLiteral("Thumbnail3_normal_scroll2.png"))).size(), QSize(10, 30));
+}
+
+// Every strip of the stage, on the skin and in a pop-up window, keeps one
+// cell per panorama of the list as the list changes: removed panoramas lose
+// their cell, the cells follow a new order and a new name. A cell of no
+// panorama of the list stays, last.
+void TestThumbnailStrip::cellsFollowThePanoramaList()
+{
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    const QStringList names{"Hall", "Garden", "Tower"};
+    for (const QString &name : names) {
+        LxPanoInfo *pano = stage.addPano(name);
+        pano->path = QStringLiteral("/panoramas/") + name.toLower() + QStringLiteral(".jpg");
+    }
+    const QHash<QString, QColor> colours{{"Hall", Qt::red}, {"Garden", Qt::green}, {"Tower", Qt::blue},
+                                         {"Old", Qt::yellow}};
+    const auto makeStrip = [&]() {
+        auto *strip = new ThumbnailItem;
+        // The third cell was made under another name of the file: it is
+        // found by its scene name.
+        strip->fileNames = QStringList{"resource/image/Thumbnail_hall.jpg", "resource\\image\\Thumbnail_garden.jpg",
+                                       "resource/image/Thumbnail_tower_1.jpg", "resource/image/Thumbnail_old.jpg"};
+        strip->sceneNames = QStringList{"Hall", "Garden", "Tower", "Old"};
+        for (const QString &name : std::as_const(strip->sceneNames))
+            strip->thumbnails.append(solid(colours.value(name)));
+        return strip;
+    };
+    ThumbnailItem *skinStrip = makeStrip();
+    document->stageItems.append(skinStrip);
+    stage.scene->addItem(skinStrip);
+    auto *window = new PopWindow;
+    ThumbnailItem *windowStrip = makeStrip();
+    window->items.append(windowStrip);
+    document->popWndModel.addPopWindow(window);
+
+    const auto cells = [](const ThumbnailItem *strip) {
+        QStringList shown;
+        for (int i = 0; i < strip->sceneNames.size(); ++i) {
+            shown << strip->sceneNames.at(i) + QLatin1Char(':') + strip->thumbnails.at(i).toImage().pixelColor(0, 0).name();
+        }
+        return shown.join(QLatin1Char(' ')) + QStringLiteral(" / %1 files").arg(strip->fileNames.size());
+    };
+    const auto expected = [&colours](const QStringList &sceneNames, const QStringList &pictures) {
+        QStringList shown;
+        for (int i = 0; i < sceneNames.size(); ++i)
+            shown << sceneNames.at(i) + QLatin1Char(':') + colours.value(pictures.at(i)).name();
+        return shown.join(QLatin1Char(' ')) + QStringLiteral(" / %1 files").arg(sceneNames.size());
+    };
+
+    document->panoModel.moveDown(0);
+    for (const ThumbnailItem *strip : {skinStrip, windowStrip})
+        QCOMPARE(cells(strip), expected({"Garden", "Hall", "Tower", "Old"}, {"Garden", "Hall", "Tower", "Old"}));
+
+    document->panoModel.panoAt(1)->name = QStringLiteral("Lobby");
+    emit document->panoModel.dataChanged(document->panoModel.index(1, 0), document->panoModel.index(1, 0));
+    for (const ThumbnailItem *strip : {skinStrip, windowStrip})
+        QCOMPARE(cells(strip), expected({"Garden", "Lobby", "Tower", "Old"}, {"Garden", "Hall", "Tower", "Old"}));
+
+    document->panoModel.removePanos({document->panoModel.index(1, 0)});
+    document->panoModel.moveUp(1);
+    for (const ThumbnailItem *strip : {skinStrip, windowStrip}) {
+        QCOMPARE(cells(strip), expected({"Tower", "Garden", "Old"}, {"Tower", "Garden", "Old"}));
+        QCOMPARE(strip->fileNames.at(1), QStringLiteral("resource\\image\\Thumbnail_garden.jpg"));
+    }
 }
 
 QTEST_MAIN(TestThumbnailStrip)
