@@ -22,7 +22,6 @@ class AutoUpdate : public QObject
 public:
     // The running version, compared with the server's text.
     static QString buildDate() { return QStringLiteral("20130304"); }
-    static QString installerPrefix() { return QStringLiteral("Skyloom_Vanta_"); }
     // A version text longer than this is not read.
     static constexpr int maxVersionSize = 20;
 

@@ -34,7 +34,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -947,11 +946,11 @@ void MainWindow::updateAccepted()
                                    tr("You must close every Skyloom instance to continue installation"));
     if (installer.isEmpty())
         return;
-    // The download arrives as a plain file; only its owner may run it.
-    QFile::setPermissions(installer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!QProcess::startDetached(installer, {}, QFileInfo(installer).absolutePath())) {
+    // The installer is a package: the system's package installer opens it,
+    // as a double click in the file browser would.
+    if (!UiServices::instance().openUrl(QUrl::fromLocalFile(installer))) {
         UiServices::instance().critical(nullptr, tr("Error"),
-                                        tr("The installer %1 could not be started.")
+                                        tr("The installer %1 could not be opened.")
                                             .arg(QDir::toNativeSeparators(installer)));
     }
 }

@@ -1,6 +1,34 @@
 #include "app/sampleprojects.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Copies the folder's files and folders into target, which must not exist;
+// links are left out.
+bool copyFolderInto(const QString &source, const QString &target)
+{
+    if (!QDir().mkdir(target))
+        return false;
+    const QDir from(source);
+    const QDir to(target);
+    const QFileInfoList entries
+        = from.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        const QString copy = to.filePath(entry.fileName());
+        if (entry.isDir() ? !copyFolderInto(entry.filePath(), copy) : !QFile::copy(entry.filePath(), copy))
+            return false;
+        // A copy of a read-only shipped file is the author's to change.
+        if (!entry.isDir())
+            QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner | QFile::ReadOwner);
+    }
+    return true;
+}
+
+} // namespace
 
 const SampleProject sampleProjects[sampleProjectCount] = {
     {"Shop", "Shop", "Shop.lx"},
@@ -19,4 +47,38 @@ QString sampleProjectPath(int index, const QString &applicationFolder)
     const SampleProject &sample = sampleProjects[index];
     return sampleFolder(applicationFolder) + QDir::separator() + QString::fromUtf8(sample.folder)
            + QDir::separator() + QString::fromUtf8(sample.fileName);
+}
+
+QString copySampleToWorkSpace(int index, const QString &applicationFolder, const QString &workSpace,
+                              QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return QString();
+    };
+    const SampleProject &sample = sampleProjects[index];
+    const QString shipped = sampleFolder(applicationFolder) + QDir::separator() + QString::fromUtf8(sample.folder);
+    const QString shippedFile = sampleProjectPath(index, applicationFolder);
+    if (!QFileInfo(shippedFile).isFile())
+        return fail(QCoreApplication::translate("StartPageDlg", "The sample %1 is missing.").arg(shippedFile));
+    if (workSpace.isEmpty() || !QDir().mkpath(workSpace)) {
+        return fail(QCoreApplication::translate("StartPageDlg", "The work space %1 cannot be made.")
+                        .arg(QDir::toNativeSeparators(workSpace)));
+    }
+    QString target;
+    for (int number = 1;; ++number) {
+        const QString name = QString::fromUtf8(sample.folder) + (number > 1 ? QString::number(number) : QString());
+        target = QDir(workSpace).filePath(name);
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    if (!copyFolderInto(shipped, target)) {
+        // Only a folder this copy made is removed.
+        if (QFileInfo(target).isDir())
+            QDir(target).removeRecursively();
+        return fail(QCoreApplication::translate("StartPageDlg", "The sample %1 cannot be copied into %2.")
+                        .arg(QString::fromUtf8(sample.name), QDir::toNativeSeparators(target)));
+    }
+    return QDir::toNativeSeparators(QDir(target).filePath(QString::fromUtf8(sample.fileName)));
 }

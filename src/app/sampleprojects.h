@@ -19,3 +19,10 @@ extern const SampleProject sampleProjects[sampleProjectCount];
 QString sampleFolder(const QString &applicationFolder);
 // The full path of sample 0, 1 or 2's project file, with native separators.
 QString sampleProjectPath(int index, const QString &applicationFolder);
+
+// Copies sample 0, 1 or 2 into the work space, into the first free folder
+// named after it ("Shop", "Shop2", "Shop3", ...), so that the shipped sample
+// stays as it is; returns the copy's project file. Empty, with nothing left
+// behind and the reason in error, when it cannot be copied.
+QString copySampleToWorkSpace(int index, const QString &applicationFolder, const QString &workSpace,
+                              QString *error = nullptr);

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSysInfo>
 
 namespace ShellSettings {
 
@@ -34,6 +36,35 @@ UpdateServer updateServer()
     server.downloadPath = textSetting(updateDownloadPathKey, QStringLiteral("/downloadExe/"));
     server.keyring = textSetting(updateKeyringKey);
     return server;
+}
+
+namespace {
+
+// The package architecture of this build, as the system's installer names it.
+QString packageArchitecture()
+{
+    const QString cpu = QSysInfo::buildCpuArchitecture();
+    if (cpu == QLatin1String("x86_64"))
+        return QStringLiteral("amd64");
+    if (cpu == QLatin1String("arm"))
+        return QStringLiteral("armhf");
+    return cpu;
+}
+
+} // namespace
+
+QString installerFileName(const QString &version)
+{
+    QString pattern = textSetting(updateInstallerKey);
+    if (pattern.isEmpty())
+        pattern = QStringLiteral("Skyloom_Vanta_%1_") + packageArchitecture() + QStringLiteral(".deb");
+    QString name = pattern;
+    name.replace(QLatin1String("%1"), version);
+    // One file name that is also safe as the last step of a request path.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._+~-]*$"));
+    if (!plainName.match(name).hasMatch() || name.contains(QLatin1String("..")))
+        return QString();
+    return name;
 }
 
 QString websiteAddress()

@@ -15,6 +15,7 @@ inline constexpr char updatePortKey[] = "Update/Port";
 inline constexpr char updateVersionPathKey[] = "Update/VersionPath";
 inline constexpr char updateDownloadPathKey[] = "Update/DownloadPath";
 inline constexpr char updateKeyringKey[] = "Update/Keyring";
+inline constexpr char updateInstallerKey[] = "Update/Installer";
 inline constexpr char websiteKey[] = "Web/Website";
 inline constexpr char feedbackKey[] = "Web/Feedback";
 
@@ -32,6 +33,12 @@ struct UpdateServer
     QString keyring;       // public keys that sign the installers
 };
 UpdateServer updateServer();
+
+// The installer's file name on the update server for a version: the
+// setting's text with "%1" standing for the version, by default a package
+// for this machine, "Skyloom_Vanta_<version>_<architecture>.deb". Empty when
+// the name is no plain file name (letters, digits and "._+~-").
+QString installerFileName(const QString &version);
 
 // The home page and the support page; empty until the store names them.
 QString websiteAddress();

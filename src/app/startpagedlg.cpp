@@ -79,8 +79,7 @@ QString StartPageDlg::recentEntry(int k) const
 
 void StartPageDlg::NewProjectClicked()
 {
-    // A wizard confirmed without panoramas made nothing, yet its tips were
-    // accepted: the page goes all the same.
+    // The wizard is accepted only once it made the project.
     if (mainWindow()->runProjectWizard(this) == QDialog::Accepted)
         accept();
 }
@@ -96,8 +95,16 @@ void StartPageDlg::openProjectClicked()
     accept();
 }
 
-void StartPageDlg::openSample(const QString &path)
+void StartPageDlg::openSample(int index)
 {
+    // The author works on a copy: Save never changes the shipped sample.
+    QString error;
+    const QString path = copySampleToWorkSpace(index, QCoreApplication::applicationDirPath(),
+                                               UserPreferences::instance()->WorkSpace, &error);
+    if (path.isEmpty()) {
+        UiServices::instance().critical(this, QCoreApplication::applicationName(), error);
+        return;
+    }
     if (!mainWindow()->openProjectFile(path, this))
         return;
     mainWindow()->recentFilesMenu()->addRecentFile(path);
@@ -106,17 +113,17 @@ void StartPageDlg::openSample(const QString &path)
 
 void StartPageDlg::openSampled1()
 {
-    openSample(firstSamplePath);
+    openSample(0);
 }
 
 void StartPageDlg::openSampled2()
 {
-    openSample(secondSamplePath);
+    openSample(1);
 }
 
 void StartPageDlg::openSampled3()
 {
-    openSample(thirdSamplePath);
+    openSample(2);
 }
 
 void StartPageDlg::openrecentfile1()

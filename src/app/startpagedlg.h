@@ -42,7 +42,8 @@ private slots:
 
 private:
     MainWindow *mainWindow() const;
-    void openSample(const QString &path);
+    // Opens a copy of sample 0, 1 or 2 made in the work space.
+    void openSample(int index);
     // Entry k (1 to 5) of the recent buttons: the (length - k)-th of the list.
     QString recentEntry(int k) const;
 

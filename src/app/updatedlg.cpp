@@ -71,12 +71,17 @@ void UpdateDlg::newVersion(const QString &version)
         m_statusLabel->setText(tr("Current version :%1 is the newest!").arg(version));
         return;
     }
+    m_installerFileName = ShellSettings::installerFileName(version);
+    if (m_installerFileName.isEmpty()) {
+        m_statusLabel->setText(tr("New version found: %1, but the installer's name is not a plain file name: "
+                                  "correct %2.")
+                                   .arg(version, ShellSettings::describeSetting(ShellSettings::updateInstallerKey)));
+        return;
+    }
     m_statusLabel->setText(tr("New version found: %1").arg(version));
     QPalette palette = m_statusLabel->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
     m_statusLabel->setPalette(palette);
-    m_installerFileName = AutoUpdate::installerPrefix() + version + QStringLiteral("_win32_setup")
-                          + QStringLiteral(".exe");
     m_updateButton->setEnabled(true);
 }
 

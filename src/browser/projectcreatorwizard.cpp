@@ -178,6 +178,14 @@ bool ProjectCreatorWizard::validateCurrentPage()
         ui->pPathDirPickerCtrl->setFocus();
         return false;
     }
+    // Without a panorama there is no tour to make: the tips say so, and the
+    // wizard stays open with everything entered.
+    if (ui->pPanoInfoListWidget->shownModel()->rowCount() == 0) {
+        PanoramaListTipsDlg tips(this);
+        tips.exec();
+        ui->pPanoInfoListWidget->setFocus();
+        return false;
+    }
     return true;
 }
 
@@ -186,11 +194,6 @@ LxDocument *ProjectCreatorWizard::createProject()
     execResult = exec();
     if (execResult == QDialog::Rejected)
         return nullptr;
-    if (ui->pPanoInfoListWidget->shownModel()->rowCount() == 0) {
-        PanoramaListTipsDlg tips(nullptr);
-        execResult = tips.exec();
-        return nullptr;
-    }
 
     const QString name = ui->pNameLineEdit->text();
     const QString folder = QDir::toNativeSeparators(withSeparator(ui->pPathDirPickerCtrl->dirPath()) + name)

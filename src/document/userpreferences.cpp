@@ -1,9 +1,11 @@
 #include "document/userpreferences.h"
 
 #include "document/appsettings.h"
+#include "document/defaultdatafolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -36,6 +38,29 @@ bool UserPreferences::destroyInstance()
     return saved;
 }
 
+QString defaultDataFolder(const QString &applicationFolder, const QString &home)
+{
+    const QFileInfo program(applicationFolder);
+    if (!applicationFolder.isEmpty() && program.isDir() && program.isWritable()) {
+        // A build tree has its cache at the top; a clean rebuild empties it.
+        bool inBuildTree = false;
+        QString folder = QDir::cleanPath(program.absoluteFilePath());
+        for (;;) {
+            if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("CMakeCache.txt")))) {
+                inBuildTree = true;
+                break;
+            }
+            const QString parent = QFileInfo(folder).absolutePath();
+            if (parent == folder)
+                break;
+            folder = parent;
+        }
+        if (!inBuildTree)
+            return applicationFolder;
+    }
+    return home + QDir::separator() + QStringLiteral("Skyloom");
+}
+
 UserPreferences::UserPreferences()
 {
     QSettings &settings = *appSettings();
@@ -47,9 +72,10 @@ UserPreferences::UserPreferences()
     language = textValue(settings, "i18n/language", QStringLiteral("zh_CN"));
 
     settings.beginGroup(QLatin1String(userPathGroup));
-    WorkSpace = textValue(settings, "WorkSpace", prefix + QStringLiteral("Workspace"));
+    const QString dataPrefix = defaultDataFolder(applicationFolder, home) + QDir::separator();
+    WorkSpace = textValue(settings, "WorkSpace", dataPrefix + QStringLiteral("Workspace"));
     Resources = textValue(settings, "Resources", prefix + QStringLiteral("Resources"));
-    Output = textValue(settings, "Output", prefix + QStringLiteral("Output"));
+    Output = textValue(settings, "Output", dataPrefix + QStringLiteral("Output"));
     ImportPano = textValue(settings, "ImportPano", home);
     ImportSound = textValue(settings, "ImportSound", home);
     settings.endGroup();

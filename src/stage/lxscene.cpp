@@ -666,6 +666,12 @@ void LxScene::editStateChanged(int nEditState)
         enterPopupWindow();
         emit resetWidgetType();
         break;
+    case LxDocument::TourTimeline:
+        // The author turns the viewer to the view a key frame stores, and a
+        // click stops playback, whichever state came before.
+        panoPlayer->setInteractive(true);
+        finishEditStateChange();
+        break;
     default:
         finishEditStateChange();
         break;

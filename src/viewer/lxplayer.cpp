@@ -608,7 +608,7 @@ void LxPlayer::setTour(LxTour *pTour)
     for (const LxFrameInfo *frame : frames)
         m_frameSet.append(frame->clone());
     if (!frames.isEmpty())
-        seek(frames.first()->time / 1000);
+        seekTime(frames.first()->time);
 }
 
 void LxPlayer::PlayPath()
@@ -627,13 +627,19 @@ void LxPlayer::PlayPathStop()
 {
     m_bStopRequest = true;
     m_frameSet.reset();
-    seek(0);
+    // Back at the start the viewer shows the first key frame's view, which
+    // may come later than 0 s.
+    seekTime(m_frameSet.count() > 0 ? m_frameSet.firstTime() : 0);
 }
 
 void LxPlayer::seek(int nSecond)
 {
+    seekTime(nSecond * 1000);
+}
+
+void LxPlayer::seekTime(int ms)
+{
     StopAutoPan();
-    const int ms = nSecond * 1000;
     const bool inRange = m_frameSet.count() > 0 && ms >= 0 && ms >= m_frameSet.firstTime()
         && ms <= m_frameSet.lastTime();
     if (!inRange) {

@@ -104,6 +104,8 @@ public slots:
     void PausePath();
     void PlayPathStop();
     void seek(int nSecond);
+    // Shows the tour at the time in ms; blank outside its key frames.
+    void seekTime(int ms);
     void StopAutoPan();
     void zoomIn();
     void zoomOut();

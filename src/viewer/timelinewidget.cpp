@@ -40,7 +40,14 @@ TimeLineWidget::TimeLineWidget(QWidget *parent)
     m_pUi->setupUi(this);
     m_pUi->pAddLayer->hide();
     m_pUi->pDelLayer->hide();
-    m_pUi->pSoundBtn->hide();
+    // The stop button: a playing tour stops there and goes back to its start.
+    m_pUi->pAddFrame->setToolTip(tr("Insert Frame"));
+    m_pUi->pDelFrame->setToolTip(tr("Delete Frame"));
+    m_pUi->pPlayBtn->setToolTip(tr("Play"));
+    m_pUi->pSoundBtn->setToolTip(tr("Stop"));
+    // Nothing loops a tour yet.
+    m_pUi->pLoopBtn->setToolTip(tr("Loop"));
+    m_pUi->pLoopBtn->setEnabled(false);
 
     m_pUi->pVScrollBar->setMinimum(0);
     m_pUi->pVScrollBar->setSingleStep(FrameEditor::RowHeight);

@@ -184,12 +184,7 @@ void ButtonProWidget::editingFinished()
     ButtonItem *button = boundButton();
     if (!button)
         return;
-    const int w = pWidthLineEdit->text().toInt();
-    const int h = pHeightLineEdit->text().toInt();
-    button->setRect(QRectF(button->rect().topLeft(), QSizeF(w, h)));
-    const float x = pXLineEdit->text().toFloat();
-    const float y = pYLineEdit->text().toFloat();
-    button->setCenter(QPointF(x + 0.5 * w, y + 0.5 * h));
+    PanelFields::applyGeometry(*button, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
 }
 
 void ButtonProWidget::normalFilePathChanged()

@@ -15,8 +15,7 @@ struct GeometryFields
 
     // The item's name, the size of its rect and its position.
     void show(const WidgetItem &item) const;
-    // Gives the item the typed size (text that is no number counts as 0)
-    // and puts its corner at the typed place through its setCenter, unless
-    // the place is the origin with a size of 0 or nothing moved.
+    // As PanelFields::applyGeometry: a field its validator refuses keeps
+    // the item's value.
     void apply(WidgetItem &item) const;
 };

@@ -128,24 +128,7 @@ void GMapProWidget::editingFinished()
     GMapItem *item = editedItem();
     if (!item)
         return;
-    // A field left with a value its validator refuses (a side over 500, say)
-    // reports no edit of its own, but the others read it: it keeps the
-    // item's value.
-    const auto valueIn = [](const QLineEdit *field, double current) {
-        return field->hasAcceptableInput() ? field->text().toInt() : current;
-    };
-    const QRectF oldRect = item->rect();
-    const int width = int(valueIn(ui->pWidthLineEdit, oldRect.width()));
-    const int height = int(valueIn(ui->pHeightLineEdit, oldRect.height()));
-    const QPointF corner(valueIn(ui->pXLineEdit, item->pos().x()), valueIn(ui->pYLineEdit, item->pos().y()));
-    item->setRect(oldRect.x(), oldRect.y(), width, height);
-    // Leaving a field unchanged reports a finished edit too: the item stays
-    // where it is unless the typed corner or the size differs from its own.
-    const QPointF offset = corner - item->pos();
-    const bool moved = qAbs(offset.x()) > 1e-12 || qAbs(offset.y()) > 1e-12;
-    if (!moved && item->rect().size() == oldRect.size())
-        return;
-    item->setCenter(corner + QPointF(0.5 * width, 0.5 * height));
+    PanelFields::applyGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
 }
 
 void GMapProWidget::showStartView()

@@ -117,16 +117,7 @@ void HotspotProWidget::editingFinished()
     HotspotItem *hotspot = boundHotspot();
     if (!hotspot)
         return;
-    const int w = pWidthLineEdit->text().toInt();
-    const int h = pHeightLineEdit->text().toInt();
-    hotspot->setRect(QRectF(hotspot->rect().topLeft(), QSizeF(w, h)));
-    const float x = pXLineEdit->text().toFloat();
-    const float y = pYLineEdit->text().toFloat();
-    if (x == 0 && y == 0)
-        return;
-    if (qAbs(x - hotspot->pos().x()) <= 1e-12 && qAbs(y - hotspot->pos().y()) <= 1e-12)
-        return;
-    hotspot->setCenter(QPointF(x + 0.5 * w, y + 0.5 * h));
+    PanelFields::applyGeometry(*hotspot, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
 }
 
 void HotspotProWidget::normalFilePathChanged()

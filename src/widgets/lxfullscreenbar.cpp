@@ -11,6 +11,9 @@
 #include "widgets/buttonitem.h"
 #include "widgets/lxfullscreengroup.h"
 
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -49,6 +52,7 @@ LxFullScreenBar::LxFullScreenBar()
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges
              | ItemSendsScenePositionChanges);
+    setAcceptHoverEvents(true);
 }
 
 LxFullScreenBar::~LxFullScreenBar()
@@ -186,6 +190,67 @@ void LxFullScreenBar::setAnchor(int value)
     for (ButtonItem *member : buttons) {
         if (member)
             member->anchor = value;
+    }
+}
+
+int LxFullScreenBar::slotAt(QPointF pos) const
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const ButtonItem *member = buttons[slot];
+        if (member && member->parentItem() == this && member->contains(member->mapFromParent(pos)))
+            return slot;
+    }
+    return -1;
+}
+
+void LxFullScreenBar::showSlotState(int slot, int state) const
+{
+    if (slot >= 0 && slot < SlotCount && buttons[slot])
+        buttons[slot]->showPointerState(StatePictureItem::PointerState(state));
+}
+
+void LxFullScreenBar::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    QGraphicsItemGroup::hoverEnterEvent(event);
+    hoverMoveEvent(event);
+}
+
+void LxFullScreenBar::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    QGraphicsItemGroup::hoverMoveEvent(event);
+    const int slot = slotAt(event->pos());
+    if (slot == hoveredSlot)
+        return;
+    showSlotState(hoveredSlot, StatePictureItem::Away);
+    hoveredSlot = slot;
+    showSlotState(slot, StatePictureItem::Over);
+}
+
+void LxFullScreenBar::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    QGraphicsItemGroup::hoverLeaveEvent(event);
+    showSlotState(hoveredSlot, StatePictureItem::Away);
+    hoveredSlot = -1;
+}
+
+void LxFullScreenBar::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItemGroup::mousePressEvent(event);
+    pressedSlot = slotAt(event->pos());
+    showSlotState(pressedSlot, StatePictureItem::Pressed);
+}
+
+void LxFullScreenBar::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItemGroup::mouseReleaseEvent(event);
+    // As a free button: the over picture once let go over it.
+    const int under = slotAt(event->pos());
+    showSlotState(pressedSlot, under == pressedSlot ? StatePictureItem::Over : StatePictureItem::Away);
+    pressedSlot = -1;
+    if (under != hoveredSlot) {
+        showSlotState(hoveredSlot, StatePictureItem::Away);
+        hoveredSlot = under;
+        showSlotState(under, StatePictureItem::Over);
     }
 }
 

@@ -68,7 +68,23 @@ public:
     int anchor = 7;
     LxFullScreenGroup *panel = nullptr; // the panel bound to the bar, told when it goes
 
+protected:
+    // The group takes its buttons' pointer events; each button still shows
+    // its hover and press pictures as a free button does.
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
 private:
+    // The slot of the grouped button under a point of the bar, or -1.
+    int slotAt(QPointF pos) const;
+    // Shows the slot's button in the state; nothing for -1 or an empty slot.
+    void showSlotState(int slot, int state) const;
+
     ButtonItem *buttons[SlotCount] = {};
     bool shown[SlotCount] = {true, true, true, true, true, true, true};
+    int hoveredSlot = -1;
+    int pressedSlot = -1;
 };

@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include <cmath>
-
 namespace {
 
 const char fieldStyle[] = "background-color: rgb(200, 200, 200);";
@@ -64,7 +62,13 @@ PopupWndProWidget::PopupWndProWidget(QWidget *parent)
     connect(m_displayControl, &QCheckBox::stateChanged, this, &PopupWndProWidget::ClosedButtonStatusChanged);
 }
 
-PopupWndProWidget::~PopupWndProWidget() = default;
+PopupWndProWidget::~PopupWndProWidget()
+{
+    // Closing takes the focus off a field, which would report a finished
+    // edit to a panel that is half gone.
+    for (QLineEdit *edit : {pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit})
+        edit->disconnect(this);
+}
 
 void PopupWndProWidget::setupUi()
 {
@@ -210,20 +214,7 @@ void PopupWndProWidget::editingFinished()
     PopWindow *shown = editedWindow();
     if (!shown)
         return;
-    const int width = pWidthLineEdit->text().toInt();
-    const int height = pHeightLineEdit->text().toInt();
-    QRectF rect = shown->rect();
-    rect.setWidth(width);
-    rect.setHeight(height);
-    shown->setRect(rect);
-
-    const double x = pXLineEdit->text().toDouble();
-    const double y = pYLineEdit->text().toDouble();
-    if (x == 0 && y == 0)
-        return;
-    if (std::abs(x - shown->pos().x()) <= 1e-12 && std::abs(y - shown->pos().y()) <= 1e-12)
-        return;
-    shown->setCenter(QPointF(x + width / 2.0, y + height / 2.0));
+    PanelFields::applyGeometry(*shown, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit);
 }
 
 void PopupWndProWidget::bgColorChanged()

@@ -101,6 +101,11 @@ void StatePictureItem::showState(const QString &path)
     update();
 }
 
+void StatePictureItem::showPointerState(PointerState state)
+{
+    showState(state == Over ? overImage : state == Pressed ? pressImage : normalImage);
+}
+
 void StatePictureItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     WidgetItem::hoverEnterEvent(event);

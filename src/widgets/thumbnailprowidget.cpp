@@ -249,8 +249,11 @@ void ThumbnailProWidget::editingFinished()
     if (items.isEmpty())
         return;
     ThumbnailItem *item = items.first();
-    item->cellWidth = ui->mItemWidth->text().toInt();
-    item->cellHeight = ui->mItemHeight->text().toInt();
+    // A cell size its validator refuses keeps the strip's.
+    if (ui->mItemWidth->hasAcceptableInput())
+        item->cellWidth = ui->mItemWidth->text().toInt();
+    if (ui->mItemHeight->hasAcceptableInput())
+        item->cellHeight = ui->mItemHeight->text().toInt();
     item->update();
     geometryFields().apply(*item);
 }

@@ -3,12 +3,18 @@
 #include "app/shellsettings.h"
 #include "buildpaths.h"
 #include "document/appsettings.h"
+#include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
+#include "viewer/timelinewidget.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QHelpEngineCore>
 #include <QRegularExpression>
 #include <QSettings>
@@ -49,6 +55,7 @@ private slots:
     void missingViewerOrCollectionGivesTheBox_data();
     void missingViewerOrCollectionGivesTheBox();
     void collectionHoldsEveryLinkedPage();
+    void pagesDescribeTheProgramAsItIs();
 
 private:
     QStringList log() const;
@@ -232,6 +239,68 @@ void TestHelpLauncher::collectionHoldsEveryLinkedPage()
         }
     }
     QVERIFY(seen.size() > 5);
+}
+
+namespace {
+
+// "File > Open" for every command the menus show, submenus too.
+void collectCommands(const QString &path, const QList<QAction *> &actions, QStringList &commands)
+{
+    for (QAction *action : actions) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QString name = path + QStringLiteral(" > ") + action->text().remove(QLatin1Char('&'));
+        commands << name;
+        if (action->menu())
+            collectCommands(name, action->menu()->actions(), commands);
+    }
+}
+
+} // namespace
+
+// What the pages tell the author to do can be done: every menu command they
+// name is there, every timeline button is named as its tip names it, and
+// commands the program does not offer are not named.
+void TestHelpLauncher::pagesDescribeTheProgramAsItIs()
+{
+    Q_INIT_RESOURCE(help);
+    QString help;
+    const QDir pages(QStringLiteral(":/Html"));
+    const QStringList names = pages.entryList({QStringLiteral("*.html")}, QDir::Files);
+    QVERIFY(names.contains(QStringLiteral("start.html")) && names.contains(QStringLiteral("stage.html")));
+    for (const QString &name : names)
+        help += QString::fromUtf8(TestSupport::readAll(pages.filePath(name)));
+
+    MainWindow window;
+    QStringList commands;
+    for (QAction *menu : window.menuBar()->actions())
+        collectCommands(menu->text().remove(QLatin1Char('&')), menu->menu()->actions(), commands);
+    const QRegularExpression named(QStringLiteral("<b>([^<>]+?) &gt; ([^<>]+?)</b>"));
+    int checked = 0;
+    for (const QRegularExpressionMatch &match : named.globalMatch(help)) {
+        const QString command = match.captured(1) + QStringLiteral(" > ") + match.captured(2);
+        QVERIFY2(commands.contains(command), qPrintable(command));
+        ++checked;
+    }
+    QVERIFY(checked >= 8);
+
+    TimeLineWidget timeline;
+    timeline.show();
+    for (QToolButton *button : timeline.findChildren<QToolButton *>()) {
+        if (!button->isVisible() || !button->isEnabled())
+            continue;
+        QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        QVERIFY2(help.contains(QStringLiteral("<b>%1</b>").arg(button->toolTip())), qPrintable(button->toolTip()));
+    }
+
+    // Neither a command the program hides nor a picture it does not show.
+    for (const char *absent : {"another name", "Save as", "Save As", "eye button"})
+        QVERIFY2(!help.contains(QLatin1String(absent), Qt::CaseInsensitive), absent);
+    // The parts that had no word: the timeline, maps and radars, and what
+    // the HTML5 tour leaves out.
+    for (const char *topic : {"<h2>The timeline</h2>", "<h2>Maps and radars</h2>", "<h2>The web map</h2>",
+                              "<h2>What the HTML5 tour shows</h2>"})
+        QVERIFY2(help.contains(QLatin1String(topic)), topic);
 }
 
 QTEST_MAIN(TestHelpLauncher)

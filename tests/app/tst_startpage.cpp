@@ -73,6 +73,8 @@ private slots:
     void failureLeavesThePage_data();
     void failureLeavesThePage();
     void skipClosesThePage();
+    void sampleOpensAsACopyInTheWorkSpace();
+    void sampleThatCannotBeCopiedLeavesThePage();
     void sampleOpensWholeAndSavesEqual_data();
     void sampleOpensWholeAndSavesEqual();
 
@@ -215,8 +217,11 @@ void TestStartPage::openedProjectGoesToTheFront()
     QFETCH(int, sample);
     const QString other = makeProject(QStringLiteral("Other"));
     m_window->recentFilesMenu()->addRecentFile(other);
-    const QString expected = sample < 0 ? makeProject(QStringLiteral("Chosen"))
-                                        : sampleProjectPath(sample, QCoreApplication::applicationDirPath());
+    // A sample opens as a copy in the work space.
+    const QString expected = sample < 0
+                                 ? makeProject(QStringLiteral("Chosen"))
+                                 : QDir(UserPreferences::instance()->WorkSpace)
+                                       .filePath(QLatin1String(sampleProjects[sample].folder) + QStringLiteral("/Shop.lx"));
     if (sample < 0)
         m_ui->fileAnswers << expected;
     openPage();
@@ -298,6 +303,54 @@ void TestStartPage::skipClosesThePage()
     QCOMPARE(m_page->result(), int(QDialog::Rejected));
     QVERIFY(m_window->isVisible());
     QVERIFY(m_window->projectWindows().isEmpty());
+}
+
+void TestStartPage::sampleOpensAsACopyInTheWorkSpace()
+{
+    const QString shipped = sampleProjectPath(0, QCoreApplication::applicationDirPath());
+    const QByteArray shippedBytes = fileBytes(shipped);
+    QVERIFY(!shippedBytes.isEmpty());
+    const QDir workSpace(UserPreferences::instance()->WorkSpace);
+
+    openPage();
+    QTest::mouseClick(button("sample1"), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    LxDocument *document = m_window->currentMdiChild()->document();
+    const QString copy = workSpace.filePath(QStringLiteral("Shop/Shop.lx"));
+    QCOMPARE(document->filePath, copy);
+    QCOMPARE(document->panoModel.rowCount(), 3);
+    for (LxPanoInfo *record : document->panoModel.records)
+        QVERIFY2(QFileInfo(record->path).absoluteFilePath().startsWith(workSpace.filePath("Shop/")),
+                 qPrintable(record->path));
+
+    // Saving the edited copy leaves the shipped sample as it was.
+    document->stageWidth = 640;
+    QVERIFY(ProjectSerializer(document).save(document->filePath));
+    QCOMPARE(fileBytes(shipped), shippedBytes);
+    QVERIFY(fileBytes(copy) != shippedBytes);
+
+    // Opened again, the sample is a fresh copy beside the first.
+    openPage();
+    QTest::mouseClick(button("sample1"), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 2);
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, workSpace.filePath(QStringLiteral("Shop2/Shop.lx")));
+    QCOMPARE(fileBytes(workSpace.filePath(QStringLiteral("Shop2/Shop.lx"))), shippedBytes);
+    QVERIFY(m_ui->messages().isEmpty());
+}
+
+void TestStartPage::sampleThatCannotBeCopiedLeavesThePage()
+{
+    // A file stands where the work space should be.
+    const QString blocked = m_work->filePath(QStringLiteral("blocked"));
+    QVERIFY(TestSupport::writeFile(blocked, "not a folder"));
+    UserPreferences::instance()->WorkSpace = blocked;
+    openPage();
+    QTest::mouseClick(button("sample2"), Qt::LeftButton);
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QVERIFY(m_page->isVisible());
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(m_ui->messages().first().text.contains(blocked));
+    QVERIFY(m_window->recentFilesMenu()->files().isEmpty());
 }
 
 void TestStartPage::sampleOpensWholeAndSavesEqual_data()

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,7 +26,9 @@
 namespace {
 
 const QString versionPath = QStringLiteral("/downloadExe/skyloom.ini");
-const QString newerInstaller = QStringLiteral("Skyloom_Vanta_20130305_win32_setup.exe");
+// The tests name the installer in the settings, as "skyloom_%1_all.deb".
+const QString installerSetting = QStringLiteral("skyloom_%1_all.deb");
+const QString newerInstaller = QStringLiteral("skyloom_20130305_all.deb");
 const QString checking = QStringLiteral("Vervison Checking......");
 
 QByteArray fixture(const QString &name)
@@ -69,6 +72,8 @@ private slots:
     void refusedDownloadLeavesNothing_data();
     void refusedDownloadLeavesNothing();
     void signedInstallerIsStartedFromTheHelpMenu();
+    void installerNameFollowsTheSettings_data();
+    void installerNameFollowsTheSettings();
     void unsetServerNamesItsSetting();
     void webAddresses_data();
     void webAddresses();
@@ -108,6 +113,7 @@ void TestUpdate::pointAtServer()
     settings.setValue(QLatin1String(ShellSettings::updatePortKey), m_server->port());
     settings.setValue(QLatin1String(ShellSettings::updateKeyringKey),
                       TestSupport::dataPath(QStringLiteral("update/test-keyring.gpg")));
+    settings.setValue(QLatin1String(ShellSettings::updateInstallerKey), installerSetting);
 }
 
 std::unique_ptr<UpdateDlg> TestUpdate::newerVersionDialog()
@@ -177,8 +183,7 @@ void TestUpdate::versionText()
     const QColor textColour = dialog.findChild<QLabel *>(QStringLiteral("statusLabel"))->palette().color(QPalette::WindowText);
     QCOMPARE(textColour == QColor(Qt::blue), newer);
     QCOMPARE(dialog.installerFileName(),
-             newer ? QStringLiteral("Skyloom_Vanta_%1_win32_setup.exe").arg(QString::fromLatin1(body).trimmed())
-                   : QString());
+             newer ? installerSetting.arg(QString::fromLatin1(body).trimmed()) : QString());
 }
 
 void TestUpdate::progressShowsKiB()
@@ -270,25 +275,66 @@ void TestUpdate::signedInstallerIsStartedFromTheHelpMenu()
     QCOMPARE(warning.text, QStringLiteral("You must close every Skyloom instance to continue installation"));
     QCOMPARE(m_server->requests, (QStringList{versionPath, installerPath, installerPath + ".sig"}));
 
-    // The installer ran from a folder of its own that only we may enter.
-    const QString marker = [&] {
-        const QStringList folders = QDir::temp().entryList({"skyloom-update-*"}, QDir::Dirs);
-        for (const QString &folder : folders) {
-            const QString candidate = QDir::temp().filePath(folder + QLatin1Char('/') + newerInstaller);
-            if (QFile::exists(candidate))
-                return candidate + QStringLiteral(".ran");
-        }
-        return QString();
-    }();
-    QVERIFY(!marker.isEmpty());
-    // The installer is a process of its own: on a busy machine it may take a while to start.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 30000);
-    const QFileInfo folder(QFileInfo(marker).absolutePath());
+    // The system opens the package with its installer; it is not run as a
+    // program. It lies in a folder of its own that only we may enter.
+    QTRY_COMPARE(m_ui->calls.last().kind, QStringLiteral("openUrl"));
+    const QUrl opened(m_ui->calls.last().dir);
+    QVERIFY(opened.isLocalFile());
+    const QFileInfo package(opened.toLocalFile());
+    QCOMPARE(package.fileName(), newerInstaller);
+    QVERIFY(package.absolutePath().startsWith(QDir::temp().filePath(QStringLiteral("skyloom-update-"))));
+    QCOMPARE(TestSupport::readAll(package.absoluteFilePath()), fixture(QStringLiteral("installer.sh")));
+    QCOMPARE(package.permissions() & QFile::ExeOwner, QFile::Permissions());
+    const QFileInfo folder(package.absolutePath());
     QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
     QDir(folder.absoluteFilePath()).removeRecursively();
     // The dialog went once it was accepted.
     QTRY_VERIFY(!dialog);
+}
+
+void TestUpdate::installerNameFollowsTheSettings_data()
+{
+    QTest::addColumn<QVariant>("setting"); // an invalid one leaves the setting out
+    QTest::addColumn<QString>("name");     // empty: refused
+
+    QTest::newRow("unset: a package for this machine") << QVariant() << "Skyloom_Vanta_20130305_*.deb";
+    QTest::newRow("with the version") << QVariant(QStringLiteral("skyloom-%1.deb")) << "skyloom-20130305.deb";
+    QTest::newRow("one name for every version") << QVariant(QStringLiteral("skyloom-latest.deb"))
+                                                << "skyloom-latest.deb";
+    QTest::newRow("another folder") << QVariant(QStringLiteral("../%1.deb")) << "";
+    QTest::newRow("a path") << QVariant(QStringLiteral("pkg/%1.deb")) << "";
+    QTest::newRow("a blank") << QVariant(QStringLiteral("sky loom %1.deb")) << "";
+    QTest::newRow("a query") << QVariant(QStringLiteral("%1.deb?x=1")) << "";
+    QTest::newRow("hidden") << QVariant(QStringLiteral(".%1.deb")) << "";
+    QTest::newRow("blank text") << QVariant(QStringLiteral("  ")) << "Skyloom_Vanta_20130305_*.deb";
+}
+
+void TestUpdate::installerNameFollowsTheSettings()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(QString, name);
+    if (setting.isValid())
+        appSettings()->setValue(QLatin1String(ShellSettings::updateInstallerKey), setting);
+    else
+        appSettings()->remove(QLatin1String(ShellSettings::updateInstallerKey));
+
+    std::unique_ptr<UpdateDlg> dialog;
+    m_server->setReply(versionPath, QByteArray("20130305\n"));
+    dialog = std::make_unique<UpdateDlg>();
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(waitForReplies(*dialog, 1));
+    if (name.isEmpty()) {
+        QVERIFY(dialog->installerFileName().isEmpty());
+        QVERIFY(!button(*dialog, "updateButton")->isEnabled());
+        QVERIFY2(labelText(*dialog, "statusLabel").contains(QStringLiteral("Update/Installer")),
+                 qPrintable(labelText(*dialog, "statusLabel")));
+        return;
+    }
+    QVERIFY(button(*dialog, "updateButton")->isEnabled());
+    const QRegularExpression pattern(QRegularExpression::wildcardToRegularExpression(name));
+    QVERIFY2(pattern.match(dialog->installerFileName()).hasMatch(), qPrintable(dialog->installerFileName()));
+    QVERIFY(!dialog->installerFileName().contains(QStringLiteral("win32")));
 }
 
 void TestUpdate::unsetServerNamesItsSetting()

@@ -1,12 +1,14 @@
 #include "browser/filesystemproxymodel.h"
 #include "browser/imagectrl.h"
 #include "browser/resourcedockwidget.h"
+#include "buildpaths.h"
 #include "document/userpreferences.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
@@ -31,12 +33,16 @@ private slots:
     void scaleInPercent();
     void draggedFileCarriesItsUrl();
     void projectsDoNotMoveTheRoot();
+    void builtLibraryHoldsTheProgramsPictures();
 
 private:
     // The dock's tree entry of a file or folder below the library.
     QModelIndex entry(ResourceDockWidget &dock, const QString &relative);
     void click(ResourceDockWidget &dock, const QString &relative);
-    QString library() const { return QDir(m_resources->path()).filePath(QStringLiteral("res")); }
+    QString library() const
+    {
+        return QDir(UserPreferences::instance()->Resources).filePath(QStringLiteral("res"));
+    }
 
     std::unique_ptr<QTemporaryDir> m_resources;
 };
@@ -209,6 +215,39 @@ void TestResourceDock::projectsDoNotMoveTheRoot()
         dock.setDocument(document);
         QCOMPARE(dock.model()->filePath(dock.treeView()->rootIndex()), root);
     }
+}
+
+// The library beside the program comes filled with the program's own
+// pictures, each in the folder of its kind.
+void TestResourceDock::builtLibraryHoldsTheProgramsPictures()
+{
+    UserPreferences::instance()->Resources = QStringLiteral(SKYLOOM_BUILT_RESOURCES_DIR);
+    const QDir root(library());
+    QCOMPARE(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"button", "common", "flash", "hotspot", "media", "radar"}));
+    // Every default picture of the items, as drawn for the program.
+    const QDir drawn(QStringLiteral(SKYLOOM_RESOURCES_SOURCE_DIR));
+    for (const char *kind : {"button", "hotspot", "radar", "common"}) {
+        const QStringList expected
+            = QDir(drawn.filePath(QLatin1String(kind))).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        QVERIFY2(!expected.isEmpty(), kind);
+        QCOMPARE(QDir(root.filePath(QLatin1String(kind))).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name),
+                 expected);
+    }
+    QVERIFY(QDir(root.filePath(QStringLiteral("media"))).entryList(QDir::Files).contains(QStringLiteral("left.png")));
+
+    ResourceDockWidget dock;
+    dock.resize(280, 470);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    for (const QString &picture : {QStringLiteral("button/button_normal.png"), QStringLiteral("button/zoomin3.png"),
+                                   QStringLiteral("hotspot/hotspot_over.png"), QStringLiteral("radar/radar_normal.png"),
+                                   QStringLiteral("common/close_press_0.png"), QStringLiteral("media/right.png")}) {
+        QVERIFY2(!QImage(root.filePath(picture)).isNull(), qPrintable(picture));
+        QVERIFY2(entry(dock, picture).isValid(), qPrintable(picture));
+    }
+    click(dock, QStringLiteral("button/button_normal.png"));
+    QCOMPARE(dock.imageCtrl()->imageLabel()->size(), QImage(root.filePath(QStringLiteral("button/button_normal.png"))).size());
 }
 
 QTEST_MAIN(TestResourceDock)

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -357,31 +358,51 @@ void TestWizard::noPanoramaShowsTheTips_data()
     QTest::newRow("window closed") << 0;
 }
 
+// Finished without a panorama, the wizard shows the tips and stays open with
+// everything entered, so that a panorama can still be added.
 void TestWizard::noPanoramaShowsTheTips()
 {
     QFETCH(int, button);
     ProjectCreatorWizard wizard;
-    m_ui->fileListAnswers << QStringList{picture(QStringLiteral("plan.png"), Qt::gray)};
+    m_ui->fileListAnswers << QStringList{picture(QStringLiteral("plan.png"), Qt::gray)}
+                          << QStringList{picture(QStringLiteral("hall.png"), Qt::red)};
     QStringList tipTexts;
-    LxDocument *document = create(
+    bool stayedOpen = false;
+    LxDocument *raw = create(
         wizard,
         [](QWidget *dialog) {
+            typeInto(nameField(dialog), QStringLiteral("Castle"));
+            choosePreset(dialog, 3);
             importInto(dialog->findChild<LxMapWidget *>(), nullptr);
-            pressFinish(dialog);
+            // Pressed once this work is done, so that the tips are answered.
+            QTimer::singleShot(0, dialog, [dialog] { pressFinish(dialog); });
         },
         {[&](QWidget *tips) {
-            for (const QLabel *label : tips->findChildren<QLabel *>())
-                tipTexts << label->text();
-            if (button)
-                tips->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::StandardButton(button))->click();
-            else
-                tips->close();
-        }});
-    QVERIFY(!document);
-    QCOMPARE(wizard.execResult, 0);
+             for (const QLabel *label : tips->findChildren<QLabel *>())
+                 tipTexts << label->text();
+             if (button)
+                 tips->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::StandardButton(button))->click();
+             else
+                 tips->close();
+         },
+         [&](QWidget *dialog) {
+             stayedOpen = dialog == &wizard && dialog->isVisible();
+             QVERIFY(QDir(m_workSpace).isEmpty());
+             QCOMPARE(nameField(dialog)->text(), QStringLiteral("Castle"));
+             QCOMPARE(shownSize(dialog), QSize(800, 600));
+             importInto(dialog->findChild<LxPanoWidget *>(), "Spherical");
+             pressFinish(dialog);
+         }});
+    std::unique_ptr<LxDocument> document(raw);
+    QVERIFY(stayedOpen);
     QVERIFY(tipTexts.contains(QStringLiteral("Panorama Image List can't be empty!")));
     QVERIFY(tipTexts.contains(QStringLiteral("click  below pink button!")));
-    QVERIFY(QDir(m_workSpace).isEmpty());
+    QVERIFY(document);
+    QCOMPARE(wizard.execResult, 1);
+    QCOMPARE(document->filePath, QDir(m_workSpace).filePath(QStringLiteral("Castle/Castle.lx")));
+    QCOMPARE(document->panoModel.panoNames(), QStringList{"hall"});
+    QCOMPARE(document->mapModel.rowCount(), 1);
+    QCOMPARE(QSize(document->stageWidth, document->stageHeight), QSize(800, 600));
 }
 
 // A folder that cannot be made after Finish is reported, and the caller is

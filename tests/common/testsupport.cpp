@@ -38,6 +38,11 @@ void isolateConfiguration()
 {
     static QTemporaryDir configDir;
     qputenv("SKYLOOM_CONFIG_DIR", QFile::encodeName(configDir.path()));
+    // The home folder too: the default work space and output folder may lie
+    // there, and tests never write into the user's.
+    const QString home = QDir(configDir.path()).filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
 }
 
 QString dataPath(const QString &relative)

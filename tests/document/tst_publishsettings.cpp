@@ -74,7 +74,8 @@ void TestPublishSettings::defaultsWithoutFile()
     QVERIFY(autoStageWH);
 
     QCOMPARE(settings.outputPath, UserPreferences::instance()->Output);
-    QCOMPARE(settings.outputPath, QCoreApplication::applicationDirPath() + QStringLiteral("/Output"));
+    // The tests run inside the build tree: the default output goes home.
+    QCOMPARE(settings.outputPath, QDir::homePath() + QStringLiteral("/Skyloom/Output"));
     QVERIFY(settings.ProjectName.isEmpty());
     QCOMPARE(settings.bgColor, QColor(255, 228, 251, 245));
     QCOMPARE(storedForm(settings, true),

@@ -1,4 +1,5 @@
 #include "document/appsettings.h"
+#include "document/defaultdatafolder.h"
 #include "document/userpreferences.h"
 
 #include "testsupport.h"
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestUserPreferences : public QObject
@@ -15,6 +17,8 @@ class TestUserPreferences : public QObject
 private slots:
     void initTestCase();
     void defaultsWithoutFile();
+    void dataFolderNeverInsideABuildTree_data();
+    void dataFolderNeverInsideABuildTree();
     void closingWritesEveryKey();
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
@@ -46,9 +50,10 @@ void TestUserPreferences::defaultsWithoutFile()
     const QString folder = QCoreApplication::applicationDirPath();
     QCOMPARE(preferences->applicationFolder, folder);
     QCOMPARE(preferences->language, QStringLiteral("zh_CN"));
-    QCOMPARE(preferences->WorkSpace, folder + QStringLiteral("/Workspace"));
+    // The tests run inside the build tree: the author's folders go home.
+    QCOMPARE(preferences->WorkSpace, QDir::homePath() + QStringLiteral("/Skyloom/Workspace"));
     QCOMPARE(preferences->Resources, folder + QStringLiteral("/Resources"));
-    QCOMPARE(preferences->Output, folder + QStringLiteral("/Output"));
+    QCOMPARE(preferences->Output, QDir::homePath() + QStringLiteral("/Skyloom/Output"));
     QCOMPARE(preferences->ImportPano, QDir::homePath());
     QCOMPARE(preferences->ImportSound, QDir::homePath());
     QCOMPARE(preferences->ImageFilter,
@@ -56,6 +61,40 @@ void TestUserPreferences::defaultsWithoutFile()
     QCOMPARE(preferences->FlashFilter, QStringLiteral("Flash Files (*.swf)"));
     QCOMPARE(preferences->VideoFilter, QStringLiteral("Video Files (*.flv)"));
     QCOMPARE(preferences->SoundFilter, QStringLiteral("Sound Files (*.mp3)"));
+}
+
+void TestUserPreferences::dataFolderNeverInsideABuildTree_data()
+{
+    QTest::addColumn<QString>("program"); // below the temporary root
+    QTest::addColumn<QString>("cache");   // where CMakeCache.txt lies, empty for nowhere
+    QTest::addColumn<bool>("home");
+
+    QTest::newRow("installed program folder") << "opt/skyloom" << "" << false;
+    QTest::newRow("top of a build tree") << "build" << "build" << true;
+    QTest::newRow("inside a build tree") << "build/src" << "build" << true;
+    QTest::newRow("deep inside a build tree") << "tree/build/tests/app" << "tree/build" << true;
+    QTest::newRow("a build tree beside it") << "opt/skyloom" << "build" << false;
+    QTest::newRow("no such folder") << "gone/skyloom" << "" << true;
+}
+
+void TestUserPreferences::dataFolderNeverInsideABuildTree()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, cache);
+    QFETCH(bool, home);
+    QTemporaryDir root;
+    const QDir top(root.path());
+    if (!program.startsWith(QLatin1String("gone/")))
+        QVERIFY(top.mkpath(program));
+    if (!cache.isEmpty()) {
+        QVERIFY(top.mkpath(cache));
+        QFile file(top.filePath(cache + QStringLiteral("/CMakeCache.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString folder = top.filePath(program);
+    const QString user = top.filePath(QStringLiteral("home/author"));
+    QCOMPARE(defaultDataFolder(folder, user),
+             home ? user + QStringLiteral("/Skyloom") : folder);
 }
 
 void TestUserPreferences::closingWritesEveryKey()
@@ -76,7 +115,7 @@ void TestUserPreferences::closingWritesEveryKey()
     };
     QCOMPARE(keys, expected);
     QCOMPARE(file.value(QStringLiteral("UserPathSet/WorkSpace")).toString(),
-             QCoreApplication::applicationDirPath() + QStringLiteral("/Workspace"));
+             QDir::homePath() + QStringLiteral("/Skyloom/Workspace"));
 }
 
 void TestUserPreferences::editedValuesComeBack()

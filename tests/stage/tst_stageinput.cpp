@@ -9,12 +9,16 @@
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "viewer/lxplayer.h"
 #include "widgets/popwindow.h"
+
+#include "../viewer/playerfixtures.h"
 
 #include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -39,6 +43,8 @@ private slots:
     void polygonIsDrawnPointByPoint();
     void doubleClickSwitchesEditState_data();
     void doubleClickSwitchesEditState();
+    void timelineViewerTurnsWithTheMouse_data();
+    void timelineViewerTurnsWithTheMouse();
     void rightClickOpensMenuOfState_data();
     void rightClickOpensMenuOfState();
 
@@ -319,6 +325,41 @@ void TestStageInput::doubleClickSwitchesEditState()
     QCOMPARE(scene->lockButton->isChecked(), locked);
     if (state == LxDocument::PopupWindowItems)
         QVERIFY(!m_window->scene());
+}
+
+void TestStageInput::timelineViewerTurnsWithTheMouse_data()
+{
+    QTest::addColumn<int>("before"); // the state the timeline is entered from
+    QTest::newRow("from the skin") << int(LxDocument::GlobalSkin);
+    QTest::newRow("from the panorama") << int(LxDocument::PanoramaItems);
+    QTest::newRow("from the map") << int(LxDocument::MapItems);
+}
+
+// On the timeline the author turns the viewer to the view a key frame
+// stores, whichever state came before.
+void TestStageInput::timelineViewerTurnsWithTheMouse()
+{
+    QFETCH(int, before);
+    QTemporaryDir dir;
+    LxPanoInfo *room = PlayerFixtures::sphere(dir.filePath(QStringLiteral("room.png"))).release();
+    m_stage->document->panoModel.appendPano(room);
+    m_stage->document->setCurrentPano(room);
+    LxScene *scene = m_stage->scene;
+    if (before == LxDocument::GlobalSkin)
+        scene->lockButton->click();
+    else
+        enter(before);
+    QCOMPARE(m_stage->document->editState, before);
+    m_stage->document->enterEditStatus(LxDocument::TourTimeline);
+    QVERIFY(scene->panoPlayer->isInteractive());
+    QCOMPARE(scene->panoPlayer->panoInfo(), room);
+
+    const float yaw = scene->panoPlayer->yawDegrees();
+    const QPoint spot = viewPoint(scene->stageFrame->mapToScene(700, 550));
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, spot);
+    QTest::mouseMove(viewport(), spot + QPoint(60, 0));
+    QTRY_VERIFY(scene->panoPlayer->yawDegrees() != yaw);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, spot + QPoint(60, 0));
 }
 
 void TestStageInput::rightClickOpensMenuOfState_data()

@@ -199,6 +199,7 @@ private slots:
 
     void clickSeeksAndStopsFollowing();
     void playMovesThePlayHeadAndPagesTheAxis();
+    void stopButtonStopsAPlayingTour();
     void layerEditorClicks_data();
     void layerEditorClicks();
     void edits_data();
@@ -291,6 +292,38 @@ void TestTimeline::playMovesThePlayHeadAndPagesTheAxis()
     QCOMPARE(timeline.frames()->playHeadOffset(), width + 1);
     project.step(width * 100);
     QCOMPARE(axis->value(), 2 * width);
+}
+
+// The stop button stands beside the play button; every button says what it
+// does.
+void TestTimeline::stopButtonStopsAPlayingTour()
+{
+    Project project(m_dir->path(), {2, 6});
+    Timeline timeline;
+    timeline.widget.setDocument(project.document());
+    const QList<std::pair<const char *, QString>> tips = {
+        {"pAddFrame", "Insert Frame"}, {"pDelFrame", "Delete Frame"}, {"pPlayBtn", "Play"}, {"pSoundBtn", "Stop"}};
+    for (const auto &[name, tip] : tips) {
+        QToolButton *button = timeline.button(name);
+        QVERIFY2(button && button->isVisible(), name);
+        QCOMPARE(button->toolTip(), tip);
+    }
+    QToolButton *loop = timeline.button("pLoopBtn");
+    QVERIFY(!loop->isVisible() || !loop->toolTip().isEmpty());
+
+    QTest::mouseClick(timeline.button("pPlayBtn"), Qt::LeftButton);
+    project.step(0);
+    project.step(2000);
+    QVERIFY(project.player()->isPlaying());
+    QVERIFY(timeline.frames()->playHeadOffset() > 0);
+    QTest::mouseClick(timeline.button("pSoundBtn"), Qt::LeftButton);
+    project.step(10);
+    QVERIFY(!project.player()->isPlaying());
+    QCOMPARE(timeline.frames()->playHeadOffset(), 0);
+    QVERIFY(!timeline.widget.followsPlay());
+    // The viewer shows the tour's first key frame, at 2 s.
+    QCOMPARE(project.player()->panoInfo(), project.a);
+    QCOMPARE(project.player()->yawDegrees(), 20.f);
 }
 
 void TestTimeline::layerEditorClicks_data()

@@ -100,6 +100,8 @@ private slots:
     void playsFramesAndSwitchesPanoramas();
     void pauseHoldsTheClock();
     void stopReturnsToStart();
+    void endShowsTheFirstKeyFrame_data();
+    void endShowsTheFirstKeyFrame();
     void newTourPlaysFromItsOwnStart();
     void seek_data();
     void seek();
@@ -215,6 +217,46 @@ void TestTourPlayback::stopReturnsToStart()
     QCOMPARE(stage.player->yawDegrees(), 10.f);
 }
 
+void TestTourPlayback::endShowsTheFirstKeyFrame_data()
+{
+    QTest::addColumn<int>("first"); // ms
+    QTest::addColumn<bool>("stopped"); // by the stop button, else played to its end
+    QTest::newRow("first key frame at 0 s, played out") << 0 << false;
+    QTest::newRow("first key frame at 2 s, played out") << 2000 << false;
+    QTest::newRow("first key frame at 2 s, stopped") << 2000 << true;
+    QTest::newRow("first key frame at 1.5 s, played out") << 1500 << false;
+}
+
+void TestTourPlayback::endShowsTheFirstKeyFrame()
+{
+    QFETCH(int, first);
+    QFETCH(bool, stopped);
+    Stage stage;
+    stage.setTour({{stage.a.get(), first, 15}, {stage.a.get(), first + 2000, 40}, {stage.b.get(), first + 4000, 10},
+                   {stage.b.get(), first + 5000, 20}});
+    QCOMPARE(stage.player->yawDegrees(), 15.f);
+    stage.player->PlayPath();
+    stage.step();
+    stage.step(4500);
+    stage.step();
+    QCOMPARE(stage.player->panoInfo(), stage.b.get());
+    if (stopped) {
+        stage.player->PlayPathStop();
+    } else {
+        for (int i = 0; i < 4 && stage.player->isPlaying(); ++i)
+            stage.step(1000);
+    }
+    QVERIFY(!stage.player->isPlaying());
+    // Not a blank viewer: the tour's start as the first key frame shows it.
+    QCOMPARE(stage.player->panoInfo(), stage.a.get());
+    QCOMPARE(stage.player->yawDegrees(), 15.f);
+
+    stage.player->PlayPath();
+    stage.step();
+    QVERIFY(stage.player->isPlaying());
+    QCOMPARE(stage.player->yawDegrees(), 15.f);
+}
+
 void TestTourPlayback::newTourPlaysFromItsOwnStart()
 {
     // The second tour starts later than the first one had got to.
@@ -297,9 +339,12 @@ void TestTourPlayback::firstPanoramaNotShownStartsASecondEarly()
 {
     Stage stage;
     stage.setTour({{stage.a.get(), 2000, 0}, {stage.a.get(), 6000, 40}});
-    // Stopping seeks to 0 s, before the first key frame: the viewer is blank.
+    // Stopping shows the first key frame, though it comes after 0 s; then
+    // the author looks at another panorama.
     stage.player->PlayPathStop();
-    QVERIFY(!stage.player->panoInfo());
+    QCOMPARE(stage.player->panoInfo(), stage.a.get());
+    stage.player->spinToScene(stage.b.get());
+    QCOMPARE(stage.player->panoInfo(), stage.b.get());
 
     QSignalSpy passTimes(stage.player.get(), &LxPlayer::passTimeChanged);
     stage.player->PlayPath();

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -32,6 +33,7 @@ private slots:
     void toolOnlyOnSkinAndOnce();
     void panelShowsAndAnchorsButtons();
     void draggedBarReopensWithButtonsInPlace();
+    void groupedButtonsShowHoverAndPressPictures();
     void deleteOnBarDeletesItsButtons();
 
 private:
@@ -183,6 +185,49 @@ void TestFullScreenBar::draggedBarReopensWithButtonsInPlace()
         QVERIFY(read->button(slot));
         QCOMPARE(read->button(slot)->pos(), bar->button(slot)->pos());
     }
+}
+
+// Held in the group, which takes their events, the buttons show their
+// pictures as free buttons do.
+void TestFullScreenBar::groupedButtonsShowHoverAndPressPictures()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    LxView *view = m_stage->view;
+    view->resize(1000, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    m_stage->scene->clearSelection();
+
+    ButtonItem *up = bar->button(LxFullScreenBar::Up);
+    ButtonItem *down = bar->button(LxFullScreenBar::Down);
+    QCOMPARE(up->parentItem(), bar);
+    const auto picture = [](const ButtonItem *button, const QString &path) {
+        return QPixmap(button->absolutePicturePath(path)).toImage();
+    };
+    const auto shows = [](const ButtonItem *button) { return button->shownPicture().toImage(); };
+    QVERIFY(picture(up, up->normalImage) != picture(up, up->overImage));
+    QVERIFY(picture(up, up->normalImage) != picture(up, up->pressImage));
+    QCOMPARE(shows(up), picture(up, up->normalImage));
+
+    const QPoint overUp = view->mapFromScene(up->sceneBoundingRect().center());
+    const QPoint overDown = view->mapFromScene(down->sceneBoundingRect().center());
+    const QPoint away = view->mapFromScene(m_stage->scene->stageFrame->mapToScene(300, 500));
+    QTest::mouseMove(view->viewport(), away);
+    QTest::mouseMove(view->viewport(), overUp);
+    QCOMPARE(shows(up), picture(up, up->overImage));
+    QTest::mouseMove(view->viewport(), overDown);
+    QCOMPARE(shows(up), picture(up, up->normalImage));
+    QCOMPARE(shows(down), picture(down, down->overImage));
+    QTest::mouseMove(view->viewport(), away);
+    QCOMPARE(shows(down), picture(down, down->normalImage));
+
+    QTest::mouseMove(view->viewport(), overUp);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, overUp);
+    QCOMPARE(shows(up), picture(up, up->pressImage));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, overUp);
+    QCOMPARE(shows(up), picture(up, up->overImage));
+    QCOMPARE(up->parentItem(), bar);
 }
 
 void TestFullScreenBar::deleteOnBarDeletesItsButtons()
