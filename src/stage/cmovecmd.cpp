@@ -33,10 +33,22 @@ void CMoveCmd::recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore
         Place now;
         Place then;
         if (item) {
-            now = {item->pos(), item->panoAnchor, true};
+            now.topLeft = item->pos();
+            now.anchor = item->panoAnchor;
+            now.anchorKnown = true;
             then.topLeft = item->pos() - displacements.at(i);
-            if (i < anchorsBefore.size())
-                then = {then.topLeft, anchorsBefore.at(i), true};
+            if (i < anchorsBefore.size()) {
+                then.anchor = anchorsBefore.at(i);
+                then.anchorKnown = true;
+            }
+            if (const LxPlayer *viewer = item->player) {
+                for (Place *place : {&now, &then}) {
+                    place->shown = viewer->panoInfo();
+                    place->yaw = viewer->yawDegrees();
+                    place->pitch = viewer->pitchDegrees();
+                    place->fov = viewer->fovDegrees();
+                }
+            }
         }
         afterMove.append(now);
         before.append(then);
@@ -62,6 +74,10 @@ void CMoveCmd::restore(bool after)
         LxPlayer *viewer = item->player;
         LxPanoInfo *shown = viewer ? viewer->panoInfo() : nullptr;
         if (!shown || !shown->items.contains(item) || !viewer->renderer())
+            continue;
+        // Under the same view the place on the stage is the one it had.
+        if (shown == place.shown && viewer->yawDegrees() == place.yaw && viewer->pitchDegrees() == place.pitch
+            && viewer->fovDegrees() == place.fov)
             continue;
         float x = 0;
         float y = 0;

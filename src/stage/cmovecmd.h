@@ -11,6 +11,7 @@
 #include <QUndoCommand>
 #include <QVector>
 
+class LxPanoInfo;
 class LxScene;
 class QGraphicsItem;
 
@@ -43,6 +44,11 @@ private:
         QPointF topLeft;
         WidgetItem::PanoAnchor anchor;
         bool anchorKnown = false;
+        // The view the place on the stage was taken under.
+        const LxPanoInfo *shown = nullptr;
+        float yaw = 0;
+        float pitch = 0;
+        float fov = 0;
     };
 
     void recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);

@@ -17,10 +17,13 @@
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
 #include "widgets/buttonitem.h"
+#include "widgets/comboxitem.h"
 #include "widgets/cplacebarcmd.h"
+#include "widgets/flashitem.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
@@ -29,7 +32,9 @@
 #include "widgets/radaritem.h"
 #include "widgets/radarlinks.h"
 #include "widgets/statepictureitem.h"
+#include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 #include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
@@ -49,6 +54,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -964,6 +970,17 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
             highest = qMax(highest, name.mid(stem.size()).toLongLong());
     }
     item->name = stem + QString::number(highest + 1);
+    // The kind's number moves past the name given, so that the next new
+    // item does not start from a taken one again.
+    static const QHash<int, int *> counters = {
+        {ButtonItem::Type, &ButtonItem::nameCounter},       {HotspotItem::Type, &HotspotItem::nameCounter},
+        {RadarItem::Type, &RadarItem::nameCounter},         {TextAreaItem::Type, &TextAreaItem::nameCounter},
+        {ImageItem::Type, &ImageItem::nameCounter},         {ComboxItem::Type, &ComboxItem::nameCounter},
+        {FlashItem::Type, &FlashItem::nameCounter},         {VideoItem::Type, &VideoItem::nameCounter},
+        {ThumbnailItem::Type, &ThumbnailItem::nameCounter}, {PolyHotspotItem::Type, &PolyHotspotItem::nameCounter},
+    };
+    if (int *counter = counters.value(item->type()))
+        *counter = int(std::clamp<qint64>(highest + 2, *counter, std::numeric_limits<int>::max()));
 }
 
 void LxScene::importDefaultPictures(WidgetItem *item) const
@@ -1007,6 +1024,10 @@ void LxScene::arrangeSelection(StageAlignment::Operation operation)
     for (int i = 0; i < widgets.size(); ++i) {
         WidgetItem *widget = widgets.at(i);
         const QPointF corner = corners.at(i);
+        // An item already in line keeps its anchor as well: moving it onto
+        // its own place would have the viewer map it anew.
+        if (corner == widget->pos())
+            continue;
         const int slot = int(selected.indexOf(widget));
         displacements[slot] = corner - widget->pos();
         anchors[slot] = widget->panoAnchor;

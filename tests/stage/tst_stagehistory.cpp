@@ -278,7 +278,7 @@ void TestStageHistory::moveUndoRestoresAnchorUnderAnotherView()
     // It stands where the viewer puts its point, selected or not.
     const QPointF undonePos = spot->pos();
     spot->setSelected(false);
-    viewer->grab();
+    viewer->refresh();
     QVERIFY2(QLineF(spot->pos(), undonePos).length() <= 1.5,
              qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(spot->pos().x()).arg(spot->pos().y())
                             .arg(undonePos.x()).arg(undonePos.y())));
