@@ -6,8 +6,6 @@
 
 #include "ui_qdirpickerctrl.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 QDirPickerCtrl::QDirPickerCtrl(QWidget *parent)
     : QWidget(parent)
@@ -52,10 +50,8 @@ void QDirPickerCtrl::browse()
 void QDirPickerCtrl::editingFinished()
 {
     const QString text = ui->pLineEdit->text();
-    // A relative path would land wherever the process happens to stand,
-    // which with several projects open is no folder the author chose.
-    if (!text.isEmpty() && QDir::isAbsolutePath(text) && !QFileInfo(text).isDir())
-        QDir().mkdir(text);
+    // Nothing is made here: the dialog around the control may yet be
+    // cancelled, and the command it confirms makes the folder it needs.
     if (text.isEmpty())
         return;
     setDirPath(text);

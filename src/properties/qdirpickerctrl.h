@@ -1,5 +1,6 @@
 // A folder path in a line edit with a browse button. A folder dropped on the
-// line edit only fills it; finishing the edit takes the path.
+// line edit only fills it; finishing the edit takes the path. The control
+// never makes a folder: whoever uses the path does, once it is confirmed.
 #pragma once
 
 #include <QString>

@@ -238,10 +238,11 @@ void PubSetDlg::AutoPlayMovie()
 
 void PubSetDlg::OutputPathChanged()
 {
+    // The folder need not exist yet: the publish run makes it, with its
+    // parents, once the author has confirmed. A relative folder is the
+    // project's, as the publisher reads it too.
     const QString path = ui->pOutPathFilePickerCtrl->dirPath();
-    // A relative folder is the project's, as the publisher reads it too.
-    const QString folder = pathInProject(m_projectFolder, path);
-    if (!folder.isEmpty() && QFileInfo::exists(folder))
+    if (!path.isEmpty())
         m_publishSettings.outputPath = path;
 }
 

@@ -341,13 +341,24 @@ void TestWizard::cancelMakesNothing()
 {
     ProjectCreatorWizard wizard;
     m_ui->fileListAnswers << QStringList{picture(QStringLiteral("hall.png"), Qt::red)};
-    LxDocument *document = create(wizard, [](QWidget *dialog) {
+    // A parent folder typed and left, then the wizard cancelled: the folder
+    // is not made either.
+    const QString typedParent = QDir(m_root->path()).filePath(QStringLiteral("typed"));
+    LxDocument *document = create(wizard, [&typedParent](QWidget *dialog) {
         importInto(dialog->findChild<LxPanoWidget *>(), "Spherical");
+        QLineEdit *folder = folderField(dialog);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        folder->setFocus();
+        typeInto(folder, typedParent);
+        QTest::keyClick(folder, Qt::Key_Tab);
+        QVERIFY(!folder->hasFocus());
         pressCancel(dialog);
     });
     QVERIFY(!document);
     QCOMPARE(wizard.execResult, 0);
     QVERIFY(QDir(m_workSpace).isEmpty());
+    QVERIFY(!QFileInfo::exists(typedParent));
 }
 
 void TestWizard::noPanoramaShowsTheTips_data()

@@ -121,7 +121,7 @@ private slots:
 
     void controlSignals_data();
     void controlSignals();
-    void folderIsMadeOnlyForAbsolutePaths();
+    void folderPickerMakesNoFolder();
     void colourSwatchAndLooks();
 };
 
@@ -354,7 +354,7 @@ void TestEditingControls::controlSignals()
     QCOMPARE(shownValue(kind, control.get()), shown);
 }
 
-void TestEditingControls::folderIsMadeOnlyForAbsolutePaths()
+void TestEditingControls::folderPickerMakesNoFolder()
 {
     QTemporaryDir scratch;
     const QString previous = QDir::currentPath();
@@ -362,20 +362,16 @@ void TestEditingControls::folderIsMadeOnlyForAbsolutePaths()
     QDirPickerCtrl picker;
     QSignalSpy changed(&picker, &QDirPickerCtrl::dirPathChanged);
 
-    const QString fresh = scratch.filePath(QStringLiteral("out"));
-    typeAndEnter(&picker, fresh);
-    QVERIFY(QFileInfo(fresh).isDir());
-    QCOMPARE(picker.dirPath(), fresh);
-
-    // Two missing levels: only one level is ever made, so nothing is.
-    const QString deep = scratch.filePath(QStringLiteral("a/b"));
-    typeAndEnter(&picker, deep);
-    QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("a"))));
-
-    typeAndEnter(&picker, QStringLiteral("relative"));
-    QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("relative"))));
-    QCOMPARE(picker.dirPath(), QStringLiteral("relative"));
-    QCOMPARE(changed.count(), 3);
+    // The dialog around the picker may yet be cancelled: a typed folder is
+    // taken as the path, and made by whoever confirms it, never here.
+    const QStringList typed = {scratch.filePath(QStringLiteral("out")), scratch.filePath(QStringLiteral("a/b")),
+                               QStringLiteral("relative")};
+    for (const QString &path : typed) {
+        typeAndEnter(&picker, path);
+        QCOMPARE(picker.dirPath(), path);
+    }
+    QCOMPARE(changed.count(), typed.size());
+    QVERIFY(QDir(scratch.path()).isEmpty());
     QVERIFY(QDir::setCurrent(previous));
 }
 

@@ -285,35 +285,32 @@ void TestPubSetDlg::bothModesSetOpenWithGrayChecked()
 
 void TestPubSetDlg::outputFolder_data()
 {
-    QTest::addColumn<QString>("typed");   // relative to the work folder, or "@project/..."
-    QTest::addColumn<bool>("stored");
-    QTest::addColumn<QString>("madeFolder"); // relative to the work folder; empty for none
+    QTest::addColumn<QString>("typed"); // relative to the work folder, or "@" and as typed
 
-    QTest::newRow("existing folder") << "Museum/resource" << true << "";
-    QTest::newRow("new folder, parent exists") << "published" << true << "published";
-    QTest::newRow("new folder, parent missing") << "missing/published" << false << "";
-    // A relative folder is the project's, not the current directory's.
-    QTest::newRow("relative to the project") << "@resource/audio" << true << "";
-    // "pano" is a folder of the current directory, not of the project.
-    QTest::newRow("relative, missing in the project") << "@pano" << false << "";
+    QTest::newRow("existing folder") << "Museum/resource";
+    QTest::newRow("new folder, parent exists") << "published";
+    QTest::newRow("new folder, parent missing") << "missing/published";
+    // A relative folder is the project's; the run resolves it there.
+    QTest::newRow("relative to the project") << "@resource/audio";
+    QTest::newRow("relative, missing in the project") << "@pano";
 }
 
 void TestPubSetDlg::outputFolder()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, stored);
-    QFETCH(QString, madeFolder);
-    QVERIFY(QDir().mkpath(QDir::currentPath() + QStringLiteral("/pano")));
     const QString text = typed.startsWith(QLatin1Char('@')) ? typed.mid(1) : m_work->filePath(typed);
-    const QString before = m_document->publishSettings.outputPath;
+    // The current folder (another project's) lies in the work folder too.
+    const QStringList before = TestSupport::entriesBelow(m_work->path());
     openDialog();
 
+    // The typed folder is kept whether or not it exists: the publish run
+    // makes it, with its parents, once the author has confirmed.
     auto *edit = control<QDirPickerCtrl>("pOutPathFilePickerCtrl")->findChild<QLineEdit *>();
     TestSupport::typeAndEnter(edit, text);
-    QCOMPARE(m_dialog->m_publishSettings.outputPath, stored ? text : before);
-    if (!madeFolder.isEmpty())
-        QVERIFY(QFileInfo(m_work->filePath(madeFolder)).isDir());
-    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("missing"))));
+    QCOMPARE(m_dialog->m_publishSettings.outputPath, text);
+    // Nothing is made before then, and nothing when the dialog is cancelled.
+    m_dialog->reject();
+    QCOMPARE(TestSupport::entriesBelow(m_work->path()), before);
 }
 
 void TestPubSetDlg::pickedSoundIsImportedIntoTheProject()
