@@ -4,6 +4,7 @@
 // close prompt and the show/hide toggles.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class LxDocument;
@@ -73,9 +74,17 @@ private:
     void rebasePaths(const ProjectSerializer &serializer);
     void showWriteFailure(const QString &text);
     // Before a publish run: an existing output folder loses its "Flash" and
-    // "Html5" folders once the author agrees, a missing one is made. False
-    // when the run must stop (refused, or shown as failed).
+    // "Html5" folders once the author agrees, a missing one is made with its
+    // parents. A project inside one of those folders is refused before the
+    // question. False when the run must stop (refused, or shown as failed).
     bool readyOutputFolder(const QString &folder);
+    // The output's "Flash" or "Html5" folder that holds the project's folder
+    // (or is it), which emptying would delete; empty when neither does.
+    QString emptiedFolderHoldingProject(const QString &output) const;
+    // The run's closing message: a warning when there are warnings (the
+    // information then follows them), else an information; none when both
+    // lists are empty.
+    void showClosingNotice(const QStringList &warnings, const QStringList &information);
 
     LxView *pLxView = nullptr;
     LxDocument *m_document;

@@ -41,6 +41,9 @@ public:
     // What the run did otherwise than asked, for the author to read at the
     // end (an image that could not be read, a setting replaced).
     QStringList notices() const { return m_notices; }
+    // What the author should know about the tour that is no fault of the
+    // run (the viewer files in Resources are the placeholders).
+    QStringList information() const { return m_information; }
 
     // Scrambles the description at path in place with the table and key that
     // publish() took from the settings store. False, with errorString(), when
@@ -98,7 +101,7 @@ private:
     bool makeFolder(const QString &path);
     // Copies source, resolved against the project's folder, into the folder
     // under the file name given; a missing source is remembered, an existing
-    // copy is kept.
+    // copy is kept. A copy that fails fails the run (errorString() names it).
     void copySource(const QString &source, const QString &folder, const QString &fileName);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
@@ -115,4 +118,5 @@ private:
     QString m_errorString;
     QStringList m_missingSources;
     QStringList m_notices;
+    QStringList m_information;
 };

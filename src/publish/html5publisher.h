@@ -57,7 +57,8 @@ public:
     // "loading.gif"), in the order they are copied.
     static QStringList supportFiles();
     // Copies the player's files from the preferences' resources folder;
-    // what is missing there is listed in missingSupportFiles().
+    // what is missing there is listed in missingSupportFiles(). False, with
+    // errorText(), when a copy failed.
     bool copySupportFiles();
     // "var Lxconfig=" and the JSON text, or "ConfigNULL" when the
     // configuration could not be built.
@@ -108,7 +109,8 @@ public:
     // of the tour ("images", "Thumbnail") once, and gives the copy's file
     // name. A different picture whose name is taken there gets the numbered
     // name an import would give it (button_1.png). A picture that cannot be
-    // copied is listed in missingPictures(); its own file name comes back.
+    // copied because it is missing is listed in missingPictures(); its own
+    // file name comes back. A copy that fails fails the run (errorText()).
     QString publishedPicture(const QString &path, const QString &folder);
     // A strip's scene picture, into "Thumbnail"; one that would lead out of
     // the project folder is not copied and is listed as missing.
@@ -136,6 +138,7 @@ private:
     bool cancelled() const;
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
+    static QString copyFailure(const QString &source, const QString &target, const QString &reason);
 
     QString m_errorText;
     QStringList m_missingSupportFiles;
