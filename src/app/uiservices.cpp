@@ -13,7 +13,7 @@ UiServices *installedServices = nullptr;
 } // namespace
 
 const QString UiServices::darkStyleSheet = QStringLiteral(
-    "background-color:rgba(80,80,80); color: rgb(255, 255, 255); "
+    "background-color: rgb(80, 80, 80); color: rgb(255, 255, 255); "
     "QPushButton { background-color: rgb(150, 150,150); color: rgb(255, 255, 255); }");
 
 UiServices::~UiServices() = default;
