@@ -336,6 +336,15 @@ void MdiChild::closeEvent(QCloseEvent *event)
 
 void MdiChild::publish()
 {
+    if (!editPublishSettings())
+        return;
+
+    const QString output = publishOutputFolder(*m_document);
+    if (!readyOutputFolder(output))
+        return;
+
+    // Made only once the run starts: a progress dialog shows itself after its
+    // minimum duration, over any dialog the author is still reading.
     QProgressDialog progress(this);
     progress.setMinimumSize(400, 50);
     progress.resize(400, 50);
@@ -343,13 +352,6 @@ void MdiChild::publish()
     progress.setWindowTitle(tr("Publish Skyloom"));
     progress.setRange(0, 100);
     FlashPublisher flashPublisher(m_document);
-
-    if (!editPublishSettings())
-        return;
-
-    const QString output = publishOutputFolder(*m_document);
-    if (!readyOutputFolder(output))
-        return;
 
     const PublishSettings &settings = m_document->publishSettings;
     const QString separator = QString(QDir::separator());
@@ -400,36 +402,75 @@ void MdiChild::publish()
     }
 
     progress.setValue(100);
-    const QStringList notices = (settings.flashFormat ? flashPublisher.notices() : QStringList()) + html5Notices;
-    if (!missing.isEmpty() || !notices.isEmpty()) {
-        QStringList paragraphs = notices;
-        if (!missing.isEmpty())
-            paragraphs << tr("The tour was published, but these files were not found and are missing from it:\n%1")
-                              .arg(missing.join(QLatin1Char('\n')));
-        UiServices::Message message;
-        message.icon = QMessageBox::Warning;
-        message.title = tr("Warning");
-        message.text = paragraphs.join(QStringLiteral("\n\n"));
-        message.styleSheet = UiServices::darkStyleSheet;
-        UiServices::instance().showMessage(nullptr, message);
-    }
+    // What the tour lacks or the run did otherwise than asked warns; what
+    // the author should simply know about the tour informs.
+    QStringList warnings = settings.flashFormat ? flashPublisher.notices() : QStringList();
+    if (!missing.isEmpty())
+        warnings << tr("The tour was published, but these files were not found and are missing from it:\n%1")
+                        .arg(missing.join(QLatin1Char('\n')));
+    // The kinds the HTML5 tour leaves out are the format's nature, not a
+    // fault of the run: the author is told, not warned.
+    QStringList information = html5Notices;
+    if (settings.flashFormat)
+        information << flashPublisher.information();
+    showClosingNotice(warnings, information);
     if (settings.autoOpenFolder)
         UiServices::instance().openUrl(QUrl::fromLocalFile(output));
 }
 
+void MdiChild::showClosingNotice(const QStringList &warnings, const QStringList &information)
+{
+    if (warnings.isEmpty() && information.isEmpty())
+        return;
+    UiServices::Message message;
+    message.icon = warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning;
+    message.title = warnings.isEmpty() ? tr("Information") : tr("Warning");
+    message.text = (warnings + information).join(QStringLiteral("\n\n"));
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(nullptr, message);
+}
+
+QString MdiChild::emptiedFolderHoldingProject(const QString &output) const
+{
+    const QString project = QFileInfo(m_document->projectFolder()).canonicalFilePath();
+    if (project.isEmpty())
+        return QString();
+    for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
+        const QFileInfo emptied(output + QLatin1Char('/') + made);
+        // A link there goes by itself, leaving what it points to.
+        if (emptied.isSymLink() || !emptied.isDir())
+            continue;
+        const QString folder = emptied.canonicalFilePath();
+        if (project == folder || project.startsWith(folder + QLatin1Char('/')))
+            return emptied.absoluteFilePath();
+    }
+    return QString();
+}
+
 bool MdiChild::readyOutputFolder(const QString &folder)
 {
+    const QString shownFolder = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir()) {
-        if (QDir().mkdir(folder))
+        // On a fresh install not even the preferences' Output folder exists.
+        if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
             return true;
-        showWriteFailure(tr("The output folder could not be made.\n%1").arg(QDir::toNativeSeparators(folder)));
+        showWriteFailure(tr("The output folder could not be made.\n%1").arg(shownFolder));
+        return false;
+    }
+
+    const QString holdingProject = emptiedFolderHoldingProject(folder);
+    if (!holdingProject.isEmpty()) {
+        showWriteFailure(tr("The project lies inside %1, which publishing empties before it writes the tour. "
+                            "Nothing was published; choose an output folder whose Flash and Html5 folders do "
+                            "not hold the project.")
+                             .arg(QDir::toNativeSeparators(holdingProject)));
         return false;
     }
 
     UiServices::Message question;
     question.icon = QMessageBox::Warning;
     question.title = tr("Warning");
-    question.text = tr("'%1' has been exist.\nDo you want to cover it?").arg(m_document->publishSettings.outputPath);
+    question.text = tr("'%1' has been exist.\nDo you want to cover it?").arg(shownFolder);
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
     if (UiServices::instance().showMessage(nullptr, question) != QMessageBox::Ok)

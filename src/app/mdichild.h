@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QTimer>
+#include <QStringList>
 #include <QWidget>
 
 class LxDocument;
@@ -86,9 +87,17 @@ private:
     void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
     // Before a publish run: an existing output folder loses its "Flash" and
-    // "Html5" folders once the author agrees, a missing one is made. False
-    // when the run must stop (refused, or shown as failed).
+    // "Html5" folders once the author agrees, a missing one is made with its
+    // parents. A project inside one of those folders is refused before the
+    // question. False when the run must stop (refused, or shown as failed).
     bool readyOutputFolder(const QString &folder);
+    // The output's "Flash" or "Html5" folder that holds the project's folder
+    // (or is it), which emptying would delete; empty when neither does.
+    QString emptiedFolderHoldingProject(const QString &output) const;
+    // The run's closing message: a warning when there are warnings (the
+    // information then follows them), else an information; none when both
+    // lists are empty.
+    void showClosingNotice(const QStringList &warnings, const QStringList &information);
 
     // The project file as Save would write it now.
     QByteArray savedForm() const;

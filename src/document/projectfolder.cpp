@@ -148,19 +148,27 @@ QString fileMd5(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite)
+bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite, QString *error)
 {
     if (source.isEmpty() || target.isEmpty() || !QFile::exists(source))
         return false;
+    const auto copy = [&source, error](const QString &to) {
+        QFile file(source);
+        if (file.copy(to))
+            return true;
+        if (error)
+            *error = file.errorString();
+        return false;
+    };
     if (!QFile::exists(target))
-        return QFile::copy(source, target);
+        return copy(target);
 
     if (overwrite) {
         // Removing the target first would delete the only copy.
         if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
             return true;
         QFile::remove(target);
-        return QFile::copy(source, target);
+        return copy(target);
     }
     if (!rename)
         return false;
@@ -179,7 +187,7 @@ bool copyProjectFile(const QString &source, QString &target, bool rename, bool o
         }
         candidate = folder.filePath(numberedName(first.fileName(), number));
     }
-    if (!QFile::copy(source, candidate))
+    if (!copy(candidate))
         return false;
     target = candidate;
     return true;

@@ -62,8 +62,10 @@ QString fileMd5(const QString &path);
 // with rename an equal file under target or one of its numbered names is
 // reused, else the copy takes the first free numbered name, and target is
 // changed to the file that holds the content; with neither the result is
-// false. True when target names a file with the source's content.
-bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite);
+// false. True when target names a file with the source's content. When a
+// copy was tried and failed, error (if given) says why.
+bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite,
+                     QString *error = nullptr);
 
 // The name the numbered copies of a file take: photo.jpg -> photo_N.jpg,
 // scene.final.png -> scene_N.final.png, notes -> notes_N.

@@ -30,6 +30,16 @@ QString flashFlag(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// The viewer files that come with the program are placeholders that say so
+// on their first line; the real ones are supplied separately.
+bool isPlaceholderViewerFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readLine(256).contains("PLACEHOLDER");
+}
+
 } // namespace
 
 FlashPublisher::FlashPublisher(LxDocument *document)
@@ -53,6 +63,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_notices.clear();
     m_packedNames.clear();
     m_takenPackedNames.clear();
+    m_information.clear();
 
     // A malformed scrambling table or key stops the run before anything is
     // written.
@@ -72,6 +83,15 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     copySource(viewerFiles + QStringLiteral("swfobject.js"), resourcesFolder, QStringLiteral("swfobject.js"));
     // The movie lies beside the page, not in "resources".
     copySource(viewerFiles + QStringLiteral("LxViewer.swf"), flashFolder, QStringLiteral("LxViewer.swf"));
+    if (!m_errorString.isEmpty())
+        return false;
+    if (isPlaceholderViewerFile(viewerFiles + QStringLiteral("LxViewer.swf"))) {
+        m_information << QStringLiteral("The Flash tour cannot play yet: LxViewer.swf in the Resources folder %1 "
+                                        "is the placeholder that comes with Skyloom. Put the real viewer movie "
+                                        "there under that name, with its loader script as swfobject.js, and "
+                                        "publish again.")
+                             .arg(QDir::toNativeSeparators(UserPreferences::instance()->Resources));
+    }
     if (!reached(progress, 10))
         return false;
 
@@ -185,7 +205,13 @@ void FlashPublisher::copySource(const QString &source, const QString &folder, co
         return;
     }
     // An existing copy is kept: two sources of one name share it.
-    QFile::copy(source, folder + flashSeparator() + fileName);
+    const QString target = folder + flashSeparator() + fileName;
+    if (QFileInfo::exists(target))
+        return;
+    QFile file(source);
+    // The first failure names the run's error.
+    if (!file.copy(target) && m_errorString.isEmpty())
+        fail(target, file.errorString());
 }
 
 bool FlashPublisher::writePage()
@@ -195,6 +221,8 @@ bool FlashPublisher::writePage()
     if (!document->backgroundImage.isEmpty()) {
         backgroundName = sanitizedFileName(QFileInfo(document->backgroundImage).fileName());
         copySource(projectFilePath(*document, document->backgroundImage), resourcesFolder, backgroundName);
+        if (!m_errorString.isEmpty())
+            return false;
     }
 
     const QString pagePath =

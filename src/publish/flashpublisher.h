@@ -43,6 +43,9 @@ public:
     // What the run did otherwise than asked, for the author to read at the
     // end (an image that could not be read, a setting replaced).
     QStringList notices() const { return m_notices; }
+    // What the author should know about the tour that is no fault of the
+    // run (the viewer files in Resources are the placeholders).
+    QStringList information() const { return m_information; }
 
     // Scrambles the description at path in place with the table and key that
     // publish() took from the settings store. False, with errorString(), when
@@ -111,7 +114,7 @@ private:
     bool makeFolder(const QString &path);
     // Copies source, resolved against the project's folder, into the folder
     // under the file name given; a missing source is remembered, an existing
-    // copy is kept.
+    // copy is kept. A copy that fails fails the run (errorString() names it).
     void copySource(const QString &source, const QString &folder, const QString &fileName);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
@@ -135,4 +138,5 @@ private:
     // lower case: a tour may be served from a file system that ignores case.
     QHash<QString, QString> m_packedNames;
     QSet<QString> m_takenPackedNames;
+    QStringList m_information;
 };

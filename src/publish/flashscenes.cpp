@@ -187,8 +187,9 @@ bool FlashPublisher::writeSceneImages(const LxPanoInfo &pano, const QString &ima
         if (QFileInfo(source).isFile() && !imageName.isEmpty()) {
             const QString copy = sceneFolder + QDir::separator() + imageName;
             // An existing copy is kept: two panoramas of one file name share it.
-            if (!QFile::copy(source, copy) && !QFileInfo(copy).isFile())
-                return fail(copy, QStringLiteral("the scene image could not be copied"));
+            QFile file(source);
+            if (!QFileInfo(copy).isFile() && !file.copy(copy))
+                return fail(copy, file.errorString());
         }
         *detailInfo << QStringLiteral("%1,%2,%3")
                            .arg(image.width())

@@ -72,6 +72,12 @@ bool Html5Publisher::fail(const QString &text)
     return false;
 }
 
+QString Html5Publisher::copyFailure(const QString &source, const QString &target, const QString &reason)
+{
+    return QObject::tr("Cannot copy %1 to %2: %3")
+        .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), reason);
+}
+
 bool Html5Publisher::cancelled() const
 {
     return progress && progress->wasCanceled();
@@ -89,9 +95,8 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     html5Folder = QFileInfo(QFileInfo(configPath).absolutePath()).absolutePath();
     progress = progressDialog;
 
-    if (!makeFolders() || !writePage())
+    if (!makeFolders() || !writePage() || !copySupportFiles())
         return false;
-    copySupportFiles();
 
     if (progress)
         progress->setValue(51);
@@ -101,6 +106,9 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     // Built whole before anything is written: a cancelled or failed export
     // leaves no configuration behind.
     const std::string config = writeConfig();
+    // A picture that could not be copied has failed the run already.
+    if (!m_errorText.isEmpty())
+        return false;
     if (config == "ConfigNULL") {
         // The export clears the dialog when it stops; a cancel shows no error.
         if (m_errorText.isEmpty() && !(progressDialog && progressDialog->wasCanceled()))
@@ -166,7 +174,9 @@ bool Html5Publisher::copySupportFiles()
             m_missingSupportFiles << QDir::toNativeSeparators(source);
             continue;
         }
-        QFile::copy(source, destination);
+        QFile copy(source);
+        if (!copy.copy(destination))
+            return fail(copyFailure(source, destination, copy.errorString()));
     }
     return true;
 }

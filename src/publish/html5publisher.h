@@ -61,7 +61,8 @@ public:
     // "loading.gif"), in the order they are copied.
     static QStringList supportFiles();
     // Copies the player's files from the preferences' resources folder;
-    // what is missing there is listed in missingSupportFiles().
+    // what is missing there is listed in missingSupportFiles(). False, with
+    // errorText(), when a copy failed.
     bool copySupportFiles();
     // "var Lxconfig=" and the JSON text, or "ConfigNULL" when the
     // configuration could not be built.
@@ -113,7 +114,8 @@ public:
     // of the tour ("images", "Thumbnail") once, and gives the copy's file
     // name. A different picture whose name is taken there gets the numbered
     // name an import would give it (button_1.png). A picture that cannot be
-    // copied is listed in missingPictures(); its own file name comes back.
+    // copied because it is missing is listed in missingPictures(); its own
+    // file name comes back. A copy that fails fails the run (errorText()).
     QString publishedPicture(const QString &path, const QString &folder);
     // A strip's scene picture, into "Thumbnail"; one that would lead out of
     // the project folder is not copied and is listed as missing.
@@ -144,6 +146,7 @@ private:
     // Remembers the kind of an item the tour leaves out; items on a map are
     // all left out, since the tour shows no maps.
     void noteNotShown(const WidgetItem &item, bool onMap);
+    static QString copyFailure(const QString &source, const QString &target, const QString &reason);
 
     QString m_errorText;
     QStringList m_missingSupportFiles;

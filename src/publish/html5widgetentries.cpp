@@ -412,10 +412,13 @@ QString Html5Publisher::publishedPicture(const QString &path, const QString &fol
     QString target = targetFolder + QDir::separator() + fileName;
     QString published = fileName;
     // An equal file there already is taken; a different one keeps its name.
-    if (copyProjectFile(source, target, true, false))
+    QString error;
+    if (copyProjectFile(source, target, true, false, &error))
         published = QFileInfo(target).fileName();
-    else
+    else if (!QFileInfo(source).isFile())
         m_missingPictures << QDir::toNativeSeparators(source);
+    else if (m_errorText.isEmpty())
+        fail(copyFailure(source, target, error.isEmpty() ? QStringLiteral("the copy failed") : error));
     m_publishedPictures.insert(key, published);
     return published;
 }

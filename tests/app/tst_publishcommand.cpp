@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "actions/lxactplaysoundbehavior.h"
 #include "app/mdichild.h"
+#include "buildpaths.h"
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
@@ -18,15 +19,22 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QToolBar>
+#include <QRandomGenerator>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -85,40 +93,117 @@ void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pict
     }
 }
 
-// The fake dialogs, which also cancel the publish run once its progress
-// dialog's bar reaches cancelAt. The progress dialog is found when the
-// overwrite question comes, which the run asks before it publishes.
-class CancellingUiServices : public FakeUiServices
+// Watches the publish run's progress dialog, found by the first event it
+// gets once its bar is made, and cancels the run once that bar reaches
+// cancelAt.
+class CancellingProgressWatcher : public QObject
 {
 public:
     int cancelAt = -1;
     QList<int> values;
 
+    CancellingProgressWatcher() { qApp->installEventFilter(this); }
+    ~CancellingProgressWatcher() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressDialog *>(watched);
+        if (progress && !progress->property("watched").toBool()) {
+            if (auto *bar = progress->findChild<QProgressBar *>())
+                watch(progress, bar);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QProgressDialog *progress, QProgressBar *bar)
+    {
+        progress->setProperty("watched", true);
+        QObject::connect(bar, &QProgressBar::valueChanged, this, [this, progress](int value) {
+            if (value < 0)
+                return;
+            values << value;
+            if (value == cancelAt)
+                progress->cancel();
+        });
+    }
+};
+
+// The progress dialogs on screen.
+int visibleProgressDialogs()
+{
+    int visible = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QProgressDialog *>(widget) && widget->isVisible())
+            ++visible;
+    }
+    return visible;
+}
+
+// Longer than a progress dialog waits before it shows itself.
+constexpr int authorsPause = 4500;
+
+// The fake dialogs, with an author who reads the overwrite question for a
+// while before answering; notes the progress dialogs shown meanwhile.
+class SlowAuthorUiServices : public FakeUiServices
+{
+public:
+    int progressShownOverQuestion = -1;
+
     QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
     {
-        // Collected first: giving a dialog a new bar deletes its old one.
-        QList<QProgressDialog *> dialogs;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *progress = qobject_cast<QProgressDialog *>(widget))
-                dialogs << progress;
-        }
-        for (QProgressDialog *progress : std::as_const(dialogs)) {
-            if (progress->findChild<QProgressBar *>(QStringLiteral("watched")))
-                continue;
-            auto *bar = new QProgressBar;
-            bar->setObjectName(QStringLiteral("watched"));
-            progress->setBar(bar);
-            QObject::connect(bar, &QProgressBar::valueChanged, [this, progress](int value) {
-                if (value < 0)
-                    return;
-                values << value;
-                if (value == cancelAt)
-                    progress->cancel();
-            });
+        if (message.buttons == (QMessageBox::Ok | QMessageBox::Cancel)) {
+            QEventLoop reading;
+            QTimer::singleShot(authorsPause, &reading, &QEventLoop::quit);
+            reading.exec();
+            progressShownOverQuestion = visibleProgressDialogs();
         }
         return FakeUiServices::showMessage(parent, message);
     }
 };
+
+// Stands in for a full disk: while it lives, no file this process writes
+// grows past the limit (a write beyond it fails as on a full disk).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+constexpr int diskLimit = 256 * 1024;
+
+// A picture of noise, which no compression shrinks: about 3 bytes a pixel.
+bool writeNoisePicture(const QString &path, int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = 0xff000000u | (QRandomGenerator::global()->generate() & 0xffffffu);
+    }
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path);
+}
 
 } // namespace
 
@@ -146,10 +231,20 @@ private slots:
     void html5AlonePublishes();
     void missingWidgetPicturesAreNamed();
     void missingPlayerFilesAreNamed();
+    void dialogsMayTakeTheirTime();
+    void typedOutputFolderIsMadeWithItsParents();
+    void projectInsideWhatIsEmptiedIsRefused_data();
+    void projectInsideWhatIsEmptiedIsRefused();
+    void emptyingFollowsNoLink();
+    void failedWriteFailsTheRun_data();
+    void failedWriteFailsTheRun();
+    void placeholderViewerIsAnInformation_data();
+    void placeholderViewerIsAnInformation();
 
 private:
-    // Opens a copy of the fixture project and points its output at out/.
-    MdiChild *openProject(const QString &fixture);
+    // Opens a copy of the fixture project in the folder (under the work
+    // folder) and points its output at out/.
+    MdiChild *openProject(const QString &fixture, const QString &folder = QStringLiteral("project"));
     // Presses Ctrl+P and answers the publish settings dialog with the
     // button; false when no dialog came.
     bool pressCtrlP(QDialogButtonBox::StandardButton answer = QDialogButtonBox::Ok);
@@ -192,9 +287,9 @@ void TestPublishCommand::cleanup()
     m_app.reset();
 }
 
-MdiChild *TestPublishCommand::openProject(const QString &fixture)
+MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString &folder)
 {
-    const QString path = m_app->work.filePath(QStringLiteral("project/") + fixture);
+    const QString path = m_app->work.filePath(folder + QLatin1Char('/') + fixture);
     if (!TestSupport::writeFile(path, readAll(TestSupport::dataPath(QStringLiteral("projectfile/") + fixture))))
         return nullptr;
     if (!m_app->window->openRecentFile(path))
@@ -385,13 +480,19 @@ void TestPublishCommand::relativeOutputFolderLiesInTheProject()
     MdiChild *project = openProject(QStringLiteral("empty.lx"));
     QVERIFY(project);
     project->document()->publishSettings.outputPath = QStringLiteral("published");
+    const QString published = m_app->work.filePath(QStringLiteral("project/published"));
+    QVERIFY(QDir().mkpath(published));
     const QString elsewhere = m_app->work.filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir::setCurrent(elsewhere));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
 
     QVERIFY(pressCtrlP());
 
-    QVERIFY(QFileInfo(m_app->work.filePath(QStringLiteral("project/published/Flash/resources/bindata.lx"))).isFile());
+    // The question names the folder it empties, not the path as stored.
+    QCOMPARE(m_app->ui.messages().value(0).text,
+             QStringLiteral("'%1' has been exist.\nDo you want to cover it?").arg(QDir::toNativeSeparators(published)));
+    QVERIFY(QFileInfo(published + QStringLiteral("/Flash/resources/bindata.lx")).isFile());
     QVERIFY(QDir(elsewhere).isEmpty());
 }
 
@@ -408,17 +509,18 @@ void TestPublishCommand::cancelIsSilent()
 
     QVERIFY(openProject(QStringLiteral("empty.lx")));
     QVERIFY(QDir().mkpath(output()));
-    CancellingUiServices ui;
-    ui.cancelAt = cancelAt;
-    ui.messageAnswers = {QMessageBox::Ok};
+    CancellingProgressWatcher progress;
+    progress.cancelAt = cancelAt;
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
 
     QVERIFY(pressCtrlP());
 
-    QCOMPARE(ui.values.last(), cancelAt);
-    QCOMPARE(ui.values, (QList<int>{10, 20, 40, 50}).mid(0, ui.values.size()));
+    QVERIFY(!progress.values.isEmpty());
+    QCOMPARE(progress.values.last(), cancelAt);
+    QCOMPARE(progress.values, (QList<int>{10, 20, 40, 50}).mid(0, progress.values.size()));
     // The overwrite question alone: no message, nothing opened.
-    QCOMPARE(ui.calls.size(), 1);
-    QCOMPARE(ui.calls.first().kind, QStringLiteral("message"));
+    QCOMPARE(m_app->ui.calls.size(), 1);
+    QCOMPARE(m_app->ui.calls.first().kind, QStringLiteral("message"));
     QVERIFY(!QFileInfo::exists(description()));
 }
 
@@ -539,6 +641,232 @@ void TestPublishCommand::missingPlayerFilesAreNamed()
     QVERIFY(!messages.first().text.contains(QStringLiteral("json.js")));
     // The tour is still made, and the folder opened.
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::dialogsMayTakeTheirTime()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/old.txt"), "old"));
+    SlowAuthorUiServices ui;
+    ui.messageAnswers = {QMessageBox::Ok};
+
+    // The author reads the settings for a while, then presses OK.
+    int progressShownOverSettings = -1;
+    QVERIFY(TestSupport::whileModal(
+        [&progressShownOverSettings](QWidget *dialog) {
+            QTimer::singleShot(authorsPause, dialog, [dialog, &progressShownOverSettings] {
+                progressShownOverSettings = visibleProgressDialogs();
+                dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            });
+        },
+        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+
+    // No progress dialog stood over either dialog, waiting for the run.
+    QCOMPARE(progressShownOverSettings, 0);
+    QCOMPARE(ui.progressShownOverQuestion, 0);
+    const QList<UiServices::Message> messages = ui.messages();
+    QCOMPARE(messages.size(), 1); // the question
+    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")));
+    QCOMPARE(rootChildren(description()),
+             (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/resources/res_museum.zip")).isFile());
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
+    QCOMPARE(ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::typedOutputFolderIsMadeWithItsParents()
+{
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    const QString typed = m_app->work.filePath(QStringLiteral("new/deeper/out"));
+
+    const QString firstMissing = m_app->work.filePath(QStringLiteral("new"));
+    QVERIFY(TestSupport::whileModal(
+        [&typed, &firstMissing](QWidget *dialog) {
+            auto *picker = dialog->findChild<QWidget *>(QStringLiteral("pOutPathFilePickerCtrl"));
+            TestSupport::typeAndEnter(picker->findChild<QLineEdit *>(), typed);
+            // Nothing is made before the author confirms.
+            QVERIFY(!QFileInfo::exists(firstMissing));
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        },
+        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+
+    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    QVERIFY(QFileInfo(typed + QStringLiteral("/Flash/resources/bindata.lx")).isFile());
+    QVERIFY(QFileInfo(typed + QStringLiteral("/Html5/js/config.js")).isFile());
+    QVERIFY(!QFileInfo::exists(output()));
+}
+
+void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused_data()
+{
+    QTest::addColumn<QString>("projectFolder"); // under the work folder
+    QTest::addColumn<QString>("outputPath");    // "@" marks a path under the work folder
+    QTest::addColumn<QString>("named");         // the folder the refusal names, under the work folder
+
+    QTest::newRow("project is the Html5 folder, output relative")
+        << "site/Html5" << ".." << "site/Html5";
+    QTest::newRow("project below the Flash folder")
+        << "site/Flash/tours/museum" << "@site" << "site/Flash";
+    QTest::newRow("output reached through a link")
+        << "site/Flash" << "@linked" << "linked/Flash";
+}
+
+void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused()
+{
+    QFETCH(QString, projectFolder);
+    QFETCH(QString, outputPath);
+    QFETCH(QString, named);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"), projectFolder);
+    QVERIFY(project);
+    QVERIFY(QFile::link(m_app->work.filePath(QStringLiteral("site")), m_app->work.filePath(QStringLiteral("linked"))));
+    project->document()->publishSettings.outputPath =
+        outputPath.startsWith(QLatin1Char('@')) ? m_app->work.filePath(outputPath.mid(1)) : outputPath;
+    const QString folder = m_app->work.filePath(projectFolder);
+    const QStringList before = TestSupport::entriesBelow(folder);
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(pressCtrlP());
+
+    // Refused before the question: nothing of the project is gone.
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Critical);
+    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(m_app->work.filePath(named))),
+             qPrintable(messages.first().text));
+    QCOMPARE(TestSupport::entriesBelow(folder), before);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("message"));
+}
+
+void TestPublishCommand::emptyingFollowsNoLink()
+{
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    const QString outside = m_app->work.filePath(QStringLiteral("outside"));
+    QVERIFY(TestSupport::writeFile(outside + QStringLiteral("/keep.txt"), "mine"));
+    QVERIFY(TestSupport::writeFile(outside + QStringLiteral("/Html5/keep.txt"), "mine too"));
+    // A link inside the Flash folder, and the Html5 folder itself a link.
+    QVERIFY(QDir().mkpath(output() + QStringLiteral("/Flash")));
+    QVERIFY(QFile::link(outside, output() + QStringLiteral("/Flash/linked")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/keep.txt"), output() + QStringLiteral("/Flash/file.txt")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/Html5"), output() + QStringLiteral("/Html5")));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(pressCtrlP());
+
+    QCOMPARE(TestSupport::entriesBelow(outside), (QStringList{"Html5", "Html5/keep.txt", "keep.txt"}));
+    QCOMPARE(readAll(outside + QStringLiteral("/keep.txt")), QByteArray("mine"));
+    QVERIFY(!QFileInfo(output() + QStringLiteral("/Flash/linked")).isSymLink());
+    QVERIFY(!QFileInfo(output() + QStringLiteral("/Html5")).isSymLink());
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+    QVERIFY(QFileInfo(description()).isFile());
+}
+
+void TestPublishCommand::failedWriteFailsTheRun_data()
+{
+    QTest::addColumn<QStringList>("tooLarge"); // "viewer/..." or "project/...": grown past the limit
+    QTest::addColumn<QStringList>("large");    // grown to most of the limit
+    QTest::addColumn<bool>("html5Alone");
+    QTest::addColumn<QString>("failure"); // the message's first line
+    QTest::addColumn<QString>("named");   // a file the message names
+
+    const QString flash = QStringLiteral("The Flash tour could not be published.");
+    const QString html5 = QStringLiteral("The HTML5 tour could not be published.");
+    QTest::newRow("viewer movie") << QStringList{"viewer/LxViewer.swf"} << QStringList() << false << flash
+                                  << "LxViewer.swf";
+    QTest::newRow("map image") << QStringList{"project/map/ground.png"} << QStringList() << false << flash
+                               << "ground.png";
+    QTest::newRow("player script") << QStringList{"viewer/js/panoview.js"} << QStringList() << true << html5
+                                   << "panoview.js";
+    QTest::newRow("skin script") << QStringList{"viewer/js/skin.js"} << QStringList() << true << html5
+                                 << "skin.js";
+    QTest::newRow("widget picture") << QStringList{"project/resource/image/portrait.png"} << QStringList() << true
+                                    << html5 << "portrait.png";
+    // Each file fits, the package holding both does not: it fails half-way.
+    QTest::newRow("package, half-way")
+        << QStringList() << QStringList{"project/resource/image/next.png", "project/resource/image/Next_hint.png"}
+        << false << QStringLiteral("The Flash packages could not be made.") << "res_museum.zip";
+}
+
+void TestPublishCommand::failedWriteFailsTheRun()
+{
+    QFETCH(QStringList, tooLarge);
+    QFETCH(QStringList, large);
+    QFETCH(bool, html5Alone);
+    QFETCH(QString, failure);
+    QFETCH(QString, named);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    const auto pathOf = [this](const QString &file) {
+        return file.startsWith(QLatin1String("viewer/")) ? UserPreferences::instance()->Resources + file.mid(6)
+                                                         : m_app->work.filePath(file);
+    };
+    for (const QString &file : std::as_const(tooLarge)) {
+        const QString path = pathOf(file);
+        QVERIFY(path.endsWith(QLatin1String(".png")) ? writeNoisePicture(path, 320)
+                                                      : TestSupport::writeFile(path, QByteArray(300 * 1024, 'x')));
+        QVERIFY(QFileInfo(path).size() > diskLimit);
+    }
+    for (const QString &file : std::as_const(large)) {
+        QVERIFY(writeNoisePicture(pathOf(file), 240));
+        QVERIFY(QFileInfo(pathOf(file)).size() > diskLimit / 2 && QFileInfo(pathOf(file)).size() < diskLimit);
+    }
+
+    {
+        const FileSizeLimit fullDisk(diskLimit);
+        QVERIFY(fullDisk.isSet());
+        QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
+    }
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Critical);
+    QCOMPARE(messages.first().text.section(QLatin1Char('\n'), 0, 0), failure);
+    QVERIFY2(messages.first().text.contains(named), qPrintable(messages.first().text));
+    QVERIFY(!QFileInfo::exists(description()));
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("message"));
+}
+
+void TestPublishCommand::placeholderViewerIsAnInformation_data()
+{
+    QTest::addColumn<bool>("fileMissing");
+    QTest::newRow("alone") << false;
+    QTest::newRow("with a missing file") << true;
+}
+
+void TestPublishCommand::placeholderViewerIsAnInformation()
+{
+    QFETCH(bool, fileMissing);
+
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    // The movie that ships beside the program.
+    const QString viewer = UserPreferences::instance()->Resources;
+    const QByteArray shipped = readAll(QStringLiteral(SKYLOOM_BUILT_RESOURCES_DIR "/LxViewer.swf"));
+    QVERIFY(shipped.startsWith("PLACEHOLDER"));
+    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), shipped));
+    if (fileMissing)
+        QVERIFY(QFile::remove(viewer + QStringLiteral("/js/json.js")));
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    const UiServices::Message &notice = messages.first();
+    QCOMPARE(notice.icon, fileMissing ? QMessageBox::Warning : QMessageBox::Information);
+    QCOMPARE(notice.title, fileMissing ? QStringLiteral("Warning") : QStringLiteral("Information"));
+    // Says that the tour cannot play and where the real movie goes.
+    QVERIFY2(notice.text.contains(QStringLiteral("cannot play")), qPrintable(notice.text));
+    QVERIFY2(notice.text.contains(QStringLiteral("LxViewer.swf in the Resources folder %1 ").arg(QDir::toNativeSeparators(viewer))),
+             qPrintable(notice.text));
+    QCOMPARE(notice.text.contains(QStringLiteral("json.js")), fileMissing);
+    QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 

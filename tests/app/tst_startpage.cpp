@@ -40,19 +40,6 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool copyFolder(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    const QDir source(from);
-    for (const QFileInfo &entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestStartPage : public QObject
@@ -388,7 +375,7 @@ void TestStartPage::sampleOpensWholeAndSavesEqual()
     // Saved and opened again, a copy of the sample is the same project,
     // byte for byte.
     const QString copyFolder = m_work->filePath(QStringLiteral("copy"));
-    QVERIFY(::copyFolder(folder, copyFolder));
+    QVERIFY(TestSupport::copyFolder(folder, copyFolder));
     const QString copyPath = QDir(copyFolder).filePath(QFileInfo(document->filePath).fileName());
     const QByteArray shipped = fileBytes(copyPath);
     LxDocument opened(copyPath);

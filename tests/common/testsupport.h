@@ -42,6 +42,10 @@ bool writeFile(const QString &path, const QByteArray &content);
 // The bytes of the file; empty when it cannot be read.
 QByteArray readAll(const QString &path);
 
+// Copies the folder with everything inside it to a new folder; false when
+// something could not be copied.
+bool copyFolder(const QString &from, const QString &to);
+
 // Every file and folder below the folder (hidden ones too), relative to it,
 // sorted.
 QStringList entriesBelow(const QString &folder);
