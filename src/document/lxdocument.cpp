@@ -247,14 +247,6 @@ bool LxDocument::hasItemOfType(int widgetType) const
         if (window && holdsType(window->items))
             return true;
     }
-    // Older versions let a web map or a map viewer be placed on a panorama:
-    // one read from such a file still counts.
-    for (const QList<LxPanoInfo *> *records : {&panoModel.records, &mapModel.records}) {
-        for (const LxPanoInfo *record : *records) {
-            if (record && holdsType(record->items))
-                return true;
-        }
-    }
     return false;
 }
 

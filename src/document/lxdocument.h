@@ -83,8 +83,8 @@ public:
     void selectItems(const QList<QGraphicsItem *> &items);
     // The web-map item, on the skin or in a pop-up window, or null.
     GMapItem *gmapItem() const;
-    // Whether a global skin item, a pop-up window's child or an item of a
-    // panorama or a map is of the kind (kinds above 20 never are).
+    // Whether a global skin item or a pop-up window's child is of the kind
+    // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;
     // For the kinds a project holds one of, the map viewer and the web map:
     // the item of the same kind on the skin or in a window other than the

@@ -161,9 +161,9 @@ void TestNewProject::newProjectLikeANewUser()
     QCOMPARE(QDir(folder.filePath(QStringLiteral("pano"))).entryList(QDir::Files, QDir::Name),
              (QStringList{"cellar.png", "garden.png", "lobby.jpg", "roof.png"}));
     QCOMPARE(QDir(folder.filePath(QStringLiteral("map"))).entryList(QDir::Files), QStringList{"plan.png"});
-    QCOMPARE(ui.messages().size(), 1);
-
-    ui.messageAnswers << QMessageBox::Discard;
+    // Saved before, the project closed without asking; opened and left
+    // alone, it closes without asking too.
+    QCOMPARE(ui.messages().size(), 0);
     window.reset();
     settle();
     setActiveProjectFolder(QString());
