@@ -2,6 +2,8 @@
 
 #include "widgets/popwindow.h"
 
+#include <algorithm>
+
 LxPopWndModel::LxPopWndModel(QObject *parent)
     : RecordListModel(1, parent)
 {
@@ -62,6 +64,27 @@ void LxPopWndModel::makeNameFree(QString &name) const
 {
     while (containsName(name))
         name = PopWindow::nextDefaultName();
+}
+
+void LxPopWndModel::insertPopWindow(int row, WidgetItem *window)
+{
+    if (!window || records.contains(window))
+        return;
+    row = std::clamp(row, 0, int(records.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    records.insert(row, window);
+    endInsertRows();
+}
+
+int LxPopWndModel::takePopWindow(WidgetItem *window)
+{
+    const int row = int(records.indexOf(window));
+    if (row < 0)
+        return -1;
+    beginRemoveRows(QModelIndex(), row, row);
+    records.removeAt(row);
+    endRemoveRows();
+    return row;
 }
 
 void LxPopWndModel::removePopWindows(const QModelIndexList &indexes)

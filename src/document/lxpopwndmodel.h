@@ -31,6 +31,13 @@ public:
     // windows is shared by every open project.
     void makeNameFree(QString &name) const;
 
+    // For undo steps, which keep the windows they take out: puts the window
+    // in at the row (at the end when the row lies past it), and takes it out
+    // again without deleting it, giving the row it had or -1. Views of the
+    // list follow both.
+    void insertPopWindow(int row, WidgetItem *window);
+    int takePopWindow(WidgetItem *window);
+
     // Removes and deletes the windows of the rows.
     void removePopWindows(const QModelIndexList &indexes);
     // Removes and deletes the first window of that name, if any.

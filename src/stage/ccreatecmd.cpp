@@ -41,8 +41,13 @@ void CCreateCmd::redo()
     everDone = true;
     item->setParentItem(parent);
     // A deletion undone on another panorama's history may have put it back.
-    if (itemList && !itemList->contains(item))
-        itemList->append(item);
+    if (itemList && !itemList->contains(item)) {
+        // The window list is a model that the PopWindow List shows.
+        if (listsWindows())
+            document->popWndModel.insertPopWindow(int(itemList->size()), item);
+        else
+            itemList->append(item);
+    }
     if (item->player)
         item->player->refresh();
     if (QGraphicsScene *scene = parent ? parent->scene() : nullptr) {
@@ -69,13 +74,20 @@ void CCreateCmd::undo()
     if (item->scene())
         item->scene()->removeItem(item);
     item->setParentItem(nullptr);
-    if (itemList)
+    if (listsWindows())
+        document->popWndModel.takePopWindow(item);
+    else if (itemList)
         itemList->removeAll(item);
     if (document)
         document->keepRemovedItem(item);
     if (item->player)
         item->player->refresh();
     notifyDocument();
+}
+
+bool CCreateCmd::listsWindows() const
+{
+    return document && itemList == &document->popWndModel.records;
 }
 
 LxScene *CCreateCmd::stage() const

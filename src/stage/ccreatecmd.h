@@ -34,6 +34,8 @@ public:
 
 private:
     LxScene *stage() const;
+    // Whether the item list is the document's window list.
+    bool listsWindows() const;
     void notifyDocument() const;
     // Hides or shows the item's marker when it stands for one on the web map.
     void showMarker(bool shown) const;

@@ -17,10 +17,13 @@
 #include "stage/widgettype.h"
 #include "viewer/lxplayer.h"
 #include "widgets/buttonitem.h"
+#include "widgets/comboxitem.h"
 #include "widgets/cplacebarcmd.h"
+#include "widgets/flashitem.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/mapitem.h"
@@ -29,7 +32,9 @@
 #include "widgets/radaritem.h"
 #include "widgets/radarlinks.h"
 #include "widgets/statepictureitem.h"
+#include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 #include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
@@ -49,6 +54,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -929,30 +935,52 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
         document->popWndModel.makeNameFree(item->name);
         return;
     }
-    // Hint pictures are named after their items, so a button, a hotspot or a
-    // radar takes a name no other item of the project has, by its kind's
-    // counter.
-    struct NamedKind {
-        int type;
-        QString (*nextName)();
+    if (item->name.isEmpty())
+        return;
+    // Names tell items apart in the published tour, and pictures made for
+    // an item are named after it. The counters that number new items are
+    // shared by every open project and set by each project read, so a new
+    // name is checked against this project's items, and against those an
+    // undo may bring back.
+    QSet<QString> taken;
+    const auto take = [&](const QGraphicsItem *graphicsItem) {
+        const auto *other = dynamic_cast<const WidgetItem *>(graphicsItem);
+        if (other && other != item)
+            taken.insert(other->name);
+        if (other && other->type() == PopWindow::Type) {
+            for (const WidgetItem *child : static_cast<const PopWindow *>(other)->items)
+                taken.insert(child->name);
+        }
     };
-    static const NamedKind namedKinds[] = {
-        {ButtonItem::Type, &ButtonItem::nextDefaultName},
-        {HotspotItem::Type, &HotspotItem::nextDefaultName},
-        {RadarItem::Type, &RadarItem::nextDefaultName},
-    };
-    const auto kind = std::find_if(std::cbegin(namedKinds), std::cend(namedKinds),
-                                   [&](const NamedKind &row) { return row.type == item->type(); });
-    if (kind != std::cend(namedKinds) && !item->name.isEmpty()) {
-        const QVector<WidgetItem *> items = document->itemsWithActions();
-        auto taken = [&](const QString &name) {
-            return std::any_of(items.cbegin(), items.cend(), [&](const WidgetItem *other) {
-                return other != item && other->name == name;
-            });
-        };
-        while (taken(item->name))
-            item->name = kind->nextName();
+    for (const WidgetItem *other : document->itemsWithActions())
+        take(other);
+    const QList<QGraphicsItem *> removed = document->removedItems.items();
+    for (const QGraphicsItem *other : removed)
+        take(other);
+    if (!taken.contains(item->name))
+        return;
+    // The kind's name with the number after the highest this project uses.
+    qsizetype digits = item->name.size();
+    while (digits > 0 && item->name.at(digits - 1).isDigit())
+        --digits;
+    const QString stem = item->name.left(digits);
+    qint64 highest = 0;
+    for (const QString &name : std::as_const(taken)) {
+        if (name.startsWith(stem))
+            highest = qMax(highest, name.mid(stem.size()).toLongLong());
     }
+    item->name = stem + QString::number(highest + 1);
+    // The kind's number moves past the name given, so that the next new
+    // item does not start from a taken one again.
+    static const QHash<int, int *> counters = {
+        {ButtonItem::Type, &ButtonItem::nameCounter},       {HotspotItem::Type, &HotspotItem::nameCounter},
+        {RadarItem::Type, &RadarItem::nameCounter},         {TextAreaItem::Type, &TextAreaItem::nameCounter},
+        {ImageItem::Type, &ImageItem::nameCounter},         {ComboxItem::Type, &ComboxItem::nameCounter},
+        {FlashItem::Type, &FlashItem::nameCounter},         {VideoItem::Type, &VideoItem::nameCounter},
+        {ThumbnailItem::Type, &ThumbnailItem::nameCounter}, {PolyHotspotItem::Type, &PolyHotspotItem::nameCounter},
+    };
+    if (int *counter = counters.value(item->type()))
+        *counter = int(std::clamp<qint64>(highest + 2, *counter, std::numeric_limits<int>::max()));
 }
 
 void LxScene::importDefaultPictures(WidgetItem *item) const
@@ -992,13 +1020,20 @@ void LxScene::arrangeSelection(StageAlignment::Operation operation)
         return;
 
     QVector<QPointF> displacements(selected.size());
+    QVector<WidgetItem::PanoAnchor> anchors(selected.size());
     for (int i = 0; i < widgets.size(); ++i) {
         WidgetItem *widget = widgets.at(i);
         const QPointF corner = corners.at(i);
-        displacements[int(selected.indexOf(widget))] = corner - widget->pos();
+        // An item already in line keeps its anchor as well: moving it onto
+        // its own place would have the viewer map it anew.
+        if (corner == widget->pos())
+            continue;
+        const int slot = int(selected.indexOf(widget));
+        displacements[slot] = corner - widget->pos();
+        anchors[slot] = widget->panoAnchor;
         widget->moveTopLeftTo(corner);
     }
-    document->pushCommand(new CMoveCmd(this, displacements));
+    document->pushCommand(new CMoveCmd(this, selected, displacements, anchors));
 }
 
 void LxScene::leftAlignItem()
@@ -1101,6 +1136,17 @@ void LxScene::deleteSelection()
                 return;
             }
             list = &window->items;
+            // The panorama's items stay selectable under the window, but
+            // this step takes items out of the window's list alone: another
+            // container's item would leave the stage and stay listed.
+            const QList<QGraphicsItem *> selected = selectedItems();
+            for (QGraphicsItem *item : selected) {
+                auto *widget = dynamic_cast<WidgetItem *>(item);
+                if (!widget || !list->contains(widget))
+                    item->setSelected(false);
+            }
+            if (selectedItems().isEmpty())
+                return;
         }
         break;
     default:
@@ -1137,13 +1183,15 @@ void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsScene::mousePressEvent(event);
 
     const bool left = event->button() == Qt::LeftButton;
-    dragStartPositions.clear();
+    dragStarts.clear();
     if (left) {
         const QList<QGraphicsItem *> selected = selectedItems();
         if (selected.isEmpty())
             pressedWithoutSelection = true;
-        for (QGraphicsItem *item : selected)
-            dragStartPositions.append(item->pos());
+        for (QGraphicsItem *item : selected) {
+            const auto *widget = dynamic_cast<const WidgetItem *>(item);
+            dragStarts.append({item, item->pos(), widget ? widget->panoAnchor : WidgetItem::PanoAnchor()});
+        }
     }
     if (left && currentTool == WidgetType::PolygonHotspot)
         polygonPoints.append(event->scenePos());
@@ -1217,13 +1265,25 @@ void LxScene::recordDrag()
     if (settleFullScreenBar())
         return;
     const QList<QGraphicsItem *> selected = selectedItems();
+    QList<QGraphicsItem *> moved;
     QVector<QPointF> displacements;
-    const int count = int(qMin(selected.size(), dragStartPositions.size()));
-    for (int i = 0; i < count; ++i)
-        displacements.append(selected.at(i)->pos() - dragStartPositions.at(i));
+    QVector<WidgetItem::PanoAnchor> anchors;
+    for (const DragStart &start : std::as_const(dragStarts)) {
+        if (!selected.contains(start.item))
+            continue;
+        moved.append(start.item);
+        displacements.append(start.item->pos() - start.pos);
+        anchors.append(start.anchor);
+        // The items take their new anchor before the command records it.
+        auto *widget = dynamic_cast<WidgetItem *>(start.item);
+        if (widget && widget->pos() != start.pos)
+            widget->moveTopLeftTo(widget->pos());
+    }
     // The items stand at their new places already; the command only records.
-    if (!displacements.isEmpty() && !displacements.first().isNull())
-        document->pushCommand(new CMoveCmd(this, displacements));
+    const bool anyMoved = std::any_of(displacements.cbegin(), displacements.cend(),
+                                      [](QPointF step) { return !step.isNull(); });
+    if (anyMoved)
+        document->pushCommand(new CMoveCmd(this, moved, displacements, anchors));
 }
 
 bool LxScene::settleFullScreenBar()
@@ -1232,16 +1292,35 @@ bool LxScene::settleFullScreenBar()
     if (!bar || bar->scene() != this || !bar->isSelected() || bar->pos().isNull())
         return false;
     // The file keeps each button's place on the stage, so the drag moves the
-    // buttons and the bar goes back to the origin.
+    // buttons and the bar goes back to the origin. The items dragged along
+    // with the bar are moved in the same step.
     const QPointF offset = bar->pos();
+    QList<QGraphicsItem *> moved;
+    QVector<QPointF> displacements;
+    QVector<WidgetItem::PanoAnchor> anchors;
+    for (const DragStart &start : std::as_const(dragStarts)) {
+        auto *widget = dynamic_cast<WidgetItem *>(start.item);
+        if (!widget || !widget->isSelected() || widget->pos() == start.pos)
+            continue;
+        moved.append(widget);
+        displacements.append(widget->pos() - start.pos);
+        anchors.append(start.anchor);
+        widget->moveTopLeftTo(widget->pos());
+    }
     const QList<QGraphicsItem *> members = bar->childItems();
     bar->ungroup();
     bar->setPos(0, 0);
-    clearSelection();
-    for (QGraphicsItem *member : members)
-        member->setSelected(true);
-    const QList<QGraphicsItem *> selected = selectedItems();
-    document->pushCommand(new CMoveCmd(this, QVector<QPointF>(selected.size(), offset)));
+    for (QGraphicsItem *member : members) {
+        auto *button = dynamic_cast<WidgetItem *>(member);
+        if (!button || moved.contains(member))
+            continue;
+        // Out of the bar, the button stands where the drag took it.
+        moved.append(member);
+        displacements.append(offset);
+        anchors.append(button->panoAnchor);
+        button->moveTopLeftTo(button->pos());
+    }
+    document->pushCommand(new CMoveCmd(this, moved, displacements, anchors));
     clearSelection();
     bar->regroup();
     bar->setSelected(true);

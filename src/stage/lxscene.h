@@ -8,6 +8,7 @@
 #pragma once
 
 #include "stage/stagealignment.h"
+#include "stage/widgetitem.h"
 #include "widgets/glatlng.h"
 
 #include <QGraphicsScene>
@@ -131,9 +132,15 @@ public:
     QPushButton *closeButton = nullptr;
     QGraphicsProxyWidget *closeProxy = nullptr;
 
-    // Where each selected item stood at the left press, in selection order;
-    // the release records the drag from them.
-    QList<QPointF> dragStartPositions;
+    // Where each selected item stood at the left press, and its anchor in
+    // the panorama or map then; the release records the drag from them.
+    struct DragStart
+    {
+        QGraphicsItem *item = nullptr;
+        QPointF pos;
+        WidgetItem::PanoAnchor anchor;
+    };
+    QList<DragStart> dragStarts;
     bool pressedWithoutSelection = false;
     // The polygon hotspot being drawn: one point per left press, shown
     // through the points so far and through them plus the cursor.
@@ -220,8 +227,8 @@ private:
     // Swaps a selected bar for the buttons it shows.
     void selectMembersOfSelectedBar();
     // Renames a new pop-up window while the document has one of its name,
-    // and a new button, hotspot or radar while another item of the project has
-    // its name.
+    // and a new item of any other kind whose name another item of the
+    // project has (or had, where an undo may bring it back).
     void giveWindowFreeName(WidgetItem *item) const;
     // Brings the default pictures of a new item's kind into the project.
     void importDefaultPictures(WidgetItem *item) const;

@@ -113,7 +113,12 @@ void PolyHotspotItem::placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF
     if (rect() != QRectF(QPointF(), size))
         setRect(QRectF(QPointF(), size));
     setPos(minX, minY);
-    shown = screen.translated(-minX, -minY);
+    // The viewer places its items whenever it draws the view: repainting a
+    // polygon that stays where it was would only ask for another paint.
+    const QPolygonF placed = screen.translated(-minX, -minY);
+    if (placed == shown)
+        return;
+    shown = placed;
     update();
 }
 

@@ -6,11 +6,18 @@
 
 namespace {
 
+// The radars of the lists, and those that undo steps took off the stage:
+// an undo puts them back, and they must come back linked to their panorama.
 QVector<RadarItem *> radarsOf(const LxDocument &document)
 {
+    QList<QGraphicsItem *> items;
+    for (WidgetItem *item : document.itemsWithActions())
+        items.append(item);
+    items += document.removedItems.items();
     QVector<RadarItem *> radars;
-    for (WidgetItem *item : document.itemsWithActions()) {
-        if (auto *radar = dynamic_cast<RadarItem *>(item))
+    for (QGraphicsItem *item : std::as_const(items)) {
+        auto *radar = dynamic_cast<RadarItem *>(item);
+        if (radar && !radars.contains(radar))
             radars.append(radar);
     }
     return radars;

@@ -1,7 +1,8 @@
 // Keeps each radar of a project linked to its panorama while the panorama
 // list is reordered or loses rows: the radar's row follows its panorama, and
 // a radar whose panorama was removed is linked to none (-1). A row that
-// named no panorama before is left as it is.
+// named no panorama before is left as it is. Radars that undo steps took off
+// the stage follow too: an undo brings them back.
 #pragma once
 
 #include "document/recordpointer.h"

@@ -1,0 +1,684 @@
+// The stage under long seeded walks of edits, undos and redos on a project
+// with panoramas of every projection, maps and pop-up windows: afterwards
+// undoing everything gives back the first file byte for byte, redoing it the
+// last, saving what was reopened gives the same file, the stage shows only
+// listed items, names stay unique and one-per-project kinds single, and the
+// idle stage paints nothing.
+#include "../viewer/panofixtures.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+#include "widgets/lxfullscreenbar.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/popwindow.h"
+
+#include <QBuffer>
+#include <QGraphicsProxyWidget>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <map>
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The tools the tool box offers in each edit state, as the walk uses them.
+// Map viewers, web maps and the navigation bar are placed once, when the
+// project is built, and pop-up windows are copied only; Flash and video
+// items stand on panoramas only.
+struct ToolRow
+{
+    int tool;
+    QVector<int> states;
+};
+
+const ToolRow walkTools[] = {
+    {WidgetType::Button, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::Hotspot, {LxDocument::PanoramaItems, LxDocument::MapItems}},
+    {WidgetType::PolygonHotspot, {LxDocument::PanoramaItems}},
+    {WidgetType::Radar, {LxDocument::MapItems}},
+    {WidgetType::Flash, {LxDocument::PanoramaItems}},
+    {WidgetType::Video, {LxDocument::PanoramaItems}},
+    {WidgetType::Thumbnail, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::Image, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::ComboBox, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::TextArea, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+};
+
+void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+// A project built on the stage with its own tools: four panoramas, one of
+// each projection, two maps with a map viewer on the skin, two pop-up
+// windows, and items of every kind in every container that takes them.
+class WalkProject
+{
+public:
+    WalkProject()
+        : stage(480, 360)
+    {
+        document = stage.document;
+        scene = stage.scene;
+        document->filePath = dir.filePath(QStringLiteral("walk.lx"));
+        scene->thumbnailProgress = [](int) { return true; };
+        const QString pictures = dir.filePath(QStringLiteral("pictures"));
+        QDir().mkpath(pictures);
+        const struct { const char *name; int type; QSize size; } panoramas[] = {
+            {"Sphere", 0, {512, 256}}, {"Cylinder", 1, {512, 160}}, {"Cube", 2, {600, 100}}, {"Flat", 3, {400, 300}}};
+        for (const auto &row : panoramas) {
+            auto *pano = new LxPanoInfo;
+            pano->name = QLatin1String(row.name);
+            pano->type = row.type;
+            pano->path = pictures + QLatin1Char('/') + pano->name + QStringLiteral(".png");
+            PanoFixtures::gradientImage(row.size.width(), row.size.height()).save(pano->path);
+            pano->loadImage();
+            pano->computeDefaultView();
+            document->panoModel.appendPano(pano);
+        }
+        for (const char *name : {"Plan", "Garden"}) {
+            auto *map = new LxPanoInfo;
+            map->name = QLatin1String(name);
+            map->type = 3;
+            map->path = pictures + QLatin1Char('/') + map->name + QStringLiteral(".png");
+            PanoFixtures::gradientImage(300, 200).save(map->path);
+            map->loadImage();
+            map->computeDefaultView();
+            document->mapModel.appendMap(map);
+        }
+        for (const char *name : {"Info", "Help"}) {
+            auto *window = new PopWindow;
+            window->name = QLatin1String(name);
+            window->setRect(0, 0, 220, 160);
+            window->setPos(120, 90);
+            // Showing a window writes its opacity into the colour's alpha.
+            window->bgColor.setAlpha(int(window->alpha / 100.0 * 255));
+            document->popWndModel.addPopWindow(window);
+        }
+        stage.view->resize(700, 560);
+        stage.view->show();
+
+        LxPanoInfo *first = document->panoModel.records.first();
+        document->setCurrentPano(first);
+        document->enterEditStatus(LxDocument::GlobalSkin);
+        for (int tool : {int(WidgetType::Map), int(WidgetType::WebMap), int(WidgetType::FullScreenBar),
+                         int(WidgetType::Button), int(WidgetType::TextArea), int(WidgetType::Image),
+                         int(WidgetType::ComboBox), int(WidgetType::Thumbnail)})
+            make(tool, QPointF(60 + 40 * (tool % 8), 60 + 30 * (tool % 5)));
+        for (LxPanoInfo *pano : std::as_const(document->panoModel.records)) {
+            document->setCurrentPano(pano);
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            for (int tool : {int(WidgetType::Hotspot), int(WidgetType::PolygonHotspot), int(WidgetType::Flash),
+                             int(WidgetType::Video)})
+                make(tool, QPointF(80 + 25 * (tool % 6), 70 + 20 * (tool % 7)));
+        }
+        document->setCurrentPano(first);
+        for (LxPanoInfo *map : std::as_const(document->mapModel.records)) {
+            enter(LxDocument::MapItems);
+            document->setCurrentMap(map);
+            make(WidgetType::Hotspot, QPointF(60, 50));
+            make(WidgetType::Radar, QPointF(120, 90));
+        }
+        for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
+            document->setCurrentPopWnd(document->popWndModel.popWindowAt(row));
+            enter(LxDocument::PopupWindowItems);
+            make(WidgetType::Button, QPointF(40, 40));
+            make(WidgetType::TextArea, QPointF(120, 80));
+        }
+        enter(LxDocument::PanoramaItems);
+    }
+
+    // Enters the state the way the stage's own switches do.
+    void enter(int state)
+    {
+        if (state != LxDocument::PopupWindowItems && scene->shownPopup)
+            scene->closePopWnd();
+        if (state == LxDocument::PopupWindowItems) {
+            if (!document->currentPopWnd)
+                document->setCurrentPopWnd(document->popWndModel.popWindowAt(0));
+            if (!document->currentPopWnd)
+                return;
+            document->setCurrentPopWnd(document->currentPopWnd);
+        }
+        document->enterEditStatus(state);
+        if (state == LxDocument::MapItems && !document->currentMap)
+            document->setCurrentMap(document->mapModel.records.value(0));
+        else if (state == LxDocument::MapItems)
+            document->setCurrentMap(document->currentMap);
+        else if ((state == LxDocument::PanoramaItems || state == LxDocument::GlobalSkin) && document->currentPano)
+            document->setCurrentPano(document->currentPano);
+    }
+
+    // The tool's click at a point of the edited container.
+    void make(int tool, QPointF at)
+    {
+        QGraphicsItem *container = scene->containerForEditState();
+        if (!container)
+            return;
+        emit document->setWidgetType(tool);
+        if (tool == WidgetType::PolygonHotspot) {
+            scene->polygonPoints = {container->mapToScene(at), container->mapToScene(at + QPointF(50, 5)),
+                                    container->mapToScene(at + QPointF(25, 40))};
+        }
+        scene->createItem(container->mapToScene(at));
+        scene->polygonPoints.clear();
+        emit document->setWidgetType(WidgetType::PointerTool);
+    }
+
+    QByteArray file()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ProjectSerializer(document).write(&buffer);
+        return buffer.data();
+    }
+
+    // Makes the record of the history current, in a state that edits it,
+    // as the author does before undoing its steps.
+    void activate(QUndoStack *stack)
+    {
+        for (LxPanoInfo *pano : std::as_const(document->panoModel.records)) {
+            if (&pano->undoStack != stack)
+                continue;
+            document->setCurrentPano(pano);
+            if (document->editState != LxDocument::GlobalSkin)
+                enter(LxDocument::PanoramaItems);
+            return;
+        }
+        for (LxPanoInfo *map : std::as_const(document->mapModel.records)) {
+            if (&map->undoStack != stack)
+                continue;
+            enter(LxDocument::MapItems);
+            document->setCurrentMap(map);
+            return;
+        }
+        for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
+            PopWindow *window = document->popWndModel.popWindowAt(row);
+            if (&window->undoStack != stack)
+                continue;
+            document->setCurrentPopWnd(window);
+            enter(LxDocument::PopupWindowItems);
+            return;
+        }
+    }
+
+    // Widget items on the stage that the list of their container does not
+    // hold, one line each.
+    QStringList unlistedItemsOnStage() const
+    {
+        QStringList problems;
+        const auto listed = [](const QVector<WidgetItem *> *list, const WidgetItem *item) {
+            return list && list->contains(const_cast<WidgetItem *>(item));
+        };
+        const QList<QGraphicsItem *> all = scene->items();
+        for (QGraphicsItem *graphicsItem : all) {
+            const auto *item = dynamic_cast<const WidgetItem *>(graphicsItem);
+            if (!item || item == scene->progressBar)
+                continue;
+            QGraphicsItem *parent = item->parentItem();
+            bool ok = false;
+            if (parent == scene->panoProxy) {
+                ok = listed(&document->stageItems, item)
+                    || (document->currentPano && listed(&document->currentPano->items, item))
+                    || (scene->lastInfo && listed(&scene->lastInfo->items, item));
+            } else if (parent == scene->mapProxy) {
+                ok = (document->currentMap && listed(&document->currentMap->items, item))
+                    || (scene->lastInfo && listed(&scene->lastInfo->items, item));
+            } else if (parent == scene->webMapProxy) {
+                ok = listed(&document->webMapInfo.items, item);
+            } else if (parent == scene->stageFrame) {
+                ok = listed(&document->stageItems, item) || listed(&document->popWndModel.records, item);
+            } else if (parent && parent->type() == PopWindow::Type) {
+                const auto *window = static_cast<const PopWindow *>(parent);
+                ok = listed(&window->items, item) && listed(&document->popWndModel.records, window);
+            } else if (parent && parent == document->fullScreenBar) {
+                ok = listed(&document->stageItems, item);
+            }
+            if (!ok)
+                problems << QStringLiteral("%1 (kind %2) on the stage, unlisted")
+                                .arg(item->name)
+                                .arg(item->type() - QGraphicsItem::UserType);
+        }
+        return problems;
+    }
+
+    // Names used twice within a kind, and one-per-project kinds found twice.
+    QStringList nameAndKindProblems() const
+    {
+        QVector<const WidgetItem *> items;
+        for (const WidgetItem *item : document->itemsWithActions())
+            items.append(item);
+        for (int row = 0; row < document->popWndModel.rowCount(); ++row)
+            items.append(document->popWndModel.popWindowAt(row));
+        QStringList problems;
+        QHash<int, QSet<QString>> names;
+        QHash<int, int> counts;
+        for (const WidgetItem *item : std::as_const(items)) {
+            QSet<QString> &kindNames = names[item->type()];
+            if (kindNames.contains(item->name))
+                problems << QStringLiteral("name %1 twice").arg(item->name);
+            kindNames.insert(item->name);
+            ++counts[item->type()];
+        }
+        for (int kind : {int(WidgetType::Map), int(WidgetType::WebMap)}) {
+            if (counts.value(WidgetType::typeId(kind)) > 1)
+                problems << QStringLiteral("%1 items of kind %2").arg(counts.value(WidgetType::typeId(kind))).arg(kind);
+        }
+        return problems;
+    }
+
+    QVector<QUndoStack *> stacks() const
+    {
+        QVector<QUndoStack *> all;
+        for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
+            all.append(&pano->undoStack);
+        for (LxPanoInfo *map : std::as_const(document->mapModel.records))
+            all.append(&map->undoStack);
+        all.append(&document->webMapInfo.undoStack);
+        for (int row = 0; row < document->popWndModel.rowCount(); ++row)
+            all.append(&document->popWndModel.popWindowAt(row)->undoStack);
+        return all;
+    }
+
+    QTemporaryDir dir;
+    StageFixture stage;
+    LxDocument *document = nullptr;
+    LxScene *scene = nullptr;
+};
+
+// The lines where two files part, with a little context, for the message.
+QString firstDifference(const QByteArray &actual, const QByteArray &expected)
+{
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.split('\n');
+    for (int line = 0; line < qMax(a.size(), e.size()); ++line) {
+        if (a.value(line) != e.value(line)) {
+            // The element the line belongs to.
+            int owner = line;
+            while (owner > 0 && !e.value(owner).contains(" Name=\""))
+                --owner;
+            return QStringLiteral("line %1 in %4\n  got:      %2\n  expected: %3")
+                .arg(line + 1)
+                .arg(QString::fromUtf8(a.value(line)).trimmed(), QString::fromUtf8(e.value(line)).trimmed(),
+                     QString::fromUtf8(e.value(owner)).trimmed());
+        }
+    }
+    return QString();
+}
+
+// The file without what changes with no step to undo: each kind's next
+// number for new names, and the size of each polygon hotspot, which is its
+// size on the screen at the last view of its panorama.
+QByteArray withoutUnkeptValues(const QByteArray &file)
+{
+    static const QRegularExpression number(QStringLiteral(" Index=\"-?\\d+\""));
+    static const QRegularExpression size(QStringLiteral(" W=\"[^\"]*\" H=\"[^\"]*\""));
+    QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\n'));
+    bool inPolygon = false;
+    for (QString &line : lines) {
+        line.replace(number, QStringLiteral(" Index=\"\""));
+        if (line.contains(QLatin1String("<CustomHotspot ")))
+            inPolygon = true;
+        else if (line.contains(QLatin1String("</CustomHotspot>")))
+            inPolygon = false;
+        else if (inPolygon && line.contains(QLatin1String("<bounds ")))
+            line.replace(size, QString());
+    }
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+// The paints of the stage's view over a second of an idle event loop.
+int idlePaints(LxView *view)
+{
+    QTest::qWait(150);
+    PaintCounter counter(view->viewport());
+    QTest::qWait(1000);
+    return counter.paints;
+}
+
+// Every step done on some history, stamped in the order the steps were
+// applied, so that they can all be undone in the opposite order and redone.
+class History
+{
+public:
+    // Takes note of what the last step pushed, undid or redid.
+    void note(const QVector<QUndoStack *> &stacks)
+    {
+        for (QUndoStack *stack : stacks) {
+            QVector<Done> &done = m_done[stack];
+            int kept = 0;
+            while (kept < done.size() && kept < stack->index() && done.at(kept).command == stack->command(kept))
+                ++kept;
+            done.resize(kept);
+            for (int i = kept; i < stack->index(); ++i)
+                done.append({stack->command(i), ++m_clock});
+        }
+    }
+
+    // The history whose last done step was applied last, or null.
+    QUndoStack *latest(const QVector<QUndoStack *> &stacks) const
+    {
+        QUndoStack *found = nullptr;
+        qint64 when = -1;
+        for (QUndoStack *stack : stacks) {
+            const auto done = m_done.find(stack);
+            if (done == m_done.end() || done->second.isEmpty())
+                continue;
+            if (done->second.last().when > when) {
+                when = done->second.last().when;
+                found = stack;
+            }
+        }
+        return found;
+    }
+
+    void forget() { m_done.clear(); }
+
+private:
+    struct Done
+    {
+        const QUndoCommand *command;
+        qint64 when;
+    };
+    std::map<QUndoStack *, QVector<Done>> m_done;
+    qint64 m_clock = 0;
+};
+
+} // namespace
+
+class TestEditWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void idleStagePaintsNothing();
+    void seededWalk_data();
+    void seededWalk();
+
+private:
+    QTemporaryDir m_resources;
+};
+
+void TestEditWalk::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
+}
+
+void TestEditWalk::idleStagePaintsNothing()
+{
+    WalkProject project;
+    LxDocument *document = project.document;
+    QVERIFY(QTest::qWaitForWindowExposed(project.stage.view));
+    for (LxPanoInfo *pano : std::as_const(document->panoModel.records)) {
+        QCOMPARE(pano->items.size(), 4);
+        document->setCurrentPano(pano);
+        project.enter(LxDocument::PanoramaItems);
+        QVERIFY2(idlePaints(project.stage.view) == 0, qPrintable(pano->name));
+    }
+    project.enter(LxDocument::GlobalSkin);
+    QCOMPARE(idlePaints(project.stage.view), 0);
+    project.enter(LxDocument::MapItems);
+    QCOMPARE(idlePaints(project.stage.view), 0);
+    project.enter(LxDocument::PopupWindowItems);
+    QCOMPARE(idlePaints(project.stage.view), 0);
+}
+
+void TestEditWalk::seededWalk_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("steps");
+    for (quint32 seed : {11u, 4242u, 90125u, 271828u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 250;
+}
+
+void TestEditWalk::seededWalk()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, steps);
+    WalkProject project;
+    LxDocument *document = project.document;
+    LxScene *scene = project.scene;
+    LxView *view = project.stage.view;
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QRandomGenerator random(seed);
+    const auto pick = [&random](int count) { return count > 0 ? int(random.bounded(count)) : 0; };
+
+    // The walk starts from the built project with empty histories.
+    for (QUndoStack *stack : project.stacks())
+        stack->clear();
+    QByteArray start = project.file();
+    History history;
+    QStringList log;
+
+    const auto listOfState = [&]() -> QVector<WidgetItem *> * {
+        switch (document->editState) {
+        case LxDocument::GlobalSkin:
+            return &document->stageItems;
+        case LxDocument::PanoramaItems:
+            return document->currentPano ? &document->currentPano->items : nullptr;
+        case LxDocument::MapItems:
+            return document->currentMap ? &document->currentMap->items : nullptr;
+        case LxDocument::PopupWindowItems:
+            return document->currentPopWnd ? &document->currentPopWnd->items : nullptr;
+        default:
+            return nullptr;
+        }
+    };
+    // Up to three items on the stage of the edited container, selected.
+    const auto selectSome = [&](int most) {
+        scene->clearSelection();
+        QVector<WidgetItem *> *list = listOfState();
+        if (!list || list->isEmpty())
+            return 0;
+        const int count = 1 + pick(most);
+        int selected = 0;
+        for (int i = 0; i < count; ++i) {
+            WidgetItem *item = list->at(pick(int(list->size())));
+            if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
+                item->setSelected(true);
+                ++selected;
+            }
+        }
+        return selected;
+    };
+    // Every record's histories are dropped after a step no history keeps:
+    // the walk goes on from the file as it is then.
+    const auto rebase = [&] {
+        for (QUndoStack *stack : project.stacks())
+            stack->clear();
+        history.forget();
+        start = project.file();
+    };
+
+    for (int step = 0; step < steps; ++step) {
+        const int kind = pick(100);
+        QString what;
+        if (kind < 10) {
+            int state = LxDocument::GlobalSkin + pick(3);
+            if (state == LxDocument::MapItems && !document->hasItemOfType(WidgetType::Map))
+                state = LxDocument::PanoramaItems;
+            if (pick(4) == 0) {
+                state = LxDocument::PopupWindowItems;
+                document->setCurrentPopWnd(document->popWndModel.popWindowAt(pick(document->popWndModel.rowCount())));
+            }
+            project.enter(state);
+            what = QStringLiteral("enter state %1").arg(state);
+        } else if (kind < 16) {
+            if (document->editState == LxDocument::MapItems) {
+                document->setCurrentMap(document->mapModel.records.at(pick(document->mapModel.rowCount())));
+                what = QStringLiteral("map ") + document->currentMap->name;
+            } else if (document->editState == LxDocument::GlobalSkin || document->editState == LxDocument::PanoramaItems) {
+                document->setCurrentPano(document->panoModel.records.at(pick(document->panoModel.rowCount())));
+                what = QStringLiteral("panorama ") + document->currentPano->name;
+            }
+        } else if (kind < 36) {
+            QVector<int> offered;
+            for (const ToolRow &row : walkTools) {
+                if (row.states.contains(document->editState))
+                    offered.append(row.tool);
+            }
+            if (!offered.isEmpty()) {
+                const int tool = offered.at(pick(int(offered.size())));
+                project.make(tool, QPointF(20 + pick(300), 20 + pick(220)));
+                what = QStringLiteral("make %1").arg(tool);
+            }
+        } else if (kind < 50) {
+            if (selectSome(3) > 0) {
+                // A drag from the middle of one of them, as the author drags.
+                QGraphicsItem *grabbed = scene->selectedItems().first();
+                const QPointF from = grabbed->sceneBoundingRect().center();
+                const QPointF by(pick(81) - 40, pick(61) - 30);
+                QWidget *viewport = view->viewport();
+                const QPoint a = view->mapFromScene(from);
+                const QPoint b = view->mapFromScene(from + by);
+                sendMouse(viewport, QEvent::MouseButtonPress, a, Qt::LeftButton);
+                sendMouse(viewport, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
+                sendMouse(viewport, QEvent::MouseMove, b, Qt::LeftButton);
+                sendMouse(viewport, QEvent::MouseButtonRelease, b, Qt::NoButton);
+                what = QStringLiteral("drag by %1,%2").arg(by.x()).arg(by.y());
+            }
+        } else if (kind < 56) {
+            if (selectSome(4) > 1) {
+                using Arrange = void (LxScene::*)();
+                const Arrange arrangements[] = {&LxScene::leftAlignItem,    &LxScene::rightAlignItem,
+                                                &LxScene::upAlignItem,      &LxScene::bottomAlignItem,
+                                                &LxScene::hCenterAlignItem, &LxScene::vCenterAlignItem,
+                                                &LxScene::hEqualSpaceItem,  &LxScene::vEqualSpaceItem};
+                const int which = pick(8);
+                (scene->*arrangements[which])();
+                what = QStringLiteral("arrange %1").arg(which);
+            }
+        } else if (kind < 64) {
+            if (selectSome(2) > 0) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+                QCoreApplication::sendEvent(scene, &release);
+                what = QStringLiteral("delete");
+            }
+        } else if (kind < 70) {
+            if (selectSome(0) > 0) {
+                scene->copySelectedItem();
+                what = QStringLiteral("copy");
+            }
+        } else if (kind < 76) {
+            LxPlayer *viewer = document->editState == LxDocument::MapItems ? scene->mapPlayer : scene->panoPlayer;
+            viewer->setView(int(viewer->yawDegrees()) + pick(41) - 20, int(viewer->pitchDegrees()) + pick(21) - 10,
+                            int(viewer->fovDegrees()) + pick(21) - 10);
+            what = QStringLiteral("turn and zoom");
+        } else if (kind < 88) {
+            if (QUndoStack *stack = project.stage.undoGroup.activeStack(); stack && stack->canUndo()) {
+                stack->undo();
+                what = QStringLiteral("undo");
+            }
+        } else if (kind < 97) {
+            if (QUndoStack *stack = project.stage.undoGroup.activeStack(); stack && stack->canRedo()) {
+                stack->redo();
+                what = QStringLiteral("redo");
+            }
+        } else {
+            // The records' lists: steps that no history keeps.
+            const int which = pick(4);
+            if (which == 0 && document->panoModel.rowCount() > 1) {
+                document->panoModel.moveDown(pick(document->panoModel.rowCount() - 1));
+                what = QStringLiteral("reorder panoramas");
+            } else if (which == 1 && document->panoModel.rowCount() > 3) {
+                document->panoModel.removePanos({document->panoModel.index(pick(document->panoModel.rowCount()), 0)});
+                what = QStringLiteral("remove a panorama");
+            } else if (which == 2 && document->popWndModel.rowCount() > 1) {
+                project.enter(LxDocument::PanoramaItems);
+                document->popWndModel.removePopWindows({document->popWndModel.index(pick(document->popWndModel.rowCount()), 0)});
+                what = QStringLiteral("remove a window");
+            } else if (which == 3 && document->mapModel.rowCount() > 1) {
+                document->mapModel.removeMaps({document->mapModel.index(pick(document->mapModel.rowCount()), 0)});
+                what = QStringLiteral("remove a map");
+            }
+            if (!what.isEmpty())
+                rebase();
+        }
+        history.note(project.stacks());
+        if (!what.isEmpty())
+            log << QStringLiteral("%1: %2").arg(step).arg(what);
+    }
+    const QString trail = log.mid(qMax(0, int(log.size()) - 40)).join(QLatin1Char('\n'));
+    scene->clearSelection();
+    scene->panoPlayer->StopAutoPan();
+    scene->mapPlayer->StopAutoPan();
+
+    const QStringList unlisted = project.unlistedItemsOnStage();
+    QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(QLatin1Char('\n')) + QStringLiteral("\nafter\n") + trail));
+    const QStringList named = project.nameAndKindProblems();
+    QVERIFY2(named.isEmpty(), qPrintable(named.join(QLatin1Char('\n')) + QStringLiteral("\nafter\n") + trail));
+    QVERIFY2(idlePaints(view) == 0, qPrintable(trail));
+
+    // Everything undone in the opposite order gives the first file back;
+    // everything redone, the last.
+    QByteArray end = project.file();
+    QVector<QUndoStack *> undone;
+    while (QUndoStack *stack = history.latest(project.stacks())) {
+        project.activate(stack);
+        stack->undo();
+        history.note(project.stacks());
+        undone.append(stack);
+    }
+    // Each kind's next number goes on after an undo, so that a name given
+    // once is not given again: the numbers aside, the file is the first.
+    const QByteArray undoneFile = withoutUnkeptValues(project.file());
+    start = withoutUnkeptValues(start);
+    QVERIFY2(undoneFile == start, qPrintable(firstDifference(undoneFile, start) + QStringLiteral("\nafter\n") + trail));
+    for (auto stack = undone.crbegin(); stack != undone.crend(); ++stack) {
+        project.activate(*stack);
+        (*stack)->redo();
+    }
+    const QByteArray redoneFile = withoutUnkeptValues(project.file());
+    end = withoutUnkeptValues(end);
+    QVERIFY2(redoneFile == end, qPrintable(firstDifference(redoneFile, end)));
+
+    // What was saved opens and saves again the same.
+    const QString path = document->filePath;
+    QVERIFY(ProjectSerializer(document).save(path));
+    const QByteArray saved = TestSupport::readAll(path);
+    {
+        LxDocument reopened(path);
+        QVERIFY(reopened.open());
+        QVERIFY(ProjectSerializer(&reopened).save(path));
+    }
+    const QByteArray resaved = TestSupport::readAll(path);
+    QVERIFY2(resaved == saved, qPrintable(firstDifference(resaved, saved)));
+}
+
+QTEST_MAIN(TestEditWalk)
+#include "tst_editwalk.moc"

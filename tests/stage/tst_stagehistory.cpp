@@ -1,0 +1,402 @@
+// The stage's undo steps against what else changes in between: deletions in
+// a pop-up window, radars in undone steps while the panorama list changes,
+// copies of windows and the window list's views, moves undone under another
+// view, the navigation bar dragged with other items, and new names while
+// another project shares the numbering.
+#include "../viewer/playerfixtures.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "fakewidgetitem.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/widgettype.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+#include "widgets/buttonitem.h"
+#include "widgets/comboxitem.h"
+#include "widgets/flashitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/lxfullscreenbar.h"
+#include "widgets/popwindow.h"
+#include "widgets/radaritem.h"
+#include "widgets/textareaitem.h"
+#include "widgets/videoitem.h"
+
+#include <QGraphicsProxyWidget>
+#include <QKeyEvent>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+
+void pressDelete(LxScene *scene)
+{
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &release);
+}
+
+void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+// A left-button drag on the view from one scene point to another, in steps.
+void drag(LxView *view, QPointF from, QPointF to)
+{
+    QWidget *viewport = view->viewport();
+    const QPoint start = view->mapFromScene(from);
+    const QPoint end = view->mapFromScene(to);
+    sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        sendMouse(viewport, QEvent::MouseMove, start + (end - start) * step / 4, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+bool sameAnchor(const WidgetItem::PanoAnchor &a, const WidgetItem::PanoAnchor &b)
+{
+    return a.imageX == b.imageX && a.imageY == b.imageY && a.yaw == b.yaw && a.pitch == b.pitch;
+}
+
+QString anchorText(const WidgetItem::PanoAnchor &a)
+{
+    return QStringLiteral("image %1,%2 yaw %3 pitch %4").arg(a.imageX).arg(a.imageY).arg(a.yaw).arg(a.pitch);
+}
+
+} // namespace
+
+class TestStageHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void deleteInWindowLeavesPanoramaItems();
+    void undoneRadarFollowsItsPanorama_data();
+    void undoneRadarFollowsItsPanorama();
+    void windowCopyGoesThroughTheList();
+    void moveUndoRestoresAnchorUnderAnotherView();
+    void barDraggedWithAnItemUndoesBoth();
+    void newNamesAreFreeInTheProject_data();
+    void newNamesAreFreeInTheProject();
+
+private:
+    void enterMapWithViewer(LxPanoInfo *map);
+    QUndoStack *activeStack() const { return m_stage->undoGroup.activeStack(); }
+
+    QTemporaryDir m_resources;
+    QTemporaryDir *m_dir = nullptr;
+    StageFixture *m_stage = nullptr;
+};
+
+void TestStageHistory::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
+}
+
+void TestStageHistory::init()
+{
+    m_dir = new QTemporaryDir;
+    m_stage = new StageFixture;
+    m_stage->document->filePath = m_dir->filePath(QStringLiteral("tour.lx"));
+}
+
+void TestStageHistory::cleanup()
+{
+    delete m_stage;
+    m_stage = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestStageHistory::enterMapWithViewer(LxPanoInfo *map)
+{
+    LxDocument *document = m_stage->document;
+    auto *viewer = new FakeWidgetItem(WidgetType::Map);
+    viewer->setRect(0, 0, 300, 200);
+    viewer->setParentItem(m_stage->scene->stageFrame);
+    document->stageItems.append(viewer);
+    document->enterEditStatus(LxDocument::MapItems);
+    document->setCurrentMap(map);
+}
+
+void TestStageHistory::deleteInWindowLeavesPanoramaItems()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    LxPanoInfo *hall = m_stage->addPano(QStringLiteral("Hall"));
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    auto *spot = new FakeWidgetItem(WidgetType::Hotspot);
+    spot->setParentItem(scene->panoProxy);
+    spot->setPos(600, 500);
+    hall->items.append(spot);
+
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    document->popWndModel.addPopWindow(window);
+    auto *child = new FakeWidgetItem(WidgetType::Button);
+    window->items.append(child);
+    document->setCurrentPopWnd(window);
+    document->enterEditStatus(LxDocument::PopupWindowItems);
+    spot->setEditable(true);
+    QCOMPARE(spot->scene(), scene);
+    QCOMPARE(child->parentItem(), window);
+
+    // The panorama's item under the window is selected with the window's own.
+    spot->setSelected(true);
+    child->setSelected(true);
+    pressDelete(scene);
+    QVERIFY(window->items.isEmpty());
+    QVERIFY(!child->scene());
+    // Listed, it stays on the stage.
+    QCOMPARE(hall->items, QVector<WidgetItem *>{spot});
+    QCOMPARE(spot->scene(), scene);
+
+    activeStack()->undo();
+    QCOMPARE(window->items, QVector<WidgetItem *>{child});
+    QCOMPARE(child->parentItem(), window);
+    QCOMPARE(hall->items, QVector<WidgetItem *>{spot});
+}
+
+void TestStageHistory::undoneRadarFollowsItsPanorama_data()
+{
+    QTest::addColumn<bool>("removeFirst");
+    QTest::addColumn<int>("linkAfter");
+    QTest::newRow("panoramas reordered") << false << 0;
+    QTest::newRow("first panorama removed") << true << 0;
+}
+
+void TestStageHistory::undoneRadarFollowsItsPanorama()
+{
+    QFETCH(bool, removeFirst);
+    QFETCH(int, linkAfter);
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    LxPanoInfo *hall = m_stage->addPano(QStringLiteral("Hall"));
+    m_stage->addPano(QStringLiteral("Garden"));
+    LxPanoInfo *plan = m_stage->addMap(QStringLiteral("Plan"));
+    document->setCurrentPano(hall);
+    enterMapWithViewer(plan);
+
+    auto *radar = new RadarItem;
+    radar->linkScene = 1; // the garden
+    radar->setParentItem(scene->mapProxy);
+    radar->setEditable(true);
+    plan->items.append(radar);
+    radar->setSelected(true);
+    pressDelete(scene);
+    QVERIFY(plan->items.isEmpty());
+    QUndoStack *mapHistory = activeStack();
+    QCOMPARE(mapHistory, &plan->undoStack);
+
+    if (removeFirst)
+        document->panoModel.removePanos({document->panoModel.index(0, 0)});
+    else
+        document->panoModel.moveDown(0);
+
+    mapHistory->undo();
+    QCOMPARE(plan->items, QVector<WidgetItem *>{radar});
+    QCOMPARE(document->panoModel.records.at(linkAfter)->name, QStringLiteral("Garden"));
+    QCOMPARE(radar->linkScene, linkAfter);
+}
+
+void TestStageHistory::windowCopyGoesThroughTheList()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    document->popWndModel.addPopWindow(window);
+    document->setCurrentPopWnd(window);
+    document->enterEditStatus(LxDocument::PopupWindowItems);
+
+    // A view of the list sees only what the model tells it.
+    QSortFilterProxyModel shown;
+    shown.setSourceModel(&document->popWndModel);
+    const auto names = [&shown] {
+        QStringList list;
+        for (int row = 0; row < shown.rowCount(); ++row)
+            list << shown.index(row, 0).data().toString();
+        return list;
+    };
+    window->setSelected(true);
+    scene->copySelectedItem();
+    QCOMPARE(document->popWndModel.rowCount(), 2);
+    const QString copyName = document->popWndModel.records.last()->name;
+    QVERIFY(copyName != QStringLiteral("Info"));
+    QCOMPARE(names(), (QStringList{QStringLiteral("Info"), copyName}));
+
+    activeStack()->undo();
+    QCOMPARE(names(), QStringList{QStringLiteral("Info")});
+    activeStack()->redo();
+    QCOMPARE(names(), (QStringList{QStringLiteral("Info"), copyName}));
+}
+
+void TestStageHistory::moveUndoRestoresAnchorUnderAnotherView()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    std::unique_ptr<LxPanoInfo> made = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png")), 1024);
+    LxPanoInfo *hall = made.release();
+    document->panoModel.appendPano(hall);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    emit document->setWidgetType(WidgetType::Hotspot);
+    scene->createItem(scene->panoProxy->mapToScene(300, 250));
+    emit document->setWidgetType(WidgetType::PointerTool);
+    QCOMPARE(hall->items.size(), 1);
+    WidgetItem *spot = hall->items.first();
+    QCOMPARE(spot->type(), HotspotItem::Type);
+    const WidgetItem::PanoAnchor start = spot->panoAnchor;
+
+    // Dragged to the right; the view then zooms.
+    const QPointF centre = spot->mapToScene(spot->rect().center() + QPointF(spot->margin / 2, spot->margin / 2));
+    drag(m_stage->view, centre, centre + QPointF(120, 40));
+    QCOMPARE(activeStack()->count(), 2);
+    const WidgetItem::PanoAnchor moved = spot->panoAnchor;
+    QVERIFY2(!sameAnchor(moved, start), qPrintable(anchorText(moved)));
+    LxPlayer *viewer = scene->panoPlayer;
+    viewer->setView(int(viewer->yawDegrees()), int(viewer->pitchDegrees()), int(viewer->fovDegrees()) - 5);
+
+    activeStack()->undo();
+    QVERIFY2(sameAnchor(spot->panoAnchor, start), qPrintable(anchorText(spot->panoAnchor)));
+    // It stands where the viewer puts its point, selected or not.
+    const QPointF undonePos = spot->pos();
+    spot->setSelected(false);
+    viewer->refresh();
+    QVERIFY2(QLineF(spot->pos(), undonePos).length() <= 1.5,
+             qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(spot->pos().x()).arg(spot->pos().y())
+                            .arg(undonePos.x()).arg(undonePos.y())));
+
+    // Redone under a turned view, it goes back to the dragged point.
+    viewer->setView(int(viewer->yawDegrees()) + 7, int(viewer->pitchDegrees()), int(viewer->fovDegrees()));
+    activeStack()->redo();
+    QVERIFY2(sameAnchor(spot->panoAnchor, moved), qPrintable(anchorText(spot->panoAnchor)));
+}
+
+void TestStageHistory::barDraggedWithAnItemUndoesBoth()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+
+    emit document->setWidgetType(WidgetType::FullScreenBar);
+    scene->createItem(scene->stageFrame->mapToScene(400, 100));
+    LxFullScreenBar *bar = document->fullScreenBar;
+    QVERIFY(bar);
+    emit document->setWidgetType(WidgetType::Button);
+    scene->createItem(scene->stageFrame->mapToScene(400, 400));
+    WidgetItem *button = document->stageItems.last();
+    QCOMPARE(button->type(), ButtonItem::Type);
+    emit document->setWidgetType(WidgetType::PointerTool);
+
+    QHash<WidgetItem *, QPointF> before;
+    for (WidgetItem *item : std::as_const(document->stageItems))
+        before.insert(item, item->scenePos());
+    scene->clearSelection();
+    bar->setSelected(true);
+    button->setSelected(true);
+    const QPointF grip = bar->sceneBoundingRect().center();
+    drag(m_stage->view, grip, grip + QPointF(60, 80));
+    QCOMPARE(bar->pos(), QPointF());
+    QCOMPARE(button->scenePos(), before.value(button) + QPointF(60, 80));
+
+    activeStack()->undo();
+    for (auto place = before.cbegin(); place != before.cend(); ++place)
+        QCOMPARE(place.key()->scenePos(), place.value());
+    activeStack()->redo();
+    QCOMPARE(button->scenePos(), before.value(button) + QPointF(60, 80));
+}
+
+void TestStageHistory::newNamesAreFreeInTheProject_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("counter");
+
+    // Which counter: a row of the table in the test.
+    QTest::newRow("button") << int(WidgetType::Button) << int(LxDocument::GlobalSkin) << 0;
+    QTest::newRow("text area") << int(WidgetType::TextArea) << int(LxDocument::GlobalSkin) << 1;
+    QTest::newRow("image") << int(WidgetType::Image) << int(LxDocument::GlobalSkin) << 2;
+    QTest::newRow("combo box") << int(WidgetType::ComboBox) << int(LxDocument::GlobalSkin) << 3;
+    QTest::newRow("Flash") << int(WidgetType::Flash) << int(LxDocument::GlobalSkin) << 4;
+    QTest::newRow("video") << int(WidgetType::Video) << int(LxDocument::GlobalSkin) << 5;
+    QTest::newRow("hotspot on a panorama") << int(WidgetType::Hotspot) << int(LxDocument::PanoramaItems) << 6;
+    QTest::newRow("radar on a map") << int(WidgetType::Radar) << int(LxDocument::MapItems) << 7;
+    QTest::newRow("text area in a window") << int(WidgetType::TextArea) << int(LxDocument::PopupWindowItems) << 1;
+}
+
+void TestStageHistory::newNamesAreFreeInTheProject()
+{
+    QFETCH(int, tool);
+    QFETCH(int, state);
+    QFETCH(int, counter);
+    int *const counters[] = {&ButtonItem::nameCounter, &TextAreaItem::nameCounter, &ImageItem::nameCounter,
+                             &ComboxItem::nameCounter,  &FlashItem::nameCounter,    &VideoItem::nameCounter,
+                             &HotspotItem::nameCounter, &RadarItem::nameCounter};
+    int &shared = *counters[counter];
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
+    if (state == LxDocument::MapItems) {
+        enterMapWithViewer(m_stage->addMap(QStringLiteral("Plan")));
+    } else if (state == LxDocument::PopupWindowItems) {
+        auto *window = new PopWindow;
+        window->name = QStringLiteral("Info");
+        window->setRect(0, 0, 500, 400);
+        document->popWndModel.addPopWindow(window);
+        document->setCurrentPopWnd(window);
+        document->enterEditStatus(state);
+    } else {
+        document->enterEditStatus(state);
+    }
+    QGraphicsItem *container = scene->containerForEditState();
+    QVERIFY(container);
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(tool);
+    QVERIFY(list);
+    const auto make = [&](QPointF at) {
+        emit document->setWidgetType(tool);
+        scene->createItem(container->mapToScene(at));
+        return list->last();
+    };
+    shared = 1;
+    WidgetItem *first = make(QPointF(100, 100));
+    WidgetItem *second = make(QPointF(250, 100));
+    WidgetItem *third = make(QPointF(100, 250));
+    QCOMPARE(list->size(), 3);
+    // The third is deleted, which an undo can take back.
+    scene->clearSelection();
+    third->setSelected(true);
+    pressDelete(scene);
+    QCOMPARE(list->size(), 2);
+
+    // Another project read sets the shared number back, as its file says.
+    shared = 2;
+    WidgetItem *made = make(QPointF(250, 250));
+    QCOMPARE(list->size(), 3);
+    const QStringList taken{first->name, second->name, third->name};
+    QVERIFY2(!taken.contains(made->name), qPrintable(made->name + QStringLiteral(" among ") + taken.join(',')));
+    QVERIFY(made->name.startsWith(first->name.left(first->name.size() - 1)));
+}
+
+QTEST_MAIN(TestStageHistory)
+#include "tst_stagehistory.moc"
