@@ -9,6 +9,7 @@
 #include "document/appsettings.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QUrl>
 
 namespace {
