@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -60,15 +59,13 @@ private slots:
 private:
     bool removeOutputFolder();
 
-    // Whatever the default output folder is, it lies here or beside the test.
-    QTemporaryDir m_home;
     std::unique_ptr<MainWindowFixture> m_app;
 };
 
 void TestPublishSamples::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
+    // The isolated configuration comes with a temporary home folder: whatever
+    // the default output folder is, it lies there or beside the test.
     TestSupport::isolateConfiguration();
 }
 
@@ -93,7 +90,7 @@ bool TestPublishSamples::removeOutputFolder()
 {
     const QString output = QDir::cleanPath(UserPreferences::instance()->Output);
     // Never anything outside this test's own places.
-    if (!isInside(output, m_home.path()) && !isInside(output, QCoreApplication::applicationDirPath()))
+    if (!isInside(output, QDir::homePath()) && !isInside(output, QCoreApplication::applicationDirPath()))
         return false;
     QDir(output).removeRecursively();
     return !QFileInfo::exists(output);
