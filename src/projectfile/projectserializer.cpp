@@ -519,7 +519,8 @@ void ProjectSerializer::bringViewIntoRange(LxPanoInfo &pano, const QXmlStreamAtt
     pano.fov = qBound(pano.minFov, pano.fov, pano.maxFov);
     for (int i = 0; i < 3; ++i) {
         const float taken = pano.*(values[i].member);
-        if (taken != read[i]) {
+        // A value the file leaves out takes its default without a word.
+        if (taken != read[i] && field->hasAttribute(values[i].attribute)) {
             noteChangedValue(tr("Panorama \"%1\": %2").arg(name, tr(values[i].what)),
                              field->value(values[i].attribute).toString(), ValueText::fromReal(taken));
         }

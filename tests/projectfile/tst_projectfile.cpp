@@ -536,9 +536,8 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(garden.fov, 75.0f);
     QCOMPARE(garden.minFov, 1.0f);
     QCOMPARE(garden.maxFov, 180.0f);
-    QCOMPARE(document.changedValues,
-             (QStringList{"Panorama \"Garden\": smallest field of view \"\" became 1",
-                          "Panorama \"Garden\": largest field of view \"\" became 180"}));
+    // Limits the file leaves out take their defaults without a word.
+    QCOMPARE(document.changedValues, QStringList());
     QCOMPARE(garden.hfov, 0.0f);
     QVERIFY(!garden.isLoop);
     // Without view children the record keeps its defaults.
