@@ -80,6 +80,9 @@ WidgetItem *PopWindow::clone()
 
 void PopWindow::setCenter(QPointF centre)
 {
+    // Callers that change the rectangle through the base class (the
+    // panels' shared geometry rule) centre the item next.
+    placeCloseButton();
     placeCentredOn(centre);
     if (panel)
         panel->setItems({this});

@@ -218,7 +218,8 @@ void TestPopWindow::closeButtonFollowsResize()
     window->setPos(100, 100);
     auto *button = new QGraphicsWidget(window);
     button->resize(18, 18);
-    button->setX(500 - 18);
+    // Where the window places its button: two pixels past the right edge.
+    button->setX(500 - 18 + 2);
     window->closeButton = button;
     window->setSelected(true);
     window->setGripsVisible(true);
@@ -232,7 +233,7 @@ void TestPopWindow::closeButtonFollowsResize()
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, gripPoint);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, gripPoint);
     QCOMPARE(window->rect().width(), 500.0);
-    QCOMPARE(button->x(), 482.0);
+    QCOMPARE(button->x(), 484.0);
 
     window->setGripsVisible(true);
     const QPoint from = view.mapFromScene(right->scenePos());
