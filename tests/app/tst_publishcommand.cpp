@@ -669,7 +669,10 @@ void TestPublishCommand::dialogsMayTakeTheirTime()
     QCOMPARE(progressShownOverSettings, 0);
     QCOMPARE(ui.progressShownOverQuestion, 0);
     const QList<UiServices::Message> messages = ui.messages();
-    QCOMPARE(messages.size(), 1); // the question
+    // The question, then the information naming what the HTML5 tour leaves out.
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.last().icon, QMessageBox::Information);
+    QCOMPARE(messages.last().text, museumNotice);
     QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")));
     QCOMPARE(rootChildren(description()),
              (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
