@@ -595,7 +595,6 @@ private:
     LxDocument *document() const { return child()->document(); }
     // Places an item with the tool box's tool at the stage point; null when
     // none was made.
-    WidgetItem *place(const char *toolButton, QPointF onStage);
     // The property dock, floating at its width and as tall as the shown
     // panel, looked at.
     void lookAtPanel(const QString &name);
@@ -652,27 +651,6 @@ bool TestGallery::whileShown(const std::function<void(QWidget *)> &work, const s
             }
         },
         open);
-}
-
-WidgetItem *TestGallery::place(const char *toolButton, QPointF onStage)
-{
-    auto *tool = m_app->window->toolBoxDock()->findChild<QToolButton *>(QLatin1String(toolButton));
-    if (!tool || !tool->isEnabled())
-        return nullptr;
-    QTest::mouseClick(tool, Qt::LeftButton);
-    QVector<WidgetItem *> *container = document()->getWidgetItemArrayByEditStatus(0);
-    const QVector<WidgetItem *> before = container ? *container : QVector<WidgetItem *>();
-    LxView *view = child()->view();
-    const QPointF target = child()->scene()->stageFrame->mapToScene(onStage);
-    view->ensureVisible(QRectF(target, QSizeF(1, 1)));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(target));
-    if (!container)
-        return nullptr;
-    for (WidgetItem *item : *container) {
-        if (!before.contains(item))
-            return item;
-    }
-    return nullptr;
 }
 
 void TestGallery::lookAtPanel(const QString &name)
@@ -885,7 +863,7 @@ void TestGallery::propertyPanels()
     };
     WidgetItem *mapViewer = nullptr;
     for (const auto &kind : skinKinds) {
-        WidgetItem *item = place(kind.tool, kind.click);
+        WidgetItem *item = m_app->placeWithTool(kind.tool, kind.click);
         if (qstrcmp(kind.tool, "pFullScreenBar") != 0)
             QVERIFY2(item, kind.tool);
         lookAtPanel(QLatin1String(kind.name));
@@ -915,7 +893,7 @@ void TestGallery::propertyPanels()
 
     // The panorama's own kinds.
     doc->enterEditStatus(LxDocument::PanoramaItems);
-    QVERIFY(place("pHotspotBtn", {450, 120}));
+    QVERIFY(m_app->placeWithTool("pHotspotBtn", {450, 120}));
     lookAtPanel(QStringLiteral("hotspot"));
     m_gallery.checkNotEditable(QStringLiteral("panel hotspot"), dock->shownPanel(), "pNameLineEdit");
     auto *polygonTool = window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("m_polyHotspot"));
@@ -939,7 +917,7 @@ void TestGallery::propertyPanels()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(middle));
     TestSupport::doubleClickAt(view->viewport(), view->mapFromScene(middle));
     QCOMPARE(doc->editState, int(LxDocument::MapItems));
-    QVERIFY(place("pRadarBtn", frame->mapFromScene(mapViewer->mapToScene(QPointF(40, 40)))));
+    QVERIFY(m_app->placeWithTool("pRadarBtn", frame->mapFromScene(mapViewer->mapToScene(QPointF(40, 40)))));
     lookAtPanel(QStringLiteral("radar"));
 
     // The pop-up window's own panel.

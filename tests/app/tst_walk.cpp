@@ -226,7 +226,6 @@ private:
 
     // Picks the tool and clicks the stage at a point of the stage frame;
     // returns the new item of the edited container.
-    WidgetItem *place(const char *toolButton, QPointF onStage);
     void click(WidgetItem *item, Qt::KeyboardModifiers modifiers = {});
     void doubleClick(WidgetItem *item);
     // Clicks the page's title in the data management dock.
@@ -295,28 +294,6 @@ bool TestWalk::chooseFromMenuBar(const QStringList &path)
         return false;
     const QPoint at = bar->actionGeometry(title).center();
     return chooseFromMenus([&] { QTest::mouseClick(bar, Qt::LeftButton, {}, at); }, path.mid(1));
-}
-
-WidgetItem *TestWalk::place(const char *toolButton, QPointF onStage)
-{
-    auto *tool = m_app->window->toolBoxDock()->findChild<QToolButton *>(QLatin1String(toolButton));
-    if (!tool || !tool->isEnabled())
-        return nullptr;
-    QTest::mouseClick(tool, Qt::LeftButton);
-    LxDocument *doc = document();
-    QVector<WidgetItem *> *container = doc->getWidgetItemArrayByEditStatus(0);
-    const QVector<WidgetItem *> before = container ? *container : QVector<WidgetItem *>();
-    LxView *view = child()->view();
-    const QPointF target = child()->scene()->stageFrame->mapToScene(onStage);
-    view->ensureVisible(QRectF(target, QSizeF(1, 1)));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(target));
-    if (!container)
-        return nullptr;
-    for (WidgetItem *item : *container) {
-        if (!before.contains(item))
-            return item;
-    }
-    return nullptr;
 }
 
 void TestWalk::click(WidgetItem *item, Qt::KeyboardModifiers modifiers)
@@ -456,12 +433,12 @@ void TestWalk::lockTheSkin(bool locked)
 
 void TestWalk::placeSkinItems()
 {
-    WidgetItem *button = place("pButtonBtn", QPointF(100, 80));
+    WidgetItem *button = m_app->placeWithTool("pButtonBtn", QPointF(100, 80));
     QVERIFY(button);
     WALK(moveThroughPanel(button, QPoint(60, 40)));
     WALK(addAction(button, {QStringLiteral("Add Mouse Action"), QStringLiteral("Scene Action"), QStringLiteral("NextScene")}));
 
-    WidgetItem *image = place("m_ImageItem", QPointF(300, 80));
+    WidgetItem *image = m_app->placeWithTool("m_ImageItem", QPointF(300, 80));
     QVERIFY(image);
     WALK(moveThroughPanel(image, QPoint(260, 40)));
     WALK(pickFile(image, "pNormalFilePickerCtrl", picture(QStringLiteral("logo.png"), QSize(40, 30), Qt::yellow)));
@@ -481,7 +458,7 @@ void TestWalk::placeSkinItems()
         {"pMapBtn", {120, 400}, {40, 340}},
     };
     for (const auto &other : others) {
-        WidgetItem *item = place(other.tool, other.click);
+        WidgetItem *item = m_app->placeWithTool(other.tool, other.click);
         QVERIFY2(item, other.tool);
         WALK(moveThroughPanel(item, other.topLeft));
     }
@@ -525,7 +502,7 @@ void TestWalk::alignUndoAndRedo()
 
     // A placement taken back leaves nothing behind, on the stage or in a list.
     const int count = items.size();
-    WidgetItem *extra = place("m_ImageItem", QPointF(700, 500));
+    WidgetItem *extra = m_app->placeWithTool("m_ImageItem", QPointF(700, 500));
     QVERIFY(extra);
     LxScene *stage = child()->scene();
     WALK(pressShortcut(QKeySequence(QStringLiteral("Ctrl+Z"))));
@@ -544,7 +521,7 @@ void TestWalk::placePanoramaItems()
     QCOMPARE(lobby->name, QStringLiteral("lobby"));
     // A media item placed on the panorama, moved, given its file and an action.
     const auto placeMedia = [&](const char *tool, QPoint topLeft, const QString &file, const QString &action) {
-        WidgetItem *item = place(tool, topLeft + QPointF(40, 40));
+        WidgetItem *item = m_app->placeWithTool(tool, topLeft + QPointF(40, 40));
         QVERIFY(item);
         QVERIFY(doc->currentPano->items.contains(item));
         WALK(moveThroughPanel(item, topLeft));
@@ -555,7 +532,7 @@ void TestWalk::placePanoramaItems()
     };
     WALK(placeMedia("pFlashBtn", QPoint(150, 160), QStringLiteral("intro.swf"), QStringLiteral("ZoomIn")));
 
-    WidgetItem *hotspot = place("pHotspotBtn", QPointF(450, 120));
+    WidgetItem *hotspot = m_app->placeWithTool("pHotspotBtn", QPointF(450, 120));
     QVERIFY(hotspot);
     QVERIFY(lobby->items.contains(hotspot));
     WALK(moveThroughPanel(hotspot, QPoint(400, 80)));
@@ -615,7 +592,7 @@ void TestWalk::placeMapItems()
     QVERIFY(plan);
     SceneViewerItem *frame = child()->scene()->stageFrame;
     const QPointF inViewer = frame->mapFromScene(viewer->mapToScene(QPointF(80, 80)));
-    WidgetItem *hotspot = place("pHotspotBtn", inViewer);
+    WidgetItem *hotspot = m_app->placeWithTool("pHotspotBtn", inViewer);
     QVERIFY(hotspot);
     QVERIFY(plan->items.contains(hotspot));
     WALK(addAction(hotspot, {QStringLiteral("Add Mouse Action"), QStringLiteral("Map Action"),
@@ -625,7 +602,7 @@ void TestWalk::placeMapItems()
     // its scan sector turned by a click straight above the sector editor's
     // centre.
     const QPointF besideHotspot = frame->mapFromScene(viewer->mapToScene(QPointF(200, 120)));
-    auto *radar = dynamic_cast<RadarItem *>(place("pRadarBtn", besideHotspot));
+    auto *radar = dynamic_cast<RadarItem *>(m_app->placeWithTool("pRadarBtn", besideHotspot));
     QVERIFY(radar);
     QVERIFY(plan->items.contains(radar));
     QWidget *radarPanel = panelOf(radar);
@@ -672,7 +649,7 @@ void TestWalk::makePopupWindow()
 
     SceneViewerItem *frame = child()->scene()->stageFrame;
     const QPointF inside = frame->mapFromScene(window->mapToScene(QPointF(40, 40)));
-    WidgetItem *button = place("pButtonBtn", inside);
+    WidgetItem *button = m_app->placeWithTool("pButtonBtn", inside);
     QVERIFY(button);
     QVERIFY(window->items.contains(button));
     WALK(moveThroughPanel(button, QPoint(10, 10)));
@@ -707,7 +684,7 @@ void TestWalk::makePopupWindow()
 void TestWalk::openTheWebMap()
 {
     WALK(lockTheSkin(true));
-    WidgetItem *item = place("pGMapBtn", QPointF(560, 420));
+    WidgetItem *item = m_app->placeWithTool("pGMapBtn", QPointF(560, 420));
     QVERIFY(item);
     WALK(moveThroughPanel(item, QPoint(440, 330)));
     auto *page = new FakeWebMapPage;

@@ -5,12 +5,14 @@
 
 #include "fakeuiservices.h"
 
+#include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
 
 class MainWindow;
+class WidgetItem;
 
 class MainWindowFixture
 {
@@ -29,6 +31,11 @@ public:
 
     // Lets windows that were closed go, as the event loop would.
     static void settle();
+
+    // Chooses a tool in the tool box and clicks the stage at a point of the
+    // stage frame, as an author places an item: the item made, or null when
+    // the tool is not offered or nothing was made.
+    WidgetItem *placeWithTool(const char *toolButton, QPointF onStage);
 
     // Declared in this order so that the window goes before the fake
     // dialogs and the work folder.
