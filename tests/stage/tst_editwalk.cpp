@@ -526,9 +526,9 @@ void TestEditWalk::seededWalk()
         }
         return selected;
     };
-    // One of the kinds a project holds once (a map viewer, a web map, a
-    // button of the full-screen bar) in the edited container, selected, so
-    // that the tool box offers it again.
+    // One of the kinds a project holds once (a map viewer, a web map, the
+    // full-screen bar with all its buttons) in the edited container,
+    // selected, so that the tool box offers it again.
     const auto selectSingleKind = [&]() {
         scene->clearSelection();
         QVector<WidgetItem *> *list = listOfState();
@@ -541,14 +541,19 @@ void TestEditWalk::seededWalk()
             else if (document->fullScreenBar && item->parentItem() == document->fullScreenBar)
                 kinds[2].append(item);
         }
-        const QVector<WidgetItem *> &single = kinds[pick(3)];
+        const int which = pick(3);
+        const QVector<WidgetItem *> &single = kinds[which];
         if (single.isEmpty())
             return false;
-        WidgetItem *item = single.at(pick(int(single.size())));
-        if (item->scene() != scene || !(item->flags() & QGraphicsItem::ItemIsSelectable))
-            return false;
-        item->setSelected(true);
-        return true;
+        const QVector<WidgetItem *> chosen = which == 2 ? single : QVector<WidgetItem *>{single.at(pick(int(single.size())))};
+        bool selected = false;
+        for (WidgetItem *item : chosen) {
+            if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
+                item->setSelected(true);
+                selected = true;
+            }
+        }
+        return selected;
     };
     // Every record's histories are dropped after a step no history keeps:
     // the walk goes on from the file as it is then.
