@@ -5,12 +5,14 @@
 // listed items, names stay unique and one-per-project kinds single, and the
 // idle stage paints nothing.
 #include "../viewer/panofixtures.h"
+#include "fakeuiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
+#include "stage/toolboxdockwidget.h"
 #include "stage/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
@@ -52,10 +54,9 @@ protected:
     }
 };
 
-// The tools the tool box offers in each edit state, as the walk uses them.
-// Map viewers, web maps and the navigation bar are placed once, when the
-// project is built, and pop-up windows are copied only; Flash and video
-// items stand on panoramas only.
+// The tools the walk uses in each edit state. Where the tool box has a say
+// (a kind the project holds once) the walk asks it as well; the pop-up
+// window tool is the skin's.
 struct ToolRow
 {
     int tool;
@@ -64,11 +65,15 @@ struct ToolRow
 
 const ToolRow walkTools[] = {
     {WidgetType::Button, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::Map, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::WebMap, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
+    {WidgetType::FullScreenBar, {LxDocument::GlobalSkin}},
+    {WidgetType::PopupWindow, {LxDocument::GlobalSkin}},
     {WidgetType::Hotspot, {LxDocument::PanoramaItems, LxDocument::MapItems}},
     {WidgetType::PolygonHotspot, {LxDocument::PanoramaItems}},
     {WidgetType::Radar, {LxDocument::MapItems}},
-    {WidgetType::Flash, {LxDocument::PanoramaItems}},
-    {WidgetType::Video, {LxDocument::PanoramaItems}},
+    {WidgetType::Flash, {LxDocument::GlobalSkin, LxDocument::PanoramaItems, LxDocument::PopupWindowItems}},
+    {WidgetType::Video, {LxDocument::GlobalSkin, LxDocument::PanoramaItems, LxDocument::PopupWindowItems}},
     {WidgetType::Thumbnail, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
     {WidgetType::Image, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
     {WidgetType::ComboBox, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
@@ -462,7 +467,9 @@ void TestEditWalk::seededWalk_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
-    for (quint32 seed : {11u, 4242u, 90125u, 271828u})
+    // Seeds 12 and 14 undo a deletion of the web map and of the map viewer
+    // after another was placed on another panorama's history.
+    for (quint32 seed : {11u, 4242u, 90125u, 271828u, 12u, 14u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 250;
 }
 
@@ -470,6 +477,9 @@ void TestEditWalk::seededWalk()
 {
     QFETCH(quint32, seed);
     QFETCH(int, steps);
+    // A second map viewer or web map that an undo or redo would bring back
+    // is refused with a warning, which the fake services answer.
+    FakeUiServices services;
     WalkProject project;
     LxDocument *document = project.document;
     LxScene *scene = project.scene;
@@ -516,6 +526,35 @@ void TestEditWalk::seededWalk()
         }
         return selected;
     };
+    // One of the kinds a project holds once (a map viewer, a web map, the
+    // full-screen bar with all its buttons) in the edited container,
+    // selected, so that the tool box offers it again.
+    const auto selectSingleKind = [&]() {
+        scene->clearSelection();
+        QVector<WidgetItem *> *list = listOfState();
+        QVector<WidgetItem *> kinds[3];
+        for (WidgetItem *item : list ? *list : QVector<WidgetItem *>()) {
+            if (item->type() == WidgetType::typeId(WidgetType::Map))
+                kinds[0].append(item);
+            else if (item->type() == WidgetType::typeId(WidgetType::WebMap))
+                kinds[1].append(item);
+            else if (document->fullScreenBar && item->parentItem() == document->fullScreenBar)
+                kinds[2].append(item);
+        }
+        const int which = pick(3);
+        const QVector<WidgetItem *> &single = kinds[which];
+        if (single.isEmpty())
+            return false;
+        const QVector<WidgetItem *> chosen = which == 2 ? single : QVector<WidgetItem *>{single.at(pick(int(single.size())))};
+        bool selected = false;
+        for (WidgetItem *item : chosen) {
+            if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
+                item->setSelected(true);
+                selected = true;
+            }
+        }
+        return selected;
+    };
     // Every record's histories are dropped after a step no history keeps:
     // the walk goes on from the file as it is then.
     const auto rebase = [&] {
@@ -526,12 +565,11 @@ void TestEditWalk::seededWalk()
     };
 
     for (int step = 0; step < steps; ++step) {
+        const qsizetype messagesBefore = services.calls.size();
         const int kind = pick(100);
         QString what;
         if (kind < 10) {
             int state = LxDocument::GlobalSkin + pick(3);
-            if (state == LxDocument::MapItems && !document->hasItemOfType(WidgetType::Map))
-                state = LxDocument::PanoramaItems;
             if (pick(4) == 0) {
                 state = LxDocument::PopupWindowItems;
                 document->setCurrentPopWnd(document->popWndModel.popWindowAt(pick(document->popWndModel.rowCount())));
@@ -549,7 +587,7 @@ void TestEditWalk::seededWalk()
         } else if (kind < 36) {
             QVector<int> offered;
             for (const ToolRow &row : walkTools) {
-                if (row.states.contains(document->editState))
+                if (row.states.contains(document->editState) && ToolBoxDockWidget::mayPlace(row.tool, *document))
                     offered.append(row.tool);
             }
             if (!offered.isEmpty()) {
@@ -584,10 +622,31 @@ void TestEditWalk::seededWalk()
                 what = QStringLiteral("arrange %1").arg(which);
             }
         } else if (kind < 64) {
-            if (selectSome(2) > 0) {
+            if (pick(2) == 0 ? selectSingleKind() : selectSome(2) > 0) {
                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+                QStringList names;
+                int single = 0;
+                for (QGraphicsItem *selected : scene->selectedItems()) {
+                    if (auto *widget = dynamic_cast<WidgetItem *>(selected))
+                        names << widget->name;
+                    if (selected->type() == WidgetType::typeId(WidgetType::Map)
+                        || selected->type() == WidgetType::typeId(WidgetType::WebMap))
+                        single = selected->type() - QGraphicsItem::UserType;
+                }
                 QCoreApplication::sendEvent(scene, &release);
-                what = QStringLiteral("delete");
+                what = QStringLiteral("delete ") + names.join(QLatin1Char(' '));
+                // A new one placed on another panorama's history, and back:
+                // undoing the deletion then would make two.
+                LxPanoInfo *was = document->currentPano;
+                LxPanoInfo *other = document->panoModel.records.value(pick(document->panoModel.rowCount()));
+                if (single && document->editState == LxDocument::GlobalSkin && other != was && pick(2) == 0) {
+                    history.note(project.stacks());
+                    document->setCurrentPano(other);
+                    project.make(single, QPointF(20 + pick(300), 20 + pick(220)));
+                    history.note(project.stacks());
+                    document->setCurrentPano(was);
+                    what += QStringLiteral(", make %1 on %2 and back").arg(single).arg(other->name);
+                }
             }
         } else if (kind < 70) {
             if (selectSome(0) > 0) {
@@ -628,6 +687,13 @@ void TestEditWalk::seededWalk()
             }
             if (!what.isEmpty())
                 rebase();
+        }
+        // A step that left a second map viewer or web map out cannot be
+        // undone to what was before it: the walk goes on from here.
+        if (services.calls.size() > messagesBefore) {
+            for (qsizetype call = messagesBefore; call < services.calls.size(); ++call)
+                what += QStringLiteral(" (told: %1)").arg(services.calls.at(call).text);
+            rebase();
         }
         history.note(project.stacks());
         if (!what.isEmpty())
