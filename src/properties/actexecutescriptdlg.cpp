@@ -13,6 +13,7 @@ ActExecuteScriptDlg::ActExecuteScriptDlg(QWidget *parent)
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     centreOnPrimaryScreen(this);
+    giveDisabledInk(this);
 }
 
 ActExecuteScriptDlg::~ActExecuteScriptDlg() = default;

@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,4 +41,75 @@ QString pathInProject(const QString &projectFolder, const QString &path)
     if (QFileInfo(path).isAbsolute())
         return path;
     return projectFolder.isEmpty() ? QString() : QDir(projectFolder).absoluteFilePath(path);
+}
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrastOf(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The editors' disabled grey, moved in lightness only as far as the ground
+// needs; a little above 3:1 so that rounding on screen keeps it readable.
+QColor disabledInkOn(const QColor &ground, const QColor &shade)
+{
+    const QColor base(118, 116, 108);
+    const double hue = base.hslHueF();
+    const double saturation = base.hslSaturationF();
+    const double lightness = base.lightnessF();
+    for (int step = 0; step <= 1000; ++step) {
+        for (const double shift : {step / 1000.0, -step / 1000.0}) {
+            const double tried = lightness + shift;
+            if (tried < 0.0 || tried > 1.0)
+                continue;
+            const QColor ink = QColor::fromHslF(hue, saturation, tried);
+            if (contrastOf(ink, ground) >= 3.1 && contrastOf(ink, shade) >= 3.1)
+                return ink.toRgb();
+        }
+    }
+    return base;
+}
+
+} // namespace
+
+void giveDisabledInk(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QAbstractButton *>(widget)
+            && !qobject_cast<QLineEdit *>(widget) && !qobject_cast<QAbstractItemView *>(widget)
+            && !qobject_cast<QComboBox *>(widget))
+            continue;
+        widget->ensurePolished();
+        QColor ground = widget->palette().color(widget->backgroundRole());
+        if (ground.alpha() < 255 && widget->parentWidget()) {
+            // A translucent ground shows the parent's through it.
+            const QColor under = widget->parentWidget()->palette().color(widget->parentWidget()->backgroundRole());
+            const double a = ground.alphaF();
+            ground = QColor::fromRgbF(ground.redF() * a + under.redF() * (1 - a),
+                                      ground.greenF() * a + under.greenF() * (1 - a),
+                                      ground.blueF() * a + under.blueF() * (1 - a));
+        }
+        ground.setAlpha(255);
+        // A disabled button or combo box draws its bevel a shade darker.
+        const bool bevelled = (qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QLabel *>(widget))
+                              || qobject_cast<QComboBox *>(widget);
+        const QColor ink = disabledInkOn(ground, bevelled ? ground.darker(122) : ground);
+        QString sheet = widget->styleSheet().trimmed();
+        if (!sheet.isEmpty() && !sheet.contains(QLatin1Char('{')))
+            sheet = QStringLiteral("* { %1 }").arg(sheet);
+        sheet += QStringLiteral("\n*:disabled { color: rgb(%1, %2, %3); }").arg(ink.red()).arg(ink.green()).arg(ink.blue());
+        widget->setStyleSheet(sheet);
+    }
 }

@@ -16,3 +16,8 @@ int timeFieldValue(const QString &text);
 // project folder, never against the current directory; empty for a relative
 // path without a folder, or an empty path.
 QString pathInProject(const QString &projectFolder, const QString &path);
+
+// Gives every label, button, field, list and combo box of the window a
+// disabled text colour of the action editors' grey-brown hue, lightened or
+// darkened just enough to stay readable (3:1) on the ground behind it.
+void giveDisabledInk(QWidget *window);

@@ -40,6 +40,7 @@ ActPopImageDlg::ActPopImageDlg(QWidget *parent)
 
     connect(ui->pFilePickerCtrl, &QFilePickerCtrl::filePathChanged, this, &ActPopImageDlg::ImageFilePathChanged);
     connect(ui->pImageScaleSlider, &SliderCtrl::valueChanged, this, &ActPopImageDlg::ImageScaleChanged);
+    giveDisabledInk(this);
 }
 
 ActPopImageDlg::~ActPopImageDlg() = default;

@@ -29,6 +29,7 @@ ActPopupWndDlg::ActPopupWndDlg(QWidget *parent)
     connect(ui->m_FlyEnterPointCB, &QComboBox::currentIndexChanged, this,
             &ActPopupWndDlg::currentEnterPointIndexChanged);
     connect(ui->m_TransitionTimeLE, &QLineEdit::editingFinished, this, &ActPopupWndDlg::editingFinished);
+    giveDisabledInk(this);
 }
 
 ActPopupWndDlg::~ActPopupWndDlg() = default;

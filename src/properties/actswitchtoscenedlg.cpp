@@ -52,6 +52,7 @@ ActSwitchTosceneDlg::ActSwitchTosceneDlg(QWidget *parent)
         field->setReadOnly(true);
         field->setStyleSheet(QString::fromLatin1(viewFieldStyle));
     }
+    giveDisabledInk(this);
 }
 
 ActSwitchTosceneDlg::~ActSwitchTosceneDlg()

@@ -22,6 +22,7 @@ LxActPlaySound::LxActPlaySound(QWidget *parent)
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     centreOnPrimaryScreen(this);
     ui->pNormalFilePickerCtrl->m_strFilter = UserPreferences::instance()->SoundFilter;
+    giveDisabledInk(this);
 }
 
 LxActPlaySound::~LxActPlaySound() = default;

@@ -3,12 +3,14 @@
 #include "actions/lxactionmodel.h"
 #include "actions/lxactpopupimage.h"
 #include "document/lxdocument.h"
+#include "properties/actiondialogsupport.h"
 #include "properties/actmenu.h"
 
 #include "ui_lxactwidget.h"
 
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QShowEvent>
 #include <QStringList>
 
 #include <algorithm>
@@ -26,6 +28,15 @@ LxActWidget::LxActWidget(QWidget *parent)
     menu->copyAction->setVisible(false);
     ui->pBtnAdd->setMenu(menu);
     connect(ui->pTableView, &QAbstractItemView::doubleClicked, this, &LxActWidget::clicked);
+}
+
+void LxActWidget::showEvent(QShowEvent *event)
+{
+    if (!inkFitted) {
+        inkFitted = true;
+        giveDisabledInk(this);
+    }
+    QWidget::showEvent(event);
 }
 
 LxActWidget::~LxActWidget()

@@ -47,10 +47,16 @@ private slots:
     // action's window goes with it when no other pop-image action shows it.
     void on_pBtnDelete_clicked();
 
+protected:
+    // The disabled text is fitted to the panel's ground once the panel's
+    // look has reached the list, when it first shows.
+    void showEvent(QShowEvent *event) override;
+
 private:
     std::unique_ptr<LxActionModel> ownModel; // shown until a model is set
     std::unique_ptr<Ui::LxActWidget> ui;
     QPointer<LxDocument> document;
     ActMenu *menu = nullptr;
     QMetaObject::Connection modelGone;
+    bool inkFitted = false;
 };

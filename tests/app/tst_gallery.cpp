@@ -410,19 +410,29 @@ public:
         menu->close();
     }
 
-    // Disabled text of the window drawn in the given colour.
-    void checkDisabledInk(const QString &name, QWidget *window, const QColor &expected)
+    // Disabled text of the window drawn in the hue of the given colour, at
+    // least 3:1 against the ground painted behind the widget while the
+    // window is disabled (dark inks lose a few degrees of hue to rounding).
+    void checkDisabledInk(const QString &name, QWidget *window, const QColor &hueOf)
     {
+        window->setEnabled(false);
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        window->setEnabled(true);
         QList<QWidget *> widgets = window->findChildren<QWidget *>();
         for (QWidget *widget : std::as_const(widgets)) {
+            if (!widget->isVisible()
+                || !(qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget)
+                     || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractItemView *>(widget)
+                     || qobject_cast<QComboBox *>(widget)))
+                continue;
             const QColor ink = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
-            if (widget->isVisible() && ink.rgb() != expected.rgb() && (qobject_cast<QLabel *>(widget)
-                                                                      || qobject_cast<QAbstractButton *>(widget)
-                                                                      || qobject_cast<QLineEdit *>(widget)
-                                                                      || qobject_cast<QAbstractItemView *>(widget)
-                                                                      || qobject_cast<QComboBox *>(widget)))
-                failures << QStringLiteral("%1: %2 draws disabled text in %3, not %4")
-                                .arg(name, nameOf(widget), ink.name(), expected.name());
+            const QColor ground = groundOf(shot, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            const int hueShift = std::abs(ink.hslHue() - hueOf.hslHue());
+            const bool sameHue = ink.hslHue() >= 0 && std::min(hueShift, 360 - hueShift) <= 12;
+            if (!sameHue || contrast(ink, ground) < 3.0)
+                failures << QStringLiteral("%1: %2 draws disabled text in %3 (%4:1 on %5), not in the hue of %6")
+                                .arg(name, nameOf(widget), ink.name(), QString::number(contrast(ink, ground), 'f', 2),
+                                     ground.name(), hueOf.name());
         }
     }
 
