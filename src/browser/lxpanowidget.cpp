@@ -225,16 +225,9 @@ bool LxPanoWidget::confirmRemoval(const QModelIndexList &rows) const
         const LxPanoInfo *pano = m_document->panoModel.panoAt(row.row());
         const QStringList going = pano ? whatGoesWith(*m_document, *pano, row.row()) : QStringList();
         if (!going.isEmpty())
-            questions << tr("With the panorama \"%1\" go:\n%2")
-                             .arg(pano->name, QStringLiteral("- ") + going.join(QStringLiteral("\n- ")));
+            questions << removalParagraph(tr("With the panorama \"%1\" go:").arg(pano->name), going);
     }
-    if (questions.isEmpty())
-        return true;
-    const QString text = questions.join(QStringLiteral("\n\n"))
-        + tr("\n\nThis cannot be undone. Remove it?");
-    return UiServices::instance().question(nullptr, tr("Remove panorama"), text, QMessageBox::Yes | QMessageBox::No,
-                                           QMessageBox::No)
-        == QMessageBox::Yes;
+    return confirmRemovalOf(tr("Remove panorama"), questions);
 }
 
 void LxPanoWidget::on_pRemoveBtn_clicked()

@@ -2,7 +2,6 @@
 
 #include "actions/lxactpopupimage.h"
 #include "actions/lxactpopupwnd.h"
-#include "app/uiservices.h"
 #include "browser/listtable.h"
 #include "browser/newpopupwnddlg.h"
 #include "document/lxdocument.h"
@@ -118,15 +117,9 @@ bool LxPopWndWidget::confirmRemoval(const QModelIndexList &rows) const
         if (pictures > 0)
             going << tr("%n action(s) that show a picture in it", nullptr, pictures);
         if (!going.isEmpty())
-            questions << tr("With the pop-up window \"%1\" go:\n%2")
-                             .arg(window->name, QStringLiteral("- ") + going.join(QStringLiteral("\n- ")));
+            questions << removalParagraph(tr("With the pop-up window \"%1\" go:").arg(window->name), going);
     }
-    if (questions.isEmpty())
-        return true;
-    const QString text = questions.join(QStringLiteral("\n\n")) + tr("\n\nThis cannot be undone. Remove it?");
-    return UiServices::instance().question(nullptr, tr("Remove pop-up window"), text,
-                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return confirmRemovalOf(tr("Remove pop-up window"), questions);
 }
 
 void LxPopWndWidget::on_pRemoveBtn_clicked()
