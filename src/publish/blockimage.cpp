@@ -2,7 +2,9 @@
 
 #include <QColorSpace>
 #include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -28,6 +30,11 @@ namespace {
 QString tilerText(const char *text)
 {
     return QCoreApplication::translate("BlockImage", text);
+}
+
+QString writeError(const QString &path, const QString &reason)
+{
+    return tilerText("Cannot write the image %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 // What QImage::copy() and convertToFormat() carry over besides the pixels,
@@ -97,10 +104,13 @@ QImage BlockImage::readImage(const QString &path)
 // own. A job holds a shallow copy of its source and reads its rectangle only
 // when it runs, so queued jobs cost no pixels of their own. Errors are
 // reported in the order the jobs were given, whichever thread met them.
+// Deferred, it only encodes: the files keep their bytes until
+// writeDeferred() writes them, in job order, on the caller's thread.
 class BlockImage::FileWriter
 {
 public:
-    explicit FileWriter(int threads)
+    explicit FileWriter(int threads, bool deferred = false)
+        : m_deferred(deferred)
     {
         if (threads > 1) {
             m_pool = std::make_unique<QThreadPool>();
@@ -115,12 +125,13 @@ public:
     // A job of a higher priority starts before those queued earlier.
     void write(const QImage &source, const QRect &rect, const QString &path, int priority = 0)
     {
-        m_jobs.push_back(Job{source, rect, path, QString()});
+        m_jobs.push_back(Job{source, rect, path, QString(), QByteArray()});
         Job *job = &m_jobs.back();
+        const bool deferred = m_deferred;
         if (m_pool)
-            m_pool->start([job] { run(job); }, priority);
+            m_pool->start([job, deferred] { run(job, deferred); }, priority);
         else
-            run(job);
+            run(job, deferred);
     }
 
     // Waits for every job; the first error in job order, or empty text.
@@ -135,6 +146,17 @@ public:
         return QString();
     }
 
+    // The encoded files, once finish() has waited for them; an empty
+    // writer is left behind.
+    QVector<DeferredFile> takeDeferred()
+    {
+        QVector<DeferredFile> files;
+        for (Job &job : m_jobs)
+            files.append(DeferredFile{job.path, std::move(job.bytes), job.error});
+        m_jobs.clear();
+        return files;
+    }
+
 private:
     struct Job
     {
@@ -142,18 +164,28 @@ private:
         QRect rect;
         QString path;
         QString error;
+        QByteArray bytes;
     };
 
-    static void run(Job *job)
+    static void run(Job *job, bool deferred)
     {
         {
             // The part may read the source in place: the source is let go
             // only once the file is written.
             const QImage image = job->rect.isNull() ? job->source : part(job->source, job->rect);
-            QImageWriter writer(job->path);
-            if (!writer.write(image)) {
-                job->error = tilerText("Cannot write the image %1: %2")
-                                 .arg(QDir::toNativeSeparators(job->path), writer.errorString());
+            if (deferred) {
+                // The encoder the file's name chooses, as for a file.
+                QBuffer buffer(&job->bytes);
+                buffer.open(QIODevice::WriteOnly);
+                QImageWriter writer(&buffer, QFileInfo(job->path).suffix().toLower().toLatin1());
+                if (!writer.write(image)) {
+                    job->bytes.clear();
+                    job->error = writeError(job->path, writer.errorString());
+                }
+            } else {
+                QImageWriter writer(job->path);
+                if (!writer.write(image))
+                    job->error = writeError(job->path, writer.errorString());
             }
         }
         job->source = QImage();
@@ -172,6 +204,7 @@ private:
         return view;
     }
 
+    const bool m_deferred;
     // A deque keeps each job where it is while more are added behind it.
     std::deque<Job> m_jobs;
     std::unique_ptr<QThreadPool> m_pool;
@@ -232,7 +265,10 @@ bool BlockImage::process()
         return false;
     }
 
-    FileWriter writer(m_threads);
+    m_deferredFolders.clear();
+    m_deferredFiles.clear();
+    m_deferredError.clear();
+    FileWriter writer(m_threads, m_deferred);
     bool made = true;
     switch (m_mode) {
     case WholeImage:
@@ -252,14 +288,56 @@ bool BlockImage::process()
     default:
         break;
     }
-    const QString writeError = writer.finish();
+    const QString firstWriteError = writer.finish();
+    if (m_deferred) {
+        // What the cut itself found comes first, as when it writes.
+        m_deferredError = m_error;
+        m_deferredFiles = writer.takeDeferred();
+        m_error.clear();
+        m_rgbImage = QImage();
+        return true;
+    }
     if (m_error.isEmpty())
-        m_error = writeError;
+        m_error = firstWriteError;
     return made && m_error.isEmpty();
+}
+
+bool BlockImage::writeDeferredFiles()
+{
+    m_error.clear();
+    for (const QString &folder : std::as_const(m_deferredFolders)) {
+        if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+            m_error = tilerText("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+    }
+    // Every file is written, as a pool of writers would; the first failure
+    // in their order is the one told.
+    QString firstWriteError;
+    for (const DeferredFile &file : std::as_const(m_deferredFiles)) {
+        QString error = file.error;
+        if (error.isEmpty()) {
+            // The reasons the image writer gives for a file it cannot write.
+            QFile out(file.path);
+            if (!out.open(QIODevice::WriteOnly))
+                error = writeError(file.path, QStringLiteral("Cannot open device for writing: %1").arg(out.errorString()));
+            else if (out.write(file.bytes) != file.bytes.size())
+                error = writeError(file.path, QImageWriter().errorString());
+        }
+        if (firstWriteError.isEmpty())
+            firstWriteError = error;
+    }
+    m_deferredFiles.clear();
+    m_error = m_deferredError.isEmpty() ? firstWriteError : m_deferredError;
+    return m_error.isEmpty();
 }
 
 bool BlockImage::makePath(const QString &path)
 {
+    if (m_deferred) {
+        m_deferredFolders << path;
+        return true;
+    }
     if (QDir(path).exists() || QDir().mkpath(path))
         return true;
     m_error = tilerText("Cannot create the folder %1").arg(QDir::toNativeSeparators(path));

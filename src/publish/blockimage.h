@@ -42,6 +42,14 @@ public:
     bool process();
     QString errorString() const { return m_error; }
 
+    // Deferred, process() makes no folder and writes no file: it only cuts
+    // and encodes (on any thread), keeping the files' bytes but no pixels,
+    // and writeDeferredFiles() then makes the folders and writes the files
+    // in the order process() would have, with the same result. The image
+    // may go once process() has returned.
+    void setDeferredWrites(bool deferred) { m_deferred = deferred; }
+    bool writeDeferredFiles();
+
     QSize previewSize(int forShape) const { return m_previewSizes.value(forShape); }
 
     // Reads a panorama picture to cut; null when it cannot be read. The
@@ -70,6 +78,12 @@ public:
 
 private:
     class FileWriter;
+    struct DeferredFile
+    {
+        QString path;
+        QByteArray bytes;
+        QString error;
+    };
 
     bool cutTwoTiledLevels(FileWriter &writer);
     bool cutOneTiledLevel(FileWriter &writer);
@@ -95,4 +109,9 @@ private:
     QImage m_rgbImage;
     int m_threads = 0;
     QString m_error;
+    bool m_deferred = false;
+    QStringList m_deferredFolders;
+    QVector<DeferredFile> m_deferredFiles;
+    // What the deferred cut found before any file was written.
+    QString m_deferredError;
 };

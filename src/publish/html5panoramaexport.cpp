@@ -5,6 +5,7 @@
 #include "document/sanitizedfilename.h"
 #include "publish/cubestripconverter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +15,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,38 @@ constexpr int LargestTurnWidth = 1 << 22;
 QString exportText(const char *text)
 {
     return QCoreApplication::translate("Html5PanoramaExport", text);
+}
+
+// The picture as its JPEG file holds it; null when it cannot be encoded.
+QByteArray encoded(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG"))
+        return QByteArray();
+    return bytes;
+}
+
+// Runs work(0) .. work(count - 1) on up to threads threads.
+void inParallel(int count, int threads, const std::function<void(int)> &work)
+{
+    threads = std::clamp(threads, 1, count);
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            for (int i = next++; i < count; i = next++)
+                work(i);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
 }
 
 QImage scaledFast(const QImage &image, int width, int height)
@@ -130,14 +167,9 @@ bool Html5PanoramaExport::run()
     if (m_name.isEmpty() || sanitizedFileName(m_name) != m_name)
         return fail(exportText("The panorama's files cannot be named \"%1\".").arg(m_name));
 
-    QImage image;
-    if (!loadWorkingImage(&image))
+    if (!m_hasPictures && !prepare())
         return false;
-    if (!makeFolders())
-        return false;
-    const bool written = isCylinderType(m_pano.type) ? writeCylinder(std::move(image))
-                                                     : writeCube(std::move(image));
-    if (!written)
+    if (!makeFolders() || !writePictures())
         return false;
     if (m_hasProgress) {
         if (m_progress)
@@ -148,6 +180,34 @@ bool Html5PanoramaExport::run()
         }
     }
     return true;
+}
+
+bool Html5PanoramaExport::prepare(QImage decoded)
+{
+    m_error.clear();
+    m_cancelled = false;
+    QImage image = std::move(decoded);
+    if (!loadWorkingImage(&image))
+        return false;
+    m_pictures = Pictures();
+    if (isCylinderType(m_pano.type))
+        encodeCylinder(std::move(image));
+    else
+        encodeCube(std::move(image));
+    m_hasPictures = true;
+    return true;
+}
+
+Html5PanoramaExport::Pictures Html5PanoramaExport::takePictures()
+{
+    m_hasPictures = false;
+    return std::move(m_pictures);
+}
+
+void Html5PanoramaExport::setPictures(Pictures pictures)
+{
+    m_pictures = std::move(pictures);
+    m_hasPictures = true;
 }
 
 QString Html5PanoramaExport::label() const
@@ -172,13 +232,15 @@ bool Html5PanoramaExport::cancelled()
 bool Html5PanoramaExport::loadWorkingImage(QImage *image)
 {
     const QString path = m_imagePath;
-    if (path.isEmpty())
-        return fail(exportText("The panorama \"%1\" has no picture.").arg(label()));
-    QImageReader reader(path);
-    *image = reader.read();
-    if (image->isNull())
-        return fail(exportText("Cannot read the picture %1 of the panorama \"%2\": %3")
-                        .arg(QDir::toNativeSeparators(path), label(), reader.errorString()));
+    if (image->isNull()) {
+        if (path.isEmpty())
+            return fail(exportText("The panorama \"%1\" has no picture.").arg(label()));
+        QImageReader reader(path);
+        *image = reader.read();
+        if (image->isNull())
+            return fail(exportText("Cannot read the picture %1 of the panorama \"%2\": %3")
+                            .arg(QDir::toNativeSeparators(path), label(), reader.errorString()));
+    }
     if (isCylinderType(m_pano.type))
         return true;
     return makeCubeStrip(image);
@@ -289,22 +351,27 @@ QString Html5PanoramaExport::faceFile(const QString &sizeFolder, int index) cons
                                         + QLatin1Char('_') + QString::number(index) + QStringLiteral(".jpg"));
 }
 
-bool Html5PanoramaExport::writeCylinder(QImage image)
+void Html5PanoramaExport::encodeCylinder(QImage image)
 {
     image = image.convertToFormat(QImage::Format_RGB32);
     if (image.height() > LargestCylinderHeight) {
         const float area = 1000.0f * image.width();
         image = scaledFast(image, static_cast<int>(area / image.height()), LargestCylinderHeight);
     }
-    if (!save(image, faceFile(QStringLiteral("Ipad"), 0)))
-        return false;
+    m_pictures.large.resize(1);
+    m_pictures.small.resize(1);
     const QImage half = scaledFast(image, image.width() / 2, image.height() / 2);
-    image = QImage();
-    return save(half, faceFile(QStringLiteral("Iphone"), 0))
-        && save(half, QDir(m_sceneFolder).filePath(QStringLiteral("pre_%1.jpg").arg(m_name)));
+    inParallel(2, m_threadCount, [&](int i) {
+        if (i == 0)
+            m_pictures.large[0] = encoded(image);
+        else
+            m_pictures.small[0] = encoded(half);
+    });
+    // The preview is the half-size picture.
+    m_pictures.preview = m_pictures.small[0];
 }
 
-bool Html5PanoramaExport::writeCube(QImage image)
+void Html5PanoramaExport::encodeCube(QImage image)
 {
     image = image.convertToFormat(QImage::Format_RGB32);
     int size = image.height();
@@ -313,21 +380,39 @@ bool Html5PanoramaExport::writeCube(QImage image)
         size = LargestFace;
     }
     const int half = size / 2;
-    for (int face = 0; face < 6; ++face) {
+    m_pictures.large.resize(6);
+    m_pictures.small.resize(6);
+    inParallel(7, m_threadCount, [&](int face) {
+        if (face == 6) {
+            m_pictures.preview = encoded(scaledFast(image, PreviewWidth, PreviewHeight));
+            return;
+        }
         const QImage large = image.copy(face * size, 0, size, size);
-        if (!save(large, faceFile(QStringLiteral("Ipad"), face))
-            || !save(scaledFast(large, half, half), faceFile(QStringLiteral("Iphone"), face)))
-            return false;
-    }
-    return save(scaledFast(image, PreviewWidth, PreviewHeight),
-                QDir(m_sceneFolder).filePath(QStringLiteral("pre_%1.jpg").arg(m_name)));
+        m_pictures.large[face] = encoded(large);
+        m_pictures.small[face] = encoded(scaledFast(large, half, half));
+    });
 }
 
-bool Html5PanoramaExport::save(const QImage &image, const QString &path)
+// Written in the order the player's lists name them: each face large, then
+// half size, then the preview.
+bool Html5PanoramaExport::writePictures()
+{
+    const int faces = int(m_pictures.large.size());
+    for (int face = 0; face < faces; ++face) {
+        if (!save(m_pictures.large.at(face), faceFile(QStringLiteral("Ipad"), face))
+            || !save(m_pictures.small.at(face), faceFile(QStringLiteral("Iphone"), face)))
+            return false;
+    }
+    return save(m_pictures.preview, QDir(m_sceneFolder).filePath(QStringLiteral("pre_%1.jpg").arg(m_name)));
+}
+
+bool Html5PanoramaExport::save(const QByteArray &bytes, const QString &path)
 {
     QString error;
+    // A picture that could not be encoded fails as its file.
     const bool saved = writeFileAtomically(
-        path, [&image](QIODevice &device) { return image.save(&device, "JPG"); }, &error);
+        path, [&bytes](QIODevice &device) { return !bytes.isNull() && device.write(bytes) == bytes.size(); },
+        &error);
     if (!saved)
         return fail(error);
     m_written.append(path);

@@ -3,12 +3,16 @@
 // preview, under the Html5 folder's "Lxscene" folder.
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
+#include <QHash>
+#include <QMutex>
 #include <QPointer>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
 class LxPanoInfo;
-class QImage;
 class QProgressDialog;
 
 class Html5PanoramaExport
@@ -38,6 +42,27 @@ public:
     QString errorString() const { return m_error; }
     bool wasCancelled() const { return m_cancelled; }
 
+    // The pictures of the panorama as their files hold them: the large and
+    // the half-size faces (one each for a cylinder) and the preview. A
+    // picture that could not be encoded is null, and fails run() as its
+    // file.
+    struct Pictures
+    {
+        QVector<QByteArray> large;
+        QVector<QByteArray> small;
+        QByteArray preview;
+    };
+    // Converts and encodes the pictures without writing anything, from
+    // decoded (the picture at the image path, already read; handed over,
+    // it goes as soon as it is no longer needed) or else from the file;
+    // run() then only writes them. Needs neither the folder nor the
+    // name, and touches no dialog unless one was given. False, with
+    // errorString(), as run() would fail.
+    bool prepare(QImage decoded = QImage());
+    Pictures takePictures();
+    // Pictures prepared by another export of the same panorama and picture.
+    void setPictures(Pictures pictures);
+
     // Whether the panorama goes out as one picture (cylindrical and flat
     // types) rather than as cube faces.
     static bool isCylinderType(int type) { return type != 0 && type != 2; }
@@ -61,9 +86,10 @@ private:
     bool makeCubeStrip(QImage *image);
     bool convertSphere(QImage *image);
     bool makeFolders();
-    bool writeCylinder(QImage image);
-    bool writeCube(QImage image);
-    bool save(const QImage &image, const QString &path);
+    void encodeCylinder(QImage image);
+    void encodeCube(QImage image);
+    bool writePictures();
+    bool save(const QByteArray &bytes, const QString &path);
     void removeWrittenFiles();
     QString faceFile(const QString &sizeFolder, int index) const;
 
@@ -82,4 +108,43 @@ private:
     QStringList m_madeFolders;   // deepest first
     QString m_error;
     bool m_cancelled = false;
+    Pictures m_pictures;
+    bool m_hasPictures = false;
+};
+
+// Pictures of the HTML5 tour prepared by a step of the run that had the
+// panoramas decoded anyway, kept until the HTML5 step writes them. Safe to
+// fill from several threads.
+class PreparedPanoramas
+{
+public:
+    void put(const LxPanoInfo *pano, const QString &imagePath, Html5PanoramaExport::Pictures pictures)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_pictures.insert(pano, Entry{imagePath, std::move(pictures)});
+    }
+
+    // The pictures prepared for the panorama from the picture at imagePath
+    // (the same path, cleaned), taken out; false when there are none.
+    bool take(const LxPanoInfo *pano, const QString &imagePath, Html5PanoramaExport::Pictures *pictures)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_pictures.find(pano);
+        if (found == m_pictures.end())
+            return false;
+        const bool same = found->imagePath == imagePath;
+        if (same)
+            *pictures = std::move(found->pictures);
+        m_pictures.erase(found);
+        return same;
+    }
+
+private:
+    struct Entry
+    {
+        QString imagePath;
+        Html5PanoramaExport::Pictures pictures;
+    };
+    QMutex m_mutex;
+    QHash<const LxPanoInfo *, Entry> m_pictures;
 };

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 // Soft waves, so that the encoder has detail to keep.
@@ -390,26 +393,40 @@ void TestBlockImage::failedWriteFailsTheCut()
     QFETCH(int, ratio);
     QFETCH(QString, named);
 
-    QTemporaryDir dir;
-    const QString blockedPath = dir.filePath(blocked);
-    if (blocked.endsWith(QLatin1String(".jpg"))) {
-        QVERIFY(QDir().mkpath(blockedPath)); // a folder where the file goes
-    } else if (!blocked.isEmpty()) {
-        QVERIFY(QDir().mkpath(QFileInfo(blockedPath).path()));
-        QFile file(blockedPath); // a file where the folder goes
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    // Written at once, and cut first and written later: the same failure.
+    QStringList errors;
+    for (const bool deferred : {false, true}) {
+        QTemporaryDir dir;
+        const QString blockedPath = dir.filePath(blocked);
+        if (blocked.endsWith(QLatin1String(".jpg"))) {
+            QVERIFY(QDir().mkpath(blockedPath)); // a folder where the file goes
+        } else if (!blocked.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(blockedPath).path()));
+            QFile file(blockedPath); // a file where the folder goes
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList before = TestSupport::entriesBelow(dir.path());
 
-    QImage image = detailedImage({400, 200});
-    BlockImage tiler(dir.filePath(QStringLiteral("scene")), &image, ratio);
-    tiler.name = QStringLiteral("n");
-    tiler.tileWidth = 100;
-    tiler.tileHeight = 100;
-    tiler.setThreadCount(threads);
-    tiler.setMode(BlockImage::TwoTiledLevels);
-    QVERIFY(!tiler.process());
-    QVERIFY2(tiler.errorString().contains(QDir::toNativeSeparators(dir.filePath(named))),
-             qPrintable(tiler.errorString()));
+        QImage image = detailedImage({400, 200});
+        BlockImage tiler(dir.filePath(QStringLiteral("scene")), &image, ratio);
+        tiler.name = QStringLiteral("n");
+        tiler.tileWidth = 100;
+        tiler.tileHeight = 100;
+        tiler.setThreadCount(threads);
+        tiler.setMode(BlockImage::TwoTiledLevels);
+        tiler.setDeferredWrites(deferred);
+        if (deferred) {
+            QVERIFY(tiler.process());
+            QCOMPARE(TestSupport::entriesBelow(dir.path()), before);
+            QVERIFY(!tiler.writeDeferredFiles());
+        } else {
+            QVERIFY(!tiler.process());
+        }
+        QVERIFY2(tiler.errorString().contains(QDir::toNativeSeparators(dir.filePath(named))),
+                 qPrintable(tiler.errorString()));
+        errors << tiler.errorString().replace(dir.path(), QStringLiteral("<dir>"));
+    }
+    QCOMPARE(errors.at(1), errors.at(0));
 }
 
 void TestBlockImage::tileFilesHoldTheirRectangle()
@@ -446,29 +463,39 @@ void TestBlockImage::severalThreadsWriteTheSameFiles()
     QFETCH(QSize, size);
     QFETCH(int, effect);
 
-    QImage image = detailedImage(size);
     QTemporaryDir dir;
     QStringList folders;
-    for (int threads : {1, 4}) {
-        const QString folder = dir.filePath(QString::number(threads));
-        BlockImage tiler(folder, &image, 50);
+    // One thread, four, and four cutting first with the files written
+    // later, after the image has gone.
+    for (const auto &[threads, deferred] : {std::pair{1, false}, std::pair{4, false}, std::pair{4, true}}) {
+        const QString folder = dir.filePath(QStringLiteral("%1%2").arg(threads).arg(deferred ? "d" : ""));
+        auto image = std::make_unique<QImage>(detailedImage(size));
+        BlockImage tiler(folder, image.get(), 50);
         tiler.name = QStringLiteral("n");
         tiler.tileWidth = 100;
         tiler.tileHeight = 100;
         tiler.setThreadCount(threads);
         tiler.setMode(BlockImage::TwoTiledLevels);
         tiler.setEffect(effect);
+        tiler.setDeferredWrites(deferred);
         QVERIFY(tiler.process());
+        if (deferred) {
+            QVERIFY(!QFileInfo::exists(folder));
+            image.reset();
+            QVERIFY(tiler.writeDeferredFiles());
+        }
         folders << folder;
     }
 
     const QStringList files = TestSupport::filesWithSizes(folders.at(0));
     QVERIFY(files.size() > 20);
-    QCOMPARE(TestSupport::filesWithSizes(folders.at(1)), files);
-    for (const QString &entry : files) {
-        const QString file = entry.section(QLatin1Char(' '), 0, 0);
-        QVERIFY2(readAll(folders.at(0) + QLatin1Char('/') + file) == readAll(folders.at(1) + QLatin1Char('/') + file),
-                 qPrintable(file));
+    for (const QString &other : folders.mid(1)) {
+        QCOMPARE(TestSupport::filesWithSizes(other), files);
+        for (const QString &entry : files) {
+            const QString file = entry.section(QLatin1Char(' '), 0, 0);
+            QVERIFY2(readAll(folders.at(0) + QLatin1Char('/') + file) == readAll(other + QLatin1Char('/') + file),
+                     qPrintable(other + QLatin1Char('/') + file));
+        }
     }
 }
 

@@ -133,6 +133,8 @@ private slots:
     void failures_data();
     void failures();
     void failedWriteLeavesNothingOfThePanorama();
+    void preparedPicturesWriteTheSameFiles_data();
+    void preparedPicturesWriteTheSameFiles();
     void cancelKeepsEarlierPanoramas();
     void cancelStopsAReadyStrip();
 };
@@ -478,6 +480,54 @@ void TestHtml5PanoramaExport::cancelStopsAReadyStrip()
 
     // Without a dialog there is nothing to cancel.
     QVERIFY(exportPano(*pano, fixture));
+}
+
+void TestHtml5PanoramaExport::preparedPicturesWriteTheSameFiles_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QImage>("image");
+
+    QTest::newRow("sphere, scaled down") << int(Spherical) << bandedSphere(3600, 1800, true);
+    QTest::newRow("part of a sphere") << int(Spherical) << bandedSphere(300, 100, false);
+    QTest::newRow("cube strip") << int(Cubic) << tiledStrip(40, false);
+    QTest::newRow("cylinder") << int(Cylindrical) << bandedSphere(400, 100, false);
+}
+
+// Pictures prepared from the decoded picture, elsewhere and with other
+// threads, are written as the export that reads the file writes them; the
+// writing export reads no picture.
+void TestHtml5PanoramaExport::preparedPicturesWriteTheSameFiles()
+{
+    QFETCH(int, type);
+    QFETCH(QImage, image);
+
+    Fixture fixture;
+    const auto pano = fixture.pano(type, image, "hall.jpg");
+    QVERIFY(exportPano(*pano, fixture, "read"));
+
+    Html5PanoramaExport preparing(*pano, QString(), QString());
+    preparing.setThreadCount(3);
+    QVERIFY(preparing.prepare(QImageReader(pano->path).read()));
+    QVERIFY(QFile::remove(pano->path));
+    Html5PanoramaExport writing(*pano, fixture.html5, "read");
+    writing.setPictures(preparing.takePictures());
+    const QString readFolder = fixture.file("Lxscene");
+    QDir(readFolder).rename("read", "first");
+    QDir(readFolder).rename("pre_read.jpg", "pre_first.jpg");
+    QVERIFY2(writing.run(), qPrintable(writing.errorString()));
+
+    const QStringList files = fixture.filesUnder("Lxscene/read");
+    QCOMPARE(files.size(), type == Cubic || type == Spherical ? 14 : 4);
+    for (const QString &file : files + QStringList{"Lxscene/pre_read.jpg"}) {
+        if (!QFileInfo(fixture.file(file)).isFile())
+            continue;
+        QString first = file;
+        first.replace("Lxscene/read", "Lxscene/first").replace("pre_read", "pre_first");
+        QFile written(fixture.file(file));
+        QFile expected(fixture.file(first));
+        QVERIFY(written.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+        QVERIFY2(written.readAll() == expected.readAll(), qPrintable(file));
+    }
 }
 
 QTEST_MAIN(TestHtml5PanoramaExport)
