@@ -9,6 +9,7 @@
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
 #include "publish/flashpublisher.h"
+#include "publish/html5panoramaexport.h"
 #include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
 #include "publish/pubsetdlg.h"
@@ -354,6 +355,11 @@ void MdiChild::publish()
     FlashPublisher flashPublisher(m_document);
 
     const PublishSettings &settings = m_document->publishSettings;
+    // With both formats, the Flash step makes the HTML5 pictures from the
+    // panoramas it reads: each is read once.
+    PreparedPanoramas prepared;
+    if (settings.flashFormat && settings.html5Format)
+        flashPublisher.setPreparedPanoramas(&prepared);
     const QString separator = QString(QDir::separator());
     const QString descriptionPath = output + separator + QStringLiteral("Flash") + separator
         + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
@@ -373,6 +379,7 @@ void MdiChild::publish()
     }
     if (settings.html5Format) {
         Html5Publisher html5Publisher(m_document);
+        html5Publisher.setPreparedPanoramas(&prepared);
         const QString configPath = output + separator + QStringLiteral("Html5") + separator + QStringLiteral("js")
             + separator + QStringLiteral("config.js");
         if (!html5Publisher.publish(configPath, &progress)) {

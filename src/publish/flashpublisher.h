@@ -15,6 +15,7 @@
 
 class LxDocument;
 class LxPanoInfo;
+class PreparedPanoramas;
 class QProgressDialog;
 class QXmlStreamWriter;
 class WidgetItem;
@@ -58,6 +59,11 @@ public:
     // (errorString() names each file and reason); listed files that were
     // not there join missingSources().
     bool testCreate(const std::function<bool()> &cancelRequested = {});
+
+    // Where the scene step leaves each panorama's HTML5 pictures, made from
+    // the picture it reads anyway, for an HTML5 step of the same run; none
+    // by default. The store outlives the run.
+    void setPreparedPanoramas(PreparedPanoramas *prepared) { m_prepared = prepared; }
 
     // The name under which the file at path (absolute) is packed and named
     // in the description: its own file name, or, when another file of the
@@ -118,11 +124,15 @@ private:
     void copySource(const QString &source, const QString &folder, const QString &fileName);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
-    // Cuts or copies the panorama's image into the scene folder and gives the
-    // detail strings of what was written; false when a file could not be
-    // written.
-    bool writeSceneImages(const LxPanoInfo &pano, const QString &imageName, const QString &sceneFolder,
-                          int ratio, QStringList *detailInfo);
+public:
+    struct SceneImages;
+
+private:
+    // Writes what a worker cut of the scene's image into the scene folder,
+    // or copies the image there, and gives the detail strings of what was
+    // written; false when a file could not be written.
+    bool writeSceneImages(const QString &source, const QString &imageName, const QString &sceneFolder,
+                          SceneImages &images, QStringList *detailInfo);
     bool writePage();
     // The project's name as the resource packages carry it ("res_<name>.zip",
     // "resources_<name>.zip"): safe as a file name and short enough for both.
@@ -139,4 +149,5 @@ private:
     QHash<QString, QString> m_packedNames;
     QSet<QString> m_takenPackedNames;
     QStringList m_information;
+    PreparedPanoramas *m_prepared = nullptr;
 };

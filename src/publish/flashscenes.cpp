@@ -8,15 +8,22 @@
 #include "document/sanitizedfilename.h"
 #include "document/xmlsafetext.h"
 #include "publish/blockimage.h"
+#include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
+#include "publish/publishjobs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,6 +57,78 @@ constexpr int packageNameReserve = 16;
 
 } // namespace
 
+// What a worker made of one scene's picture, for the run to write in scene
+// order: only the files' bytes are kept, never the pixels.
+struct FlashPublisher::SceneImages
+{
+    bool missing = false;
+    bool unreadable = false;
+    QSize size;
+    std::unique_ptr<BlockImage> tiler;
+    bool cut = false;
+};
+
+namespace {
+
+// The bytes a scene's picture is expected to hold at once while it is cut
+// and its HTML5 pictures are made: the picture, what the cut makes of it,
+// the HTML5 step's smaller copies.
+qint64 sceneImageBytes(const QString &source, bool cut)
+{
+    const QSize size = QImageReader(source).size();
+    if (size.isEmpty())
+        return qint64(64) << 20;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels * (cut ? 7 : 5) + (qint64(48) << 20);
+}
+
+// Runs on a worker thread: reads the picture, cuts it as the settings ask
+// without writing a file, and prepares the HTML5 pictures from the same
+// decoded picture when another step wants them.
+void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QString &imageName,
+                        const QString &sceneFolder, const PublishSettings &settings, int ratio, int threads,
+                        PreparedPanoramas *prepared, FlashPublisher::SceneImages *out)
+{
+    QImage image = BlockImage::readImage(source);
+    if (image.isNull() && !source.isEmpty()) {
+        if (!QFileInfo(source).isFile())
+            out->missing = true;
+        else
+            out->unreadable = true;
+    }
+    out->size = QSize(image.width(), image.height());
+
+    if (settings.isSliceDisplay || settings.isPrePanoSize) {
+        out->tiler = std::make_unique<BlockImage>(sceneFolder, &image, ratio);
+        BlockImage &tiler = *out->tiler;
+        // The viewer finds the files by the image's name without ".jpg".
+        tiler.name = QString(imageName).remove(QStringLiteral(".jpg"));
+        if (pano.type == 2)
+            tiler.shape = BlockImage::CubeStrip;
+        else if (pano.type == 0)
+            tiler.shape = BlockImage::TwoToOne;
+        if (settings.isSliceDisplay) {
+            tiler.setMode(settings.isPrePanoSize ? BlockImage::TwoTiledLevels : BlockImage::OneTiledLevel);
+            tiler.setEffect(settings.SliceBlur ? BlockImage::Blur : BlockImage::Grey);
+        } else {
+            tiler.setMode(BlockImage::TwoLevels);
+        }
+        tiler.setThreadCount(threads);
+        tiler.setDeferredWrites(true);
+        out->cut = tiler.process();
+    }
+
+    if (prepared && !image.isNull()) {
+        Html5PanoramaExport exporter(pano, QString(), QString());
+        exporter.setImagePath(source);
+        exporter.setThreadCount(threads);
+        if (exporter.prepare(std::move(image)))
+            prepared->put(&pano, source, exporter.takePictures());
+    }
+}
+
+} // namespace
+
 bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *progress)
 {
     const QString separator = QString(QDir::separator());
@@ -76,17 +155,21 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         ratio = defaultPreviewRatio;
     }
 
-    writer->writeStartElement(QStringLiteral("SceneSet"));
-    const int step = int(20.0 / qMax(1, int(panoramas.size())));
-    int value = 20 + step;
     // Packages are named by the panorama, made safe as a file name; names
     // that come out alike (on a file system that ignores case too) are
     // numbered. Scene images keep their file's name, numbered the same way
     // when another picture has it (two long names cut alike, or two folders'
     // hall.jpg); panoramas of one picture share its files.
+    struct SceneNames
+    {
+        QString imageName;
+        QString imageSource;
+        QString packageName;
+    };
+    QVector<SceneNames> names;
     QSet<QString> packageNames;
     QHash<QString, QString> imageSources; // lower-case image name -> its picture
-    for (LxPanoInfo *pano : panoramas) {
+    for (const LxPanoInfo *pano : panoramas) {
         // Names as written in the description are the files' names.
         const QString imageBase = sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName(),
                                                     sceneImageNameReserve);
@@ -104,6 +187,41 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         for (int number = 1; packageNames.contains(packageName.toLower()); ++number)
             packageName = numberedName(packageBase, number);
         packageNames.insert(packageName.toLower());
+        names.append(SceneNames{imageName, imageSource, packageName});
+    }
+
+    // The pictures are read and cut on worker threads, several scenes at
+    // a time as memory allows, while the description is written in scene
+    // order; their files are written here, in that order too.
+    std::vector<SceneImages> images(size_t(panoramas.size()));
+    PublishJobs jobs;
+    if (writeFiles) {
+        std::vector<qint64> bytes;
+        qint64 largest = 0;
+        for (const SceneNames &scene : std::as_const(names)) {
+            bytes.push_back(sceneImageBytes(scene.imageSource, cut));
+            largest = std::max(largest, bytes.back());
+        }
+        const int threads = std::max(1, jobs.threadCount() / jobs.jobsAtOnce(largest));
+        for (int i = 0; i < panoramas.size(); ++i) {
+            const LxPanoInfo *pano = panoramas.at(i);
+            const SceneNames &scene = names.at(i);
+            SceneImages *out = &images[size_t(i)];
+            PreparedPanoramas *prepared = m_prepared;
+            jobs.add(bytes[size_t(i)], [=, &settings] {
+                prepareSceneImages(*pano, scene.imageSource, scene.imageName, sceneFolder, settings, ratio, threads,
+                                   prepared, out);
+            });
+        }
+    }
+
+    writer->writeStartElement(QStringLiteral("SceneSet"));
+    const int step = int(20.0 / qMax(1, int(panoramas.size())));
+    int value = 20 + step;
+    for (int i = 0; i < panoramas.size(); ++i) {
+        LxPanoInfo *pano = panoramas.at(i);
+        const QString &imageName = names.at(i).imageName;
+        const QString &packageName = names.at(i).packageName;
 
         writer->writeStartElement(QStringLiteral("Scene"));
         writer->writeTextElement(QStringLiteral("className"), QStringLiteral("SceneNode"));
@@ -141,8 +259,12 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("aboveFov"), sceneNumber(pano->aboveFov));
 
         QStringList detailInfo;
-        if (writeFiles && !writeSceneImages(*pano, imageName, sceneFolder, ratio, &detailInfo))
-            return false;
+        if (writeFiles) {
+            jobs.waitFor(i);
+            SceneImages done = std::move(images[size_t(i)]);
+            if (!writeSceneImages(names.at(i).imageSource, imageName, sceneFolder, done, &detailInfo))
+                return false;
+        }
         for (const QString &detail : detailInfo)
             writer->writeTextElement(QStringLiteral("detailInfo"), detail);
 
@@ -167,22 +289,16 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     return true;
 }
 
-bool FlashPublisher::writeSceneImages(const LxPanoInfo &pano, const QString &imageName,
-                                      const QString &sceneFolder, int ratio, QStringList *detailInfo)
+bool FlashPublisher::writeSceneImages(const QString &source, const QString &imageName, const QString &sceneFolder,
+                                      SceneImages &images, QStringList *detailInfo)
 {
-    const PublishSettings &settings = document->publishSettings;
-    const QString source = projectFilePath(*document, pano.path);
-    // One image in memory at a time: this one goes when the scene is done.
-    QImage image = BlockImage::readImage(source);
-    if (image.isNull() && !source.isEmpty()) {
-        if (!QFileInfo(source).isFile())
-            noteMissingSource(source);
-        else
-            m_notices << QStringLiteral("The image %1 could not be read; its scene has no picture.")
-                             .arg(QDir::toNativeSeparators(source));
-    }
+    if (images.missing)
+        noteMissingSource(source);
+    else if (images.unreadable)
+        m_notices << QStringLiteral("The image %1 could not be read; its scene has no picture.")
+                         .arg(QDir::toNativeSeparators(source));
 
-    if (!settings.isSliceDisplay && !settings.isPrePanoSize) {
+    if (!images.tiler) {
         // Neither tiles nor levels: the viewer loads the file whole.
         if (QFileInfo(source).isFile() && !imageName.isEmpty()) {
             const QString copy = sceneFolder + QDir::separator() + imageName;
@@ -192,29 +308,16 @@ bool FlashPublisher::writeSceneImages(const LxPanoInfo &pano, const QString &ima
                 return fail(copy, file.errorString());
         }
         *detailInfo << QStringLiteral("%1,%2,%3")
-                           .arg(image.width())
-                           .arg(image.height())
-                           .arg(qMax(image.width(), image.height()));
+                           .arg(images.size.width())
+                           .arg(images.size.height())
+                           .arg(qMax(images.size.width(), images.size.height()));
         return true;
     }
 
-    BlockImage tiler(sceneFolder, &image, ratio);
-    // The viewer finds the files by the image's name without ".jpg".
-    tiler.name = QString(imageName).remove(QStringLiteral(".jpg"));
-    if (pano.type == 2)
-        tiler.shape = BlockImage::CubeStrip;
-    else if (pano.type == 0)
-        tiler.shape = BlockImage::TwoToOne;
-    if (settings.isSliceDisplay) {
-        tiler.setMode(settings.isPrePanoSize ? BlockImage::TwoTiledLevels : BlockImage::OneTiledLevel);
-        tiler.setEffect(settings.SliceBlur ? BlockImage::Blur : BlockImage::Grey);
-    } else {
-        tiler.setMode(BlockImage::TwoLevels);
-    }
-    if (!tiler.process()) {
-        m_errorString = tiler.errorString();
+    if (!images.cut || !images.tiler->writeDeferredFiles()) {
+        m_errorString = images.tiler->errorString();
         return false;
     }
-    *detailInfo = tiler.detailInfo;
+    *detailInfo = images.tiler->detailInfo;
     return true;
 }

@@ -419,7 +419,11 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
                                           float progressTo)
 {
     Html5PanoramaExport exporter(pano, html5Folder, name);
-    exporter.setImagePath(absoluteInProject(pano.path));
+    const QString imagePath = absoluteInProject(pano.path);
+    exporter.setImagePath(imagePath);
+    Html5PanoramaExport::Pictures pictures;
+    if (m_prepared && m_prepared->take(&pano, QDir::cleanPath(imagePath), &pictures))
+        exporter.setPictures(std::move(pictures));
     exporter.setProgress(progress, int(progressFrom), int(progressTo));
     if (exporter.run())
         return true;

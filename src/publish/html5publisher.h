@@ -19,6 +19,7 @@ class ImageItem;
 class LxActSwitchToPano;
 class LxDocument;
 class LxPanoInfo;
+class PreparedPanoramas;
 class QGraphicsItem;
 class QProgressDialog;
 class ThumbnailItem;
@@ -39,6 +40,10 @@ public:
     // shows progress and nothing cancels. False on a cancel (errorText()
     // empty) or a failure (errorText() says what failed).
     bool publish(const QString &configPath, QProgressDialog *progress);
+
+    // Pictures an earlier step of the same run prepared; a panorama found
+    // there is written from them rather than read and converted again.
+    void setPreparedPanoramas(PreparedPanoramas *prepared) { m_prepared = prepared; }
 
     // Why the last run failed; empty after a cancel or a success.
     QString errorText() const { return m_errorText; }
@@ -157,4 +162,5 @@ private:
     QSet<int> m_notShownTypes;          // item types, or hotspotOnMapType
     // The hotspots walked are a flat panorama's: they stand at picture pixels.
     bool m_walkingFlatPanorama = false;
+    PreparedPanoramas *m_prepared = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
 #include "publish/flashpublisher.h"
+#include "publish/html5panoramaexport.h"
+#include "publish/html5publisher.h"
 #include "testsupport.h"
 #include "watchedprogress.h"
 
@@ -124,6 +126,8 @@ private slots:
     void awkwardPictureNamesGetTheirOwnFiles_data();
     void awkwardPictureNamesGetTheirOwnFiles();
     void previewSizeNotAboveZeroIsReplaced();
+    void bothFormatsReadEachPictureOnce_data();
+    void bothFormatsReadEachPictureOnce();
 };
 
 void TestFlashScenes::initTestCase()
@@ -554,6 +558,50 @@ void TestFlashScenes::previewSizeNotAboveZeroIsReplaced()
         QCOMPARE(run.publisher->notices().size(), 1);
         QVERIFY2(run.publisher->notices().at(0).contains(QStringLiteral("50%")),
                  qPrintable(run.publisher->notices().at(0)));
+    }
+}
+
+void TestFlashScenes::bothFormatsReadEachPictureOnce_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("images copied") << false;
+    QTest::newRow("images cut") << true;
+}
+
+// The scene step prepares the HTML5 pictures from the pictures it reads:
+// the HTML5 step, run once they are gone, writes what it writes alone.
+void TestFlashScenes::bothFormatsReadEachPictureOnce()
+{
+    QFETCH(bool, cut);
+
+    SceneProject run;
+    run.document->publishSettings.isSliceDisplay = cut;
+    run.document->publishSettings.isPrePanoSize = cut;
+    run.addPanorama(QStringLiteral("Hall"), QStringLiteral("pano/hall.jpg"), QSize(400, 200), 0);
+    run.addPanorama(QStringLiteral("Street"), QStringLiteral("pano/street.jpg"), QSize(400, 100), 1);
+    run.addPanorama(QStringLiteral("Box"), QStringLiteral("pano/box.png"), QSize(600, 100), 2);
+    const QString alone = run.root.filePath(QStringLiteral("alone/Html5"));
+    QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
+    Html5Publisher html5Alone(run.document.get());
+    QVERIFY2(html5Alone.publish(alone + QStringLiteral("/js/config.js"), nullptr), qPrintable(html5Alone.errorText()));
+
+    PreparedPanoramas prepared;
+    run.publisher = std::make_unique<FlashPublisher>(run.document.get());
+    run.publisher->setPreparedPanoramas(&prepared);
+    QVERIFY(run.publisher->publish(run.description(), nullptr));
+    QVERIFY(QDir(run.project(QStringLiteral("pano"))).removeRecursively());
+    const QString shared = run.root.filePath(QStringLiteral("out/Html5"));
+    Html5Publisher html5(run.document.get());
+    html5.setPreparedPanoramas(&prepared);
+    QVERIFY2(html5.publish(shared + QStringLiteral("/js/config.js"), nullptr), qPrintable(html5.errorText()));
+
+    const QStringList files = TestSupport::filesWithSizes(alone);
+    QCOMPARE(files.filter(QStringLiteral(".jpg")).size(), 13 + 3 + 13);
+    QCOMPARE(TestSupport::filesWithSizes(shared), files);
+    for (const QString &entry : files) {
+        const QString file = entry.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(TestSupport::readAll(alone + '/' + file) == TestSupport::readAll(shared + '/' + file),
+                 qPrintable(file));
     }
 }
 

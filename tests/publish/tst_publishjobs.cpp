@@ -1,0 +1,150 @@
+#include "publish/publishjobs.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Records how many jobs and how many bytes run at once, and in which order
+// the jobs start.
+struct Watch
+{
+    std::mutex mutex;
+    int running = 0;
+    qint64 bytes = 0;
+    int mostRunning = 0;
+    qint64 mostBytes = 0;
+    std::vector<int> started;
+
+    void job(int index, qint64 cost)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            started.push_back(index);
+            ++running;
+            bytes += cost;
+            mostRunning = std::max(mostRunning, running);
+            mostBytes = std::max(mostBytes, bytes);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        bytes -= cost;
+    }
+};
+
+} // namespace
+
+class TestPublishJobs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jobsStartInOrderWithinThreadsAndBudget_data();
+    void jobsStartInOrderWithinThreadsAndBudget();
+    void stoppedJobsNeverStart();
+    void jobsRunBoundedAheadOfTheCaller();
+};
+
+void TestPublishJobs::jobsStartInOrderWithinThreadsAndBudget_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<qint64>("budget");
+    QTest::addColumn<QList<qint64>>("costs");
+    QTest::addColumn<int>("mostRunning");
+
+    QTest::newRow("threads bound") << 3 << qint64(1000) << QList<qint64>(9, 10) << 3;
+    QTest::newRow("budget bound") << 8 << qint64(100) << QList<qint64>(9, 40) << 2;
+    // One larger than the budget still runs, alone.
+    QTest::newRow("one past the budget") << 4 << qint64(100) << QList<qint64>{30, 30, 250, 30, 30, 30} << 3;
+}
+
+void TestPublishJobs::jobsStartInOrderWithinThreadsAndBudget()
+{
+    QFETCH(int, threads);
+    QFETCH(qint64, budget);
+    QFETCH(QList<qint64>, costs);
+    QFETCH(int, mostRunning);
+
+    Watch watch;
+    std::vector<int> seen;
+    {
+        PublishJobs jobs(threads, budget);
+        for (int i = 0; i < costs.size(); ++i) {
+            const qint64 cost = costs.at(i);
+            QCOMPARE(jobs.add(cost, [&watch, i, cost] { watch.job(i, cost); }), i);
+        }
+        for (int i = 0; i < costs.size(); ++i) {
+            jobs.waitFor(i);
+            std::lock_guard<std::mutex> lock(watch.mutex);
+            seen.push_back(int(watch.started.size()));
+        }
+    }
+    // Every job ran once (jobs taken in order may note their start in
+    // another).
+    std::vector<int> order(size_t(costs.size()));
+    for (int i = 0; i < costs.size(); ++i)
+        order[size_t(i)] = i;
+    std::sort(watch.started.begin(), watch.started.end());
+    QCOMPARE(watch.started, order);
+    // Side by side, never more than the bound.
+    QVERIFY2(watch.mostRunning >= 2 && watch.mostRunning <= mostRunning, qPrintable(QString::number(watch.mostRunning)));
+    const qint64 largest = *std::max_element(costs.cbegin(), costs.cend());
+    if (largest > budget)
+        QCOMPARE(watch.mostBytes, largest);
+    else
+        QVERIFY(watch.mostBytes <= budget);
+    // Waiting for a job returned only once it had started.
+    for (int i = 0; i < costs.size(); ++i)
+        QVERIFY(seen[size_t(i)] > i);
+}
+
+void TestPublishJobs::stoppedJobsNeverStart()
+{
+    std::atomic<int> ran{0};
+    PublishJobs jobs(1, 100);
+    std::atomic<bool> release{false};
+    std::atomic<bool> started{false};
+    jobs.add(10, [&] {
+        started = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++ran;
+    });
+    for (int i = 0; i < 5; ++i)
+        jobs.add(10, [&] { ++ran; });
+    while (!started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    jobs.stop();
+    release = true;
+    jobs.waitFor(0);
+    // Waiting for a job that will never start does not hang.
+    jobs.waitFor(3);
+    QCOMPARE(ran.load(), 1);
+}
+
+// What finished jobs keep waits for the caller: no job runs more than twice
+// the thread count ahead of the one it waits for.
+void TestPublishJobs::jobsRunBoundedAheadOfTheCaller()
+{
+    std::atomic<int> ran{0};
+    PublishJobs jobs(2, 100);
+    for (int i = 0; i < 12; ++i)
+        jobs.add(1, [&] { ++ran; });
+    QTRY_COMPARE(ran.load(), 5);
+    QTest::qWait(50);
+    QCOMPARE(ran.load(), 5);
+    jobs.waitFor(3);
+    QTRY_COMPARE(ran.load(), 8);
+    jobs.waitFor(11);
+    QCOMPARE(ran.load(), 12);
+}
+
+QTEST_MAIN(TestPublishJobs)
+#include "tst_publishjobs.moc"
