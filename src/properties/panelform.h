@@ -137,8 +137,10 @@ bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl 
 // Widens every caption of the panel (a label, check box or radio button) that
 // is narrower than its text needs: into free room on its right, else by
 // moving the input field beside it over and narrowing it, else into free room
-// on its left. The panels place their controls at fixed positions, measured
-// for one font; another font's wider text is cut off otherwise.
+// on its left. Combo boxes too narrow for their longest entry and group boxes
+// whose title is cut short get room as well. The panels place their controls
+// at fixed positions, measured for one font; another font's wider text is cut
+// off otherwise.
 void giveCaptionsRoom(QWidget *panel);
 
 } // namespace PanelForm

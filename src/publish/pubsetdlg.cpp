@@ -45,12 +45,13 @@ PubSetDlg::PubSetDlg(QWidget *parent, LxDocument *document)
     , m_projectFolder(document->projectFolder())
 {
     ui->setupUi(this);
-    // Captions placed for one font get the room another font needs.
-    PanelForm::giveCaptionsRoom(this);
     setWindowTitle(tr("Publish Tour"));
     ui->Publish->setTabText(0, QStringLiteral("General"));
     ui->Publish->setTabText(1, QStringLiteral("Advanced"));
     applyLook();
+    // Captions placed for one font get the room another font needs, in the
+    // dialog's own look.
+    PanelForm::giveCaptionsRoom(this);
     ui->pBkSoundFilePickerCtrl->m_strFilter = UserPreferences::instance()->SoundFilter;
     fillControls();
 
