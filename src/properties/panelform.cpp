@@ -212,8 +212,8 @@ QWidget *startForm(QScrollArea *panel, const char *objectName, int height)
     panel->setMinimumWidth(263);
     // White captions: under a style sheet the captions' palettes are not read.
     panel->setStyleSheet(QStringLiteral("* { background-color: rgba(110, 110, 110, 255); }\n"
-                                        "QLabel, QGroupBox, QCheckBox, QRadioButton { color: white; }\n"
-                                        "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }"));
+                                        "QLabel, QGroupBox, QCheckBox, QRadioButton { color: white; }\n")
+                         + QLatin1String(greyedFieldText));
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel->setWidgetResizable(true);
     auto *central = new QWidget;

@@ -22,6 +22,9 @@ namespace PanelForm {
 
 // The grey ground of the panels' text fields and pickers.
 inline constexpr char fieldStyle[] = "background-color: rgb(200, 200, 200);";
+// The text of greyed fields, readable on that ground (Qt's own disabled grey
+// is not).
+inline constexpr char greyedFieldText[] = "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }";
 
 // A new control of the parent with the designer's object name and geometry,
 // and the style sheet when one is given.
