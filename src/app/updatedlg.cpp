@@ -44,6 +44,10 @@ UpdateDlg::UpdateDlg(QWidget *parent)
     m_updateButton = new QPushButton(tr("&Update"), this);
     m_updateButton->setObjectName(QStringLiteral("updateButton"));
     m_updateButton->setEnabled(false);
+    // The style's own disabled grey all but vanishes on the button's face.
+    QPalette greyed = m_updateButton->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    m_updateButton->setPalette(greyed);
     buttons->addWidget(m_updateButton);
     m_closeButton = new QPushButton(tr("&Close"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));

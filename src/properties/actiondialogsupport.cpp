@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -81,6 +84,58 @@ QColor disabledInkOn(const QColor &ground, const QColor &shade)
     return base;
 }
 
+// The colour the widget paints most while disabled, where it paints a ground
+// of its own over most of its area (a button's or combo box's bevel);
+// invalid where it leaves most of it to its parent.
+QColor paintedGround(QWidget *widget)
+{
+    const bool forced = widget->testAttribute(Qt::WA_ForceDisabled);
+    widget->setEnabled(false);
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (!forced)
+        widget->setEnabled(true);
+    QHash<QRgb, int> counts;
+    int opaque = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qAlpha(line[x]) == 255) {
+                ++counts[line[x]];
+                ++opaque;
+            }
+        }
+    }
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    }
+    return opaque * 2 >= shot.width() * shot.height() && opaque > 0 ? QColor::fromRgb(most) : QColor();
+}
+
+// What the widget's palette says lies behind it, a translucent ground shown
+// over its parent's.
+QColor paletteGround(const QWidget *widget)
+{
+    QColor ground = widget->palette().color(widget->backgroundRole());
+    if (ground.alpha() < 255 && widget->parentWidget()) {
+        const QColor under = widget->parentWidget()->palette().color(widget->parentWidget()->backgroundRole());
+        const double a = ground.alphaF();
+        ground = QColor::fromRgbF(ground.redF() * a + under.redF() * (1 - a), ground.greenF() * a + under.greenF() * (1 - a),
+                                  ground.blueF() * a + under.blueF() * (1 - a));
+    }
+    ground.setAlpha(255);
+    return ground;
+}
+
+QString rgbText(const QColor &colour)
+{
+    return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
 } // namespace
 
 void giveDisabledInk(QWidget *window)
@@ -92,24 +147,31 @@ void giveDisabledInk(QWidget *window)
             && !qobject_cast<QComboBox *>(widget))
             continue;
         widget->ensurePolished();
-        QColor ground = widget->palette().color(widget->backgroundRole());
-        if (ground.alpha() < 255 && widget->parentWidget()) {
-            // A translucent ground shows the parent's through it.
-            const QColor under = widget->parentWidget()->palette().color(widget->parentWidget()->backgroundRole());
-            const double a = ground.alphaF();
-            ground = QColor::fromRgbF(ground.redF() * a + under.redF() * (1 - a),
-                                      ground.greenF() * a + under.greenF() * (1 - a),
-                                      ground.blueF() * a + under.blueF() * (1 - a));
+        QColor ground = paletteGround(widget);
+        QColor shade = ground;
+        auto *header = qobject_cast<QHeaderView *>(widget);
+        if (header && header->parentWidget()) {
+            // The sections are drawn in their table's grey, shaded lighter
+            // towards the top.
+            ground = paletteGround(header->parentWidget());
+            shade = ground.lighter(124);
+        } else if ((qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QLabel *>(widget))
+                   || qobject_cast<QComboBox *>(widget)) {
+            // A button or combo box paints its own bevel, which its palette
+            // does not always tell, in a gradient down to a shade darker.
+            const QColor painted = paintedGround(widget);
+            if (painted.isValid())
+                ground = painted;
+            shade = ground.darker(122);
         }
-        ground.setAlpha(255);
-        // A disabled button or combo box draws its bevel a shade darker.
-        const bool bevelled = (qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QLabel *>(widget))
-                              || qobject_cast<QComboBox *>(widget);
-        const QColor ink = disabledInkOn(ground, bevelled ? ground.darker(122) : ground);
+        const QColor ink = disabledInkOn(ground, shade);
         QString sheet = widget->styleSheet().trimmed();
         if (!sheet.isEmpty() && !sheet.contains(QLatin1Char('{')))
             sheet = QStringLiteral("* { %1 }").arg(sheet);
-        sheet += QStringLiteral("\n*:disabled { color: rgb(%1, %2, %3); }").arg(ink.red()).arg(ink.green()).arg(ink.blue());
+        sheet += QStringLiteral("\n*:disabled { color: %1; }").arg(rgbText(ink));
+        // A section's own colour would win over the header's.
+        if (header)
+            sheet += QStringLiteral("\nQHeaderView::section:disabled { color: %1; }").arg(rgbText(ink));
         widget->setStyleSheet(sheet);
     }
 }

@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -124,6 +126,75 @@ void giveRoom(QWidget *caption)
         caption->setGeometry(moved);
 }
 
+// A combo box too narrow for its longest entry grows into free room on its
+// right, else on its left, up to what the entry needs.
+void giveChoicesRoom(QComboBox *combo)
+{
+    QWidget *parent = combo->parentWidget();
+    if (!parent || combo->isEditable() || (parent->layout() && parent->layout()->indexOf(combo) >= 0))
+        return;
+    combo->ensurePolished();
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (int index = 0; index < combo->count(); ++index) {
+        const int icon = combo->itemIcon(index).isNull() ? 0 : combo->iconSize().width() + 4;
+        widest = std::max(widest, metrics.size(Qt::TextShowMnemonic, combo->itemText(index)).width() + icon);
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int extra = widest - field.width();
+    if (extra <= 0)
+        return;
+    // Inside a group's frame, clear of its neighbours: first to the right,
+    // then what is still missing to the left.
+    const QRect band(0, combo->y(), parent->width(), combo->height());
+    int right = parent->width() - (qobject_cast<QGroupBox *>(parent) ? 3 : 1);
+    int left = 0;
+    for (QObject *object : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (!sibling || sibling == combo || sibling->isHidden() || sibling->isWindow()
+            || !sibling->geometry().intersects(band))
+            continue;
+        if (sibling->x() > combo->geometry().right())
+            right = std::min(right, sibling->x() - captionGap - 1);
+        else if (sibling->geometry().right() < combo->x())
+            left = std::max(left, sibling->geometry().right() + captionGap + 1);
+    }
+    const int toRight = std::clamp(right - combo->geometry().right(), 0, extra);
+    const int toLeft = std::clamp(combo->x() - left, 0, extra - toRight);
+    combo->setGeometry(combo->geometry().adjusted(-toLeft, 0, toRight, 0));
+}
+
+// A group box whose style gives its title less room than the text needs
+// asks for that room in its style sheet.
+void giveTitleRoom(QGroupBox *box)
+{
+    if (box->title().isEmpty())
+        return;
+    box->ensurePolished();
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const int needed = QFontMetrics(box->font()).size(Qt::TextShowMnemonic, box->title()).width();
+    if (needed <= title.width() || box->objectName().isEmpty())
+        return;
+    const QString self = QStringLiteral("QGroupBox#") + box->objectName();
+    QString sheet = box->styleSheet().trimmed();
+    if (!sheet.isEmpty() && !sheet.contains(QLatin1Char('{')))
+        sheet = QStringLiteral("%1 { %2 }").arg(self, sheet);
+    sheet += QStringLiteral("\n%1::title { min-width: %2px; }").arg(self).arg(needed);
+    box->setStyleSheet(sheet);
+}
+
 } // namespace
 
 QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
@@ -141,8 +212,8 @@ QWidget *startForm(QScrollArea *panel, const char *objectName, int height)
     panel->setMinimumWidth(263);
     // White captions: under a style sheet the captions' palettes are not read.
     panel->setStyleSheet(QStringLiteral("* { background-color: rgba(110, 110, 110, 255); }\n"
-                                        "QLabel, QGroupBox, QCheckBox, QRadioButton { color: white; }\n"
-                                        "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }"));
+                                        "QLabel, QGroupBox, QCheckBox, QRadioButton { color: white; }\n")
+                         + QLatin1String(greyedFieldText));
     panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel->setWidgetResizable(true);
     auto *central = new QWidget;
@@ -269,6 +340,14 @@ void giveCaptionsRoom(QWidget *panel)
             if (aligned.width() >= narrowestField)
                 field->setGeometry(aligned);
         }
+    }
+    for (QComboBox *combo : panel->findChildren<QComboBox *>()) {
+        if (combo->window() == panel->window() && !combo->isWindow())
+            giveChoicesRoom(combo);
+    }
+    for (QGroupBox *box : panel->findChildren<QGroupBox *>()) {
+        if (box->window() == panel->window() && !box->isWindow())
+            giveTitleRoom(box);
     }
 }
 

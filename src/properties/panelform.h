@@ -22,6 +22,9 @@ namespace PanelForm {
 
 // The grey ground of the panels' text fields and pickers.
 inline constexpr char fieldStyle[] = "background-color: rgb(200, 200, 200);";
+// The text of greyed fields, readable on that ground (Qt's own disabled grey
+// is not).
+inline constexpr char greyedFieldText[] = "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }";
 
 // A new control of the parent with the designer's object name and geometry,
 // and the style sheet when one is given.
@@ -137,8 +140,10 @@ bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl 
 // Widens every caption of the panel (a label, check box or radio button) that
 // is narrower than its text needs: into free room on its right, else by
 // moving the input field beside it over and narrowing it, else into free room
-// on its left. The panels place their controls at fixed positions, measured
-// for one font; another font's wider text is cut off otherwise.
+// on its left. Combo boxes too narrow for their longest entry and group boxes
+// whose title is cut short get room as well. The panels place their controls
+// at fixed positions, measured for one font; another font's wider text is cut
+// off otherwise.
 void giveCaptionsRoom(QWidget *panel);
 
 } // namespace PanelForm

@@ -45,12 +45,13 @@ PubSetDlg::PubSetDlg(QWidget *parent, LxDocument *document)
     , m_projectFolder(document->projectFolder())
 {
     ui->setupUi(this);
-    // Captions placed for one font get the room another font needs.
-    PanelForm::giveCaptionsRoom(this);
     setWindowTitle(tr("Publish Tour"));
     ui->Publish->setTabText(0, QStringLiteral("General"));
     ui->Publish->setTabText(1, QStringLiteral("Advanced"));
     applyLook();
+    // Captions placed for one font get the room another font needs, in the
+    // dialog's own look.
+    PanelForm::giveCaptionsRoom(this);
     ui->pBkSoundFilePickerCtrl->m_strFilter = UserPreferences::instance()->SoundFilter;
     fillControls();
 
@@ -80,7 +81,8 @@ void PubSetDlg::applyLook()
         "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: rgb(118, 116, 108); }\n"
         // The sheet's ground takes the style's frames away; they are drawn anew.
         "QGroupBox { border: 1px solid rgb(170, 170, 170); border-radius: 3px; margin-top: 7px; }\n"
-        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px; }"));
+        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px; }\n")
+        + QLatin1String(PanelForm::greyedFieldText));
     const QPalette inGroups = PanelLook::labelPalette();
     // Check boxes and radio buttons draw their captions in the text colour.
     const QPalette buttonsInGroups = PanelLook::checkPalette();

@@ -79,7 +79,8 @@ void LxCustomHotspotProwidget::buildForm()
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LxCustomHotspotProwidget"));
     resize(263, 557);
-    setStyleSheet(QStringLiteral("background-color: rgba(110, 110, 110 ,255);"));
+    setStyleSheet(QStringLiteral("* { background-color: rgba(110, 110, 110 ,255); }\n")
+                  + QLatin1String(PanelForm::greyedFieldText));
     setWidgetResizable(true);
     setWindowTitle(tr("ScrollArea"));
     auto *contents = new QWidget;

@@ -1,5 +1,6 @@
 #include "widgets/lxfullscreengroup.h"
 
+#include "properties/panelform.h"
 #include "properties/propertyresources.h"
 #include "properties/squaredctrl.h"
 #include "widgets/lxfullscreenbar.h"
@@ -17,18 +18,22 @@ struct BoxForm
 {
     const char *objectName;
     const char *text;
+    QRect geometry;
     int slot;
 };
 
 // In the order the form lists them.
 const BoxForm boxForms[] = {
-    {"pLeftSceneCheckBox", "Left", LxFullScreenBar::Left},
-    {"pRightSceneCheckBox", "Right ", LxFullScreenBar::Right},
-    {"pUpSceneCheckBox", "Up ", LxFullScreenBar::Up},
-    {"pDownSceneCheckBox", "Down", LxFullScreenBar::Down},
-    {"pZoomInSceneCheckBox", "ZoomIn", LxFullScreenBar::ZoomIn},
-    {"pZoomOutSceneCheckBox", "ZoomOut", LxFullScreenBar::ZoomOut},
-    {"pExitOrEnterFullSceneCheckBox", "Exit/Enter Full Screen", LxFullScreenBar::FullScreen},
+    {"pLeftSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "Left"), {10, 20, 51, 23}, LxFullScreenBar::Left},
+    {"pRightSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "Right "), {90, 20, 51, 24}, LxFullScreenBar::Right},
+    {"pUpSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "Up "), {170, 20, 41, 24}, LxFullScreenBar::Up},
+    {"pDownSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "Down"), {10, 50, 51, 24}, LxFullScreenBar::Down},
+    {"pZoomInSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "ZoomIn"), {170, 50, 61, 24},
+     LxFullScreenBar::ZoomIn},
+    {"pZoomOutSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "ZoomOut"), {90, 50, 61, 24},
+     LxFullScreenBar::ZoomOut},
+    {"pExitOrEnterFullSceneCheckBox", QT_TRANSLATE_NOOP("LxFullScreenGroup", "Exit/Enter Full Screen"),
+     {10, 80, 151, 24}, LxFullScreenBar::FullScreen},
 };
 
 } // namespace
@@ -36,56 +41,42 @@ const BoxForm boxForms[] = {
 LxFullScreenGroup::LxFullScreenGroup(QWidget *parent)
     : QScrollArea(parent)
 {
+    using PanelForm::label;
+    using PanelForm::place;
     initPropertyResources();
+    QWidget *form = PanelForm::startForm(this, "LxFullScreenGroup", 447);
+    form->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
     setWindowTitle(tr("ScrollArea"));
-    setWidgetResizable(true);
-    auto *form = new QWidget;
-    auto *actions = new QGroupBox(tr("Scene Action"), form);
-    actions->setObjectName(QStringLiteral("pFullScreenBarGroupBox"));
-    actions->setGeometry(10, 5, 231, 200);
-    int top = 20;
+
+    // One check box a button, in three rows: left, right, up; down, zoom
+    // out, zoom in; the full-screen switch alone.
+    auto *actions = place<QGroupBox>(form, "pFullScreenBarGroupBox", {10, 100, 241, 131});
+    actions->setTitle(tr("Scene Action"));
     for (const BoxForm &boxForm : boxForms) {
-        auto *box = new QCheckBox(tr(boxForm.text), actions);
-        box->setObjectName(QLatin1String(boxForm.objectName));
-        box->setGeometry(10, top, 200, 20);
+        auto *box = place<QCheckBox>(actions, boxForm.objectName, boxForm.geometry);
+        box->setText(tr(boxForm.text));
         box->setChecked(true);
-        top += 25;
         boxes[boxForm.slot] = box;
         const int slot = boxForm.slot;
         connect(box, &QCheckBox::stateChanged, this, [this, slot](int value) { showChanged(slot, value); });
     }
-    auto *sizeBox = new QGroupBox(form);
-    sizeBox->setObjectName(QStringLiteral("groupBox"));
-    sizeBox->setGeometry(10, 210, 231, 90);
-    auto *anchorBox = new QGroupBox(tr("Anchor"), sizeBox);
-    anchorBox->setObjectName(QStringLiteral("groupBox_4"));
-    anchorBox->setGeometry(150, 10, 64, 64);
-    widget = new SquaredCtrl(anchorBox);
-    widget->setObjectName(QStringLiteral("widget"));
-    widget->setGeometry(16, 20, 32, 32);
-    auto *widthLabel = new QLabel(tr("W"), sizeBox);
-    widthLabel->setObjectName(QStringLiteral("label"));
-    widthLabel->setGeometry(10, 15, 20, 20);
-    mFullScreenBarWidth = new QLineEdit(sizeBox);
-    mFullScreenBarWidth->setObjectName(QStringLiteral("mFullScreenBarWidth"));
-    mFullScreenBarWidth->setGeometry(35, 15, 60, 20);
-    auto *heightLabel = new QLabel(tr("H"), sizeBox);
-    heightLabel->setObjectName(QStringLiteral("label_2"));
-    heightLabel->setGeometry(10, 45, 20, 20);
-    mFullScreenBarHeight = new QLineEdit(sizeBox);
-    mFullScreenBarHeight->setObjectName(QStringLiteral("mFullScreenBarHeight"));
-    mFullScreenBarHeight->setGeometry(35, 45, 60, 20);
-    form->setMinimumSize(251, 310);
-    setWidget(form);
+    // Above the check boxes, as on the other panels: the size fields on the
+    // left, the anchor picker on the right.
+    auto *sizeBox = place<QGroupBox>(form, "groupBox", {10, 5, 241, 91});
+    auto *anchorBox = place<QGroupBox>(sizeBox, "groupBox_4", {160, 10, 64, 64});
+    anchorBox->setTitle(tr("Anchor"));
+    widget = place<SquaredCtrl>(anchorBox, "widget", {16, 20, 32, 32});
+    mFullScreenBarWidth = place<QLineEdit>(sizeBox, "mFullScreenBarWidth", {40, 20, 81, 20}, PanelForm::fieldStyle);
+    label(sizeBox, "label", {10, 21, 16, 20}, tr("W"))->setAlignment(Qt::AlignCenter);
+    label(sizeBox, "label_2", {10, 50, 16, 20}, tr("H"))->setAlignment(Qt::AlignCenter);
+    mFullScreenBarHeight = place<QLineEdit>(sizeBox, "mFullScreenBarHeight", {40, 50, 81, 20}, PanelForm::fieldStyle);
     // The size follows the bar's buttons: shown, greyed, never typed into.
     for (QLineEdit *field : {mFullScreenBarWidth, mFullScreenBarHeight}) {
         field->setReadOnly(true);
         field->setEnabled(false);
     }
-    // The dark look of the other panels: white captions, grey fields.
-    setStyleSheet(QStringLiteral("* { background-color: rgb(110, 110, 110); color: white; }\n"
-                                 "QLineEdit { background-color: rgb(200, 200, 200); color: black; }\n"
-                                 "QLineEdit:disabled { color: rgb(80, 80, 80); }"));
+
+    setWidget(form);
 
     connect(widget->m_pButtonGroup, &QButtonGroup::idClicked, this, &LxFullScreenGroup::Anchor);
 }

@@ -76,7 +76,8 @@ void PopupWndProWidget::setupUi()
         setObjectName(QStringLiteral("PopupWndProWidget"));
     resize(263, 417);
     setMinimumSize(226, 0);
-    setStyleSheet(QStringLiteral("background-color: rgba(110, 110, 110 , 255);"));
+    setStyleSheet(QStringLiteral("* { background-color: rgba(110, 110, 110 , 255); }\n")
+                  + QLatin1String(PanelForm::greyedFieldText));
     setWidgetResizable(true);
 
     const QPalette labels = labelPalette(palette(), false);

@@ -54,7 +54,9 @@ void Ui_RadarProwidget::setupUi(QScrollArea *panel)
     pPanoComboBox = new QComboBox(groupBox_2);
     PanelLook::place(pPanoComboBox, "pPanoComboBox", QRect(10, 20, 221, 24));
     pPanoComboBox->setPalette(PanelLook::comboPalette());
-    pPanoComboBox->setStyleSheet(darkStyle);
+    // The white of the combo palette: under a style sheet the entry is drawn
+    // in the sheet's colour, black unless it names one.
+    pPanoComboBox->setStyleSheet(darkStyle + QStringLiteral(" color: white;"));
     pLxPlayer = new LxPlayer(groupBox_2);
     PanelLook::place(pLxPlayer, "pLxPlayer", QRect(10, 50, 221, 121));
     pLxPlayer->setStyleSheet(darkStyle);

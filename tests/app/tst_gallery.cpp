@@ -520,51 +520,15 @@ private:
     }
 };
 
-// A finding without its figures: the window, the widget and the check.
-QString findingKey(QString finding)
+// Prints every finding (a test's message is cut short) and names how many.
+QString report(const QStringList &findings)
 {
-    static const QRegularExpression figures(
-        QStringLiteral("(: contrast| clipped| out of reach| draws disabled text| is a blank button).*$"));
-    return finding.replace(figures, QStringLiteral("\\1"));
+    for (const QString &finding : findings)
+        qInfo().noquote() << finding;
+    return QStringLiteral("%1 findings, listed above").arg(findings.size());
 }
 
-// Findings known and not mended yet, one key a line (tests/data/gallery);
-// each is an open fault, listed so that any new finding fails the run.
-const QStringList &openFindings()
-{
-    static const QStringList keys = [] {
-        QStringList read;
-        QFile file(TestSupport::dataPath(QStringLiteral("gallery/open-findings.txt")));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-                if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#')))
-                    read << line;
-            }
-        }
-        return read;
-    }();
-    return keys;
-}
-
-// Prints every new failure (a test's message is cut short) and names how
-// many; the open ones are printed apart and do not count.
-QString report(QStringList &failures)
-{
-    QStringList open;
-    for (const QString &failure : std::as_const(failures)) {
-        if (openFindings().contains(findingKey(failure)))
-            open << failure;
-    }
-    for (const QString &known : std::as_const(open)) {
-        qInfo().noquote() << "open:" << known;
-        failures.removeOne(known);
-    }
-    for (const QString &failure : failures)
-        qInfo().noquote() << failure;
-    return QStringLiteral("%1 findings, listed above").arg(failures.size());
-}
-
-#define VERIFY_NO_NEW_FINDINGS(findings)                                                                   \
+#define VERIFY_NO_FINDINGS(findings)                                                                       \
     do {                                                                                                   \
         const QString summary = report(findings);                                                          \
         QVERIFY2(findings.isEmpty(), qPrintable(summary));                                                 \
@@ -767,7 +731,7 @@ void TestGallery::dialogs()
         },
         [&] { menu.editAction(&popImage, LxAction::KindPopImage); }));
 
-    VERIFY_NO_NEW_FINDINGS(m_gallery.failures);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 void TestGallery::messageBoxes()
@@ -801,7 +765,7 @@ void TestGallery::messageBoxes()
         }
     }
     UiServices::install(fake);
-    VERIFY_NO_NEW_FINDINGS(m_gallery.failures);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 void TestGallery::docks()
@@ -831,7 +795,7 @@ void TestGallery::docks()
         if (dock != window->dataDock() && dock != window->propertyDock())
             lookAtDock(QStringLiteral("dock ") + (dock->objectName().isEmpty() ? dock->windowTitle() : dock->objectName()), dock);
     }
-    VERIFY_NO_NEW_FINDINGS(m_gallery.failures);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 void TestGallery::propertyPanels()
@@ -942,7 +906,7 @@ void TestGallery::propertyPanels()
     lookAtPanel(QStringLiteral("popup window"));
 
     dock->setFloating(false);
-    VERIFY_NO_NEW_FINDINGS(m_gallery.failures);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 void TestGallery::menus()
@@ -951,7 +915,7 @@ void TestGallery::menus()
         if (QMenu *menu = title->menu())
             m_gallery.lookAtMenu(QStringLiteral("menu ") + title->text().remove(QLatin1Char('&')), menu);
     }
-    VERIFY_NO_NEW_FINDINGS(m_gallery.failures);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 void TestGallery::startPage()
@@ -960,13 +924,13 @@ void TestGallery::startPage()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     m_gallery.look(QStringLiteral("start page"), &page);
-    VERIFY_NO_NEW_FINDINGS(m_gallery.failures);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 void TestGallery::styleSheetsAreRead()
 {
     styleWarnings.removeDuplicates();
-    VERIFY_NO_NEW_FINDINGS(styleWarnings);
+    VERIFY_NO_FINDINGS(styleWarnings);
 }
 
 QTEST_MAIN(TestGallery)

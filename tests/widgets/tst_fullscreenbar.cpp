@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ private slots:
     void oneClickPlacesSevenButtonsAsOneStep();
     void toolOnlyOnSkinAndOnce();
     void panelShowsAndAnchorsButtons();
+    void panelStandsLikeTheOtherPanels();
     void draggedBarReopensWithButtonsInPlace();
     void groupedButtonsShowHoverAndPressPictures();
     void deleteOnBarDeletesItsButtons();
@@ -148,6 +150,39 @@ void TestFullScreenBar::panelShowsAndAnchorsButtons()
     other.setItem(bar);
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
         QVERIFY(!other.checkBox(slot)->isChecked());
+}
+
+void TestFullScreenBar::panelStandsLikeTheOtherPanels()
+{
+    LxFullScreenGroup panel;
+    const auto place = [&panel](const char *name) {
+        const auto *control = panel.findChild<QWidget *>(QLatin1String(name));
+        return control ? QRect(control->mapTo(&panel, QPoint(0, 0)), control->size()) : QRect();
+    };
+    // Size and anchor on top, side by side; the check boxes below.
+    const QRect anchor = place("groupBox_4");
+    QVERIFY(place("groupBox").bottom() < place("pFullScreenBarGroupBox").top());
+    for (const char *field : {"mFullScreenBarWidth", "mFullScreenBarHeight"}) {
+        const QRect rect = place(field);
+        QVERIFY2(rect.right() < anchor.left() && rect.bottom() > anchor.top() && rect.top() < anchor.bottom(), field);
+        const auto *edit = panel.findChild<QLineEdit *>(QLatin1String(field));
+        QVERIFY2(edit->isReadOnly() && !edit->isEnabled(), field);
+    }
+    // Three rows: left, right, up; down, zoom out, zoom in; full screen.
+    using Bar = LxFullScreenBar;
+    const QList<QList<int>> rows = {{Bar::Left, Bar::Right, Bar::Up}, {Bar::Down, Bar::ZoomOut, Bar::ZoomIn},
+                                    {Bar::FullScreen}};
+    int above = -1;
+    for (const QList<int> &row : rows) {
+        const QRect first = place(panel.checkBox(row.first())->objectName().toLatin1());
+        QVERIFY(first.top() > above);
+        for (int i = 1; i < row.size(); ++i) {
+            const QRect box = place(panel.checkBox(row[i])->objectName().toLatin1());
+            QCOMPARE(box.top(), first.top());
+            QVERIFY(box.left() > place(panel.checkBox(row[i - 1])->objectName().toLatin1()).right());
+        }
+        above = first.bottom();
+    }
 }
 
 void TestFullScreenBar::draggedBarReopensWithButtonsInPlace()
