@@ -3,6 +3,7 @@
 //
 //   projectfile [--panoramas N] [--items N] [--tours N] [--frames N]
 //               [--windows N] [--children N] [--runs N]
+//   projectfile --resave IN OUT
 //
 // Makes a project folder in the system's temporary folder with two projects
 // and the small pictures their items name:
@@ -413,6 +414,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
+    // --resave IN OUT: opens one project and saves it elsewhere, so that the
+    // bytes two builds save can be compared.
+    const int resave = arguments.indexOf(QStringLiteral("--resave"));
+    if (resave >= 0 && resave + 2 < arguments.size()) {
+        LxDocument document(arguments.at(resave + 1));
+        if (!document.open())
+            return 1;
+        return ProjectSerializer(&document).save(arguments.at(resave + 2)) ? 0 : 1;
+    }
     Size size;
     size.panoramas = argumentValue(arguments, QStringLiteral("--panoramas"), size.panoramas);
     size.items = argumentValue(arguments, QStringLiteral("--items"), size.items);
