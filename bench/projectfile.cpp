@@ -1,16 +1,22 @@
 // Opening and saving a large project file, against one bare pass of the XML
 // reader over the same file.
 //
-//   projectfile [--panoramas N] [--items N] [--tours N] [--frames N] [--runs N]
+//   projectfile [--panoramas N] [--items N] [--tours N] [--frames N]
+//               [--windows N] [--children N] [--runs N]
+//   projectfile --resave IN OUT
 //
-// Makes a project folder in the system's temporary folder: a project of 200
-// panoramas with 20 items of mixed kinds each (buttons, images, text areas,
-// combo boxes, thumbnail strips, Flash and video items, most with actions)
-// and 5 tours of 100 key frames, with the small pictures the items name.
-// Then, each run, it times opening the file into a fresh document, saving
-// that document, and reading the file once with a bare QXmlStreamReader
-// (file read included, as opening reads it too). Prints the medians in
-// milliseconds and the ratios open / bare pass and save / bare pass.
+// Makes a project folder in the system's temporary folder with two projects
+// and the small pictures their items name:
+// - panoramas: 200 panoramas with 20 items of mixed kinds each (buttons,
+//   images, text areas, combo boxes, thumbnail strips, Flash and video
+//   items, most with actions) and 5 tours of 100 key frames;
+// - windows: 3000 pop-up windows on the skin, each holding 4 items of the
+//   same mixed kinds.
+// Then, each run and for each project, it times opening the file into a
+// fresh document, saving that document, and reading the file once with a
+// bare QXmlStreamReader (file read included, as opening reads it too).
+// Prints the medians in milliseconds and the ratios open / bare pass and
+// save / bare pass.
 
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
@@ -40,6 +46,8 @@ struct Size
     int items = 20;
     int tours = 5;
     int frames = 100;
+    int windows = 3000;
+    int children = 4;
     int runs = 5;
 };
 
@@ -184,7 +192,9 @@ void writeItem(QXmlStreamWriter &writer, int pano, int i, int panoramas)
     writer.writeEndElement();
 }
 
-QByteArray generatedProject(const Size &size)
+// The panoramas project, or with windows the pop-up windows project: its
+// panoramas hold no items and it has no tours.
+QByteArray generatedProject(const Size &size, bool windows)
 {
     QByteArray content;
     QXmlStreamWriter writer(&content);
@@ -205,6 +215,25 @@ QByteArray generatedProject(const Size &size)
     writer.writeStartElement(QStringLiteral("WidgetSet"));
     writer.writeEndElement();
     writer.writeEndElement();
+    for (int window = 0; windows && window < size.windows; ++window) {
+        writer.writeStartElement(QStringLiteral("PopWindow"));
+        writer.writeAttribute(QStringLiteral("WindowName"), QStringLiteral("Window %1").arg(window));
+        writer.writeAttribute(QStringLiteral("Index"), QString::number(window + 1));
+        writer.writeAttribute(QStringLiteral("Loc"), QString::number(window % 9));
+        writer.writeStartElement(QStringLiteral("bounds"));
+        writer.writeAttribute(QStringLiteral("X"), QString::number(window % 300));
+        writer.writeAttribute(QStringLiteral("Y"), QString::number(window % 200));
+        writer.writeAttribute(QStringLiteral("W"), QStringLiteral("480"));
+        writer.writeAttribute(QStringLiteral("H"), QStringLiteral("320"));
+        writer.writeAttribute(QStringLiteral("BgColor"), QStringLiteral("255,255,255,80"));
+        writer.writeAttribute(QStringLiteral("Alpha"), QStringLiteral("30"));
+        writer.writeEndElement();
+        writer.writeStartElement(QStringLiteral("WidgetSet"));
+        for (int i = 0; i < size.children; ++i)
+            writeItem(writer, window % qMax(1, size.panoramas), window + i, size.panoramas);
+        writer.writeEndElement();
+        writer.writeEndElement();
+    }
     writer.writeEndElement();
     writer.writeEndElement();
 
@@ -224,7 +253,7 @@ QByteArray generatedProject(const Size &size)
         writer.writeAttribute(QStringLiteral("Min"), QStringLiteral("30"));
         writer.writeAttribute(QStringLiteral("Max"), QStringLiteral("120"));
         writer.writeStartElement(QStringLiteral("WidgetSet"));
-        for (int i = 0; i < size.items; ++i)
+        for (int i = 0; !windows && i < size.items; ++i)
             writeItem(writer, pano, i, size.panoramas);
         writer.writeEndElement();
         writer.writeEndElement();
@@ -232,7 +261,7 @@ QByteArray generatedProject(const Size &size)
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("TourSet"));
-    for (int tour = 0; tour < size.tours; ++tour) {
+    for (int tour = 0; !windows && tour < size.tours; ++tour) {
         writer.writeStartElement(QStringLiteral("Tour"));
         writer.writeAttribute(QStringLiteral("Name"), QStringLiteral("Tour %1").arg(tour));
         writer.writeStartElement(QStringLiteral("Layer"));
@@ -260,7 +289,7 @@ QByteArray generatedProject(const Size &size)
     return content;
 }
 
-void makeProject(const QString &folder, const QString &filePath, const Size &size)
+void makeProject(const QString &folder, const QString &filePath, const Size &size, bool windows)
 {
     savePicture(folder + QStringLiteral("/resource/image/button.png"), 64, 64);
     savePicture(folder + QStringLiteral("/resource/image/button_press.png"), 64, 64);
@@ -270,7 +299,7 @@ void makeProject(const QString &folder, const QString &filePath, const Size &siz
     for (int cell = 0; cell < 4; ++cell)
         savePicture(folder + QStringLiteral("/resource/image/Thumbnail_%1.png").arg(cell), 80, 40);
     QFile file(filePath);
-    const QByteArray content = generatedProject(size);
+    const QByteArray content = generatedProject(size, windows);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("cannot write %s", qPrintable(filePath));
 }
@@ -331,35 +360,17 @@ int argumentValue(const QStringList &arguments, const QString &name, int fallbac
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Times the project's opening, writing and saving against the bare pass,
+// each run in turn, and prints the medians.
+void timeProject(const char *title, const QString &path, const QString &savedPath, int runs)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    Size size;
-    size.panoramas = argumentValue(arguments, QStringLiteral("--panoramas"), size.panoramas);
-    size.items = argumentValue(arguments, QStringLiteral("--items"), size.items);
-    size.tours = argumentValue(arguments, QStringLiteral("--tours"), size.tours);
-    size.frames = argumentValue(arguments, QStringLiteral("--frames"), size.frames);
-    size.runs = qMax(1, argumentValue(arguments, QStringLiteral("--runs"), size.runs));
-
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Large.lx"));
-    const QString savedPath = folder.filePath(QStringLiteral("Saved.lx"));
-    makeProject(folder.path(), path, size);
-    std::printf("%d panoramas of %d items, %d tours of %d key frames: %lld bytes, %lld tokens\n",
-                size.panoramas, size.items, size.tours, size.frames,
-                static_cast<long long>(QFileInfo(path).size()),
+    std::printf("%s: %lld bytes, %lld tokens\n", title, static_cast<long long>(QFileInfo(path).size()),
                 static_cast<long long>(bareTokenCount(path)));
-
     Times bare;
     Times open;
     Times write;
     Times save;
-    for (int run = 0; run < size.runs; ++run) {
+    for (int run = 0; run < runs; ++run) {
         timeIt(bare, [&] { bareTokenCount(path); });
         auto document = std::make_unique<LxDocument>(path);
         timeIt(open, [&] {
@@ -380,19 +391,60 @@ int main(int argc, char *argv[])
         document.reset();
     }
 
-    std::printf("medians of %d runs, ms (wall clock / processor), and the ratio to the bare pass:\n",
-                size.runs);
+    std::printf("  medians of %d runs, ms (wall clock / processor), and the ratio to the bare pass:\n", runs);
     const double bareWall = median(bare.wall);
     const double bareCpu = median(bare.cpu);
     const auto report = [&](const char *what, const Times &times, const char *goal) {
         const double wall = median(times.wall);
         const double cpu = median(times.cpu);
-        std::printf("  %-30s %8.1f / %8.1f   %5.2f / %5.2f x%s\n", what, wall, cpu, wall / bareWall,
+        std::printf("    %-30s %8.1f / %8.1f   %5.2f / %5.2f x%s\n", what, wall, cpu, wall / bareWall,
                     cpu / bareCpu, goal);
     };
     report("bare reader pass", bare, "");
-    report("open", open, "   (goal 5)");
-    report("save", save, "   (goal 3)");
+    report("open", open, "   (goal 3)");
+    report("save", save, "   (goal 2)");
     report("  of which writing into memory", write, "");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    // --resave IN OUT: opens one project and saves it elsewhere, so that the
+    // bytes two builds save can be compared.
+    const int resave = arguments.indexOf(QStringLiteral("--resave"));
+    if (resave >= 0 && resave + 2 < arguments.size()) {
+        LxDocument document(arguments.at(resave + 1));
+        if (!document.open())
+            return 1;
+        return ProjectSerializer(&document).save(arguments.at(resave + 2)) ? 0 : 1;
+    }
+    Size size;
+    size.panoramas = argumentValue(arguments, QStringLiteral("--panoramas"), size.panoramas);
+    size.items = argumentValue(arguments, QStringLiteral("--items"), size.items);
+    size.tours = argumentValue(arguments, QStringLiteral("--tours"), size.tours);
+    size.frames = argumentValue(arguments, QStringLiteral("--frames"), size.frames);
+    size.windows = argumentValue(arguments, QStringLiteral("--windows"), size.windows);
+    size.children = argumentValue(arguments, QStringLiteral("--children"), size.children);
+    size.runs = qMax(1, argumentValue(arguments, QStringLiteral("--runs"), size.runs));
+
+    QTemporaryDir folder;
+    const QString panoramasPath = folder.filePath(QStringLiteral("Large.lx"));
+    const QString windowsPath = folder.filePath(QStringLiteral("Windows.lx"));
+    const QString savedPath = folder.filePath(QStringLiteral("Saved.lx"));
+    makeProject(folder.path(), panoramasPath, size, false);
+    makeProject(folder.path(), windowsPath, size, true);
+
+    char title[160];
+    std::snprintf(title, sizeof title, "%d panoramas of %d items, %d tours of %d key frames",
+                  size.panoramas, size.items, size.tours, size.frames);
+    timeProject(title, panoramasPath, savedPath, size.runs);
+    std::snprintf(title, sizeof title, "%d pop-up windows of %d items, %d panoramas without items",
+                  size.windows, size.children, size.panoramas);
+    timeProject(title, windowsPath, savedPath, size.runs);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "actions/lxactionmodel.h"
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
+#include "app/modifiedcheck.h"
 #include "app/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -87,7 +88,9 @@ MdiChild::MdiChild(LxDocument *doc)
     // mark is checked a moment after any of them.
     m_modifiedCheck.setSingleShot(true);
     m_modifiedCheck.setInterval(200);
-    connect(&m_modifiedCheck, &QTimer::timeout, this, &MdiChild::updateModifiedMark);
+    connect(&m_modifiedCheck, &QTimer::timeout, this, &MdiChild::startModifiedCheck);
+    m_checkStep.setInterval(0);
+    connect(&m_checkStep, &QTimer::timeout, this, &MdiChild::continueModifiedCheck);
     qApp->installEventFilter(this);
 }
 
@@ -98,6 +101,8 @@ bool MdiChild::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::Drop:
     case QEvent::Wheel:
+        // A check under way may have seen the project before this edit.
+        stopModifiedCheck();
         m_modifiedCheck.start();
         break;
     default:
@@ -117,6 +122,7 @@ QByteArray MdiChild::savedForm() const
 void MdiChild::takeAsSaved()
 {
     m_modifiedCheck.stop();
+    stopModifiedCheck();
     m_savedForm = m_document->savedOnce ? savedForm() : QByteArray();
     setWindowModified(!m_document->savedOnce);
 }
@@ -124,7 +130,45 @@ void MdiChild::takeAsSaved()
 void MdiChild::updateModifiedMark()
 {
     m_modifiedCheck.stop();
-    setWindowModified(!m_document->savedOnce || savedForm() != m_savedForm);
+    stopModifiedCheck();
+    if (!m_document->savedOnce) {
+        setWindowModified(true);
+        return;
+    }
+    ModifiedCheck check(m_document, m_savedForm);
+    check.finish();
+    setWindowModified(check.differs());
+}
+
+void MdiChild::startModifiedCheck()
+{
+    stopModifiedCheck();
+    if (!m_document->savedOnce) {
+        setWindowModified(true);
+        return;
+    }
+    m_check = std::make_unique<ModifiedCheck>(m_document, m_savedForm);
+    m_checkStep.start();
+}
+
+void MdiChild::continueModifiedCheck()
+{
+    // A few milliseconds of writing a turn keep typing and drawing smooth.
+    constexpr std::chrono::milliseconds slice(4);
+    if (!m_check) {
+        m_checkStep.stop();
+        return;
+    }
+    if (!m_check->step(slice))
+        return;
+    setWindowModified(m_check->differs());
+    stopModifiedCheck();
+}
+
+void MdiChild::stopModifiedCheck()
+{
+    m_checkStep.stop();
+    m_check.reset();
 }
 
 // The stage goes before the document, and lets go of the document's records
@@ -135,6 +179,7 @@ MdiChild::~MdiChild()
     // one web map gives the number back.
     if (GMapItem::nameCounter == 2)
         GMapItem::nameCounter = 1;
+    stopModifiedCheck();
     delete m_scene;
     delete m_document;
     emit subWindowClosed();

@@ -9,9 +9,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class LxDocument;
 class LxScene;
 class LxView;
+class ModifiedCheck;
 class ProjectSerializer;
 class QCloseEvent;
 
@@ -32,8 +35,12 @@ public:
     // the file holds. A project never written is always modified.
     // Takes the project as it stands for what its file holds.
     void takeAsSaved();
-    // Sets or clears the mark now; the author's edits check it shortly after.
+    // Sets or clears the mark now. The author's edits check it shortly
+    // after, a part of the project at a time between other events, so that
+    // a large project never holds up the window.
     void updateModifiedMark();
+    // Whether such a check is under way.
+    bool isCheckingModified() const { return m_check != nullptr; }
 
 public slots:
     // Writes the project file to its current path; a failure is shown.
@@ -101,10 +108,17 @@ private:
 
     // The project file as Save would write it now.
     QByteArray savedForm() const;
+    // The check after an edit: started once the author paused, then a part
+    // at a time until decided.
+    void startModifiedCheck();
+    void continueModifiedCheck();
+    void stopModifiedCheck();
 
     LxView *pLxView = nullptr;
     LxDocument *m_document;
     LxScene *m_scene;
     QByteArray m_savedForm;
     QTimer m_modifiedCheck;
+    QTimer m_checkStep;
+    std::unique_ptr<ModifiedCheck> m_check;
 };

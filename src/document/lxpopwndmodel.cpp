@@ -60,6 +60,11 @@ int LxPopWndModel::addPopWindow(PopWindow *window)
     return records.size() - 1;
 }
 
+void LxPopWndModel::appendPopWindow(PopWindow *window)
+{
+    appendRecord(window);
+}
+
 void LxPopWndModel::makeNameFree(QString &name) const
 {
     while (containsName(name))

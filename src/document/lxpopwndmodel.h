@@ -25,6 +25,9 @@ public:
     // listed is merged into the listed one, which keeps its children and undo
     // history; the given window is then deleted.
     int addPopWindow(PopWindow *window);
+    // Appends the window without looking for a listed one of its name, for a
+    // caller that knows there is none.
+    void appendPopWindow(PopWindow *window);
 
     // Gives a default name that a listed window has the next free default
     // name: windows are told apart by name, and the number that names new

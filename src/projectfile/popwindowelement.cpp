@@ -61,12 +61,13 @@ WidgetItem *PopWindowElement::read(ProjectSerializer &serializer, QXmlStreamRead
         reader.skipCurrentElement();
     }
 
-    if (LxDocument *document = serializer.document()) {
+    if (serializer.document()) {
         // A second window of a listed name merges into the first and its
         // items are dropped: saving over the file would lose them.
-        if (!window->items.isEmpty() && document->popWndModel.containsName(window->name))
-            serializer.noteUnreadItems(QStringLiteral("PopWindow \"%1\" repeated").arg(window->name));
-        document->popWndModel.addPopWindow(window.release());
+        const QString name = window->name;
+        const bool hasItems = !window->items.isEmpty();
+        if (serializer.addPopWindow(window.release()) && hasItems)
+            serializer.noteUnreadItems(QStringLiteral("PopWindow \"%1\" repeated").arg(name));
     }
     return nullptr;
 }

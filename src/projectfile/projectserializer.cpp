@@ -17,6 +17,7 @@
 #include "projectfile/widgetforms.h"
 #include "stage/widgetitem.h"
 #include "viewer/lxplayer.h"
+#include "widgets/popwindow.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -95,6 +96,8 @@ ProjectSerializer::ProjectSerializer(LxDocument *document)
     m_documentFolder = m_folder;
 }
 
+ProjectSerializer::~ProjectSerializer() = default;
+
 bool ProjectSerializer::fail(const QString &text)
 {
     m_error = text;
@@ -127,6 +130,14 @@ bool ProjectSerializer::save(const QString &path)
 
 bool ProjectSerializer::write(QIODevice *device)
 {
+    beginWrite(device);
+    while (writeNextPart()) {
+    }
+    return endWrite();
+}
+
+void ProjectSerializer::beginWrite(QIODevice *device)
+{
     // The text is put together in memory a piece at a time: the writer
     // leaves out the characters XML 1.0 cannot hold (typed names may carry
     // control characters; its error flag then says only that) and
@@ -136,16 +147,99 @@ bool ProjectSerializer::write(QIODevice *device)
     const QByteArray declaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     m_device = device;
     m_deviceFailed = device->write(declaration) != declaration.size();
-    QString pending;
-    m_pending = &pending;
-    QXmlStreamWriter writer(&pending);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(4);
-    writeProject(writer);
-    passPendingText(true);
-    m_pending = nullptr;
+    m_pending.clear();
+    m_writer = std::make_unique<QXmlStreamWriter>(&m_pending);
+    m_writer->setAutoFormatting(true);
+    m_writer->setAutoFormattingIndent(4);
+    m_part = WritePart::Opening;
+    m_partIndex = 0;
+}
+
+bool ProjectSerializer::writeNextPart()
+{
+    if (!m_writer || m_part == WritePart::Done)
+        return false;
+    QXmlStreamWriter &writer = *m_writer;
+    LxDocument &document = *m_document;
+    const qsizetype at = m_partIndex++;
+    switch (m_part) {
+    case WritePart::Opening:
+        writer.writeStartElement(QStringLiteral("Skyloom"));
+        writer.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
+        writeSystem(writer);
+        writer.writeStartElement(QStringLiteral("Global"));
+        writer.writeStartElement(QStringLiteral("WidgetSet"));
+        m_part = WritePart::SkinItems;
+        m_partIndex = 0;
+        break;
+    case WritePart::SkinItems: {
+        // The skin's items, then the pop-up windows (see writeGlobal).
+        const qsizetype onSkin = document.stageItems.size();
+        if (at < onSkin) {
+            writeWidget(document.stageItems.at(at), writer);
+            break;
+        }
+        if (at - onSkin < document.popWndModel.records.size()) {
+            writeWidget(document.popWndModel.records.at(at - onSkin), writer);
+            break;
+        }
+        writer.writeEndElement();
+        writer.writeEndElement();
+        writer.writeStartElement(QStringLiteral("PanoramaSet"));
+        m_part = WritePart::Panoramas;
+        m_partIndex = 0;
+        break;
+    }
+    case WritePart::Panoramas:
+        if (at < document.panoModel.records.size()) {
+            writePanorama(*document.panoModel.records.at(at), writer);
+            break;
+        }
+        writer.writeEndElement();
+        writer.writeStartElement(QStringLiteral("MapSet"));
+        m_part = WritePart::Maps;
+        m_partIndex = 0;
+        break;
+    case WritePart::Maps:
+        if (at < document.mapModel.records.size()) {
+            writeMap(*document.mapModel.records.at(at), writer);
+            break;
+        }
+        writer.writeEndElement();
+        m_part = WritePart::WebMap;
+        break;
+    case WritePart::WebMap:
+        writeGMapSet(writer);
+        writer.writeStartElement(QStringLiteral("TourSet"));
+        m_part = WritePart::Tours;
+        m_partIndex = 0;
+        break;
+    case WritePart::Tours:
+        if (at < document.tourModel.records.size()) {
+            writeTour(*document.tourModel.records.at(at), writer);
+            break;
+        }
+        writer.writeEndElement();
+        writer.writeEndElement();
+        writer.writeEndDocument();
+        passPendingText(true);
+        m_part = WritePart::Done;
+        return false;
+    case WritePart::Done:
+        return false;
+    }
+    return true;
+}
+
+bool ProjectSerializer::endWrite()
+{
+    QIODevice *device = m_device;
+    const bool failed = m_deviceFailed;
+    m_writer.reset();
+    m_pending.clear();
     m_device = nullptr;
-    if (m_deviceFailed)
+    m_part = WritePart::Done;
+    if (failed)
         return fail(tr("The project could not be written: %1").arg(device->errorString()));
     return true;
 }
@@ -153,27 +247,13 @@ bool ProjectSerializer::write(QIODevice *device)
 void ProjectSerializer::passPendingText(bool all)
 {
     constexpr qsizetype pieceLength = 1 << 16;
-    if (!m_pending || (!all && m_pending->size() < pieceLength))
+    if (!m_writer || (!all && m_pending.size() < pieceLength))
         return;
     if (!m_deviceFailed) {
-        const QByteArray piece = xmlSafeText(*m_pending).toUtf8();
+        const QByteArray piece = xmlSafeText(m_pending).toUtf8();
         m_deviceFailed = m_device->write(piece) != piece.size();
     }
-    m_pending->truncate(0);
-}
-
-void ProjectSerializer::writeProject(QXmlStreamWriter &writer)
-{
-    writer.writeStartElement(QStringLiteral("Skyloom"));
-    writer.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
-    writeSystem(writer);
-    writeGlobal(writer);
-    writePanoramaSet(writer);
-    writeMapSet(writer);
-    writeGMapSet(writer);
-    writeTourSet(writer);
-    writer.writeEndElement();
-    writer.writeEndDocument();
+    m_pending.truncate(0);
 }
 
 bool ProjectSerializer::open(const QString &path)
@@ -393,40 +473,44 @@ void ProjectSerializer::readGMapSet(QXmlStreamReader &reader)
 void ProjectSerializer::writePanoramaSet(QXmlStreamWriter &writer)
 {
     writer.writeStartElement(QStringLiteral("PanoramaSet"));
-    for (LxPanoInfo *pano : std::as_const(m_document->panoModel.records)) {
-        writer.writeStartElement(QStringLiteral("Panorama"));
-        writer.writeAttribute(QStringLiteral("Name"), pano->name);
-        writer.writeAttribute(QStringLiteral("Path"), relativePath(pano->path));
-        writer.writeAttribute(QStringLiteral("Type"), QString::number(pano->type));
-        writer.writeAttribute(QStringLiteral("Md5"), pano->md5);
-        writer.writeAttribute(QStringLiteral("SoundPath"), storedRelativePath(rebasedPath(pano->soundPath)));
-        writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano->isLoop));
-
-        writer.writeStartElement(QStringLiteral("Yaw"));
-        writeReal(writer, QStringLiteral("InitYaw"), pano->yaw);
-        writeReal(writer, QStringLiteral("Min"), pano->minYaw);
-        writeReal(writer, QStringLiteral("Max"), pano->maxYaw);
-        writer.writeEndElement();
-
-        writer.writeStartElement(QStringLiteral("Pitch"));
-        writeReal(writer, QStringLiteral("InitPitch"), pano->pitch);
-        writeReal(writer, QStringLiteral("Min"), pano->minPitch);
-        writeReal(writer, QStringLiteral("Max"), pano->maxPitch);
-        writer.writeEndElement();
-
-        writer.writeStartElement(QStringLiteral("Fov"));
-        writeReal(writer, QStringLiteral("InitFov"), pano->fov);
-        writeReal(writer, QStringLiteral("Min"), pano->minFov);
-        writeReal(writer, QStringLiteral("Max"), pano->maxFov);
-        writeReal(writer, QStringLiteral("AboveFov"), pano->aboveFov);
-        writeReal(writer, QStringLiteral("HFOV"), pano->hfov);
-        writer.writeEndElement();
-
-        writeWidgetSet(pano->items, writer);
-        writer.writeEndElement();
-        passPendingText();
-    }
+    for (const LxPanoInfo *pano : std::as_const(m_document->panoModel.records))
+        writePanorama(*pano, writer);
     writer.writeEndElement();
+}
+
+void ProjectSerializer::writePanorama(const LxPanoInfo &pano, QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Panorama"));
+    writer.writeAttribute(QStringLiteral("Name"), pano.name);
+    writer.writeAttribute(QStringLiteral("Path"), relativePath(pano.path));
+    writer.writeAttribute(QStringLiteral("Type"), QString::number(pano.type));
+    writer.writeAttribute(QStringLiteral("Md5"), pano.md5);
+    writer.writeAttribute(QStringLiteral("SoundPath"), storedRelativePath(rebasedPath(pano.soundPath)));
+    writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano.isLoop));
+
+    writer.writeStartElement(QStringLiteral("Yaw"));
+    writeReal(writer, QStringLiteral("InitYaw"), pano.yaw);
+    writeReal(writer, QStringLiteral("Min"), pano.minYaw);
+    writeReal(writer, QStringLiteral("Max"), pano.maxYaw);
+    writer.writeEndElement();
+
+    writer.writeStartElement(QStringLiteral("Pitch"));
+    writeReal(writer, QStringLiteral("InitPitch"), pano.pitch);
+    writeReal(writer, QStringLiteral("Min"), pano.minPitch);
+    writeReal(writer, QStringLiteral("Max"), pano.maxPitch);
+    writer.writeEndElement();
+
+    writer.writeStartElement(QStringLiteral("Fov"));
+    writeReal(writer, QStringLiteral("InitFov"), pano.fov);
+    writeReal(writer, QStringLiteral("Min"), pano.minFov);
+    writeReal(writer, QStringLiteral("Max"), pano.maxFov);
+    writeReal(writer, QStringLiteral("AboveFov"), pano.aboveFov);
+    writeReal(writer, QStringLiteral("HFOV"), pano.hfov);
+    writer.writeEndElement();
+
+    writeWidgetSet(pano.items, writer);
+    writer.writeEndElement();
+    passPendingText();
 }
 
 void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
@@ -530,17 +614,21 @@ void ProjectSerializer::bringViewIntoRange(LxPanoInfo &pano, const QXmlStreamAtt
 void ProjectSerializer::writeMapSet(QXmlStreamWriter &writer)
 {
     writer.writeStartElement(QStringLiteral("MapSet"));
-    for (LxPanoInfo *map : std::as_const(m_document->mapModel.records)) {
-        writer.writeStartElement(QStringLiteral("Map"));
-        writer.writeAttribute(QStringLiteral("Name"), map->name);
-        writer.writeAttribute(QStringLiteral("Path"), relativePath(map->path));
-        writer.writeAttribute(QStringLiteral("Md5"), map->md5);
-        writer.writeAttribute(QStringLiteral("Effect"), QString::number(map->effect));
-        writer.writeAttribute(QStringLiteral("TransitionTime"), QString::number(map->transitionTime));
-        writeReal(writer, QStringLiteral("InitFov"), map->fov);
-        writeWidgetSet(map->items, writer);
-        writer.writeEndElement();
-    }
+    for (const LxPanoInfo *map : std::as_const(m_document->mapModel.records))
+        writeMap(*map, writer);
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::writeMap(const LxPanoInfo &map, QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Map"));
+    writer.writeAttribute(QStringLiteral("Name"), map.name);
+    writer.writeAttribute(QStringLiteral("Path"), relativePath(map.path));
+    writer.writeAttribute(QStringLiteral("Md5"), map.md5);
+    writer.writeAttribute(QStringLiteral("Effect"), QString::number(map.effect));
+    writer.writeAttribute(QStringLiteral("TransitionTime"), QString::number(map.transitionTime));
+    writeReal(writer, QStringLiteral("InitFov"), map.fov);
+    writeWidgetSet(map.items, writer);
     writer.writeEndElement();
 }
 
@@ -580,32 +668,36 @@ void ProjectSerializer::readMapSet(QXmlStreamReader &reader)
 void ProjectSerializer::writeTourSet(QXmlStreamWriter &writer)
 {
     writer.writeStartElement(QStringLiteral("TourSet"));
-    for (const LxTour *tour : std::as_const(m_document->tourModel.records)) {
-        writer.writeStartElement(QStringLiteral("Tour"));
-        writer.writeAttribute(QStringLiteral("Name"), tour->name);
-        for (const LxLayer *layer : tour->layers) {
-            writer.writeStartElement(QStringLiteral("Layer"));
-            writer.writeAttribute(QStringLiteral("Name"), layer->name);
-            writer.writeAttribute(QStringLiteral("Type"), QString::number(layer->type));
-            for (const LxFrameInfo *frame : layer->frames) {
-                writer.writeStartElement(QStringLiteral("Frame"));
-                writer.writeAttribute(QStringLiteral("Path"), relativePath(frame->path));
-                writeReal(writer, QStringLiteral("Yaw"), frame->yaw);
-                writeReal(writer, QStringLiteral("Pitch"), frame->pitch);
-                writeReal(writer, QStringLiteral("Fov"), frame->fov);
-                writer.writeAttribute(QStringLiteral("Time"), QString::number(frame->time));
-                writer.writeAttribute(QStringLiteral("Type"), QString::number(frame->type));
-                writer.writeAttribute(QStringLiteral("Direction"), QString::number(frame->direction));
-                writer.writeAttribute(QStringLiteral("TransitionType"),
-                                      QString::number(frame->transitionType));
-                writer.writeAttribute(QStringLiteral("TransitionTime"),
-                                      QString::number(frame->transitionTime));
-                writer.writeEndElement();
-            }
+    for (const LxTour *tour : std::as_const(m_document->tourModel.records))
+        writeTour(*tour, writer);
+    writer.writeEndElement();
+}
+
+void ProjectSerializer::writeTour(const LxTour &tour, QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Tour"));
+    writer.writeAttribute(QStringLiteral("Name"), tour.name);
+    for (const LxLayer *layer : tour.layers) {
+        writer.writeStartElement(QStringLiteral("Layer"));
+        writer.writeAttribute(QStringLiteral("Name"), layer->name);
+        writer.writeAttribute(QStringLiteral("Type"), QString::number(layer->type));
+        for (const LxFrameInfo *frame : layer->frames) {
+            writer.writeStartElement(QStringLiteral("Frame"));
+            writer.writeAttribute(QStringLiteral("Path"), relativePath(frame->path));
+            writeReal(writer, QStringLiteral("Yaw"), frame->yaw);
+            writeReal(writer, QStringLiteral("Pitch"), frame->pitch);
+            writeReal(writer, QStringLiteral("Fov"), frame->fov);
+            writer.writeAttribute(QStringLiteral("Time"), QString::number(frame->time));
+            writer.writeAttribute(QStringLiteral("Type"), QString::number(frame->type));
+            writer.writeAttribute(QStringLiteral("Direction"), QString::number(frame->direction));
+            writer.writeAttribute(QStringLiteral("TransitionType"),
+                                  QString::number(frame->transitionType));
+            writer.writeAttribute(QStringLiteral("TransitionTime"),
+                                  QString::number(frame->transitionTime));
             writer.writeEndElement();
-            passPendingText();
         }
         writer.writeEndElement();
+        passPendingText();
     }
     writer.writeEndElement();
 }
@@ -656,12 +748,37 @@ void ProjectSerializer::readTourSet(QXmlStreamReader &reader)
 void ProjectSerializer::writeWidgetSet(const QVector<WidgetItem *> &items, QXmlStreamWriter &writer)
 {
     writer.writeStartElement(QStringLiteral("WidgetSet"));
-    for (WidgetItem *item : items) {
-        if (const WidgetElementKind *kind = item ? WidgetElementKind::forType(item->type()) : nullptr)
-            kind->write(*this, *item, writer);
-        passPendingText();
-    }
+    for (WidgetItem *item : items)
+        writeWidget(item, writer);
     writer.writeEndElement();
+}
+
+void ProjectSerializer::writeWidget(WidgetItem *item, QXmlStreamWriter &writer)
+{
+    if (const WidgetElementKind *kind = item ? WidgetElementKind::forType(item->type()) : nullptr)
+        kind->write(*this, *item, writer);
+    passPendingText();
+}
+
+bool ProjectSerializer::addPopWindow(PopWindow *window)
+{
+    LxPopWndModel &windows = m_document->popWndModel;
+    if (!m_windowsIndexed) {
+        for (WidgetItem *listed : std::as_const(windows.records)) {
+            if (listed && !m_windowsByName.contains(listed->name))
+                m_windowsByName.insert(listed->name, listed);
+        }
+        m_windowsIndexed = true;
+    }
+    WidgetItem *listed = m_windowsByName.value(window->name);
+    if (!listed) {
+        m_windowsByName.insert(window->name, window);
+        windows.appendPopWindow(window);
+        return false;
+    }
+    // What addPopWindow does with a listed name.
+    windows.addPopWindow(window);
+    return true;
 }
 
 void ProjectSerializer::noteUnreadItems(const QString &what)

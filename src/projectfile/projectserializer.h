@@ -5,13 +5,18 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class LxActionModel;
 class LxDocument;
 class LxPanoInfo;
+class LxTour;
+class PopWindow;
 class QXmlStreamAttributes;
 class QIODevice;
 class QXmlStreamReader;
@@ -28,6 +33,7 @@ public:
     static constexpr int maxWidgetSetDepth = 16;
 
     explicit ProjectSerializer(LxDocument *document);
+    ~ProjectSerializer();
 
     // Writes the project to the file, replacing it only once everything was
     // written: on failure the old file stays whole, the result is false and
@@ -45,6 +51,18 @@ public:
     // device did not take it all.
     bool write(QIODevice *device);
 
+    // The same text a part at a time, for a caller that lets the event loop
+    // run between parts: beginWrite starts the file on the device, each
+    // writeNextPart writes one more part (the opening with the stage, one
+    // skin item or pop-up window, one panorama, one map, the web map, one
+    // tour, the closing) and says whether parts remain, endWrite ends the
+    // writing with write()'s result. Each part looks its record up in the
+    // document afresh, so an edit between parts gives a text that mixes
+    // before and after, never a dangling record.
+    void beginWrite(QIODevice *device);
+    bool writeNextPart();
+    bool endWrite();
+
     // Why the last save or open failed.
     QString errorString() const { return m_error; }
 
@@ -60,6 +78,13 @@ public:
     void noteChangedValue(const QString &what, const QString &stored, const QString &taken);
 
     LxDocument *document() const { return m_document; }
+
+    // For the pop-up window reader, which meets thousands of windows in a
+    // large project: adds the window to the document's window list as
+    // LxPopWndModel::addPopWindow does (a window of a listed name merges into
+    // the listed one and is deleted), and says whether the list had a window
+    // of its name, finding names without walking the list.
+    bool addPopWindow(PopWindow *window);
 
     // Project-relative paths: relative to the folder of the file being
     // written or read ("/" separators, ".." steps for files outside it).
@@ -106,8 +131,14 @@ public:
     void readActionSet(LxActionModel &actions, QXmlStreamReader &reader);
 
 private:
-    // Everything but the XML declaration.
-    void writeProject(QXmlStreamWriter &writer);
+    // The parts of writeNextPart, in file order.
+    enum class WritePart { Opening, SkinItems, Panoramas, Maps, WebMap, Tours, Done };
+
+    void writePanorama(const LxPanoInfo &pano, QXmlStreamWriter &writer);
+    void writeMap(const LxPanoInfo &map, QXmlStreamWriter &writer);
+    void writeTour(const LxTour &tour, QXmlStreamWriter &writer);
+    // One element of a widget set (nothing for kinds without one).
+    void writeWidget(WidgetItem *item, QXmlStreamWriter &writer);
     // The root's sections, from a stream known to be well formed.
     void readProject(QXmlStreamReader &reader);
     // Whether the content is a well-formed project file of this version;
@@ -130,8 +161,17 @@ private:
     QStringList m_skippedWidgetKinds;
     QStringList m_changedValues;
     int m_widgetSetDepth = 0;
-    // While write() runs: the text not yet passed on, and where it goes.
-    QString *m_pending = nullptr;
+    // The first window of each name in the document's window list, once the
+    // reader asked for one.
+    QHash<QString, WidgetItem *> m_windowsByName;
+    bool m_windowsIndexed = false;
+    // From beginWrite to endWrite: the writer, the text it made that was not
+    // yet passed on, where it goes, and the part to write next (at the
+    // record of that index).
+    std::unique_ptr<QXmlStreamWriter> m_writer;
+    QString m_pending;
     QIODevice *m_device = nullptr;
     bool m_deviceFailed = false;
+    WritePart m_part = WritePart::Done;
+    qsizetype m_partIndex = 0;
 };

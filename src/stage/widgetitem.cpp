@@ -38,7 +38,6 @@ WidgetItem::WidgetItem(QGraphicsItem *parent)
     setAcceptDrops(true);
     setAcceptHoverEvents(true);
     setEditingFlags();
-    createGrips();
 }
 
 WidgetItem::WidgetItem(const WidgetItem &other)
@@ -120,10 +119,10 @@ void WidgetItem::setEditable(bool on)
         setAcceptDrops(true);
         setAcceptHoverEvents(true);
         setEditingFlags();
-        deleteGrips(); // one set of grips is enough
-        createGrips();
+        gripsAllowed = true;
         return;
     }
+    gripsAllowed = false;
     deleteGrips();
     const GraphicsItemFlags editing = ItemIsMovable | ItemIsSelectable | ItemIsFocusable;
     if ((flags() & editing) == editing || isPolygonHotspot(*this))
@@ -132,6 +131,9 @@ void WidgetItem::setEditable(bool on)
 
 void WidgetItem::setGripsVisible(bool visible)
 {
+    // Most items are never selected: their grips are made when first shown.
+    if (visible && grips.isEmpty() && gripsAllowed)
+        createGrips();
     for (ResizeHandle *grip : std::as_const(grips)) {
         grip->updatePosition();
         grip->setVisible(visible);
@@ -143,8 +145,23 @@ void WidgetItem::createGrips()
     static const int order[] = {ResizeHandle::Top, ResizeHandle::TopRight, ResizeHandle::TopLeft,
                                 ResizeHandle::Bottom, ResizeHandle::BottomRight, ResizeHandle::BottomLeft,
                                 ResizeHandle::Right, ResizeHandle::Left};
-    for (int kind : order)
-        grips.append(new ResizeHandle(margin, kind, this));
+    // The grips go under the children the item already has (as if they had
+    // been made first), so that a child over an edge keeps taking presses
+    // there.
+    const QList<QGraphicsItem *> children = childItems();
+    QGraphicsItem *lowest = nullptr;
+    for (QGraphicsItem *child : children) {
+        if (child->zValue() == 0) {
+            lowest = child;
+            break;
+        }
+    }
+    for (int kind : order) {
+        auto *grip = new ResizeHandle(margin, kind, this);
+        if (lowest)
+            grip->stackBefore(lowest);
+        grips.append(grip);
+    }
 }
 
 void WidgetItem::deleteGrips()
@@ -287,6 +304,9 @@ QVariant WidgetItem::itemChange(GraphicsItemChange change, const QVariant &value
         if (value.toBool()) {
             savedZ = zValue();
             setZValue(100);
+            // Made now rather than by the paint that shows them.
+            if (grips.isEmpty() && gripsAllowed && resizable)
+                createGrips();
         } else {
             setZValue(savedZ);
         }

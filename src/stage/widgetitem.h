@@ -61,6 +61,8 @@ public:
 
     // Switches stage editing of the item on or off.
     void setEditable(bool on);
+    // Shows or hides the eight resize grips; an editable item makes them
+    // when they are first shown, so that items never selected carry none.
     void setGripsVisible(bool visible);
 
     // True between a press on a grip and the release.
@@ -117,6 +119,7 @@ public:
     const QImage &scrollBarTrackImage(Qt::Orientation orientation) const;
 
     double margin = 4.0;
+    // Empty until the grips are first shown (see setGripsVisible).
     QList<ResizeHandle *> grips;
     ResizeHandle *activeGrip = nullptr;
     QPointF pressPos;
@@ -176,6 +179,8 @@ private:
 
     ScrollBarSkin hScrollBarSkin;
     ScrollBarSkin vScrollBarSkin;
+    // Whether the item is editable, and so gets grips when they are shown.
+    bool gripsAllowed = true;
 
     void createGrips();
     void deleteGrips();

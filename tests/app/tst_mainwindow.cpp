@@ -173,6 +173,7 @@ private slots:
     void saveAsMovesTheProject();
     void saveAsElsewhereKeepsEveryNamedFile();
     void modifiedMarkFollowsWhatSaveWrites();
+    void modifiedMarkFollowsUndoAndDirectEdits();
     void closePrompt_data();
     void closePrompt();
     void discardingNewProjectRemovesItsFolderAndEntry();
@@ -621,6 +622,77 @@ void TestMainWindow::modifiedMarkFollowsWhatSaveWrites()
     settle();
     QVERIFY(m_ui->messages().isEmpty());
     QVERIFY(m_window->projectWindows().isEmpty());
+}
+
+// On a large project the mark is checked a part at a time, the event loop
+// running between parts, and still follows undo steps and direct edits.
+void TestMainWindow::modifiedMarkFollowsUndoAndDirectEdits()
+{
+    // Panoramas whose pictures are not there yet: the file alone is large.
+    const QString path = m_work->filePath(QStringLiteral("Museum/Museum.lx"));
+    {
+        QVERIFY(QDir().mkpath(m_work->filePath(QStringLiteral("Museum"))));
+        LxDocument large(path);
+        for (int i = 0; i < 2000; ++i) {
+            auto *record = new LxPanoInfo;
+            record->name = QStringLiteral("Room %1").arg(i);
+            record->path = m_work->filePath(QStringLiteral("Museum/pano/room%1.jpg").arg(i));
+            large.panoModel.appendPano(record);
+        }
+        QVERIFY(ProjectSerializer(&large).save(path));
+    }
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument *document = window->document();
+    QVERIFY(!window->isWindowModified());
+    LxPanoInfo *last = document->panoModel.records.last();
+    document->setCurrentPano(last);
+    QVERIFY(panoStack(window));
+
+    // What ends an edit: a key or a button let go.
+    const auto edited = [this] { QTest::keyRelease(m_window, Qt::Key_Shift); };
+
+    // A step on the undo stack, and undone.
+    struct Rename : QUndoCommand
+    {
+        LxPanoInfo *pano;
+        QString before;
+        QString after;
+        void redo() override { pano->name = after; }
+        void undo() override { pano->name = before; }
+    };
+    auto *rename = new Rename;
+    rename->pano = last;
+    rename->before = last->name;
+    rename->after = QStringLiteral("Cellar");
+    // The check of the last panorama waits for the ones before it, while
+    // the event loop goes on.
+    int turnsDuringCheck = 0;
+    QTimer sampler;
+    sampler.setInterval(0);
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        if (window->isCheckingModified())
+            ++turnsDuringCheck;
+    });
+    sampler.start();
+    QVERIFY(document->pushCommand(rename));
+    edited();
+    QTRY_VERIFY(window->isWindowModified());
+    QVERIFY(!window->isCheckingModified());
+    QVERIFY(turnsDuringCheck > 0);
+    sampler.stop();
+    m_window->undoGroup()->undo();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+
+    // An edit outside the undo history, and taken back by hand.
+    last->soundPath = QStringLiteral("resource/sound/rain.mp3");
+    edited();
+    QTRY_VERIFY(window->isWindowModified());
+    last->soundPath.clear();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+    QVERIFY(!window->isCheckingModified());
 }
 
 void TestMainWindow::closePrompt_data()

@@ -39,6 +39,7 @@ private slots:
     void gripResize();
     void pressOnHiddenGripMoves();
     void editableSwitchesGripsAndFlags();
+    void gripsMadeLaterStayUnderChildren();
     void createAtClonesCentresAndNumbers();
 
 private:
@@ -101,10 +102,20 @@ void TestWidgetItem::newItemHasGripsAndFlags()
     QVERIFY(item.acceptHoverEvents());
     QCOMPARE(item.boundingRect(), QRectF(0, 0, 104, 84));
 
+    // The grips are made when first shown, once.
+    QVERIFY(item.grips.isEmpty());
+    QVERIFY(item.childItems().isEmpty());
+    item.setGripsVisible(false);
+    QVERIFY(item.grips.isEmpty());
+    item.setGripsVisible(true);
+    item.setGripsVisible(false);
+    item.setGripsVisible(true);
+    QCOMPARE(item.childItems().size(), 8);
+
     QList<int> kinds;
     for (ResizeHandle *grip : std::as_const(item.grips)) {
         kinds.append(grip->kind);
-        QVERIFY(!grip->isVisible());
+        QVERIFY(grip->isVisible());
         QCOMPARE(grip->parentItem(), &item);
         QCOMPARE(grip->type(), 65552);
         QCOMPARE(grip->rect(), QRectF(-2, -2, 4, 4));
@@ -347,12 +358,41 @@ void TestWidgetItem::editableSwitchesGripsAndFlags()
                  | QGraphicsItem::ItemSendsScenePositionChanges);
     const int childrenWithout = item->childItems().size();
 
+    // A non-editable item shows no grips.
+    item->setGripsVisible(true);
+    QVERIFY(item->grips.isEmpty());
+
     item->setEditable(true);
     QCOMPARE(item->flags(), editing);
+    item->setGripsVisible(true);
     QCOMPARE(item->grips.size(), 8);
     item->setEditable(true);
+    item->setGripsVisible(true);
     QCOMPARE(item->grips.size(), 8);
     QCOMPARE(item->childItems().size(), childrenWithout + 8);
+}
+
+// Grips made on the first selection stack as if the item had made them
+// before its children: a child over an edge keeps the presses there.
+void TestWidgetItem::gripsMadeLaterStayUnderChildren()
+{
+    FakeWidgetItem *item = addItem(QPointF(100, 100));
+    auto *child = new QGraphicsRectItem(90, 30, 20, 20, item);
+    auto *raised = new QGraphicsRectItem(0, 0, 10, 10, item);
+    raised->setZValue(1);
+    item->setSelected(true);
+    QCOMPARE(item->grips.size(), 8);
+    const QList<QGraphicsItem *> children = item->childItems();
+    QCOMPARE(children.size(), 10);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(children.at(i), static_cast<QGraphicsItem *>(item->grips.at(i)));
+    QCOMPARE(children.at(8), static_cast<QGraphicsItem *>(child));
+    QCOMPARE(children.at(9), static_cast<QGraphicsItem *>(raised));
+    // The right grip lies under the child.
+    ResizeHandle *right = gripOfKind(*item, ResizeHandle::Right);
+    QVERIFY(right);
+    item->setGripsVisible(true);
+    QCOMPARE(m_scene->itemAt(right->scenePos(), QTransform()), static_cast<QGraphicsItem *>(child));
 }
 
 void TestWidgetItem::createAtClonesCentresAndNumbers()
@@ -367,6 +407,7 @@ void TestWidgetItem::createAtClonesCentresAndNumbers()
     QCOMPARE(item->rect(), QRectF(0, 0, 60, 40));
     QCOMPARE(item->pos(), QPointF(70, 80));
     QCOMPARE(item->center, QPointF(100, 100));
+    item->setGripsVisible(true);
     QCOMPARE(item->grips.size(), 8);
 }
 
