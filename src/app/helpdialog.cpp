@@ -1,9 +1,11 @@
 #include "app/helpdialog.h"
 
+#include "widgets/webengine.h"
+
 #include <QCoreApplication>
+#include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 // The getting-started page is compiled into the core library, which as a
 // static library needs it registered before first use.
@@ -25,15 +27,25 @@ HelpDialog::HelpDialog(QWidget *parent)
     setStyleSheet(QStringLiteral("background-color: rgb(150, 150, 150);"));
     setWindowTitle(tr("Help Reference Document"));
 
-    m_webView = new QWebEngineView(this);
+    QString error;
+    WebEngine *engine = WebEngine::instance(&error);
+    if (engine) {
+        m_webView = engine->createView(this);
+    } else {
+        auto *failure = new QLabel(error, this);
+        failure->setWordWrap(true);
+        failure->setAlignment(Qt::AlignCenter);
+        m_webView = failure;
+    }
     m_webView->setObjectName(QStringLiteral("webView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_webView);
-    m_webView->setUrl(QUrl(QStringLiteral("about:blank")));
-
-    // A translation may name a page of its own.
-    m_webView->load(QUrl(QCoreApplication::translate("HelpDialog", "qrc:///Html/start.html")));
+    if (engine) {
+        engine->load(m_webView, QUrl(QStringLiteral("about:blank")));
+        // A translation may name a page of its own.
+        engine->load(m_webView, QUrl(QCoreApplication::translate("HelpDialog", "qrc:///Html/start.html")));
+    }
     m_webView->show();
 }
 

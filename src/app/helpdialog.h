@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class QWebEngineView;
 
 class HelpDialog : public QDialog
 {
@@ -14,8 +13,10 @@ public:
     explicit HelpDialog(QWidget *parent = nullptr);
     ~HelpDialog() override;
 
-    QWebEngineView *webView() const { return m_webView; }
+    // The web engine's view (a QWebEngineView), or a label that says why
+    // the engine could not be loaded.
+    QWidget *webView() const { return m_webView; }
 
 private:
-    QWebEngineView *m_webView = nullptr;
+    QWidget *m_webView = nullptr;
 };

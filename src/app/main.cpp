@@ -10,8 +10,6 @@
 
 int main(int argc, char *argv[])
 {
-    // The web views (help, web map) share their GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));

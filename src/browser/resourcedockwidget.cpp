@@ -64,7 +64,6 @@ ResourceDockWidget::ResourceDockWidget(QWidget *parent)
     }
 
     m_treeView->setModel(&m_model);
-    rootTree();
     connect(m_treeView, &QTreeView::clicked, this, &ResourceDockWidget::on_treeView_clicked);
 }
 
@@ -82,7 +81,15 @@ QStringList ResourceDockWidget::libraryFolders()
 
 void ResourceDockWidget::rootTree()
 {
+    m_rooted = true;
     m_treeView->setRootIndex(m_model.setRootPath(m_root));
+}
+
+void ResourceDockWidget::showEvent(QShowEvent *event)
+{
+    if (!m_rooted)
+        rootTree();
+    QDockWidget::showEvent(event);
 }
 
 void ResourceDockWidget::setDocument(LxDocument *doc)

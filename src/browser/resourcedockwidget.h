@@ -31,6 +31,12 @@ public:
     // The library's sub-folders, made with it.
     static QStringList libraryFolders();
 
+protected:
+    // The tree is read when the dock first shows (or a project binds it):
+    // reading the library starts a file system watcher and a thread, which
+    // the program's start need not wait for while the dock is hidden.
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void on_treeView_clicked(const QModelIndex &index);
 
@@ -39,6 +45,7 @@ private:
 
     QPointer<LxDocument> m_document;
     FileSystemProxyModel m_model;
+    bool m_rooted = false;
     QString m_root;
     QTreeView *m_treeView = nullptr;
     ImageCtrl *pImageCtrl = nullptr;

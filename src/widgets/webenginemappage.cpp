@@ -3,14 +3,9 @@
 #include "document/appsettings.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
 #include <QUrlQuery>
-#include <QWebChannel>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 const QString WebEngineMapPage::tileUrlKey = QStringLiteral("WebMap/TileUrl");
 const QString WebEngineMapPage::tileAttributionKey = QStringLiteral("WebMap/TileAttribution");
@@ -39,31 +34,6 @@ int sessionOf(const QUrl &url)
     const int session = QUrlQuery(url).queryItemValue(sessionKey).toInt(&ok);
     return ok ? session : -1;
 }
-
-// Goes nowhere but the map page: links in the map's credits and anything the
-// page might try stay unfollowed.
-class MapWebPage : public QWebEnginePage
-{
-public:
-    MapWebPage(QWebEngineProfile *profile, const QUrl &pageFile, QObject *parent)
-        : QWebEnginePage(profile, parent)
-        , m_pageFile(pageFile)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
-    {
-        if (!isMainFrame)
-            return false;
-        QUrl bare = url;
-        bare.setQuery(QString());
-        return bare == m_pageFile;
-    }
-
-private:
-    QUrl m_pageFile;
-};
 
 // Copies the page out of the resources into the folder; its address, or an
 // empty one when it could not be written.
@@ -138,44 +108,25 @@ WebEngineMapPage::WebEngineMapPage(QObject *parent)
     : WebMapPage(parent)
 {
     initWebMapResources();
-    // A profile without a storage name keeps cache and cookies in memory.
-    m_profile = new QWebEngineProfile(this);
     m_pageFile = writePageFile(m_folder);
-    m_page = new MapWebPage(m_profile, m_pageFile, this);
-    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("bridge"), new WebMapChannelObject(this, m_channel));
-    m_page->setWebChannel(m_channel);
-
-    m_view = new QWebEngineView;
-    m_view->setPage(m_page);
-    // Its Reload would start the page behind the bridge's back.
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-
-    connect(m_page, &QWebEnginePage::loadProgress, this, &WebMapPage::loadProgress);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        const int session = sessionOf(info.url());
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            emit loadFinished(session, true);
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            emit loadFinished(session, false);
-            break;
-        default:
-            break;
-        }
-    });
+    QString error;
+    WebEngine *engine = WebEngine::instance(&error);
+    if (!engine) {
+        qWarning("%s", qPrintable(error));
+        auto *failure = new QLabel(error);
+        failure->setWordWrap(true);
+        failure->setAlignment(Qt::AlignCenter);
+        m_failureView.reset(failure);
+        return;
+    }
+    WebEngine::MapEvents events;
+    events.progress = [this](int percent) { emit loadProgress(percent); };
+    events.finished = [this](const QUrl &url, bool ok) { emit loadFinished(sessionOf(url), ok); };
+    // The bridge belongs to this page; the engine's channel only names it.
+    m_engineView.reset(engine->createMapView(m_pageFile, new WebMapChannelObject(this, this), events));
 }
 
-WebEngineMapPage::~WebEngineMapPage()
-{
-    // The view goes first: the page must outlive it, and the profile the page.
-    delete m_view;
-    delete m_page;
-    delete m_profile;
-}
+WebEngineMapPage::~WebEngineMapPage() = default;
 
 QUrl WebEngineMapPage::pageUrl(int session) const
 {
@@ -188,29 +139,30 @@ QUrl WebEngineMapPage::pageUrl(int session) const
 
 QWidget *WebEngineMapPage::view()
 {
-    return m_view;
+    return m_engineView ? m_engineView->widget() : m_failureView.get();
 }
 
 void WebEngineMapPage::load(int session)
 {
-    if (m_pageFile.isEmpty()) {
+    if (m_pageFile.isEmpty() || !m_engineView) {
         emit loadFinished(session, false);
         return;
     }
-    m_view->load(pageUrl(session));
+    m_engineView->load(pageUrl(session));
 }
 
 void WebEngineMapPage::stop()
 {
-    m_view->stop();
+    if (m_engineView)
+        m_engineView->stop();
 }
 
 void WebEngineMapPage::runScript(const QString &script, const ScriptResult &done)
 {
-    if (done)
-        m_page->runJavaScript(script, done);
-    else
-        m_page->runJavaScript(script);
+    if (m_engineView)
+        m_engineView->runScript(script, done);
+    else if (done)
+        done(QVariant());
 }
 
 #include "webenginemappage.moc"

@@ -5,16 +5,14 @@
 // nothing on disk.
 #pragma once
 
+#include "widgets/webengine.h"
 #include "widgets/webmappage.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
 
-class QWebChannel;
-class QWebEnginePage;
-class QWebEngineProfile;
-class QWebEngineView;
+#include <memory>
 
 class WebEngineMapPage : public WebMapPage
 {
@@ -43,8 +41,8 @@ private:
     // pictures stay in the resources.
     QTemporaryDir m_folder;
     QUrl m_pageFile;
-    QWebEngineProfile *m_profile = nullptr;
-    QWebEnginePage *m_page = nullptr;
-    QWebEngineView *m_view = nullptr;
-    QWebChannel *m_channel = nullptr;
+    // Null when the web engine cannot be loaded: the page then shows why,
+    // and every load fails.
+    std::unique_ptr<WebEngine::MapView> m_engineView;
+    std::unique_ptr<QWidget> m_failureView;
 };

@@ -14,6 +14,12 @@
 
 namespace {
 
+// The dialog's web view; null when the web engine could not be loaded.
+QWebEngineView *viewOf(const HelpDialog &dialog)
+{
+    return qobject_cast<QWebEngineView *>(dialog.webView());
+}
+
 // Runs the script in the page and waits for its value.
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
@@ -57,19 +63,20 @@ void TestHelpDialog::initTestCase()
 void TestHelpDialog::fixedSizeOverTheWholePage()
 {
     HelpDialog dialog;
-    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadFinished);
+    QVERIFY(viewOf(dialog));
+    QSignalSpy loads(viewOf(dialog), &QWebEngineView::loadFinished);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/start.html")));
+    QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/start.html")));
     QCOMPARE(dialog.objectName(), QStringLiteral("HelpDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Help Reference Document"));
     QCOMPARE(dialog.size(), QSize(750, 650));
     QCOMPARE(dialog.minimumSize(), QSize(750, 650));
     QCOMPARE(dialog.maximumSize(), QSize(750, 650));
-    QCOMPARE(dialog.webView()->geometry(), dialog.rect());
-    QTRY_COMPARE(dialog.webView()->title(), QStringLiteral("Getting started"));
+    QCOMPARE(viewOf(dialog)->geometry(), dialog.rect());
+    QTRY_COMPARE(viewOf(dialog)->title(), QStringLiteral("Getting started"));
     // Its own script folds a section when its heading is clicked.
-    QCOMPARE(evaluate(dialog.webView(),
+    QCOMPARE(evaluate(viewOf(dialog),
                       QStringLiteral("document.querySelector('.section > h2').click();"
                                      "document.querySelector('.section').classList.contains('folded')")),
              QVariant(true));
@@ -79,11 +86,11 @@ void TestHelpDialog::fixedSizeOverTheWholePage()
 void TestHelpDialog::everyLinkAndPictureIsOurs()
 {
     HelpDialog dialog;
-    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(viewOf(dialog), &QWebEngineView::loadFinished);
     dialog.show();
-    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/start.html")));
+    QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/start.html")));
     const QStringList addresses =
-        evaluate(dialog.webView(),
+        evaluate(viewOf(dialog),
                  QStringLiteral("Array.from(document.querySelectorAll('a[href], img, script, link'))"
                                 ".map(e => e.href || e.src)"))
             .toStringList();
@@ -96,7 +103,7 @@ void TestHelpDialog::everyLinkAndPictureIsOurs()
         contentsLinks += url.path() == QLatin1String("/Html/index.html");
     }
     QCOMPARE(contentsLinks, 4);
-    QCOMPARE(evaluate(dialog.webView(),
+    QCOMPARE(evaluate(viewOf(dialog),
                       QStringLiteral("Array.from(document.images).every(i => i.complete && i.naturalWidth > 0)")),
              QVariant(true));
 }
@@ -104,12 +111,12 @@ void TestHelpDialog::everyLinkAndPictureIsOurs()
 void TestHelpDialog::contentsLinkOpensTheContents()
 {
     HelpDialog dialog;
-    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadFinished);
+    QSignalSpy loads(viewOf(dialog), &QWebEngineView::loadFinished);
     dialog.show();
-    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/start.html")));
-    evaluate(dialog.webView(), QStringLiteral("document.querySelector('a[href=\"index.html\"]').click(); true"));
-    QVERIFY(waitForPage(dialog.webView(), loads, QStringLiteral("qrc:///Html/index.html")));
-    QTRY_COMPARE(dialog.webView()->title(), QStringLiteral("Skyloom Help"));
+    QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/start.html")));
+    evaluate(viewOf(dialog), QStringLiteral("document.querySelector('a[href=\"index.html\"]').click(); true"));
+    QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/index.html")));
+    QTRY_COMPARE(viewOf(dialog)->title(), QStringLiteral("Skyloom Help"));
 }
 
 void TestHelpDialog::startPageRunsItAndStays()

@@ -28,6 +28,7 @@ private slots:
 
     void firstStartMakesLibrary();
     void deletedFolderStaysDeleted();
+    void libraryIsReadWhenFirstShown();
     void missingRootShowsNothing();
     void previewShowsClickedImages();
     void scaleInPercent();
@@ -127,7 +128,24 @@ void TestResourceDock::deletedFolderStaysDeleted()
     QVERIFY(QDir(library()).rmdir(QStringLiteral("flash")));
     ResourceDockWidget second;
     QVERIFY(!QDir(library()).exists(QStringLiteral("flash")));
+    second.show();
     QTRY_COMPARE(second.model()->rowCount(second.treeView()->rootIndex()), 5);
+}
+
+// A hidden dock (as at the program's start) leaves the library unread until
+// it shows or a project binds it.
+void TestResourceDock::libraryIsReadWhenFirstShown()
+{
+    ResourceDockWidget hidden;
+    QVERIFY(!hidden.treeView()->rootIndex().isValid());
+    hidden.show();
+    QCOMPARE(hidden.model()->filePath(hidden.treeView()->rootIndex()), library());
+    QTRY_COMPARE(hidden.model()->rowCount(hidden.treeView()->rootIndex()), 6);
+
+    ResourceDockWidget bound;
+    StageFixture project;
+    bound.setDocument(project.document);
+    QCOMPARE(bound.model()->filePath(bound.treeView()->rootIndex()), library());
 }
 
 void TestResourceDock::missingRootShowsNothing()
@@ -194,6 +212,7 @@ void TestResourceDock::scaleInPercent()
 void TestResourceDock::draggedFileCarriesItsUrl()
 {
     ResourceDockWidget dock;
+    dock.show();
     const QString file = QDir(library()).filePath(QStringLiteral("media/intro.mp3"));
     QVERIFY(QFile(file).open(QIODevice::WriteOnly));
     const QModelIndex index = entry(dock, QStringLiteral("media/intro.mp3"));
@@ -207,6 +226,7 @@ void TestResourceDock::draggedFileCarriesItsUrl()
 void TestResourceDock::projectsDoNotMoveTheRoot()
 {
     ResourceDockWidget dock;
+    dock.show();
     StageFixture one;
     StageFixture two;
     const QString root = dock.model()->filePath(dock.treeView()->rootIndex());
