@@ -15,7 +15,7 @@
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetelementkind.h"
 #include "projectfile/widgetforms.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 #include "viewer/lxplayer.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "stage/lxscene.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "properties/actmenu.h"
@@ -8,28 +8,28 @@
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
-#include "stage/eventtransform.h"
+#include "items/eventtransform.h"
 #include "stage/itemfactory.h"
 #include "stage/scenevieweritem.h"
-#include "stage/stageresources.h"
+#include "items/stageresources.h"
 #include "stage/toolboxdockwidget.h"
 #include "stage/webmapmarker.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "viewer/lxplayer.h"
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/cplacebarcmd.h"
 #include "widgets/flashitem.h"
 #include "widgets/gmap2.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 #include "widgets/polyhotspotitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarlinks.h"
 #include "widgets/thumbnaillinks.h"
@@ -151,6 +151,7 @@ LxScene::LxScene(LxDocument *doc)
     initStageResources();
 
     document->setScene(this);
+    document->setEditingStage(this);
     // Radars keep their linked panorama, and thumbnail strips their cells,
     // when the panorama list changes.
     new RadarLinks(document, this);
@@ -337,6 +338,7 @@ void LxScene::detachDocument()
 
     if (doc->scene == this) {
         doc->scene = nullptr;
+        doc->setEditingStage(nullptr);
         doc->stageFrame = nullptr;
     }
     document = nullptr;
@@ -444,6 +446,17 @@ void LxScene::hidePopupWindow()
     takeOffStage(shownPopup);
     lockProxy->show();
     shownPopup = nullptr;
+}
+
+bool LxScene::holdsOwnItem(const QGraphicsItem *item) const
+{
+    return item && item == static_cast<const QGraphicsItem *>(progressBar);
+}
+
+void LxScene::closeShownPopupWindow(const WidgetItem *window)
+{
+    if (shownPopup && shownPopup == window)
+        closePopWnd();
 }
 
 void LxScene::closePopWnd()
@@ -999,14 +1012,7 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
     item->name = stem + QString::number(highest + 1);
     // The kind's number moves past the name given, so that the next new
     // item does not start from a taken one again.
-    static const QHash<int, int *> counters = {
-        {ButtonItem::Type, &ButtonItem::nameCounter},       {HotspotItem::Type, &HotspotItem::nameCounter},
-        {RadarItem::Type, &RadarItem::nameCounter},         {TextAreaItem::Type, &TextAreaItem::nameCounter},
-        {ImageItem::Type, &ImageItem::nameCounter},         {ComboxItem::Type, &ComboxItem::nameCounter},
-        {FlashItem::Type, &FlashItem::nameCounter},         {VideoItem::Type, &VideoItem::nameCounter},
-        {ThumbnailItem::Type, &ThumbnailItem::nameCounter}, {PolyHotspotItem::Type, &PolyHotspotItem::nameCounter},
-    };
-    if (int *counter = counters.value(item->type()))
+    if (int *counter = ItemFactory::nameCounterOf(item->type()))
         *counter = int(std::clamp<qint64>(highest + 2, *counter, std::numeric_limits<int>::max()));
 }
 

@@ -2,7 +2,7 @@
 
 #include "properties/propertyresources.h"
 #include "properties/squaredctrl.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
