@@ -1,7 +1,7 @@
 #include "app/helplauncher.h"
 
 #include "app/shellsettings.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/userpreferences.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app/mdichild.h"
 #include "app/recentfilesmenu.h"
 #include "app/shellsettings.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "app/updatedlg.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"

@@ -4,7 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/recentfilesmenu.h"
 #include "app/sampleprojects.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/userpreferences.h"
 #include "properties/panelform.h"
 

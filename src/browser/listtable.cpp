@@ -1,6 +1,6 @@
 #include "browser/listtable.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "browser/focusitemdelegate.h"
 #include "document/recordresources.h"
 

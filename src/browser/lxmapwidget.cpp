@@ -1,6 +1,6 @@
 #include "browser/lxmapwidget.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "browser/listtable.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"

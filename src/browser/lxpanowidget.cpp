@@ -1,7 +1,7 @@
 #include "browser/lxpanowidget.h"
 
 #include "actions/lxactswitchtopano.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "browser/listtable.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
@@ -10,7 +10,7 @@
 #include "document/lxpanomodel.h"
 #include "document/lxtour.h"
 #include "document/userpreferences.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/radaritem.h"
 #include "widgets/thumbnailitem.h"
 

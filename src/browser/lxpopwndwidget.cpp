@@ -7,7 +7,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
 #include "stage/lxscene.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include "ui_lxpopwndwidget.h"
 

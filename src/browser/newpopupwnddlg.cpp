@@ -1,10 +1,10 @@
 #include "browser/newpopupwnddlg.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
 #include "properties/qcolorpickerctrl.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "browser/projectcreatorwizard.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "browser/listtable.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"

@@ -1,19 +1,17 @@
 #include "document/lxdocument.h"
 
 #include "actions/lxactpopupimage.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "projectfile/projectserializer.h"
-#include "stage/lxscene.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
-#include "widgets/gmapitem.h"
-#include "widgets/lxfullscreenbar.h"
-#include "widgets/lxprogressbar.h"
-#include "widgets/mapitem.h"
-#include "widgets/popwindow.h"
+#include "document/editingstage.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
+#include "items/gmapitem.h"
+#include "items/lxfullscreenbar.h"
+#include "items/mapitem.h"
+#include "items/popwindow.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>
@@ -24,6 +22,9 @@
 LxDocument::LxDocument(const QString &projectFilePath)
     : filePath(projectFilePath)
 {
+    // The header names the window type without its declaration, which moc
+    // then cannot register for currentPopupWindow's queued uses and spies.
+    qRegisterMetaType<PopWindow *>();
     publishSettings.load(autoStageWH);
     // Nothing may keep pointing at a record that a list removes.
     panoModel.aboutToDelete = [this](const QList<LxPanoInfo *> &panos) {
@@ -38,8 +39,8 @@ LxDocument::LxDocument(const QString &projectFilePath)
             setCurrentTour(nullptr);
     };
     popWndModel.aboutToDelete = [this](const QList<WidgetItem *> &windows) {
-        if (scene)
-            scene->forgetPopupWindows(windows);
+        if (editingStage)
+            editingStage->forgetPopupWindows(windows);
         if (currentPopWnd && windows.contains(currentPopWnd))
             setCurrentPopWnd(nullptr);
     };
@@ -63,8 +64,8 @@ LxDocument::~LxDocument()
         }
     }
     // The stage's viewers and items refer to the records deleted below.
-    if (scene)
-        scene->detachDocument();
+    if (editingStage)
+        editingStage->detachDocument();
     // The bar holds no button: they went with the stage items.
     delete fullScreenBar;
 }
@@ -77,6 +78,11 @@ void LxDocument::setUndoGroup(QUndoGroup *group)
 void LxDocument::setScene(LxScene *stage)
 {
     scene = stage;
+}
+
+void LxDocument::setEditingStage(EditingStage *stage)
+{
+    editingStage = stage;
 }
 
 bool LxDocument::pushCommand(QUndoCommand *command)
@@ -103,7 +109,7 @@ bool LxDocument::holdsItem(const QGraphicsItem *item) const
 {
     if (!item)
         return false;
-    if (scene && item == static_cast<const QGraphicsItem *>(scene->progressBar))
+    if (editingStage && editingStage->holdsOwnItem(item))
         return true;
     const auto lists = [item](const QVector<WidgetItem *> &items) {
         for (const WidgetItem *listed : items) {
@@ -287,8 +293,8 @@ void LxDocument::deletePopupWindow(const QString &name)
     }
     if (!window)
         return;
-    if (scene && scene->shownPopup == window)
-        scene->closePopWnd();
+    if (editingStage)
+        editingStage->closeShownPopupWindow(window);
     delStack(&window->undoStack);
     popWndModel.removeByName(windowName);
     removePopWndActions(QStringList{windowName});
@@ -340,23 +346,10 @@ QVector<PopupWindowLayout::Window> LxDocument::popupWindows() const
     return windows;
 }
 
-bool LxDocument::open(QString *errorText)
-{
-    ProjectSerializer serializer(this);
-    const bool opened = serializer.open(filePath);
-    if (!opened && errorText)
-        *errorText = serializer.errorString();
-    if (opened) {
-        unreadItemKinds = serializer.skippedWidgetKinds();
-        changedValues = serializer.changedValues();
-    }
-    return opened;
-}
-
 void LxDocument::forgetRecords(const QList<LxPanoInfo *> &records)
 {
-    if (scene)
-        scene->forgetRecords(records);
+    if (editingStage)
+        editingStage->forgetRecords(records);
     if (currentPano && records.contains(currentPano))
         setCurrentPano(nullptr);
     if (currentMap && records.contains(currentMap))

@@ -11,8 +11,7 @@
 #include "document/lxpopwndmodel.h"
 #include "document/lxtourmodel.h"
 #include "document/publishsettings.h"
-#include "document/removeditems.h"
-#include "widgets/popwindow.h"
+#include "items/removeditems.h"
 
 #include <QColor>
 #include <QList>
@@ -23,11 +22,13 @@
 #include <QUndoGroup>
 #include <QVector>
 
+class EditingStage;
 class GMapItem;
 class LxFullScreenBar;
 class LxPanoInfo;
 class LxScene;
 class LxTour;
+class PopWindow;
 class QGraphicsItem;
 class QUndoCommand;
 class SceneViewerItem;
@@ -58,6 +59,9 @@ public:
     // project window becomes active.
     void setUndoGroup(QUndoGroup *group);
     void setScene(LxScene *stage);
+    // The same stage, as the document tells it of records, windows and
+    // itself going (null when the stage lets go of the document).
+    void setEditingStage(EditingStage *stage);
 
     // Pushes the command onto the group's active stack. Without a group or
     // an active stack (no current panorama in edit state 1 or 2) the command
@@ -158,6 +162,7 @@ public:
 public slots:
     // Reads the project file at filePath into this document. On failure the
     // document is left as it was and errorText, when given, says why.
+    // Defined beside the project file's reader (projectfile/).
     bool open(QString *errorText = nullptr);
     void setCurrentPano(LxPanoInfo *pano = nullptr);
     void setCurrentMap(LxPanoInfo *map = nullptr);
@@ -206,6 +211,8 @@ signals:
     void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);
 
 private:
+    EditingStage *editingStage = nullptr;
+
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);

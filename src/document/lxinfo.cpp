@@ -1,6 +1,6 @@
 #include "document/lxinfo.h"
 
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 LxInfo::LxInfo() = default;
 

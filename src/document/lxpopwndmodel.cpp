@@ -1,6 +1,6 @@
 #include "document/lxpopwndmodel.h"
 
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "document/recordlistmodel.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 class PopWindow;
 

@@ -5,7 +5,7 @@
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "widgets/buttonitem.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

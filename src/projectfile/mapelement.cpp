@@ -5,7 +5,7 @@
 #include "projectfile/projectserializer.h"
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetforms.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

@@ -6,7 +6,7 @@
 #include "projectfile/projectserializer.h"
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetforms.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QGraphicsWidget>
 #include <QXmlStreamReader>

@@ -15,9 +15,9 @@
 #include "projectfile/valuetext.h"
 #include "projectfile/widgetelementkind.h"
 #include "projectfile/widgetforms.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 #include "viewer/lxplayer.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QCoreApplication>
 #include <QDebug>

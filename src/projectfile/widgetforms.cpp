@@ -4,7 +4,7 @@
 #include "document/fonttext.h"
 #include "projectfile/projectserializer.h"
 #include "projectfile/valuetext.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 #include "widgets/statepictureitem.h"
 
 #include <QXmlStreamAttributes>

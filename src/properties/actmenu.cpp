@@ -28,7 +28,7 @@
 #include "properties/actswitchtoscenedlg.h"
 #include "properties/lxactplaysound.h"
 #include "stage/lxscene.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QStringListModel>
 

@@ -1,7 +1,7 @@
 #include "properties/actpopimagedlg.h"
 
 #include "actions/lxactpopupimage.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "properties/actiondialogsupport.h"

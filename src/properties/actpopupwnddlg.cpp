@@ -4,7 +4,7 @@
 #include "document/lxdocument.h"
 #include "properties/actiondialogsupport.h"
 #include "properties/panelform.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include "ui_actpopupwnddlg.h"
 

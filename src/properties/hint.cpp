@@ -1,7 +1,7 @@
 #include "properties/hint.h"
 #include "ui_hint.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/atomicwrite.h"
 #include "document/sanitizedfilename.h"
 #include "projectfile/valuetext.h"

@@ -6,7 +6,7 @@
 #include "document/lxdocument.h"
 #include "properties/panelform.h"
 #include "properties/stageprowidget.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "widgets/buttonprowidget.h"
 #include "widgets/comboxprowidget.h"
 #include "widgets/flashprowidget.h"

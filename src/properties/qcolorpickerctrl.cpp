@@ -1,6 +1,6 @@
 #include "properties/qcolorpickerctrl.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "properties/qdirpickerctrl.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "properties/propertyresources.h"
 #include "properties/qfilepickerctrl.h"
 

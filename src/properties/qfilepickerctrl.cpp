@@ -1,6 +1,6 @@
 #include "properties/qfilepickerctrl.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "properties/propertyresources.h"
 
 #include "ui_qfilepickerctrl.h"

@@ -1,6 +1,6 @@
 #include "properties/qfontpickerctrl.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 
 QFontPickerCtrl::QFontPickerCtrl(QWidget *parent)
     : QToolButton(parent)

@@ -1,6 +1,6 @@
 #include "properties/stageprowidget.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "properties/propertyresources.h"

@@ -3,8 +3,8 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "properties/widgettreeitem.h"
-#include "stage/widgetitem.h"
-#include "widgets/popwindow.h"
+#include "items/widgetitem.h"
+#include "items/popwindow.h"
 
 #include "ui_widgettreedockwidget.h"
 

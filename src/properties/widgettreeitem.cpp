@@ -1,6 +1,6 @@
 #include "properties/widgettreeitem.h"
 
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 WidgetTreeItem::WidgetTreeItem(const QList<QVariant> &data, WidgetTreeItem *parent)
     : m_data(data)

@@ -1,7 +1,7 @@
 #include "properties/widgettreemodel.h"
 
 #include "properties/widgettreeitem.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "publish/flashtextnodes.h"
 #include "publish/flashthumbnailnode.h"
 #include "publish/outputfolder.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
 
 #include <QDir>

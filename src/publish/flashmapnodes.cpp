@@ -1,7 +1,7 @@
 #include "publish/flashmapnodes.h"
 
-#include "widgets/gmapitem.h"
-#include "widgets/mapitem.h"
+#include "items/gmapitem.h"
+#include "items/mapitem.h"
 
 #include <QXmlStreamWriter>
 

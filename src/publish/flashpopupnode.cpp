@@ -3,7 +3,7 @@
 #include "actions/lxaction.h"
 #include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QDir>
 #include <QXmlStreamWriter>

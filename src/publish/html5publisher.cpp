@@ -11,10 +11,10 @@
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "widgets/buttonitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <json/writer.h>
 

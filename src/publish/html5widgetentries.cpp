@@ -11,11 +11,11 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "publish/html5json.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/thumbnailitem.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "publish/pubsetdlg.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"

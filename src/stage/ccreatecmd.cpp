@@ -2,11 +2,9 @@
 
 #include "document/lxdocument.h"
 #include "stage/lxscene.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "viewer/lxplayer.h"
-#include "widgets/gmapitem.h"
-#include "widgets/mapitem.h"
 
 #include <QGraphicsScene>
 
@@ -110,9 +108,9 @@ void CCreateCmd::notifyDocument() const
     if (!scene || !scene->document)
         return;
     scene->document->notifyWidgetModelChanged();
-    if (item->type() == MapItem::Type)
+    if (item->type() == WidgetType::typeId(WidgetType::Map))
         scene->document->notifyMapItemCountChanged();
-    if (item->type() == GMapItem::Type)
+    if (item->type() == WidgetType::typeId(WidgetType::WebMap))
         scene->document->notifyGMapItemCountChanged();
 }
 

@@ -2,9 +2,8 @@
 
 #include "document/lxdocument.h"
 #include "stage/lxscene.h"
-#include "stage/widgetitem.h"
-#include "widgets/gmapitem.h"
-#include "widgets/mapitem.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <algorithm>
 
@@ -50,7 +49,7 @@ void CDeleteCmd::redo()
         const int marker = scene->webMapMarkerOf(item, itemList);
         if (marker >= 0)
             scene->DeleteItemByID(marker);
-        if (item->type() == GMapItem::Type && scene->document)
+        if (item->type() == WidgetType::typeId(WidgetType::WebMap) && scene->document)
             scene->document->notifyGMapItemCountChanged();
     }
     scene->Refresh();
@@ -88,7 +87,7 @@ void CDeleteCmd::undo()
             const int marker = scene->webMapMarkerOf(item, itemList);
             if (marker >= 0)
                 scene->RcvItemByID(marker);
-            if (item->type() == GMapItem::Type && scene->document)
+            if (item->type() == WidgetType::typeId(WidgetType::WebMap) && scene->document)
                 scene->document->notifyGMapItemCountChanged();
         }
         item->setSelected(true);
@@ -106,7 +105,7 @@ void CDeleteCmd::notifyDocument() const
         return;
     scene->document->notifyWidgetModelChanged();
     const bool mapViewer = std::any_of(items.cbegin(), items.cend(),
-                                       [](const QGraphicsItem *item) { return item->type() == MapItem::Type; });
+                                       [](const QGraphicsItem *item) { return item->type() == WidgetType::typeId(WidgetType::Map); });
     if (mapViewer)
         scene->document->notifyMapItemCountChanged();
 }

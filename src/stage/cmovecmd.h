@@ -4,7 +4,7 @@
 // command is pushed, so its first redo does nothing.
 #pragma once
 
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 #include <QList>
 #include <QPointF>

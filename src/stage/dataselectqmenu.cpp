@@ -1,6 +1,6 @@
 #include "stage/dataselectqmenu.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"

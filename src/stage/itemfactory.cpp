@@ -1,51 +1,10 @@
 #include "stage/itemfactory.h"
 
-#include "stage/widgettype.h"
-#include "widgets/buttonitem.h"
-#include "widgets/comboxitem.h"
-#include "widgets/flashitem.h"
-#include "widgets/imageitem.h"
-#include "widgets/gmapitem.h"
-#include "widgets/mapitem.h"
-#include "widgets/hotspotitem.h"
-#include "widgets/polyhotspotitem.h"
-#include "widgets/popwindow.h"
-#include "widgets/radaritem.h"
-#include "widgets/textareaitem.h"
-#include "widgets/thumbnailitem.h"
-#include "widgets/videoitem.h"
+#include "items/widgettype.h"
 
 #include <QHash>
 
 namespace {
-
-template<typename Kind>
-WidgetItem *makeKind()
-{
-    return new Kind;
-}
-
-struct Row
-{
-    int tool;
-    ItemFactory::Maker make;
-};
-
-const Row rows[] = {
-    {WidgetType::Map, &makeKind<MapItem>},
-    {WidgetType::Thumbnail, &makeKind<ThumbnailItem>},
-    {WidgetType::WebMap, &makeKind<GMapItem>},
-    {WidgetType::Flash, &makeKind<FlashItem>},
-    {WidgetType::Video, &makeKind<VideoItem>},
-    {WidgetType::PopupWindow, &makeKind<PopWindow>},
-    {WidgetType::TextArea, &makeKind<TextAreaItem>},
-    {WidgetType::Image, &makeKind<ImageItem>},
-    {WidgetType::ComboBox, &makeKind<ComboxItem>},
-    {WidgetType::Button, &makeKind<ButtonItem>},
-    {WidgetType::Hotspot, &makeKind<HotspotItem>},
-    {WidgetType::PolygonHotspot, &makeKind<PolyHotspotItem>},
-    {WidgetType::Radar, &makeKind<RadarItem>},
-};
 
 QHash<int, ItemFactory::Maker> &overrides()
 {
@@ -58,14 +17,23 @@ ItemFactory::Maker makerFor(int tool)
     const auto found = overrides().constFind(tool);
     if (found != overrides().constEnd())
         return found.value();
-    for (const Row &row : rows) {
-        if (row.tool == tool)
-            return row.make;
+    for (const ItemFactory::Kind &kind : ItemFactory::kinds()) {
+        if (kind.tool == tool)
+            return kind.make;
     }
     return nullptr;
 }
 
 } // namespace
+
+int *ItemFactory::nameCounterOf(int itemType)
+{
+    for (const Kind &kind : kinds()) {
+        if (WidgetType::typeId(kind.tool) == itemType)
+            return kind.nameCounter;
+    }
+    return nullptr;
+}
 
 WidgetItem *ItemFactory::make(int tool)
 {

@@ -1,7 +1,9 @@
 // The stage's item factory: which widget kind each tool of the tool box
-// makes. Each kind placed with a tool adds one row to the table in
-// itemfactory.cpp.
+// makes. Each kind placed with a tool adds one row to the list of kinds in
+// widgets/itemkinds.cpp, the one place above the stage that names them all.
 #pragma once
+
+#include <QVector>
 
 class WidgetItem;
 
@@ -9,6 +11,23 @@ class ItemFactory
 {
 public:
     using Maker = WidgetItem *(*)();
+
+    // One kind that a tool makes: the tool's id (the kind's WidgetType), how
+    // to make a new item of the kind, and the number that names its new
+    // items (null for kinds whose names the stage does not renumber).
+    struct Kind
+    {
+        int tool;
+        Maker make;
+        int *nameCounter;
+    };
+
+    // The name counter of the kind of that Qt item type, or null.
+    static int *nameCounterOf(int itemType);
+
+    // Every kind placed with a tool; defined with the kinds, in
+    // widgets/itemkinds.cpp.
+    static const QVector<Kind> &kinds();
 
     // A new item of the tool's kind, without parent and with the kind's
     // defaults, or null when the tool makes none.

@@ -7,9 +7,10 @@
 // through undo commands.
 #pragma once
 
+#include "document/editingstage.h"
+#include "items/widgetitem.h"
 #include "stage/stagealignment.h"
-#include "stage/widgetitem.h"
-#include "widgets/glatlng.h"
+#include "items/glatlng.h"
 
 #include <QGraphicsScene>
 #include <QPixmap>
@@ -39,7 +40,7 @@ class SceneViewerItem;
 class ThumbnailItem;
 class WidgetItem;
 
-class LxScene : public QGraphicsScene
+class LxScene : public QGraphicsScene, public EditingStage
 {
     Q_OBJECT
 
@@ -56,12 +57,14 @@ public:
     // themselves) leave the stage, so that deleting the records deletes them
     // once. The global skin items stay with the stage, which deletes them.
     // The document calls it from its destructor; a second call does nothing.
-    void detachDocument();
+    void detachDocument() override;
     // Let go of records about to be deleted: the viewers and the record whose
     // items were placed last, or the pop-up window shown; and every undo
     // history with a step on the records, their items or their item lists.
-    void forgetRecords(const QList<LxPanoInfo *> &records);
-    void forgetPopupWindows(const QList<WidgetItem *> &windows);
+    void forgetRecords(const QList<LxPanoInfo *> &records) override;
+    void forgetPopupWindows(const QList<WidgetItem *> &windows) override;
+    bool holdsOwnItem(const QGraphicsItem *item) const override;
+    void closeShownPopupWindow(const WidgetItem *window) override;
     // An item that an undo step is about to take off the stage: the shown
     // pop-up window is closed first, so that it takes none of the stage's
     // own buttons along.

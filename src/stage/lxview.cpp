@@ -1,6 +1,6 @@
 #include "stage/lxview.h"
 
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 
 LxView::LxView(QWidget *parent)
     : QGraphicsView(parent)

@@ -2,7 +2,7 @@
 // stage colour with an optional background picture. It is never edited.
 #pragma once
 
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QGraphicsRectItem>

@@ -1,8 +1,8 @@
 #include "stage/toolboxdockwidget.h"
 
 #include "document/lxdocument.h"
-#include "stage/stageresources.h"
-#include "stage/widgettype.h"
+#include "items/stageresources.h"
+#include "items/widgettype.h"
 
 #include "ui_toolboxwidget.h"
 

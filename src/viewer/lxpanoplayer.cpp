@@ -1,7 +1,7 @@
 #include "viewer/lxpanoplayer.h"
 
 #include "document/lxpanoinfo.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 #include <QRunnable>
 #include <QSemaphore>

@@ -4,10 +4,9 @@
 #include "document/lxframeinfo.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "viewer/tickclock.h"
-#include "widgets/polyhotspotitem.h"
 
 #include <QCursor>
 #include <QFile>
@@ -76,6 +75,7 @@ LxPlayer::LxPlayer(QWidget *parent)
 
 void LxPlayer::init()
 {
+    WidgetItem::mapToViewer = [](LxPlayer *viewer, WidgetItem *item) { viewer->mapItemToPano(item); };
     const auto report = [this](int yaw, int pitch, int fov) { reportView(yaw, pitch, fov); };
     m_spherePlayer.setViewReporter(report);
     m_cylinderPlayer.setViewReporter(report);
@@ -549,12 +549,9 @@ void LxPlayer::placeItems()
         WidgetItem *item = items.at(i);
         if (!item)
             continue;
-        // Polygons are placed over their vertices, unscaled.
-        if (auto *polygon = dynamic_cast<PolyHotspotItem *>(item)) {
-            polygon->placeOnScreen(mapPolygonToScreen(polygon->yawPitchPolygon, polygon->imagePolygon),
-                                   QSizeF(viewWidth(), viewHeight()));
+        // A polygon places itself over its vertices, unscaled.
+        if (item->placeOnViewer(this, QSizeF(viewWidth(), viewHeight())))
             continue;
-        }
         const int x = m_pPlayer->itemScreenX(i);
         const int y = m_pPlayer->itemScreenY(i);
         const QRectF rect = item->rect();

@@ -1,7 +1,7 @@
 #include "widgets/buttonitem.h"
 
 #include "widgets/buttonprowidget.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include <QObject>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "projectfile/widgetforms.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
 
 #include <QPointer>

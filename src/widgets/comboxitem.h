@@ -3,8 +3,8 @@
 // project's panoramas, maps or tours, by the data style.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "actions/lxaction.h"
 #include "stage/ccreatecmd.h"
 #include "widgets/buttonitem.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include <QObject>
 

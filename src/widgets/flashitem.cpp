@@ -1,6 +1,6 @@
 #include "widgets/flashitem.h"
 
-#include "stage/stageresources.h"
+#include "items/stageresources.h"
 #include "widgets/flashprowidget.h"
 
 #include <QCursor>

@@ -3,8 +3,8 @@
 // published tour.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "widgets/geometryfields.h"
 
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 #include "widgets/panelfields.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 // No web engine starts until the page is first loaded.
 #pragma once
 
-#include "widgets/glatlng.h"
+#include "items/glatlng.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 
 #include "widgets/gmapprowidget.h"
 

@@ -5,7 +5,7 @@
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "widgets/gmap2.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 
 #include "ui_gmapprowidget.h"
 #include "widgets/panelfields.h"

@@ -7,7 +7,7 @@
 
 #include "projectfile/widgetforms.h"
 #include "stage/webmapmarker.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 // size and shows it unscaled; in mode 1 the picture is stretched over it.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QPixmap>
 #include <QPointer>

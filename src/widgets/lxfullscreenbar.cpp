@@ -1,4 +1,4 @@
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include "actions/lxactdownbehavior.h"
 #include "actions/lxactfullscreenbehavior.h"

@@ -3,7 +3,7 @@
 #include "properties/panelform.h"
 #include "properties/propertyresources.h"
 #include "properties/squaredctrl.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

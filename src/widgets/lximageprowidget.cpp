@@ -1,6 +1,6 @@
 #include "widgets/lximageprowidget.h"
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"

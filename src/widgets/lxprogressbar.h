@@ -3,8 +3,8 @@
 // project; the item only shows them, so it is written to no project file.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 
 #include "widgets/mapprowidget.h"
 

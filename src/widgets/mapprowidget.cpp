@@ -4,7 +4,7 @@
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "widgets/geometryfields.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 #include "widgets/panellook.h"
 
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 #include "document/projectfolder.h"
 #include "properties/qfilepickerctrl.h"
 #include "properties/squaredctrl.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

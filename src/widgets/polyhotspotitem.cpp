@@ -92,6 +92,12 @@ void PolyHotspotItem::setPolygon(const QPolygonF &viewerPoints)
     shown = viewerPoints.translated(-bounds.topLeft());
 }
 
+bool PolyHotspotItem::placeOnViewer(LxPlayer *viewer, QSizeF viewSize)
+{
+    placeOnScreen(viewer->mapPolygonToScreen(yawPitchPolygon, imagePolygon), viewSize);
+    return true;
+}
+
 void PolyHotspotItem::placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF viewerSize)
 {
     for (const QPointF &point : screenPoints) {

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "projectfile/widgetforms.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QBrush>
 #include <QColor>
@@ -45,6 +45,8 @@ public:
     // size given: a vertex off the viewer leaves the item where it is, 0 x 0
     // and undrawn.
     void placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF viewerSize);
+    // Over the viewer the item follows its vertices, unscaled.
+    bool placeOnViewer(LxPlayer *viewer, QSizeF viewSize) override;
     // The vertices as drawn now, in the item's coordinates.
     const QPolygonF &shownPolygon() const { return shown; }
 

@@ -4,7 +4,7 @@
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "widgets/panelfields.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include "widgets/popupwndprowidget.h"
 

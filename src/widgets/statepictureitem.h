@@ -4,7 +4,7 @@
 // pictures in its own folder of the Resources folder.
 #pragma once
 
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 #include <QPixmap>
 #include <QString>

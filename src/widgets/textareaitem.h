@@ -4,8 +4,8 @@
 // still picture that the box scrolls.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "widgets/videoitem.h"
 
-#include "stage/stageresources.h"
+#include "items/stageresources.h"
 #include "widgets/videoprowidget.h"
 
 #include <QCursor>

@@ -3,8 +3,8 @@
 // chosen) and, in the standard style, a still control bar along the bottom.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QPixmap>

@@ -15,7 +15,7 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/startpagedlg.h"
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "app/updatedlg.h"
 #include "browser/lxpopwndwidget.h"
 #include "browser/panoramalisttipsdlg.h"
@@ -33,10 +33,11 @@
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
+#include "items/popwindow.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -12,7 +12,7 @@
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/polyhotspotitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/radaritem.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"

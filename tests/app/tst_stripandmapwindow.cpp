@@ -14,7 +14,7 @@
 #include "stage/toolboxdockwidget.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 #include "widgets/mapprowidget.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/thumbnailprowidget.h"

@@ -1,4 +1,4 @@
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 #include "fakeuiservices.h"
 
 #include <QtTest>

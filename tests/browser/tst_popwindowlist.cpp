@@ -9,7 +9,7 @@
 #include "stage/lxscene.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -18,7 +18,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/popupwndprowidget.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QCheckBox>
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 // that check who deletes items.
 #pragma once
 
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 class CountedWidgetItem : public WidgetItem
 {

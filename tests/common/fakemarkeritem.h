@@ -3,8 +3,8 @@
 #pragma once
 
 #include "stage/webmapmarker.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 class FakeMarkerItem : public WidgetItem, public WebMapMarker
 {

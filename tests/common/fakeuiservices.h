@@ -2,7 +2,7 @@
 // from scripted queues, so that headless tests can drive every branch.
 #pragma once
 
-#include "app/uiservices.h"
+#include "document/uiservices.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "fakewidgetitem.h"
 
-#include "stage/resizehandle.h"
+#include "items/resizehandle.h"
 
 int FakeWidgetItem::nameCounter = 1;
 

@@ -2,8 +2,8 @@
 // itself, remembering each centre it was given.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QList>
 

@@ -9,7 +9,7 @@
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
 #include <QCoreApplication>
 #include <QDir>

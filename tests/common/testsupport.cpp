@@ -3,7 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "properties/qdirpickerctrl.h"
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/statepictureitem.h"

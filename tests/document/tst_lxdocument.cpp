@@ -8,7 +8,7 @@
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "testsupport.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QSignalSpy>
 #include <QUndoCommand>

@@ -35,7 +35,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/thumbnailitem.h"
 #include "viewer/lxsphereplayer.h"
 #include "awkwardnames.h"

@@ -5,7 +5,7 @@
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 
 #include <QDir>
 #include <QFile>

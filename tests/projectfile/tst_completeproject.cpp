@@ -7,10 +7,10 @@
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
 #include "projectfile/widgetelementkind.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "testsupport.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 #include "widgets/thumbnailitem.h"
 
 #include <QDir>

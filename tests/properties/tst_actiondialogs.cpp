@@ -16,7 +16,7 @@
 #include "properties/sliderctrl.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include "ui_actpopimagedlg.h"
 #include "ui_actpopupwnddlg.h"

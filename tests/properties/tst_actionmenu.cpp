@@ -12,10 +12,10 @@
 #include "properties/lxactwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QTableView>

@@ -11,7 +11,7 @@
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

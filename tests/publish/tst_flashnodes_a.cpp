@@ -11,7 +11,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/imageitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/textareaitem.h"
 
 #include <QBuffer>

@@ -8,9 +8,9 @@
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 #include "widgets/hotspotitem.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/radaritem.h"
 

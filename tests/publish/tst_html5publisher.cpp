@@ -10,7 +10,7 @@
 #include "widgets/comboxitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"

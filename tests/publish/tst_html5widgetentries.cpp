@@ -13,7 +13,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
 

@@ -13,13 +13,13 @@
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 #include "widgets/lxprogressbar.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QGraphicsProxyWidget>

@@ -5,12 +5,12 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 #include "fakewidgetitem.h"
 
 #include <QPainter>

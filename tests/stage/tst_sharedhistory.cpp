@@ -10,12 +10,12 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 #include "widgets/lxprogressbar.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QRandomGenerator>

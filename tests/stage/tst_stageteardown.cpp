@@ -2,7 +2,7 @@
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
@@ -13,7 +13,7 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QImage>

@@ -4,11 +4,11 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/toolboxdockwidget.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "widgets/gmapitem.h"
-#include "widgets/popwindow.h"
+#include "items/gmapitem.h"
+#include "items/popwindow.h"
 
 #include <QButtonGroup>
 #include <QScopeGuard>

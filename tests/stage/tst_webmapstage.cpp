@@ -10,18 +10,18 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 #include "widgets/gmapprowidget.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/hotspotprowidget.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>

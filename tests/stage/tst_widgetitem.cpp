@@ -1,6 +1,6 @@
-#include "stage/resizehandle.h"
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/resizehandle.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 #include "fakewidgetitem.h"
 
 #include <QGraphicsScene>

@@ -6,7 +6,7 @@
 #include "testsupport.h"
 
 #include "document/lxpanoinfo.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "viewer/lxplayer.h"
 
 #include <QSignalSpy>

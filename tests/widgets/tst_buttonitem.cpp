@@ -4,11 +4,11 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,11 +5,11 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
-#include "widgets/lxfullscreenbar.h"
+#include "items/lxfullscreenbar.h"
 #include "widgets/lxfullscreengroup.h"
 
 #include <QCheckBox>

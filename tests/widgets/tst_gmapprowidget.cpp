@@ -6,11 +6,11 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 #include "widgets/gmapprowidget.h"
 
 #include <QAbstractButton>

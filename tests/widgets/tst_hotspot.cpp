@@ -13,7 +13,7 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"

@@ -1,7 +1,7 @@
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "testsupport.h"
-#include "widgets/mapitem.h"
+#include "items/mapitem.h"
 #include "widgets/mapprowidget.h"
 
 #include <QButtonGroup>

@@ -6,7 +6,7 @@
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/flashitem.h"

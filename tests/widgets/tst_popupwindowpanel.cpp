@@ -6,11 +6,11 @@
 #include "properties/qcolorpickerctrl.h"
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/popupwndprowidget.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

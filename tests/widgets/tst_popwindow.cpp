@@ -1,8 +1,8 @@
 #include "countedwidgetitem.h"
 #include "fakewidgetitem.h"
-#include "stage/resizehandle.h"
+#include "items/resizehandle.h"
 #include "widgets/popupwndprowidget.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

@@ -7,7 +7,7 @@
 #include "stage/cdeletecmd.h"
 #include "stage/lxscene.h"
 #include "stage/scenevieweritem.h"
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"

@@ -3,7 +3,7 @@
 #include "testsupport.h"
 #include "stage/lxscene.h"
 #include "stagefixture.h"
-#include "widgets/popwindow.h"
+#include "items/popwindow.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/thumbnaillayout.h"
 

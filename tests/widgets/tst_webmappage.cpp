@@ -8,7 +8,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
-#include "widgets/gmapitem.h"
+#include "items/gmapitem.h"
 #include "widgets/webenginemappage.h"
 #include "widgets/webmapmarkerrecord.h"
 

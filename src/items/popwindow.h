@@ -1,10 +1,12 @@
 // A pop-up window of the published tour: a translucent rectangle with its
 // name, its own child widgets and undo history, and a close button. The
-// document keeps the project's windows in its pop-up window model.
+// document keeps the project's windows in its pop-up window model, so the
+// class is declared here, below the document; it is defined with the other
+// kinds and its panel, in widgets/popwindow.cpp.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QPointer>

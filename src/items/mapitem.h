@@ -1,11 +1,13 @@
 // The area of the viewer's skin where the published tour shows its floor-plan
 // map viewer: a translucent box with a border and two lines of placeholder
 // text. It carries the viewer's look and start-up options. A double-click on
-// it lets the author edit the current map inside it.
+// it lets the author edit the current map inside it. The document counts
+// them and keeps one per project, so the class is declared here, below the
+// document; it is defined with the other kinds, in widgets/mapitem.cpp.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
 
 #include <QColor>
 #include <QPointer>

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 class LxPlayer;
@@ -50,6 +51,17 @@ public:
     // item so that its rect is centred on it, and has the viewer under it
     // work out the item's place in the panorama.
     void placeCentredOn(QPointF centre);
+
+    // How a viewer writes an item's place in its panorama into the item's
+    // anchor (LxPlayer::mapItemToPano). The viewer puts it here when the
+    // first one is made, so that the items need not know the viewer.
+    static void (*mapToViewer)(LxPlayer *viewer, WidgetItem *item);
+
+    // Takes the item's place over the view of size viewSize, for a kind that
+    // stands over the viewer in a way of its own (the polygon hotspot follows
+    // its vertices, unscaled), and returns true; false leaves the viewer to
+    // scale the item and centre it on its anchor.
+    virtual bool placeOnViewer(LxPlayer *viewer, QSizeF viewSize);
 
     // What most kinds' createAt does: a clone of this item, centred at the
     // point through its setCenter, then given the name.

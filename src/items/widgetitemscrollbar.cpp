@@ -1,8 +1,8 @@
 // The scroll-bar skin of WidgetItem: loading, tinting, painting and the
 // composed button pictures.
 
-#include "stage/stageresources.h"
-#include "stage/widgetitem.h"
+#include "items/stageresources.h"
+#include "items/widgetitem.h"
 
 #include <QHash>
 #include <QPainter>

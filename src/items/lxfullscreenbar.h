@@ -1,10 +1,12 @@
 // The navigation bar of the published viewer: seven skin buttons in a row
 // (turn left, right, up, down, zoom out, zoom in, full screen), held as one
 // group while they are shown. The buttons are ordinary stage buttons that
-// the document's item list owns; the bar only refers to them.
+// the document's item list owns; the bar only refers to them. The document
+// owns the bar, so the class is declared here, below the document; it is
+// defined with the kinds, in widgets/lxfullscreenbar.cpp.
 #pragma once
 
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 
 #include <QGraphicsItemGroup>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "stage/eventtransform.h"
+#include "items/eventtransform.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>

@@ -1,4 +1,4 @@
-#include "document/removeditems.h"
+#include "items/removeditems.h"
 
 #include <QGraphicsItem>
 #include <QHash>

@@ -1,12 +1,15 @@
 // The web-map area of the skin: where the published tour shows a live map.
 // On the stage it is a placeholder box; while the web-map layer is edited the
 // stage lays the live map over it. It holds the map's start view, its two
-// display flags, its colours and its anchor. A project has at most one.
+// display flags, its colours and its anchor. A project has at most one,
+// which the document finds for the stage, so the class is declared here,
+// below the document; it is defined with the other kinds, in
+// widgets/gmapitem.cpp.
 #pragma once
 
-#include "stage/widgetitem.h"
-#include "stage/widgettype.h"
-#include "widgets/glatlng.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
+#include "items/glatlng.h"
 
 #include <QColor>
 #include <QPointer>

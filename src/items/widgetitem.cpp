@@ -1,10 +1,9 @@
-#include "stage/widgetitem.h"
+#include "items/widgetitem.h"
 
-#include "document/removeditems.h"
-#include "stage/eventtransform.h"
-#include "stage/resizehandle.h"
-#include "stage/widgettype.h"
-#include "viewer/lxplayer.h"
+#include "items/removeditems.h"
+#include "items/eventtransform.h"
+#include "items/resizehandle.h"
+#include "items/widgettype.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
@@ -96,8 +95,15 @@ void WidgetItem::placeCentredOn(QPointF centre)
 {
     center = centre;
     setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
-    if (player)
-        player->mapItemToPano(this);
+    if (player && mapToViewer)
+        mapToViewer(player, this);
+}
+
+void (*WidgetItem::mapToViewer)(LxPlayer *viewer, WidgetItem *item) = nullptr;
+
+bool WidgetItem::placeOnViewer(LxPlayer *, QSizeF)
+{
+    return false;
 }
 
 WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)

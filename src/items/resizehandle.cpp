@@ -1,6 +1,6 @@
-#include "stage/resizehandle.h"
+#include "items/resizehandle.h"
 
-#include "stage/widgettype.h"
+#include "items/widgettype.h"
 
 #include <QCursor>
 

@@ -1,4 +1,4 @@
-#include "stage/stageresources.h"
+#include "items/stageresources.h"
 
 #include <QtGlobal>
 

@@ -1,0 +1,368 @@
+// LxScene's edit states: what the stage shows and edits as the document's
+// edit state and current records change, and the double-click that switches
+// between them.
+#include "stage/lxscene.h"
+
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "items/gmapitem.h"
+#include "items/popwindow.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
+#include "viewer/lxplayer.h"
+
+#include <QGraphicsProxyWidget>
+
+bool LxScene::showsItemsOf(const LxPanoInfo *info) const
+{
+    const bool isMap = document->mapModel.records.contains(info);
+    switch (document->editState) {
+    case LxDocument::GlobalSkin:
+    case LxDocument::PanoramaItems:
+        return !isMap;
+    case LxDocument::MapItems:
+        return isMap;
+    default:
+        return false;
+    }
+}
+
+void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
+{
+    QGraphicsItem *container = containerForEditState();
+    if (!pPanoInfo || pPanoInfo == lastInfo || !container)
+        return;
+    // A map picked while a panorama is edited (or the other way round) would
+    // otherwise land in the wrong container and be edited with the wrong list.
+    if (!showsItemsOf(pPanoInfo))
+        return;
+
+    clearSelection();
+    if (document->editState == LxDocument::GlobalSkin) {
+        // The frame holds the skin and the loading bar being edited; the
+        // panorama's items sit on the viewer under it, fixed.
+        const QList<QGraphicsItem *> shown = panoProxy->childItems();
+        for (QGraphicsItem *child : shown)
+            takeOffStage(child);
+        placeItems(pPanoInfo->items, panoProxy, panoPlayer, false);
+        lastInfo = pPanoInfo;
+        return;
+    }
+    LxPlayer *viewer = document->editState == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    const QList<QGraphicsItem *> children = container->childItems();
+    for (QGraphicsItem *child : children)
+        takeOffStage(child);
+    for (WidgetItem *item : std::as_const(pPanoInfo->items)) {
+        item->setParentItem(container);
+        item->player = viewer;
+    }
+    for (WidgetItem *item : std::as_const(document->stageItems)) {
+        item->setParentItem(panoProxy);
+        item->player = panoPlayer;
+    }
+    lastInfo = pPanoInfo;
+}
+
+void LxScene::stageChanged()
+{
+    if (!document)
+        return;
+    const QRect area = stageArea();
+    panoPlayer->resize(area.size());
+    setSceneRect(area);
+    panoProxy->setPos(area.topLeft());
+    const QRectF frame = stageFrame->rect();
+    stageFrame->setRect(frame.x(), frame.y(), area.width(), area.height());
+    stageFrame->setPos(area.topLeft() - QPoint(2, 2));
+}
+
+void LxScene::placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,
+                         bool editable)
+{
+    for (WidgetItem *item : items) {
+        item->setParentItem(container);
+        item->player = viewer;
+        item->setEditable(editable);
+    }
+}
+
+void LxScene::takeOffStage(QGraphicsItem *item)
+{
+    if (item && item->scene() == this)
+        removeItem(item);
+}
+
+void LxScene::setFurnitureZ(double frame, double map, double webMap)
+{
+    stageFrame->setZValue(frame);
+    mapProxy->setZValue(map);
+    if (webMapProxy)
+        webMapProxy->setZValue(webMap);
+}
+
+void LxScene::hideEmbeddedMaps()
+{
+    mapProxy->hide();
+    if (webMapProxy)
+        webMapProxy->hide();
+}
+
+void LxScene::editStateChanged(int nEditState)
+{
+    if (!document)
+        return;
+    // The bar stands with the skin only; its buttons go where the skin's
+    // items go.
+    showFullScreenBar(false);
+    switch (nEditState) {
+    case LxDocument::GlobalSkin:
+        enterGlobalSkin();
+        break;
+    case LxDocument::PanoramaItems:
+        enterPanoramaItems();
+        break;
+    case LxDocument::MapItems:
+        panoPlayer->setInteractive(false);
+        showOverItemsOf(WidgetType::Map, mapProxy, mapPlayer);
+        emit resetWidgetType();
+        break;
+    case LxDocument::WebMap:
+        panoPlayer->setInteractive(false);
+        // The live map opens at the item's view.
+        if (const GMapItem *item = document->gmapItem()) {
+            webMap->setZoom(item->zoomLevel);
+            webMap->setCenter(item->initLatLng);
+        }
+        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMap);
+        emit resetWidgetType();
+        break;
+    case LxDocument::PopupWindowItems:
+        enterPopupWindow();
+        emit resetWidgetType();
+        break;
+    case LxDocument::TourTimeline:
+        // The author turns the viewer to the view a key frame stores, and a
+        // click stops playback, whichever state came before.
+        panoPlayer->setInteractive(true);
+        finishEditStateChange();
+        break;
+    default:
+        finishEditStateChange();
+        break;
+    }
+}
+
+void LxScene::enterGlobalSkin()
+{
+    // The current panorama may have changed while another state kept its
+    // items off the stage.
+    LxSelected(document->currentPano);
+
+    panoPlayer->setInteractive(false);
+    setFurnitureZ(1, 2, 3);
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets)
+        item->setEditable(item->parentItem() != stageFrame);
+    if (document->currentPano)
+        placeItems(document->currentPano->items, panoProxy, panoPlayer, false);
+    placeItems(document->stageItems, stageFrame, panoPlayer, true);
+    showFullScreenBar(true);
+    progressBar->setParentItem(stageFrame);
+    progressBar->setEditable(true);
+    finishEditStateChange();
+}
+
+void LxScene::enterPanoramaItems()
+{
+    LxSelected(document->currentPano);
+
+    panoPlayer->setInteractive(true);
+    setFurnitureZ(0, 0, 0);
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets)
+        item->setEditable(true);
+    placeItems(document->stageItems, panoProxy, panoPlayer, false);
+    finishEditStateChange();
+}
+
+void LxScene::showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *widget)
+{
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets) {
+        if (!proxy || item->parentItem() != proxy)
+            item->setEditable(false);
+    }
+    if (!proxy)
+        return;
+    QGraphicsProxyWidget *other = proxy == mapProxy ? webMapProxy : mapProxy;
+    bool shown = false;
+    for (WidgetItem *item : widgets) {
+        if (item->type() != WidgetType::typeId(kind))
+            continue;
+        if (other)
+            other->hide();
+        if (widget)
+            widget->resize(int(item->rect().width()), int(item->rect().height()));
+        proxy->setPos(item->scenePos() + QPointF(item->margin / 2, item->margin / 2));
+        proxy->show();
+        shown = true;
+    }
+    // Without a map viewer on the skin the map's items would be edited
+    // unseen: the map is shown over the whole stage while they are.
+    if (!shown && proxy == mapProxy) {
+        if (other)
+            other->hide();
+        const QRect area = stageArea();
+        if (widget)
+            widget->resize(area.size());
+        proxy->setPos(area.topLeft());
+        proxy->show();
+    }
+}
+
+void LxScene::enterPopupWindow()
+{
+    PopWindow *window = document->currentPopWnd;
+    if (!window)
+        return;
+    panoPlayer->setInteractive(false);
+    setFurnitureZ(1, 2, 3);
+    stageFrame->setEditable(false);
+    hideEmbeddedMaps();
+    if (!shownPopup) {
+        for (WidgetItem *item : std::as_const(document->stageItems))
+            takeOffStage(item);
+        takeOffStage(progressBar);
+    } else if (shownPopup != window) {
+        hidePopupWindow();
+    }
+    shownPopup = window;
+    window->setParentItem(stageFrame);
+    window->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
+    showPopupWindow();
+}
+
+void LxScene::finishEditStateChange()
+{
+    stageFrame->setEditable(false);
+    hideEmbeddedMaps();
+    emit resetWidgetType();
+}
+
+bool LxScene::hasActiveStack() const
+{
+    return document && document->undoGroup && document->undoGroup->activeStack();
+}
+
+int LxScene::previousEditState() const
+{
+    const int previous = document->lastEditStatus();
+    if (previous < LxDocument::GlobalSkin || previous > LxDocument::TourTimeline
+        || previous == document->editState)
+        return LxDocument::PanoramaItems;
+    return previous;
+}
+
+void LxScene::setLockChecked(bool checked)
+{
+    lockButton->setChecked(checked);
+    buttonToggled();
+}
+
+void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
+{
+    const int state = document->editState;
+    const int type = item->type();
+    const auto closedHand = [this] { panoProxy->setCursor(Qt::ClosedHandCursor); };
+    const auto releaseImageLock = [this] {
+        if (document->currentPano)
+            document->currentPano->imageLock = 0;
+    };
+
+    if (type == QGraphicsProxyWidget::Type) {
+        // The map page reports its own double-clicks; it cannot when it did
+        // not load.
+        if (item == webMapProxy && state == LxDocument::WebMap && webMap->loadOk)
+            return;
+        // A viewer, the web map, the lock or the close button.
+        switch (state) {
+        case LxDocument::GlobalSkin:
+        case LxDocument::TourTimeline:
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        case LxDocument::PanoramaItems:
+            setLockChecked(true);
+            document->enterEditStatus(LxDocument::GlobalSkin);
+            emit document->stageShow();
+            break;
+        case LxDocument::MapItems:
+            releaseImageLock();
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
+        case LxDocument::WebMap:
+            leaveWebMap();
+            break;
+        case LxDocument::PopupWindowItems:
+            hidePopupWindow();
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        default:
+            break;
+        }
+    } else if (type == WidgetType::typeId(WidgetType::StageFrame)) {
+        switch (state) {
+        case LxDocument::GlobalSkin:
+        case LxDocument::TourTimeline:
+            setLockChecked(false);
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        case LxDocument::MapItems:
+            document->enterEditStatus(previousEditState());
+            break;
+        case LxDocument::WebMap:
+            webMap->reload();
+            document->enterEditStatus(previousEditState());
+            break;
+        case LxDocument::PopupWindowItems:
+            setLockChecked(false);
+            hidePopupWindow();
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        default:
+            break;
+        }
+    } else if (type == WidgetType::typeId(WidgetType::Map)) {
+        if (state != LxDocument::MapItems && state != LxDocument::WebMap) {
+            mapPlayer->setInteractive(true);
+            document->enterEditStatus(LxDocument::MapItems);
+            mapProxy->setCursor(Qt::ClosedHandCursor);
+        }
+    } else if (type == WidgetType::typeId(WidgetType::WebMap)) {
+        if (state != LxDocument::MapItems && state != LxDocument::WebMap)
+            openWebMap();
+    } else if (type == WidgetType::typeId(WidgetType::PopupWindow)) {
+        switch (state) {
+        case LxDocument::MapItems:
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
+        case LxDocument::WebMap:
+            webMap->reload();
+            document->enterEditStatus(previousEditState());
+            closedHand();
+            break;
+        case LxDocument::PopupWindowItems:
+            hidePopupWindow();
+            document->enterEditStatus(LxDocument::PanoramaItems);
+            closedHand();
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,313 @@
+// LxScene's input: keys, the mouse (selection, drags, drawing polygons) and
+// the context menus.
+#include "stage/lxscene.h"
+
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "items/eventtransform.h"
+#include "items/lxfullscreenbar.h"
+#include "items/popwindow.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
+#include "properties/actmenu.h"
+#include "stage/cmovecmd.h"
+#include "stage/dataselectqmenu.h"
+
+#include <QGraphicsPolygonItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The look of the polygon hotspot while it is drawn.
+const QColor polygonPenColour(26, 78, 200, 120);
+const QColor polygonBrushColour(24, 24, 24, 120);
+
+} // namespace
+
+void LxScene::keyPressEvent(QKeyEvent *event)
+{
+    // Handled here alone, so that the view does not scroll and no text field
+    // on the stage takes the key.
+    event->accept();
+    QPointF step;
+    switch (event->key()) {
+    case Qt::Key_Left: step = QPointF(-1, 0); break;
+    case Qt::Key_Right: step = QPointF(1, 0); break;
+    case Qt::Key_Up: step = QPointF(0, -1); break;
+    case Qt::Key_Down: step = QPointF(0, 1); break;
+    default: break;
+    }
+    const QList<QGraphicsItem *> selected = selectedItems();
+    for (QGraphicsItem *item : selected) {
+        auto *widget = dynamic_cast<WidgetItem *>(item);
+        if (!widget)
+            continue;
+        widget->moveTopLeftTo(widget->pos() + step);
+    }
+}
+
+void LxScene::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        deleteSelection();
+    else if (event->matches(QKeySequence::Copy))
+        copySelectedItem();
+    QGraphicsScene::keyReleaseEvent(event);
+}
+
+void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    panoProxy->setCursor(Qt::ClosedHandCursor);
+    QGraphicsScene::mousePressEvent(event);
+
+    const bool left = event->button() == Qt::LeftButton;
+    dragStarts.clear();
+    if (left) {
+        const QList<QGraphicsItem *> selected = selectedItems();
+        if (selected.isEmpty())
+            pressedWithoutSelection = true;
+        for (QGraphicsItem *item : selected) {
+            const auto *widget = dynamic_cast<const WidgetItem *>(item);
+            dragStarts.append({item, item->pos(), widget ? widget->panoAnchor : WidgetItem::PanoAnchor()});
+        }
+    }
+    if (left && currentTool == WidgetType::PolygonHotspot)
+        polygonPoints.append(event->scenePos());
+    if (!document || document->editState == LxDocument::WebMap)
+        return;
+    if (left && currentTool == WidgetType::PointerTool) {
+        QGraphicsItem *top = itemAt(event->scenePos(), deviceTransformOf(event));
+        if (!top) {
+            emit document->stageShow();
+        } else if (top == containerForEditState()) {
+            clearSelection();
+            document->selectByEditState();
+        }
+    }
+}
+
+void LxScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseMoveEvent(event);
+    if (currentTool == WidgetType::PolygonHotspot) {
+        discardPolygonItem(polygonPreview);
+        polygonPreview = addPolygonShape(QPolygonF(polygonPoints) << event->scenePos());
+    }
+    if (currentTool >= WidgetType::StageFrame && document
+        && document->editState == LxDocument::PopupWindowItems && document->currentPopWnd) {
+        PopWindow *window = document->currentPopWnd;
+        const bool inside = window->contains(window->mapFromScene(event->scenePos()));
+        panoProxy->setCursor(inside ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+    }
+}
+
+void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    if (left && !pressedWithoutSelection)
+        recordDrag();
+    pressedWithoutSelection = false;
+    if (left && currentTool == WidgetType::PolygonHotspot) {
+        panoProxy->setCursor(Qt::CrossCursor);
+        discardPolygonItem(polygonPreview);
+        discardPolygonItem(polygonOutline);
+        polygonOutline = addPolygonShape(QPolygonF(polygonPoints));
+    }
+    QGraphicsScene::mouseReleaseEvent(event);
+    if (!document)
+        return;
+
+    // On the web map, the page reports clicks (see the web map's pushes).
+    if (document->editState == LxDocument::WebMap)
+        return;
+    if (left && currentTool != WidgetType::PointerTool && currentTool != WidgetType::GroupSelectTool
+        && currentTool != WidgetType::PolygonHotspot) {
+        PopWindow *window = document->currentPopWnd;
+        // Items of a pop-up window are made on the window only.
+        if (document->editState == LxDocument::PopupWindowItems && window
+            && !window->contains(window->mapFromScene(event->scenePos()))) {
+            event->accept();
+            return;
+        }
+        clearSelection();
+        createItem(event->scenePos());
+        event->accept();
+        emit resetWidgetType();
+    }
+    if (event->button() == Qt::RightButton)
+        openContextMenu(event->screenPos());
+}
+
+void LxScene::recordDrag()
+{
+    if (settleFullScreenBar())
+        return;
+    const QList<QGraphicsItem *> selected = selectedItems();
+    QList<QGraphicsItem *> moved;
+    QVector<QPointF> displacements;
+    QVector<WidgetItem::PanoAnchor> anchors;
+    for (const DragStart &start : std::as_const(dragStarts)) {
+        if (!selected.contains(start.item))
+            continue;
+        moved.append(start.item);
+        displacements.append(start.item->pos() - start.pos);
+        anchors.append(start.anchor);
+        // The items take their new anchor before the command records it.
+        auto *widget = dynamic_cast<WidgetItem *>(start.item);
+        if (widget && widget->pos() != start.pos)
+            widget->moveTopLeftTo(widget->pos());
+    }
+    // The items stand at their new places already; the command only records.
+    const bool anyMoved = std::any_of(displacements.cbegin(), displacements.cend(),
+                                      [](QPointF step) { return !step.isNull(); });
+    if (anyMoved)
+        document->pushCommand(new CMoveCmd(this, moved, displacements, anchors));
+}
+
+bool LxScene::settleFullScreenBar()
+{
+    LxFullScreenBar *bar = document->fullScreenBar;
+    if (!bar || bar->scene() != this || !bar->isSelected() || bar->pos().isNull())
+        return false;
+    // The file keeps each button's place on the stage, so the drag moves the
+    // buttons and the bar goes back to the origin. The items dragged along
+    // with the bar are moved in the same step.
+    const QPointF offset = bar->pos();
+    QList<QGraphicsItem *> moved;
+    QVector<QPointF> displacements;
+    QVector<WidgetItem::PanoAnchor> anchors;
+    for (const DragStart &start : std::as_const(dragStarts)) {
+        auto *widget = dynamic_cast<WidgetItem *>(start.item);
+        if (!widget || !widget->isSelected() || widget->pos() == start.pos)
+            continue;
+        moved.append(widget);
+        displacements.append(widget->pos() - start.pos);
+        anchors.append(start.anchor);
+        widget->moveTopLeftTo(widget->pos());
+    }
+    const QList<QGraphicsItem *> members = bar->childItems();
+    bar->ungroup();
+    bar->setPos(0, 0);
+    for (QGraphicsItem *member : members) {
+        auto *button = dynamic_cast<WidgetItem *>(member);
+        if (!button || moved.contains(member))
+            continue;
+        // Out of the bar, the button stands where the drag took it.
+        moved.append(member);
+        displacements.append(offset);
+        anchors.append(button->panoAnchor);
+        button->moveTopLeftTo(button->pos());
+    }
+    document->pushCommand(new CMoveCmd(this, moved, displacements, anchors));
+    clearSelection();
+    bar->regroup();
+    bar->setSelected(true);
+    return true;
+}
+
+void LxScene::openContextMenu(QPoint screenPos)
+{
+    // Radar and hotspot items keep the map menu away while the map is
+    // edited: their own menus come first there.
+    bool radarOrHotspot = false;
+    const QList<QGraphicsItem *> selected = selectedItems();
+    for (QGraphicsItem *item : selected) {
+        const int type = item->type();
+        if (type == WidgetType::typeId(WidgetType::PopupWindow) || type == WidgetType::typeId(WidgetType::WebMap)
+            || type == WidgetType::typeId(WidgetType::Thumbnail))
+            continue;
+        if (type == WidgetType::typeId(WidgetType::Radar)) {
+            radarOrHotspot = true;
+            continue;
+        }
+        if (type == WidgetType::typeId(WidgetType::Map)) {
+            popupDataMenu(DataSelectQMenu::Maps, screenPos);
+            break;
+        }
+        if (auto *widget = dynamic_cast<WidgetItem *>(item))
+            popupActionMenu(widget, screenPos);
+        if (type == WidgetType::typeId(WidgetType::Hotspot))
+            radarOrHotspot = true;
+        break;
+    }
+    if (document->editState == LxDocument::MapItems && !radarOrHotspot)
+        popupDataMenu(DataSelectQMenu::Maps, screenPos);
+    if (selected.isEmpty() && document->editState == LxDocument::PanoramaItems)
+        popupDataMenu(DataSelectQMenu::Panoramas, screenPos);
+}
+
+void LxScene::popupActionMenu(WidgetItem *item, QPoint screenPos)
+{
+    if (!actionMenu)
+        actionMenu = std::make_unique<ActMenu>();
+    actionMenu->setDocument(document);
+    actionMenu->setModel(&item->actionModel);
+    // An action added to a kind that keeps none would be invisible and lost
+    // on save: such items offer "Copy" alone.
+    actionMenu->setAddEntriesVisible(WidgetType::carriesActions(item->type() - QGraphicsItem::UserType));
+    actionMenu->popup(screenPos);
+}
+
+void LxScene::popupDataMenu(int kind, QPoint screenPos)
+{
+    const QList<LxPanoInfo *> &records =
+        kind == DataSelectQMenu::Maps ? document->mapModel.records : document->panoModel.records;
+    dataMenu = std::make_unique<DataSelectQMenu>(records, kind);
+    dataMenu->setDocument(document);
+    dataMenu->popup(screenPos);
+}
+
+QGraphicsPolygonItem *LxScene::addPolygonShape(const QPolygonF &polygon)
+{
+    QGraphicsPolygonItem *shape = addPolygon(polygon, QPen(polygonPenColour), QBrush(polygonBrushColour));
+    // The shape is only shown: clicks go through it to the stage.
+    shape->setAcceptedMouseButtons(Qt::NoButton);
+    shape->setAcceptHoverEvents(false);
+    return shape;
+}
+
+void LxScene::discardPolygonItem(QGraphicsPolygonItem *&item)
+{
+    if (!item)
+        return;
+    takeOffStage(item);
+    delete item;
+    item = nullptr;
+}
+
+void LxScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseDoubleClickEvent(event);
+    if (!document)
+        return;
+    if (currentTool == WidgetType::PolygonHotspot) {
+        finishPolygon();
+        event->accept();
+        emit resetWidgetType();
+        panoProxy->setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (QGraphicsItem *item = itemAt(event->scenePos(), deviceTransformOf(event)))
+        switchStateByDoubleClick(item);
+}
+
+void LxScene::finishPolygon()
+{
+    float right = 0;
+    float bottom = 0;
+    for (const QPointF &point : std::as_const(polygonPoints)) {
+        right = qMax(right, float(point.x()));
+        bottom = qMax(bottom, float(point.y()));
+    }
+    const QRectF bounds = QPolygonF(polygonPoints).boundingRect();
+    clearSelection();
+    createItem(QPointF(right - bounds.width() * 0.5, bottom - bounds.height() * 0.5));
+    // The hotspot has taken the points; the next polygon starts afresh.
+    polygonPoints.clear();
+    discardPolygonItem(polygonOutline);
+    discardPolygonItem(polygonPreview);
+}

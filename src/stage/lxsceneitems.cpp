@@ -1,0 +1,442 @@
+// LxScene's item life: making items and copies, the full-screen bar, names,
+// alignment and spacing, and deleting the selection.
+#include "stage/lxscene.h"
+
+#include "document/lxdocument.h"
+#include "document/uiservices.h"
+#include "items/lxfullscreenbar.h"
+#include "items/popwindow.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
+#include "stage/ccreatecmd.h"
+#include "stage/cdeletecmd.h"
+#include "stage/cmovecmd.h"
+#include "stage/itemfactory.h"
+#include "stage/toolboxdockwidget.h"
+#include "widgets/buttonitem.h"
+#include "widgets/cplacebarcmd.h"
+#include "widgets/polyhotspotitem.h"
+#include "widgets/statepictureitem.h"
+#include "widgets/thumbnailitem.h"
+
+#include <QProgressDialog>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+void LxScene::delItem(WidgetItem *pItem)
+{
+    if (pItem && document)
+        document->delItem(pItem);
+}
+
+void LxScene::Refresh()
+{
+    if (document && document->mapModel.rowCount() > 0)
+        mapPlayer->refresh();
+    panoPlayer->refresh();
+}
+
+void LxScene::selectionChanged()
+{
+    if (!document)
+        return;
+    const QList<QGraphicsItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        emit document->stageShow();
+    else
+        document->selectItems(selected);
+}
+
+QList<WidgetItem *> LxScene::widgetItems() const
+{
+    QList<WidgetItem *> widgets;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (auto *widget = dynamic_cast<WidgetItem *>(item))
+            widgets.append(widget);
+    }
+    return widgets;
+}
+
+void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QString &marker)
+{
+    if (!document)
+        return;
+    if (!prototype && document->editState == LxDocument::WebMap) {
+        if (!marker.isEmpty())
+            createMarkerItem(currentTool, marker);
+        return;
+    }
+    // A window copied on the skin, or while a window is edited, joins the
+    // window list and stands on the skin, whatever the tool: in the edited
+    // window it would become a child of that window, even of itself.
+    const int state = document->editState;
+    const bool windowCopy = prototype && prototype->type() == PopWindow::Type
+        && (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems);
+    QVector<WidgetItem *> *list = windowCopy ? &document->popWndModel.records
+                                             : document->getWidgetItemArrayByEditStatus(currentTool);
+    QGraphicsItem *container = containerForEditState();
+    if (windowCopy && container)
+        container = stageFrame;
+    // Without an active stack there is nothing to undo the item with; making
+    // it would also use up a number of the kind's name counter.
+    if (!container || !list || !hasActiveStack())
+        return;
+
+    if (prototype) {
+        const int type = prototype->type();
+        if (type == WidgetType::typeId(WidgetType::Map) || type == WidgetType::typeId(WidgetType::WebMap)
+            || type == WidgetType::typeId(WidgetType::PolygonHotspot))
+            return;
+        auto *original = dynamic_cast<WidgetItem *>(prototype);
+        if (!original)
+            return;
+        const QPointF corner = original->scenePos()
+            + QPointF(original->rect().width(), original->rect().height());
+        auto *command = new CCreateCmd(container, original, list, container->mapFromScene(corner), true);
+        giveWindowFreeName(command->item);
+        document->pushCommand(command);
+        return;
+    }
+
+    if (currentTool == WidgetType::FullScreenBar) {
+        if (state == LxDocument::GlobalSkin)
+            placeFullScreenBar(container, container->mapFromScene(scenePos));
+        return;
+    }
+    if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
+        && state != LxDocument::MapItems && state != LxDocument::PopupWindowItems)
+        return;
+    // Only where the tool box offers the tool: a tool left chosen from
+    // another state, or a kind the project already holds once, makes nothing.
+    if (!ToolBoxDockWidget::mayPlace(currentTool, *document))
+        return;
+    std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
+    if (!made)
+        return;
+    importDefaultPictures(made.get());
+    // Pop-up windows never sit on a viewer.
+    if (currentTool != WidgetType::PopupWindow)
+        made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    // An item on the skin or in a pop-up window has no point in an image to
+    // be saved by; it keeps its stage position.
+    if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
+        made->anchoredToImage = false;
+    if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
+        if (!generateThumbnails(strip))
+            return;
+    }
+    if (auto *polygon = dynamic_cast<PolyHotspotItem *>(made.get())) {
+        // Drawn on the panorama only, and with fewer than three points it
+        // would be invisible, yet saved.
+        if (state != LxDocument::PanoramaItems || polygonPoints.size() < 3)
+            return;
+        QPolygonF drawn;
+        for (const QPointF &point : std::as_const(polygonPoints))
+            drawn << container->mapFromScene(point);
+        polygon->setRect(QRectF(QPointF(), drawn.boundingRect().size()));
+        polygon->setPolygon(drawn);
+    }
+    auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
+    giveWindowFreeName(command->item);
+    document->pushCommand(command);
+}
+
+bool LxScene::generateThumbnails(ThumbnailItem *strip)
+{
+    if (document->panoModel.records.isEmpty())
+        return true;
+    ThumbnailItem::GenerateResult result;
+    if (thumbnailProgress) {
+        result = strip->generateThumbnails(document, thumbnailProgress);
+    } else {
+        QProgressDialog dialog;
+        dialog.setMinimumSize(400, 50);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setWindowTitle(tr("Generating Thumbnial Image..."));
+        dialog.setRange(0, 100);
+        dialog.setMinimumDuration(0);
+        dialog.show();
+        result = strip->generateThumbnails(document, [&dialog](int percent) {
+            dialog.setValue(percent);
+            return !dialog.wasCanceled();
+        });
+        dialog.close();
+    }
+    if (result.cancelled)
+        return false;
+    if (!result.failed.isEmpty()) {
+        QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
+        UiServices::instance().warning(
+            window, tr("Warning"),
+            tr("These panoramas could not be made into thumbnails; their cells show no picture:\n%1")
+                .arg(result.failed.join(QLatin1Char('\n'))));
+    }
+    return true;
+}
+
+void LxScene::placeFullScreenBar(QGraphicsItem *container, QPointF centre)
+{
+    // One bar per project, placed once: while it holds buttons the tool
+    // makes no more.
+    LxFullScreenBar *bar = document->fullScreenBar;
+    if (document->hasItemOfType(WidgetType::FullScreenBar))
+        return;
+    // Buttons deleted from the skin leave the bar free for new ones.
+    if (bar)
+        bar->releaseButtons();
+    if (!bar)
+        bar = document->fullScreenBar = new LxFullScreenBar;
+    const QVector<ButtonItem *> made = bar->makeButtons(centre, document->projectFolder());
+    auto *command = new CPlaceBarCmd(bar, container, &document->stageItems, made);
+    qDeleteAll(made);
+    for (ButtonItem *button : command->buttons())
+        button->player = panoPlayer;
+    document->pushCommand(command);
+}
+
+void LxScene::showFullScreenBar(bool show)
+{
+    LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
+    if (!bar)
+        return;
+    if (!show) {
+        bar->ungroup();
+        takeOffStage(bar);
+        return;
+    }
+    bar->setParentItem(stageFrame);
+    bar->setPos(0, 0);
+    bar->regroup();
+}
+
+void LxScene::rejoinFullScreenBar()
+{
+    LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
+    if (!bar || bar->scene() != this)
+        return;
+    bar->regroup();
+    bool memberSelected = false;
+    const QList<QGraphicsItem *> members = bar->childItems();
+    for (QGraphicsItem *member : members) {
+        memberSelected = memberSelected || member->isSelected();
+        member->setSelected(false);
+    }
+    if (memberSelected)
+        bar->setSelected(true);
+}
+
+void LxScene::giveWindowFreeName(WidgetItem *item) const
+{
+    if (!item)
+        return;
+    if (item->type() == PopWindow::Type) {
+        document->popWndModel.makeNameFree(item->name);
+        return;
+    }
+    if (item->name.isEmpty())
+        return;
+    // Names tell items apart in the published tour, and pictures made for
+    // an item are named after it. The counters that number new items are
+    // shared by every open project and set by each project read, so a new
+    // name is checked against this project's items, and against those an
+    // undo may bring back.
+    QSet<QString> taken;
+    const auto take = [&](const QGraphicsItem *graphicsItem) {
+        const auto *other = dynamic_cast<const WidgetItem *>(graphicsItem);
+        if (other && other != item)
+            taken.insert(other->name);
+        if (other && other->type() == PopWindow::Type) {
+            for (const WidgetItem *child : static_cast<const PopWindow *>(other)->items)
+                taken.insert(child->name);
+        }
+    };
+    for (const WidgetItem *other : document->itemsWithActions())
+        take(other);
+    const QList<QGraphicsItem *> removed = document->removedItems.items();
+    for (const QGraphicsItem *other : removed)
+        take(other);
+    if (!taken.contains(item->name))
+        return;
+    // The kind's name with the number after the highest this project uses.
+    qsizetype digits = item->name.size();
+    while (digits > 0 && item->name.at(digits - 1).isDigit())
+        --digits;
+    const QString stem = item->name.left(digits);
+    qint64 highest = 0;
+    for (const QString &name : std::as_const(taken)) {
+        if (name.startsWith(stem))
+            highest = qMax(highest, name.mid(stem.size()).toLongLong());
+    }
+    item->name = stem + QString::number(highest + 1);
+    // The kind's number moves past the name given, so that the next new
+    // item does not start from a taken one again.
+    if (int *counter = ItemFactory::nameCounterOf(item->type()))
+        *counter = int(std::clamp<qint64>(highest + 2, *counter, std::numeric_limits<int>::max()));
+}
+
+void LxScene::importDefaultPictures(WidgetItem *item) const
+{
+    // The defaults go into the project the item is made for.
+    if (auto *pictured = dynamic_cast<StatePictureItem *>(item))
+        pictured->importDefaultPictures(document->projectFolder());
+}
+
+void LxScene::copySelectedItem()
+{
+    const QList<QGraphicsItem *> selected = selectedItems();
+    if (selected.size() != 1 || !dynamic_cast<WidgetItem *>(selected.first()))
+        return;
+    createItem(QPointF(), selected.first());
+}
+
+void LxScene::arrangeSelection(StageAlignment::Operation operation)
+{
+    // Without an active stack the moves could not be undone; nothing moves.
+    if (!hasActiveStack())
+        return;
+    // The full-screen bar can be selected but is no widget item: it keeps its
+    // place and counts for no reference, and its slot in the command's
+    // displacement list stays zero.
+    const QList<QGraphicsItem *> selected = selectedItems();
+    QVector<WidgetItem *> widgets;
+    QVector<QRectF> rects;
+    for (QGraphicsItem *item : selected) {
+        if (auto *widget = dynamic_cast<WidgetItem *>(item)) {
+            widgets.append(widget);
+            rects.append(QRectF(widget->pos(), widget->rect().size()));
+        }
+    }
+    const QVector<QPointF> corners = StageAlignment::arrange(operation, rects);
+    if (corners.isEmpty())
+        return;
+
+    QVector<QPointF> displacements(selected.size());
+    QVector<WidgetItem::PanoAnchor> anchors(selected.size());
+    for (int i = 0; i < widgets.size(); ++i) {
+        WidgetItem *widget = widgets.at(i);
+        const QPointF corner = corners.at(i);
+        // An item already in line keeps its anchor as well: moving it onto
+        // its own place would have the viewer map it anew.
+        if (corner == widget->pos())
+            continue;
+        const int slot = int(selected.indexOf(widget));
+        displacements[slot] = corner - widget->pos();
+        anchors[slot] = widget->panoAnchor;
+        widget->moveTopLeftTo(corner);
+    }
+    document->pushCommand(new CMoveCmd(this, selected, displacements, anchors));
+}
+
+void LxScene::leftAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignLeft);
+}
+
+void LxScene::rightAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignRight);
+}
+
+void LxScene::upAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignTop);
+}
+
+void LxScene::bottomAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignBottom);
+}
+
+void LxScene::hCenterAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignHorizontalCenter);
+}
+
+void LxScene::vCenterAlignItem()
+{
+    arrangeSelection(StageAlignment::AlignVerticalCenter);
+}
+
+void LxScene::hEqualSpaceItem()
+{
+    arrangeSelection(StageAlignment::EqualHorizontalSpace);
+}
+
+void LxScene::vEqualSpaceItem()
+{
+    arrangeSelection(StageAlignment::EqualVerticalSpace);
+}
+
+void LxScene::deleteSelection()
+{
+    QGraphicsItem *container = containerForEditState();
+    if (!container || !document || selectedItems().isEmpty())
+        return;
+    QVector<WidgetItem *> *list = nullptr;
+    switch (document->editState) {
+    case LxDocument::GlobalSkin:
+        list = &document->stageItems;
+        selectMembersOfSelectedBar();
+        break;
+    case LxDocument::PanoramaItems:
+        if (document->currentPano)
+            list = &document->currentPano->items;
+        break;
+    case LxDocument::MapItems:
+        if (document->currentMap)
+            list = &document->currentMap->items;
+        break;
+    case LxDocument::WebMap:
+        list = &document->webMapInfo.items;
+        break;
+    case LxDocument::PopupWindowItems:
+        if (PopWindow *window = document->currentPopWnd) {
+            if (selectedItems().contains(window)) {
+                deletePopupWindow(window);
+                return;
+            }
+            list = &window->items;
+            // The panorama's items stay selectable under the window, but
+            // this step takes items out of the window's list alone: another
+            // container's item would leave the stage and stay listed.
+            const QList<QGraphicsItem *> selected = selectedItems();
+            for (QGraphicsItem *item : selected) {
+                auto *widget = dynamic_cast<WidgetItem *>(item);
+                if (!widget || !list->contains(widget))
+                    item->setSelected(false);
+            }
+            if (selectedItems().isEmpty())
+                return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (list)
+        document->pushCommand(new CDeleteCmd(this, container, list));
+}
+
+void LxScene::selectMembersOfSelectedBar()
+{
+    // Deleting the bar deletes the buttons it shows, as one step.
+    LxFullScreenBar *bar = document->fullScreenBar;
+    if (!bar || !bar->isSelected())
+        return;
+    const QList<QGraphicsItem *> members = bar->childItems();
+    bar->setSelected(false);
+    bar->ungroup();
+    for (QGraphicsItem *member : members)
+        member->setSelected(true);
+}
+
+void LxScene::deletePopupWindow(PopWindow *window)
+{
+    // The shown window is the one deleted: the stage goes back to the
+    // panorama's items either way.
+    closePopWnd();
+    document->deletePopupWindow(window->name);
+}
