@@ -9,6 +9,7 @@
 #include "stage/ccreatecmd.h"
 #include "stage/itemfactory.h"
 #include "stage/webmapmarker.h"
+#include "widgets/gmap2.h"
 #include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
