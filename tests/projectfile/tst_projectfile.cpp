@@ -845,6 +845,7 @@ void TestProjectFile::hotspotsRoundTrip()
     polygon->name = QStringLiteral("Pond");
     polygon->panoAnchor = {700, 410, 12.5, -3.25};
     polygon->setRect(0, 0, 100, 70);
+    polygon->drawnSize = QSizeF(100, 70);
     polygon->normalAlpha = 30;
     polygon->overAlpha = 60;
     polygon->clickAlpha = 100;
