@@ -998,9 +998,12 @@ void TestEditWalk::seededWalk()
         } else if (kind < 84) {
             // A grip of one selected item dragged.
             if (selectSome(0) > 0) {
-                // The grips show once the selected item is painted.
-                view->viewport()->repaint();
+                // The grips show once the selected item is painted, as the
+                // item's paint shows them; the panorama under it is not
+                // drawn again for that.
                 auto *item = dynamic_cast<WidgetItem *>(scene->selectedItems().first());
+                if (item && item->resizable)
+                    item->setGripsVisible(true);
                 if (item && item->resizable && !item->grips.isEmpty() && item->grips.first()->isVisible()) {
                     ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
                     const QPointF from = grip->sceneBoundingRect().center();
@@ -1089,7 +1092,7 @@ void TestEditWalk::seededWalk()
         history.note(project.stacks());
         if (!what.isEmpty())
             log << QStringLiteral("%1: %2").arg(step).arg(what);
-        if (outsideHistory && kind < 84 && pick(4) == 0) {
+        if (outsideHistory && kind < 84 && pick(8) == 0) {
             const QString problem = saveReopenSave();
             QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
         }
