@@ -89,7 +89,8 @@ void CustomHotspotElement::write(ProjectSerializer &serializer, WidgetItem &item
     WidgetForms::writeConstantAttributes(writer);
 
     writer.writeStartElement(QStringLiteral("bounds"));
-    WidgetForms::writeAnchoredBounds(writer, polygon);
+    // The size it was drawn at, not its size under the view of the moment.
+    WidgetForms::writeAnchoredBounds(writer, polygon, polygon.drawnSize);
     writer.writeEndElement();
 
     writer.writeStartElement(QStringLiteral("image"));
@@ -128,6 +129,7 @@ WidgetItem *CustomHotspotElement::read(ProjectSerializer &serializer, QXmlStream
     while (reader.readNextStartElement()) {
         if (reader.name() == u"bounds") {
             WidgetForms::readAnchoredBounds(reader.attributes(), *polygon);
+            polygon->drawnSize = polygon->rect().size();
         } else if (reader.name() == u"image") {
             const QXmlStreamAttributes image = reader.attributes();
             const auto colour = [&image](const char *name) {

@@ -598,9 +598,11 @@ void ProjectSerializer::bringViewIntoRange(LxPanoInfo &pano, const QXmlStreamAtt
     // smallest or the largest field there is.
     pano.minFov = pano.minFov > 0 ? qBound(lowest, pano.minFov, highest) : lowest;
     pano.maxFov = pano.maxFov > 0 ? qBound(lowest, pano.maxFov, highest) : highest;
-    if (pano.minFov > pano.maxFov)
-        std::swap(pano.minFov, pano.maxFov);
-    pano.fov = qBound(pano.minFov, pano.fov, pano.maxFov);
+    // Each value is brought into its own range only. The panorama's panel
+    // sets the three independently, so a view above its largest field or a
+    // smallest field above the largest is what the author left, and opens
+    // again as it was saved.
+    pano.fov = qBound(lowest, pano.fov, highest);
     for (int i = 0; i < 3; ++i) {
         const float taken = pano.*(values[i].member);
         // A value the file leaves out takes its default without a word.

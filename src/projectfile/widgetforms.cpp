@@ -47,10 +47,15 @@ void WidgetForms::readStageBounds(const QXmlStreamAttributes &attributes, Widget
 
 void WidgetForms::writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem &item)
 {
+    writeAnchoredBounds(writer, item, item.rect().size());
+}
+
+void WidgetForms::writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem &item, QSizeF size)
+{
     writer.writeAttribute(QStringLiteral("X"), ValueText::fromReal(item.panoAnchor.imageX, 14));
     writer.writeAttribute(QStringLiteral("Y"), ValueText::fromReal(item.panoAnchor.imageY, 14));
-    writer.writeAttribute(QStringLiteral("W"), ValueText::fromReal(item.rect().width()));
-    writer.writeAttribute(QStringLiteral("H"), ValueText::fromReal(item.rect().height()));
+    writer.writeAttribute(QStringLiteral("W"), ValueText::fromReal(size.width()));
+    writer.writeAttribute(QStringLiteral("H"), ValueText::fromReal(size.height()));
     writer.writeAttribute(QStringLiteral("Yaw"), ValueText::fromReal(item.panoAnchor.yaw));
     writer.writeAttribute(QStringLiteral("Pitch"), ValueText::fromReal(item.panoAnchor.pitch));
 }

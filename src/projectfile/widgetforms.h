@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 class ProjectSerializer;
@@ -58,8 +59,10 @@ public:
                                 RectOrigin origin = RectOrigin::AtPosition);
 
     // "X", "Y" (the panorama anchor's image point, 14 significant digits),
-    // "W", "H", "Yaw", "Pitch" onto the current start element.
+    // "W", "H", "Yaw", "Pitch" onto the current start element. "W" and "H"
+    // are the item's rect, or the size given.
     static void writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem &item);
+    static void writeAnchoredBounds(QXmlStreamWriter &writer, const WidgetItem &item, QSizeF size);
     // The anchor and a rectangle (X, Y, W, H); the position is not touched.
     static void readAnchoredBounds(const QXmlStreamAttributes &attributes, WidgetItem &item);
 

@@ -84,8 +84,12 @@ void CMoveCmd::restore(bool after)
         viewer->renderer()->panoToScreen(float(place.anchor.yaw), float(place.anchor.pitch),
                                          float(place.anchor.imageX), float(place.anchor.imageY), &x, &y);
         const QRectF rect = item->rect();
+        // Through its centre again, so that its panel shows the place: a
+        // panel left showing the old one would put it back there once a
+        // field loses the focus. The anchor stays the one kept.
+        item->moveTopLeftTo(QPointF(int(x) - int(rect.width()) / 2, int(y) - int(rect.height()) / 2));
+        item->panoAnchor = place.anchor;
         item->center = QPointF(x, y);
-        item->setPos(int(x) - int(rect.width()) / 2, int(y) - int(rect.height()) / 2);
         viewer->refresh();
     }
 }

@@ -228,8 +228,14 @@ GeometryFields MapProWidget::geometryFields() const
 
 void MapProWidget::bgColorChanged()
 {
-    if (!items.isEmpty())
-        items.first()->bgColor = ui->m_BackGroundColorValue->color();
+    if (items.isEmpty())
+        return;
+    // The opacity field sets the background's alpha, on the stage as in the
+    // project file, which reads it back from the opacity.
+    MapItem *item = items.first();
+    item->bgColor = ui->m_BackGroundColorValue->color();
+    item->setOpacityPercent(item->alpha);
+    item->update();
 }
 
 void MapProWidget::bdColorChanged()

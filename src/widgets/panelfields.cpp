@@ -79,14 +79,24 @@ double typedValue(QLineEdit *field, double fallback)
     return ok ? value : fallback;
 }
 
+// True when the field still shows the value as showGeometry wrote it. It
+// shows six digits, and an item may stand or measure between whole pixels:
+// such a field keeps the item's exact value.
+bool showsValue(const QLineEdit *field, double value)
+{
+    return field->text() == QString::number(value, 'g', 6);
+}
+
 } // namespace
 
 void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y)
 {
     const QRectF rect = item.rect();
-    const double w = int(typedValue(width, rect.width()));
-    const double h = int(typedValue(height, rect.height()));
-    const QPointF corner(typedValue(x, item.pos().x()), typedValue(y, item.pos().y()));
+    const QPointF pos = item.pos();
+    const double w = showsValue(width, rect.width()) ? rect.width() : int(typedValue(width, rect.width()));
+    const double h = showsValue(height, rect.height()) ? rect.height() : int(typedValue(height, rect.height()));
+    const QPointF corner(showsValue(x, pos.x()) ? pos.x() : typedValue(x, pos.x()),
+                         showsValue(y, pos.y()) ? pos.y() : typedValue(y, pos.y()));
     if (w == rect.width() && h == rect.height() && corner == item.pos())
         return;
     item.setRect(rect.x(), rect.y(), w, h);

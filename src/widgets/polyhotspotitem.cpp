@@ -32,6 +32,7 @@ PolyHotspotItem::PolyHotspotItem(const PolyHotspotItem &other)
     , panel(other.panel)
     , yawPitchPolygon(other.yawPitchPolygon)
     , imagePolygon(other.imagePolygon)
+    , drawnSize(other.drawnSize)
     , fillBrush(other.fillBrush)
     , shown(other.shown)
 {
@@ -90,6 +91,7 @@ void PolyHotspotItem::setPolygon(const QPolygonF &viewerPoints)
     // Until the viewer places it, the polygon is drawn as it was drawn.
     const QRectF bounds = viewerPoints.boundingRect();
     shown = viewerPoints.translated(-bounds.topLeft());
+    drawnSize = bounds.size();
 }
 
 bool PolyHotspotItem::placeOnViewer(LxPlayer *viewer, QSizeF viewSize)

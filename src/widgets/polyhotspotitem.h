@@ -71,6 +71,10 @@ public:
     QPointer<LxCustomHotspotProwidget> panel;
     QVector<QPointF> yawPitchPolygon; // degrees
     QVector<QPointF> imagePolygon;    // panorama image pixels
+    // The size the polygon was drawn at, which the project file keeps. The
+    // rect follows the view and changes whenever the view turns or zooms;
+    // the file changes only with an edit.
+    QSizeF drawnSize = QSizeF(80, 80);
     QBrush fillBrush;
 
 protected:

@@ -430,6 +430,8 @@ private slots:
     void repeatedWindowWithItemsIsUnread();
     void outOfRangeValuesBroughtIn_data();
     void outOfRangeValuesBroughtIn();
+    void viewSetInAnyOrderOpensAsSaved_data();
+    void viewSetInAnyOrderOpensAsSaved();
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
@@ -845,6 +847,7 @@ void TestProjectFile::hotspotsRoundTrip()
     polygon->name = QStringLiteral("Pond");
     polygon->panoAnchor = {700, 410, 12.5, -3.25};
     polygon->setRect(0, 0, 100, 70);
+    polygon->drawnSize = QSizeF(100, 70);
     polygon->normalAlpha = 30;
     polygon->overAlpha = 60;
     polygon->clickAlpha = 100;
@@ -1541,6 +1544,50 @@ void TestProjectFile::repeatedWindowWithItemsIsUnread()
     QCOMPARE(document.popWndModel.rowCount(), 1);
     QVERIFY(document.popWndModel.popWindowAt(0)->items.isEmpty());
     QCOMPARE(!document.unreadItemKinds.isEmpty(), unread);
+}
+
+// The panorama's panel sets the field of view and its two limits each on
+// its own; whatever order they are in, the project opens as it was saved,
+// without a word.
+void TestProjectFile::viewSetInAnyOrderOpensAsSaved_data()
+{
+    QTest::addColumn<float>("fov");
+    QTest::addColumn<float>("smallest");
+    QTest::addColumn<float>("largest");
+    QTest::newRow("view above the largest") << 90.0f << 20.0f << 27.0f;
+    QTest::newRow("view below the smallest") << 15.0f << 40.0f << 120.0f;
+    QTest::newRow("smallest above the largest") << 60.0f << 100.0f << 20.0f;
+}
+
+void TestProjectFile::viewSetInAnyOrderOpensAsSaved()
+{
+    QFETCH(float, fov);
+    QFETCH(float, smallest);
+    QFETCH(float, largest);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tour.lx"));
+    {
+        LxDocument document(path);
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("Hall");
+        pano->path = dir.filePath(QStringLiteral("hall.jpg"));
+        pano->fov = fov;
+        pano->minFov = smallest;
+        pano->maxFov = largest;
+        document.panoModel.appendPano(pano);
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    const QByteArray saved = readAll(path);
+    LxDocument reopened(path);
+    QVERIFY(reopened.open());
+    QCOMPARE(reopened.changedValues, QStringList());
+    const LxPanoInfo *pano = reopened.panoModel.records.value(0);
+    QVERIFY(pano);
+    QCOMPARE(pano->fov, fov);
+    QCOMPARE(pano->minFov, smallest);
+    QCOMPARE(pano->maxFov, largest);
+    QVERIFY(ProjectSerializer(&reopened).save(path));
+    QCOMPARE(readAll(path), saved);
 }
 
 // Hand-edited files, one a file: values outside their range open brought

@@ -1,16 +1,27 @@
 // The stage under long seeded walks of edits, undos and redos on a project
-// with panoramas of every projection, maps and pop-up windows: afterwards
-// undoing everything gives back the first file byte for byte, redoing it the
-// last, saving what was reopened gives the same file, the stage shows only
-// listed items, names stay unique and one-per-project kinds single, and the
-// idle stage paints nothing.
+// with panoramas of every projection, maps and pop-up windows, the property
+// dock following it: the stage's own commands, edits through the panels'
+// controls, the grips and the action lists, turns of the view and changes to
+// the records' lists. Between the edits that no history keeps, undoing the
+// steps gives back the file byte for byte and redoing them gives the file
+// they left; saving what was reopened gives the same file, the stage shows
+// only listed items, names stay unique and one-per-project kinds single, and
+// the idle stage paints nothing.
 #include "../viewer/panofixtures.h"
 #include "fakeuiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "projectfile/projectserializer.h"
+#include "properties/actmenu.h"
+#include "properties/lxactwidget.h"
+#include "properties/propertydockwidget.h"
+#include "properties/qcolorpickerctrl.h"
+#include "properties/qfilepickerctrl.h"
+#include "properties/qfontpickerctrl.h"
+#include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "stage/resizehandle.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "items/widgettype.h"
@@ -21,16 +32,27 @@
 #include "widgets/lxprogressbar.h"
 #include "items/popwindow.h"
 
+#include <QAbstractSlider>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
 #include <QGraphicsProxyWidget>
+#include <QIntValidator>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -135,6 +157,9 @@ public:
         }
         stage.view->resize(700, 560);
         stage.view->show();
+        dock.setDocument(document);
+        dock.resize(280, 640);
+        dock.show();
 
         LxPanoInfo *first = document->panoModel.records.first();
         document->setCurrentPano(first);
@@ -320,6 +345,8 @@ public:
 
     QTemporaryDir dir;
     StageFixture stage;
+    // The property dock following the project, as its window shows it.
+    PropertyDockWidget dock;
     LxDocument *document = nullptr;
     LxScene *scene = nullptr;
 };
@@ -345,24 +372,182 @@ QString firstDifference(const QByteArray &actual, const QByteArray &expected)
 }
 
 // The file without what changes with no step to undo: each kind's next
-// number for new names, and the size of each polygon hotspot, which is its
-// size on the screen at the last view of its panorama.
+// number for new names.
 QByteArray withoutUnkeptValues(const QByteArray &file)
 {
     static const QRegularExpression number(QStringLiteral(" Index=\"-?\\d+\""));
-    static const QRegularExpression size(QStringLiteral(" W=\"[^\"]*\" H=\"[^\"]*\""));
-    QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\n'));
-    bool inPolygon = false;
-    for (QString &line : lines) {
-        line.replace(number, QStringLiteral(" Index=\"\""));
-        if (line.contains(QLatin1String("<CustomHotspot ")))
-            inPolygon = true;
-        else if (line.contains(QLatin1String("</CustomHotspot>")))
-            inPolygon = false;
-        else if (inPolygon && line.contains(QLatin1String("<bounds ")))
-            line.replace(size, QString());
+    return QString::fromUtf8(file).replace(number, QStringLiteral(" Index=\"\"")).toUtf8();
+}
+
+// True when the widget lies inside a widget of the class, below the panel.
+template <class Outer>
+bool inside(QWidget *widget, QWidget *panel)
+{
+    for (QWidget *parent = widget; parent && parent != panel; parent = parent->parentWidget()) {
+        if (qobject_cast<Outer *>(parent))
+            return true;
     }
-    return lines.join(QLatin1Char('\n')).toUtf8();
+    return false;
+}
+
+// One edit through a control of the panel on show, as the author makes it:
+// a number or a word typed into a field (within what its validator takes),
+// a choice in a list, a box or an anchor cell clicked, a colour or a font
+// picked through the program's dialogs. The action list and the file
+// pickers are left to other steps. What was done, or empty text.
+QString editInPanel(QWidget *panel, FakeUiServices &services, const std::function<int(int)> &pick)
+{
+    if (!panel)
+        return QString();
+    // The controls by what they take, so that a panel's many anchor cells
+    // do not crowd out its one colour.
+    enum { Field, List, Toggle, Anchor, Picker, Slider, Kinds };
+    QList<QWidget *> controls[Kinds];
+    const QList<QWidget *> children = panel->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (!child->isVisibleTo(panel) || !child->isEnabled() || inside<LxActWidget>(child, panel)
+            || inside<QFilePickerCtrl>(child, panel))
+            continue;
+        if (auto *field = qobject_cast<QLineEdit *>(child)) {
+            if (!field->isReadOnly() && !inside<QComboBox>(child, panel) && !inside<QAbstractSpinBox>(child, panel))
+                controls[Field] << child;
+        } else if (auto *list = qobject_cast<QComboBox *>(child)) {
+            if (list->count() > 1)
+                controls[List] << child;
+        } else if (auto *button = qobject_cast<QAbstractButton *>(child)) {
+            if (qobject_cast<QColorPickerCtrl *>(button) || qobject_cast<QFontPickerCtrl *>(button))
+                controls[Picker] << child;
+            else if (button->isCheckable())
+                controls[inside<SquaredCtrl>(child, panel) ? Anchor : Toggle] << child;
+        } else if (qobject_cast<QAbstractSlider *>(child) || qobject_cast<QSpinBox *>(child)) {
+            controls[Slider] << child;
+        }
+    }
+    QVector<int> kinds;
+    for (int kind = 0; kind < Kinds; ++kind) {
+        if (!controls[kind].isEmpty())
+            kinds.append(kind);
+    }
+    if (kinds.isEmpty())
+        return QString();
+    const QList<QWidget *> &ofKind = controls[kinds.at(pick(int(kinds.size())))];
+    QWidget *control = ofKind.at(pick(int(ofKind.size())));
+    const QString name = control->objectName();
+    if (auto *field = qobject_cast<QLineEdit *>(control)) {
+        QString text;
+        if (const auto *whole = qobject_cast<const QIntValidator *>(field->validator())) {
+            text = QString::number(whole->bottom() + pick(int(qMin<qint64>(qint64(whole->top()) - whole->bottom(), 600)) + 1));
+        } else if (const auto *real = qobject_cast<const QDoubleValidator *>(field->validator())) {
+            const double span = qMin(real->top() - real->bottom(), 600.0);
+            text = QString::number(int(real->bottom() + pick(int(span) + 1)));
+        } else {
+            text = pick(2) == 0 ? QString::number(pick(400)) : QStringLiteral("Walk %1").arg(pick(40));
+        }
+        TestSupport::typeAndEnter(field, text);
+        return QStringLiteral("%1 typed %2").arg(name, text);
+    }
+    if (auto *list = qobject_cast<QComboBox *>(control)) {
+        const int row = pick(list->count());
+        list->setCurrentIndex(row);
+        return QStringLiteral("%1 row %2").arg(name).arg(row);
+    }
+    if (auto *slider = qobject_cast<QAbstractSlider *>(control)) {
+        const int value = slider->minimum() + pick(slider->maximum() - slider->minimum() + 1);
+        slider->setValue(value);
+        return QStringLiteral("%1 to %2").arg(name).arg(value);
+    }
+    if (auto *box = qobject_cast<QSpinBox *>(control)) {
+        const int value = box->minimum() + pick(qMin(box->maximum() - box->minimum(), 600) + 1);
+        box->setValue(value);
+        return QStringLiteral("%1 to %2").arg(name).arg(value);
+    }
+    auto *button = static_cast<QAbstractButton *>(control);
+    if (qobject_cast<QColorPickerCtrl *>(button)) {
+        const QColor colour(pick(256), pick(256), pick(256));
+        services.colorAnswers << colour;
+        button->click();
+        return QStringLiteral("%1 colour %2").arg(name, colour.name());
+    }
+    if (qobject_cast<QFontPickerCtrl *>(button)) {
+        const QFont font(QStringLiteral("DejaVu Sans"), 6 + pick(20));
+        services.fontAnswers << font;
+        button->click();
+        return QStringLiteral("%1 font %2").arg(name).arg(font.pointSize());
+    }
+    button->click();
+    return QStringLiteral("%1 clicked").arg(name.isEmpty() ? button->text() : name);
+}
+
+// Presses the OK button of the dialog's button box.
+void pressOk(QWidget *dialog)
+{
+    if (auto *buttons = dialog->findChild<QDialogButtonBox *>()) {
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->click();
+            return;
+        }
+    }
+    dialog->close();
+}
+
+// Fills the action editor that came up as the author may: another scene,
+// some of the pop-up windows, a line of script; and accepts it.
+void answerActionEditor(QWidget *dialog, const std::function<int(int)> &pick)
+{
+    if (auto *scenes = dialog->findChild<QComboBox *>(QStringLiteral("pComBoxSceneName")); scenes && scenes->count() > 0)
+        scenes->setCurrentIndex(pick(scenes->count()));
+    if (auto *windows = dialog->findChild<QTableView *>(QStringLiteral("pSrcTableView"))) {
+        auto *add = dialog->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
+        const int rows = windows->model() ? windows->model()->rowCount() : 0;
+        if (add && rows > 0) {
+            windows->selectRow(pick(rows));
+            add->click();
+        }
+    }
+    if (auto *script = dialog->findChild<QTextEdit *>(QStringLiteral("pEditTextJavaScript")))
+        script->setPlainText(QStringLiteral("walk(%1);").arg(pick(100)));
+    pressOk(dialog);
+}
+
+// Adds an action to the selected item through its panel's action list (an
+// entry of its add menu, with its editor where the kind has one), deletes
+// one, or edits one in its editor. What was done, or empty text.
+QString editActions(QWidget *panel, const std::function<int(int)> &pick)
+{
+    auto *list = panel ? panel->findChild<LxActWidget *>() : nullptr;
+    if (!list || !list->isVisibleTo(panel))
+        return QString();
+    QAbstractItemModel *model = list->table()->model();
+    const int rows = model ? model->rowCount() : 0;
+    const int what = pick(10);
+    if (what < 3 && rows > 0) {
+        const int row = pick(rows);
+        list->table()->selectRow(row);
+        auto *remove = list->findChild<QPushButton *>(QStringLiteral("pBtnDelete"));
+        remove->click();
+        return QStringLiteral("delete row %1 of %2").arg(row).arg(rows);
+    }
+    if (what < 5 && rows > 0) {
+        const int row = pick(rows);
+        TestSupport::whileModal([&](QWidget *dialog) { answerActionEditor(dialog, pick); },
+                                [&] { list->clicked(model->index(row, 0)); });
+        return QStringLiteral("edit row %1").arg(row);
+    }
+    ActMenu *menu = list->actionMenu();
+    QList<QAction *> entries;
+    for (QMenu *submenu : {menu->commonMenu, menu->mapMenu, menu->sceneMenu})
+        entries += submenu->actions();
+    QAction *entry = entries.at(pick(int(entries.size())));
+    // PlaySound's editor wants a sound file: its dialog is cancelled.
+    TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            if (entry->text() == QLatin1String("PlaySound"))
+                dialog->close();
+            else
+                answerActionEditor(dialog, pick);
+        },
+        [&] { entry->trigger(); });
+    return QStringLiteral("add ") + entry->text();
 }
 
 // The paints of the stage's view over a second of an idle event loop.
@@ -374,8 +559,10 @@ int idlePaints(LxView *view)
     return counter.paints;
 }
 
-// Every step done on some history, stamped in the order the steps were
-// applied, so that they can all be undone in the opposite order and redone.
+// Every step done on some history since the segment began, stamped in the
+// order the steps were applied, so that they can all be undone in the
+// opposite order and redone. A segment begins at each history's index of
+// that moment; steps below it belong to an earlier segment.
 class History
 {
 public:
@@ -383,13 +570,22 @@ public:
     void note(const QVector<QUndoStack *> &stacks)
     {
         for (QUndoStack *stack : stacks) {
+            int &base = m_base.try_emplace(stack, 0).first->second;
+            if (stack->index() < base) {
+                // Undone past the segment's start without a check first.
+                m_leftSegment = true;
+                base = stack->index();
+            }
             QVector<Done> &done = m_done[stack];
             int kept = 0;
-            while (kept < done.size() && kept < stack->index() && done.at(kept).command == stack->command(kept))
+            while (kept < done.size() && base + kept < stack->index()
+                   && done.at(kept).command == stack->command(base + kept))
                 ++kept;
             done.resize(kept);
-            for (int i = kept; i < stack->index(); ++i)
+            for (int i = base + kept; i < stack->index(); ++i) {
                 done.append({stack->command(i), ++m_clock});
+                m_made.insert(stack->command(i));
+            }
         }
     }
 
@@ -410,7 +606,33 @@ public:
         return found;
     }
 
-    void forget() { m_done.clear(); }
+    // True when the history's next undo would leave the segment.
+    bool atSegmentStart(QUndoStack *stack) const
+    {
+        const auto base = m_base.find(stack);
+        return stack->index() <= (base == m_base.end() ? 0 : base->second);
+    }
+
+    // True when the history's next redo would apply a step made before the
+    // segment began: what it keeps of the state before it is older than the
+    // segment's edits outside the histories.
+    bool redoFromEarlier(QUndoStack *stack) const
+    {
+        return stack->canRedo() && !m_made.contains(stack->command(stack->index()));
+    }
+
+    // A new segment from where every history stands now.
+    void startSegment(const QVector<QUndoStack *> &stacks)
+    {
+        m_done.clear();
+        m_base.clear();
+        m_made.clear();
+        for (QUndoStack *stack : stacks)
+            m_base[stack] = stack->index();
+        m_leftSegment = false;
+    }
+
+    bool leftSegment() const { return m_leftSegment; }
 
 private:
     struct Done
@@ -419,7 +641,10 @@ private:
         qint64 when;
     };
     std::map<QUndoStack *, QVector<Done>> m_done;
+    std::map<QUndoStack *, int> m_base;
+    QSet<const QUndoCommand *> m_made;
     qint64 m_clock = 0;
+    bool m_leftSegment = false;
 };
 
 } // namespace
@@ -488,12 +713,103 @@ void TestEditWalk::seededWalk()
     QRandomGenerator random(seed);
     const auto pick = [&random](int count) { return count > 0 ? int(random.bounded(count)) : 0; };
 
-    // The walk starts from the built project with empty histories.
+    // The walk goes in segments. Panel edits, action edits, resizing by the
+    // grips and changes to the records' lists are no undo steps: each ends
+    // a segment. Before it, every step of the segment is undone in the
+    // opposite order, which must give back the file the segment began with
+    // byte for byte, and redone, which must give back the file as it was
+    // before the check; the segment after it begins from the file as that
+    // step left it. An undo that would reach back into an earlier segment,
+    // and a redo of a step made in one, end the segment in the same way
+    // before they are made: such a step keeps places and values from before
+    // the edits outside the histories, and gives back those. The histories are
+    // kept across a panel or action edit, as the program keeps them, so
+    // later undos still cross it; they are dropped only where the program
+    // itself can keep no step, after a record's removal or a refused undo.
     for (QUndoStack *stack : project.stacks())
         stack->clear();
-    QByteArray start = project.file();
     History history;
+    history.startSegment(project.stacks());
+    QByteArray segmentStart = project.file();
     QStringList log;
+    int segments = 0;
+    int checkedSteps = 0;
+
+    const auto trailText = [&log] { return log.mid(qMax(0, int(log.size()) - 40)).join(QLatin1Char('\n')); };
+    const auto newSegment = [&] {
+        history.startSegment(project.stacks());
+        segmentStart = project.file();
+        ++segments;
+    };
+    // Every history's steps are dropped after a step no history keeps.
+    const auto rebase = [&] {
+        for (QUndoStack *stack : project.stacks())
+            stack->clear();
+        newSegment();
+    };
+    // Undoes and redoes the segment as above; the edit state and the
+    // records it edits are put back afterwards. The first difference, or
+    // empty text.
+    const auto checkSegment = [&]() -> QString {
+        if (history.leftSegment())
+            return QStringLiteral("a step was undone past the segment's start unchecked");
+        const int state = document->editState;
+        LxPanoInfo *pano = document->currentPano;
+        LxPanoInfo *map = document->currentMap;
+        PopWindow *window = document->currentPopWnd;
+        scene->clearSelection();
+        const QByteArray before = project.file();
+        QVector<QUndoStack *> undone;
+        while (QUndoStack *stack = history.latest(project.stacks())) {
+            project.activate(stack);
+            stack->undo();
+            history.note(project.stacks());
+            undone.append(stack);
+        }
+        checkedSteps += int(undone.size());
+        // Each kind's next number goes on after an undo, so that a name
+        // given once is not given again: the numbers aside, the file is the
+        // segment's first.
+        const QByteArray undoneFile = withoutUnkeptValues(project.file());
+        const QByteArray first = withoutUnkeptValues(segmentStart);
+        if (undoneFile != first)
+            return QStringLiteral("undoing %1 steps: ").arg(undone.size()) + firstDifference(undoneFile, first);
+        for (auto stack = undone.crbegin(); stack != undone.crend(); ++stack) {
+            project.activate(*stack);
+            (*stack)->redo();
+        }
+        history.note(project.stacks());
+        const QByteArray redoneFile = withoutUnkeptValues(project.file());
+        const QByteArray last = withoutUnkeptValues(before);
+        if (redoneFile != last)
+            return QStringLiteral("redoing %1 steps: ").arg(undone.size()) + firstDifference(redoneFile, last);
+        if (state == LxDocument::MapItems) {
+            project.enter(state);
+            document->setCurrentMap(map);
+        } else {
+            if (state == LxDocument::PopupWindowItems)
+                document->setCurrentPopWnd(window);
+            else if (pano)
+                document->setCurrentPano(pano);
+            project.enter(state);
+        }
+        return QString();
+    };
+    // What is saved opens and saves again the same.
+    const auto saveReopenSave = [&]() -> QString {
+        const QString path = document->filePath;
+        if (!ProjectSerializer(document).save(path))
+            return QStringLiteral("not saved");
+        const QByteArray saved = TestSupport::readAll(path);
+        {
+            LxDocument reopened(path);
+            if (!reopened.open())
+                return QStringLiteral("not reopened");
+            if (!ProjectSerializer(&reopened).save(path))
+                return QStringLiteral("not saved again");
+        }
+        return firstDifference(TestSupport::readAll(path), saved);
+    };
 
     const auto listOfState = [&]() -> QVector<WidgetItem *> * {
         switch (document->editState) {
@@ -555,20 +871,29 @@ void TestEditWalk::seededWalk()
         }
         return selected;
     };
-    // Every record's histories are dropped after a step no history keeps:
-    // the walk goes on from the file as it is then.
-    const auto rebase = [&] {
-        for (QUndoStack *stack : project.stacks())
-            stack->clear();
-        history.forget();
-        start = project.file();
+    // A drag on the stage from one scene point to another, as the mouse
+    // makes it.
+    const auto drag = [&](QPointF from, QPointF to) {
+        QWidget *viewport = view->viewport();
+        const QPoint a = view->mapFromScene(from);
+        const QPoint b = view->mapFromScene(to);
+        sendMouse(viewport, QEvent::MouseButtonPress, a, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseMove, b, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseButtonRelease, b, Qt::NoButton);
     };
 
     for (int step = 0; step < steps; ++step) {
-        const qsizetype messagesBefore = services.calls.size();
+        const qsizetype callsBefore = services.calls.size();
         const int kind = pick(100);
         QString what;
-        if (kind < 10) {
+        // The steps that end a segment are checked before they are made.
+        const bool outsideHistory = (kind >= 68 && kind < 84) || kind >= 97;
+        if (outsideHistory) {
+            const QString problem = checkSegment();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
+        }
+        if (kind < 8) {
             int state = LxDocument::GlobalSkin + pick(3);
             if (pick(4) == 0) {
                 state = LxDocument::PopupWindowItems;
@@ -576,7 +901,7 @@ void TestEditWalk::seededWalk()
             }
             project.enter(state);
             what = QStringLiteral("enter state %1").arg(state);
-        } else if (kind < 16) {
+        } else if (kind < 13) {
             if (document->editState == LxDocument::MapItems) {
                 document->setCurrentMap(document->mapModel.records.at(pick(document->mapModel.rowCount())));
                 what = QStringLiteral("map ") + document->currentMap->name;
@@ -584,7 +909,7 @@ void TestEditWalk::seededWalk()
                 document->setCurrentPano(document->panoModel.records.at(pick(document->panoModel.rowCount())));
                 what = QStringLiteral("panorama ") + document->currentPano->name;
             }
-        } else if (kind < 36) {
+        } else if (kind < 30) {
             QVector<int> offered;
             for (const ToolRow &row : walkTools) {
                 if (row.states.contains(document->editState) && ToolBoxDockWidget::mayPlace(row.tool, *document))
@@ -595,22 +920,16 @@ void TestEditWalk::seededWalk()
                 project.make(tool, QPointF(20 + pick(300), 20 + pick(220)));
                 what = QStringLiteral("make %1").arg(tool);
             }
-        } else if (kind < 50) {
+        } else if (kind < 42) {
             if (selectSome(3) > 0) {
                 // A drag from the middle of one of them, as the author drags.
                 QGraphicsItem *grabbed = scene->selectedItems().first();
                 const QPointF from = grabbed->sceneBoundingRect().center();
                 const QPointF by(pick(81) - 40, pick(61) - 30);
-                QWidget *viewport = view->viewport();
-                const QPoint a = view->mapFromScene(from);
-                const QPoint b = view->mapFromScene(from + by);
-                sendMouse(viewport, QEvent::MouseButtonPress, a, Qt::LeftButton);
-                sendMouse(viewport, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
-                sendMouse(viewport, QEvent::MouseMove, b, Qt::LeftButton);
-                sendMouse(viewport, QEvent::MouseButtonRelease, b, Qt::NoButton);
+                drag(from, from + by);
                 what = QStringLiteral("drag by %1,%2").arg(by.x()).arg(by.y());
             }
-        } else if (kind < 56) {
+        } else if (kind < 47) {
             if (selectSome(4) > 1) {
                 using Arrange = void (LxScene::*)();
                 const Arrange arrangements[] = {&LxScene::leftAlignItem,    &LxScene::rightAlignItem,
@@ -621,7 +940,7 @@ void TestEditWalk::seededWalk()
                 (scene->*arrangements[which])();
                 what = QStringLiteral("arrange %1").arg(which);
             }
-        } else if (kind < 64) {
+        } else if (kind < 54) {
             if (pick(2) == 0 ? selectSingleKind() : selectSome(2) > 0) {
                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
                 QStringList names;
@@ -648,58 +967,137 @@ void TestEditWalk::seededWalk()
                     what += QStringLiteral(", make %1 on %2 and back").arg(single).arg(other->name);
                 }
             }
-        } else if (kind < 70) {
+        } else if (kind < 59) {
             if (selectSome(0) > 0) {
                 scene->copySelectedItem();
                 what = QStringLiteral("copy");
             }
-        } else if (kind < 76) {
+        } else if (kind < 64) {
             LxPlayer *viewer = document->editState == LxDocument::MapItems ? scene->mapPlayer : scene->panoPlayer;
             viewer->setView(int(viewer->yawDegrees()) + pick(41) - 20, int(viewer->pitchDegrees()) + pick(21) - 10,
                             int(viewer->fovDegrees()) + pick(21) - 10);
             what = QStringLiteral("turn and zoom");
-        } else if (kind < 88) {
+        } else if (kind < 68) {
+            // The property dock shows the panel of what is selected; a step
+            // of the tests on the dock, made here for the undo steps after it.
+            selectSome(0);
+            what = QStringLiteral("select");
+        } else if (kind < 76) {
+            // A property of the selected item, or of the stage or the
+            // current record when none is, through its panel's controls.
+            selectSome(0);
+            const QString done = editInPanel(project.dock.shownPanel(), services, pick);
+            if (!done.isEmpty())
+                what = QStringLiteral("panel: ") + done;
+        } else if (kind < 80) {
+            if (selectSome(0) > 0) {
+                const QString done = editActions(project.dock.shownPanel(), pick);
+                if (!done.isEmpty())
+                    what = QStringLiteral("actions: ") + done;
+            }
+        } else if (kind < 84) {
+            // A grip of one selected item dragged.
+            if (selectSome(0) > 0) {
+                // The grips show once the selected item is painted, as the
+                // item's paint shows them; the panorama under it is not
+                // drawn again for that.
+                auto *item = dynamic_cast<WidgetItem *>(scene->selectedItems().first());
+                if (item && item->resizable)
+                    item->setGripsVisible(true);
+                if (item && item->resizable && !item->grips.isEmpty() && item->grips.first()->isVisible()) {
+                    ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
+                    const QPointF from = grip->sceneBoundingRect().center();
+                    const QPointF by(pick(61) - 30, pick(41) - 20);
+                    drag(from, from + by);
+                    what = QStringLiteral("resize %1 by grip %2 by %3,%4").arg(item->name).arg(grip->kind).arg(by.x()).arg(by.y());
+                }
+            }
+        } else if (kind < 91) {
             if (QUndoStack *stack = project.stage.undoGroup.activeStack(); stack && stack->canUndo()) {
-                stack->undo();
-                what = QStringLiteral("undo");
+                // An undo into an earlier segment: this one is checked first.
+                const bool leaves = history.atSegmentStart(stack);
+                if (leaves) {
+                    const QString problem = checkSegment();
+                    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
+                }
+                if (QUndoStack *active = project.stage.undoGroup.activeStack(); active && active->canUndo()) {
+                    active->undo();
+                    what = QStringLiteral("undo");
+                }
+                if (leaves)
+                    newSegment();
             }
         } else if (kind < 97) {
             if (QUndoStack *stack = project.stage.undoGroup.activeStack(); stack && stack->canRedo()) {
-                stack->redo();
-                what = QStringLiteral("redo");
+                // A step made in an earlier segment redone: this one is
+                // checked first, and the next begins after it.
+                const bool earlier = history.redoFromEarlier(stack);
+                if (earlier) {
+                    const QString problem = checkSegment();
+                    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
+                }
+                if (QUndoStack *active = project.stage.undoGroup.activeStack(); active && active->canRedo()) {
+                    active->redo();
+                    what = QStringLiteral("redo");
+                }
+                if (earlier)
+                    newSegment();
             }
         } else {
-            // The records' lists: steps that no history keeps.
+            // The records' lists: steps that no history keeps. After a
+            // removal the list makes its first record current, as the lists
+            // do, and the walk enters its edit state again: a record made
+            // current makes its own history the active one, whatever the
+            // stage edits, and the stage's next step would be recorded in
+            // the history of a record it does not edit.
+            const int state = document->editState;
             const int which = pick(4);
             if (which == 0 && document->panoModel.rowCount() > 1) {
                 document->panoModel.moveDown(pick(document->panoModel.rowCount() - 1));
                 what = QStringLiteral("reorder panoramas");
             } else if (which == 1 && document->panoModel.rowCount() > 3) {
                 document->panoModel.removePanos({document->panoModel.index(pick(document->panoModel.rowCount()), 0)});
+                document->setCurrentPano(document->panoModel.records.value(0));
                 what = QStringLiteral("remove a panorama");
             } else if (which == 2 && document->popWndModel.rowCount() > 1) {
                 project.enter(LxDocument::PanoramaItems);
                 document->popWndModel.removePopWindows({document->popWndModel.index(pick(document->popWndModel.rowCount()), 0)});
+                document->setCurrentPopWnd(document->popWndModel.popWindowAt(0));
                 what = QStringLiteral("remove a window");
             } else if (which == 3 && document->mapModel.rowCount() > 1) {
                 document->mapModel.removeMaps({document->mapModel.index(pick(document->mapModel.rowCount()), 0)});
+                document->setCurrentMap(document->mapModel.records.value(0));
                 what = QStringLiteral("remove a map");
             }
-            if (!what.isEmpty())
-                rebase();
+            if (which != 0 && !what.isEmpty())
+                project.enter(state);
         }
-        // A step that left a second map viewer or web map out cannot be
-        // undone to what was before it: the walk goes on from here.
-        if (services.calls.size() > messagesBefore) {
-            for (qsizetype call = messagesBefore; call < services.calls.size(); ++call)
-                what += QStringLiteral(" (told: %1)").arg(services.calls.at(call).text);
+        // A message box: a step that left a second map viewer or web map
+        // out cannot be undone to what was before it, and a panel's
+        // warning changed nothing the histories know of. The walk goes on
+        // from here.
+        bool told = false;
+        for (qsizetype call = callsBefore; call < services.calls.size(); ++call) {
+            if (services.calls.at(call).kind != QLatin1String("message"))
+                continue;
+            what += QStringLiteral(" (told: %1)").arg(services.calls.at(call).text);
+            told = true;
+        }
+        services.colorAnswers.clear();
+        services.fontAnswers.clear();
+        if (told || (kind >= 97 && !what.isEmpty()))
             rebase();
-        }
+        else if (outsideHistory)
+            newSegment();
         history.note(project.stacks());
         if (!what.isEmpty())
             log << QStringLiteral("%1: %2").arg(step).arg(what);
+        if (outsideHistory && kind < 84 && pick(8) == 0) {
+            const QString problem = saveReopenSave();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
+        }
     }
-    const QString trail = log.mid(qMax(0, int(log.size()) - 40)).join(QLatin1Char('\n'));
+    const QString trail = trailText();
     scene->clearSelection();
     scene->panoPlayer->StopAutoPan();
     scene->mapPlayer->StopAutoPan();
@@ -710,40 +1108,13 @@ void TestEditWalk::seededWalk()
     QVERIFY2(named.isEmpty(), qPrintable(named.join(QLatin1Char('\n')) + QStringLiteral("\nafter\n") + trail));
     QVERIFY2(idlePaints(view) == 0, qPrintable(trail));
 
-    // Everything undone in the opposite order gives the first file back;
-    // everything redone, the last.
-    QByteArray end = project.file();
-    QVector<QUndoStack *> undone;
-    while (QUndoStack *stack = history.latest(project.stacks())) {
-        project.activate(stack);
-        stack->undo();
-        history.note(project.stacks());
-        undone.append(stack);
-    }
-    // Each kind's next number goes on after an undo, so that a name given
-    // once is not given again: the numbers aside, the file is the first.
-    const QByteArray undoneFile = withoutUnkeptValues(project.file());
-    start = withoutUnkeptValues(start);
-    QVERIFY2(undoneFile == start, qPrintable(firstDifference(undoneFile, start) + QStringLiteral("\nafter\n") + trail));
-    for (auto stack = undone.crbegin(); stack != undone.crend(); ++stack) {
-        project.activate(*stack);
-        (*stack)->redo();
-    }
-    const QByteArray redoneFile = withoutUnkeptValues(project.file());
-    end = withoutUnkeptValues(end);
-    QVERIFY2(redoneFile == end, qPrintable(firstDifference(redoneFile, end)));
-
-    // What was saved opens and saves again the same.
-    const QString path = document->filePath;
-    QVERIFY(ProjectSerializer(document).save(path));
-    const QByteArray saved = TestSupport::readAll(path);
-    {
-        LxDocument reopened(path);
-        QVERIFY(reopened.open());
-        QVERIFY(ProjectSerializer(&reopened).save(path));
-    }
-    const QByteArray resaved = TestSupport::readAll(path);
-    QVERIFY2(resaved == saved, qPrintable(firstDifference(resaved, saved)));
+    // The last segment's steps undone give its first file back; redone,
+    // the last.
+    const QString problem = checkSegment();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trail));
+    const QString reopened = saveReopenSave();
+    QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
+    qInfo("%d segments, %d steps undone and redone in their checks", segments + 1, checkedSteps);
 }
 
 QTEST_MAIN(TestEditWalk)

@@ -7,6 +7,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "fakewidgetitem.h"
+#include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -27,6 +28,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -85,6 +87,7 @@ private slots:
     void undoneRadarFollowsItsPanorama();
     void windowCopyGoesThroughTheList();
     void moveUndoRestoresAnchorUnderAnotherView();
+    void moveUndoneUnderAnotherViewShowsInThePanel();
     void barDraggedWithAnItemUndoesBoth();
     void newNamesAreFreeInTheProject_data();
     void newNamesAreFreeInTheProject();
@@ -287,6 +290,47 @@ void TestStageHistory::moveUndoRestoresAnchorUnderAnotherView()
     viewer->setView(int(viewer->yawDegrees()) + 7, int(viewer->pitchDegrees()), int(viewer->fovDegrees()));
     activeStack()->redo();
     QVERIFY2(sameAnchor(spot->panoAnchor, moved), qPrintable(anchorText(spot->panoAnchor)));
+}
+
+// The item's panel shows where the undone move put it, so that a field
+// losing the focus afterwards leaves it there, on its point.
+void TestStageHistory::moveUndoneUnderAnotherViewShowsInThePanel()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    PropertyDockWidget dock;
+    dock.setDocument(document);
+    dock.show();
+    LxPanoInfo *hall = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png")), 1024).release();
+    document->panoModel.appendPano(hall);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    emit document->setWidgetType(WidgetType::Hotspot);
+    scene->createItem(scene->panoProxy->mapToScene(300, 250));
+    emit document->setWidgetType(WidgetType::PointerTool);
+    WidgetItem *spot = hall->items.value(0);
+    QVERIFY(spot);
+    const WidgetItem::PanoAnchor start = spot->panoAnchor;
+
+    const QPointF centre = spot->mapToScene(spot->rect().center() + QPointF(spot->margin / 2, spot->margin / 2));
+    drag(m_stage->view, centre, centre + QPointF(120, 40));
+    QVERIFY(dock.shownPanel());
+    auto *x = dock.shownPanel()->findChild<QLineEdit *>(QStringLiteral("pXLineEdit"));
+    auto *y = dock.shownPanel()->findChild<QLineEdit *>(QStringLiteral("pYLineEdit"));
+    QVERIFY(x && y);
+    LxPlayer *viewer = scene->panoPlayer;
+    viewer->setView(int(viewer->yawDegrees()) + 4, int(viewer->pitchDegrees()), int(viewer->fovDegrees()) - 5);
+
+    activeStack()->undo();
+    QVERIFY2(sameAnchor(spot->panoAnchor, start), qPrintable(anchorText(spot->panoAnchor)));
+    QCOMPARE(x->text(), QString::number(spot->pos().x(), 'g', 6));
+    QCOMPARE(y->text(), QString::number(spot->pos().y(), 'g', 6));
+    emit x->editingFinished();
+    emit y->editingFinished();
+    QVERIFY2(sameAnchor(spot->panoAnchor, start), qPrintable(anchorText(spot->panoAnchor)));
 }
 
 void TestStageHistory::barDraggedWithAnItemUndoesBoth()

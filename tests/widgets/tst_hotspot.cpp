@@ -6,6 +6,7 @@
 #include "actions/lxactionfactory.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "projectfile/projectserializer.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "properties/qfilepickerctrl.h"
@@ -22,6 +23,7 @@
 #include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/polyhotspotitem.h"
 
+#include <QBuffer>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
@@ -31,6 +33,19 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+
+namespace {
+
+// The project file the document would be saved as.
+QByteArray projectText(LxDocument *document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ProjectSerializer(document).write(&buffer);
+    return buffer.data();
+}
+
+} // namespace
 
 class TestHotspot : public QObject
 {
@@ -272,11 +287,19 @@ void TestHotspot::drawnPolygonBecomesAHotspot()
     viewer->grab();
     const QPointF placed = polygon->pos();
     QVERIFY(qAbs(placed.x() - 100) <= 2 && qAbs(placed.y() - 50) <= 2);
+    const QByteArray saved = projectText(document);
     viewer->setView(int(viewer->yawDegrees()) + 5, int(viewer->pitchDegrees()), int(viewer->fovDegrees()));
     viewer->grab();
     QVERIFY(qAbs(polygon->pos().x() - placed.x()) > 20);
     // Nearer the edge the projection stretches it a little.
     QVERIFY(polygon->rect().width() > 90 && polygon->rect().width() < 130);
+    QVERIFY(polygon->rect().size() != QSizeF(100, 70));
+    // Turning and zooming are no edits: the file stays as it was.
+    viewer->setView(int(viewer->yawDegrees()) - 10, int(viewer->pitchDegrees()) + 4, int(viewer->fovDegrees()) - 15);
+    viewer->grab();
+    QCOMPARE(projectText(document), saved);
+    // It keeps the size it was drawn at.
+    QVERIFY2(saved.contains(" W=\"100\" H=\"70\" "), saved.mid(saved.indexOf("<bounds"), 80).constData());
 
     // Placed again by the stage it stays selectable only; on the skin it
     // cannot even be selected.

@@ -212,8 +212,13 @@ void TestMapViewer::panelEdits()
     QVERIFY(item.hideMapViewer);
     control<QCheckBox>(&panel, "m_MarkedItemVisited")->setChecked(true);
     QVERIFY(item.markedItemVisited);
+    // A picked background takes the opacity's alpha, as the project file
+    // reads it back.
     control<QColorPickerCtrl>(&panel, "m_BackGroundColorValue")->setColor(QColor(1, 2, 3, 4));
-    QCOMPARE(item.bgColor, QColor(1, 2, 3, 4));
+    QCOMPARE(item.bgColor, QColor(1, 2, 3, 0));
+    control<QSpinBox>(&panel, "m_AlphaValue")->setValue(30);
+    control<QColorPickerCtrl>(&panel, "m_BackGroundColorValue")->setColor(QColor(5, 6, 7));
+    QCOMPARE(item.bgColor, QColor(5, 6, 7, 76));
     control<QColorPickerCtrl>(&panel, "m_BorderColorValue")->setColor(QColor(9, 8, 7));
     QCOMPARE(item.borderColor, QColor(9, 8, 7));
     control<SquaredCtrl>(&panel, "widget")->clickButton(5);

@@ -68,6 +68,8 @@ private slots:
     void initTestCase();
     void refusedFieldKeepsTheItemsValue_data();
     void refusedFieldKeepsTheItemsValue();
+    void untouchedFieldsMoveNothing_data();
+    void untouchedFieldsMoveNothing();
     void stripCellKeepsItsSize();
 };
 
@@ -139,6 +141,37 @@ void TestPanelGeometry::refusedFieldKeepsTheItemsValue()
     typeInto(x, QString(), false);
     typeInto(y, QStringLiteral("30"), true);
     QCOMPARE(f.item->pos(), QPointF(0, 30));
+}
+
+void TestPanelGeometry::untouchedFieldsMoveNothing_data()
+{
+    refusedFieldKeepsTheItemsValue_data();
+}
+
+// An item between whole pixels (dragged under a turned view, resized by its
+// grips) keeps its place and size when its fields finish an edit that left
+// them as they were shown, as when the field loses the focus: the fields
+// show six digits, the item keeps more.
+void TestPanelGeometry::untouchedFieldsMoveNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, prefix);
+    PanelFixture f(kind);
+    QVERIFY(f.item);
+    f.item->setPos(62.999998092651367, 149.19999778270721);
+    f.item->setRect(0, 0, 80.0000004, f.item->rect().height() + 0.0000003);
+    f.stage.scene->clearSelection();
+    f.item->setSelected(true);
+    const QPointF pos = f.item->pos();
+    const QRectF rect = f.item->rect();
+    const bool radar = prefix == QLatin1String("p_mRadar");
+    for (const char *field : {"Width", "Height", "X", "Y"}) {
+        QLineEdit *edit = f.field(prefix + QLatin1String(field) + (radar ? "Value" : "LineEdit"));
+        QVERIFY2(edit, field);
+        emit edit->editingFinished();
+        QCOMPARE(f.item->pos(), pos);
+        QCOMPARE(f.item->rect(), rect);
+    }
 }
 
 void TestPanelGeometry::stripCellKeepsItsSize()
