@@ -8,6 +8,7 @@
 #include "items/widgettype.h"
 #include "stage/ccreatecmd.h"
 #include "stage/itemfactory.h"
+#include "stage/scenevieweritem.h"
 #include "stage/webmapmarker.h"
 #include "widgets/gmap2.h"
 #include "widgets/webmapmarkerrecord.h"
