@@ -21,7 +21,7 @@
 #include "properties/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
-#include "stage/resizehandle.h"
+#include "items/resizehandle.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "items/widgettype.h"
