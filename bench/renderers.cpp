@@ -6,6 +6,8 @@
 //   renderers --frames N            frames per case (default 60)
 //   renderers --only TEXT           the cases whose name contains TEXT
 //   renderers --no-psnr             times only
+//   renderers --cpu-time            the drawing thread's processor time, not
+//                                   the wall clock (threaded column: "-")
 //   renderers --write-panorama F    the 8192 x 4096 test panorama as raw gbrp
 //   renderers --frame F --yaw D --pitch D --fov D --size WxH [--threads N]
 //                                   one spherical frame as raw gbrp
@@ -32,6 +34,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -86,6 +89,22 @@ struct View
     float fov;
 };
 
+// With --cpu-time frames are timed by the processor time of the thread
+// that draws them (one thread only), which other work on a busy machine
+// inflates less than the wall clock.
+bool g_cpuTime = false;
+
+// Milliseconds on the clock frames are timed by.
+double now()
+{
+    if (g_cpuTime) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Renders one frame per view after a short warm-up; the median frame time.
 double timeFrames(LxPanoPlayer &player, LxPanoInfo &pano, int width, int height, int threads,
                   const std::vector<View> &views, bool flat)
@@ -97,7 +116,7 @@ double timeFrames(LxPanoPlayer &player, LxPanoInfo &pano, int width, int height,
     std::vector<double> times;
     for (size_t i = 0; i < views.size() + 3; ++i) {
         const View &view = views[std::min(i, views.size() - 1)];
-        const auto start = std::chrono::steady_clock::now();
+        const double start = now();
         if (flat) {
             player.setFov(view.fov);
             player.setYaw(view.yaw, false);
@@ -111,9 +130,9 @@ double timeFrames(LxPanoPlayer &player, LxPanoInfo &pano, int width, int height,
             std::fprintf(stderr, "render failed\n");
             return -1;
         }
-        const auto end = std::chrono::steady_clock::now();
+        const double end = now();
         if (i >= 3)
-            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            times.push_back(end - start);
     }
     return median(times);
 }
@@ -450,7 +469,7 @@ void runProjection(Projection projection, LxPanoInfo &pano, const std::vector<Ca
         auto single = makePlayer(projection);
         const double one = timeFrames(*single, pano, c.width, c.height, 1, c.views, flat);
         QString many = QStringLiteral("-");
-        if (!flat) {
+        if (!flat && !g_cpuTime) {
             auto threaded = makePlayer(projection);
             many = QString::number(timeFrames(*threaded, pano, c.width, c.height, threads, c.views, flat), 'f', 2);
         }
@@ -536,6 +555,7 @@ int main(int argc, char **argv)
     // The records' debug lines would mix with the figures.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     const QStringList args = app.arguments();
+    g_cpuTime = args.contains(QLatin1String("--cpu-time"));
 
     const QString panoramaPath = optionValue(args, "--write-panorama");
     if (!panoramaPath.isEmpty()) {

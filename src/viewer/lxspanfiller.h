@@ -194,8 +194,8 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(a) + ahead), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + ahead), _MM_HINT_T0);
 #endif
-        *left-- = LxPanoPlayer::blend(a[0], a[1], a[stride], a[stride + 1], uint32_t(cl & 255), wy);
-        *right++ = LxPanoPlayer::blend(b[0], b[1], b[stride], b[stride + 1], uint32_t(cr & 255), wy);
+        *left-- = LxPanoPlayer::blendAt(a, stride, uint32_t(cl & 255), wy);
+        *right++ = LxPanoPlayer::blendAt(b, stride, uint32_t(cr & 255), wy);
         rowPos += dw;
         cl += dh;
         cr -= dh;
