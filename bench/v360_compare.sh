@@ -51,9 +51,9 @@ v360_frame=$(awk -v a="$short_ms" -v b="$long_ms" -v n="$frames" 'BEGIN { printf
 
 # Ours: the view moving every frame (the benchmark's pan sweep), and the fixed
 # view that v360 draws.
-table=$("$bench" --frames "$frames")
-ours_moving=$(echo "$table" | awk '/^sphere 8192x4096 -> 1920x1080, pan sweep/ { print $(NF - 1) }')
-ours_threaded=$(echo "$table" | awk '/^sphere 8192x4096 -> 1920x1080, pan sweep/ { print $NF }')
+table=$("$bench" --frames "$frames" --no-psnr --only "sphere 8192x4096 -> 1920x1080, pan sweep, fov 90")
+ours_moving=$(echo "$table" | awk '/^sphere 8192x4096 -> 1920x1080, pan sweep, fov 90/ { print $(NF - 2) }')
+ours_threaded=$(echo "$table" | awk '/^sphere 8192x4096 -> 1920x1080, pan sweep, fov 90/ { print $(NF - 1) }')
 ours_fixed=$("$bench" --time-sphere "$frames" --yaw 30 --pitch -20 --fov 90 --size ${width}x${height})
 
 echo "Spherical 8192x4096 -> ${width}x${height}, field 90, bilinear, one thread"

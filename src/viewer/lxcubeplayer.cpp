@@ -15,6 +15,8 @@ constexpr double ThirtyDegrees = 0.5235987901687622;
 constexpr double FallbackMargin = 0.013962634;   // 0.8 degree
 // Exact face coordinates are computed at least this often along a row.
 constexpr int RunLength = 32;
+// Rows ahead whose face pixels a row asks for while it is drawn.
+constexpr int PrefetchRows = 8;
 
 double wrapTurnD(double angle)
 {
@@ -342,6 +344,9 @@ void LxCubePlayer::fillRow(int row) const
     const Ray step = screenRay(1 - halfW, y);
     const double dY = step.Y - start.Y;
     const double dZ = step.Z - start.Z;
+    // The ray of the first column some rows further down, where the rows
+    // drawn next will read.
+    const Ray below = screenRay(-halfW, y - PrefetchRows);
 
     // Along a row the ray's up component is constant and the others change
     // linearly, so the row meets a cube edge where two components are equal
@@ -395,10 +400,22 @@ void LxCubePlayer::fillRow(int row) const
                 // Inside the face with room for the right and lower
                 // neighbours: no holding at the borders.
                 const size_t stride = size_t(m_faceSize);
+                // The face pixels the same columns read some rows further
+                // down are asked for early: on the faces around the horizon
+                // those are face rows below, looking up or down they lie in
+                // any direction.
+                double ua = 0;
+                double va = 0;
+                faceCoordinates(face, {below.X, below.Y + column * dY, below.Z + column * dZ}, &ua, &va);
+                const uintptr_t ahead = uintptr_t(
+                    ((intptr_t(va) >> 8) - (v >> 8)) * intptr_t(stride) + (intptr_t(ua) >> 8) - (u >> 8))
+                    * sizeof(uint32_t);
                 for (; column < runEnd; ++column) {
                     const uint32_t *p = pixels + size_t(v >> 8) * stride + size_t(u >> 8);
-                    out[column] = blend(p[0], p[1], p[stride], p[stride + 1], uint32_t(u & 255),
-                                        uint32_t(v & 255));
+#ifdef __SSE2__
+                    _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(p) + ahead), _MM_HINT_T0);
+#endif
+                    out[column] = blendAt(p, stride, uint32_t(u & 255), uint32_t(v & 255));
                     u += du;
                     v += dv;
                 }

@@ -121,6 +121,39 @@ public:
 #endif
     }
 
+    // blend() of the pixel at p, its right neighbour and the two below them,
+    // stride pixels further on; the same result. Each pair of neighbours is
+    // read at once.
+    static inline uint32_t blendAt(const uint32_t *p, size_t stride, uint32_t wx, uint32_t wy)
+    {
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        // 16-bit lanes: the top pair (p00, p01) and the bottom pair (p10, p11).
+        const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + stride)), zero);
+        // (256 - w) in the low four lanes, w in the high four: 256 - w is
+        // 257 + ~w in 16 bits.
+        const __m128i low = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
+        const __m128i lowBase = _mm_set_epi16(0, 0, 0, 0, 257, 257, 257, 257);
+        const __m128i xs = _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_cvtsi32_si128(int(wx)), 0x00), 0x00);
+        const __m128i ys = _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_cvtsi32_si128(int(wy)), 0x00), 0x00);
+        const __m128i wxs = _mm_add_epi16(_mm_xor_si128(xs, low), lowBase);
+        const __m128i wys = _mm_add_epi16(_mm_xor_si128(ys, low), lowBase);
+        const __m128i t = _mm_mullo_epi16(top, wxs);
+        const __m128i b = _mm_mullo_epi16(bottom, wxs);
+        // Each row blended across: the top row in the low lanes, the bottom
+        // row in the high ones.
+        const __m128i across =
+            _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+        const __m128i weighted = _mm_mullo_epi16(across, wys);
+        const __m128i down = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+        return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(down, down))) | 0xFF000000u;
+#else
+        return blend(p[0], p[1], p[stride], p[stride + 1], wx, wy);
+#endif
+    }
+
     // Rounds half away from zero: +0.5 for a positive value, -0.5 otherwise.
     static int roundAway(double value);
     // Brings an angle into [0, 2pi]: 2pi itself stays.

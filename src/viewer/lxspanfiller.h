@@ -75,9 +75,12 @@ public:
     // Where the row bends too much for straight steps (rowSampler.denseLimit
     // of the span's length in ray units: segments starting nearer the centre
     // than that), every pixel of a segment is sampled exactly.
+    // history holds the previous row's exact samples, empty before a
+    // band's first row: the step from those to this row's tells where the
+    // rows drawn next will read, which is asked for early.
     template<class RowSampler>
     void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
-                 const RowSampler &rowSampler) const;
+                 const RowSampler &rowSampler, std::vector<Sample> &history) const;
 
     template<class RowSampler>
     RowEnds rowEnds(int shift, const RowSampler &rowSampler) const;
@@ -98,8 +101,10 @@ private:
     inline void putPair(uint32_t *left, uint32_t *right, int rowPos, int colL, int colR) const;
     // Fills one segment without wrapping or holding at the edges when every
     // position in it lies well inside the image; false when one does not.
+    // ahead: where the rows drawn next read, as 8.8 rows and columns from
+    // the left half's positions (the right half's columns are mirrored).
     inline bool fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos, int colL,
-                         int colR, int dw, int dh) const;
+                         int colR, int dw, int dh, Sample ahead) const;
 
     std::vector<int> m_sqrt;
     std::vector<int> m_rightStart;
@@ -154,7 +159,7 @@ inline void LxSpanFiller::putPair(uint32_t *left, uint32_t *right, int rowPos, i
 }
 
 inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos,
-                                   int colL, int colR, int dw, int dh) const
+                                   int colL, int colR, int dw, int dh, Sample ahead) const
 {
     const int64_t turn = int64_t(m_turnWidth) * 256;
     const int64_t steps = count - 1;
@@ -183,19 +188,21 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
     const size_t stride = size_t(m_width);
     int cl = int(leftStart);
     int cr = int(rightStart);
-    const uintptr_t ahead = PrefetchRows * stride * sizeof(uint32_t);
+    const intptr_t rowsAhead = intptr_t(ahead.w >> 8) * intptr_t(stride);
+    const uintptr_t leftAhead = uintptr_t((rowsAhead + (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
+    const uintptr_t rightAhead = uintptr_t((rowsAhead - (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
     for (int n = count; n > 0; --n) {
         const uint32_t *row = pixels + size_t(rowPos >> 8) * stride;
         const uint32_t wy = uint32_t(rowPos & 255);
         const uint32_t *a = row + (cl >> 8);
         const uint32_t *b = row + (cr >> 8);
 #ifdef __SSE2__
-        // The rows below are read by the next screen rows; ask for them early.
-        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(a) + ahead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + ahead), _MM_HINT_T0);
+        // What the next screen rows read here; ask for it early.
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(a) + leftAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + rightAhead), _MM_HINT_T0);
 #endif
-        *left-- = LxPanoPlayer::blend(a[0], a[1], a[stride], a[stride + 1], uint32_t(cl & 255), wy);
-        *right++ = LxPanoPlayer::blend(b[0], b[1], b[stride], b[stride + 1], uint32_t(cr & 255), wy);
+        *left-- = LxPanoPlayer::blendAt(a, stride, uint32_t(cl & 255), wy);
+        *right++ = LxPanoPlayer::blendAt(b, stride, uint32_t(cr & 255), wy);
         rowPos += dw;
         cl += dh;
         cr -= dh;
@@ -205,7 +212,7 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
 
 template<class RowSampler>
 void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
-                           const RowSampler &rowSampler) const
+                           const RowSampler &rowSampler, std::vector<Sample> &history) const
 {
     const Spans &spans = m_spans[shift - 2];
     uint32_t *right = buffer + m_rightStart[static_cast<size_t>(row)];
@@ -229,7 +236,17 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
         at = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
         from = spans.offsets[j];
     }
+    const bool known = history.size() == segments;
+    history.resize(segments);
     for (; j < segments; ++j) {
+        // Without a previous row the next rows are taken to read the
+        // picture's rows below, as they do looking level.
+        Sample ahead{0, int(PrefetchRows) * 256};
+        if (known) {
+            const Sample &previous = history[j];
+            ahead = {int(PrefetchRows) * (at.h - previous.h), int(PrefetchRows) * (at.w - previous.w)};
+        }
+        history[j] = at;
         const Sample next = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
         const int dh = (next.h - at.h) >> shift;
         const int dw = (next.w - at.w) >> shift;
@@ -237,7 +254,7 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
         int colR = colBase - at.h;
         int rowPos = at.w - rowBias;
         const int count = spans.lengths[j];
-        if (!fastSpan(left, right, count, rowPos, colL, colR, dw, dh)) {
+        if (!fastSpan(left, right, count, rowPos, colL, colR, dw, dh, ahead)) {
             for (int n = 0; n < count; ++n) {
                 putPair(left - n, right + n, rowPos, colL, colR);
                 rowPos += dw;

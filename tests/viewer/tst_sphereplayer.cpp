@@ -209,6 +209,10 @@ void TestSpherePlayer::blend_data()
                                  << 77u << 0xFF7F7F7Fu;
     QTest::newRow("half down") << 0xFF0000FFu << 0xFF0000FFu << 0xFFFF0000u << 0xFFFF0000u << 200u
                                << 128u << 0xFF7F007Fu;
+    // Every channel of every corner its own, both weights off the middle:
+    // each row across first, each step dropping its low 8 bits.
+    QTest::newRow("four corners") << 0xFF10E040u << 0xFFF02080u << 0xFF8040C0u << 0xFF30A010u << 37u
+                                  << 201u << 0xFF656692u;
 }
 
 void TestSpherePlayer::blend()
@@ -221,6 +225,9 @@ void TestSpherePlayer::blend()
     QFETCH(uint, wy);
     QFETCH(uint, expected);
     QCOMPARE(LxPanoPlayer::blend(p00, p01, p10, p11, wx, wy), expected);
+    // Reading the four pixels from an image gives the same.
+    const uint32_t image[6] = {p00, p01, 0x12345678u, p10, p11, 0x9ABCDEF0u};
+    QCOMPARE(LxPanoPlayer::blendAt(image, 3, wx, wy), expected);
 }
 
 void TestSpherePlayer::pitchBeyondPoleIsIgnored()
