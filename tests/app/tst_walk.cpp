@@ -94,11 +94,15 @@ QString describeItem(const QString &container, WidgetItem &item, LxDocument *doc
         kind->write(serializer, item, writer);
     }
     // An item of a panorama, a map or the web map stands where their viewer
-    // puts it, and only while they are shown; its stored place is in the element.
-    const QString place = placedByViewer ? QStringLiteral("by the viewer") : point(item.pos());
-    return QStringLiteral("%1 | kind %2 | %3 | at %4 size %5x%6 | actions %7 | %8")
+    // puts it, and only while they are shown (a polygon's size on screen
+    // follows the view too); its stored place and size are in the element.
+    const QString place = placedByViewer
+        ? QStringLiteral("by the viewer")
+        : QStringLiteral("%1 size %2x%3")
+              .arg(point(item.pos()), QString::number(item.rect().width()),
+                   QString::number(item.rect().height()));
+    return QStringLiteral("%1 | kind %2 | %3 | at %4 | actions %5 | %6")
         .arg(container, QString::number(item.type() - QGraphicsItem::UserType), item.name, place,
-             QString::number(item.rect().width()), QString::number(item.rect().height()),
              actions.join(QStringLiteral("; ")), element);
 }
 
