@@ -370,6 +370,11 @@ public:
     // rectangle when empty).
     void look(const QString &name, QWidget *window, QRect reach = QRect())
     {
+        // A selection is drawn in the style's highlight pair, not in the
+        // field's colours, and whether it shows depends on which window has
+        // the focus when the picture is taken: the fields are read unselected.
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+            edit->deselect();
         QCoreApplication::processEvents();
         const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));

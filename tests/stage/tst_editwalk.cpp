@@ -553,7 +553,15 @@ QString editActions(QWidget *panel, const std::function<int(int)> &pick)
 // The paints of the stage's view over a second of an idle event loop.
 int idlePaints(LxView *view)
 {
-    QTest::qWait(150);
+    // Let the paints the last change asked for land first: a slow build on a
+    // busy machine may take longer than a frame for them. A stage that keeps
+    // painting never falls quiet, and the second that follows counts it.
+    for (int tries = 0; tries < 20; ++tries) {
+        PaintCounter settling(view->viewport());
+        QTest::qWait(150);
+        if (settling.paints == 0)
+            break;
+    }
     PaintCounter counter(view->viewport());
     QTest::qWait(1000);
     return counter.paints;
