@@ -701,8 +701,9 @@ void TestEditWalk::seededWalk_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
     // Seeds 12 and 14 undo a deletion of the web map and of the map viewer
-    // after another was placed on another panorama's history.
-    for (quint32 seed : {11u, 4242u, 90125u, 271828u, 12u, 14u})
+    // after another was placed on another panorama's history; seed 128
+    // drags from a point under another selected item's grip.
+    for (quint32 seed : {11u, 4242u, 90125u, 271828u, 12u, 14u, 128u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 250;
 }
 
@@ -897,6 +898,8 @@ void TestEditWalk::seededWalk()
         QString what;
         // The steps that end a segment are checked before they are made.
         const bool outsideHistory = (kind >= 68 && kind < 84) || kind >= 97;
+        // A drag whose press lands on a grip resizes instead.
+        bool resized = false;
         if (outsideHistory) {
             const QString problem = checkSegment();
             QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
@@ -934,8 +937,22 @@ void TestEditWalk::seededWalk()
                 QGraphicsItem *grabbed = scene->selectedItems().first();
                 const QPointF from = grabbed->sceneBoundingRect().center();
                 const QPointF by(pick(81) - 40, pick(61) - 30);
+                // A grip of another selected item over that point takes the
+                // press: the drag resizes that item, which no history keeps,
+                // so it ends the segment like a drag on a grip.
+                const QGraphicsItem *top = scene->itemAt(from, view->transform());
+                if (top && top->type() == WidgetType::typeId(WidgetType::ResizeGrip)) {
+                    const QList<QGraphicsItem *> selection = scene->selectedItems();
+                    const QString problem = checkSegment();
+                    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
+                    for (QGraphicsItem *item : selection)
+                        item->setSelected(true);
+                    resized = true;
+                }
                 drag(from, from + by);
                 what = QStringLiteral("drag by %1,%2").arg(by.x()).arg(by.y());
+                if (resized)
+                    what += QStringLiteral(" (on a grip)");
             }
         } else if (kind < 47) {
             if (selectSome(4) > 1) {
@@ -1095,7 +1112,7 @@ void TestEditWalk::seededWalk()
         services.fontAnswers.clear();
         if (told || (kind >= 97 && !what.isEmpty()))
             rebase();
-        else if (outsideHistory)
+        else if (outsideHistory || resized)
             newSegment();
         history.note(project.stacks());
         if (!what.isEmpty())
