@@ -9,6 +9,7 @@
 
 #include "document/editingstage.h"
 #include "items/widgetitem.h"
+#include "stage/stageactionmenu.h"
 #include "stage/stagealignment.h"
 #include "items/glatlng.h"
 
@@ -131,6 +132,7 @@ public:
     // Shown while the web map first loads; gone after the first load ends.
     QPointer<QProgressDialog> loadingDialog;
     LxProgressBar *progressBar = nullptr;
+    WidgetItem *progressItem = nullptr; // the loading bar as a stage item
     QPushButton *lockButton = nullptr;
     QPixmap lockPixmap;
     PopWindow *shownPopup = nullptr; // not owned
@@ -159,7 +161,7 @@ public:
     std::function<bool(int percent)> thumbnailProgress;
     // The actions menu of a right click on a widget item, made on first use
     // and bound to the item clicked last.
-    std::unique_ptr<ActMenu> actionMenu;
+    std::unique_ptr<ActMenu, StageActionMenu::Deleter> actionMenu;
     // The global skin items taken over from a detached document; the stage
     // deletes them.
     QVector<WidgetItem *> detachedStageItems;
