@@ -38,7 +38,6 @@ class QGraphicsProxyWidget;
 class QProgressDialog;
 class QPushButton;
 class SceneViewerItem;
-class ThumbnailItem;
 class WidgetItem;
 
 class LxScene : public QGraphicsScene, public EditingStage
@@ -221,7 +220,7 @@ private:
     void arrangeSelection(StageAlignment::Operation operation);
     // Makes the thumbnails of a new strip under a progress dialog, then
     // names the panoramas that gave none; false when the author cancelled.
-    bool generateThumbnails(ThumbnailItem *strip);
+    bool generateThumbnails(WidgetItem *strip);
     // Places the project's navigation bar with its seven new buttons around
     // the centre (in the container), as one undo step.
     void placeFullScreenBar(QGraphicsItem *container, QPointF centre);
