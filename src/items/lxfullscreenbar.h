@@ -14,6 +14,8 @@
 #include <QVector>
 
 class ButtonItem;
+class LxPlayer;
+class QUndoCommand;
 class WidgetItem;
 class LxFullScreenGroup;
 
@@ -34,6 +36,11 @@ public:
     // pictures brought from the Resources folder into the project folder and
     // the bar's anchor. The caller owns them; the bar does not hold them yet.
     QVector<ButtonItem *> makeButtons(QPointF centre, const QString &projectFolder) const;
+
+    // The undo step that puts a new set of buttons (makeButtons') on the
+    // skin as one, in container and in itemList, each over the viewer.
+    QUndoCommand *placeButtons(QGraphicsItem *container, QVector<WidgetItem *> *itemList, QPointF centre,
+                               const QString &projectFolder, LxPlayer *viewer);
 
     // Takes the button into its slot (by the slot's name) and, while shown
     // and in the bar's scene, into the group. A button of no slot's name, or of a taken slot, is

@@ -106,6 +106,25 @@ bool WidgetItem::placeOnViewer(LxPlayer *, QSizeF)
     return false;
 }
 
+void WidgetItem::importDefaultPictures(const QString &)
+{
+}
+
+bool WidgetItem::takeDrawnOutline(const QPolygonF &, bool)
+{
+    return true;
+}
+
+bool WidgetItem::makesPanoramaPictures() const
+{
+    return false;
+}
+
+bool WidgetItem::makePanoramaPictures(LxDocument *, const std::function<bool(int percent)> &, QStringList *)
+{
+    return true;
+}
+
 WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
 {
     WidgetItem *copy = clone();

@@ -10,9 +10,14 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class LxDocument;
 class LxPlayer;
 class ResizeHandle;
 
@@ -62,6 +67,24 @@ public:
     // its vertices, unscaled), and returns true; false leaves the viewer to
     // scale the item and centre it on its anchor.
     virtual bool placeOnViewer(LxPlayer *viewer, QSizeF viewSize);
+
+    // Brings the kind's default pictures into the project folder for a newly
+    // made item, for kinds that show pictures of their own; others keep none.
+    virtual void importDefaultPictures(const QString &projectFolder);
+
+    // For a kind drawn as an outline on a panorama (the polygon hotspot):
+    // takes a newly placed item's outline, in its parent's coordinates. Such
+    // a kind is placed only on a panorama and from three points or more;
+    // false leaves it unplaced. Kinds not drawn take nothing: true.
+    virtual bool takeDrawnOutline(const QPolygonF &outline, bool onPanorama);
+
+    // For a kind that shows pictures made from the project's panoramas (the
+    // thumbnail strip): makes them for a newly placed item, telling progress
+    // the percentage done (false from it cancels), and names in failed the
+    // panoramas that gave none; false when cancelled. Other kinds make none.
+    virtual bool makesPanoramaPictures() const;
+    virtual bool makePanoramaPictures(LxDocument *document, const std::function<bool(int percent)> &progress,
+                                      QStringList *failed);
 
     // What most kinds' createAt does: a clone of this item, centred at the
     // point through its setCenter, then given the name.

@@ -28,6 +28,7 @@
 #include "properties/actswitchtoscenedlg.h"
 #include "properties/lxactplaysound.h"
 #include "stage/lxscene.h"
+#include "stage/stageactionmenu.h"
 #include "items/popwindow.h"
 
 #include <QStringListModel>
@@ -310,3 +311,22 @@ void ActMenu::PlaySound() { editAction(nullptr, LxAction::KindPlaySound); }
 void ActMenu::MuteSound() { editAction(nullptr, LxAction::KindMuteSound); }
 void ActMenu::FullScreen() { editAction(nullptr, LxAction::KindFullScreen); }
 void ActMenu::HotSpotControl() { editAction(nullptr, LxAction::KindShowHideHotspot); }
+
+ActMenu *StageActionMenu::make()
+{
+    return new ActMenu;
+}
+
+void StageActionMenu::popup(ActMenu *menu, LxDocument *document, LxActionModel *model, bool addEntries,
+                            QPoint screenPos)
+{
+    menu->setDocument(document);
+    menu->setModel(model);
+    menu->setAddEntriesVisible(addEntries);
+    menu->popup(screenPos);
+}
+
+void StageActionMenu::Deleter::operator()(ActMenu *menu) const
+{
+    delete menu;
+}

@@ -5,6 +5,9 @@
 
 #include <QVector>
 
+class LxDocument;
+class LxProgressBar;
+class QObject;
 class WidgetItem;
 
 class ItemFactory
@@ -32,6 +35,20 @@ public:
     // A new item of the tool's kind, without parent and with the kind's
     // defaults, or null when the tool makes none.
     static WidgetItem *make(int tool);
+
+    // Keeps the kinds' links to the document's records while the records
+    // change (radars to their panoramas, thumbnail strips' cells), for as
+    // long as owner lives; defined with the kinds.
+    static void keepRecordLinks(LxDocument *document, QObject *owner);
+
+    // The stage's loading bar, showing the document's publish settings: the
+    // bar, and the same object as a stage item. Defined with the kinds.
+    struct LoadingBar
+    {
+        LxProgressBar *bar;
+        WidgetItem *item;
+    };
+    static LoadingBar makeLoadingBar(LxDocument *document);
 
     // Puts a maker in place of the tool's row while it lives (tests use it
     // to place kinds of their own).

@@ -6,17 +6,14 @@
 #include "items/popwindow.h"
 #include "items/stageresources.h"
 #include "items/widgetitem.h"
-#include "properties/actmenu.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
+#include "stage/itemfactory.h"
 #include "stage/scenevieweritem.h"
 #include "viewer/lxplayer.h"
 #include "widgets/gmap2.h"
-#include "widgets/lxprogressbar.h"
-#include "widgets/radarlinks.h"
-#include "widgets/thumbnaillinks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,8 +116,7 @@ LxScene::LxScene(LxDocument *doc)
     document->setEditingStage(this);
     // Radars keep their linked panorama, and thumbnail strips their cells,
     // when the panorama list changes.
-    new RadarLinks(document, this);
-    new ThumbnailLinks(document, this);
+    ItemFactory::keepRecordLinks(document, this);
     setBackgroundBrush(QColor(58, 58, 58, 255));
     const QRect area = stageArea();
     setSceneRect(area);
@@ -193,17 +189,10 @@ LxScene::LxScene(LxDocument *doc)
     loadingDialog->reset();
     connect(loadingDialog, &QProgressDialog::canceled, this, &LxScene::loadingCanceled);
 
-    const PublishSettings &settings = document->publishSettings;
-    progressBar = new LxProgressBar;
-    progressBar->setRect(0, 0, settings.Width, settings.Height);
-    progressBar->setPos(settings.PosX, settings.PosY);
-    progressBar->backgroundColor = settings.bgColor;
-    progressBar->barColor = settings.barColor;
-    progressBar->textColor = settings.progressbarColor;
-    progressBar->anchor = settings.Anchor;
-    progressBar->showText = settings.ShowProgressText;
-    progressBar->document = document;
-    progressBar->setParentItem(stageFrame);
+    const ItemFactory::LoadingBar loadingBar = ItemFactory::makeLoadingBar(document);
+    progressBar = loadingBar.bar;
+    progressItem = loadingBar.item;
+    progressItem->setParentItem(stageFrame);
 
     connect(this, &QGraphicsScene::selectionChanged, this, &LxScene::selectionChanged);
 
@@ -243,7 +232,7 @@ LxScene::~LxScene()
     detachedStageItems.clear();
     delete panoPlayer;
     delete mapPlayer;
-    delete progressBar;
+    delete progressItem;
     delete stageFrame;
 }
 
@@ -415,7 +404,7 @@ void LxScene::hidePopupWindow()
 
 bool LxScene::holdsOwnItem(const QGraphicsItem *item) const
 {
-    return item && item == static_cast<const QGraphicsItem *>(progressBar);
+    return item && item == static_cast<const QGraphicsItem *>(progressItem);
 }
 
 void LxScene::closeShownPopupWindow(const WidgetItem *window)

@@ -9,6 +9,7 @@
 
 #include "document/editingstage.h"
 #include "items/widgetitem.h"
+#include "stage/stageactionmenu.h"
 #include "stage/stagealignment.h"
 #include "items/glatlng.h"
 
@@ -37,7 +38,6 @@ class QGraphicsProxyWidget;
 class QProgressDialog;
 class QPushButton;
 class SceneViewerItem;
-class ThumbnailItem;
 class WidgetItem;
 
 class LxScene : public QGraphicsScene, public EditingStage
@@ -131,6 +131,7 @@ public:
     // Shown while the web map first loads; gone after the first load ends.
     QPointer<QProgressDialog> loadingDialog;
     LxProgressBar *progressBar = nullptr;
+    WidgetItem *progressItem = nullptr; // the loading bar as a stage item
     QPushButton *lockButton = nullptr;
     QPixmap lockPixmap;
     PopWindow *shownPopup = nullptr; // not owned
@@ -159,7 +160,7 @@ public:
     std::function<bool(int percent)> thumbnailProgress;
     // The actions menu of a right click on a widget item, made on first use
     // and bound to the item clicked last.
-    std::unique_ptr<ActMenu> actionMenu;
+    std::unique_ptr<ActMenu, StageActionMenu::Deleter> actionMenu;
     // The global skin items taken over from a detached document; the stage
     // deletes them.
     QVector<WidgetItem *> detachedStageItems;
@@ -219,7 +220,7 @@ private:
     void arrangeSelection(StageAlignment::Operation operation);
     // Makes the thumbnails of a new strip under a progress dialog, then
     // names the panoramas that gave none; false when the author cancelled.
-    bool generateThumbnails(ThumbnailItem *strip);
+    bool generateThumbnails(WidgetItem *strip);
     // Places the project's navigation bar with its seven new buttons around
     // the centre (in the container), as one undo step.
     void placeFullScreenBar(QGraphicsItem *container, QPointF centre);

@@ -167,8 +167,8 @@ void LxScene::enterGlobalSkin()
         placeItems(document->currentPano->items, panoProxy, panoPlayer, false);
     placeItems(document->stageItems, stageFrame, panoPlayer, true);
     showFullScreenBar(true);
-    progressBar->setParentItem(stageFrame);
-    progressBar->setEditable(true);
+    progressItem->setParentItem(stageFrame);
+    progressItem->setEditable(true);
     finishEditStateChange();
 }
 
@@ -232,7 +232,7 @@ void LxScene::enterPopupWindow()
     if (!shownPopup) {
         for (WidgetItem *item : std::as_const(document->stageItems))
             takeOffStage(item);
-        takeOffStage(progressBar);
+        takeOffStage(progressItem);
     } else if (shownPopup != window) {
         hidePopupWindow();
     }

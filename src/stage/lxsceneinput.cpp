@@ -9,7 +9,6 @@
 #include "items/popwindow.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
-#include "properties/actmenu.h"
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
 
@@ -243,13 +242,11 @@ void LxScene::openContextMenu(QPoint screenPos)
 void LxScene::popupActionMenu(WidgetItem *item, QPoint screenPos)
 {
     if (!actionMenu)
-        actionMenu = std::make_unique<ActMenu>();
-    actionMenu->setDocument(document);
-    actionMenu->setModel(&item->actionModel);
+        actionMenu.reset(StageActionMenu::make());
     // An action added to a kind that keeps none would be invisible and lost
     // on save: such items offer "Copy" alone.
-    actionMenu->setAddEntriesVisible(WidgetType::carriesActions(item->type() - QGraphicsItem::UserType));
-    actionMenu->popup(screenPos);
+    StageActionMenu::popup(actionMenu.get(), document, &item->actionModel,
+                           WidgetType::carriesActions(item->type() - QGraphicsItem::UserType), screenPos);
 }
 
 void LxScene::popupDataMenu(int kind, QPoint screenPos)

@@ -13,11 +13,6 @@
 #include "stage/cmovecmd.h"
 #include "stage/itemfactory.h"
 #include "stage/toolboxdockwidget.h"
-#include "widgets/buttonitem.h"
-#include "widgets/cplacebarcmd.h"
-#include "widgets/polyhotspotitem.h"
-#include "widgets/statepictureitem.h"
-#include "widgets/thumbnailitem.h"
 
 #include <QProgressDialog>
 #include <QSet>
@@ -125,33 +120,26 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // be saved by; it keeps its stage position.
     if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)
         made->anchoredToImage = false;
-    if (auto *strip = dynamic_cast<ThumbnailItem *>(made.get())) {
-        if (!generateThumbnails(strip))
-            return;
-    }
-    if (auto *polygon = dynamic_cast<PolyHotspotItem *>(made.get())) {
-        // Drawn on the panorama only, and with fewer than three points it
-        // would be invisible, yet saved.
-        if (state != LxDocument::PanoramaItems || polygonPoints.size() < 3)
-            return;
-        QPolygonF drawn;
-        for (const QPointF &point : std::as_const(polygonPoints))
-            drawn << container->mapFromScene(point);
-        polygon->setRect(QRectF(QPointF(), drawn.boundingRect().size()));
-        polygon->setPolygon(drawn);
-    }
+    if (made->makesPanoramaPictures() && !generateThumbnails(made.get()))
+        return;
+    QPolygonF drawn;
+    for (const QPointF &point : std::as_const(polygonPoints))
+        drawn << container->mapFromScene(point);
+    if (!made->takeDrawnOutline(drawn, state == LxDocument::PanoramaItems))
+        return;
     auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
     giveWindowFreeName(command->item);
     document->pushCommand(command);
 }
 
-bool LxScene::generateThumbnails(ThumbnailItem *strip)
+bool LxScene::generateThumbnails(WidgetItem *strip)
 {
     if (document->panoModel.records.isEmpty())
         return true;
-    ThumbnailItem::GenerateResult result;
+    QStringList failed;
+    bool done = true;
     if (thumbnailProgress) {
-        result = strip->generateThumbnails(document, thumbnailProgress);
+        done = strip->makePanoramaPictures(document, thumbnailProgress, &failed);
     } else {
         QProgressDialog dialog;
         dialog.setMinimumSize(400, 50);
@@ -160,20 +148,23 @@ bool LxScene::generateThumbnails(ThumbnailItem *strip)
         dialog.setRange(0, 100);
         dialog.setMinimumDuration(0);
         dialog.show();
-        result = strip->generateThumbnails(document, [&dialog](int percent) {
-            dialog.setValue(percent);
-            return !dialog.wasCanceled();
-        });
+        done = strip->makePanoramaPictures(
+            document,
+            [&dialog](int percent) {
+                dialog.setValue(percent);
+                return !dialog.wasCanceled();
+            },
+            &failed);
         dialog.close();
     }
-    if (result.cancelled)
+    if (!done)
         return false;
-    if (!result.failed.isEmpty()) {
+    if (!failed.isEmpty()) {
         QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
         UiServices::instance().warning(
             window, tr("Warning"),
             tr("These panoramas could not be made into thumbnails; their cells show no picture:\n%1")
-                .arg(result.failed.join(QLatin1Char('\n'))));
+                .arg(failed.join(QLatin1Char('\n'))));
     }
     return true;
 }
@@ -190,12 +181,8 @@ void LxScene::placeFullScreenBar(QGraphicsItem *container, QPointF centre)
         bar->releaseButtons();
     if (!bar)
         bar = document->fullScreenBar = new LxFullScreenBar;
-    const QVector<ButtonItem *> made = bar->makeButtons(centre, document->projectFolder());
-    auto *command = new CPlaceBarCmd(bar, container, &document->stageItems, made);
-    qDeleteAll(made);
-    for (ButtonItem *button : command->buttons())
-        button->player = panoPlayer;
-    document->pushCommand(command);
+    document->pushCommand(
+        bar->placeButtons(container, &document->stageItems, centre, document->projectFolder(), panoPlayer));
 }
 
 void LxScene::showFullScreenBar(bool show)
@@ -281,8 +268,7 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
 void LxScene::importDefaultPictures(WidgetItem *item) const
 {
     // The defaults go into the project the item is made for.
-    if (auto *pictured = dynamic_cast<StatePictureItem *>(item))
-        pictured->importDefaultPictures(document->projectFolder());
+    item->importDefaultPictures(document->projectFolder());
 }
 
 void LxScene::copySelectedItem()

@@ -2,6 +2,7 @@
 // that names them all. A new kind adds its row here.
 #include "stage/itemfactory.h"
 
+#include "document/lxdocument.h"
 #include "items/gmapitem.h"
 #include "items/mapitem.h"
 #include "items/popwindow.h"
@@ -11,10 +12,13 @@
 #include "widgets/flashitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
+#include "widgets/lxprogressbar.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/radaritem.h"
+#include "widgets/radarlinks.h"
 #include "widgets/textareaitem.h"
 #include "widgets/thumbnailitem.h"
+#include "widgets/thumbnaillinks.h"
 #include "widgets/videoitem.h"
 
 namespace {
@@ -45,4 +49,25 @@ const QVector<ItemFactory::Kind> &ItemFactory::kinds()
         {WidgetType::Radar, &makeKind<RadarItem>, &RadarItem::nameCounter},
     };
     return rows;
+}
+
+void ItemFactory::keepRecordLinks(LxDocument *document, QObject *owner)
+{
+    new RadarLinks(document, owner);
+    new ThumbnailLinks(document, owner);
+}
+
+ItemFactory::LoadingBar ItemFactory::makeLoadingBar(LxDocument *document)
+{
+    const PublishSettings &settings = document->publishSettings;
+    auto *bar = new LxProgressBar;
+    bar->setRect(0, 0, settings.Width, settings.Height);
+    bar->setPos(settings.PosX, settings.PosY);
+    bar->backgroundColor = settings.bgColor;
+    bar->barColor = settings.barColor;
+    bar->textColor = settings.progressbarColor;
+    bar->anchor = settings.Anchor;
+    bar->showText = settings.ShowProgressText;
+    bar->document = document;
+    return {bar, bar};
 }

@@ -9,6 +9,7 @@
 #include "actions/lxactzoomoutbehavior.h"
 #include "document/projectfolder.h"
 #include "widgets/buttonitem.h"
+#include "widgets/cplacebarcmd.h"
 #include "widgets/lxfullscreengroup.h"
 
 #include <QGraphicsSceneHoverEvent>
@@ -144,6 +145,17 @@ QVector<ButtonItem *> LxFullScreenBar::makeButtons(QPointF centre, const QString
         made.append(button);
     }
     return made;
+}
+
+QUndoCommand *LxFullScreenBar::placeButtons(QGraphicsItem *container, QVector<WidgetItem *> *itemList,
+                                            QPointF centre, const QString &projectFolder, LxPlayer *viewer)
+{
+    const QVector<ButtonItem *> made = makeButtons(centre, projectFolder);
+    auto *command = new CPlaceBarCmd(this, container, itemList, made);
+    qDeleteAll(made);
+    for (ButtonItem *button : command->buttons())
+        button->player = viewer;
+    return command;
 }
 
 bool LxFullScreenBar::adopt(ButtonItem *member)

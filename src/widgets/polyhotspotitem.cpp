@@ -171,3 +171,14 @@ void PolyHotspotItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     WidgetItem::mouseReleaseEvent(event);
     showFill(overColor, overAlpha);
 }
+
+bool PolyHotspotItem::takeDrawnOutline(const QPolygonF &outline, bool onPanorama)
+{
+    // Drawn on the panorama only, and with fewer than three points it would
+    // be invisible, yet saved.
+    if (!onPanorama || outline.size() < 3)
+        return false;
+    setRect(QRectF(QPointF(), outline.boundingRect().size()));
+    setPolygon(outline);
+    return true;
+}

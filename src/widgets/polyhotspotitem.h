@@ -41,6 +41,7 @@ public:
     // The drawn vertices, in the viewer's coordinates, mapped into the
     // panorama through the viewer; without a viewer nothing is kept.
     void setPolygon(const QPolygonF &viewerPoints);
+    bool takeDrawnOutline(const QPolygonF &outline, bool onPanorama) override;
     // Places the item over the vertices' screen points in a viewer of the
     // size given: a vertex off the viewer leaves the item where it is, 0 x 0
     // and undrawn.

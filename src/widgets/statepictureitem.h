@@ -21,7 +21,7 @@ public:
     // folder into the project folder and takes them. A picture that cannot
     // be brought in leaves its field as it was. A kind may hand them out
     // otherwise.
-    virtual void importDefaultPictures(const QString &projectFolder);
+    void importDefaultPictures(const QString &projectFolder) override;
     // Copies the kind's default picture of one state ("normal", "press" or
     // "over") into the project folder, leaving the item as it is: the copy's
     // path relative to the project folder, empty when it could not be

@@ -302,3 +302,11 @@ bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
         saved = picture.save(base + end) && saved;
     return saved;
 }
+
+bool ThumbnailItem::makePanoramaPictures(LxDocument *document, const Progress &progress, QStringList *failed)
+{
+    GenerateResult result = generateThumbnails(document, progress);
+    if (failed)
+        *failed = result.failed;
+    return !result.cancelled;
+}

@@ -68,6 +68,8 @@ public:
     // panoramas nothing changes. A cancelled run keeps the files written so
     // far and leaves the cells made so far.
     GenerateResult generateThumbnails(LxDocument *document, const Progress &progress = Progress());
+    bool makesPanoramaPictures() const override { return true; }
+    bool makePanoramaPictures(LxDocument *document, const Progress &progress, QStringList *failed) override;
     // Rebuilds the pictures from the file names, which are relative to the
     // document's project folder ("/" or "\" between the parts). A name that
     // leads out of that folder, or a file that cannot be read, gives an

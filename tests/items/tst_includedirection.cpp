@@ -63,10 +63,9 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
     QTest::newRow("items") << "items" << (aboveViewer + QStringList{"viewer", "document"}) << false;
     QTest::newRow("document") << "document" << (aboveViewer + QStringList{"viewer"}) << false;
     QTest::newRow("viewer") << "viewer" << aboveViewer << false;
-    QTest::newRow("stage") << "stage" << QStringList{"browser", "app"} << false;
-    // Not yet: the stage names every kind where it makes and places items,
-    // and the action menu.
-    QTest::newRow("stage, kinds and panels") << "stage" << QStringList{"widgets", "properties"} << true;
+    QTest::newRow("stage") << "stage" << QStringList{"properties", "browser", "app"} << false;
+    // Not yet: the stage makes and drives the live web map itself.
+    QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << true;
 }
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
