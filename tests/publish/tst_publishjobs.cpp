@@ -142,8 +142,10 @@ void TestPublishJobs::jobsRunBoundedAheadOfTheCaller()
     QCOMPARE(ran.load(), 5);
     jobs.waitFor(3);
     QTRY_COMPARE(ran.load(), 8);
+    // The last job done; the one before it may still be finishing on the
+    // other thread.
     jobs.waitFor(11);
-    QCOMPARE(ran.load(), 12);
+    QTRY_COMPARE(ran.load(), 12);
 }
 
 QTEST_MAIN(TestPublishJobs)
