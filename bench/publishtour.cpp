@@ -1,9 +1,9 @@
 // Publishing a whole tour in both formats, against a floor: decoding the
 // same pictures once on every core, the least any publish has to do.
 //
-//   publishtour [--panoramas N] [--size WxH] [--cache DIR] [--tiles] [--runs N]
-//   publishtour --project FILE.lx --output DIR [--tiles]
-//   publishtour --child publish --output DIR [--panoramas N] [--size WxH] [--tiles]
+//   publishtour [--panoramas N] [--size WxH] [--cache DIR] [--tiles | --html5] [--runs N]
+//   publishtour --project FILE.lx --output DIR [--tiles | --html5]
+//   publishtour --child publish --output DIR [--panoramas N] [--size WxH] [--tiles | --html5]
 //
 // Makes, once, N spherical JPEGs of WxH (default 20 of 8192 x 4096), a cubic
 // strip of six faces of H / 2 and a cylinder of W x H / 2, with enough
@@ -18,7 +18,8 @@
 //   formats, the publishers called in the order the program's Publish
 //   command calls them, with its progress dialog but no other dialog
 //   (the settings as a new project has them; --tiles cuts the Flash scenes
-//   into tiles of two levels with previews, as the settings dialog offers).
+//   into tiles of two levels with previews, as the settings dialog offers;
+//   --html5 publishes the HTML5 format alone).
 //
 // It prints wall time, processor time (user + system) and peak resident
 // memory of each, and the publish's wall time as a multiple of the floor's,
@@ -196,11 +197,16 @@ bool publishDocument(LxDocument &document)
 }
 
 // --tiles: tiles of two levels; --slice or --levels alone: one of the two;
-// --blur: blurred previews in place of grey ones.
+// --blur: blurred previews in place of grey ones; --html5: the HTML5 format
+// alone.
 void applyTiles(LxDocument &document, bool tiles)
 {
     const QStringList args = QCoreApplication::arguments();
     PublishSettings &settings = document.publishSettings;
+    if (args.contains(QStringLiteral("--html5"))) {
+        settings.flashFormat = false;
+        settings.html5Format = true;
+    }
     settings.isSliceDisplay = settings.isSliceDisplay || tiles || args.contains(QStringLiteral("--slice"));
     settings.isPrePanoSize = settings.isPrePanoSize || tiles || args.contains(QStringLiteral("--levels"));
     settings.SliceBlur = settings.SliceBlur || args.contains(QStringLiteral("--blur"));
@@ -309,6 +315,7 @@ int main(int argc, char **argv)
                                                         .arg(size.width())
                                                         .arg(size.height())));
     const bool tiles = args.contains(QStringLiteral("--tiles"));
+    const bool html5Only = args.contains(QStringLiteral("--html5"));
     const QList<Picture> list = pictures(cache, spheres);
 
     // Where the program finds its Resources folder, and a configuration of
@@ -348,6 +355,8 @@ int main(int argc, char **argv)
     const int runs = std::max(1, optionValue(args, "--runs", QStringLiteral("1")).toInt());
     if (tiles)
         common << QStringLiteral("--tiles");
+    if (html5Only)
+        common << QStringLiteral("--html5");
     int failures = 0;
     for (int run = 0; run < runs; ++run) {
         const QString before = loadAverage();
@@ -361,7 +370,8 @@ int main(int argc, char **argv)
         std::printf("  %-26s wall %7.2f s  cpu %7.2f s  peak %7.0f MiB\n", "floor: decode all once", floor.wall,
                     floor.cpu, floor.peakMiB);
         std::printf("  %-26s wall %7.2f s  cpu %7.2f s  peak %7.0f MiB\n",
-                    tiles ? "publish both, Flash tiled" : "publish both", publish.wall, publish.cpu,
+                    html5Only ? "publish HTML5 alone" : tiles ? "publish both, Flash tiled" : "publish both",
+                    publish.wall, publish.cpu,
                     publish.peakMiB);
         std::printf("  publish / floor: wall %.2f x, cpu %.2f x (goal: wall within 4 x, peak under 1536 MiB)\n",
                     publish.wall / floor.wall, publish.cpu / floor.cpu);
