@@ -177,6 +177,24 @@ bool CubeStripConverter::fillRows(const Tables &tables, const uchar *source, uch
 bool CubeStripConverter::convert(const uchar *source, int width, int height, uchar **strip,
                                  QProgressDialog *progress, int progressFrom, int progressTo)
 {
+    // The dialog processes events while its value is set; one closed under
+    // us counts as cancelled.
+    QPointer<QProgressDialog> dialog(progress);
+    const auto reached = [&](int value) {
+        if (!progress)
+            return true;
+        if (!dialog)
+            return false;
+        dialog->setValue(value);
+        return dialog && !dialog->wasCanceled();
+    };
+    return convertReporting(source, width, height, strip, reached, progressFrom, progressTo);
+}
+
+bool CubeStripConverter::convertReporting(const uchar *source, int width, int height, uchar **strip,
+                                          const std::function<bool(int)> &reached, int progressFrom,
+                                          int progressTo)
+{
     *strip = nullptr;
     if (!source || width <= 0 || height <= 0 || m_faceSize <= 0)
         return false;
@@ -189,18 +207,7 @@ bool CubeStripConverter::convert(const uchar *source, int width, int height, uch
     if (!buffer)
         return false;
 
-    // The dialog processes events while its value is set; one closed under
-    // us counts as cancelled.
-    QPointer<QProgressDialog> dialog(progress);
-    auto carryOn = [&](int value) {
-        if (!progress)
-            return true;
-        if (!dialog)
-            return false;
-        dialog->setValue(value);
-        return dialog && !dialog->wasCanceled();
-    };
-
+    const auto carryOn = [&](int value) { return !reached || reached(value); };
     bool done = carryOn(progressFrom);
     if (done) {
         const int n = m_faceSize;

@@ -35,6 +35,10 @@ public:
     // and stops the conversion when cancelled; on false *strip is null.
     bool convert(const uchar *source, int width, int height, uchar **strip,
                  QProgressDialog *progress, int progressFrom, int progressTo);
+    // The same, telling reached() each value the dialog would take, on the
+    // caller's thread; its false stops the conversion as a cancel does.
+    bool convertReporting(const uchar *source, int width, int height, uchar **strip,
+                          const std::function<bool(int)> &reached, int progressFrom, int progressTo);
 
     // Where strip pixel (column, row) samples a width x height source.
     QPointF sourcePosition(int width, int height, int column, int row) const;

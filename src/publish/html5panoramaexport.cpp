@@ -134,6 +134,13 @@ void Html5PanoramaExport::setProgress(QProgressDialog *progress, int progressFro
     m_progressTo = progressTo;
 }
 
+void Html5PanoramaExport::setProgressReport(std::function<bool(int)> report, int progressFrom, int progressTo)
+{
+    m_report = std::move(report);
+    m_progressFrom = progressFrom;
+    m_progressTo = progressTo;
+}
+
 Html5PanoramaExport::SphereCanvas Html5PanoramaExport::sphereCanvasFor(const LxPanoInfo &pano,
                                                                         int width, int height)
 {
@@ -157,8 +164,10 @@ Html5PanoramaExport::SphereCanvas Html5PanoramaExport::sphereCanvasFor(const LxP
 
 bool Html5PanoramaExport::run()
 {
+    const QString prepareError = m_error;
     m_error.clear();
     m_cancelled = false;
+    m_reportStopped = false;
     m_written.clear();
     m_madeFolders.clear();
     // Never the process's current folder.
@@ -167,6 +176,8 @@ bool Html5PanoramaExport::run()
     if (m_name.isEmpty() || sanitizedFileName(m_name) != m_name)
         return fail(exportText("The panorama's files cannot be named \"%1\".").arg(m_name));
 
+    if (m_prepareFailed)
+        return fail(prepareError);
     if (!m_hasPictures && !prepare())
         return false;
     if (!makeFolders() || !writePictures())
@@ -186,9 +197,15 @@ bool Html5PanoramaExport::prepare(QImage decoded)
 {
     m_error.clear();
     m_cancelled = false;
+    m_reportStopped = false;
+    m_prepareFailed = false;
     QImage image = std::move(decoded);
-    if (!loadWorkingImage(&image))
+    // Asked before the picture is read and again before it is encoded.
+    if (!reportReached(m_progressFrom) || !loadWorkingImage(&image) || !reportReached(m_progressFrom)) {
+        m_cancelled = m_cancelled || m_reportStopped;
+        m_prepareFailed = !m_cancelled;
         return false;
+    }
     m_pictures = Pictures();
     if (isCylinderType(m_pano.type))
         encodeCylinder(std::move(image));
@@ -225,8 +242,15 @@ bool Html5PanoramaExport::fail(const QString &text)
 bool Html5PanoramaExport::cancelled()
 {
     // A dialog deleted under the export counts as a cancel.
-    m_cancelled = m_hasProgress && (!m_progress || m_progress->wasCanceled());
+    m_cancelled = m_reportStopped || (m_hasProgress && (!m_progress || m_progress->wasCanceled()));
     return m_cancelled;
+}
+
+bool Html5PanoramaExport::reportReached(int value)
+{
+    if (m_report && !m_reportStopped && !m_report(value))
+        m_reportStopped = true;
+    return !m_reportStopped;
 }
 
 bool Html5PanoramaExport::loadWorkingImage(QImage *image)
@@ -314,12 +338,15 @@ bool Html5PanoramaExport::convertSphere(QImage *image)
     CubeStripConverter converter(static_cast<int>(height / 1.666666666));
     converter.setThreadCount(m_threadCount);
     uchar *bytes = nullptr;
-    const bool converted = converter.convert(source.constBits(), width, height, &bytes,
-                                             m_hasProgress ? m_progress.data() : nullptr,
-                                             m_progressFrom, m_progressTo);
+    const bool converted =
+        m_report ? converter.convertReporting(
+                       source.constBits(), width, height, &bytes, [this](int value) { return reportReached(value); },
+                       m_progressFrom, m_progressTo)
+                 : converter.convert(source.constBits(), width, height, &bytes,
+                                     m_hasProgress ? m_progress.data() : nullptr, m_progressFrom, m_progressTo);
     source = QImage();
     if (!converted) {
-        if (m_hasProgress && cancelled())
+        if ((m_hasProgress || m_reportStopped) && cancelled())
             return false;
         return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
     }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class LxPanoInfo;
 class QProgressDialog;
 
@@ -27,6 +29,11 @@ public:
     // its end and a cancel pressed meanwhile stops the export. Without a
     // dialog there is no progress and no cancel.
     void setProgress(QProgressDialog *progress, int progressFrom, int progressTo);
+    // For a prepare() on another thread than the dialog's: report() is told,
+    // on that thread, the values the dialog would take from progressFrom to
+    // progressTo while the picture is converted, and is asked now and then
+    // whether to go on; its false stops the preparing as a cancel does.
+    void setProgressReport(std::function<bool(int)> report, int progressFrom, int progressTo);
     // The picture to read, when not the record's own path as it stands (a
     // path relative to the project, resolved by the caller).
     void setImagePath(const QString &path) { m_imagePath = path; }
@@ -57,7 +64,9 @@ public:
     // it goes as soon as it is no longer needed) or else from the file;
     // run() then only writes them. Needs neither the folder nor the
     // name, and touches no dialog unless one was given. False, with
-    // errorString(), as run() would fail.
+    // errorString(), as run() would fail; a later run() then fails with the
+    // same reason (after its own checks of the folder and the name) rather
+    // than read the picture again.
     bool prepare(QImage decoded = QImage());
     Pictures takePictures();
     // Pictures prepared by another export of the same panorama and picture.
@@ -82,6 +91,8 @@ private:
     QString label() const;
     bool fail(const QString &text);
     bool cancelled();
+    // Tells the report the value; false once it asked to stop.
+    bool reportReached(int value);
     bool loadWorkingImage(QImage *image);
     bool makeCubeStrip(QImage *image);
     bool convertSphere(QImage *image);
@@ -102,6 +113,8 @@ private:
     int m_progressFrom = 0;
     int m_progressTo = 0;
     int m_threadCount = 1;
+    std::function<bool(int)> m_report;
+    bool m_reportStopped = false;
 
     QString m_sceneFolder;
     QStringList m_written;
@@ -110,6 +123,7 @@ private:
     bool m_cancelled = false;
     Pictures m_pictures;
     bool m_hasPictures = false;
+    bool m_prepareFailed = false;
 };
 
 // Pictures of the HTML5 tour prepared by a step of the run that had the

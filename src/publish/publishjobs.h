@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -37,6 +38,8 @@ public:
     int add(qint64 bytes, std::function<void()> job);
     // Waits until job number index has run; jobs after it may then start.
     void waitFor(int index);
+    // The same for at most timeout; true once the job has run or never will.
+    bool waitFor(int index, std::chrono::milliseconds timeout);
     // Jobs not started yet never start; those running finish.
     void stop();
 
@@ -48,6 +51,10 @@ public:
 private:
     void work();
     bool canStart() const;
+    // With the mutex held: the caller now waits for job index; whether it has
+    // run or never will.
+    void take(int index);
+    bool hasRun(int index) const;
 
     struct Job
     {
@@ -98,14 +105,29 @@ inline int PublishJobs::add(qint64 bytes, std::function<void()> job)
 inline void PublishJobs::waitFor(int index)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    take(index);
+    m_changed.wait(lock, [this, index] { return hasRun(index); });
+}
+
+inline bool PublishJobs::waitFor(int index, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    take(index);
+    return m_changed.wait_for(lock, timeout, [this, index] { return hasRun(index); });
+}
+
+inline void PublishJobs::take(int index)
+{
     if (index > m_taken) {
         m_taken = index;
         m_changed.notify_all();
     }
-    m_changed.wait(lock, [this, index] {
-        return index < 0 || index >= int(m_jobs.size()) || m_jobs[size_t(index)].done
-               || (m_stopped && index >= m_next);
-    });
+}
+
+inline bool PublishJobs::hasRun(int index) const
+{
+    return index < 0 || index >= int(m_jobs.size()) || m_jobs[size_t(index)].done
+           || (m_stopped && index >= m_next);
 }
 
 inline void PublishJobs::stop()
