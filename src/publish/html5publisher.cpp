@@ -11,6 +11,7 @@
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
+#include "publish/publishjobs.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "widgets/buttonitem.h"
@@ -18,14 +19,21 @@
 
 #include <json/writer.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -57,7 +65,40 @@ Json::Value stageSideText(int pixels)
     return jsonInteger(qBound(1, pixels, 99999));
 }
 
+// The bytes a panorama's picture is expected to hold at once while its
+// pictures are made: the decoded picture and a converted copy of it.
+qint64 panoramaBytes(const QString &path)
+{
+    const QSize size = QImageReader(path).size();
+    if (size.isEmpty())
+        return qint64(64) << 20;
+    return qint64(size.width()) * size.height() * 5 + (qint64(48) << 20);
+}
+
 } // namespace
+
+// One export a panorama: prepared on a worker thread, written in panorama
+// order on the run's own thread.
+struct Html5Publisher::PanoramaJobs
+{
+    struct Panorama
+    {
+        std::unique_ptr<Html5PanoramaExport> exporter;
+        // The values the conversion gave the dialog, in order, for the run's
+        // own thread to show.
+        std::mutex mutex;
+        std::vector<int> values;
+    };
+
+    // Stops what is running before the jobs are waited for.
+    ~PanoramaJobs() { stop = true; }
+
+    std::atomic<bool> stop{false};
+    QHash<const LxPanoInfo *, int> index;
+    std::vector<std::unique_ptr<Panorama>> panoramas;
+    // Destroyed first: waits for the jobs running.
+    PublishJobs jobs;
+};
 
 Html5Publisher::Html5Publisher(LxDocument *document)
     : document(document)
@@ -203,9 +244,19 @@ bool Html5Publisher::buildConfig(Json::Value &root)
     const int count = records.size();
     const float step = count > 0 ? 49.0f / float(count) : 0.0f;
     m_usedPanoramaNames.clear();
+    QStringList names;
+    for (const LxPanoInfo *pano : records)
+        names << panoramaFileName(*pano);
+
+    // The pictures are read and converted several panoramas at a time, as
+    // memory allows, while their files are written here in panorama order.
+    PanoramaJobs jobs;
+    startPanoramaJobs(names, step, &jobs);
+    m_jobs = &jobs;
+    const auto forgetJobs = qScopeGuard([this] { m_jobs = nullptr; });
     for (int i = 0; i < count; ++i) {
         LxPanoInfo &pano = *records.at(i);
-        const QString name = panoramaFileName(pano);
+        const QString &name = names.at(i);
         Json::Value entry;
         panoramaAttributes(entry, pano, name);
 
@@ -418,17 +469,121 @@ void Html5Publisher::previewEntry(Json::Value &entry, const QString &name)
 bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
                                           float progressTo)
 {
-    Html5PanoramaExport exporter(pano, html5Folder, name);
-    const QString imagePath = absoluteInProject(pano.path);
-    exporter.setImagePath(imagePath);
-    Html5PanoramaExport::Pictures pictures;
-    if (m_prepared && m_prepared->take(&pano, QDir::cleanPath(imagePath), &pictures))
-        exporter.setPictures(std::move(pictures));
-    exporter.setProgress(progress, int(progressFrom), int(progressTo));
-    if (exporter.run())
+    std::unique_ptr<Html5PanoramaExport> exporter;
+    if (!waitForPanorama(pano, &exporter)) {
+        progress = nullptr;
+        return false;
+    }
+    if (!exporter) {
+        exporter = std::make_unique<Html5PanoramaExport>(pano, html5Folder, name);
+        const QString imagePath = absoluteInProject(pano.path);
+        exporter->setImagePath(imagePath);
+        Html5PanoramaExport::Pictures pictures;
+        if (m_prepared && m_prepared->take(&pano, QDir::cleanPath(imagePath), &pictures))
+            exporter->setPictures(std::move(pictures));
+    }
+    exporter->setProgress(progress, int(progressFrom), int(progressTo));
+    if (exporter->run())
         return true;
     progress = nullptr;
-    return fail(exporter.errorString());
+    return fail(exporter->errorString());
+}
+
+void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs)
+{
+    const QList<LxPanoInfo *> &records = document->panoModel.records;
+    std::vector<qint64> bytes;
+    qint64 largest = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        const LxPanoInfo &pano = *records.at(i);
+        auto panorama = std::make_unique<PanoramaJobs::Panorama>();
+        panorama->exporter = std::make_unique<Html5PanoramaExport>(pano, html5Folder, names.at(i));
+        const QString imagePath = absoluteInProject(pano.path);
+        panorama->exporter->setImagePath(imagePath);
+        // What an earlier step of the run prepared is written as it is.
+        Html5PanoramaExport::Pictures pictures;
+        if (m_prepared && m_prepared->take(&pano, QDir::cleanPath(imagePath), &pictures)) {
+            panorama->exporter->setPictures(std::move(pictures));
+            bytes.push_back(-1);
+        } else {
+            bytes.push_back(panoramaBytes(imagePath));
+            largest = std::max(largest, bytes.back());
+        }
+        jobs->index.insert(&pano, i);
+        jobs->panoramas.push_back(std::move(panorama));
+    }
+
+    // The cores a panorama does not take are its own conversion's; the
+    // pictures are the same for any count.
+    const int threads = std::max(1, jobs->jobs.threadCount() / jobs->jobs.jobsAtOnce(largest));
+    for (int i = 0; i < records.size(); ++i) {
+        PanoramaJobs::Panorama *panorama = jobs->panoramas[size_t(i)].get();
+        if (bytes[size_t(i)] < 0) {
+            // Nothing to wait for: a job that does nothing keeps the numbers.
+            jobs->jobs.add(0, [] {});
+            continue;
+        }
+        const int from = int(51.0f + progressStep * float(i));
+        const int to = int(51.0f + progressStep * float(i + 1));
+        Html5PanoramaExport *exporter = panorama->exporter.get();
+        std::atomic<bool> *stop = &jobs->stop;
+        exporter->setThreadCount(threads);
+        exporter->setProgressReport(
+            [panorama, stop](int value) {
+                const std::lock_guard<std::mutex> lock(panorama->mutex);
+                if (panorama->values.empty() || value > panorama->values.back())
+                    panorama->values.push_back(value);
+                return !*stop;
+            },
+            from, to);
+        jobs->jobs.add(bytes[size_t(i)], [exporter] { exporter->prepare(); });
+    }
+}
+
+bool Html5Publisher::waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter)
+{
+    if (!m_jobs || !m_jobs->index.contains(&pano))
+        return true;
+    const int i = m_jobs->index.value(&pano);
+    PanoramaJobs::Panorama &panorama = *m_jobs->panoramas[size_t(i)];
+    // The dialog takes the values the conversion gave it, in order, and a
+    // cancel stops the run there, as it did the conversion on this thread;
+    // between two values a modal dialog is kept answering, as it keeps itself
+    // while its value changes.
+    const QPointer<QProgressDialog> dialog(progress);
+    const auto stopIfCancelled = [this, &dialog] {
+        if (dialog && !dialog->wasCanceled())
+            return false;
+        m_jobs->stop = true;
+        m_jobs->jobs.stop();
+        return true;
+    };
+    size_t shown = 0;
+    for (;;) {
+        const bool ready = m_jobs->jobs.waitFor(i, std::chrono::milliseconds(20));
+        if (progress) {
+            std::vector<int> values;
+            {
+                const std::lock_guard<std::mutex> lock(panorama.mutex);
+                values.assign(panorama.values.cbegin() + std::ptrdiff_t(shown), panorama.values.cend());
+            }
+            shown += values.size();
+            for (const int value : values) {
+                if (dialog)
+                    dialog->setValue(value);
+                if (stopIfCancelled())
+                    return false;
+            }
+            if (values.empty() && dialog && dialog->isVisible() && dialog->isModal())
+                QCoreApplication::processEvents();
+            if (stopIfCancelled())
+                return false;
+        }
+        if (ready)
+            break;
+    }
+    *exporter = std::move(panorama.exporter);
+    return true;
 }
 
 void Html5Publisher::popWindowEntry(QGraphicsItem *popWindow, Json::Value &array)

@@ -11,10 +11,12 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
 #include <string>
 
 class ButtonItem;
 class HotspotItem;
+class Html5PanoramaExport;
 class ImageItem;
 class LxActSwitchToPano;
 class LxDocument;
@@ -146,6 +148,14 @@ public:
 
 private:
     bool cancelled() const;
+    // The panoramas' pictures, read and converted on worker threads while
+    // the run writes those before them; set while the configuration is built.
+    struct PanoramaJobs;
+    void startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs);
+    // Waits, keeping the dialog moving, until the panorama's pictures are
+    // ready; false when the author cancelled meanwhile. Gives the export
+    // that writes them, or none when the panorama has no job.
+    bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter);
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
     // Remembers the kind of an item the tour leaves out; items on a map are
@@ -163,4 +173,5 @@ private:
     // The hotspots walked are a flat panorama's: they stand at picture pixels.
     bool m_walkingFlatPanorama = false;
     PreparedPanoramas *m_prepared = nullptr;
+    PanoramaJobs *m_jobs = nullptr;
 };

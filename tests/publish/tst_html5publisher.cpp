@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
+#include "gatedimageformat.h"
 #include "publish/html5page.h"
 #include "publish/html5publisher.h"
 #include "testsupport.h"
@@ -90,6 +91,8 @@ private slots:
 
     void runWritesTheTour();
     void twoPanoramasGetTheirPictures();
+    void panoramasAreReadOnceSideBySide();
+    void unreadablePanoramaStopsTheRunThere();
     void awkwardPictureNamesGetTheirOwnFiles_data();
     void awkwardPictureNamesGetTheirOwnFiles();
     void cancelDuringTheSecondPanoramaKeepsTheFirst();
@@ -584,6 +587,79 @@ void TestHtml5Publisher::twoPanoramasGetTheirPictures()
         }
         QVERIFY(QFileInfo::exists(html5 + QLatin1Char('/') + fromJson(list[i]["Lxpreview"]["attributes"]["Lxpath"])));
     }
+}
+
+// Each picture is read once, on worker threads, several at a time; the files
+// are those the same pictures give as PNG files.
+void TestHtml5Publisher::panoramasAreReadOnceSideBySide()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("one core runs one panorama at a time");
+    auto document = newDocument();
+    const QString folder = QFileInfo(document->filePath).absolutePath();
+    const QList<std::pair<QString, int>> panoramas = {{"hall", 0}, {"street", 1}, {"box", 2}, {"lobby", 0}};
+    QStringList gated;
+    for (const auto &[name, type] : panoramas) {
+        LxPanoInfo *pano = panorama(*document, name, QStringLiteral("png/%1.png").arg(name), type);
+        const QString file = folder + QStringLiteral("/gate/%1.gate").arg(name);
+        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(QImage(folder + '/' + pano->path))));
+        pano->path = QStringLiteral("gate/%1.gate").arg(name);
+        document->panoModel.appendPano(pano);
+        gated << file;
+    }
+
+    GatedImageFormat::reset();
+    Html5Publisher publisher(document.get());
+    const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY2(publisher.publish(html5 + QStringLiteral("/js/config.js"), nullptr), qPrintable(publisher.errorText()));
+    const GatedImageFormat::Reads reads = GatedImageFormat::reads();
+    QStringList read = reads.files;
+    read.sort();
+    gated.sort();
+    QCOMPARE(read, gated);
+    QCOMPARE(reads.onMainThread, 0);
+    QVERIFY2(reads.mostAtOnce >= 2, qPrintable(QString::number(reads.mostAtOnce)));
+
+    // The same tour from the PNG files, one after another on this thread.
+    for (LxPanoInfo *pano : document->panoModel.records)
+        pano->path = QStringLiteral("png/%1.png").arg(pano->name);
+    const QString plain = m_dir->filePath(QStringLiteral("plain"));
+    Html5Publisher plainPublisher(document.get());
+    QVERIFY(QDir().mkpath(plain + QStringLiteral("/Html5/Lxscene")));
+    for (int i = 0; i < panoramas.size(); ++i) {
+        plainPublisher.html5Folder = plain + QStringLiteral("/Html5");
+        LxPanoInfo &pano = *document->panoModel.records.at(i);
+        QVERIFY(plainPublisher.exportPanoramaImages(pano, pano.name, 0, 0));
+    }
+    const QStringList files = TestSupport::filesWithSizes(html5 + QStringLiteral("/Lxscene"));
+    QCOMPARE(files.size(), 13 + 3 + 13 + 13);
+    QCOMPARE(TestSupport::filesWithSizes(plain + QStringLiteral("/Html5/Lxscene")), files);
+    for (const QString &entry : files) {
+        const QString file = QStringLiteral("/Html5/Lxscene/") + entry.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(readAll(document->publishSettings.outputPath + file) == readAll(plain + file), qPrintable(file));
+    }
+}
+
+// The panoramas after it may have been read already; the run still stops at
+// the first it cannot read, with that picture's reason, keeping those before.
+void TestHtml5Publisher::unreadablePanoramaStopsTheRunThere()
+{
+    auto document = newDocument();
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Lobby"), QStringLiteral("p/lobby.jpg"), 1));
+    document->panoModel.appendPano(panorama(*document, QStringLiteral("Yard"), QStringLiteral("p/yard.jpg"), 2));
+    QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("project/p/lobby.jpg")), "not a picture"));
+
+    Html5Publisher publisher(document.get());
+    const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
+    QVERIFY(!publisher.publish(html5 + QStringLiteral("/js/config.js"), nullptr));
+    QVERIFY2(publisher.errorText().startsWith(QStringLiteral("Cannot read the picture %1 of the panorama \"Lobby\"")
+                                                  .arg(QDir::toNativeSeparators(m_dir->filePath("project/p/lobby.jpg")))),
+             qPrintable(publisher.errorText()));
+    const QStringList left = TestSupport::entriesBelow(html5 + QStringLiteral("/Lxscene"));
+    QVERIFY2(left.contains(QStringLiteral("hall/Ipad/hall_5.jpg")) && left.contains(QStringLiteral("pre_hall.jpg")),
+             qPrintable(left.join(' ')));
+    QCOMPARE(left.filter(QRegularExpression(QStringLiteral("lobby|yard"))), QStringList());
 }
 
 void TestHtml5Publisher::awkwardPictureNamesGetTheirOwnFiles_data()

@@ -1,0 +1,125 @@
+#include "gatedimageformat.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileDevice>
+#include <QImageIOHandler>
+#include <QImageIOPlugin>
+#include <QThread>
+#include <QtPlugin>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+const QByteArray magic = QByteArrayLiteral("GATE\n");
+
+struct Watch
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    GatedImageFormat::Reads reads;
+    int running = 0;
+    bool met = false;
+};
+
+Watch &watch()
+{
+    static Watch instance;
+    return instance;
+}
+
+class GatedHandler : public QImageIOHandler
+{
+public:
+    bool canRead() const override
+    {
+        if (!device() || device()->peek(magic.size()) != magic)
+            return false;
+        setFormat("gate");
+        return true;
+    }
+
+    bool read(QImage *image) override
+    {
+        const QByteArray bytes = device()->readAll();
+        if (!bytes.startsWith(magic))
+            return false;
+        const auto *file = qobject_cast<const QFileDevice *>(device());
+        Watch &w = watch();
+        {
+            std::unique_lock<std::mutex> lock(w.mutex);
+            w.reads.files << (file ? file->fileName() : QString());
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++w.reads.onMainThread;
+            ++w.running;
+            w.reads.mostAtOnce = std::max(w.reads.mostAtOnce, w.running);
+            w.met = w.met || w.running > 1;
+            w.changed.notify_all();
+            w.changed.wait_for(lock, std::chrono::seconds(1), [&w] { return w.met; });
+            --w.running;
+        }
+        *image = QImage::fromData(bytes.mid(magic.size()), "PNG");
+        return !image->isNull();
+    }
+};
+
+class GatedPlugin : public QImageIOPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QImageIOHandlerFactoryInterface_iid FILE "gatedimageformat.json")
+
+public:
+    Capabilities capabilities(QIODevice *device, const QByteArray &format) const override
+    {
+        if (format == "gate")
+            return CanRead;
+        if (!format.isEmpty() || !device || !device->isReadable())
+            return {};
+        return device->peek(magic.size()) == magic ? CanRead : Capabilities();
+    }
+
+    QImageIOHandler *create(QIODevice *device, const QByteArray &format) const override
+    {
+        auto *handler = new GatedHandler;
+        handler->setDevice(device);
+        handler->setFormat(format);
+        return handler;
+    }
+};
+
+} // namespace
+
+namespace GatedImageFormat {
+
+QByteArray fileBytes(const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return magic + bytes;
+}
+
+void reset()
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.reads = Reads();
+    w.met = false;
+}
+
+Reads reads()
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.reads;
+}
+
+} // namespace GatedImageFormat
+
+Q_IMPORT_PLUGIN(GatedPlugin)
+
+#include "gatedimageformat.moc"

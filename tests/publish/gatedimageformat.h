@@ -1,0 +1,30 @@
+// A picture format for tests that watches how pictures are read: a ".gate"
+// file is "GATE" and a line break before a PNG file's bytes. A read holds
+// back until another read runs beside it (or a second has passed), so that
+// a run reading its pictures side by side shows it, and one reading them one
+// after another shows that too.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+
+namespace GatedImageFormat {
+
+// The file's bytes for the picture.
+QByteArray fileBytes(const QImage &picture);
+
+struct Reads
+{
+    // The files read whole, in the order their reads began.
+    QStringList files;
+    // The most reads that ran at once, and how many ran on the main thread.
+    int mostAtOnce = 0;
+    int onMainThread = 0;
+};
+
+// Forgets the reads so far.
+void reset();
+Reads reads();
+
+} // namespace GatedImageFormat
