@@ -201,7 +201,8 @@ bool Html5PanoramaExport::prepare(QImage decoded)
     m_prepareFailed = false;
     QImage image = std::move(decoded);
     // Asked before the picture is read and again before it is encoded.
-    if (!reportReached(m_progressFrom) || !loadWorkingImage(&image) || !reportReached(m_progressFrom)) {
+    m_reported = m_progressFrom;
+    if (!reportReached(m_reported) || !loadWorkingImage(&image) || !reportReached(m_reported)) {
         m_cancelled = m_cancelled || m_reportStopped;
         m_prepareFailed = !m_cancelled;
         return false;
@@ -248,6 +249,7 @@ bool Html5PanoramaExport::cancelled()
 
 bool Html5PanoramaExport::reportReached(int value)
 {
+    m_reported = value;
     if (m_report && !m_reportStopped && !m_report(value))
         m_reportStopped = true;
     return !m_reportStopped;

@@ -114,6 +114,7 @@ private:
     int m_progressTo = 0;
     int m_threadCount = 1;
     std::function<bool(int)> m_report;
+    int m_reported = 0;
     bool m_reportStopped = false;
 
     QString m_sceneFolder;

@@ -137,6 +137,7 @@ private slots:
     void preparedPicturesWriteTheSameFiles();
     void cancelKeepsEarlierPanoramas();
     void cancelStopsAReadyStrip();
+    void reportTakesTheDialogsPlace();
 };
 
 void TestHtml5PanoramaExport::sizes_data()
@@ -480,6 +481,47 @@ void TestHtml5PanoramaExport::cancelStopsAReadyStrip()
 
     // Without a dialog there is nothing to cancel.
     QVERIFY(exportPano(*pano, fixture));
+}
+
+// A prepare() on another thread tells a function what it would tell the
+// dialog, stops when it says so, and a failed one is not read again.
+void TestHtml5PanoramaExport::reportTakesTheDialogsPlace()
+{
+    Fixture fixture;
+    const auto pano = fixture.pano(Spherical, bandedSphere(200, 100, true));
+    QProgressDialog dialog;
+    dialog.setRange(0, 100);
+    QList<int> shown;
+    connect(dialog.findChild<QProgressBar *>(), &QProgressBar::valueChanged, this, [&](int value) { shown << value; });
+    Html5PanoramaExport withDialog(*pano, QString(), QString());
+    withDialog.setProgress(&dialog, 51, 75);
+    QVERIFY(withDialog.prepare());
+
+    for (const int stopAt : {-1, 51, 60}) {
+        QList<int> reported;
+        Html5PanoramaExport exporter(*pano, fixture.html5, "hall");
+        exporter.setProgressReport(
+            [&](int value) {
+                if (reported.isEmpty() || reported.last() != value)
+                    reported << value;
+                return value != stopAt;
+            },
+            51, 75);
+        QCOMPARE(exporter.prepare(), stopAt < 0);
+        QCOMPARE(exporter.wasCancelled(), stopAt >= 0);
+        QVERIFY(exporter.errorString().isEmpty());
+        QCOMPARE(reported, stopAt < 0 ? shown : shown.mid(0, shown.indexOf(stopAt) + 1));
+    }
+
+    const auto missing = fixture.pano(Cylindrical, QImage(), "later.png");
+    Html5PanoramaExport exporter(*missing, fixture.html5, "later");
+    QVERIFY(!exporter.prepare());
+    const QString reason = exporter.errorString();
+    QVERIFY2(reason.contains("later.png"), qPrintable(reason));
+    QVERIFY(bandedSphere(40, 20, false).save(missing->path));
+    QVERIFY(!exporter.run());
+    QCOMPARE(exporter.errorString(), reason);
+    QVERIFY(!QFileInfo::exists(fixture.file("Lxscene/later")));
 }
 
 void TestHtml5PanoramaExport::preparedPicturesWriteTheSameFiles_data()
