@@ -50,6 +50,7 @@ private slots:
     void jobsStartInOrderWithinThreadsAndBudget();
     void stoppedJobsNeverStart();
     void jobsRunBoundedAheadOfTheCaller();
+    void timedWaitGivesUpWhileTheJobRuns();
 };
 
 void TestPublishJobs::jobsStartInOrderWithinThreadsAndBudget_data()
@@ -146,6 +147,23 @@ void TestPublishJobs::jobsRunBoundedAheadOfTheCaller()
     // other thread.
     jobs.waitFor(11);
     QTRY_COMPARE(ran.load(), 12);
+}
+
+void TestPublishJobs::timedWaitGivesUpWhileTheJobRuns()
+{
+    PublishJobs jobs(1, 100);
+    std::atomic<bool> release{false};
+    jobs.add(10, [&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QVERIFY(!jobs.waitFor(0, std::chrono::milliseconds(30)));
+    release = true;
+    QVERIFY(jobs.waitFor(0, std::chrono::seconds(30)));
+    // A job that never starts is not waited for.
+    jobs.add(10, [] {});
+    jobs.stop();
+    QVERIFY(jobs.waitFor(1, std::chrono::milliseconds(0)));
 }
 
 QTEST_MAIN(TestPublishJobs)
