@@ -11,9 +11,9 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/xmlsafetext.h"
+#include "items/itemkind.h"
 #include "projectfile/buttonelement.h"
 #include "projectfile/valuetext.h"
-#include "projectfile/widgetelementkind.h"
 #include "projectfile/widgetforms.h"
 #include "items/widgetitem.h"
 #include "viewer/lxplayer.h"
@@ -757,8 +757,11 @@ void ProjectSerializer::writeWidgetSet(const QVector<WidgetItem *> &items, QXmlS
 
 void ProjectSerializer::writeWidget(WidgetItem *item, QXmlStreamWriter &writer)
 {
-    if (const WidgetElementKind *kind = item ? WidgetElementKind::forType(item->type()) : nullptr)
-        kind->write(*this, *item, writer);
+    // Kinds without an element (resize grips, the full-screen bar group, the
+    // loading bar) write nothing.
+    const ItemKind *kind = item ? ItemKind::forItemType(item->type()) : nullptr;
+    if (kind && kind->element.write)
+        kind->element.write(*this, *item, writer);
     passPendingText();
 }
 
@@ -806,13 +809,13 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
     }
     ++m_widgetSetDepth;
     while (reader.readNextStartElement()) {
-        const WidgetElementKind *kind = WidgetElementKind::forName(reader.name());
+        const ItemKind *kind = ItemKind::forElementName(reader.name());
         if (!kind) {
             noteUnreadItems(reader.name().toString());
             reader.skipCurrentElement();
             continue;
         }
-        if (WidgetItem *item = kind->read(*this, reader))
+        if (WidgetItem *item = kind->element.read(*this, reader))
             items.append(item);
     }
     --m_widgetSetDepth;

@@ -4,37 +4,23 @@
 #include "browser/lxpanoprowidget.h"
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
+#include "items/itemkind.h"
 #include "properties/panelform.h"
 #include "properties/stageprowidget.h"
-#include "items/widgettype.h"
-#include "widgets/buttonprowidget.h"
-#include "widgets/comboxprowidget.h"
-#include "widgets/flashprowidget.h"
-#include "widgets/gmapprowidget.h"
-#include "widgets/hotspotprowidget.h"
-#include "widgets/lxcustomhotspotprowidget.h"
-#include "widgets/lxfullscreengroup.h"
-#include "widgets/lximageprowidget.h"
-#include "widgets/lxprogressbarprowidget.h"
-#include "widgets/mapprowidget.h"
-#include "widgets/popupwndprowidget.h"
-#include "widgets/radarprowidget.h"
-#include "widgets/textareaprowidget.h"
-#include "widgets/thumbnailprowidget.h"
-#include "widgets/videoprowidget.h"
 
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-// What a panel is filled with: the selection, or the current record.
+// What a record's panel is filled with: the current record.
 struct PanelContent
 {
-    QList<QGraphicsItem *> items;
     LxPanoInfo *record = nullptr;
     LxTour *tour = nullptr;
 };
@@ -50,19 +36,6 @@ template <class Panel>
 void passDocument(QWidget *panel, LxDocument *document)
 {
     static_cast<Panel *>(panel)->setDocument(document);
-}
-
-template <class Panel>
-void fillWithItems(QWidget *panel, const PanelContent &content)
-{
-    static_cast<Panel *>(panel)->setItems(content.items);
-}
-
-// The full-screen bar's panel takes the bar, an item group, itself.
-template <class Panel>
-void fillWithGroup(QWidget *panel, const PanelContent &content)
-{
-    static_cast<Panel *>(panel)->setItem(content.items.first());
 }
 
 template <class Panel>
@@ -92,23 +65,19 @@ struct PanelRow
     QWidget *(*create)();
     void (*setDocument)(QWidget *panel, LxDocument *document);
     void (*fill)(QWidget *panel, const PanelContent &content);
+    // An item kind's panel is filled with the selection.
+    void (*fillWithItems)(QWidget *panel, const QList<QGraphicsItem *> &items) = nullptr;
     bool showBeforeFilling = false;
 };
 
-// One row per panel. A widget kind adds its row here and has its item call
-// its panel's setItems with itself from setCenter, as PopWindow does; a kind
-// without a row leaves the dock as it is when it is selected.
+// The panels of what is not an item: the stage's, built with the dock, and
+// the records'. The item kinds' panels are their rows in the table of kinds;
+// a kind without a panel leaves the dock as it is when it is selected.
+// Every panel but the stage's is built when it is first needed.
 //
-// The stage's panel is built with the dock, every other one when it is
-// first needed.
-// Document order, for the panels that take the document: stage 1,
-// panorama 2, map 3, button 4, hotspot 5, radar 6, Flash 7, video 8,
-// loading bar 9, polygon hotspot 10, image 11, combo box 12, text area 13.
-//
-// The radar's panel is shown before it is filled (showBeforeFilling); the
-// full-screen bar's is filled through fillWithGroup, the records' through
-// fillWithPano, fillWithMap and fillWithTour.
-const PanelRow panelRows[] = {
+// The panels that take the document are handed it in the order of their
+// binding numbers: the stage 1, a panorama 2, a map 3, then the kinds' own.
+const PanelRow recordPanelRows[] = {
     {PropertyDockWidget::StageSubject, 1, &createPanel<StageProWidget>, &passDocument<StageProWidget>,
      nullptr},
     {PropertyDockWidget::PanoramaSubject, 2, &createPanel<LxPanoProWidget>, &passDocument<LxPanoProWidget>,
@@ -117,37 +86,23 @@ const PanelRow panelRows[] = {
      &fillWithMap<LxMapProWidget>},
     {PropertyDockWidget::TourSubject, takesNoDocument, &createPanel<LxTourProWidget>, nullptr,
      &fillWithTour<LxTourProWidget>},
-    {WidgetType::typeId(WidgetType::Hotspot), 5, &createPanel<HotspotProWidget>, &passDocument<HotspotProWidget>,
-     &fillWithItems<HotspotProWidget>},
-    {WidgetType::typeId(WidgetType::Flash), 7, &createPanel<FlashProWidget>, &passDocument<FlashProWidget>,
-     &fillWithItems<FlashProWidget>},
-    {WidgetType::typeId(WidgetType::Video), 8, &createPanel<VideoProWidget>, &passDocument<VideoProWidget>,
-     &fillWithItems<VideoProWidget>},
-    {WidgetType::typeId(WidgetType::Map), takesNoDocument, &createPanel<MapProWidget>, nullptr,
-     &fillWithItems<MapProWidget>},
-    {WidgetType::typeId(WidgetType::WebMap), takesNoDocument, &createPanel<GMapProWidget>, nullptr,
-     &fillWithItems<GMapProWidget>},
-    {WidgetType::typeId(WidgetType::Thumbnail), takesNoDocument, &createPanel<ThumbnailProWidget>, nullptr,
-     &fillWithItems<ThumbnailProWidget>},
-    {WidgetType::typeId(WidgetType::PolygonHotspot), 10, &createPanel<LxCustomHotspotProwidget>,
-     &passDocument<LxCustomHotspotProwidget>, &fillWithItems<LxCustomHotspotProwidget>},
-    {WidgetType::typeId(WidgetType::PopupWindow), takesNoDocument, &createPanel<PopupWndProWidget>, nullptr,
-     &fillWithItems<PopupWndProWidget>},
-    {WidgetType::typeId(WidgetType::LoadingBar), 9, &createPanel<LxProgressBarProWidget>,
-     &passDocument<LxProgressBarProWidget>, &fillWithItems<LxProgressBarProWidget>},
-    {WidgetType::typeId(WidgetType::Image), 11, &createPanel<LxImageProWidget>,
-     &passDocument<LxImageProWidget>, &fillWithItems<LxImageProWidget>},
-    {WidgetType::typeId(WidgetType::ComboBox), 12, &createPanel<ComboxProWidget>,
-     &passDocument<ComboxProWidget>, &fillWithItems<ComboxProWidget>},
-    {WidgetType::typeId(WidgetType::TextArea), 13, &createPanel<TextAreaProWidget>,
-     &passDocument<TextAreaProWidget>, &fillWithItems<TextAreaProWidget>},
-    {WidgetType::typeId(WidgetType::Button), 4, &createPanel<ButtonProWidget>, &passDocument<ButtonProWidget>,
-     &fillWithItems<ButtonProWidget>},
-    {WidgetType::typeId(WidgetType::Radar), 6, &createPanel<RadarProwidget>, &passDocument<RadarProwidget>,
-     &fillWithItems<RadarProwidget>, true},
-    {WidgetType::typeId(WidgetType::FullScreenBar), takesNoDocument, &createPanel<LxFullScreenGroup>, nullptr,
-     &fillWithGroup<LxFullScreenGroup>},
 };
+
+// Every panel's row: the dock's own, then the item kinds'.
+const std::vector<PanelRow> &panelRows()
+{
+    static const std::vector<PanelRow> rows = [] {
+        std::vector<PanelRow> all(std::begin(recordPanelRows), std::end(recordPanelRows));
+        for (const ItemKind &kind : ItemKind::all()) {
+            const ItemKind::Panel &panel = kind.panel;
+            if (panel.create)
+                all.push_back({kind.itemType(), panel.binding, panel.create, panel.setDocument, nullptr, panel.fill,
+                               panel.showBeforeFilling});
+        }
+        return all;
+    }();
+    return rows;
+}
 
 } // namespace
 
@@ -177,7 +132,7 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
 
     // A panel is built when it is first needed: most sessions show a few
     // kinds, and each panel is a large tree of controls.
-    for (const PanelRow &row : panelRows)
+    for (const PanelRow &row : panelRows())
         m_panels.push_back({&row, nullptr});
     showPanel(panel(StageSubject));
 }
@@ -271,12 +226,12 @@ void PropertyDockWidget::showRecord(int subject, LxPanoInfo *record, LxTour *tou
     if (!record && !tour) {
         // The record on show was removed (or no record is current any more):
         // its panel lets go of it and must not stay on show.
-        recordPanel->row->fill(recordPanel->widget, {{}, nullptr, nullptr});
+        recordPanel->row->fill(recordPanel->widget, {nullptr, nullptr});
         if (shownPanel() == recordPanel->widget)
             showStageAnew();
         return;
     }
-    recordPanel->row->fill(recordPanel->widget, {{}, record, tour});
+    recordPanel->row->fill(recordPanel->widget, {record, tour});
     showPanel(recordPanel->widget);
 }
 
@@ -285,11 +240,11 @@ void PropertyDockWidget::itemSelected(QList<QGraphicsItem *> items)
     if (items.size() != 1 || !items.first())
         return;
     const Panel *itemPanel = panelFor(items.first()->type());
-    if (!itemPanel || !itemPanel->row->fill)
+    if (!itemPanel || !itemPanel->row->fillWithItems)
         return;
     if (itemPanel->row->showBeforeFilling)
         showPanel(itemPanel->widget);
-    itemPanel->row->fill(itemPanel->widget, {items, nullptr, nullptr});
+    itemPanel->row->fillWithItems(itemPanel->widget, items);
     showPanel(itemPanel->widget);
 }
 

@@ -5,17 +5,10 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
-#include "publish/flashbuttonnodes.h"
-#include "publish/flashmapnodes.h"
-#include "publish/flashmarkernodes.h"
-#include "publish/flashmedianodes.h"
-#include "publish/flashpopupnode.h"
 #include "publish/flashpublisher.h"
-#include "publish/flashtextnodes.h"
-#include "publish/flashthumbnailnode.h"
 #include "publish/outputfolder.h"
+#include "items/itemkind.h"
 #include "items/widgetitem.h"
-#include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
 
 #include <QDir>
@@ -28,26 +21,19 @@
 
 namespace {
 
-// One row per kind the tour shows; items of any other type write nothing
-// (the full-screen bar's group, whose buttons are items of their own, the
-// grips, the loading bar).
+// The node of each kind the tour shows, from the kinds' rows; items of any
+// other type write nothing (the full-screen bar's group, whose buttons are
+// items of their own, the grips, the loading bar).
 const QHash<int, FlashItemWriter::NodeKind> &flashNodeRows()
 {
-    static const QHash<int, FlashItemWriter::NodeKind> table{
-        {WidgetType::typeId(WidgetType::Map), flashMapViewerNode()},
-        {WidgetType::typeId(WidgetType::WebMap), flashWebMapViewerNode()},
-        {WidgetType::typeId(WidgetType::Hotspot), flashHotspotNode()},
-        {WidgetType::typeId(WidgetType::Radar), flashRadarNode()},
-        {WidgetType::typeId(WidgetType::PolygonHotspot), flashPolygonHotspotNode()},
-        {WidgetType::typeId(WidgetType::Button), flashButtonNode()},
-        {WidgetType::typeId(WidgetType::Image), flashImageNode()},
-        {WidgetType::typeId(WidgetType::TextArea), flashTextAreaNode()},
-        {WidgetType::typeId(WidgetType::ComboBox), flashComboBoxNode()},
-        {WidgetType::typeId(WidgetType::PopupWindow), flashPopupWindowNode()},
-        {WidgetType::typeId(WidgetType::Thumbnail), flashThumbnailNode()},
-        {WidgetType::typeId(WidgetType::Flash), flashMovieNode()},
-        {WidgetType::typeId(WidgetType::Video), flashVideoNode()},
-    };
+    static const QHash<int, FlashItemWriter::NodeKind> table = [] {
+        QHash<int, FlashItemWriter::NodeKind> rows;
+        for (const ItemKind &kind : ItemKind::all()) {
+            if (kind.flashNode)
+                rows.insert(kind.itemType(), kind.flashNode());
+        }
+        return rows;
+    }();
     return table;
 }
 

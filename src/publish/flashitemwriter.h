@@ -1,5 +1,5 @@
 // Writes the stage items of one list as nodes of the Flash tour description:
-// one table from item type to the kind's node writer, and what every node
+// each kind's node as its row in the table of kinds names it, and what every node
 // shares (its head, its placement, its action elements) and the media lists
 // that become the tour's zip packages.
 #pragma once
@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+class FlashItemWriter;
 class FlashPublisher;
 class QColor;
 class QImage;
@@ -17,31 +18,35 @@ class QXmlStreamWriter;
 class StatePictureItem;
 class WidgetItem;
 
+// How one kind of item is written as a node of the Flash tour description.
+// Types without a node write nothing.
+struct FlashNodeKind
+{
+    enum Actions { NoActions, WriteActions, WriteActionsCopyingSounds };
+
+    // The node's element, also its "className".
+    QString element;
+    QString zOrder;
+    // The item's anchor code 0..8; null for kinds without one (0).
+    int (*anchor)(const WidgetItem &item) = nullptr;
+    // Writes the kind's own elements after the head; null writes none.
+    void (*writeBody)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
+    // The action elements after the body; with WriteActionsCopyingSounds
+    // the sounds of play-sound actions are copied into the tour too.
+    Actions actions = NoActions;
+    // Placed by its anchor on the stage even inside a pop-up window.
+    bool alwaysAnchored = false;
+    // For kinds whose head is ordered otherwise: writes the whole
+    // element, opened and closed, in place of the head, the body and
+    // the actions.
+    void (*writeElement)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
+};
+
 class FlashItemWriter
 {
 public:
-    // How one kind of item is written. Types without a row write nothing.
-    struct NodeKind
-    {
-        enum Actions { NoActions, WriteActions, WriteActionsCopyingSounds };
-
-        // The node's element, also its "className".
-        QString element;
-        QString zOrder;
-        // The item's anchor code 0..8; null for kinds without one (0).
-        int (*anchor)(const WidgetItem &item) = nullptr;
-        // Writes the kind's own elements after the head; null writes none.
-        void (*writeBody)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
-        // The action elements after the body; with WriteActionsCopyingSounds
-        // the sounds of play-sound actions are copied into the tour too.
-        Actions actions = NoActions;
-        // Placed by its anchor on the stage even inside a pop-up window.
-        bool alwaysAnchored = false;
-        // For kinds whose head is ordered otherwise: writes the whole
-        // element, opened and closed, in place of the head, the body and
-        // the actions.
-        void (*writeElement)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
-    };
+    // How one kind of item is written; the kinds' rows name theirs.
+    using NodeKind = FlashNodeKind;
 
     // The row of an item type (QGraphicsItem::type()), or null.
     static const NodeKind *nodeKind(int type);

@@ -7,13 +7,13 @@
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
+#include "items/itemkind.h"
 #include "publish/html5json.h"
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
 #include "publish/publishjobs.h"
 #include "items/widgetitem.h"
-#include "items/widgettype.h"
 #include "widgets/buttonitem.h"
 #include "items/popwindow.h"
 
@@ -620,11 +620,12 @@ void Html5Publisher::popWindowEntry(QGraphicsItem *popWindow, Json::Value &array
 
     Json::Value content;
     for (const WidgetItem *child : window->items) {
+        const ItemKind *kind = ItemKind::forItemType(child->type());
         const char *type = nullptr;
-        switch (child->type() - QGraphicsItem::UserType) {
-        case WidgetType::Button: type = "button"; break;
-        case WidgetType::Thumbnail: type = "thumbnail"; break;
-        case WidgetType::Image: type = "image"; break;
+        switch (kind ? kind->html5.form : ItemKind::Html5NotShown) {
+        case ItemKind::Html5Button: type = "button"; break;
+        case ItemKind::Html5Thumbnail: type = "thumbnail"; break;
+        case ItemKind::Html5Image: type = "image"; break;
         default: continue;
         }
         const QRectF childRect = child->rect();

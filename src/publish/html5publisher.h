@@ -169,7 +169,7 @@ private:
     // "<folder>/<absolute source>" -> the file name its copy got.
     QHash<QString, QString> m_publishedPictures;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
-    QSet<int> m_notShownTypes;          // item types, or hotspotOnMapType
+    QSet<int> m_notShownTypes;          // item types
     // The hotspots walked are a flat panorama's: they stand at picture pixels.
     bool m_walkingFlatPanorama = false;
     PreparedPanoramas *m_prepared = nullptr;

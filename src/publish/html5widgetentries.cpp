@@ -10,8 +10,8 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "items/itemkind.h"
 #include "publish/html5json.h"
-#include "items/widgettype.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
@@ -20,6 +20,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -85,45 +88,38 @@ void addClickList(Json::Value &entry, const Json::Value &click)
         entry["actions"]["click"] = click;
 }
 
-// A hotspot on a map: the kind shows in a panorama, never on a map.
-constexpr int hotspotOnMapType = -1;
-
-// The kinds of items the tour leaves out, in the order the closing notice
-// names them. The full-screen bar's own item, the loading bar and the
+// The kinds the tour leaves out that its closing notice names, in the order
+// it names them. The full-screen bar's own item, the loading bar and the
 // grips show nothing of their own and are not named.
-const struct
+std::vector<const ItemKind *> kindsNamedWhenNotShown()
 {
-    int type;
-    const char *name;
-} notShownKinds[] = {
-    {WidgetType::typeId(WidgetType::TextArea), "text areas"},
-    {WidgetType::typeId(WidgetType::ComboBox), "combo boxes"},
-    {WidgetType::typeId(WidgetType::Map), "map viewers"},
-    {WidgetType::typeId(WidgetType::WebMap), "web maps"},
-    {WidgetType::typeId(WidgetType::Radar), "radars"},
-    {WidgetType::typeId(WidgetType::PolygonHotspot), "polygon hotspots"},
-    {hotspotOnMapType, "hotspots on maps"},
-    {WidgetType::typeId(WidgetType::Video), "videos"},
-    {WidgetType::typeId(WidgetType::Flash), "Flash movies"},
-};
+    std::vector<const ItemKind *> kinds;
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.html5.notShownName)
+            kinds.push_back(&kind);
+    }
+    std::stable_sort(kinds.begin(), kinds.end(), [](const ItemKind *a, const ItemKind *b) {
+        return a->html5.noticeOrder < b->html5.noticeOrder;
+    });
+    return kinds;
+}
 
 } // namespace
 
 void Html5Publisher::noteNotShown(const WidgetItem &item, bool onMap)
 {
-    const int type = onMap && item.type() == HotspotItem::Type ? hotspotOnMapType : item.type();
-    for (const auto &kind : notShownKinds) {
-        if (kind.type == type)
-            m_notShownTypes.insert(type);
-    }
+    // A kind named only on maps (the hotspot) shows in a panorama.
+    const ItemKind *kind = ItemKind::forItemType(item.type());
+    if (kind && kind->html5.notShownName && (onMap || !kind->html5.namedOnlyOnMaps))
+        m_notShownTypes.insert(item.type());
 }
 
 QStringList Html5Publisher::notices() const
 {
     QStringList names;
-    for (const auto &kind : notShownKinds) {
-        if (m_notShownTypes.contains(kind.type))
-            names << QString::fromLatin1(kind.name);
+    for (const ItemKind *kind : kindsNamedWhenNotShown()) {
+        if (m_notShownTypes.contains(kind->itemType()))
+            names << QString::fromLatin1(kind->html5.notShownName);
     }
     if (names.isEmpty())
         return {};
@@ -146,24 +142,25 @@ void Html5Publisher::walkItems(QVector<WidgetItem *> *items, Json::Value &out, b
         for (WidgetItem *item : *items) {
             if (!item)
                 continue;
-            switch (item->type()) {
-            case ButtonItem::Type:
+            const ItemKind *kind = ItemKind::forItemType(item->type());
+            switch (kind ? kind->html5.form : ItemKind::Html5NotShown) {
+            case ItemKind::Html5Button:
                 buttonEntry(*static_cast<ButtonItem *>(item), inWindow);
                 break;
-            case ThumbnailItem::Type:
+            case ItemKind::Html5Thumbnail:
                 thumbnailEntry(*static_cast<ThumbnailItem *>(item), inWindow);
                 break;
-            case ImageItem::Type:
+            case ItemKind::Html5Image:
                 imageEntry(*static_cast<ImageItem *>(item), inWindow);
                 break;
-            case HotspotItem::Type:
+            case ItemKind::Html5Hotspot:
                 hotspotEntry(*static_cast<HotspotItem *>(item), hotspots);
                 break;
-            case PopWindow::Type:
+            case ItemKind::Html5WindowContents:
                 // The window's own entry goes with the actions that show it.
                 walkItems(&static_cast<PopWindow *>(item)->items, out, true);
                 break;
-            default:
+            case ItemKind::Html5NotShown:
                 noteNotShown(*item, false);
                 break;
             }

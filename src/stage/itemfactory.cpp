@@ -1,6 +1,6 @@
 #include "stage/itemfactory.h"
 
-#include "items/widgettype.h"
+#include "items/itemkind.h"
 
 #include <QHash>
 
@@ -17,22 +17,24 @@ ItemFactory::Maker makerFor(int tool)
     const auto found = overrides().constFind(tool);
     if (found != overrides().constEnd())
         return found.value();
-    for (const ItemFactory::Kind &kind : ItemFactory::kinds()) {
-        if (kind.tool == tool)
-            return kind.make;
-    }
-    return nullptr;
+    const ItemKind *kind = ItemKind::forType(tool);
+    return kind ? kind->stage.make : nullptr;
 }
 
 } // namespace
 
 int *ItemFactory::nameCounterOf(int itemType)
 {
-    for (const Kind &kind : kinds()) {
-        if (WidgetType::typeId(kind.tool) == itemType)
-            return kind.nameCounter;
+    const ItemKind *kind = ItemKind::forItemType(itemType);
+    return kind ? kind->stage.nameCounter : nullptr;
+}
+
+void ItemFactory::keepRecordLinks(LxDocument *document, QObject *owner)
+{
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.stage.keepRecordLinks)
+            kind.stage.keepRecordLinks(document, owner);
     }
-    return nullptr;
 }
 
 WidgetItem *ItemFactory::make(int tool)

@@ -1,9 +1,6 @@
 // The stage's item factory: which widget kind each tool of the tool box
-// makes. Each kind placed with a tool adds one row to the list of kinds in
-// widgets/itemkinds.cpp, the one place above the stage that names them all.
+// makes, as the table of kinds (items/itemkind.h) says.
 #pragma once
-
-#include <QVector>
 
 class LxDocument;
 class LxProgressBar;
@@ -15,22 +12,9 @@ class ItemFactory
 public:
     using Maker = WidgetItem *(*)();
 
-    // One kind that a tool makes: the tool's id (the kind's WidgetType), how
-    // to make a new item of the kind, and the number that names its new
-    // items (null for kinds whose names the stage does not renumber).
-    struct Kind
-    {
-        int tool;
-        Maker make;
-        int *nameCounter;
-    };
-
-    // The name counter of the kind of that Qt item type, or null.
+    // The name counter of the kind of that Qt item type, or null for kinds
+    // whose names the stage does not renumber.
     static int *nameCounterOf(int itemType);
-
-    // Every kind placed with a tool; defined with the kinds, in
-    // widgets/itemkinds.cpp.
-    static const QVector<Kind> &kinds();
 
     // A new item of the tool's kind, without parent and with the kind's
     // defaults, or null when the tool makes none.
@@ -38,11 +22,12 @@ public:
 
     // Keeps the kinds' links to the document's records while the records
     // change (radars to their panoramas, thumbnail strips' cells), for as
-    // long as owner lives; defined with the kinds.
+    // long as owner lives.
     static void keepRecordLinks(LxDocument *document, QObject *owner);
 
     // The stage's loading bar, showing the document's publish settings: the
-    // bar, and the same object as a stage item. Defined with the kinds.
+    // bar, and the same object as a stage item. Defined with the bar, in
+    // widgets/lxprogressbar.cpp.
     struct LoadingBar
     {
         LxProgressBar *bar;

@@ -1,56 +1,29 @@
 #include "stage/toolboxdockwidget.h"
 
 #include "document/lxdocument.h"
+#include "items/itemkind.h"
 #include "items/stageresources.h"
 #include "items/widgettype.h"
 
 #include "ui_toolboxwidget.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
 
 namespace {
 
-// Whether a tool is on offer in an edit state. OnlyIfNone: enabled when the
-// document holds no item of the tool's kind, otherwise left as it is.
-enum Offer { Off, On, OnlyIfNone };
-
-struct ToolOffer
-{
-    int tool;
-    Offer globalSkin;   // edit state 1
-    Offer panorama;     // edit state 2
-    Offer popupWindow;  // edit state 5
-    Offer elsewhere;    // the map, the web map, the tour and no state
-};
-
-const ToolOffer toolOffers[] = {
-    {WidgetType::Button, On, Off, On, Off},
-    {WidgetType::Hotspot, Off, On, Off, On},
-    {WidgetType::PolygonHotspot, Off, On, Off, Off},
-    {WidgetType::Map, OnlyIfNone, Off, OnlyIfNone, Off},
-    {WidgetType::WebMap, OnlyIfNone, Off, OnlyIfNone, Off},
-    {WidgetType::Radar, Off, Off, Off, On},
-    {WidgetType::Flash, On, On, On, Off},
-    {WidgetType::Video, On, On, On, Off},
-    {WidgetType::Thumbnail, On, Off, On, Off},
-    {WidgetType::FullScreenBar, OnlyIfNone, Off, Off, Off},
-    {WidgetType::Image, On, Off, On, Off},
-    {WidgetType::ComboBox, On, Off, On, Off},
-    {WidgetType::TextArea, On, Off, On, Off},
-};
-
-Offer offerIn(const ToolOffer &offer, int editState)
+ItemKind::Offer offerIn(const ItemKind::Tool &tool, int editState)
 {
     switch (editState) {
     case LxDocument::GlobalSkin:
-        return offer.globalSkin;
+        return tool.globalSkin;
     case LxDocument::PanoramaItems:
-        return offer.panorama;
+        return tool.panorama;
     case LxDocument::PopupWindowItems:
-        return offer.popupWindow;
+        return tool.popupWindow;
     default:
-        return offer.elsewhere;
+        return tool.elsewhere;
     }
 }
 
@@ -74,19 +47,13 @@ ToolBoxDockWidget::ToolBoxDockWidget(QWidget *parent)
     buttonGroup->setExclusive(true);
     buttonGroup->addButton(ui->pPointerBtn, WidgetType::PointerTool);
     buttonGroup->addButton(ui->pSelectBtn, WidgetType::GroupSelectTool);
-    buttonGroup->addButton(ui->pButtonBtn, WidgetType::Button);
-    buttonGroup->addButton(ui->pHotspotBtn, WidgetType::Hotspot);
-    buttonGroup->addButton(ui->m_polyHotspot, WidgetType::PolygonHotspot);
-    buttonGroup->addButton(ui->pMapBtn, WidgetType::Map);
-    buttonGroup->addButton(ui->pGMapBtn, WidgetType::WebMap);
-    buttonGroup->addButton(ui->pRadarBtn, WidgetType::Radar);
-    buttonGroup->addButton(ui->pFlashBtn, WidgetType::Flash);
-    buttonGroup->addButton(ui->pVideoBtn, WidgetType::Video);
-    buttonGroup->addButton(ui->pThumbnailBtn, WidgetType::Thumbnail);
-    buttonGroup->addButton(ui->pFullScreenBar, WidgetType::FullScreenBar);
-    buttonGroup->addButton(ui->m_ImageItem, WidgetType::Image);
-    buttonGroup->addButton(ui->pCombox, WidgetType::ComboBox);
-    buttonGroup->addButton(ui->pTextArea, WidgetType::TextArea);
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (!kind.tool.button)
+            continue;
+        auto *button = content->findChild<QAbstractButton *>(QLatin1String(kind.tool.button));
+        Q_ASSERT(button);
+        buttonGroup->addButton(button, kind.type);
+    }
 }
 
 ToolBoxDockWidget::~ToolBoxDockWidget() = default;
@@ -115,35 +82,36 @@ void ToolBoxDockWidget::resetWidgetType()
 
 bool ToolBoxDockWidget::mayPlace(int tool, const LxDocument &document)
 {
-    for (const ToolOffer &offer : toolOffers) {
-        if (offer.tool != tool)
-            continue;
-        switch (offerIn(offer, document.editState)) {
-        case Off:
-            return false;
-        case On:
-            return true;
-        case OnlyIfNone:
-            return !document.hasItemOfType(tool);
-        }
-    }
+    const ItemKind *kind = ItemKind::forType(tool);
     // Kinds the tool box does not offer (a pop-up window) are not its to refuse.
+    if (!kind || !kind->tool.button)
+        return true;
+    switch (offerIn(kind->tool, document.editState)) {
+    case ItemKind::Off:
+        return false;
+    case ItemKind::On:
+        return true;
+    case ItemKind::OnlyIfNone:
+        return !document.hasItemOfType(tool);
+    }
     return true;
 }
 
 void ToolBoxDockWidget::editStateChanged(int nEditState)
 {
-    for (const ToolOffer &offer : toolOffers) {
-        QAbstractButton *button = buttonGroup->button(offer.tool);
-        switch (offerIn(offer, nEditState)) {
-        case Off:
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (!kind.tool.button)
+            continue;
+        QAbstractButton *button = buttonGroup->button(kind.type);
+        switch (offerIn(kind.tool, nEditState)) {
+        case ItemKind::Off:
             button->setEnabled(false);
             break;
-        case On:
+        case ItemKind::On:
             button->setEnabled(true);
             break;
-        case OnlyIfNone:
-            button->setEnabled(document && !document->hasItemOfType(offer.tool));
+        case ItemKind::OnlyIfNone:
+            button->setEnabled(document && !document->hasItemOfType(kind.type));
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "widgets/lxprogressbar.h"
 
 #include "document/lxdocument.h"
+#include "stage/itemfactory.h"
 #include "widgets/lxprogressbarprowidget.h"
 
 #include <QObject>
@@ -81,4 +82,19 @@ void LxProgressBar::paintContent(QPainter *painter, const QStyleOptionGraphicsIt
     painter->drawRect(half, top, half, height);
     painter->setBrush(QBrush(barColor, Qt::SolidPattern));
     painter->drawRect(0, top, half, height);
+}
+
+ItemFactory::LoadingBar ItemFactory::makeLoadingBar(LxDocument *document)
+{
+    const PublishSettings &settings = document->publishSettings;
+    auto *bar = new LxProgressBar;
+    bar->setRect(0, 0, settings.Width, settings.Height);
+    bar->setPos(settings.PosX, settings.PosY);
+    bar->backgroundColor = settings.bgColor;
+    bar->barColor = settings.barColor;
+    bar->textColor = settings.progressbarColor;
+    bar->anchor = settings.Anchor;
+    bar->showText = settings.ShowProgressText;
+    bar->document = document;
+    return {bar, bar};
 }

@@ -16,7 +16,6 @@
 #include "fakewebmappage.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
-#include "projectfile/widgetelementkind.h"
 #include "properties/lxactwidget.h"
 #include "properties/propertydockwidget.h"
 #include "properties/qfilepickerctrl.h"
@@ -26,6 +25,7 @@
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
+#include "items/itemkind.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "testsupport.h"
@@ -88,10 +88,11 @@ QString describeItem(const QString &container, WidgetItem &item, LxDocument *doc
     for (LxAction *action : item.actionModel.actions())
         actions << LxAction::typeName(*action) + QLatin1Char(' ') + action->callString();
     QString element;
-    if (const WidgetElementKind *kind = WidgetElementKind::forType(item.type())) {
+    const ItemKind *kind = ItemKind::forItemType(item.type());
+    if (kind && kind->element.write) {
         ProjectSerializer serializer(document);
         QXmlStreamWriter writer(&element);
-        kind->write(serializer, item, writer);
+        kind->element.write(serializer, item, writer);
     }
     // An item of a panorama, a map or the web map stands where their viewer
     // puts it, and only while they are shown (a polygon's size on screen

@@ -64,6 +64,8 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
     QTest::newRow("document") << "document" << (aboveViewer + QStringList{"viewer"}) << false;
     QTest::newRow("viewer") << "viewer" << aboveViewer << false;
     QTest::newRow("stage") << "stage" << QStringList{"properties", "browser", "app"} << false;
+    // The list of the kinds' rows is reached through the table alone.
+    QTest::newRow("the kinds' list") << "." << QStringList{"kinds"} << false;
     // Not yet: the stage makes and drives the live web map itself.
     QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << true;
 }

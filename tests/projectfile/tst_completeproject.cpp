@@ -6,7 +6,7 @@
 #include "actions/lxactionmodel.h"
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
-#include "projectfile/widgetelementkind.h"
+#include "items/itemkind.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "testsupport.h"
@@ -119,10 +119,10 @@ void TestCompleteProject::holdsEveryKindInEveryContainer()
 
     const QMap<QString, QStringList> containers = containersOfKinds();
     for (int kind = 0; kind < 64; ++kind) {
-        const WidgetElementKind *element = WidgetElementKind::forType(WidgetType::typeId(kind));
-        if (!element)
+        const ItemKind *element = ItemKind::forType(kind);
+        if (!element || element->element.name.isEmpty())
             continue;
-        const QString name = element->elementName;
+        const QString name = element->element.name;
         QVERIFY2(containers.contains(name), qPrintable(name + QStringLiteral(" has no row")));
         for (const QString &container : containers.value(name))
             QVERIFY2(placed.contains(container + QLatin1Char(' ') + name),
