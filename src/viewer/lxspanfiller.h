@@ -206,8 +206,7 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(a) + leftAhead), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + rightAhead), _MM_HINT_T0);
 #endif
-        *left-- = LxPanoPlayer::blendAt(a, stride, uint32_t(cl & 255), wy);
-        *right++ = LxPanoPlayer::blendAt(b, stride, uint32_t(cr & 255), wy);
+        LxPanoPlayer::blendPairAt(a, b, stride, uint32_t(cl & 255), uint32_t(cr & 255), wy, left--, right++);
         rowPos += dw;
         cl += dh;
         cr -= dh;
