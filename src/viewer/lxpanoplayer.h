@@ -154,6 +154,44 @@ public:
 #endif
     }
 
+    // blendAt() of two places on one picture row at once, a and b with their
+    // own weights across; the same results, written to *outA and *outB.
+    static inline void blendPairAt(const uint32_t *a, const uint32_t *b, size_t stride, uint32_t wxA,
+                                   uint32_t wxB, uint32_t wy, uint32_t *outA, uint32_t *outB)
+    {
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i low = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
+        const __m128i lowBase = _mm_set_epi16(0, 0, 0, 0, 257, 257, 257, 257);
+        const auto across = [&](const uint32_t *p, uint32_t wx) {
+            const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)), zero);
+            const __m128i bottom =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p + stride)), zero);
+            const __m128i xs = _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_cvtsi32_si128(int(wx)), 0x00), 0x00);
+            const __m128i wxs = _mm_add_epi16(_mm_xor_si128(xs, low), lowBase);
+            const __m128i t = _mm_mullo_epi16(top, wxs);
+            const __m128i b = _mm_mullo_epi16(bottom, wxs);
+            // The top row blended across in the low lanes, the bottom row in
+            // the high ones.
+            return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(t, b), _mm_unpackhi_epi64(t, b)), 8);
+        };
+        const __m128i acrossA = across(a, wxA);
+        const __m128i acrossB = across(b, wxB);
+        // Both places' top rows, then both bottom rows, blended down at once.
+        const __m128i tops = _mm_unpacklo_epi64(acrossA, acrossB);
+        const __m128i bottoms = _mm_unpackhi_epi64(acrossA, acrossB);
+        const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(tops, _mm_set1_epi16(short(256 - wy))),
+                                                          _mm_mullo_epi16(bottoms, _mm_set1_epi16(short(wy)))),
+                                            8);
+        const __m128i packed = _mm_packus_epi16(down, down);
+        *outA = uint32_t(_mm_cvtsi128_si32(packed)) | 0xFF000000u;
+        *outB = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(packed, 4))) | 0xFF000000u;
+#else
+        *outA = blendAt(a, stride, wxA, wy);
+        *outB = blendAt(b, stride, wxB, wy);
+#endif
+    }
+
     // Rounds half away from zero: +0.5 for a positive value, -0.5 otherwise.
     static int roundAway(double value);
     // Brings an angle into [0, 2pi]: 2pi itself stays.

@@ -75,12 +75,17 @@ public:
     // Where the row bends too much for straight steps (rowSampler.denseLimit
     // of the span's length in ray units: segments starting nearer the centre
     // than that), every pixel of a segment is sampled exactly.
-    // history holds the previous row's exact samples, empty before a
-    // band's first row: the step from those to this row's tells where the
+    // history.previous holds the previous row's exact samples, empty before
+    // a band's first row: the step from those to this row's tells where the
     // rows drawn next will read, which is asked for early.
+    struct RowHistory
+    {
+        std::vector<Sample> previous;
+        std::vector<Sample> exact;   // the row's own, taken before it is drawn
+    };
     template<class RowSampler>
     void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
-                 const RowSampler &rowSampler, std::vector<Sample> &history) const;
+                 const RowSampler &rowSampler, RowHistory &history) const;
 
     template<class RowSampler>
     RowEnds rowEnds(int shift, const RowSampler &rowSampler) const;
@@ -201,8 +206,7 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(a) + leftAhead), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + rightAhead), _MM_HINT_T0);
 #endif
-        *left-- = LxPanoPlayer::blendAt(a, stride, uint32_t(cl & 255), wy);
-        *right++ = LxPanoPlayer::blendAt(b, stride, uint32_t(cr & 255), wy);
+        LxPanoPlayer::blendPairAt(a, b, stride, uint32_t(cl & 255), uint32_t(cr & 255), wy, left--, right++);
         rowPos += dw;
         cl += dh;
         cr -= dh;
@@ -212,7 +216,7 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
 
 template<class RowSampler>
 void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
-                           const RowSampler &rowSampler, std::vector<Sample> &history) const
+                           const RowSampler &rowSampler, RowHistory &history) const
 {
     const Spans &spans = m_spans[shift - 2];
     uint32_t *right = buffer + m_rightStart[static_cast<size_t>(row)];
@@ -236,18 +240,27 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
         at = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
         from = spans.offsets[j];
     }
-    const bool known = history.size() == segments;
-    history.resize(segments);
+    // The exact samples are taken all at once, apart from the drawing: each
+    // is a chain of divisions and table reads that depends on nothing drawn,
+    // so the processor works on several of them side by side instead of
+    // waiting for each one between two segments.
+    std::vector<Sample> &exact = history.exact;
+    exact.resize(segments);
+    for (size_t k = j; k < segments; ++k)
+        exact[k] = rowSampler.sample(spans.offsets[k], spans.offsets4096[k]);
+    std::vector<Sample> &previousRow = history.previous;
+    const bool known = previousRow.size() == segments;
+    previousRow.resize(segments);
     for (; j < segments; ++j) {
         // Without a previous row the next rows are taken to read the
         // picture's rows below, as they do looking level.
         Sample ahead{0, int(PrefetchRows) * 256};
         if (known) {
-            const Sample &previous = history[j];
+            const Sample &previous = previousRow[j];
             ahead = {int(PrefetchRows) * (at.h - previous.h), int(PrefetchRows) * (at.w - previous.w)};
         }
-        history[j] = at;
-        const Sample next = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
+        previousRow[j] = at;
+        const Sample next = exact[j];
         const int dh = (next.h - at.h) >> shift;
         const int dw = (next.w - at.w) >> shift;
         int colL = colBase + at.h;

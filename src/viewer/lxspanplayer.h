@@ -99,7 +99,7 @@ protected:
         const float sinE = m_sinE;
         const float focal = m_focal;
         forEachRowBand(m_outHeight, [&](int first, int end) {
-            std::vector<LxSpanFiller::Sample> history;
+            LxSpanFiller::RowHistory history;
             for (int row = first; row < end; ++row)
                 m_filler.fillRow(m_buffer, row, shift, colBase, 256, rowSampler(row, cosE, sinE, focal),
                                  history);

@@ -228,6 +228,14 @@ void TestSpherePlayer::blend()
     // Reading the four pixels from an image gives the same.
     const uint32_t image[6] = {p00, p01, 0x12345678u, p10, p11, 0x9ABCDEF0u};
     QCOMPARE(LxPanoPlayer::blendAt(image, 3, wx, wy), expected);
+    // Two places of one row at once, each with its own weight across: the
+    // second reads the mirrored pixels with the mirrored weight.
+    const uint32_t mirrored[6] = {p01, p00, 0x0F0F0F0Fu, p11, p10, 0xF0F0F0F0u};
+    uint32_t first = 0;
+    uint32_t second = 0;
+    LxPanoPlayer::blendPairAt(image, mirrored, 3, wx, 256 - wx, wy, &first, &second);
+    QCOMPARE(first, expected);
+    QCOMPARE(second, LxPanoPlayer::blend(p01, p00, p11, p10, 256 - wx, wy));
 }
 
 void TestSpherePlayer::pitchBeyondPoleIsIgnored()
