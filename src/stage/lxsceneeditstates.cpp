@@ -9,6 +9,7 @@
 #include "items/popwindow.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
+#include "stage/livewebmap.h"
 #include "viewer/lxplayer.h"
 
 #include <QGraphicsProxyWidget>

@@ -64,8 +64,7 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
     QTest::newRow("document") << "document" << (aboveViewer + QStringList{"viewer"}) << false;
     QTest::newRow("viewer") << "viewer" << aboveViewer << false;
     QTest::newRow("stage") << "stage" << QStringList{"properties", "browser", "app"} << false;
-    // Not yet: the stage makes and drives the live web map itself.
-    QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << true;
+    QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << false;
 }
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
