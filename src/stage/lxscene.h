@@ -248,8 +248,9 @@ private:
     void setFurnitureZ(double frame, double map, double webMap);
     void hideEmbeddedMaps();
     // Fixes every widget item outside the proxy and lays the proxy over each
-    // item of the kind, the way a map item shows the map viewer.
-    void showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *widget);
+    // item whose own layer the edit state edits, the way a map item shows
+    // the map viewer.
+    void showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *widget);
     void enterGlobalSkin();
     void enterPanoramaItems();
     void enterPopupWindow();
