@@ -21,7 +21,6 @@
 #include "widgets/lxprogressbar.h"
 #include "items/mapitem.h"
 #include "items/popwindow.h"
-#include "widgets/thumbnailitem.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -289,10 +288,8 @@ void MdiChild::copyThumbnails(const QString &fromFolder, const QString &toFolder
         return;
     const QVector<WidgetItem *> items = m_document->itemsWithActions();
     for (WidgetItem *item : items) {
-        const auto *strip = dynamic_cast<ThumbnailItem *>(item);
-        if (!strip)
-            continue;
-        for (const QString &name : strip->fileNames) {
+        const QStringList files = item->ownProjectFiles();
+        for (const QString &name : files) {
             // Only names inside the project folder are pictures of the strip.
             const QString relative = QDir::cleanPath(storedRelativePath(name));
             if (relative.isEmpty() || !QDir::isRelativePath(relative) || relative == QLatin1String("..")

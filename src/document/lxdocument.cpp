@@ -196,7 +196,7 @@ GMapItem *LxDocument::gmapItem() const
 
 WidgetItem *LxDocument::otherOfOnePerProjectKind(const WidgetItem *item) const
 {
-    if (!item || (item->type() != MapItem::Type && item->type() != GMapItem::Type))
+    if (!item || !item->onePerProject())
         return nullptr;
     const auto otherIn = [item](const QVector<WidgetItem *> &items) -> WidgetItem * {
         for (WidgetItem *listed : items) {
@@ -219,7 +219,7 @@ void LxDocument::tellOnePerProjectKindKept(const WidgetItem *item) const
 {
     if (!item)
         return;
-    const QString kind = item->type() == GMapItem::Type ? tr("web map") : tr("map viewer");
+    const QString kind = item->onePerProjectName();
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");

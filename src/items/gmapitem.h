@@ -31,6 +31,12 @@ public:
     ~GMapItem() override;
 
     int type() const override;
+    ContextMenu contextMenu() const override;
+    int ownEditState() const override;
+    bool copiedOnStage() const override;
+    bool onePerProject() const override;
+    QString onePerProjectName() const override;
+    void tellCountChanged(LxDocument *document) const override;
     // A copy centred on the point; the counter moves on, the name stays.
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

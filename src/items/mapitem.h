@@ -28,6 +28,12 @@ public:
     ~MapItem() override;
 
     int type() const override;
+    ContextMenu contextMenu() const override;
+    int ownEditState() const override;
+    bool copiedOnStage() const override;
+    bool onePerProject() const override;
+    QString onePerProjectName() const override;
+    void tellCountChanged(LxDocument *document) const override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

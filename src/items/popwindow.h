@@ -29,6 +29,9 @@ public:
     ~PopWindow() override;
 
     int type() const override;
+    ContextMenu contextMenu() const override;
+    int ownEditState() const override;
+    bool standsOnViewer() const override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

@@ -125,6 +125,55 @@ bool WidgetItem::makePanoramaPictures(LxDocument *, const std::function<bool(int
     return true;
 }
 
+WidgetItem::ContextMenu WidgetItem::contextMenu() const
+{
+    return ContextMenu::Actions;
+}
+
+bool WidgetItem::keepsMapMenuAway() const
+{
+    return false;
+}
+
+int WidgetItem::ownEditState() const
+{
+    return -1;
+}
+
+bool WidgetItem::copiedOnStage() const
+{
+    return true;
+}
+
+bool WidgetItem::fixedWhereDrawn() const
+{
+    return false;
+}
+
+bool WidgetItem::standsOnViewer() const
+{
+    return true;
+}
+
+bool WidgetItem::onePerProject() const
+{
+    return false;
+}
+
+QString WidgetItem::onePerProjectName() const
+{
+    return QString();
+}
+
+void WidgetItem::tellCountChanged(LxDocument *) const
+{
+}
+
+QStringList WidgetItem::ownProjectFiles() const
+{
+    return QStringList();
+}
+
 WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
 {
     WidgetItem *copy = clone();

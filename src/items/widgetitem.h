@@ -86,6 +86,50 @@ public:
     virtual bool makePanoramaPictures(LxDocument *document, const std::function<bool(int percent)> &progress,
                                       QStringList *failed);
 
+    // What a right click on the stage offers for the item when it is the
+    // first of the selection: its action menu (most kinds), the list of maps
+    // to show (the map viewer), or nothing, which leaves the next selected
+    // item to offer its menu (the pop-up window, the web map, the thumbnail
+    // strip and the radar).
+    enum class ContextMenu { Actions, Maps, None };
+    virtual ContextMenu contextMenu() const;
+    // Whether a selected item of the kind keeps the map menu away while the
+    // map's items are edited: the hotspot and the radar, whose own menus
+    // come first there.
+    virtual bool keepsMapMenuAway() const;
+
+    // For a kind that carries a layer of items of its own (the map viewer,
+    // the web map, the pop-up window): the document's edit state in which
+    // that layer is edited, which a double click on the item opens or, from
+    // inside it, leaves. -1 for the other kinds.
+    virtual int ownEditState() const;
+
+    // Whether the stage's copy command makes a copy of the item: not of a
+    // kind the project holds once (the map viewer, the web map) nor of one
+    // drawn point by point (the polygon hotspot).
+    virtual bool copiedOnStage() const;
+    // Whether a newly placed item stands where it was drawn (the polygon
+    // hotspot): it is then only selected on the stage, never dragged or
+    // resized.
+    virtual bool fixedWhereDrawn() const;
+    // Whether a newly placed item stands on the viewer under it; a pop-up
+    // window never does.
+    virtual bool standsOnViewer() const;
+
+    // For a kind the project holds once (the map viewer, the web map): true,
+    // and the document warns when a step would bring in a second one, naming
+    // the kind. Other kinds: false.
+    virtual bool onePerProject() const;
+    virtual QString onePerProjectName() const;
+    // Tells the document that an item of the kind came or went, for kinds
+    // whose number the tool box follows (the map viewer, the web map).
+    virtual void tellCountChanged(LxDocument *document) const;
+
+    // The files in the project folder the item keeps of its own (the
+    // thumbnail strip's pictures), as stored; a copy of the project takes
+    // them along. Most kinds keep none.
+    virtual QStringList ownProjectFiles() const;
+
     // What most kinds' createAt does: a clone of this item, centred at the
     // point through its setCenter, then given the name.
     WidgetItem *cloneAt(QPointF centre, const QString &name);

@@ -3,7 +3,6 @@
 #include "document/lxdocument.h"
 #include "stage/lxscene.h"
 #include "items/widgetitem.h"
-#include "items/widgettype.h"
 #include "viewer/lxplayer.h"
 
 #include <QGraphicsScene>
@@ -20,7 +19,7 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
     if (!original)
         return;
     item = dynamic_cast<WidgetItem *>(original->createAt(pos));
-    if (item && item->type() == WidgetType::typeId(WidgetType::PolygonHotspot)) {
+    if (item && item->fixedWhereDrawn()) {
         item->setFlags(QGraphicsItem::ItemIsSelectable);
         item->resizable = false;
     }
@@ -108,10 +107,7 @@ void CCreateCmd::notifyDocument() const
     if (!scene || !scene->document)
         return;
     scene->document->notifyWidgetModelChanged();
-    if (item->type() == WidgetType::typeId(WidgetType::Map))
-        scene->document->notifyMapItemCountChanged();
-    if (item->type() == WidgetType::typeId(WidgetType::WebMap))
-        scene->document->notifyGMapItemCountChanged();
+    item->tellCountChanged(scene->document);
 }
 
 void CCreateCmd::showMarker(bool shown) const

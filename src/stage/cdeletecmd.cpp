@@ -3,9 +3,6 @@
 #include "document/lxdocument.h"
 #include "stage/lxscene.h"
 #include "items/widgetitem.h"
-#include "items/widgettype.h"
-
-#include <algorithm>
 
 CDeleteCmd::CDeleteCmd(LxScene *scene, QGraphicsItem *parent, QVector<WidgetItem *> *itemList)
     : scene(scene)
@@ -49,8 +46,8 @@ void CDeleteCmd::redo()
         const int marker = scene->webMapMarkerOf(item, itemList);
         if (marker >= 0)
             scene->DeleteItemByID(marker);
-        if (item->type() == WidgetType::typeId(WidgetType::WebMap) && scene->document)
-            scene->document->notifyGMapItemCountChanged();
+        if (widget && scene->document)
+            widget->tellCountChanged(scene->document);
     }
     scene->Refresh();
     notifyDocument();
@@ -87,8 +84,9 @@ void CDeleteCmd::undo()
             const int marker = scene->webMapMarkerOf(item, itemList);
             if (marker >= 0)
                 scene->RcvItemByID(marker);
-            if (item->type() == WidgetType::typeId(WidgetType::WebMap) && scene->document)
-                scene->document->notifyGMapItemCountChanged();
+            const auto *widget = dynamic_cast<const WidgetItem *>(item);
+            if (widget && scene->document)
+                widget->tellCountChanged(scene->document);
         }
         item->setSelected(true);
     }
@@ -104,8 +102,4 @@ void CDeleteCmd::notifyDocument() const
     if (!scene || !scene->document)
         return;
     scene->document->notifyWidgetModelChanged();
-    const bool mapViewer = std::any_of(items.cbegin(), items.cend(),
-                                       [](const QGraphicsItem *item) { return item->type() == WidgetType::typeId(WidgetType::Map); });
-    if (mapViewer)
-        scene->document->notifyMapItemCountChanged();
 }

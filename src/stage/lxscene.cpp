@@ -11,9 +11,9 @@
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "stage/itemfactory.h"
+#include "stage/livewebmap.h"
 #include "stage/scenevieweritem.h"
 #include "viewer/lxplayer.h"
-#include "widgets/gmap2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -169,16 +169,16 @@ LxScene::LxScene(LxDocument *doc)
             qOverload<LxPanoInfo *>(&LxPlayer::setPanoInfo));
 
     // The web map starts no web engine until the author first opens it.
-    webMap = new GMap2;
+    webMap = LiveWebMap::make();
     webMapProxy = addWidget(webMap);
     webMapProxy->setFlag(QGraphicsItem::ItemClipsChildrenToShape, true);
     webMapProxy->hide();
-    connect(webMap, &GMap2::loadingProgress, this, &LxScene::loadingProgress);
-    connect(webMap, &GMap2::loadingFinished, this, &LxScene::loadingFinished);
-    connect(webMap, &GMap2::viewChanged, this, &LxScene::webMapViewChanged);
-    connect(webMap, &GMap2::selectionChanged, this, &LxScene::webMapSelectionChanged);
-    connect(webMap, &GMap2::markerAdded, this, &LxScene::webMapMarkerAdded);
-    connect(webMap, &GMap2::mapDoubleClicked, this, &LxScene::leaveWebMap);
+    connect(webMap, &LiveWebMap::loadingProgress, this, &LxScene::loadingProgress);
+    connect(webMap, &LiveWebMap::loadingFinished, this, &LxScene::loadingFinished);
+    connect(webMap, &LiveWebMap::viewChanged, this, &LxScene::webMapViewChanged);
+    connect(webMap, &LiveWebMap::selectionChanged, this, &LxScene::webMapSelectionChanged);
+    connect(webMap, &LiveWebMap::markerAdded, this, &LxScene::webMapMarkerAdded);
+    connect(webMap, &LiveWebMap::mapDoubleClicked, this, &LxScene::leaveWebMap);
 
     loadingDialog = new QProgressDialog;
     loadingDialog->resize(400, 50);

@@ -28,6 +28,7 @@
 class ActMenu;
 class DataSelectQMenu;
 class GMap2;
+class LiveWebMap;
 class LxDocument;
 class LxPanoInfo;
 class LxPlayer;
@@ -93,8 +94,9 @@ public:
     // Deletes the selection, as the Delete key does.
     void deleteSelection();
 
-    // The web map shown over the web-map item in edit state 4.
-    GMap2 *webMapWidget() const { return webMap; }
+    // The web map shown over the web-map item in edit state 4, as the
+    // panels of the kinds drive it (defined with it, in widgets/gmap2.cpp).
+    GMap2 *webMapWidget() const;
     // The index of the item's marker on the web map when the item stands for
     // one in the list (the document's web-map list), else -1.
     int webMapMarkerOf(const QGraphicsItem *item, const QVector<WidgetItem *> *list) const;
@@ -126,7 +128,7 @@ public:
     QGraphicsProxyWidget *lockProxy = nullptr;
     // The web map and its proxy, shown over the web-map item in edit state
     // 4; the web map's marker items sit on the proxy.
-    GMap2 *webMap = nullptr;
+    LiveWebMap *webMap = nullptr;
     QGraphicsProxyWidget *webMapProxy = nullptr;
     // Shown while the web map first loads; gone after the first load ends.
     QPointer<QProgressDialog> loadingDialog;
@@ -246,8 +248,9 @@ private:
     void setFurnitureZ(double frame, double map, double webMap);
     void hideEmbeddedMaps();
     // Fixes every widget item outside the proxy and lays the proxy over each
-    // item of the kind, the way a map item shows the map viewer.
-    void showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *widget);
+    // item whose own layer the edit state edits, the way a map item shows
+    // the map viewer.
+    void showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *widget);
     void enterGlobalSkin();
     void enterPanoramaItems();
     void enterPopupWindow();

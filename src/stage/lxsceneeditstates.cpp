@@ -8,7 +8,8 @@
 #include "items/gmapitem.h"
 #include "items/popwindow.h"
 #include "items/widgetitem.h"
-#include "items/widgettype.h"
+#include "stage/livewebmap.h"
+#include "stage/scenevieweritem.h"
 #include "viewer/lxplayer.h"
 
 #include <QGraphicsProxyWidget>
@@ -123,7 +124,7 @@ void LxScene::editStateChanged(int nEditState)
         break;
     case LxDocument::MapItems:
         panoPlayer->setInteractive(false);
-        showOverItemsOf(WidgetType::Map, mapProxy, mapPlayer);
+        showOverItemsOf(LxDocument::MapItems, mapProxy, mapPlayer);
         emit resetWidgetType();
         break;
     case LxDocument::WebMap:
@@ -133,7 +134,7 @@ void LxScene::editStateChanged(int nEditState)
             webMap->setZoom(item->zoomLevel);
             webMap->setCenter(item->initLatLng);
         }
-        showOverItemsOf(WidgetType::WebMap, webMapProxy, webMap);
+        showOverItemsOf(LxDocument::WebMap, webMapProxy, webMap);
         emit resetWidgetType();
         break;
     case LxDocument::PopupWindowItems:
@@ -185,7 +186,7 @@ void LxScene::enterPanoramaItems()
     finishEditStateChange();
 }
 
-void LxScene::showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *widget)
+void LxScene::showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *widget)
 {
     const QList<WidgetItem *> widgets = widgetItems();
     for (WidgetItem *item : widgets) {
@@ -197,7 +198,7 @@ void LxScene::showOverItemsOf(int kind, QGraphicsProxyWidget *proxy, QWidget *wi
     QGraphicsProxyWidget *other = proxy == mapProxy ? webMapProxy : mapProxy;
     bool shown = false;
     for (WidgetItem *item : widgets) {
-        if (item->type() != WidgetType::typeId(kind))
+        if (item->ownEditState() != state)
             continue;
         if (other)
             other->hide();
@@ -312,7 +313,7 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
         default:
             break;
         }
-    } else if (type == WidgetType::typeId(WidgetType::StageFrame)) {
+    } else if (type == SceneViewerItem::Type) {
         switch (state) {
         case LxDocument::GlobalSkin:
         case LxDocument::TourTimeline:
@@ -336,30 +337,40 @@ void LxScene::switchStateByDoubleClick(QGraphicsItem *item)
         default:
             break;
         }
-    } else if (type == WidgetType::typeId(WidgetType::Map)) {
-        if (state != LxDocument::MapItems && state != LxDocument::WebMap) {
-            mapPlayer->setInteractive(true);
-            document->enterEditStatus(LxDocument::MapItems);
-            mapProxy->setCursor(Qt::ClosedHandCursor);
-        }
-    } else if (type == WidgetType::typeId(WidgetType::WebMap)) {
-        if (state != LxDocument::MapItems && state != LxDocument::WebMap)
-            openWebMap();
-    } else if (type == WidgetType::typeId(WidgetType::PopupWindow)) {
-        switch (state) {
+    } else if (const auto *widget = dynamic_cast<const WidgetItem *>(item)) {
+        // A kind with a layer of its own opens it, or leaves the layer
+        // being edited.
+        switch (widget->ownEditState()) {
         case LxDocument::MapItems:
-            document->enterEditStatus(previousEditState());
-            closedHand();
+            if (state != LxDocument::MapItems && state != LxDocument::WebMap) {
+                mapPlayer->setInteractive(true);
+                document->enterEditStatus(LxDocument::MapItems);
+                mapProxy->setCursor(Qt::ClosedHandCursor);
+            }
             break;
         case LxDocument::WebMap:
-            webMap->reload();
-            document->enterEditStatus(previousEditState());
-            closedHand();
+            if (state != LxDocument::MapItems && state != LxDocument::WebMap)
+                openWebMap();
             break;
         case LxDocument::PopupWindowItems:
-            hidePopupWindow();
-            document->enterEditStatus(LxDocument::PanoramaItems);
-            closedHand();
+            switch (state) {
+            case LxDocument::MapItems:
+                document->enterEditStatus(previousEditState());
+                closedHand();
+                break;
+            case LxDocument::WebMap:
+                webMap->reload();
+                document->enterEditStatus(previousEditState());
+                closedHand();
+                break;
+            case LxDocument::PopupWindowItems:
+                hidePopupWindow();
+                document->enterEditStatus(LxDocument::PanoramaItems);
+                closedHand();
+                break;
+            default:
+                break;
+            }
             break;
         default:
             break;

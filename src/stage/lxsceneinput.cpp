@@ -212,28 +212,24 @@ void LxScene::openContextMenu(QPoint screenPos)
 {
     // Radar and hotspot items keep the map menu away while the map is
     // edited: their own menus come first there.
-    bool radarOrHotspot = false;
+    bool mapMenuKeptAway = false;
     const QList<QGraphicsItem *> selected = selectedItems();
     for (QGraphicsItem *item : selected) {
-        const int type = item->type();
-        if (type == WidgetType::typeId(WidgetType::PopupWindow) || type == WidgetType::typeId(WidgetType::WebMap)
-            || type == WidgetType::typeId(WidgetType::Thumbnail))
-            continue;
-        if (type == WidgetType::typeId(WidgetType::Radar)) {
-            radarOrHotspot = true;
-            continue;
-        }
-        if (type == WidgetType::typeId(WidgetType::Map)) {
-            popupDataMenu(DataSelectQMenu::Maps, screenPos);
+        auto *widget = dynamic_cast<WidgetItem *>(item);
+        if (!widget)
             break;
-        }
-        if (auto *widget = dynamic_cast<WidgetItem *>(item))
+        if (widget->keepsMapMenuAway())
+            mapMenuKeptAway = true;
+        const WidgetItem::ContextMenu menu = widget->contextMenu();
+        if (menu == WidgetItem::ContextMenu::None)
+            continue;
+        if (menu == WidgetItem::ContextMenu::Maps)
+            popupDataMenu(DataSelectQMenu::Maps, screenPos);
+        else
             popupActionMenu(widget, screenPos);
-        if (type == WidgetType::typeId(WidgetType::Hotspot))
-            radarOrHotspot = true;
         break;
     }
-    if (document->editState == LxDocument::MapItems && !radarOrHotspot)
+    if (document->editState == LxDocument::MapItems && !mapMenuKeptAway)
         popupDataMenu(DataSelectQMenu::Maps, screenPos);
     if (selected.isEmpty() && document->editState == LxDocument::PanoramaItems)
         popupDataMenu(DataSelectQMenu::Panoramas, screenPos);

@@ -82,12 +82,8 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         return;
 
     if (prototype) {
-        const int type = prototype->type();
-        if (type == WidgetType::typeId(WidgetType::Map) || type == WidgetType::typeId(WidgetType::WebMap)
-            || type == WidgetType::typeId(WidgetType::PolygonHotspot))
-            return;
         auto *original = dynamic_cast<WidgetItem *>(prototype);
-        if (!original)
+        if (!original || !original->copiedOnStage())
             return;
         const QPointF corner = original->scenePos()
             + QPointF(original->rect().width(), original->rect().height());
@@ -113,8 +109,7 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     if (!made)
         return;
     importDefaultPictures(made.get());
-    // Pop-up windows never sit on a viewer.
-    if (currentTool != WidgetType::PopupWindow)
+    if (made->standsOnViewer())
         made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
     // An item on the skin or in a pop-up window has no point in an image to
     // be saved by; it keeps its stage position.

@@ -4,14 +4,14 @@
 
 #include "document/lxdocument.h"
 #include "items/gmapitem.h"
+#include "items/webmapmarkerrecord.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "stage/ccreatecmd.h"
 #include "stage/itemfactory.h"
+#include "stage/livewebmap.h"
 #include "stage/scenevieweritem.h"
 #include "stage/webmapmarker.h"
-#include "widgets/gmap2.h"
-#include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,9 @@
 #include "widgets/gmap2.h"
 
 #include "actions/jsstringliteral.h"
+#include "items/webmapmarkerrecord.h"
+#include "stage/lxscene.h"
 #include "widgets/webenginemappage.h"
-#include "widgets/webmapmarkerrecord.h"
 
 #include <QDir>
 #include <QProgressBar>
@@ -24,8 +25,20 @@ QString number14(double value)
 
 } // namespace
 
+// The stage makes its map through the interface and hands it to the panels
+// above as what it is.
+LiveWebMap *LiveWebMap::make()
+{
+    return new GMap2;
+}
+
+GMap2 *LxScene::webMapWidget() const
+{
+    return static_cast<GMap2 *>(webMap);
+}
+
 GMap2::GMap2(QWidget *parent)
-    : QWidget(parent)
+    : LiveWebMap(parent)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setSpacing(0);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "items/glatlng.h"
+#include "stage/livewebmap.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,7 +20,7 @@ class QProgressBar;
 class QVBoxLayout;
 class WebMapPage;
 
-class GMap2 : public QWidget
+class GMap2 : public LiveWebMap
 {
     Q_OBJECT
 
@@ -33,23 +34,23 @@ public:
     WebMapPage *page() const;
 
     // Starts loading the page, with a progress bar over the map.
-    void load();
+    void load() override;
 
     // The markers of the page. Pictures are file paths (absolute, either
     // separator); the page gets them as file addresses. A size that is not
     // above 0 gives the page's default marker size.
     void setImagesById(int id, const QString &normal, const QString &over, const QString &press,
-                       int width, int height);
+                       int width, int height) override;
     // Queues a marker; addMarkersFinished puts the queued markers on the map
     // in place of those it showed, numbered from 0 in queue order.
     void addMarkerForOnload(double latitude, double longitude, const QString &normal,
-                            const QString &over, const QString &press, int width, int height);
-    void addMarkersFinished();
+                            const QString &over, const QString &press, int width, int height) override;
+    void addMarkersFinished() override;
     // Hide a marker and show it again. False when the page has no such
     // marker (and, for deleting, when it is hidden already).
-    bool deleteMarkerById(int id);
-    bool recoverMarkerById(int id);
-    void setNavigationBarVisible(bool show);
+    bool deleteMarkerById(int id) override;
+    bool recoverMarkerById(int id) override;
+    void setNavigationBarVisible(bool show) override;
 
     // What the page last reported; (0, 0), 0 and the empty text before it
     // reported anything.
@@ -59,38 +60,18 @@ public:
     QString getSelectMarker() const { return m_selection; }
     bool isOK() const { return loadOk; }
 
-    // The page is running a load or a reload.
-    bool loading = false;
-    // The last load ended with the page shown.
-    bool loadOk = false;
-    // The running or last load was a reload, which puts no markers on.
-    bool reloaded = false;
-    // The author cancelled the last load.
-    bool stopped = false;
     QProgressBar *progressBar = nullptr; // while load runs
-
-signals:
-    void loadingProgress(int percent);
-    // A load or reload ended, shown or not; loadOk tells which.
-    void loadingFinished();
-
-    // Pushes from the page shown now.
-    void viewChanged(GLatLng centre, int zoom);
-    void selectionChanged(const QString &records);
-    // A click with the hotspot (9) or radar (11) tool added a marker.
-    void markerAdded(int tool, const QString &record);
-    void mapDoubleClicked();
 
 public slots:
     // Fits the page's map to the widget's height; while the page refuses,
     // tries once more a second later.
     void adjustWebViewHeight();
-    void setCenter(const GLatLng &latLng);
+    void setCenter(const GLatLng &latLng) override;
     void enableScrollWheelZoom();
     void disableScrollWheelZoom();
     void zoomIn();
     void zoomOut();
-    void setZoom(int zoom);
+    void setZoom(int zoom) override;
     void panTo(const GLatLng &latLng);
     void panDirection(int dx, int dy);
     void panLeft();
@@ -99,11 +80,11 @@ public slots:
     void panDown();
     // The stage's tool: with the hotspot or radar tool a click on the map
     // adds a marker.
-    void setWidgetType(int wtType);
+    void setWidgetType(int wtType) override;
     // Loads the page again, which clears its markers.
-    void reload();
+    void reload() override;
     // Stops the running load; the page stays unusable until loaded again.
-    void stop();
+    void stop() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

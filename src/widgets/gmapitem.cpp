@@ -1,7 +1,9 @@
 #include "items/gmapitem.h"
 
+#include "document/lxdocument.h"
 #include "widgets/gmapprowidget.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QObject>
 #include <QPainter>
@@ -41,6 +43,36 @@ GMapItem::~GMapItem()
 int GMapItem::type() const
 {
     return Type;
+}
+
+WidgetItem::ContextMenu GMapItem::contextMenu() const
+{
+    return ContextMenu::None;
+}
+
+int GMapItem::ownEditState() const
+{
+    return LxDocument::WebMap;
+}
+
+bool GMapItem::copiedOnStage() const
+{
+    return false;
+}
+
+bool GMapItem::onePerProject() const
+{
+    return true;
+}
+
+QString GMapItem::onePerProjectName() const
+{
+    return QCoreApplication::translate("LxDocument", "web map");
+}
+
+void GMapItem::tellCountChanged(LxDocument *document) const
+{
+    document->notifyGMapItemCountChanged();
 }
 
 QGraphicsItem *GMapItem::createAt(QPointF centre)

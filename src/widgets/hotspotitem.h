@@ -29,6 +29,7 @@ public:
     ~HotspotItem() override;
 
     int type() const override;
+    bool keepsMapMenuAway() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

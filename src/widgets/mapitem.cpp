@@ -1,7 +1,9 @@
 #include "items/mapitem.h"
 
+#include "document/lxdocument.h"
 #include "widgets/mapprowidget.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QObject>
@@ -42,6 +44,36 @@ MapItem::~MapItem()
 int MapItem::type() const
 {
     return Type;
+}
+
+WidgetItem::ContextMenu MapItem::contextMenu() const
+{
+    return ContextMenu::Maps;
+}
+
+int MapItem::ownEditState() const
+{
+    return LxDocument::MapItems;
+}
+
+bool MapItem::copiedOnStage() const
+{
+    return false;
+}
+
+bool MapItem::onePerProject() const
+{
+    return true;
+}
+
+QString MapItem::onePerProjectName() const
+{
+    return QCoreApplication::translate("LxDocument", "map viewer");
+}
+
+void MapItem::tellCountChanged(LxDocument *document) const
+{
+    document->notifyMapItemCountChanged();
 }
 
 QGraphicsItem *MapItem::createAt(QPointF centre)

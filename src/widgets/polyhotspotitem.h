@@ -30,6 +30,8 @@ public:
     ~PolyHotspotItem() override;
 
     int type() const override;
+    bool copiedOnStage() const override { return false; }
+    bool fixedWhereDrawn() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

@@ -1,5 +1,6 @@
 #include "items/popwindow.h"
 
+#include "document/lxdocument.h"
 #include "widgets/popupwndprowidget.h"
 
 #include <QFontMetrics>
@@ -63,6 +64,21 @@ PopWindow::~PopWindow()
 int PopWindow::type() const
 {
     return Type;
+}
+
+WidgetItem::ContextMenu PopWindow::contextMenu() const
+{
+    return ContextMenu::None;
+}
+
+int PopWindow::ownEditState() const
+{
+    return LxDocument::PopupWindowItems;
+}
+
+bool PopWindow::standsOnViewer() const
+{
+    return false;
 }
 
 QGraphicsItem *PopWindow::createAt(QPointF centre)

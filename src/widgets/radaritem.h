@@ -30,6 +30,8 @@ public:
     ~RadarItem() override;
 
     int type() const override;
+    ContextMenu contextMenu() const override { return ContextMenu::None; }
+    bool keepsMapMenuAway() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

@@ -48,6 +48,8 @@ public:
     ~ThumbnailItem() override;
 
     int type() const override;
+    ContextMenu contextMenu() const override { return ContextMenu::None; }
+    QStringList ownProjectFiles() const override { return fileNames; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

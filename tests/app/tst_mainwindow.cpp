@@ -1618,7 +1618,7 @@ void TestMainWindow::webMapHotspotPicturesReachTheMap()
     LxDocument *document = child->document();
     LxView *view = child->view();
     auto *page = new FakeWebMapPage;
-    child->scene()->webMap->setPage(page);
+    child->scene()->webMapWidget()->setPage(page);
     document->enterEditStatus(LxDocument::GlobalSkin);
     QButtonGroup *tools = m_window->toolBoxDock()->findChild<QButtonGroup *>();
     tools->button(WidgetType::WebMap)->click();

@@ -1,6 +1,7 @@
 #include "fakewidgetitem.h"
 
 #include "items/resizehandle.h"
+#include "items/itemkind.h"
 
 int FakeWidgetItem::nameCounter = 1;
 
@@ -47,6 +48,66 @@ void FakeWidgetItem::setCenter(QPointF centre)
 
 void FakeWidgetItem::paintContent(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
 {
+}
+
+std::unique_ptr<WidgetItem> FakeWidgetItem::realItem() const
+{
+    // The kinds' own rows: a test's override of a tool may make fakes.
+    const ItemKind *row = ItemKind::forType(kind);
+    return row && row->stage.make ? std::unique_ptr<WidgetItem>(row->stage.make()) : nullptr;
+}
+
+template<typename Answer>
+Answer FakeWidgetItem::askKind(Answer (WidgetItem::*question)() const, Answer otherwise) const
+{
+    const std::unique_ptr<WidgetItem> real = realItem();
+    return real ? (real.get()->*question)() : otherwise;
+}
+
+WidgetItem::ContextMenu FakeWidgetItem::contextMenu() const
+{
+    return askKind(&WidgetItem::contextMenu, WidgetItem::contextMenu());
+}
+
+bool FakeWidgetItem::keepsMapMenuAway() const
+{
+    return askKind(&WidgetItem::keepsMapMenuAway, WidgetItem::keepsMapMenuAway());
+}
+
+int FakeWidgetItem::ownEditState() const
+{
+    return askKind(&WidgetItem::ownEditState, WidgetItem::ownEditState());
+}
+
+bool FakeWidgetItem::copiedOnStage() const
+{
+    return askKind(&WidgetItem::copiedOnStage, WidgetItem::copiedOnStage());
+}
+
+bool FakeWidgetItem::fixedWhereDrawn() const
+{
+    return askKind(&WidgetItem::fixedWhereDrawn, WidgetItem::fixedWhereDrawn());
+}
+
+bool FakeWidgetItem::standsOnViewer() const
+{
+    return askKind(&WidgetItem::standsOnViewer, WidgetItem::standsOnViewer());
+}
+
+bool FakeWidgetItem::onePerProject() const
+{
+    return askKind(&WidgetItem::onePerProject, WidgetItem::onePerProject());
+}
+
+QString FakeWidgetItem::onePerProjectName() const
+{
+    return askKind(&WidgetItem::onePerProjectName, WidgetItem::onePerProjectName());
+}
+
+void FakeWidgetItem::tellCountChanged(LxDocument *document) const
+{
+    if (const std::unique_ptr<WidgetItem> real = realItem())
+        real->tellCountChanged(document);
 }
 
 ResizeHandle *gripOfKind(const WidgetItem &item, int kind)

@@ -4,7 +4,7 @@
 // a list of one record reads the same whether taken as the first or the only.
 #include "fuzzsupport.h"
 
-#include "widgets/webmapmarkerrecord.h"
+#include "items/webmapmarkerrecord.h"
 
 #include <cmath>
 

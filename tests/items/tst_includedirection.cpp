@@ -1,6 +1,8 @@
 // The folders of src/ use one another top down: a lower folder includes no
 // header of a higher one, and reaches it through an interface it declares
 // itself. Each row names a folder and the folders it must not include.
+// Outside the kinds' own files, code asks an item's virtual functions
+// instead of testing its kind.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -41,6 +43,27 @@ QStringList includesOf(const QString &folder, const QStringList &forbidden)
     return found;
 }
 
+// The lines of the folder's files that the pattern matches, as
+// "file: line".
+QStringList linesMatching(const QString &folder, const QRegularExpression &pattern)
+{
+    QStringList found;
+    QDirIterator files(sourceRoot() + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine());
+            if (pattern.match(line).hasMatch())
+                found.append(QDir(sourceRoot()).relativeFilePath(file.fileName()) + QStringLiteral(": ")
+                             + line.trimmed());
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestIncludeDirection : public QObject
@@ -50,6 +73,8 @@ class TestIncludeDirection : public QObject
 private slots:
     void lowerFoldersIncludeNoHigherOne_data();
     void lowerFoldersIncludeNoHigherOne();
+    void noKindIsTestedOutsideItsFiles_data();
+    void noKindIsTestedOutsideItsFiles();
 };
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
@@ -66,8 +91,7 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
     QTest::newRow("stage") << "stage" << QStringList{"properties", "browser", "app"} << false;
     // The list of the kinds' rows is reached through the table alone.
     QTest::newRow("the kinds' list") << "." << QStringList{"kinds"} << false;
-    // Not yet: the stage makes and drives the live web map itself.
-    QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << true;
+    QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << false;
 }
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
@@ -79,6 +103,24 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
     const QStringList found = includesOf(folder, forbidden);
     if (stillIncluded)
         QEXPECT_FAIL("", "the kinds are not one table yet", Continue);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TestIncludeDirection::noKindIsTestedOutsideItsFiles_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const char *folder : {"stage", "document", "viewer", "app"})
+        QTest::newRow(folder) << QString::fromLatin1(folder);
+}
+
+void TestIncludeDirection::noKindIsTestedOutsideItsFiles()
+{
+    QFETCH(QString, folder);
+    // An item's type compared with a kind's number, or an item cast to a
+    // kind's class.
+    static const QRegularExpression kindTest(QStringLiteral(
+        "[=!]=\\s*WidgetType::typeId\\(|dynamic_cast<(const )?(?!WidgetItem\\b|QGraphics)\\w+(Item|Window) \\*>"));
+    const QStringList found = linesMatching(folder, kindTest);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 

@@ -96,7 +96,7 @@ void TestWebMapStage::init()
     doc->filePath = QStringLiteral("/projects/museum/museum.lx");
     connect(doc, &LxDocument::resetWidgetType, doc, [doc] { emit doc->setWidgetType(0); });
     m_page = new FakeWebMapPage;
-    scene()->webMap->setPage(m_page);
+    scene()->webMapWidget()->setPage(m_page);
 
     m_first = new FakeMarkerItem(WidgetType::Hotspot);
     m_first->normal = QStringLiteral("resource/image/a.png");
@@ -556,7 +556,7 @@ void TestWebMapStage::openingAProjectStartsNoWebEngine()
     LxScene stage(&opened);
     for (int state = LxDocument::GlobalSkin; state <= LxDocument::TourTimeline; ++state)
         opened.enterEditStatus(state);
-    QVERIFY(!stage.webMap->page());
+    QVERIFY(!stage.webMapWidget()->page());
 }
 
 QTEST_MAIN(TestWebMapStage)

@@ -1,7 +1,7 @@
 #include "fakewebmappage.h"
+#include "items/webmapmarkerrecord.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
-#include "widgets/webmapmarkerrecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

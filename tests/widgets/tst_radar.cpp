@@ -82,7 +82,7 @@ void TestRadar::init()
     LxDocument *document = m_stage->document;
     document->filePath = m_project.filePath(QStringLiteral("tour.lx"));
     m_page = new FakeWebMapPage;
-    m_stage->scene->webMap->setPage(m_page);
+    m_stage->scene->webMapWidget()->setPage(m_page);
     document->setCurrentPano(m_stage->addPano(QStringLiteral("Hall")));
     m_plan = m_stage->addMap(QStringLiteral("Plan"));
     m_plan->type = 3;

@@ -1,6 +1,8 @@
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "fakemarkeritem.h"
+#include "items/gmapitem.h"
+#include "items/webmapmarkerrecord.h"
 #include "stage/itemfactory.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -8,9 +10,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
-#include "items/gmapitem.h"
 #include "widgets/webenginemappage.h"
-#include "widgets/webmapmarkerrecord.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -264,7 +264,7 @@ void TestWebMapPage::onePassThroughTheStage()
     StageFixture stage;
     LxDocument *document = stage.document;
     connect(document, &LxDocument::resetWidgetType, document, [document] { emit document->setWidgetType(0); });
-    stage.scene->webMap->setPage(loggedPage(log));
+    stage.scene->webMapWidget()->setPage(loggedPage(log));
     auto *marker = new FakeMarkerItem;
     marker->panoAnchor.imageX = 31.24;
     marker->panoAnchor.imageY = 121.49;
@@ -286,7 +286,7 @@ void TestWebMapPage::onePassThroughTheStage()
 
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, stage.view->mapFromScene(item->sceneBoundingRect().center()));
     QTRY_COMPARE_WITH_TIMEOUT(document->editState, int(LxDocument::WebMap), engineTimeout);
-    GMap2 *map = stage.scene->webMap;
+    GMap2 *map = stage.scene->webMapWidget();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(map, QStringLiteral("listMarker.length")).toInt(), 1, engineTimeout);
     // The map opens at the item's view.
     QTRY_COMPARE_WITH_TIMEOUT(map->getZoom(), item->zoomLevel, engineTimeout);

@@ -1,4 +1,4 @@
-#include "widgets/webmapmarkerrecord.h"
+#include "items/webmapmarkerrecord.h"
 
 #include <QStringList>
 
