@@ -10,6 +10,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/sharedpictures.h"
 #include "document/xmlsafetext.h"
 #include "projectfile/buttonelement.h"
 #include "projectfile/valuetext.h"
@@ -342,7 +343,13 @@ bool ProjectSerializer::open(const QString &path)
     setFolder(path);
     m_opened = &opened;
     m_document = &read;
-    const bool wellFormed = readContent(content, path);
+    bool wellFormed = false;
+    {
+        // Ends before the handing over, which may copy pictures into the
+        // folder under paths already asked for.
+        const SharedPictures pictures;
+        wellFormed = readContent(content, path);
+    }
     m_document = &opened;
     m_opened = nullptr;
     if (!wellFormed) {
