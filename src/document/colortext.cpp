@@ -2,13 +2,16 @@
 
 #include <QStringList>
 
+#include <cstdio>
+
 QString colorToText(const QColor &color)
 {
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+    // Written for every coloured item of a saved project: formatted in one
+    // step, the same text as four arguments put in one by one.
+    char text[4 * 12];
+    const int length = std::snprintf(text, sizeof text, "%d,%d,%d,%d", color.red(), color.green(),
+                                     color.blue(), color.alpha());
+    return QString::fromLatin1(text, length);
 }
 
 QColor colorFromText(const QString &text)

@@ -64,6 +64,6 @@ WidgetItem *HotspotElement::read(ProjectSerializer &serializer, QXmlStreamReader
         reader.skipCurrentElement();
     }
     if (!hasPictures)
-        hotspot->importDefaultPictures(folder);
+        serializer.whenRead([item = hotspot.get(), folder] { item->importDefaultPictures(folder); });
     return hotspot.release();
 }

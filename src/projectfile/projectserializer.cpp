@@ -10,6 +10,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/sharedpictures.h"
 #include "document/xmlsafetext.h"
 #include "items/itemkind.h"
 #include "projectfile/buttonelement.h"
@@ -17,7 +18,20 @@
 #include "projectfile/widgetforms.h"
 #include "items/widgetitem.h"
 #include "viewer/lxplayer.h"
+#include "items/gmapitem.h"
+#include "items/mapitem.h"
 #include "items/popwindow.h"
+#include "actions/lxactpopupimage.h"
+#include "widgets/buttonitem.h"
+#include "widgets/comboxitem.h"
+#include "widgets/flashitem.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/imageitem.h"
+#include "widgets/polyhotspotitem.h"
+#include "widgets/radaritem.h"
+#include "widgets/textareaitem.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/videoitem.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -31,6 +45,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -86,6 +101,34 @@ QRect desktopGeometry()
         : nullptr;
     return screen ? screen->virtualGeometry() : QRect();
 }
+
+// The counters that give new items their default names. Reading sets them
+// from the file (and making items and pop-up picture actions counts on), so
+// an open that fails puts them back.
+class NameCounters
+{
+public:
+    NameCounters()
+    {
+        for (std::size_t i = 0; i < std::size(counters); ++i)
+            saved[i] = *counters[i];
+    }
+    void restore() const
+    {
+        for (std::size_t i = 0; i < std::size(counters); ++i)
+            *counters[i] = saved[i];
+    }
+
+private:
+    static constexpr int *counters[] = {
+        &ButtonItem::nameCounter, &ComboxItem::nameCounter, &FlashItem::nameCounter,
+        &GMapItem::nameCounter, &HotspotItem::nameCounter, &ImageItem::nameCounter,
+        &MapItem::nameCounter, &PolyHotspotItem::nameCounter, &PopWindow::nameCounter,
+        &RadarItem::nameCounter, &TextAreaItem::nameCounter, &ThumbnailItem::nameCounter,
+        &VideoItem::nameCounter, &LxActPopupImage::nameCounter,
+    };
+    int saved[std::size(counters)] = {};
+};
 
 } // namespace
 
@@ -271,21 +314,59 @@ bool ProjectSerializer::open(const QString &path)
     }
     file.close();
 
-    // Nothing is put into the document before the whole file proved to be
-    // a well-formed project file, so a bad file leaves no half-read project.
-    if (!checkProject(content, path))
-        return false;
+    // One pass over the file, into a document of its own: the opened one
+    // receives what was read only once the whole file proved to be a
+    // well-formed project file, so a bad file leaves no half-read project.
+    // The name counters that reading sets go back to what they were.
+    LxDocument &opened = *m_document;
+    const NameCounters counters;
+    LxDocument read(opened.filePath);
+    read.stageWidth = opened.stageWidth;
+    read.stageHeight = opened.stageHeight;
+    read.autoStageWH = opened.autoStageWH;
+    read.linkedWH = opened.linkedWH;
+    read.stageColor = opened.stageColor;
+    read.backgroundImage = opened.backgroundImage;
+    read.alphaDisplay = opened.alphaDisplay;
+    // What reading tells the document is told the opened one afterwards.
+    QObject::connect(&read, &LxDocument::stageChanged, [this, &opened] {
+        whenRead([&opened] { emit opened.stageChanged(); });
+    });
+    QObject::connect(&read, &LxDocument::MapItemCountChanged, [this, &opened](int count) {
+        whenRead([&opened, count] { emit opened.MapItemCountChanged(count); });
+    });
+    QObject::connect(&read, &LxDocument::GMapItemCountChanged, [this, &opened](int count) {
+        whenRead([&opened, count] { emit opened.GMapItemCountChanged(count); });
+    });
 
+    const QString folder = m_folder;
     setFolder(path);
-    QXmlStreamReader reader(content);
-    reader.readNextStartElement();
-    readProject(reader);
-
+    m_opened = &opened;
+    m_document = &read;
+    bool wellFormed = false;
+    {
+        // Ends before the handing over, which may copy pictures into the
+        // folder under paths already asked for.
+        const SharedPictures pictures;
+        wellFormed = readContent(content, path);
+    }
+    m_document = &opened;
+    m_opened = nullptr;
+    if (!wellFormed) {
+        m_afterReading.clear();
+        m_repeatedWindows.clear();
+        m_windowsByName.clear();
+        m_windowsIndexed = false;
+        counters.restore();
+        m_folder = folder;
+        return false;
+    }
+    handOver(read);
     m_document->publishSettings.nameAfterProjectFile(path);
     return true;
 }
 
-bool ProjectSerializer::checkProject(const QByteArray &content, const QString &path)
+bool ProjectSerializer::readContent(const QByteArray &content, const QString &path)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     QXmlStreamReader reader(content);
@@ -294,7 +375,10 @@ bool ProjectSerializer::checkProject(const QByteArray &content, const QString &p
             return fail(tr("%1 is empty.").arg(shownPath));
     } else if (reader.name() != u"Skyloom" || reader.attributes().value(QLatin1String("Version")) != u"1.0") {
         return fail(tr("The file is not a Skyloom version 1.0 file."));
+    } else {
+        readProject(reader);
     }
+    // What follows the root must be well formed too.
     while (!reader.atEnd())
         reader.readNext();
     if (reader.hasError()) {
@@ -303,6 +387,55 @@ bool ProjectSerializer::checkProject(const QByteArray &content, const QString &p
                              QString::number(reader.columnNumber()), reader.errorString()));
     }
     return true;
+}
+
+void ProjectSerializer::handOver(LxDocument &read)
+{
+    LxDocument &opened = *m_document;
+    opened.stageWidth = read.stageWidth;
+    opened.stageHeight = read.stageHeight;
+    opened.autoStageWH = read.autoStageWH;
+    opened.linkedWH = read.linkedWH;
+    opened.stageColor = read.stageColor;
+    opened.backgroundImage = read.backgroundImage;
+    opened.alphaDisplay = read.alphaDisplay;
+
+    opened.stageItems += std::exchange(read.stageItems, {});
+    opened.webMapInfo.items += std::exchange(read.webMapInfo.items, {});
+    for (LxPanoInfo *pano : std::exchange(read.panoModel.records, {}))
+        opened.panoModel.appendPano(pano);
+    for (LxPanoInfo *map : std::exchange(read.mapModel.records, {}))
+        opened.mapModel.appendMap(map);
+    for (LxTour *tour : std::exchange(read.tourModel.records, {}))
+        opened.tourModel.appendTour(tour);
+    for (WidgetItem *window : std::exchange(read.popWndModel.records, {}))
+        opened.popWndModel.appendPopWindow(static_cast<PopWindow *>(window));
+
+    // In the order reading asked for them: the signals, the default
+    // pictures, the full-screen bar's buttons.
+    for (const std::function<void()> &step : std::exchange(m_afterReading, {}))
+        step();
+    // A window of a listed name merges into the listed one, as it did when
+    // it was read (LxPopWndModel::addPopWindow deletes it).
+    for (std::unique_ptr<PopWindow> &window : std::exchange(m_repeatedWindows, {}))
+        opened.popWndModel.addPopWindow(window.release());
+}
+
+LxPanoInfo *ProjectSerializer::panoByPath(const QString &path) const
+{
+    if (m_opened) {
+        if (LxPanoInfo *pano = m_opened->panoModel.panoByPath(path))
+            return pano;
+    }
+    return m_document->panoModel.panoByPath(path);
+}
+
+void ProjectSerializer::whenRead(std::function<void()> step)
+{
+    if (m_opened)
+        m_afterReading.push_back(std::move(step));
+    else
+        step();
 }
 
 void ProjectSerializer::readProject(QXmlStreamReader &reader)
@@ -440,7 +573,8 @@ void ProjectSerializer::readGlobal(QXmlStreamReader &reader)
         else
             reader.skipCurrentElement();
     }
-    ButtonElement::joinFullScreenBar(*m_document);
+    // Over every skin item of the opened document, once it holds them.
+    whenRead([this] { ButtonElement::joinFullScreenBar(*m_document); });
 }
 
 void ProjectSerializer::writeGMapSet(QXmlStreamWriter &writer)
@@ -734,7 +868,7 @@ void ProjectSerializer::readTourSet(QXmlStreamReader &reader)
                     frame->direction = integer(attributes, QLatin1String("Direction"));
                     frame->transitionType = integer(attributes, QLatin1String("TransitionType"));
                     frame->transitionTime = integer(attributes, QLatin1String("TransitionTime"));
-                    frame->pano = m_document->panoModel.panoByPath(frame->path);
+                    frame->pano = panoByPath(frame->path);
                     layer->frames.append(frame);
                 }
                 reader.skipCurrentElement();
@@ -769,9 +903,14 @@ bool ProjectSerializer::addPopWindow(PopWindow *window)
 {
     LxPopWndModel &windows = m_document->popWndModel;
     if (!m_windowsIndexed) {
-        for (WidgetItem *listed : std::as_const(windows.records)) {
-            if (listed && !m_windowsByName.contains(listed->name))
-                m_windowsByName.insert(listed->name, listed);
+        // The opened document's windows come first in its list, then those read.
+        for (const LxDocument *listing : {m_opened, m_document}) {
+            if (!listing)
+                continue;
+            for (WidgetItem *listed : std::as_const(listing->popWndModel.records)) {
+                if (listed && !m_windowsByName.contains(listed->name))
+                    m_windowsByName.insert(listed->name, listed);
+            }
         }
         m_windowsIndexed = true;
     }
@@ -780,6 +919,11 @@ bool ProjectSerializer::addPopWindow(PopWindow *window)
         m_windowsByName.insert(window->name, window);
         windows.appendPopWindow(window);
         return false;
+    }
+    if (m_opened) {
+        // Merged when the read is handed over.
+        m_repeatedWindows.emplace_back(window);
+        return true;
     }
     // What addPopWindow does with a listed name.
     windows.addPopWindow(window);
@@ -842,7 +986,9 @@ void ProjectSerializer::readActionSet(LxActionModel &actions, QXmlStreamReader &
 {
     if (!reader.readNextStartElement())
         return;   // an empty set: the reader is on its end element
-    actions.readAction(&reader, m_document);
+    // The actions live in the opened document: a pop-up window's places
+    // its windows by it.
+    actions.readAction(&reader, m_opened ? m_opened : m_document);
     // Anything after the first element is passed over.
     reader.skipCurrentElement();
 }

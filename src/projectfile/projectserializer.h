@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class LxActionModel;
 class LxDocument;
@@ -77,7 +79,16 @@ public:
     QStringList changedValues() const { return m_changedValues; }
     void noteChangedValue(const QString &what, const QString &stored, const QString &taken);
 
+    // The document being written, or the one being read into: while open()
+    // reads, a document of its own that is handed to the opened one only
+    // once the whole file proved well formed.
     LxDocument *document() const { return m_document; }
+
+    // For what reading does beyond the document read into (a default picture
+    // copied into the project folder): while open() reads, the step waits
+    // until the file proved well formed and runs then, in the order given;
+    // otherwise it runs at once.
+    void whenRead(std::function<void()> step);
 
     // For the pop-up window reader, which meets thousands of windows in a
     // large project: adds the window to the document's window list as
@@ -139,11 +150,16 @@ private:
     void writeTour(const LxTour &tour, QXmlStreamWriter &writer);
     // One element of a widget set (nothing for kinds without one).
     void writeWidget(WidgetItem *item, QXmlStreamWriter &writer);
-    // The root's sections, from a stream known to be well formed.
+    // The root's sections, up to the root's end or the stream's first error.
     void readProject(QXmlStreamReader &reader);
-    // Whether the content is a well-formed project file of this version;
-    // sets the error text when it is not.
-    bool checkProject(const QByteArray &content, const QString &path);
+    // Reads the content into the document being read into; false, with the
+    // error text set, when it is no well-formed project file of this version.
+    bool readContent(const QByteArray &content, const QString &path);
+    // Gives what was read into `read` to the document open() is for, as
+    // reading straight into it would have left it.
+    void handOver(LxDocument &read);
+    // The key frame's panorama: the opened document's, then one read.
+    LxPanoInfo *panoByPath(const QString &path) const;
     void setFolder(const QString &projectFilePath);
     // Hands what the writer has put together so far to the device being
     // written, once it is long enough or when all is asked for. Called
@@ -155,6 +171,13 @@ private:
     void bringViewIntoRange(LxPanoInfo &pano, const QXmlStreamAttributes *field);
 
     LxDocument *m_document;
+    // While open() reads into a document of its own: the document it opens.
+    LxDocument *m_opened = nullptr;
+    // While open() reads: the steps waiting for the file to prove well
+    // formed, and the pop-up windows of a name already listed, merged into
+    // the listed one when the read is handed over.
+    std::vector<std::function<void()>> m_afterReading;
+    std::vector<std::unique_ptr<PopWindow>> m_repeatedWindows;
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
     QString m_error;

@@ -88,6 +88,6 @@ WidgetItem *RadarElement::read(ProjectSerializer &serializer, QXmlStreamReader &
     // A radar stored without pictures takes the defaults, brought into the
     // project being read.
     if (!hasImages && !folder.isEmpty())
-        radar->importDefaultPictures(folder);
+        serializer.whenRead([item = radar.get(), folder] { item->importDefaultPictures(folder); });
     return radar.release();
 }

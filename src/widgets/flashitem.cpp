@@ -1,5 +1,6 @@
 #include "widgets/flashitem.h"
 
+#include "document/sharedpictures.h"
 #include "items/stageresources.h"
 #include "widgets/flashprowidget.h"
 
@@ -14,7 +15,7 @@ namespace {
 QPixmap placeholder()
 {
     initStageResources();
-    return QPixmap(QStringLiteral(":/Widget/swffile.png"));
+    return SharedPictures::load(QStringLiteral(":/Widget/swffile.png"));
 }
 
 } // namespace

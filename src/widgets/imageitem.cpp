@@ -1,5 +1,6 @@
 #include "widgets/imageitem.h"
 
+#include "document/sharedpictures.h"
 #include "widgets/lximageprowidget.h"
 
 #include <QObject>
@@ -58,10 +59,8 @@ void ImageItem::setCenter(QPointF centre)
 
 void ImageItem::setFilePath(const QString &path)
 {
-    picture = QPixmap();
     normalImage = path;
-    if (!path.isEmpty())
-        picture.load(path);
+    picture = path.isEmpty() ? QPixmap() : SharedPictures::load(path);
 }
 
 void ImageItem::setDisplayMode(int mode)

@@ -1,6 +1,7 @@
 #include "widgets/statepictureitem.h"
 
 #include "document/projectfolder.h"
+#include "document/sharedpictures.h"
 #include "document/userpreferences.h"
 
 #include <QCursor>
@@ -41,7 +42,7 @@ void StatePictureItem::setNormalImage(const QString &path)
     normalImage = path;
     if (path.isEmpty())
         return;
-    picture = QPixmap(absolutePicturePath(path));
+    picture = SharedPictures::load(absolutePicturePath(path));
 }
 
 void StatePictureItem::importDefaultPictures(const QString &folder)

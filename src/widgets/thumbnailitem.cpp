@@ -4,6 +4,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
+#include "document/sharedpictures.h"
 #include "widgets/thumbnaillayout.h"
 #include "widgets/thumbnailprowidget.h"
 
@@ -222,7 +223,7 @@ void ThumbnailItem::loadThumbnails(LxDocument *document)
         const QString path = thumbnailPath(document, entry);
         // QPixmap's own cache, keyed by the file's path, time and size,
         // decodes a picture that many strips name once.
-        thumbnails.append(path.isEmpty() ? QPixmap() : QPixmap(path));
+        thumbnails.append(path.isEmpty() ? QPixmap() : SharedPictures::load(path));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/videoitem.h"
 
+#include "document/sharedpictures.h"
 #include "items/stageresources.h"
 #include "widgets/videoprowidget.h"
 
@@ -15,7 +16,7 @@ namespace {
 QPixmap placeholder()
 {
     initStageResources();
-    return QPixmap(QStringLiteral(":/Widget/flvfile.png"));
+    return SharedPictures::load(QStringLiteral(":/Widget/flvfile.png"));
 }
 
 } // namespace
@@ -82,7 +83,7 @@ void VideoItem::setInitEndFilePath(const QString &path, const QString &baseFolde
     if (path.isEmpty())
         return;
     const QString file = baseFolder.isEmpty() ? path : QDir(baseFolder).absoluteFilePath(path);
-    const QPixmap picture(file);
+    const QPixmap picture = SharedPictures::load(file);
     if (!picture.isNull())
         pixmap = picture;
 }

@@ -2,6 +2,7 @@
 #include "actions/lxactionfactory.h"
 #include "actions/lxactionmodel.h"
 #include "actions/lxactplaysoundbehavior.h"
+#include "actions/lxactpopupimage.h"
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
 #include "document/atomicwrite.h"
@@ -1095,6 +1096,14 @@ void TestProjectFile::rejectedFiles_data()
     QTest::newRow("second root") << QByteArray(project(panorama) + "<Skyloom Version=\"1.0\"/>");
     QTest::newRow("control character") << project("<PanoramaSet><Panorama Name=\"a\x01z\"/></PanoramaSet>");
     QTest::newRow("undeclared entity") << project("<PanoramaSet><Panorama Name=\"&lol;\"/></PanoramaSet>");
+    // Read up to the end before the fault shows: every kind set its name
+    // counter, and the items stored without pictures would import defaults.
+    QByteArray everything = readAll(TestSupport::dataPath(QStringLiteral("projectfile/complete.lx")));
+    everything.replace("<Global>\n        <WidgetSet>",
+                       "<Global><WidgetSet><Button Name=\"b\" Index=\"7\"/><Radar Name=\"r\" Index=\"7\"/>"
+                       "<Hotspot Name=\"h\" Index=\"7\"/><PopWindow WindowName=\"Info\" Index=\"7\"/>");
+    QVERIFY(everything.contains("<Radar Name=\"r\""));
+    QTest::newRow("fault after every section") << QByteArray(everything + "<Skyloom Version=\"1.0\"/>");
     QTest::newRow("entity expansion")
         << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Skyloom [\n"
                       "<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
@@ -1116,17 +1125,31 @@ void TestProjectFile::rejectedFiles()
     LxDocument document(path);
     const QStringList before = describe(document);
     const QString projectName = document.publishSettings.ProjectName;
-    PopWindow::nameCounter = 42;
+    int *const counters[] = {
+        &ButtonItem::nameCounter, &ComboxItem::nameCounter, &FlashItem::nameCounter,
+        &GMapItem::nameCounter, &HotspotItem::nameCounter, &ImageItem::nameCounter,
+        &MapItem::nameCounter, &PolyHotspotItem::nameCounter, &PopWindow::nameCounter,
+        &RadarItem::nameCounter, &TextAreaItem::nameCounter, &ThumbnailItem::nameCounter,
+        &VideoItem::nameCounter, &LxActPopupImage::nameCounter,
+    };
+    for (int *counter : counters)
+        *counter = 42;
     QSignalSpy stageChanges(&document, &LxDocument::stageChanged);
+    QSignalSpy mapCounts(&document, &LxDocument::MapItemCountChanged);
+    QSignalSpy webMapCounts(&document, &LxDocument::GMapItemCountChanged);
 
     QString error;
     QVERIFY(!document.open(&error));
     QVERIFY(!error.isEmpty());
-    // Nothing was read into the document.
+    // Nothing was read into the document, and nothing into its folder.
     QCOMPARE(describe(document), before);
     QCOMPARE(document.publishSettings.ProjectName, projectName);
     QCOMPARE(stageChanges.count(), 0);
-    QCOMPARE(PopWindow::nameCounter, 42);
+    QCOMPARE(mapCounts.count() + webMapCounts.count(), 0);
+    for (int *counter : counters)
+        QCOMPARE(*counter, 42);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Broken.lx")});
 }
 
 // One damaged element of each kind: a required attribute left out, a number
