@@ -4,7 +4,7 @@
 #include "browser/lxpanoprowidget.h"
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
-#include "properties/panelform.h"
+#include "panels/panelform.h"
 #include "properties/stageprowidget.h"
 #include "items/widgettype.h"
 #include "widgets/buttonprowidget.h"

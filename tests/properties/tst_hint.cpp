@@ -1,6 +1,6 @@
-#include "properties/hint.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/qfontpickerctrl.h"
+#include "panels/hint.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/qfontpickerctrl.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
 

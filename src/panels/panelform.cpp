@@ -1,11 +1,11 @@
-#include "properties/panelform.h"
+#include "panels/panelform.h"
 
 #include "document/uiservices.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
-#include "properties/propertyresources.h"
-#include "properties/qfilepickerctrl.h"
+#include "panels/propertyresources.h"
+#include "panels/qfilepickerctrl.h"
 #include "widgets/statepictureitem.h"
 
 #include <QAbstractSpinBox>

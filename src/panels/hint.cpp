@@ -1,11 +1,11 @@
-#include "properties/hint.h"
+#include "panels/hint.h"
 #include "ui_hint.h"
 
 #include "document/uiservices.h"
 #include "document/atomicwrite.h"
 #include "document/sanitizedfilename.h"
 #include "projectfile/valuetext.h"
-#include "properties/propertyresources.h"
+#include "panels/propertyresources.h"
 
 #include <QApplication>
 #include <QDir>
