@@ -10,6 +10,7 @@
 #include "panels/squaredctrl.h"
 #include "widgets/buttonitem.h"
 #include "widgets/panelfields.h"
+#include "widgets/statepicturefields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -10,6 +10,7 @@
 #include "stage/lxscene.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/panelfields.h"
+#include "widgets/statepicturefields.h"
 
 #include <QGroupBox>
 #include <QIntValidator>

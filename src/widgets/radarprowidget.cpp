@@ -15,6 +15,7 @@
 #include "widgets/panellook.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidgetform.h"
+#include "widgets/statepicturefields.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
