@@ -4,7 +4,7 @@
 #include "document/uiservices.h"
 #include "document/atomicwrite.h"
 #include "document/sanitizedfilename.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "panels/propertyresources.h"
 
 #include <QApplication>

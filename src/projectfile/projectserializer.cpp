@@ -12,7 +12,7 @@
 #include "document/lxtour.h"
 #include "document/xmlsafetext.h"
 #include "projectfile/buttonelement.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetelementkind.h"
 #include "projectfile/widgetforms.h"
 #include "items/widgetitem.h"
