@@ -138,7 +138,7 @@ QString hintImagePath(const QString &projectFilePath, const QString &itemName, H
         QStringLiteral("resource/image/") + sanitizedFileName(itemName) + suffix));
 }
 
-bool editHint(WidgetForms::Hint &hint, const QString &imagePath, QWidget *parent)
+bool editHint(HoverHint &hint, const QString &imagePath, QWidget *parent)
 {
     Hint dialog(parent);
     dialog.text = hint.text;
