@@ -58,14 +58,26 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
     QTest::addColumn<QStringList>("forbidden");
     QTest::addColumn<bool>("stillIncluded");
 
-    const QStringList aboveViewer{"stage", "widgets", "properties", "browser", "app", "publish", "projectfile"};
+    const QStringList aboveViewer{"stage", "panels", "widgets", "properties",
+                                  "browser", "app", "publish", "projectfile"};
     QTest::newRow("actions") << "actions" << (aboveViewer + QStringList{"viewer", "document", "items"}) << false;
     QTest::newRow("items") << "items" << (aboveViewer + QStringList{"viewer", "document"}) << false;
     QTest::newRow("document") << "document" << (aboveViewer + QStringList{"viewer"}) << false;
     QTest::newRow("viewer") << "viewer" << aboveViewer << false;
-    QTest::newRow("stage") << "stage" << QStringList{"properties", "browser", "app"} << false;
+    QTest::newRow("stage") << "stage" << QStringList{"panels", "properties", "browser", "app"} << false;
     // Not yet: the stage makes and drives the live web map itself.
     QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << true;
+    QTest::newRow("panels") << "panels"
+                            << QStringList{"widgets", "properties", "browser", "app", "publish", "projectfile"}
+                            << false;
+    QTest::newRow("widgets") << "widgets" << QStringList{"properties", "browser", "app"} << false;
+    // The property dock shows the record panels of browser/; the two docks
+    // sit side by side under app/, and browser/ uses none of properties/.
+    QTest::newRow("browser") << "browser" << QStringList{"properties", "app"} << false;
+    QTest::newRow("properties") << "properties" << QStringList{"app"} << false;
+    QTest::newRow("projectfile") << "projectfile"
+                                 << QStringList{"panels", "properties", "browser", "app", "publish"} << false;
+    QTest::newRow("publish") << "publish" << QStringList{"properties", "browser", "app"} << false;
 }
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
