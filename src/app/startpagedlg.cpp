@@ -6,7 +6,7 @@
 #include "app/sampleprojects.h"
 #include "document/uiservices.h"
 #include "document/userpreferences.h"
-#include "properties/panelform.h"
+#include "panels/panelform.h"
 
 #include "ui_startpagedlg.h"
 

@@ -5,8 +5,8 @@
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
-#include "properties/qfilepickerctrl.h"
-#include "properties/sliderctrl.h"
+#include "panels/qfilepickerctrl.h"
+#include "panels/sliderctrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
-#include "properties/qcolorpickerctrl.h"
+#include "panels/qcolorpickerctrl.h"
 #include "items/popwindow.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "widgets/buttonitem.h"
 #include "items/lxfullscreenbar.h"

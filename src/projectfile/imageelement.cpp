@@ -1,7 +1,7 @@
 #include "projectfile/imageelement.h"
 
 #include "projectfile/projectserializer.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "widgets/imageitem.h"
 

@@ -4,7 +4,7 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "items/popwindow.h"
 

@@ -14,7 +14,7 @@
 #include "document/xmlsafetext.h"
 #include "items/itemkind.h"
 #include "projectfile/buttonelement.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "items/widgetitem.h"
 #include "viewer/lxplayer.h"

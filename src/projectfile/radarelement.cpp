@@ -3,7 +3,7 @@
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "widgets/radaritem.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/colortext.h"
 #include "projectfile/projectserializer.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 #include "projectfile/widgetforms.h"
 #include "widgets/videoitem.h"
 

@@ -3,8 +3,8 @@
 // the state pictures and the constant attributes.
 #pragma once
 
-#include <QColor>
-#include <QFont>
+#include "items/hoverhint.h"
+
 #include <QSizeF>
 #include <QString>
 
@@ -38,15 +38,7 @@ public:
     static void readCoordinate(const QXmlStreamAttributes &attributes, WidgetItem &item);
 
     // The hover hint of an item, as its "Hint" child stores it.
-    struct Hint
-    {
-        float displayTime = 2.0f;   // seconds
-        float triggerTime = 0.5f;   // seconds
-        QString text;
-        QColor color = QColor(255, 255, 255, 255);
-        QFont font;
-        QString imagePath;          // absolute in memory
-    };
+    using Hint = HoverHint;
 
     // Where the rectangle of an item read in the stage form starts.
     enum class RectOrigin { AtPosition, AtZero };

@@ -5,7 +5,7 @@
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
 #include "items/itemkind.h"
-#include "properties/panelform.h"
+#include "panels/panelform.h"
 #include "properties/stageprowidget.h"
 
 #include <QGraphicsItem>

@@ -3,7 +3,7 @@
 #include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
-#include "properties/propertyresources.h"
+#include "panels/propertyresources.h"
 #include "stage/scenevieweritem.h"
 #include "viewer/lxplayer.h"
 

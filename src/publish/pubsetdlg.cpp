@@ -4,8 +4,8 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
-#include "properties/actiondialogsupport.h"
-#include "properties/panelform.h"
+#include "panels/actiondialogsupport.h"
+#include "panels/panelform.h"
 #include "widgets/panellook.h"
 
 #include "ui_pubsetdlg.h"

@@ -12,7 +12,9 @@
 #include "stage/cdeletecmd.h"
 #include "stage/cmovecmd.h"
 #include "stage/itemfactory.h"
+#include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
+#include "viewer/lxplayer.h"
 
 #include <QProgressDialog>
 #include <QSet>

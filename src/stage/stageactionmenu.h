@@ -1,6 +1,6 @@
 // The menu of click actions that the stage pops up over a widget item on a
 // right click. The menu itself lives with the property panels
-// (properties/actmenu.cpp, which defines these); the stage only makes it,
+// (panels/actmenu.cpp, which defines these); the stage only makes it,
 // shows it and deletes it.
 #pragma once
 

@@ -4,7 +4,7 @@
 // in the viewer window and whether it belongs to the navigation bar.
 #pragma once
 
-#include "projectfile/widgetforms.h"
+#include "items/hoverhint.h"
 #include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
 
@@ -42,8 +42,8 @@ public:
     QString togglePressImage;
     QString toggleOverImage;
     QPointer<ButtonProWidget> panel;
-    WidgetForms::Hint hint;
-    WidgetForms::Hint toggleHint;
+    HoverHint hint;
+    HoverHint toggleHint;
     int style = Default;
     int group = 0;  // non-zero: one of the navigation bar's buttons
     int anchor = 0; // 0..8, row by row from the top-left of the viewer window

@@ -2,14 +2,15 @@
 
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
-#include "properties/hint.h"
-#include "properties/lxactwidget.h"
-#include "properties/panelform.h"
-#include "properties/propertyresources.h"
-#include "properties/qfilepickerctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/hint.h"
+#include "panels/lxactwidget.h"
+#include "panels/panelform.h"
+#include "panels/propertyresources.h"
+#include "panels/qfilepickerctrl.h"
+#include "panels/squaredctrl.h"
 #include "widgets/buttonitem.h"
 #include "widgets/panelfields.h"
+#include "widgets/statepicturefields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "widgets/gmapprowidget.h"
 
-#include "properties/panelform.h"
-#include "properties/propertyresources.h"
-#include "properties/squaredctrl.h"
+#include "panels/panelform.h"
+#include "panels/propertyresources.h"
+#include "panels/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "widgets/gmap2.h"
 #include "items/gmapitem.h"

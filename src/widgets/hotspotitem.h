@@ -5,7 +5,7 @@
 // longitude in the first pair of its panorama anchor, and an empty rect.
 #pragma once
 
-#include "projectfile/widgetforms.h"
+#include "items/hoverhint.h"
 #include "stage/webmapmarker.h"
 #include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
@@ -44,7 +44,7 @@ public:
     static QString nextDefaultName();
     static int nameCounter;
 
-    WidgetForms::Hint hint;
+    HoverHint hint;
     // The panel showing this hotspot; a copy starts bound to it too.
     QPointer<HotspotProWidget> panel;
 };

@@ -1,12 +1,12 @@
 #include "widgets/lxcustomhotspotprowidget.h"
 
 #include "document/lxdocument.h"
-#include "properties/hint.h"
-#include "properties/lxactwidget.h"
-#include "properties/panelform.h"
-#include "properties/propertyresources.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/sliderctrl.h"
+#include "panels/hint.h"
+#include "panels/lxactwidget.h"
+#include "panels/panelform.h"
+#include "panels/propertyresources.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/sliderctrl.h"
 #include "widgets/panelfields.h"
 #include "widgets/polyhotspotitem.h"
 

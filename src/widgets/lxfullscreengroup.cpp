@@ -1,8 +1,8 @@
 #include "widgets/lxfullscreengroup.h"
 
-#include "properties/panelform.h"
-#include "properties/propertyresources.h"
-#include "properties/squaredctrl.h"
+#include "panels/panelform.h"
+#include "panels/propertyresources.h"
+#include "panels/squaredctrl.h"
 #include "items/lxfullscreenbar.h"
 
 #include <QButtonGroup>

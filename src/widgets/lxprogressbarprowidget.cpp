@@ -2,9 +2,9 @@
 
 #include "document/lxdocument.h"
 #include "document/publishsettings.h"
-#include "properties/panelform.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/panelform.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/squaredctrl.h"
 #include "widgets/lxprogressbar.h"
 #include "widgets/panelfields.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/mapprowidget.h"
 
-#include "properties/panelform.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/panelform.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/squaredctrl.h"
 #include "widgets/geometryfields.h"
 #include "items/mapitem.h"
 #include "widgets/panellook.h"

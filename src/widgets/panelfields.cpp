@@ -1,8 +1,8 @@
 #include "widgets/panelfields.h"
 
 #include "document/projectfolder.h"
-#include "properties/qfilepickerctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/qfilepickerctrl.h"
+#include "panels/squaredctrl.h"
 #include "items/widgetitem.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "widgets/panellook.h"
 
-#include "properties/qcolorpickerctrl.h"
+#include "panels/qcolorpickerctrl.h"
 
 #include <QGroupBox>
 #include <QLabel>

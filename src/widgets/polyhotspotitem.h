@@ -6,7 +6,7 @@
 // (while held). It carries a hover hint and its click actions.
 #pragma once
 
-#include "projectfile/widgetforms.h"
+#include "items/hoverhint.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 
@@ -69,7 +69,7 @@ public:
     int clickAlpha = 50;
     QColor overColor = QColor(0, 128, 0, 128);
     int overAlpha = 50;
-    WidgetForms::Hint hint;
+    HoverHint hint;
     // The panel showing this polygon; a copy starts bound to it too.
     QPointer<LxCustomHotspotProwidget> panel;
     QVector<QPointF> yawPitchPolygon; // degrees

@@ -1,8 +1,8 @@
 #include "widgets/popupwndprowidget.h"
 
-#include "properties/panelform.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/panelform.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/squaredctrl.h"
 #include "widgets/panelfields.h"
 #include "items/popwindow.h"
 

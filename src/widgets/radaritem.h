@@ -6,7 +6,7 @@
 // the publishers.
 #pragma once
 
-#include "projectfile/widgetforms.h"
+#include "items/hoverhint.h"
 #include "stage/webmapmarker.h"
 #include "items/widgettype.h"
 #include "widgets/statepictureitem.h"
@@ -67,5 +67,5 @@ public:
     int linkScene = 0;
     // The panel's preview pan plus 180, as the panel saw it last.
     int viewYaw = 180;
-    WidgetForms::Hint hint;
+    HoverHint hint;
 };

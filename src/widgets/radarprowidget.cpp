@@ -3,11 +3,11 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
-#include "properties/hint.h"
-#include "properties/panelform.h"
-#include "properties/propertyresources.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/qfilepickerctrl.h"
+#include "panels/hint.h"
+#include "panels/panelform.h"
+#include "panels/propertyresources.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/qfilepickerctrl.h"
 #include "stage/lxscene.h"
 #include "viewer/lxplayer.h"
 #include "widgets/lxradarsyn.h"
@@ -15,6 +15,7 @@
 #include "widgets/panellook.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidgetform.h"
+#include "widgets/statepicturefields.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "widgets/textareaprowidget.h"
 
 #include "document/lxdocument.h"
-#include "properties/panelform.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/qfontpickerctrl.h"
-#include "properties/sliderctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/panelform.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/qfontpickerctrl.h"
+#include "panels/sliderctrl.h"
+#include "panels/squaredctrl.h"
 #include "widgets/panelfields.h"
 #include "widgets/textareaitem.h"
 

@@ -6,7 +6,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
-#include "properties/qdirpickerctrl.h"
+#include "panels/qdirpickerctrl.h"
 #include "testsupport.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
-#include "properties/qdirpickerctrl.h"
+#include "panels/qdirpickerctrl.h"
 #include "items/widgetitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/imageitem.h"

@@ -81,28 +81,34 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("forbidden");
-    QTest::addColumn<bool>("stillIncluded");
 
-    const QStringList aboveViewer{"stage", "widgets", "properties", "browser", "app", "publish", "projectfile"};
-    QTest::newRow("actions") << "actions" << (aboveViewer + QStringList{"viewer", "document", "items"}) << false;
-    QTest::newRow("items") << "items" << (aboveViewer + QStringList{"viewer", "document"}) << false;
-    QTest::newRow("document") << "document" << (aboveViewer + QStringList{"viewer"}) << false;
-    QTest::newRow("viewer") << "viewer" << aboveViewer << false;
-    QTest::newRow("stage") << "stage" << QStringList{"properties", "browser", "app"} << false;
+    const QStringList aboveViewer{"stage", "panels", "widgets", "properties",
+                                  "browser", "app", "publish", "projectfile"};
+    QTest::newRow("actions") << "actions" << (aboveViewer + QStringList{"viewer", "document", "items"});
+    QTest::newRow("items") << "items" << (aboveViewer + QStringList{"viewer", "document"});
+    QTest::newRow("document") << "document" << (aboveViewer + QStringList{"viewer"});
+    QTest::newRow("viewer") << "viewer" << aboveViewer;
+    QTest::newRow("stage") << "stage" << QStringList{"widgets", "panels", "properties", "browser", "app"};
+    QTest::newRow("panels") << "panels"
+                            << QStringList{"widgets", "properties", "browser", "app", "publish", "projectfile"};
+    QTest::newRow("widgets") << "widgets" << QStringList{"properties", "browser", "app"};
+    // The property dock shows the record panels of browser/; the two docks
+    // sit side by side under app/, and browser/ uses none of properties/.
+    QTest::newRow("browser") << "browser" << QStringList{"properties", "app"};
+    QTest::newRow("properties") << "properties" << QStringList{"app"};
+    QTest::newRow("projectfile") << "projectfile"
+                                 << QStringList{"panels", "properties", "browser", "app", "publish"};
+    QTest::newRow("publish") << "publish" << QStringList{"properties", "browser", "app"};
     // The list of the kinds' rows is reached through the table alone.
-    QTest::newRow("the kinds' list") << "." << QStringList{"kinds"} << false;
-    QTest::newRow("stage, kinds") << "stage" << QStringList{"widgets"} << false;
+    QTest::newRow("the kinds' list") << "." << QStringList{"kinds"};
 }
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
 {
     QFETCH(QString, folder);
     QFETCH(QStringList, forbidden);
-    QFETCH(bool, stillIncluded);
     QVERIFY2(QDir(sourceRoot() + QLatin1Char('/') + folder).exists(), qPrintable(folder));
     const QStringList found = includesOf(folder, forbidden);
-    if (stillIncluded)
-        QEXPECT_FAIL("", "the kinds are not one table yet", Continue);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 

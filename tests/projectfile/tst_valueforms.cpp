@@ -1,6 +1,6 @@
 #include "document/fonttext.h"
 #include "document/xmlsafetext.h"
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 
 #include <QtTest>
 

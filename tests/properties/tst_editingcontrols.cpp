@@ -1,11 +1,11 @@
 #include "fakeuiservices.h"
-#include "properties/filelineedit.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/qdirpickerctrl.h"
-#include "properties/qfilepickerctrl.h"
-#include "properties/qfontpickerctrl.h"
-#include "properties/sliderctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/filelineedit.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/qdirpickerctrl.h"
+#include "panels/qfilepickerctrl.h"
+#include "panels/qfontpickerctrl.h"
+#include "panels/sliderctrl.h"
+#include "panels/squaredctrl.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,7 @@
-#include "properties/hint.h"
-#include "properties/qcolorpickerctrl.h"
-#include "properties/qfontpickerctrl.h"
+#include "panels/hint.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/qfontpickerctrl.h"
+#include "projectfile/widgetforms.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
 

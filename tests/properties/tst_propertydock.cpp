@@ -4,7 +4,7 @@
 #include "fakewidgetitem.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
-#include "properties/qcolorpickerctrl.h"
+#include "panels/qcolorpickerctrl.h"
 #include "properties/stageprowidget.h"
 #include "stage/cmovecmd.h"
 #include "stage/itemfactory.h"

@@ -6,8 +6,8 @@
 #include "fakeuiservices.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
-#include "properties/qdirpickerctrl.h"
-#include "properties/qfilepickerctrl.h"
+#include "panels/qdirpickerctrl.h"
+#include "panels/qfilepickerctrl.h"
 #include "publish/pubsetdlg.h"
 #include "testsupport.h"
 

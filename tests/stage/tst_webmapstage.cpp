@@ -5,7 +5,7 @@
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
 #include "properties/propertydockwidget.h"
-#include "properties/qfilepickerctrl.h"
+#include "panels/qfilepickerctrl.h"
 #include "stage/itemfactory.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"

@@ -1,6 +1,6 @@
 #include "document/lxdocument.h"
 #include "fakeuiservices.h"
-#include "properties/qfilepickerctrl.h"
+#include "panels/qfilepickerctrl.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
 #include "widgets/buttonprowidget.h"

@@ -1,7 +1,7 @@
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "projectfile/projectserializer.h"
-#include "properties/squaredctrl.h"
+#include "panels/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"

@@ -1,5 +1,5 @@
-#include "properties/qcolorpickerctrl.h"
-#include "properties/squaredctrl.h"
+#include "panels/qcolorpickerctrl.h"
+#include "panels/squaredctrl.h"
 #include "testsupport.h"
 #include "items/mapitem.h"
 #include "widgets/mapprowidget.h"

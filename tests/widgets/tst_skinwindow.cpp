@@ -9,7 +9,7 @@
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
-#include "properties/sliderctrl.h"
+#include "panels/sliderctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"

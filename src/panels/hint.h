@@ -3,7 +3,7 @@
 // tour. The panels of the kinds that carry hints run it through editHint.
 #pragma once
 
-#include "projectfile/widgetforms.h"
+#include "items/hoverhint.h"
 
 #include <QColor>
 #include <QDialog>
@@ -75,12 +75,12 @@ QString hintImagePath(const QString &projectFilePath, const QString &itemName,
 // path, and the result is true. Cancel changes nothing; a picture that
 // cannot be saved is reported in a warning and changes nothing either. A
 // panel's hint button does:
-//     WidgetForms::Hint hint = <the item's hint values>;
+//     HoverHint hint = <the item's hint values>;
 //     if (editHint(hint, hintImagePath(projectFile, item->name))) {
 //         <store hint back into the item>;
 //         pTipsTextLineEdit->setText(hint.text);
 //     }
-bool editHint(WidgetForms::Hint &hint, const QString &imagePath, QWidget *parent = nullptr);
+bool editHint(HoverHint &hint, const QString &imagePath, QWidget *parent = nullptr);
 
 // A panel's hint button: runs editHint on the hint of the item the panel
 // edits (the first bound one), its picture named after the item in the
@@ -90,12 +90,12 @@ bool editHint(WidgetForms::Hint &hint, const QString &imagePath, QWidget *parent
 // happens without an item or a document.
 template <class Item, class Document>
 void editBoundHint(QWidget *panel, const QList<Item *> &bound, const Document *document,
-                   WidgetForms::Hint Item::*field, QLineEdit *shownText, HintPicture picture = HintPicture::Hover)
+                   HoverHint Item::*field, QLineEdit *shownText, HintPicture picture = HintPicture::Hover)
 {
     Item *item = bound.isEmpty() ? nullptr : bound.first();
     if (!item || !document)
         return;
-    WidgetForms::Hint hint = item->*field;
+    HoverHint hint = item->*field;
     if (!editHint(hint, hintImagePath(document->filePath, item->name, picture), panel) || bound.isEmpty()
         || bound.first() != item)
         return;

@@ -1,11 +1,11 @@
-#include "properties/lxactplaysound.h"
+#include "panels/lxactplaysound.h"
 
 #include "actions/lxactplaysoundbehavior.h"
 #include "document/uiservices.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
-#include "properties/actiondialogsupport.h"
-#include "properties/panelform.h"
+#include "panels/actiondialogsupport.h"
+#include "panels/panelform.h"
 
 #include "ui_lxactplaysound.h"
 

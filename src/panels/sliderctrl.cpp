@@ -1,4 +1,4 @@
-#include "properties/sliderctrl.h"
+#include "panels/sliderctrl.h"
 
 #include "ui_sliderctrl.h"
 

@@ -1,11 +1,11 @@
-#include "properties/hint.h"
+#include "panels/hint.h"
 #include "ui_hint.h"
 
 #include "document/uiservices.h"
 #include "document/atomicwrite.h"
 #include "document/sanitizedfilename.h"
-#include "projectfile/valuetext.h"
-#include "properties/propertyresources.h"
+#include "document/valuetext.h"
+#include "panels/propertyresources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,7 +138,7 @@ QString hintImagePath(const QString &projectFilePath, const QString &itemName, H
         QStringLiteral("resource/image/") + sanitizedFileName(itemName) + suffix));
 }
 
-bool editHint(WidgetForms::Hint &hint, const QString &imagePath, QWidget *parent)
+bool editHint(HoverHint &hint, const QString &imagePath, QWidget *parent)
 {
     Hint dialog(parent);
     dialog.text = hint.text;

@@ -1,8 +1,8 @@
-#include "properties/qdirpickerctrl.h"
+#include "panels/qdirpickerctrl.h"
 
 #include "document/uiservices.h"
-#include "properties/propertyresources.h"
-#include "properties/qfilepickerctrl.h"
+#include "panels/propertyresources.h"
+#include "panels/qfilepickerctrl.h"
 
 #include "ui_qdirpickerctrl.h"
 

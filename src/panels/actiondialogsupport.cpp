@@ -1,4 +1,4 @@
-#include "properties/actiondialogsupport.h"
+#include "panels/actiondialogsupport.h"
 
 #include <QDir>
 #include <QFileInfo>

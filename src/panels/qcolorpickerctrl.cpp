@@ -1,4 +1,4 @@
-#include "properties/qcolorpickerctrl.h"
+#include "panels/qcolorpickerctrl.h"
 
 #include "document/uiservices.h"
 

@@ -3,7 +3,7 @@
 // a double-click that opens an action's editor.
 //
 // A panel embeds it with one call: place it (in its designer form as a
-// custom widget with the header "properties/lxactwidget.h", or with
+// custom widget with the header "panels/lxactwidget.h", or with
 // `new LxActWidget(this)`), then call setDocument from the panel's own
 // setDocument and setModel(&item->actionModel) each time it binds an item.
 #pragma once

@@ -1,11 +1,11 @@
-#include "properties/actpopimagedlg.h"
+#include "panels/actpopimagedlg.h"
 
 #include "actions/lxactpopupimage.h"
 #include "document/uiservices.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
-#include "properties/actiondialogsupport.h"
-#include "properties/panelform.h"
+#include "panels/actiondialogsupport.h"
+#include "panels/panelform.h"
 
 #include "ui_actpopimagedlg.h"
 

@@ -1,4 +1,4 @@
-#include "properties/filelineedit.h"
+#include "panels/filelineedit.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

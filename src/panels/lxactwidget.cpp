@@ -1,10 +1,10 @@
-#include "properties/lxactwidget.h"
+#include "panels/lxactwidget.h"
 
 #include "actions/lxactionmodel.h"
 #include "actions/lxactpopupimage.h"
 #include "document/lxdocument.h"
-#include "properties/actiondialogsupport.h"
-#include "properties/actmenu.h"
+#include "panels/actiondialogsupport.h"
+#include "panels/actmenu.h"
 
 #include "ui_lxactwidget.h"
 

@@ -1,7 +1,7 @@
-#include "properties/actexecutescriptdlg.h"
+#include "panels/actexecutescriptdlg.h"
 
 #include "actions/lxactexecutescript.h"
-#include "properties/actiondialogsupport.h"
+#include "panels/actiondialogsupport.h"
 
 #include "ui_actexecutescriptdlg.h"
 

@@ -1,4 +1,4 @@
-#include "properties/propertyresources.h"
+#include "panels/propertyresources.h"
 
 #include <QtGlobal>
 

@@ -1,12 +1,10 @@
-#include "properties/panelform.h"
+#include "panels/panelform.h"
 
 #include "document/uiservices.h"
 #include "document/imageimport.h"
-#include "document/lxdocument.h"
 #include "document/projectfolder.h"
-#include "properties/propertyresources.h"
-#include "properties/qfilepickerctrl.h"
-#include "widgets/statepictureitem.h"
+#include "panels/propertyresources.h"
+#include "panels/qfilepickerctrl.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -241,25 +239,6 @@ GeometryFields placeGeometryFields(QWidget *box)
     return fields;
 }
 
-StatePictureFields placeStatePictureFields(QWidget *central)
-{
-    const auto text = [](const char *source) { return QCoreApplication::translate("PanelForm", source); };
-    StatePictureFields fields;
-    auto *images = place<QGroupBox>(central, "groupBox", {10, 110, 241, 141});
-    images->setTitle(text("Image"));
-    label(images, "pNormalLabel", {10, 20, 42, 20}, text("Normal:"));
-    fields.normal = place<QFilePickerCtrl>(images, "pNormalFilePickerCtrl", {58, 20, 171, 24});
-    label(images, "pOverLabel", {10, 50, 30, 20}, text("Over:"));
-    fields.over = place<QFilePickerCtrl>(images, "pOverFilePickerCtrl", {58, 50, 171, 24});
-    label(images, "pClickLabel", {10, 80, 36, 20}, text("Click"));
-    fields.click = place<QFilePickerCtrl>(images, "pClickFilePickerCtrl", {58, 80, 171, 24});
-    label(images, "label_2", {10, 110, 31, 20}, text("Hint"));
-    fields.hintText = place<QLineEdit>(images, "pTipsTextLineEdit", {63, 110, 131, 24});
-    fields.hintButton = place<QPushButton>(images, "mHintSet", {200, 110, 24, 24});
-    giveHintIcon(fields.hintButton);
-    return fields;
-}
-
 void giveHintIcon(QPushButton *button)
 {
     initPropertyResources();
@@ -291,22 +270,6 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
     const QString imported = projectFolder.isEmpty() ? QString() : ProjectFolder(projectFolder).importImageFile(picked);
     picker->setFilePath(imported.isEmpty() ? oldPath : imported);
     return imported;
-}
-
-bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
-                       QWidget *dialogParent)
-{
-    const QString folder = document ? document->projectFolder() : item.projectFolder;
-    const QString path = importPickedPicture(picker, folder, stored, dialogParent);
-    if (path.isEmpty())
-        return false;
-    if (document)
-        item.projectFolder = folder;
-    if (&stored == &item.normalImage)
-        item.setNormalImage(path);
-    else
-        stored = path;
-    return true;
 }
 
 void giveCaptionsRoom(QWidget *panel)

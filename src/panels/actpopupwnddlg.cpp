@@ -1,9 +1,9 @@
-#include "properties/actpopupwnddlg.h"
+#include "panels/actpopupwnddlg.h"
 
 #include "actions/lxactpopupwnd.h"
 #include "document/lxdocument.h"
-#include "properties/actiondialogsupport.h"
-#include "properties/panelform.h"
+#include "panels/actiondialogsupport.h"
+#include "panels/panelform.h"
 #include "items/popwindow.h"
 
 #include "ui_actpopupwnddlg.h"

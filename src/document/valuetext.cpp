@@ -1,4 +1,4 @@
-#include "projectfile/valuetext.h"
+#include "document/valuetext.h"
 
 #include <cmath>
 #include <limits>

@@ -9,14 +9,12 @@
 #include <QRect>
 #include <QString>
 
-class LxDocument;
 class QFilePickerCtrl;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QWidget;
-class StatePictureItem;
 
 namespace PanelForm {
 
@@ -57,18 +55,6 @@ struct GeometryFields
     QLineEdit *y = nullptr;
 };
 GeometryFields placeGeometryFields(QWidget *box);
-
-// The "Image" box of a picture item under the geometry box: the normal, over
-// and click pickers and the hint's text and button.
-struct StatePictureFields
-{
-    QFilePickerCtrl *normal = nullptr;
-    QFilePickerCtrl *over = nullptr;
-    QFilePickerCtrl *click = nullptr;
-    QLineEdit *hintText = nullptr;
-    QPushButton *hintButton = nullptr;
-};
-StatePictureFields placeStatePictureFields(QWidget *central);
 
 // The hint button's icon, at 24 x 24, and its tool tip.
 void giveHintIcon(QPushButton *button);
@@ -128,14 +114,6 @@ void forgetItem(QList<Item *> &bound, Item *item, ActionList *actions)
 // again, and otherwise the imported path, without reporting either.
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,
                             QWidget *dialogParent);
-
-// The picture picked for one state of a picture item, brought into the
-// project as importPickedPicture does, goes into stored, one of the item's
-// picture fields; the normal picture is shown at once. The project is the
-// document's, or without one the item's own folder. False, with the item as
-// it was, when there was nothing to take.
-bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
-                       QWidget *dialogParent);
 
 // Widens every caption of the panel (a label, check box or radio button) that
 // is narrower than its text needs: into free room on its right, else by

@@ -1,10 +1,10 @@
-#include "properties/actswitchtoscenedlg.h"
+#include "panels/actswitchtoscenedlg.h"
 
 #include "actions/lxactswitchtopano.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "properties/actiondialogsupport.h"
-#include "properties/panelform.h"
+#include "panels/actiondialogsupport.h"
+#include "panels/panelform.h"
 #include "viewer/lxplayer.h"
 
 #include "ui_actswitchtoscenedlg.h"

@@ -1,4 +1,4 @@
-#include "properties/squaredctrl.h"
+#include "panels/squaredctrl.h"
 
 #include "ui_squaredctrl.h"
 

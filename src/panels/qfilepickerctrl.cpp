@@ -1,7 +1,7 @@
-#include "properties/qfilepickerctrl.h"
+#include "panels/qfilepickerctrl.h"
 
 #include "document/uiservices.h"
-#include "properties/propertyresources.h"
+#include "panels/propertyresources.h"
 
 #include "ui_qfilepickerctrl.h"
 

@@ -1,4 +1,4 @@
-#include "properties/qfontpickerctrl.h"
+#include "panels/qfontpickerctrl.h"
 
 #include "document/uiservices.h"
 
