@@ -33,6 +33,12 @@ struct LxCylinderPlayer::RowSampler
         return {h, static_cast<int>(std::clamp<int64_t>(w, -(int64_t(1) << 30), int64_t(1) << 30))};
     }
 
+    void samples(const int64_t *xs, const int64_t *x4096s, LxSpanFiller::Sample *out, size_t n) const
+    {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = sample(xs[i], x4096s[i]);
+    }
+
     // A cylinder has no poles: straight steps serve every segment.
     int64_t denseLimit(int64_t) const { return 0; }
 };

@@ -41,7 +41,11 @@ public:
     // not move in steps of a whole entry; rounded to the nearest unit.
     static int interpolate(const int *table, int64_t a, int64_t b)
     {
-        const int q = static_cast<int>(double(a) * 256 / double(b));
+        return interpolateAt(table, static_cast<int>(double(a) * 256 / double(b)));
+    }
+    // The same read for q = 256 x a / b already divided.
+    static int interpolateAt(const int *table, int q)
+    {
         const int k = q >> 8;
         return table[k] + (((table[k + 1] - table[k]) * (q & 255) + 128) >> 8);
     }
@@ -69,7 +73,8 @@ public:
     };
 
     // Exact samples of one row come from rowSampler.sample(x, x4096), with
-    // x in ray units from the centre. Fills the row into buffer; colBase is
+    // x in ray units from the centre, and those at the segments' ends from
+    // rowSampler.samples(xs, x4096s, out, n), which gives the same values. Fills the row into buffer; colBase is
     // the 8.8 column the horizontal table values are added to (left half) and
     // subtracted from (right half); rowBias is subtracted from every 8.8 row.
     // Where the row bends too much for straight steps (rowSampler.denseLimit
@@ -246,8 +251,9 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
     // waiting for each one between two segments.
     std::vector<Sample> &exact = history.exact;
     exact.resize(segments);
-    for (size_t k = j; k < segments; ++k)
-        exact[k] = rowSampler.sample(spans.offsets[k], spans.offsets4096[k]);
+    if (j < segments)
+        rowSampler.samples(spans.offsets.data() + j, spans.offsets4096.data() + j, exact.data() + j,
+                           segments - j);
     std::vector<Sample> &previousRow = history.previous;
     const bool known = previousRow.size() == segments;
     previousRow.resize(segments);

@@ -32,6 +32,44 @@ struct LxSpherePlayer::RowSampler
         return {h, LxSpanFiller::interpolate(vertical, 4096 * v, r + v) + rowShift};
     }
 
+    // sample() for n positions. The divisions of two samples are made in one
+    // vector division: each lane is rounded as the single division is, so
+    // the values are the same.
+    void samples(const int64_t *xs, const int64_t *x4096s, LxSpanFiller::Sample *out, size_t n) const
+    {
+        size_t i = 0;
+#ifdef __SSE2__
+        const __m128d top = _mm_set1_pd(double(4096 * v) * 256);
+        const double d4096 = double(4096 * d);
+        for (; i + 2 <= n; i += 2) {
+            const int64_t x0 = xs[i];
+            const int64_t x1 = xs[i + 1];
+            const __m128d hq = _mm_div_pd(_mm_set_pd(double(x4096s[i + 1]) * 256, double(x4096s[i]) * 256),
+                                          _mm_set_pd(double(d + x1), double(d + x0)));
+            // The distance divides the shorter side by the longer.
+            const int64_t long0 = d > x0 ? d : x0;
+            const int64_t long1 = d > x1 ? d : x1;
+            const __m128d sq = _mm_div_pd(_mm_set_pd(d > x1 ? double(x4096s[i + 1]) : d4096,
+                                                     d > x0 ? double(x4096s[i]) : d4096),
+                                          _mm_set_pd(double(long1), double(long0)));
+            const __m128i hqi = _mm_cvttpd_epi32(hq);
+            const __m128i sqi = _mm_cvttpd_epi32(sq);
+            int64_t r0 = (long0 * filler->sqrtEntry(_mm_cvtsi128_si32(sqi))) >> 12;
+            int64_t r1 = (long1 * filler->sqrtEntry(_mm_cvtsi128_si32(_mm_shuffle_epi32(sqi, 1)))) >> 12;
+            r0 = r0 > 0 ? r0 : 1;
+            r1 = r1 > 0 ? r1 : 1;
+            const __m128i wqi = _mm_cvttpd_epi32(_mm_div_pd(top, _mm_set_pd(double(r1 + v), double(r0 + v))));
+            out[i] = {LxSpanFiller::interpolateAt(horizontal, _mm_cvtsi128_si32(hqi)),
+                      LxSpanFiller::interpolateAt(vertical, _mm_cvtsi128_si32(wqi)) + rowShift};
+            out[i + 1] = {LxSpanFiller::interpolateAt(horizontal, _mm_cvtsi128_si32(_mm_shuffle_epi32(hqi, 1))),
+                          LxSpanFiller::interpolateAt(vertical, _mm_cvtsi128_si32(_mm_shuffle_epi32(wqi, 1)))
+                              + rowShift};
+        }
+#endif
+        for (; i < n; ++i)
+            out[i] = sample(xs[i], x4096s[i]);
+    }
+
     // The column along the row is atan(x / d), whose curvature is at most
     // 0.65 / d^2, and at most 2d / x^3 from x on: straight steps of span
     // units stray by span^2 / 8 times that. Close to a pole d is small and
