@@ -184,14 +184,17 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
         rightStart -= turn;
     else if (rightStart < 0)
         rightStart += turn;
-    const int64_t columnLimit = int64_t(m_width - 1) * 256;   // the right neighbour exists
-    const int64_t rowLimit = int64_t(m_height - 1) * 256;     // the lower neighbour exists
+    // Positions step linearly, so those between a segment's ends lie
+    // between the ends' own; a negative one wraps to a huge unsigned value
+    // and fails the same comparison as one past the limit.
+    const uint64_t columnLimit = uint64_t(m_width - 1) * 256;   // the right neighbour exists
+    const uint64_t rowLimit = uint64_t(m_height - 1) * 256;     // the lower neighbour exists
     const int64_t leftEnd = leftStart + steps * dh;
     const int64_t rightEnd = rightStart - steps * dh;
     const int64_t rowEnd = rowPos + steps * dw;
-    if (std::min(leftStart, leftEnd) < 0 || std::max(leftStart, leftEnd) >= columnLimit
-        || std::min(rightStart, rightEnd) < 0 || std::max(rightStart, rightEnd) >= columnLimit
-        || std::min<int64_t>(rowPos, rowEnd) < 0 || std::max<int64_t>(rowPos, rowEnd) >= rowLimit)
+    if ((uint64_t(leftStart) >= columnLimit) | (uint64_t(leftEnd) >= columnLimit)
+        | (uint64_t(rightStart) >= columnLimit) | (uint64_t(rightEnd) >= columnLimit)
+        | (uint64_t(int64_t(rowPos)) >= rowLimit) | (uint64_t(rowEnd) >= rowLimit))
         return false;
 
     const uint32_t *pixels = m_pixels;
