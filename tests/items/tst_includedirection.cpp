@@ -19,30 +19,6 @@ QString sourceRoot()
     return QDir::cleanPath(other.isEmpty() ? QStringLiteral(SKYLOOM_TEST_DATA_DIR "/../../src") : other);
 }
 
-// Every "#include "folder/..."" of the folder's files naming one of the
-// folders, as "file: include".
-QStringList includesOf(const QString &folder, const QStringList &forbidden)
-{
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([a-z0-9_]+)/([^\"]+)\""));
-    QStringList found;
-    QDirIterator files(sourceRoot() + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine());
-            const QRegularExpressionMatch match = include.match(line);
-            if (match.hasMatch() && forbidden.contains(match.captured(1)))
-                found.append(QDir(sourceRoot()).relativeFilePath(file.fileName()) + QStringLiteral(": ")
-                             + line.trimmed());
-        }
-    }
-    found.sort();
-    return found;
-}
-
 // The lines of the folder's files that the pattern matches, as
 // "file: line".
 QStringList linesMatching(const QString &folder, const QRegularExpression &pattern)
@@ -61,7 +37,17 @@ QStringList linesMatching(const QString &folder, const QRegularExpression &patte
                              + line.trimmed());
         }
     }
+    found.sort();
     return found;
+}
+
+// Every "#include "folder/..."" of the folder's files naming one of the
+// folders, as "file: include".
+QStringList includesOf(const QString &folder, const QStringList &forbidden)
+{
+    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"(%1)/")
+                                         .arg(forbidden.join(QLatin1Char('|'))));
+    return linesMatching(folder, include);
 }
 
 } // namespace
