@@ -299,6 +299,23 @@ void ProjectSerializer::passPendingText(bool all)
     m_pending.truncate(0);
 }
 
+namespace {
+
+// The stage's settings that the "Global" section reads, from one document
+// to another.
+void copyStageSettings(const LxDocument &from, LxDocument &to)
+{
+    to.stageWidth = from.stageWidth;
+    to.stageHeight = from.stageHeight;
+    to.autoStageWH = from.autoStageWH;
+    to.linkedWH = from.linkedWH;
+    to.stageColor = from.stageColor;
+    to.backgroundImage = from.backgroundImage;
+    to.alphaDisplay = from.alphaDisplay;
+}
+
+} // namespace
+
 bool ProjectSerializer::open(const QString &path)
 {
     m_error.clear();
@@ -321,13 +338,7 @@ bool ProjectSerializer::open(const QString &path)
     LxDocument &opened = *m_document;
     const NameCounters counters;
     LxDocument read(opened.filePath);
-    read.stageWidth = opened.stageWidth;
-    read.stageHeight = opened.stageHeight;
-    read.autoStageWH = opened.autoStageWH;
-    read.linkedWH = opened.linkedWH;
-    read.stageColor = opened.stageColor;
-    read.backgroundImage = opened.backgroundImage;
-    read.alphaDisplay = opened.alphaDisplay;
+    copyStageSettings(opened, read);
     // What reading tells the document is told the opened one afterwards.
     QObject::connect(&read, &LxDocument::stageChanged, [this, &opened] {
         whenRead([&opened] { emit opened.stageChanged(); });
@@ -392,13 +403,7 @@ bool ProjectSerializer::readContent(const QByteArray &content, const QString &pa
 void ProjectSerializer::handOver(LxDocument &read)
 {
     LxDocument &opened = *m_document;
-    opened.stageWidth = read.stageWidth;
-    opened.stageHeight = read.stageHeight;
-    opened.autoStageWH = read.autoStageWH;
-    opened.linkedWH = read.linkedWH;
-    opened.stageColor = read.stageColor;
-    opened.backgroundImage = read.backgroundImage;
-    opened.alphaDisplay = read.alphaDisplay;
+    copyStageSettings(read, opened);
 
     opened.stageItems += std::exchange(read.stageItems, {});
     opened.webMapInfo.items += std::exchange(read.webMapInfo.items, {});
