@@ -5,9 +5,13 @@
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
-#include "document/uiservices.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/mapitem.h"
+#include "document/popwindow.h"
+#include "document/uiservices.h"
+#include "items/widgetitem.h"
 #include "projectfile/projectserializer.h"
 #include "publish/flashpublisher.h"
 #include "publish/html5panoramaexport.h"
@@ -16,11 +20,7 @@
 #include "publish/pubsetdlg.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
-#include "items/widgetitem.h"
-#include "items/gmapitem.h"
 #include "widgets/lxprogressbar.h"
-#include "items/mapitem.h"
-#include "items/popwindow.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,6 @@
 #include "browser/lxpanowidget.h"
 
 #include "actions/lxactswitchtopano.h"
-#include "document/uiservices.h"
 #include "browser/listtable.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
@@ -9,8 +8,9 @@
 #include "document/lxlayer.h"
 #include "document/lxpanomodel.h"
 #include "document/lxtour.h"
+#include "document/popwindow.h"
+#include "document/uiservices.h"
 #include "document/userpreferences.h"
-#include "items/popwindow.h"
 #include "widgets/radaritem.h"
 #include "widgets/thumbnailitem.h"
 

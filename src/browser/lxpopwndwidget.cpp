@@ -6,8 +6,8 @@
 #include "browser/newpopupwnddlg.h"
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
+#include "document/popwindow.h"
 #include "stage/lxscene.h"
-#include "items/popwindow.h"
 
 #include "ui_lxpopwndwidget.h"
 

@@ -1,10 +1,10 @@
 #include "browser/newpopupwnddlg.h"
 
-#include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
+#include "document/popwindow.h"
+#include "document/uiservices.h"
 #include "panels/qcolorpickerctrl.h"
-#include "items/popwindow.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,17 +1,17 @@
 #include "document/lxdocument.h"
 
 #include "actions/lxactpopupimage.h"
-#include "document/uiservices.h"
+#include "document/editingstage.h"
+#include "document/gmapitem.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "document/editingstage.h"
+#include "document/mapitem.h"
+#include "document/popwindow.h"
+#include "document/uiservices.h"
+#include "items/lxfullscreenbar.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
-#include "items/gmapitem.h"
-#include "items/lxfullscreenbar.h"
-#include "items/mapitem.h"
-#include "items/popwindow.h"
 
 #include <QFileInfo>
 #include <QUndoCommand>

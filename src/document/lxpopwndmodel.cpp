@@ -1,6 +1,6 @@
 #include "document/lxpopwndmodel.h"
 
-#include "items/popwindow.h"
+#include "document/popwindow.h"
 
 #include <algorithm>
 

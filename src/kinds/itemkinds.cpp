@@ -4,9 +4,9 @@
 // ItemKind::all().
 #include "items/itemkind.h"
 
-#include "items/gmapitem.h"
-#include "items/mapitem.h"
-#include "items/popwindow.h"
+#include "document/gmapitem.h"
+#include "document/mapitem.h"
+#include "document/popwindow.h"
 #include "items/widgettype.h"
 #include "projectfile/buttonelement.h"
 #include "projectfile/comboxelement.h"

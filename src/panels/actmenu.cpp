@@ -1,7 +1,7 @@
 #include "panels/actmenu.h"
 
-#include "actions/lxactexecutescript.h"
 #include "actions/lxactdownbehavior.h"
+#include "actions/lxactexecutescript.h"
 #include "actions/lxactfullscreenbehavior.h"
 #include "actions/lxactionmodel.h"
 #include "actions/lxactleftbehavior.h"
@@ -22,6 +22,7 @@
 #include "actions/lxactzoominbehavior.h"
 #include "actions/lxactzoomoutbehavior.h"
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "panels/actexecutescriptdlg.h"
 #include "panels/actpopimagedlg.h"
 #include "panels/actpopupwnddlg.h"
@@ -29,7 +30,6 @@
 #include "panels/lxactplaysound.h"
 #include "stage/lxscene.h"
 #include "stage/stageactionmenu.h"
-#include "items/popwindow.h"
 
 #include <QStringListModel>
 

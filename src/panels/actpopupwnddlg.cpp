@@ -2,9 +2,9 @@
 
 #include "actions/lxactpopupwnd.h"
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "panels/actiondialogsupport.h"
 #include "panels/panelform.h"
-#include "items/popwindow.h"
 
 #include "ui_actpopupwnddlg.h"
 

@@ -1,11 +1,11 @@
 #include "projectfile/gmapelement.h"
 
 #include "document/colortext.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
-#include "projectfile/projectserializer.h"
 #include "document/valuetext.h"
+#include "projectfile/projectserializer.h"
 #include "projectfile/widgetforms.h"
-#include "items/gmapitem.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

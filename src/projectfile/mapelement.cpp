@@ -2,10 +2,10 @@
 
 #include "document/colortext.h"
 #include "document/lxdocument.h"
-#include "projectfile/projectserializer.h"
+#include "document/mapitem.h"
 #include "document/valuetext.h"
+#include "projectfile/projectserializer.h"
 #include "projectfile/widgetforms.h"
-#include "items/mapitem.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

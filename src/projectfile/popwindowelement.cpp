@@ -3,10 +3,10 @@
 #include "actions/storedpath.h"
 #include "document/colortext.h"
 #include "document/lxdocument.h"
-#include "projectfile/projectserializer.h"
+#include "document/popwindow.h"
 #include "document/valuetext.h"
+#include "projectfile/projectserializer.h"
 #include "projectfile/widgetforms.h"
-#include "items/popwindow.h"
 
 #include <QGraphicsWidget>
 #include <QXmlStreamReader>

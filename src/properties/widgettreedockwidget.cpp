@@ -2,9 +2,9 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "properties/widgettreeitem.h"
+#include "document/popwindow.h"
 #include "items/widgetitem.h"
-#include "items/popwindow.h"
+#include "properties/widgettreeitem.h"
 
 #include "ui_widgettreedockwidget.h"
 

@@ -1,7 +1,7 @@
 #include "publish/flashmapnodes.h"
 
-#include "items/gmapitem.h"
-#include "items/mapitem.h"
+#include "document/gmapitem.h"
+#include "document/mapitem.h"
 
 #include <QXmlStreamWriter>
 

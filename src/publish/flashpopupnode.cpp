@@ -1,9 +1,9 @@
 #include "publish/flashpopupnode.h"
 
 #include "actions/lxaction.h"
+#include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
-#include "items/popwindow.h"
 
 #include <QDir>
 #include <QXmlStreamWriter>

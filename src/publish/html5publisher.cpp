@@ -4,18 +4,18 @@
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "items/itemkind.h"
+#include "items/widgetitem.h"
 #include "publish/html5json.h"
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
 #include "publish/publishjobs.h"
-#include "items/widgetitem.h"
 #include "widgets/buttonitem.h"
-#include "items/popwindow.h"
 
 #include <json/writer.h>
 

@@ -8,6 +8,7 @@
 #include "actions/lxactswitchtopano.h"
 #include "document/fonttext.h"
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "items/itemkind.h"
@@ -15,7 +16,6 @@
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "items/popwindow.h"
 #include "widgets/thumbnailitem.h"
 
 #include <QDir>

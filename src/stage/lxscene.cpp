@@ -2,8 +2,8 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "items/lxfullscreenbar.h"
-#include "items/popwindow.h"
 #include "items/stageresources.h"
 #include "items/widgetitem.h"
 #include "stage/ccreatecmd.h"

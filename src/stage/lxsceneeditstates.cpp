@@ -3,10 +3,10 @@
 // between them.
 #include "stage/lxscene.h"
 
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "items/gmapitem.h"
-#include "items/popwindow.h"
+#include "document/popwindow.h"
 #include "items/widgetitem.h"
 #include "stage/livewebmap.h"
 #include "stage/scenevieweritem.h"

@@ -4,9 +4,9 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "items/eventtransform.h"
 #include "items/lxfullscreenbar.h"
-#include "items/popwindow.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "stage/cmovecmd.h"

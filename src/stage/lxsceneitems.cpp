@@ -3,9 +3,9 @@
 #include "stage/lxscene.h"
 
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "document/uiservices.h"
 #include "items/lxfullscreenbar.h"
-#include "items/popwindow.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "stage/ccreatecmd.h"

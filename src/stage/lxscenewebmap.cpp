@@ -2,8 +2,8 @@
 // edited, and its markers for the layer's items.
 #include "stage/lxscene.h"
 
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
-#include "items/gmapitem.h"
 #include "items/webmapmarkerrecord.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"

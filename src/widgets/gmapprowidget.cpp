@@ -1,11 +1,11 @@
 #include "widgets/gmapprowidget.h"
 
+#include "document/gmapitem.h"
 #include "panels/panelform.h"
 #include "panels/propertyresources.h"
 #include "panels/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "widgets/gmap2.h"
-#include "items/gmapitem.h"
 
 #include "ui_gmapprowidget.h"
 #include "widgets/panelfields.h"
@@ -24,7 +24,7 @@ double numberIn(const QLineEdit *field)
 } // namespace
 
 GMapProWidget::GMapProWidget(QWidget *parent)
-    : QScrollArea(parent)
+    : ItemPanel(parent)
     , ui(std::make_unique<Ui::GMapProWidget>())
 {
     initPropertyResources();
@@ -103,6 +103,11 @@ void GMapProWidget::showView(const GMapItem *item)
     filling = false;
 }
 
+void GMapProWidget::showItemView(const WidgetItem *item)
+{
+    showView(static_cast<const GMapItem *>(item));
+}
+
 GMap2 *GMapProWidget::liveMap() const
 {
     return map;
@@ -111,6 +116,11 @@ GMap2 *GMapProWidget::liveMap() const
 void GMapProWidget::forgetItem(GMapItem *item)
 {
     items.removeAll(item);
+}
+
+void GMapProWidget::forgetShownItem(WidgetItem *item)
+{
+    forgetItem(static_cast<GMapItem *>(item));
 }
 
 GMapItem *GMapProWidget::editedItem() const

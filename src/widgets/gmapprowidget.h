@@ -5,9 +5,10 @@
 // the stage while its page is loaded.
 #pragma once
 
+#include "items/itempanel.h"
+
 #include <QList>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <memory>
 
@@ -19,7 +20,7 @@ namespace Ui {
 class GMapProWidget;
 }
 
-class GMapProWidget : public QScrollArea
+class GMapProWidget : public ItemPanel
 {
     Q_OBJECT
 
@@ -29,16 +30,18 @@ public:
 
     // Binds the web maps among the items and shows the first one; a list
     // without one leaves the panel as it was.
-    void setItems(QList<QGraphicsItem *> items);
+    void setItems(QList<QGraphicsItem *> items) override;
 
     QList<GMapItem *> boundItems() const { return items; }
     // The live map the panel drives: the bridge of the bound item's stage.
     GMap2 *liveMap() const;
     // An item being deleted leaves the panel; the panel never reaches it again.
     void forgetItem(GMapItem *item);
+    void forgetShownItem(WidgetItem *item) override;
     // Shows the item's start view again (the live map moved it), when the
     // panel shows that item; the live map is not sent it back.
     void showView(const GMapItem *item);
+    void showItemView(const WidgetItem *item) override;
 
 private slots:
     void editingFinished();

@@ -1,10 +1,10 @@
 #include "widgets/mapprowidget.h"
 
+#include "document/mapitem.h"
 #include "panels/panelform.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/squaredctrl.h"
 #include "widgets/geometryfields.h"
-#include "items/mapitem.h"
 #include "widgets/panellook.h"
 
 #include <QButtonGroup>
@@ -149,7 +149,7 @@ void Ui_MapProWidget::retranslateUi(QScrollArea *panel)
 }
 
 MapProWidget::MapProWidget(QWidget *parent)
-    : QScrollArea(parent)
+    : ItemPanel(parent)
     , ui(std::make_unique<Ui_MapProWidget>())
 {
     ui->setupUi(this);
@@ -192,6 +192,11 @@ void MapProWidget::setItems(QList<QGraphicsItem *> list)
 void MapProWidget::forgetItem(MapItem *item)
 {
     items.removeAll(item);
+}
+
+void MapProWidget::forgetShownItem(WidgetItem *item)
+{
+    forgetItem(static_cast<MapItem *>(item));
 }
 
 void MapProWidget::fill(MapItem *item)

@@ -4,8 +4,9 @@
 // without undo.
 #pragma once
 
+#include "items/itempanel.h"
+
 #include <QList>
-#include <QScrollArea>
 
 #include <memory>
 
@@ -14,7 +15,7 @@ struct GeometryFields;
 class QGraphicsItem;
 struct Ui_MapProWidget;
 
-class MapProWidget : public QScrollArea
+class MapProWidget : public ItemPanel
 {
     Q_OBJECT
 
@@ -25,11 +26,12 @@ public:
     // Binds the map items among the items (the first one is edited) and
     // shows its values; after a list without one the panel edits nothing and
     // shows what it showed. Filling the form writes nothing into the item.
-    void setItems(QList<QGraphicsItem *> items);
+    void setItems(QList<QGraphicsItem *> items) override;
 
     QList<MapItem *> boundItems() const { return items; }
     // An item being deleted leaves the panel; the panel never reaches it again.
     void forgetItem(MapItem *item);
+    void forgetShownItem(WidgetItem *item) override;
 
 private slots:
     void bgColorChanged();

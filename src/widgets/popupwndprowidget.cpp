@@ -1,10 +1,10 @@
 #include "widgets/popupwndprowidget.h"
 
+#include "document/popwindow.h"
 #include "panels/panelform.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/squaredctrl.h"
 #include "widgets/panelfields.h"
-#include "items/popwindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,7 +44,7 @@ QPalette labelPalette(const QPalette &base, bool spin)
 } // namespace
 
 PopupWndProWidget::PopupWndProWidget(QWidget *parent)
-    : QScrollArea(parent)
+    : ItemPanel(parent)
 {
     setupUi();
     pWidthLineEdit->setValidator(new QIntValidator(10, 500, this));
@@ -208,6 +208,11 @@ void PopupWndProWidget::forgetWindow(PopWindow *window)
         m_windows.clear();
     else
         m_windows.removeAll(window);
+}
+
+void PopupWndProWidget::forgetShownItem(WidgetItem *item)
+{
+    forgetWindow(static_cast<PopWindow *>(item));
 }
 
 void PopupWndProWidget::editingFinished()

@@ -3,8 +3,9 @@
 // is hidden. Edits go straight into the first window bound.
 #pragma once
 
+#include "items/itempanel.h"
+
 #include <QList>
-#include <QScrollArea>
 
 class PopWindow;
 class QCheckBox;
@@ -16,7 +17,7 @@ class QLineEdit;
 class QSpinBox;
 class SquaredCtrl;
 
-class PopupWndProWidget : public QScrollArea
+class PopupWndProWidget : public ItemPanel
 {
     Q_OBJECT
 
@@ -25,11 +26,12 @@ public:
     ~PopupWndProWidget() override;
 
     // Binds the pop-up windows among the items and shows the first one.
-    void setItems(QList<QGraphicsItem *> items);
+    void setItems(QList<QGraphicsItem *> items) override;
 
     QList<PopWindow *> boundWindows() const { return m_windows; }
     // A window being deleted leaves the panel; the panel never reaches it again.
     void forgetWindow(PopWindow *window);
+    void forgetShownItem(WidgetItem *item) override;
 
     // The controls, by the names their form gives them.
     QWidget *scrollAreaWidgetContents = nullptr;

@@ -4,12 +4,12 @@
 #include "browser/newpopupwnddlg.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "stage/lxscene.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "items/popwindow.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

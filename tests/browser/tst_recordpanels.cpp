@@ -7,18 +7,18 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "projectfile/projectserializer.h"
-#include "properties/propertydockwidget.h"
+#include "document/popwindow.h"
 #include "panels/qfilepickerctrl.h"
 #include "panels/sliderctrl.h"
+#include "panels/squaredctrl.h"
+#include "projectfile/projectserializer.h"
+#include "properties/propertydockwidget.h"
 #include "properties/stageprowidget.h"
 #include "stage/lxscene.h"
-#include "viewer/lxplayer.h"
-#include "panels/squaredctrl.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "viewer/lxplayer.h"
 #include "widgets/popupwndprowidget.h"
-#include "items/popwindow.h"
 
 #include <QCheckBox>
 #include <QButtonGroup>

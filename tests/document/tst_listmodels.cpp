@@ -5,7 +5,7 @@
 #include "document/lxpanomodel.h"
 #include "document/lxpopwndmodel.h"
 #include "document/lxtourmodel.h"
-#include "items/popwindow.h"
+#include "document/popwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

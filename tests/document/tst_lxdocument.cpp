@@ -1,14 +1,14 @@
 #include "actions/lxactpopupwnd.h"
+#include "countedwidgetitem.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "countedwidgetitem.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "testsupport.h"
-#include "items/popwindow.h"
 
 #include <QSignalSpy>
 #include <QUndoCommand>

@@ -26,19 +26,19 @@
 
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
+#include "awkwardnames.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "publish/html5publisher.h"
 #include "viewer/lxcylinderplayer.h"
 #include "viewer/lxflatplayer.h"
+#include "viewer/lxsphereplayer.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
-#include "items/popwindow.h"
 #include "widgets/thumbnailitem.h"
-#include "viewer/lxsphereplayer.h"
-#include "awkwardnames.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 #include "actions/lxaction.h"
 #include "actions/lxactionmodel.h"
 #include "document/lxdocument.h"
-#include "projectfile/projectserializer.h"
+#include "document/popwindow.h"
 #include "items/itemkind.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
+#include "projectfile/projectserializer.h"
 #include "testsupport.h"
-#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
-#include "items/gmapitem.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "document/lxdocument.h"
+#include "document/mapitem.h"
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
-#include "items/mapitem.h"
 #include "widgets/thumbnailitem.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "actions/lxactswitchtopano.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
 #include "panels/actmenu.h"
@@ -16,7 +17,6 @@
 #include "panels/sliderctrl.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
-#include "items/popwindow.h"
 
 #include "ui_actpopimagedlg.h"
 #include "ui_actpopupwnddlg.h"

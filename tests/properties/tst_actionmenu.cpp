@@ -5,17 +5,17 @@
 #include "actions/lxactswitchtopano.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
-#include "projectfile/projectserializer.h"
+#include "items/widgettype.h"
 #include "panels/actmenu.h"
 #include "panels/lxactwidget.h"
+#include "projectfile/projectserializer.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QTableView>

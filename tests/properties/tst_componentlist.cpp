@@ -1,5 +1,6 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "fakewidgetitem.h"
 #include "properties/widgettreedockwidget.h"
 #include "properties/widgettreeitem.h"
@@ -7,7 +8,6 @@
 #include "stage/lxscene.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "items/popwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

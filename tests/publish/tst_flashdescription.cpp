@@ -3,6 +3,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "fakewidgetitem.h"
 #include "flashtourreader.h"
@@ -11,7 +12,6 @@
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
-#include "items/popwindow.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
 #include "projectfile/projectserializer.h"
@@ -11,7 +12,6 @@
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/imageitem.h"
-#include "items/popwindow.h"
 #include "widgets/textareaitem.h"
 
 #include <QBuffer>

@@ -1,16 +1,16 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
-#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>

@@ -4,18 +4,18 @@
 // the order of edits, undos, switches, removals and closes, every item must
 // be deleted exactly once, and never while a list or the stage holds it.
 #include "countedwidgetitem.h"
-#include "fakeuiservices.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
+#include "fakeuiservices.h"
+#include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "items/gmapitem.h"
 #include "widgets/lxprogressbar.h"
-#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QRandomGenerator>

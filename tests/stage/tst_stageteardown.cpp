@@ -1,11 +1,12 @@
 #include "countedwidgetitem.h"
-#include "stage/ccreatecmd.h"
-#include "stage/cdeletecmd.h"
-#include "stage/cmovecmd.h"
-#include "items/widgettype.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/popwindow.h"
+#include "items/widgettype.h"
+#include "stage/ccreatecmd.h"
+#include "stage/cdeletecmd.h"
+#include "stage/cmovecmd.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -13,7 +14,6 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
-#include "items/popwindow.h"
 
 #include <QGraphicsProxyWidget>
 #include <QImage>

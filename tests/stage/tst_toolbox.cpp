@@ -1,14 +1,14 @@
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/toolboxdockwidget.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
-#include "items/gmapitem.h"
-#include "items/popwindow.h"
 
 #include <QButtonGroup>
 #include <QScopeGuard>

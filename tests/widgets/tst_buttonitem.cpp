@@ -1,14 +1,14 @@
 #include "actions/lxactnextscenebehavior.h"
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "document/userpreferences.h"
+#include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
-#include "items/popwindow.h"
 
 #include <QDir>
 #include <QFileInfo>

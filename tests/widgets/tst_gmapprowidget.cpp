@@ -1,16 +1,16 @@
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
+#include "items/widgettype.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/squaredctrl.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
-#include "items/gmapitem.h"
 #include "widgets/gmapprowidget.h"
 
 #include <QAbstractButton>

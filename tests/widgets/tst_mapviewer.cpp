@@ -1,7 +1,7 @@
+#include "document/mapitem.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/squaredctrl.h"
 #include "testsupport.h"
-#include "items/mapitem.h"
 #include "widgets/mapprowidget.h"
 
 #include <QButtonGroup>

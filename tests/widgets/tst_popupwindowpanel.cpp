@@ -1,16 +1,16 @@
 #include "browser/lxpopwndwidget.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "items/widgettype.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/squaredctrl.h"
 #include "stage/lxscene.h"
-#include "items/widgettype.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/popupwndprowidget.h"
-#include "items/popwindow.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "countedwidgetitem.h"
+#include "document/popwindow.h"
 #include "fakewidgetitem.h"
 #include "items/resizehandle.h"
 #include "widgets/popupwndprowidget.h"
-#include "items/popwindow.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

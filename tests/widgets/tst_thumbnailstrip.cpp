@@ -1,9 +1,9 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "testsupport.h"
+#include "document/popwindow.h"
 #include "stage/lxscene.h"
 #include "stagefixture.h"
-#include "items/popwindow.h"
+#include "testsupport.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/thumbnaillayout.h"
 

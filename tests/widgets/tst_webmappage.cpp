@@ -1,7 +1,7 @@
 #include "document/appsettings.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "fakemarkeritem.h"
-#include "items/gmapitem.h"
 #include "items/webmapmarkerrecord.h"
 #include "stage/itemfactory.h"
 #include "stage/lxscene.h"

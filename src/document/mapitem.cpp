@@ -1,7 +1,7 @@
-#include "items/mapitem.h"
+#include "document/mapitem.h"
 
 #include "document/lxdocument.h"
-#include "widgets/mapprowidget.h"
+#include "items/itempanel.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -38,7 +38,7 @@ MapItem::MapItem(const MapItem &other)
 MapItem::~MapItem()
 {
     if (panel)
-        panel->forgetItem(this);
+        panel->forgetShownItem(this);
 }
 
 int MapItem::type() const

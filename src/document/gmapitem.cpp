@@ -1,7 +1,7 @@
-#include "items/gmapitem.h"
+#include "document/gmapitem.h"
 
 #include "document/lxdocument.h"
-#include "widgets/gmapprowidget.h"
+#include "items/itempanel.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -37,7 +37,7 @@ GMapItem::GMapItem(const GMapItem &other)
 GMapItem::~GMapItem()
 {
     if (panel)
-        panel->forgetItem(this);
+        panel->forgetShownItem(this);
 }
 
 int GMapItem::type() const
@@ -101,7 +101,7 @@ void GMapItem::takeView(GLatLng centre, int zoom)
     initLatLng = centre;
     zoomLevel = zoom;
     if (panel)
-        panel->showView(this);
+        panel->showItemView(this);
 }
 
 void GMapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -1,8 +1,8 @@
 // A pop-up window of the published tour: a translucent rectangle with its
 // name, its own child widgets and undo history, and a close button. The
 // document keeps the project's windows in its pop-up window model, so the
-// class is declared here, below the document; it is defined with the other
-// kinds and its panel, in widgets/popwindow.cpp.
+// class lives here, with the document; its panel, with the other kinds'
+// panels, reaches it through ItemPanel.
 #pragma once
 
 #include "items/widgetitem.h"
@@ -14,7 +14,7 @@
 #include <QUndoStack>
 #include <QVector>
 
-class PopupWndProWidget;
+class ItemPanel;
 class QGraphicsWidget;
 
 class PopWindow : public WidgetItem
@@ -53,7 +53,7 @@ public:
     static QString nextDefaultName();
     static int nameCounter;
 
-    QPointer<PopupWndProWidget> panel; // the panel that last bound this window
+    QPointer<ItemPanel> panel; // the panel that last bound this window
     QVector<WidgetItem *> items;
     QString bgImagePath;
     QColor bgColor;

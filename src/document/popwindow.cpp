@@ -1,7 +1,7 @@
-#include "items/popwindow.h"
+#include "document/popwindow.h"
 
 #include "document/lxdocument.h"
-#include "widgets/popupwndprowidget.h"
+#include "items/itempanel.h"
 
 #include <QFontMetrics>
 #include <QGraphicsWidget>
@@ -51,7 +51,7 @@ PopWindow::PopWindow(const PopWindow &other)
 PopWindow::~PopWindow()
 {
     if (panel)
-        panel->forgetWindow(this);
+        panel->forgetShownItem(this);
     // Children on the stage go with the window as graphics children; the
     // others are owned through the list alone and would be lost otherwise.
     for (WidgetItem *item : std::as_const(items)) {

@@ -2,19 +2,18 @@
 // On the stage it is a placeholder box; while the web-map layer is edited the
 // stage lays the live map over it. It holds the map's start view, its two
 // display flags, its colours and its anchor. A project has at most one,
-// which the document finds for the stage, so the class is declared here,
-// below the document; it is defined with the other kinds, in
-// widgets/gmapitem.cpp.
+// which the document finds for the stage, so the class lives here, with the
+// document; its panel reaches it through ItemPanel.
 #pragma once
 
+#include "items/glatlng.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
-#include "items/glatlng.h"
 
 #include <QColor>
 #include <QPointer>
 
-class GMapProWidget;
+class ItemPanel;
 
 class GMapItem : public WidgetItem
 {
@@ -51,7 +50,7 @@ public:
     // document announces it as the web-map item count.
     static int nameCounter;
 
-    QPointer<GMapProWidget> panel; // the panel that last bound this item
+    QPointer<ItemPanel> panel; // the panel that last bound this item
     GLatLng initLatLng = defaultCentre;
     int zoomLevel = defaultZoomLevel;
     bool diffVisited = true;

@@ -2,8 +2,8 @@
 // map viewer: a translucent box with a border and two lines of placeholder
 // text. It carries the viewer's look and start-up options. A double-click on
 // it lets the author edit the current map inside it. The document counts
-// them and keeps one per project, so the class is declared here, below the
-// document; it is defined with the other kinds, in widgets/mapitem.cpp.
+// them and keeps one per project, so the class lives here, with the
+// document; its panel reaches it through ItemPanel.
 #pragma once
 
 #include "items/widgetitem.h"
@@ -12,7 +12,7 @@
 #include <QColor>
 #include <QPointer>
 
-class MapProWidget;
+class ItemPanel;
 
 class MapItem : public WidgetItem
 {
@@ -48,7 +48,7 @@ public:
 
     static int nameCounter;
 
-    QPointer<MapProWidget> panel; // the panel that last bound this item
+    QPointer<ItemPanel> panel; // the panel that last bound this item
     // The background's alpha is the one the default opacity gives (30 % of
     // 255), as the project reader makes it: a new map viewer reads back as
     // it was saved.
