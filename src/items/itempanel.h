@@ -1,8 +1,9 @@
 // A property panel as the item it shows sees it: the item tells the panel
 // that last bound it when it moves, when its view changes and when it goes,
 // without knowing the panel's class. The items the document keeps itself
-// (the pop-up window, the map viewer, the web map) lie below the panels; the
-// panels, with the kinds, implement it.
+// (the pop-up window, the map viewer, the web map) lie below the panels, and
+// the polygon hotspot's panel already knows its item; the panels, with the
+// kinds, implement it.
 #pragma once
 
 #include <QList>

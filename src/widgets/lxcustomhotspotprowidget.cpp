@@ -47,7 +47,7 @@ QLabel *polygonPanelLabel(QWidget *parent, const char *objectName, const QRect &
 } // namespace
 
 LxCustomHotspotProwidget::LxCustomHotspotProwidget(QWidget *parent)
-    : QScrollArea(parent)
+    : ItemPanel(parent)
 {
     initPropertyResources();
     buildForm();
@@ -165,6 +165,11 @@ void LxCustomHotspotProwidget::setItems(QList<QGraphicsItem *> items)
 void LxCustomHotspotProwidget::forgetPolygon(PolyHotspotItem *polygon)
 {
     PanelForm::forgetItem(m_items, polygon, pLxActWidget);
+}
+
+void LxCustomHotspotProwidget::forgetShownItem(WidgetItem *item)
+{
+    forgetPolygon(static_cast<PolyHotspotItem *>(item));
 }
 
 void LxCustomHotspotProwidget::normalColorChanged()

@@ -4,9 +4,10 @@
 // that fill on the stage.
 #pragma once
 
+#include "items/itempanel.h"
+
 #include <QList>
 #include <QPointer>
-#include <QScrollArea>
 
 class LxActWidget;
 class LxDocument;
@@ -17,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class SliderCtrl;
 
-class LxCustomHotspotProwidget : public QScrollArea
+class LxCustomHotspotProwidget : public ItemPanel
 {
     Q_OBJECT
 
@@ -28,9 +29,10 @@ public:
     void setDocument(LxDocument *document);
     // Binds the polygons among the items; the first one is edited. The form
     // is filled without reporting its own changes.
-    void setItems(QList<QGraphicsItem *> items);
+    void setItems(QList<QGraphicsItem *> items) override;
     // A polygon being deleted leaves the panel.
     void forgetPolygon(PolyHotspotItem *polygon);
+    void forgetShownItem(WidgetItem *item) override;
 
     PolyHotspotItem *boundPolygon() const { return m_items.isEmpty() ? nullptr : m_items.first(); }
 

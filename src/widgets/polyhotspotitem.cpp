@@ -1,7 +1,7 @@
 #include "widgets/polyhotspotitem.h"
 
+#include "items/itempanel.h"
 #include "viewer/lxplayer.h"
-#include "widgets/lxcustomhotspotprowidget.h"
 
 #include <QCursor>
 #include <QObject>
@@ -43,7 +43,7 @@ PolyHotspotItem::PolyHotspotItem(const PolyHotspotItem &other)
 PolyHotspotItem::~PolyHotspotItem()
 {
     if (panel)
-        panel->forgetPolygon(this);
+        panel->forgetShownItem(this);
 }
 
 int PolyHotspotItem::type() const

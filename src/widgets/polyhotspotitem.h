@@ -17,7 +17,7 @@
 #include <QSizeF>
 #include <QVector>
 
-class LxCustomHotspotProwidget;
+class ItemPanel;
 
 class PolyHotspotItem : public WidgetItem
 {
@@ -71,7 +71,7 @@ public:
     int overAlpha = 50;
     HoverHint hint;
     // The panel showing this polygon; a copy starts bound to it too.
-    QPointer<LxCustomHotspotProwidget> panel;
+    QPointer<ItemPanel> panel;
     QVector<QPointF> yawPitchPolygon; // degrees
     QVector<QPointF> imagePolygon;    // panorama image pixels
     // The size the polygon was drawn at, which the project file keeps. The
