@@ -19,6 +19,7 @@
 // save / bare pass.
 
 #include "document/lxdocument.h"
+#include "kinds/partsinplace.h"
 #include "projectfile/projectserializer.h"
 
 #include <QApplication>
@@ -412,6 +413,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    putPartsInPlace();
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     // --resave IN OUT: opens one project and saves it elsewhere, so that the

@@ -33,6 +33,7 @@
 #include "benchsupport.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "kinds/partsinplace.h"
 #include "document/userpreferences.h"
 #include "publish/flashpublisher.h"
 #include "publish/html5panoramaexport.h"
@@ -303,6 +304,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    putPartsInPlace();
     QApplication app(argc, argv);
     // As the program does at start-up: 8K panoramas exceed Qt's default limit.
     QImageReader::setAllocationLimit(2048);

@@ -12,6 +12,7 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "kinds/partsinplace.h"
 #include "widgets/thumbnailitem.h"
 
 #include "benchsupport.h"
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
 {
     // The strip draws nothing here, but its pixmaps need the GUI.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    putPartsInPlace();
     QApplication app(argc, argv);
     // As the program does at start-up: 8K panoramas exceed Qt's default limit.
     QImageReader::setAllocationLimit(2048);

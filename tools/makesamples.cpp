@@ -15,6 +15,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/projectfolder.h"
+#include "kinds/partsinplace.h"
 #include "projectfile/projectserializer.h"
 #include "widgets/comboxitem.h"
 #include "widgets/textareaitem.h"
@@ -238,6 +239,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    putPartsInPlace();
     if (argc != 2) {
         std::fprintf(stderr, "usage: makesamples <sample folder>\n");
         return 2;

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/startpagedlg.h"
+#include "kinds/partsinplace.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    putPartsInPlace();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));

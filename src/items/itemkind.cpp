@@ -2,6 +2,14 @@
 
 #include "items/widgettype.h"
 
+const std::vector<ItemKind> &(*ItemKind::listRows)() = nullptr;
+
+const std::vector<ItemKind> &ItemKind::all()
+{
+    static const std::vector<ItemKind> none;
+    return listRows ? listRows() : none;
+}
+
 int ItemKind::itemType() const
 {
     return WidgetType::typeId(type);

@@ -116,8 +116,12 @@ struct ItemKind
     // The QGraphicsItem type of the kind's items.
     int itemType() const;
 
-    // Every kind, in the tool box's order; defined in kinds/itemkinds.cpp.
+    // Every kind, in the tool box's order: the rows listRows gives, none
+    // while it is null.
     static const std::vector<ItemKind> &all();
+    // The list of the rows (kinds/itemkinds.cpp), which the program puts in
+    // place at start-up.
+    static const std::vector<ItemKind> &(*listRows)();
 
     // The row of a WidgetType, of an item's QGraphicsItem::type(), or of an
     // element name; null for none.

@@ -1,7 +1,9 @@
 // Every kind of stage item, one row each: the only list that names them all.
 // A new kind adds its number in items/widgettype.h, its row here and its own
-// files. Nothing includes this file; the rows are reached through
-// ItemKind::all().
+// files. The program puts the list in place at start-up; everything else
+// reaches the rows through ItemKind::all().
+#include "kinds/itemkinds.h"
+
 #include "items/itemkind.h"
 
 #include "document/gmapitem.h"
@@ -125,7 +127,7 @@ using K = ItemKind;
 // of their binding numbers (the stage 1, a panorama 2 and a map 3 come
 // first, in the dock); the HTML5 tour's notice names the kinds it leaves out
 // in the order of their notice numbers.
-const std::vector<ItemKind> &ItemKind::all()
+const std::vector<ItemKind> &itemKindRows()
 {
     static const std::vector<ItemKind> rows = {
         {WidgetType::Button,

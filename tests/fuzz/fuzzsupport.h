@@ -3,6 +3,8 @@
 // so that no settings file of the user's is read or written.
 #pragma once
 
+#include "kinds/partsinplace.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -79,6 +81,7 @@ inline QString inputFile(const QString &name, const uint8_t *data, size_t size)
 // single file that includes this header.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    putPartsInPlace();
     FuzzSupport::startApplication(argc, argv);
     return 0;
 }
