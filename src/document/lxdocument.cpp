@@ -356,6 +356,13 @@ void LxDocument::forgetRecords(const QList<LxPanoInfo *> &records)
         setCurrentMap(nullptr);
 }
 
+bool (*LxDocument::readProjectFile)(LxDocument *document, QString *errorText) = nullptr;
+
+bool LxDocument::open(QString *errorText)
+{
+    return readProjectFile && readProjectFile(this, errorText);
+}
+
 void LxDocument::setCurrentPano(LxPanoInfo *pano)
 {
     currentPano = pano;

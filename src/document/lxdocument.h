@@ -159,10 +159,15 @@ public:
     // maps', the web map's and the pop-up windows' children.
     QVector<WidgetItem *> itemsWithActions() const;
 
+    // How open() reads a project file into a document: the project file's
+    // reader, which the program puts in place at start-up. Until then
+    // nothing is read.
+    static bool (*readProjectFile)(LxDocument *document, QString *errorText);
+
 public slots:
     // Reads the project file at filePath into this document. On failure the
     // document is left as it was and errorText, when given, says why.
-    // Defined beside the project file's reader (projectfile/).
+    // Reads through readProjectFile.
     bool open(QString *errorText = nullptr);
     void setCurrentPano(LxPanoInfo *pano = nullptr);
     void setCurrentMap(LxPanoInfo *map = nullptr);

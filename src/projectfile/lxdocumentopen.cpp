@@ -1,18 +1,16 @@
-// The document reads its project file through the project file's reader,
-// which lies above it: LxDocument::open is declared with the document and
-// defined here.
-#include "document/lxdocument.h"
 #include "projectfile/projectserializer.h"
 
-bool LxDocument::open(QString *errorText)
+#include "document/lxdocument.h"
+
+bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText)
 {
-    ProjectSerializer serializer(this);
-    const bool opened = serializer.open(filePath);
+    ProjectSerializer serializer(document);
+    const bool opened = serializer.open(document->filePath);
     if (!opened && errorText)
         *errorText = serializer.errorString();
     if (opened) {
-        unreadItemKinds = serializer.skippedWidgetKinds();
-        changedValues = serializer.changedValues();
+        document->unreadItemKinds = serializer.skippedWidgetKinds();
+        document->changedValues = serializer.changedValues();
     }
     return opened;
 }

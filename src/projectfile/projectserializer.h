@@ -49,6 +49,11 @@ public:
     // well-formed file, missing and malformed values read leniently.
     bool open(const QString &path);
 
+    // Reads the document's own file into it, as LxDocument::open does
+    // (LxDocument::readProjectFile): the file's kinds that were skipped and
+    // the values changed on reading are kept in the document.
+    static bool openDocument(LxDocument *document, QString *errorText);
+
     // The whole project file, UTF-8, onto an open device; false when the
     // device did not take it all.
     bool write(QIODevice *device);
