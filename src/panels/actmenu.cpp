@@ -312,21 +312,17 @@ void ActMenu::MuteSound() { editAction(nullptr, LxAction::KindMuteSound); }
 void ActMenu::FullScreen() { editAction(nullptr, LxAction::KindFullScreen); }
 void ActMenu::HotSpotControl() { editAction(nullptr, LxAction::KindShowHideHotspot); }
 
-ActMenu *StageActionMenu::make()
+StageActionMenu::Provider ActMenu::forStage()
 {
-    return new ActMenu;
-}
-
-void StageActionMenu::popup(ActMenu *menu, LxDocument *document, LxActionModel *model, bool addEntries,
-                            QPoint screenPos)
-{
-    menu->setDocument(document);
-    menu->setModel(model);
-    menu->setAddEntriesVisible(addEntries);
-    menu->popup(screenPos);
-}
-
-void StageActionMenu::Deleter::operator()(ActMenu *menu) const
-{
-    delete menu;
+    StageActionMenu::Provider provider;
+    provider.make = [] { return new ActMenu; };
+    provider.popup = [](ActMenu *menu, LxDocument *document, LxActionModel *model, bool addEntries,
+                        QPoint screenPos) {
+        menu->setDocument(document);
+        menu->setModel(model);
+        menu->setAddEntriesVisible(addEntries);
+        menu->popup(screenPos);
+    };
+    provider.destroy = [](ActMenu *menu) { delete menu; };
+    return provider;
 }

@@ -6,6 +6,8 @@
 // hangs it on its add button without.
 #pragma once
 
+#include "stage/stageactionmenu.h"
+
 #include <QMenu>
 #include <QPointer>
 
@@ -38,6 +40,10 @@ public:
     // Shows or hides "Add Mouse Action": over an item whose kind keeps no
     // actions the stage offers "Copy" alone.
     void setAddEntriesVisible(bool visible);
+
+    // How the stage makes the menu, pops it up over an item and deletes it,
+    // which the program puts in place at start-up.
+    static StageActionMenu::Provider forStage();
 
     // A new action of the kind when action is null, else the existing
     // action's editor (its own kind counts). Kinds without parameters are

@@ -1,7 +1,7 @@
 // The menu of click actions that the stage pops up over a widget item on a
-// right click. The menu itself lives with the property panels
-// (panels/actmenu.cpp, which defines these); the stage only makes it,
-// shows it and deletes it.
+// right click. The menu itself lives with the property panels, which put
+// how it is made, shown and deleted in place at start-up (provide); the
+// stage only makes it, shows it and deletes it.
 #pragma once
 
 #include <QPoint>
@@ -23,5 +23,15 @@ struct Deleter
 {
     void operator()(ActMenu *menu) const;
 };
+
+// How the panels make, pop up and delete their menu.
+struct Provider
+{
+    ActMenu *(*make)() = nullptr;
+    void (*popup)(ActMenu *menu, LxDocument *document, LxActionModel *model, bool addEntries,
+                  QPoint screenPos) = nullptr;
+    void (*destroy)(ActMenu *menu) = nullptr;
+};
+void provide(const Provider &provider);
 
 } // namespace StageActionMenu
