@@ -5,11 +5,14 @@
 #include "kinds/itemkinds.h"
 #include "panels/actmenu.h"
 #include "projectfile/projectserializer.h"
+#include "stage/livewebmap.h"
 #include "stage/stageactionmenu.h"
+#include "widgets/gmap2.h"
 
 void putPartsInPlace()
 {
     ItemKind::listRows = &itemKindRows;
     LxDocument::readProjectFile = &ProjectSerializer::openDocument;
     StageActionMenu::provide(ActMenu::forStage());
+    LiveWebMap::maker = &GMap2::makeLive;
 }

@@ -1,7 +1,8 @@
 // The live web map the stage shows over the web-map item while its layer is
 // edited: what the stage asks of it and hears from it. The map itself, the
-// page and its web engine, lives with the kinds (widgets/gmap2.h, which
-// defines make()); the stage only makes it, drives it and listens.
+// page and its web engine, lives with the kinds (widgets/gmap2.h), which put
+// its maker in place at start-up; the stage only makes it, drives it and
+// listens.
 #pragma once
 
 #include "items/glatlng.h"
@@ -16,6 +17,8 @@ class LiveWebMap : public QWidget
 public:
     // A new map that starts no web engine until it is first loaded.
     static LiveWebMap *make();
+    // How make() makes one; null until the program puts it in place.
+    static LiveWebMap *(*maker)();
 
     ~LiveWebMap() override = default;
 

@@ -25,13 +25,13 @@ QString number14(double value)
 
 } // namespace
 
-// The stage makes its map through the interface and hands it to the panels
-// above as what it is.
-LiveWebMap *LiveWebMap::make()
+LiveWebMap *GMap2::makeLive()
 {
     return new GMap2;
 }
 
+// The stage makes its map through the interface and hands it to the panels
+// above as what it is.
 GMap2 *LxScene::webMapWidget() const
 {
     return static_cast<GMap2 *>(webMap);

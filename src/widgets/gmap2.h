@@ -26,6 +26,8 @@ class GMap2 : public LiveWebMap
 
 public:
     explicit GMap2(QWidget *parent = nullptr);
+    // A new map, as the stage makes it (LiveWebMap::maker).
+    static LiveWebMap *makeLive();
     ~GMap2() override;
 
     // Puts the page to drive in place of the web engine page, before the
