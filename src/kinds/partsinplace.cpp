@@ -5,9 +5,11 @@
 #include "kinds/itemkinds.h"
 #include "panels/actmenu.h"
 #include "projectfile/projectserializer.h"
+#include "stage/itemfactory.h"
 #include "stage/livewebmap.h"
 #include "stage/stageactionmenu.h"
 #include "widgets/gmap2.h"
+#include "widgets/lxprogressbar.h"
 
 void putPartsInPlace()
 {
@@ -15,4 +17,5 @@ void putPartsInPlace()
     LxDocument::readProjectFile = &ProjectSerializer::openDocument;
     StageActionMenu::provide(ActMenu::forStage());
     LiveWebMap::maker = &GMap2::makeLive;
+    ItemFactory::loadingBarMaker = &LxProgressBar::makeForStage;
 }

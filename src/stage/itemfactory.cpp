@@ -37,6 +37,13 @@ void ItemFactory::keepRecordLinks(LxDocument *document, QObject *owner)
     }
 }
 
+ItemFactory::LoadingBar (*ItemFactory::loadingBarMaker)(LxDocument *document) = nullptr;
+
+ItemFactory::LoadingBar ItemFactory::makeLoadingBar(LxDocument *document)
+{
+    return loadingBarMaker ? loadingBarMaker(document) : LoadingBar{nullptr, nullptr};
+}
+
 WidgetItem *ItemFactory::make(int tool)
 {
     const Maker maker = makerFor(tool);

@@ -26,14 +26,16 @@ public:
     static void keepRecordLinks(LxDocument *document, QObject *owner);
 
     // The stage's loading bar, showing the document's publish settings: the
-    // bar, and the same object as a stage item. Defined with the bar, in
-    // widgets/lxprogressbar.cpp.
+    // bar, and the same object as a stage item. The bar, with the kinds,
+    // puts how it is made in place at start-up (loadingBarMaker); null
+    // parts until then.
     struct LoadingBar
     {
         LxProgressBar *bar;
         WidgetItem *item;
     };
     static LoadingBar makeLoadingBar(LxDocument *document);
+    static LoadingBar (*loadingBarMaker)(LxDocument *document);
 
     // Puts a maker in place of the tool's row while it lives (tests use it
     // to place kinds of their own).

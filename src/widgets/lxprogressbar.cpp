@@ -1,7 +1,6 @@
 #include "widgets/lxprogressbar.h"
 
 #include "document/lxdocument.h"
-#include "stage/itemfactory.h"
 #include "widgets/lxprogressbarprowidget.h"
 
 #include <QObject>
@@ -84,7 +83,7 @@ void LxProgressBar::paintContent(QPainter *painter, const QStyleOptionGraphicsIt
     painter->drawRect(0, top, half, height);
 }
 
-ItemFactory::LoadingBar ItemFactory::makeLoadingBar(LxDocument *document)
+ItemFactory::LoadingBar LxProgressBar::makeForStage(LxDocument *document)
 {
     const PublishSettings &settings = document->publishSettings;
     auto *bar = new LxProgressBar;

@@ -5,6 +5,7 @@
 
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
+#include "stage/itemfactory.h"
 
 #include <QColor>
 #include <QPointer>
@@ -27,6 +28,10 @@ public:
     ~LxProgressBar() override;
 
     int type() const override;
+
+    // The stage's bar, showing the document's publish settings
+    // (ItemFactory::loadingBarMaker).
+    static ItemFactory::LoadingBar makeForStage(LxDocument *document);
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;
