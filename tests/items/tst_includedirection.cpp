@@ -2,10 +2,12 @@
 // header of a higher one, and reaches it through an interface it declares
 // itself. Each row names a folder and the folders it must not include.
 // Outside the kinds' own files, code asks an item's virtual functions
-// instead of testing its kind.
+// instead of testing its kind. Nor is a function that a lower folder declares
+// defined in a higher one, where the lower folder's calls would reach up.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -50,6 +52,81 @@ QStringList includesOf(const QString &folder, const QStringList &forbidden)
     return linesMatching(folder, include);
 }
 
+// The folders from the bottom up; a folder may define only what it or a
+// folder below it declares. Folders of one rank use none of each other.
+const QList<QStringList> foldersBottomUp = {
+    {"actions"}, {"items"}, {"document"}, {"viewer"}, {"stage"}, {"panels"}, {"widgets"},
+    {"projectfile"}, {"publish", "browser"}, {"properties"}, {"app"}, {"kinds"},
+};
+
+int rankOf(const QString &folder)
+{
+    for (int rank = 0; rank < foldersBottomUp.size(); ++rank) {
+        if (foldersBottomUp[rank].contains(folder))
+            return rank;
+    }
+    return -1;
+}
+
+// The files of src/ with the suffix, by their paths under src/.
+QStringList sourceFiles(const QString &suffix)
+{
+    QStringList files;
+    QDirIterator found(sourceRoot(), {QStringLiteral("*.") + suffix}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(QDir(sourceRoot()).relativeFilePath(found.next()));
+    files.sort();
+    return files;
+}
+
+QStringList linesOf(const QString &path)
+{
+    QFile file(sourceRoot() + QLatin1Char('/') + path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+// Every "Name::function(" defined in a .cpp of a folder above all the
+// folders whose headers declare Name (a class, struct or namespace), as
+// "file:line: Name::function (header)".
+QStringList definitionsAboveTheirDeclaration()
+{
+    static const QRegularExpression declared(
+        QStringLiteral("^\\s*(?:(?:class|struct)\\s+(\\w+)\\b[^;]*|namespace\\s+(\\w+)\\s*\\{?\\s*)$"));
+    QHash<QString, QString> headerOf; // the highest header naming it
+    for (const QString &header : sourceFiles(QStringLiteral("h"))) {
+        const QString folder = header.section(QLatin1Char('/'), 0, 0);
+        for (const QString &line : linesOf(header)) {
+            const QRegularExpressionMatch match = declared.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+            const QString known = headerOf.value(name);
+            if (known.isEmpty() || rankOf(folder) > rankOf(known.section(QLatin1Char('/'), 0, 0)))
+                headerOf.insert(name, header);
+        }
+    }
+    // A definition starts its line: a return type, then Name::function(.
+    static const QRegularExpression defined(
+        QStringLiteral("^(?![\\s#/]|return\\b)[^;=]*?\\b(\\w+)::(~?\\w+)\\s*\\("));
+    QStringList found;
+    for (const QString &source : sourceFiles(QStringLiteral("cpp"))) {
+        const int rank = rankOf(source.section(QLatin1Char('/'), 0, 0));
+        const QStringList lines = linesOf(source);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch match = defined.match(lines[i]);
+            const QString header = match.hasMatch() ? headerOf.value(match.captured(1)) : QString();
+            if (!header.isEmpty() && rankOf(header.section(QLatin1Char('/'), 0, 0)) < rank)
+                found.append(QStringLiteral("%1:%2: %3::%4 (%5)")
+                                 .arg(source)
+                                 .arg(i + 1)
+                                 .arg(match.captured(1), match.captured(2), header));
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestIncludeDirection : public QObject
@@ -61,6 +138,7 @@ private slots:
     void lowerFoldersIncludeNoHigherOne();
     void noKindIsTestedOutsideItsFiles_data();
     void noKindIsTestedOutsideItsFiles();
+    void noFunctionIsDefinedAboveItsDeclaration();
 };
 
 void TestIncludeDirection::lowerFoldersIncludeNoHigherOne_data()
@@ -117,6 +195,25 @@ void TestIncludeDirection::noKindIsTestedOutsideItsFiles()
     static const QRegularExpression kindTest(QStringLiteral(
         "[=!]=\\s*WidgetType::typeId\\(|dynamic_cast<(const )?(?!WidgetItem\\b|QGraphics)\\w+(Item|Window) \\*>"));
     const QStringList found = linesMatching(folder, kindTest);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TestIncludeDirection::noFunctionIsDefinedAboveItsDeclaration()
+{
+    // Each folder of src/ has a rank.
+    for (const QString &header : sourceFiles(QStringLiteral("h")) + sourceFiles(QStringLiteral("cpp"))) {
+        const QString folder = header.section(QLatin1Char('/'), 0, 0);
+        if (folder != QLatin1String("webengine") && header.contains(QLatin1Char('/')))
+            QVERIFY2(rankOf(folder) >= 0, qPrintable(header));
+    }
+    // The stage hands its live map to the web-map panels as the widget they
+    // know (LxScene::webMapWidget); only they call it, beside the map's
+    // class, which the stage cannot name. The full-screen bar, which the
+    // document owns, is made of the kinds' buttons and lives with them.
+    static const QRegularExpression allowed(
+        QStringLiteral("^widgets/gmap2\\.cpp:\\d+: LxScene::webMapWidget |^widgets/lxfullscreenbar\\.cpp:\\d+: LxFullScreenBar::"));
+    QStringList found = definitionsAboveTheirDeclaration();
+    found.removeIf([](const QString &definition) { return allowed.match(definition).hasMatch(); });
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
