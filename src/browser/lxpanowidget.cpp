@@ -11,8 +11,6 @@
 #include "document/popwindow.h"
 #include "document/uiservices.h"
 #include "document/userpreferences.h"
-#include "widgets/radaritem.h"
-#include "widgets/thumbnailitem.h"
 
 #include "ui_lxpanowidget.h"
 
@@ -188,10 +186,9 @@ QStringList whatGoesWith(const LxDocument &document, const LxPanoInfo &pano, int
     for (int window = 0; window < document.popWndModel.rowCount(); ++window)
         placed.append(document.popWndModel.popWindowAt(window));
     for (const WidgetItem *item : std::as_const(placed)) {
-        if (const auto *radar = dynamic_cast<const RadarItem *>(item))
-            radars += radar->linkScene == row ? 1 : 0;
-        if (const auto *strip = dynamic_cast<const ThumbnailItem *>(item))
-            strips += strip->sceneNames.contains(pano.name) ? 1 : 0;
+        const WidgetItem::PanoramaTie tie = item->tieToPanorama(row, pano.name);
+        radars += tie == WidgetItem::PanoramaTie::RadarLink ? 1 : 0;
+        strips += tie == WidgetItem::PanoramaTie::StripThumbnail ? 1 : 0;
     }
     int frames = 0;
     for (const LxTour *tour : document.tourModel.records) {

@@ -174,6 +174,11 @@ QStringList WidgetItem::ownProjectFiles() const
     return QStringList();
 }
 
+WidgetItem::PanoramaTie WidgetItem::tieToPanorama(int, const QString &) const
+{
+    return PanoramaTie::None;
+}
+
 WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
 {
     WidgetItem *copy = clone();

@@ -129,6 +129,12 @@ public:
     // thumbnail strip's pictures), as stored; a copy of the project takes
     // them along. Most kinds keep none.
     virtual QStringList ownProjectFiles() const;
+    // How the item is tied to a panorama of the project, the one at that row
+    // of the document's list and of that name, so that it loses something
+    // when the panorama is removed: a radar is linked to it, a thumbnail
+    // strip shows its picture. Most kinds are tied to none.
+    enum class PanoramaTie { None, RadarLink, StripThumbnail };
+    virtual PanoramaTie tieToPanorama(int row, const QString &panoramaName) const;
 
     // What most kinds' createAt does: a clone of this item, centred at the
     // point through its setCenter, then given the name.

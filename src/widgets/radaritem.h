@@ -31,6 +31,10 @@ public:
 
     int type() const override;
     ContextMenu contextMenu() const override { return ContextMenu::None; }
+    PanoramaTie tieToPanorama(int row, const QString &) const override
+    {
+        return linkScene == row ? PanoramaTie::RadarLink : PanoramaTie::None;
+    }
     bool keepsMapMenuAway() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;

@@ -50,6 +50,10 @@ public:
     int type() const override;
     ContextMenu contextMenu() const override { return ContextMenu::None; }
     QStringList ownProjectFiles() const override { return fileNames; }
+    PanoramaTie tieToPanorama(int, const QString &panoramaName) const override
+    {
+        return sceneNames.contains(panoramaName) ? PanoramaTie::StripThumbnail : PanoramaTie::None;
+    }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

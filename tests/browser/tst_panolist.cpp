@@ -11,6 +11,8 @@
 #include "fakewidgetitem.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/radaritem.h"
+#include "widgets/thumbnailitem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +84,7 @@ private slots:
     void removal();
     void removalShortensTours();
     void removalAsksAndTakesActions();
+    void removalCountsTheRadarsAndStripsTiedToIt();
     void moveButtons_data();
     void moveButtons();
     void attachAndDetach();
@@ -489,6 +492,33 @@ void TestPanoList::removalAsksAndTakesActions()
     button("pRemoveBtn")->click();
     QCOMPARE(m_ui->messages().size(), 2);
     QCOMPARE(document->panoModel.rowCount(), 0);
+}
+
+// Radars linked to the panorama and thumbnail strips that show it lose their
+// link or their picture: the question counts those, and no others.
+void TestPanoList::removalCountsTheRadarsAndStripsTiedToIt()
+{
+    LxDocument *document = m_stage->document;
+    addRecord(QStringLiteral("hall"));
+    LxPanoInfo *roof = addRecord(QStringLiteral("roof"));
+    auto *toHall = new RadarItem;
+    toHall->linkScene = 0;
+    auto *toRoof = new RadarItem;
+    toRoof->linkScene = 1;
+    auto *bothStrip = new ThumbnailItem;
+    bothStrip->sceneNames = QStringList{"roof", "hall"};
+    auto *roofStrip = new ThumbnailItem;
+    roofStrip->sceneNames = QStringList{"roof"};
+    roof->items << toHall << toRoof << bothStrip << roofStrip;
+    m_list->setDocument(document);
+    TestSupport::clickRow(table(), 0);
+
+    button("pRemoveBtn")->click();
+    QCOMPARE(m_ui->messages().size(), 1);
+    const QString question = m_ui->messages().first().text;
+    for (const char *part : {"\"hall\"", "the link of 1 radar(s)", "its thumbnail in 1 strip(s)"})
+        QVERIFY2(question.contains(QLatin1String(part)), qPrintable(question));
+    QVERIFY2(!question.contains(QLatin1String("placed on it")), qPrintable(question));
 }
 
 void TestPanoList::moveButtons_data()

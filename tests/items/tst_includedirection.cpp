@@ -183,7 +183,7 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
 void TestIncludeDirection::noKindIsTestedOutsideItsFiles_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const char *folder : {"stage", "document", "viewer", "app"})
+    for (const char *folder : {"stage", "document", "viewer", "browser", "app"})
         QTest::newRow(folder) << QString::fromLatin1(folder);
 }
 
