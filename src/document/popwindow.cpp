@@ -81,6 +81,11 @@ bool PopWindow::standsOnViewer() const
     return false;
 }
 
+const QVector<WidgetItem *> *PopWindow::heldItems() const
+{
+    return &items;
+}
+
 QGraphicsItem *PopWindow::createAt(QPointF centre)
 {
     WidgetItem *window = clone();

@@ -32,6 +32,7 @@ public:
     ContextMenu contextMenu() const override;
     int ownEditState() const override;
     bool standsOnViewer() const override;
+    const QVector<WidgetItem *> *heldItems() const override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

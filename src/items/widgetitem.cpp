@@ -179,6 +179,11 @@ WidgetItem::PanoramaTie WidgetItem::tieToPanorama(int, const QString &) const
     return PanoramaTie::None;
 }
 
+const QVector<WidgetItem *> *WidgetItem::heldItems() const
+{
+    return nullptr;
+}
+
 WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
 {
     WidgetItem *copy = clone();

@@ -135,6 +135,9 @@ public:
     // strip shows its picture. Most kinds are tied to none.
     enum class PanoramaTie { None, RadarLink, StripThumbnail };
     virtual PanoramaTie tieToPanorama(int row, const QString &panoramaName) const;
+    // The items a pop-up window holds in its own layer, which go with it;
+    // null for the kinds that hold none.
+    virtual const QVector<WidgetItem *> *heldItems() const;
 
     // What most kinds' createAt does: a clone of this item, centred at the
     // point through its setCenter, then given the name.

@@ -326,11 +326,11 @@ void LxScene::forgetPopupWindows(const QList<WidgetItem *> &windows)
     Footprint doomed;
     for (const WidgetItem *window : windows) {
         doomed.items.insert(window);
-        if (window->type() != PopWindow::Type)
+        const QVector<WidgetItem *> *held = window->heldItems();
+        if (!held)
             continue;
-        const auto *popup = static_cast<const PopWindow *>(window);
-        doomed.lists.insert(&popup->items);
-        for (const WidgetItem *item : popup->items)
+        doomed.lists.insert(held);
+        for (const WidgetItem *item : *held)
             doomed.items.insert(item);
     }
     dropHistoriesTouching(document, doomed);

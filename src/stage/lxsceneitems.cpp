@@ -71,7 +71,8 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // window list and stands on the skin, whatever the tool: in the edited
     // window it would become a child of that window, even of itself.
     const int state = document->editState;
-    const bool windowCopy = prototype && prototype->type() == PopWindow::Type
+    const auto *prototypeItem = dynamic_cast<const WidgetItem *>(prototype);
+    const bool windowCopy = prototypeItem && prototypeItem->ownEditState() == LxDocument::PopupWindowItems
         && (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems);
     QVector<WidgetItem *> *list = windowCopy ? &document->popWndModel.records
                                              : document->getWidgetItemArrayByEditStatus(currentTool);
@@ -217,7 +218,7 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
 {
     if (!item)
         return;
-    if (item->type() == PopWindow::Type) {
+    if (item->ownEditState() == LxDocument::PopupWindowItems) {
         document->popWndModel.makeNameFree(item->name);
         return;
     }
@@ -233,8 +234,8 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
         const auto *other = dynamic_cast<const WidgetItem *>(graphicsItem);
         if (other && other != item)
             taken.insert(other->name);
-        if (other && other->type() == PopWindow::Type) {
-            for (const WidgetItem *child : static_cast<const PopWindow *>(other)->items)
+        if (const QVector<WidgetItem *> *held = other ? other->heldItems() : nullptr) {
+            for (const WidgetItem *child : *held)
                 taken.insert(child->name);
         }
     };

@@ -183,18 +183,29 @@ void TestIncludeDirection::lowerFoldersIncludeNoHigherOne()
 void TestIncludeDirection::noKindIsTestedOutsideItsFiles_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const char *folder : {"stage", "document", "viewer", "browser", "app"})
-        QTest::newRow(folder) << QString::fromLatin1(folder);
+    // The document tells apart the items it keeps itself (the pop-up
+    // window, the map viewer, the web map) by their classes' numbers.
+    QTest::addColumn<bool>("classNumbersToo");
+    QTest::newRow("stage") << "stage" << true;
+    QTest::newRow("document") << "document" << false;
+    QTest::newRow("viewer") << "viewer" << true;
+    QTest::newRow("browser") << "browser" << true;
+    QTest::newRow("app") << "app" << true;
 }
 
 void TestIncludeDirection::noKindIsTestedOutsideItsFiles()
 {
     QFETCH(QString, folder);
+    QFETCH(bool, classNumbersToo);
     // An item's type compared with a kind's number, or an item cast to a
-    // kind's class.
+    // kind's class; and an item's type compared with a class's Type.
     static const QRegularExpression kindTest(QStringLiteral(
         "[=!]=\\s*WidgetType::typeId\\(|dynamic_cast<(const )?(?!WidgetItem\\b|QGraphics)\\w+(Item|Window) \\*>"));
-    const QStringList found = linesMatching(folder, kindTest);
+    static const QRegularExpression classNumberTest(
+        QStringLiteral("type\\(\\)\\s*[=!]=\\s*(?!QGraphics)\\w+::Type\\b"));
+    QStringList found = linesMatching(folder, kindTest);
+    if (classNumbersToo)
+        found += linesMatching(folder, classNumberTest);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
