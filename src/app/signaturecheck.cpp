@@ -8,7 +8,7 @@ namespace SignatureCheck {
 
 namespace {
 
-bool fail(QString *errorText, const QString &text)
+bool refuse(QString *errorText, const QString &text)
 {
     if (errorText)
         *errorText = text;
@@ -21,21 +21,21 @@ bool verifyDetached(const QString &file, const QString &signature, const QString
                     QString *errorText)
 {
     if (keyring.isEmpty())
-        return fail(errorText, QStringLiteral("No keyring is set"));
+        return refuse(errorText, QStringLiteral("No keyring is set"));
     const QFileInfo keyringInfo(keyring);
     if (!keyringInfo.isFile())
-        return fail(errorText, QStringLiteral("The keyring %1 does not exist").arg(keyring));
+        return refuse(errorText, QStringLiteral("The keyring %1 does not exist").arg(keyring));
     const QFileInfo signatureInfo(signature);
     if (!signatureInfo.isFile())
-        return fail(errorText, QStringLiteral("The signature %1 does not exist").arg(signature));
+        return refuse(errorText, QStringLiteral("The signature %1 does not exist").arg(signature));
     if (signatureInfo.size() > maxSignatureSize)
-        return fail(errorText, QStringLiteral("The signature %1 is too large").arg(signature));
+        return refuse(errorText, QStringLiteral("The signature %1 is too large").arg(signature));
     if (!QFileInfo(file).isFile())
-        return fail(errorText, QStringLiteral("The file %1 does not exist").arg(file));
+        return refuse(errorText, QStringLiteral("The file %1 does not exist").arg(file));
 
     const QString gpgv = QStandardPaths::findExecutable(QStringLiteral("gpgv"));
     if (gpgv.isEmpty())
-        return fail(errorText, QStringLiteral("gpgv is not installed"));
+        return refuse(errorText, QStringLiteral("gpgv is not installed"));
 
     // With a keyring named, gpgv reads no keyring of the user's.
     QProcess process;
@@ -43,14 +43,14 @@ bool verifyDetached(const QString &file, const QString &signature, const QString
     process.start(gpgv, {QStringLiteral("--keyring"), keyringInfo.absoluteFilePath(), QStringLiteral("--"),
                          signatureInfo.absoluteFilePath(), QFileInfo(file).absoluteFilePath()});
     if (!process.waitForStarted(30000))
-        return fail(errorText, QStringLiteral("gpgv could not be started"));
+        return refuse(errorText, QStringLiteral("gpgv could not be started"));
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished(3000);
-        return fail(errorText, QStringLiteral("gpgv did not finish"));
+        return refuse(errorText, QStringLiteral("gpgv did not finish"));
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        return fail(errorText, QStringLiteral("The signature of %1 does not verify: %2")
+        return refuse(errorText, QStringLiteral("The signature of %1 does not verify: %2")
                                    .arg(file, QString::fromLocal8Bit(process.readAll()).trimmed()));
     }
     return true;

@@ -273,6 +273,14 @@ void FlashItemWriter::noteMissing(const QString &path)
         publisher.noteMissingSource(path);
 }
 
+void FlashItemWriter::writeEmptyScrollBar(QXmlStreamWriter &xml, const QString &element)
+{
+    xml.writeStartElement(element);
+    xml.writeEmptyElement(QStringLiteral("ScrollbarButton"));
+    xml.writeEmptyElement(QStringLiteral("ScrollbarButton"));
+    xml.writeEndElement();
+}
+
 QString FlashItemWriter::sizeText(double value)
 {
     return QString::number(value, 'g', 6);

@@ -160,6 +160,9 @@ public:
     static QString colorText(const QColor &color);
     static QString flagText(bool value);
     static QString fileReference(const QString &path);
+    // A scroll bar element with its two buttons and nothing else, as the
+    // map viewer and the text area write them.
+    static void writeEmptyScrollBar(QXmlStreamWriter &xml, const QString &element);
 
     FlashPublisher &publisher;
     QXmlStreamWriter &xml;

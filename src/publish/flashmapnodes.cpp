@@ -16,14 +16,6 @@ void openArea(QXmlStreamWriter &xml, const QString &element)
     xml.writeTextElement(QStringLiteral("name"), element);
 }
 
-void writeEmptyScrollBar(QXmlStreamWriter &xml, const QString &element)
-{
-    xml.writeStartElement(element);
-    xml.writeEmptyElement(QStringLiteral("ScrollbarButton"));
-    xml.writeEmptyElement(QStringLiteral("ScrollbarButton"));
-    xml.writeEndElement();
-}
-
 void writeMapViewerElement(FlashItemWriter &writer, WidgetItem &widget)
 {
     const auto &item = static_cast<const MapItem &>(widget);
@@ -39,8 +31,8 @@ void writeMapViewerElement(FlashItemWriter &writer, WidgetItem &widget)
                                                             ? QStringLiteral("ActualSize")
                                                             : QStringLiteral("BestFit"));
     xml.writeTextElement(QStringLiteral("DiffVisted"), FlashItemWriter::flagText(item.markedItemVisited));
-    writeEmptyScrollBar(xml, QStringLiteral("HScrollbar"));
-    writeEmptyScrollBar(xml, QStringLiteral("VScrollbar"));
+    FlashItemWriter::writeEmptyScrollBar(xml, QStringLiteral("HScrollbar"));
+    FlashItemWriter::writeEmptyScrollBar(xml, QStringLiteral("VScrollbar"));
     xml.writeEndElement();
 }
 

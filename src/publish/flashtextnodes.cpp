@@ -122,14 +122,6 @@ ComboListing comboListing(const LxDocument &document, int style)
     }
 }
 
-void writeEmptyScrollBar(QXmlStreamWriter &xml, const QString &element)
-{
-    xml.writeStartElement(element);
-    xml.writeEmptyElement(QStringLiteral("ScrollbarButton"));
-    xml.writeEmptyElement(QStringLiteral("ScrollbarButton"));
-    xml.writeEndElement();
-}
-
 // The combo box's head holds its item height before its place.
 void writeComboBoxElement(FlashItemWriter &writer, WidgetItem &item)
 {
@@ -174,8 +166,8 @@ void writeComboBoxElement(FlashItemWriter &writer, WidgetItem &item)
     xml.writeTextElement(QStringLiteral("normalImg"), drop);
     xml.writeTextElement(QStringLiteral("pressImg"), drop);
     xml.writeEndElement();
-    writeEmptyScrollBar(xml, QStringLiteral("HScrollbar"));
-    writeEmptyScrollBar(xml, QStringLiteral("VScrollbar"));
+    FlashItemWriter::writeEmptyScrollBar(xml, QStringLiteral("HScrollbar"));
+    FlashItemWriter::writeEmptyScrollBar(xml, QStringLiteral("VScrollbar"));
     xml.writeEndElement();
 }
 

@@ -53,11 +53,6 @@ bool skipRoleValue(QDataStream &stream)
     return stream.status() == QDataStream::Ok;
 }
 
-int secondOf(const LxFrameInfo *frame)
-{
-    return frame->time / 1000;
-}
-
 } // namespace
 
 FrameEditor::FrameEditor(QWidget *parent)
@@ -291,7 +286,7 @@ void FrameEditor::drawKeyFrames(QPainter &painter, int rows)
         const QList<LxFrameInfo *> &frames = layer->frames;
         for (int j = 0; j < frames.size(); ++j) {
             const LxFrameInfo *frame = frames.at(j);
-            const int second = secondOf(frame);
+            const int second = KeyFrameEdits::secondOf(frame);
             const int x = cellX(second);
             if (current && m_edits.isSelected(frame)) {
                 painter.setPen(Qt::blue);
@@ -306,7 +301,7 @@ void FrameEditor::drawKeyFrames(QPainter &painter, int rows)
 
             if (j + 1 >= frames.size())
                 continue;
-            const int next = secondOf(frames.at(j + 1));
+            const int next = KeyFrameEdits::secondOf(frames.at(j + 1));
             if (next <= second + 1)
                 continue;
             // The span to the next key frame: red where the tour moves on to

@@ -10,11 +10,6 @@
 
 namespace {
 
-int secondOf(const LxFrameInfo *frame)
-{
-    return frame->time / 1000;
-}
-
 const QList<LxFrameInfo *> noFrames;
 
 } // namespace
@@ -225,4 +220,9 @@ void KeyFrameEdits::forgetPanoramas(const QList<LxPanoInfo *> &panos)
                       m_selection.end());
     if (m_selection.isEmpty())
         clearSelection();
+}
+
+int KeyFrameEdits::secondOf(const LxFrameInfo *frame)
+{
+    return frame->time / 1000;
 }

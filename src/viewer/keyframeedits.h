@@ -15,6 +15,9 @@ class LxTour;
 class KeyFrameEdits
 {
 public:
+    // The whole second a key frame stands at.
+    static int secondOf(const LxFrameInfo *frame);
+
     // The tour shown and edited (not owned; may be null). Another tour
     // empties the selection.
     void setTour(LxTour *tour);

@@ -12,7 +12,7 @@ int FlashItem::nameCounter = 1;
 
 namespace {
 
-QPixmap placeholder()
+QPixmap moviePlaceholder()
 {
     initStageResources();
     return SharedPictures::load(QStringLiteral(":/Widget/swffile.png"));
@@ -22,7 +22,7 @@ QPixmap placeholder()
 
 FlashItem::FlashItem(QGraphicsItem *parent)
     : WidgetItem(parent)
-    , pixmap(placeholder())
+    , pixmap(moviePlaceholder())
 {
     setCursor(Qt::PointingHandCursor);
     setRect(0, 0, 80, 80);
@@ -32,7 +32,7 @@ FlashItem::FlashItem(QGraphicsItem *parent)
 
 FlashItem::FlashItem(const FlashItem &other)
     : WidgetItem(other)
-    , pixmap(placeholder())
+    , pixmap(moviePlaceholder())
     , filePath(other.filePath)
     , bgColor(other.bgColor)
     , panel(other.panel)

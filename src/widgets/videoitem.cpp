@@ -13,7 +13,7 @@ int VideoItem::nameCounter = 1;
 
 namespace {
 
-QPixmap placeholder()
+QPixmap videoPlaceholder()
 {
     initStageResources();
     return SharedPictures::load(QStringLiteral(":/Widget/flvfile.png"));
@@ -23,7 +23,7 @@ QPixmap placeholder()
 
 VideoItem::VideoItem(QGraphicsItem *parent)
     : WidgetItem(parent)
-    , pixmap(placeholder())
+    , pixmap(videoPlaceholder())
 {
     setCursor(Qt::PointingHandCursor);
     setRect(0, 0, 80, 80);
@@ -40,7 +40,7 @@ VideoItem::VideoItem(const VideoItem &other)
     , autoPlay(other.autoPlay)
     , loop(other.loop)
     , style(other.style)
-    , pixmap(placeholder())
+    , pixmap(videoPlaceholder())
     , filePath(other.filePath)
     , panel(other.panel)
     , anchor(other.anchor)
