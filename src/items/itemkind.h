@@ -7,15 +7,18 @@
 
 #include <QLatin1String>
 #include <QList>
+#include <QPointF>
 #include <QStringView>
 
 #include <vector>
 
 class FlashItemWriter;
 class LxDocument;
+class LxPlayer;
 class ProjectSerializer;
 class QGraphicsItem;
 class QObject;
+class QUndoCommand;
 class QWidget;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -42,8 +45,8 @@ struct ItemKind
     struct Stage
     {
         // A new item with the kind's defaults and no parent; null for kinds
-        // the stage places otherwise (the full-screen bar) or makes itself
-        // (the loading bar).
+        // placed as a set (the full-screen bar) or that the stage makes
+        // itself (the loading bar).
         WidgetItem *(*make)() = nullptr;
         // The number in the next new item's name; null where the stage does
         // not renumber names.
@@ -51,6 +54,11 @@ struct ItemKind
         // Keeps the kind's links to the document's records while the records
         // change, for as long as owner lives; null for none.
         void (*keepRecordLinks)(LxDocument *document, QObject *owner) = nullptr;
+        // For a kind placed as a set of items in one step: the undo step
+        // that places it around the centre (in the container's coordinates)
+        // over the viewer, or null when the document may not take another.
+        QUndoCommand *(*placeSet)(LxDocument *document, QGraphicsItem *container, QPointF centre,
+                                  LxPlayer *viewer) = nullptr;
     };
 
     struct Tool

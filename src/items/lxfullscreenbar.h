@@ -1,9 +1,10 @@
 // The navigation bar of the published viewer: seven skin buttons in a row
 // (turn left, right, up, down, zoom out, zoom in, full screen), held as one
 // group while they are shown. The buttons are ordinary stage buttons that
-// the document's item list owns; the bar only refers to them. The document
-// owns the bar, so the class is declared here, below the document; it is
-// defined with the kinds, in widgets/lxfullscreenbar.cpp.
+// the document's item list owns; the bar only refers to them, as items. The
+// document owns the bar and the stage moves it, so it lives here, below
+// both; what needs the buttons as buttons (making them, their anchor) is
+// with the button kind, in widgets/fullscreenbarbuttons.h.
 #pragma once
 
 #include "items/widgettype.h"
@@ -13,11 +14,18 @@
 #include <QString>
 #include <QVector>
 
-class ButtonItem;
-class LxPlayer;
-class QUndoCommand;
+class LxFullScreenBar;
 class WidgetItem;
-class LxFullScreenGroup;
+
+// The panel bound to a bar, told when the bar goes.
+class FullScreenBarPanel
+{
+public:
+    virtual void forgetBar(LxFullScreenBar *bar) = 0;
+
+protected:
+    ~FullScreenBarPanel() = default;
+};
 
 class LxFullScreenBar : public QGraphicsItemGroup
 {
@@ -32,23 +40,13 @@ public:
 
     int type() const override;
 
-    // The seven buttons around the centre, named, with one action each, their
-    // pictures brought from the Resources folder into the project folder and
-    // the bar's anchor. The caller owns them; the bar does not hold them yet.
-    QVector<ButtonItem *> makeButtons(QPointF centre, const QString &projectFolder) const;
-
-    // The undo step that puts a new set of buttons (makeButtons') on the
-    // skin as one, in container and in itemList, each over the viewer.
-    QUndoCommand *placeButtons(QGraphicsItem *container, QVector<WidgetItem *> *itemList, QPointF centre,
-                               const QString &projectFolder, LxPlayer *viewer);
-
     // Takes the button into its slot (by the slot's name) and, while shown
     // and in the bar's scene, into the group. A button of no slot's name, or of a taken slot, is
     // left alone; false then.
-    bool adopt(ButtonItem *button);
+    bool adopt(WidgetItem *button);
     // Forgets a button that is going away or off the bar; it leaves the
     // group where it stands.
-    void release(ButtonItem *button);
+    void release(WidgetItem *button);
     // Lets every button go, as the destructor does.
     void releaseButtons();
     // Whether any slot holds a button, or one of the listed items.
@@ -61,21 +59,20 @@ public:
     void ungroup();
     void regroup();
 
-    ButtonItem *button(int slot) const { return buttons[slot]; }
+    // The button in the slot, or null (widgets/fullscreenbarbuttons.h has it
+    // as a button).
+    WidgetItem *member(int slot) const { return buttons[slot]; }
     bool isShown(int slot) const { return shown[slot]; }
     // Shows the button as a member of the group, or hides it from the group,
     // which leaves it where it stands as a free button.
     void setShown(int slot, bool show);
-    // The bar's anchor, given to every button it holds.
-    void setAnchor(int value);
-
     // The slot a button name belongs to, or -1.
     static int slotOfName(const QString &name);
     static QString slotName(int slot);
 
     int buttonGap = 5;
-    int anchor = 7;
-    LxFullScreenGroup *panel = nullptr; // the panel bound to the bar, told when it goes
+    int anchor = 7; // given to every button it makes and holds
+    FullScreenBarPanel *panel = nullptr; // the panel bound to the bar, told when it goes
 
 protected:
     // The group takes its buttons' pointer events; each button still shows
@@ -92,7 +89,7 @@ private:
     // Shows the slot's button in the state; nothing for -1 or an empty slot.
     void showSlotState(int slot, int state) const;
 
-    ButtonItem *buttons[SlotCount] = {};
+    WidgetItem *buttons[SlotCount] = {};
     bool shown[SlotCount] = {true, true, true, true, true, true, true};
     int hoveredSlot = -1;
     int pressedSlot = -1;

@@ -184,6 +184,14 @@ const QVector<WidgetItem *> *WidgetItem::heldItems() const
     return nullptr;
 }
 
+void WidgetItem::setHoldingBar(LxFullScreenBar *)
+{
+}
+
+void WidgetItem::showPointerState(PointerState)
+{
+}
+
 WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
 {
     WidgetItem *copy = clone();

@@ -18,6 +18,7 @@
 #include <functional>
 
 class LxDocument;
+class LxFullScreenBar;
 class LxPlayer;
 class ResizeHandle;
 
@@ -138,6 +139,14 @@ public:
     // The items a pop-up window holds in its own layer, which go with it;
     // null for the kinds that hold none.
     virtual const QVector<WidgetItem *> *heldItems() const;
+    // The navigation bar taking the item into one of its slots, or letting
+    // it go (null); only buttons belong to a bar, and they keep it.
+    virtual void setHoldingBar(LxFullScreenBar *bar);
+    // Shows the picture of a pointer state, as the item's own hover and
+    // press events do; a group that takes its members' events calls it.
+    // Kinds without state pictures show nothing.
+    enum PointerState { Away, Over, Pressed };
+    virtual void showPointerState(PointerState state);
 
     // What most kinds' createAt does: a clone of this item, centred at the
     // point through its setCenter, then given the name.

@@ -41,6 +41,7 @@
 #include "widgets/hotspotprowidget.h"
 #include "widgets/imageitem.h"
 #include "widgets/lxcustomhotspotprowidget.h"
+#include "widgets/fullscreenbarbuttons.h"
 #include "widgets/lxfullscreengroup.h"
 #include "widgets/lximageprowidget.h"
 #include "widgets/lxprogressbarprowidget.h"
@@ -196,7 +197,7 @@ const std::vector<ItemKind> &itemKindRows()
         // Placed as a group of buttons by the stage; its buttons are stored,
         // published and shown as buttons.
         {WidgetType::FullScreenBar,
-         {},
+         {nullptr, nullptr, nullptr, &placeFullScreenBar},
          {"pFullScreenBar", K::OnlyIfNone, K::Off, K::Off, K::Off},
          {&newPanel<LxFullScreenGroup>, 0, nullptr, &fillWithBar, false}},
         {WidgetType::Image,

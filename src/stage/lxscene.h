@@ -223,9 +223,6 @@ private:
     // Makes the thumbnails of a new strip under a progress dialog, then
     // names the panoramas that gave none; false when the author cancelled.
     bool generateThumbnails(WidgetItem *strip);
-    // Places the project's navigation bar with its seven new buttons around
-    // the centre (in the container), as one undo step.
-    void placeFullScreenBar(QGraphicsItem *container, QPointF centre);
     // Puts the bar on the skin at the frame's origin, holding its shown
     // buttons, or takes it off while another state is edited.
     void showFullScreenBar(bool show);

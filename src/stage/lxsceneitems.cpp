@@ -5,6 +5,7 @@
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
 #include "document/uiservices.h"
+#include "items/itemkind.h"
 #include "items/lxfullscreenbar.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
@@ -96,9 +97,13 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         return;
     }
 
-    if (currentTool == WidgetType::FullScreenBar) {
-        if (state == LxDocument::GlobalSkin)
-            placeFullScreenBar(container, container->mapFromScene(scenePos));
+    // A kind placed as a set goes on the skin only, as one step.
+    if (const ItemKind *kind = ItemKind::forType(currentTool); kind && kind->stage.placeSet) {
+        if (state != LxDocument::GlobalSkin)
+            return;
+        if (QUndoCommand *command =
+                kind->stage.placeSet(document, container, container->mapFromScene(scenePos), panoPlayer))
+            document->pushCommand(command);
         return;
     }
     if (state != LxDocument::GlobalSkin && state != LxDocument::PanoramaItems
@@ -165,22 +170,6 @@ bool LxScene::generateThumbnails(WidgetItem *strip)
                 .arg(failed.join(QLatin1Char('\n'))));
     }
     return true;
-}
-
-void LxScene::placeFullScreenBar(QGraphicsItem *container, QPointF centre)
-{
-    // One bar per project, placed once: while it holds buttons the tool
-    // makes no more.
-    LxFullScreenBar *bar = document->fullScreenBar;
-    if (document->hasItemOfType(WidgetType::FullScreenBar))
-        return;
-    // Buttons deleted from the skin leave the bar free for new ones.
-    if (bar)
-        bar->releaseButtons();
-    if (!bar)
-        bar = document->fullScreenBar = new LxFullScreenBar;
-    document->pushCommand(
-        bar->placeButtons(container, &document->stageItems, centre, document->projectFolder(), panoPlayer));
 }
 
 void LxScene::showFullScreenBar(bool show)

@@ -41,6 +41,11 @@ int ButtonItem::type() const
     return Type;
 }
 
+void ButtonItem::setHoldingBar(LxFullScreenBar *holder)
+{
+    bar = holder;
+}
+
 QGraphicsItem *ButtonItem::createAt(QPointF centre)
 {
     return cloneAt(centre, nextDefaultName());

@@ -32,6 +32,7 @@ public:
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
+    void setHoldingBar(LxFullScreenBar *holder) override;
 
     // "Button" and the counter, which then moves on. Open projects share it.
     static QString nextDefaultName();

@@ -1,4 +1,4 @@
-#include "items/lxfullscreenbar.h"
+#include "widgets/fullscreenbarbuttons.h"
 
 #include "actions/lxactdownbehavior.h"
 #include "actions/lxactfullscreenbehavior.h"
@@ -7,31 +7,24 @@
 #include "actions/lxactupbehavior.h"
 #include "actions/lxactzoominbehavior.h"
 #include "actions/lxactzoomoutbehavior.h"
+#include "document/lxdocument.h"
 #include "document/projectfolder.h"
+#include "items/lxfullscreenbar.h"
 #include "widgets/buttonitem.h"
 #include "widgets/cplacebarcmd.h"
-#include "widgets/lxfullscreengroup.h"
 
-#include <QGraphicsSceneHoverEvent>
-#include <QGraphicsSceneMouseEvent>
-
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 namespace {
 
 struct SlotForm
 {
-    const char *name;
     const char *picture; // the file names add 1 (normal), 2 (press), 3 (over)
     int step;            // centre in steps from the click; the left one lies 5 further out
 };
 
 const SlotForm slotForms[LxFullScreenBar::SlotCount] = {
-    {"SceneLeft", "left", -3},       {"SceneRight", "right", -2}, {"SceneUp", "up", -1},
-    {"SceneDown", "down", 0},        {"SceneZoomOut", "zoomout", 1}, {"SceneZoomIn", "zoomin", 2},
-    {"FullScreen", "fullScreen", 3},
+    {"left", -3}, {"right", -2}, {"up", -1}, {"down", 0}, {"zoomout", 1}, {"zoomin", 2}, {"fullScreen", 3},
 };
 
 LxAction *newSlotAction(int slot)
@@ -49,69 +42,11 @@ LxAction *newSlotAction(int slot)
 
 } // namespace
 
-LxFullScreenBar::LxFullScreenBar()
-{
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges
-             | ItemSendsScenePositionChanges);
-    setAcceptHoverEvents(true);
-}
-
-LxFullScreenBar::~LxFullScreenBar()
-{
-    if (panel)
-        panel->forgetBar(this);
-    releaseButtons();
-}
-
-void LxFullScreenBar::releaseButtons()
-{
-    for (ButtonItem *member : buttons) {
-        if (member)
-            release(member);
-    }
-}
-
-bool LxFullScreenBar::hasButtons() const
-{
-    return std::any_of(std::begin(buttons), std::end(buttons), [](const ButtonItem *b) { return b != nullptr; });
-}
-
-bool LxFullScreenBar::holdsAnyOf(const QVector<WidgetItem *> &items) const
-{
-    for (ButtonItem *held : buttons) {
-        if (held && items.contains(held))
-            return true;
-    }
-    return false;
-}
-
-void LxFullScreenBar::ungroup()
-{
-    for (ButtonItem *member : buttons) {
-        if (member && member->parentItem() == this)
-            removeFromGroup(member);
-    }
-}
-
-void LxFullScreenBar::regroup()
-{
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        ButtonItem *member = buttons[slot];
-        if (member && shown[slot] && scene() && member->scene() == scene() && member->parentItem() != this)
-            addToGroup(member);
-    }
-}
-
-int LxFullScreenBar::type() const
-{
-    return Type;
-}
-
-QVector<ButtonItem *> LxFullScreenBar::makeButtons(QPointF centre, const QString &projectFolder) const
+QVector<ButtonItem *> makeBarButtons(const LxFullScreenBar &bar, QPointF centre, const QString &projectFolder)
 {
     auto prototype = std::make_unique<ButtonItem>();
     prototype->importDefaultPictures(projectFolder);
-    const int step = int(prototype->rect().width() + buttonGap);
+    const int step = int(prototype->rect().width() + bar.buttonGap);
     const ProjectFolder project(projectFolder);
     auto picture = [&](const QString &file) {
         return project.importImageFile(StatePictureItem::resourcePicture(QStringLiteral("button"), file));
@@ -122,13 +57,13 @@ QVector<ButtonItem *> LxFullScreenBar::makeButtons(QPointF centre, const QString
     };
 
     QVector<ButtonItem *> made;
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
         const SlotForm &form = slotForms[slot];
-        const double x = centre.x() + form.step * step - (slot == Left ? buttonGap : 0);
+        const double x = centre.x() + form.step * step - (slot == LxFullScreenBar::Left ? bar.buttonGap : 0);
         auto *button = static_cast<ButtonItem *>(prototype->createAt(QPointF(x, centre.y())));
-        button->name = QLatin1String(form.name);
+        button->name = LxFullScreenBar::slotName(slot);
         button->group = 1;
-        button->anchor = anchor;
+        button->anchor = bar.anchor;
         button->actionModel.addAction(newSlotAction(slot));
         const QString stem = QLatin1String(form.picture);
         const QString normal = picture(stem + QLatin1String("1.png"));
@@ -136,7 +71,7 @@ QVector<ButtonItem *> LxFullScreenBar::makeButtons(QPointF centre, const QString
             button->setNormalImage(normal);
         setIfBrought(button->pressImage, picture(stem + QLatin1String("2.png")));
         setIfBrought(button->overImage, picture(stem + QLatin1String("3.png")));
-        if (slot == FullScreen) {
+        if (slot == LxFullScreenBar::FullScreen) {
             button->style = ButtonItem::Toggle;
             setIfBrought(button->toggleNormalImage, picture(QStringLiteral("fullscreenSel1.png")));
             setIfBrought(button->togglePressImage, picture(QStringLiteral("fullscreenSel2.png")));
@@ -147,135 +82,35 @@ QVector<ButtonItem *> LxFullScreenBar::makeButtons(QPointF centre, const QString
     return made;
 }
 
-QUndoCommand *LxFullScreenBar::placeButtons(QGraphicsItem *container, QVector<WidgetItem *> *itemList,
-                                            QPointF centre, const QString &projectFolder, LxPlayer *viewer)
+QUndoCommand *placeFullScreenBar(LxDocument *document, QGraphicsItem *container, QPointF centre, LxPlayer *viewer)
 {
-    const QVector<ButtonItem *> made = makeButtons(centre, projectFolder);
-    auto *command = new CPlaceBarCmd(this, container, itemList, made);
+    if (document->hasItemOfType(WidgetType::FullScreenBar))
+        return nullptr;
+    LxFullScreenBar *bar = document->fullScreenBar;
+    // Buttons deleted from the skin leave the bar free for new ones.
+    if (bar)
+        bar->releaseButtons();
+    else
+        bar = document->fullScreenBar = new LxFullScreenBar;
+    const QVector<ButtonItem *> made = makeBarButtons(*bar, centre, document->projectFolder());
+    auto *command = new CPlaceBarCmd(bar, container, &document->stageItems, made);
     qDeleteAll(made);
     for (ButtonItem *button : command->buttons())
         button->player = viewer;
     return command;
 }
 
-bool LxFullScreenBar::adopt(ButtonItem *member)
+ButtonItem *barButton(const LxFullScreenBar &bar, int slot)
 {
-    const int slot = member ? slotOfName(member->name) : -1;
-    if (slot < 0 || (buttons[slot] && buttons[slot] != member))
-        return false;
-    buttons[slot] = member;
-    member->bar = this;
-    if (shown[slot] && member->parentItem() != this && scene() && member->scene() == scene())
-        addToGroup(member);
-    return true;
+    // Only buttons are taken into a bar's slots.
+    return static_cast<ButtonItem *>(bar.member(slot));
 }
 
-void LxFullScreenBar::release(ButtonItem *member)
+void setBarAnchor(LxFullScreenBar &bar, int anchor)
 {
-    for (ButtonItem *&held : buttons) {
-        if (held != member)
-            continue;
-        held = nullptr;
-        member->bar = nullptr;
-        if (member->parentItem() == this)
-            removeFromGroup(member);
+    bar.anchor = anchor;
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
+        if (ButtonItem *member = barButton(bar, slot))
+            member->anchor = anchor;
     }
-}
-
-void LxFullScreenBar::setShown(int slot, bool show)
-{
-    if (slot < 0 || slot >= SlotCount)
-        return;
-    shown[slot] = show;
-    ButtonItem *member = buttons[slot];
-    if (!member)
-        return;
-    if (show && member->parentItem() != this)
-        addToGroup(member);
-    else if (!show && member->parentItem() == this)
-        removeFromGroup(member);
-}
-
-void LxFullScreenBar::setAnchor(int value)
-{
-    anchor = value;
-    for (ButtonItem *member : buttons) {
-        if (member)
-            member->anchor = value;
-    }
-}
-
-int LxFullScreenBar::slotAt(QPointF pos) const
-{
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        const ButtonItem *member = buttons[slot];
-        if (member && member->parentItem() == this && member->contains(member->mapFromParent(pos)))
-            return slot;
-    }
-    return -1;
-}
-
-void LxFullScreenBar::showSlotState(int slot, int state) const
-{
-    if (slot >= 0 && slot < SlotCount && buttons[slot])
-        buttons[slot]->showPointerState(StatePictureItem::PointerState(state));
-}
-
-void LxFullScreenBar::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
-{
-    QGraphicsItemGroup::hoverEnterEvent(event);
-    hoverMoveEvent(event);
-}
-
-void LxFullScreenBar::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
-{
-    QGraphicsItemGroup::hoverMoveEvent(event);
-    const int slot = slotAt(event->pos());
-    if (slot == hoveredSlot)
-        return;
-    showSlotState(hoveredSlot, StatePictureItem::Away);
-    hoveredSlot = slot;
-    showSlotState(slot, StatePictureItem::Over);
-}
-
-void LxFullScreenBar::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
-{
-    QGraphicsItemGroup::hoverLeaveEvent(event);
-    showSlotState(hoveredSlot, StatePictureItem::Away);
-    hoveredSlot = -1;
-}
-
-void LxFullScreenBar::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItemGroup::mousePressEvent(event);
-    pressedSlot = slotAt(event->pos());
-    showSlotState(pressedSlot, StatePictureItem::Pressed);
-}
-
-void LxFullScreenBar::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItemGroup::mouseReleaseEvent(event);
-    // As a free button: the over picture once let go over it.
-    const int under = slotAt(event->pos());
-    showSlotState(pressedSlot, under == pressedSlot ? StatePictureItem::Over : StatePictureItem::Away);
-    pressedSlot = -1;
-    if (under != hoveredSlot) {
-        showSlotState(hoveredSlot, StatePictureItem::Away);
-        hoveredSlot = under;
-        showSlotState(under, StatePictureItem::Over);
-    }
-}
-
-int LxFullScreenBar::slotOfName(const QString &name)
-{
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (name == QLatin1String(slotForms[slot].name))
-            return slot;
-    }
-    return -1;
-}
-
-QString LxFullScreenBar::slotName(int slot)
-{
-    return slot >= 0 && slot < SlotCount ? QLatin1String(slotForms[slot].name) : QString();
 }

@@ -3,7 +3,7 @@
 #include "panels/panelform.h"
 #include "panels/propertyresources.h"
 #include "panels/squaredctrl.h"
-#include "items/lxfullscreenbar.h"
+#include "widgets/fullscreenbarbuttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -118,5 +118,5 @@ void LxFullScreenGroup::showChanged(int slot, int checkvalue)
 void LxFullScreenGroup::Anchor(int id)
 {
     if (bar)
-        bar->setAnchor(id);
+        setBarAnchor(*bar, id);
 }

@@ -2,15 +2,16 @@
 // shows, and its anchor in the viewer window.
 #pragma once
 
+#include "items/lxfullscreenbar.h"
+
 #include <QScrollArea>
 
-class LxFullScreenBar;
 class QCheckBox;
 class QGraphicsItem;
 class QLineEdit;
 class SquaredCtrl;
 
-class LxFullScreenGroup : public QScrollArea
+class LxFullScreenGroup : public QScrollArea, public FullScreenBarPanel
 {
     Q_OBJECT
 
@@ -22,7 +23,7 @@ public:
     // fills the form without reporting its own changes.
     void setItem(QGraphicsItem *item);
     // The bar going away leaves the panel unbound.
-    void forgetBar(LxFullScreenBar *bar);
+    void forgetBar(LxFullScreenBar *bar) override;
     LxFullScreenBar *boundBar() const { return bar; }
 
     // The check boxes in slot order (left, right, up, down, zoom out,

@@ -32,10 +32,7 @@ public:
     void fitToPicture();
     // The picture drawn now (null while none).
     const QPixmap &shownPicture() const { return picture; }
-    // Shows the picture of a pointer state, as the item's own hover and
-    // press events do; a group that takes its members' events calls it.
-    enum PointerState { Away, Over, Pressed };
-    void showPointerState(PointerState state);
+    void showPointerState(PointerState state) override;
     // A picture path made absolute against the project folder.
     QString absolutePicturePath(const QString &path) const;
     // The kind's default normal picture in the Resources folder, which a

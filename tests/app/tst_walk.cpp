@@ -35,6 +35,7 @@
 #include "viewer/frameeditor.h"
 #include "viewer/timelinewidget.h"
 #include "widgets/buttonitem.h"
+#include "widgets/fullscreenbarbuttons.h"
 #include "widgets/gmap2.h"
 #include "widgets/lxfullscreengroup.h"
 #include "widgets/lxradarsyn.h"
@@ -482,7 +483,7 @@ void TestWalk::placeSkinItems()
     // The bar goes to the top centre of the viewer.
     QTest::mouseClick(barPanel->widget->m_pButtonGroup->button(1), Qt::LeftButton);
     QCOMPARE(bar->anchor, 1);
-    QCOMPARE(bar->button(LxFullScreenBar::FullScreen)->anchor, 1);
+    QCOMPARE(barButton(*bar, LxFullScreenBar::FullScreen)->anchor, 1);
 }
 
 // Two items lined up by their left edges from the View menu; undo and redo

@@ -219,10 +219,8 @@ void TestIncludeDirection::noFunctionIsDefinedAboveItsDeclaration()
     }
     // The stage hands its live map to the web-map panels as the widget they
     // know (LxScene::webMapWidget); only they call it, beside the map's
-    // class, which the stage cannot name. The full-screen bar, which the
-    // document owns, is made of the kinds' buttons and lives with them.
-    static const QRegularExpression allowed(
-        QStringLiteral("^widgets/gmap2\\.cpp:\\d+: LxScene::webMapWidget |^widgets/lxfullscreenbar\\.cpp:\\d+: LxFullScreenBar::"));
+    // class, which the stage cannot name.
+    static const QRegularExpression allowed(QStringLiteral("^widgets/gmap2\\.cpp:\\d+: LxScene::webMapWidget "));
     QStringList found = definitionsAboveTheirDeclaration();
     found.removeIf([](const QString &definition) { return allowed.match(definition).hasMatch(); });
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));

@@ -50,9 +50,9 @@ void TestItemKinds::makersMakeTheirKind()
 {
     for (const ItemKind &kind : ItemKind::all()) {
         const QByteArray row = QByteArray::number(kind.type);
-        // The full-screen bar is placed by the stage as a group of buttons.
-        if (kind.tool.button && kind.type != WidgetType::FullScreenBar)
-            QVERIFY2(kind.stage.make, row);
+        // A tool makes one item or places a set (the full-screen bar), never both.
+        if (kind.tool.button)
+            QVERIFY2(bool(kind.stage.make) != bool(kind.stage.placeSet), row);
         if (!kind.stage.make) {
             QVERIFY2(!kind.stage.nameCounter, row);
             continue;

@@ -195,8 +195,8 @@ void TestButtonElement::oddButtonsReadSafely()
     QStringList held;
     if (const LxFullScreenBar *bar = document->fullScreenBar) {
         for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
-            if (bar->button(slot))
-                held << bar->button(slot)->name;
+            if (bar->member(slot))
+                held << bar->member(slot)->name;
         }
     }
     QCOMPARE(held, inBar);

@@ -9,6 +9,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
+#include "widgets/fullscreenbarbuttons.h"
 #include "items/lxfullscreenbar.h"
 #include "widgets/lxfullscreengroup.h"
 
@@ -97,7 +98,7 @@ void TestFullScreenBar::oneClickPlacesSevenButtonsAsOneStep()
         QCOMPARE(button->style, slot == LxFullScreenBar::FullScreen ? 1 : 0);
         QCOMPARE(button->toggleOverImage.isEmpty(), slot != LxFullScreenBar::FullScreen);
         QVERIFY(QFile::exists(m_project.filePath(QDir::fromNativeSeparators(button->overImage))));
-        QCOMPARE(bar->button(slot), button);
+        QCOMPARE(barButton(*bar, slot), button);
         QCOMPARE(button->parentItem(), bar);
         // The bar stands at the frame's origin, so places stay the stage's.
         QCOMPARE(button->scenePos(), m_stage->scene->stageFrame->mapToScene(button->pos()));
@@ -111,7 +112,7 @@ void TestFullScreenBar::oneClickPlacesSevenButtonsAsOneStep()
     QVERIFY(!bar->hasButtons());
     stack()->redo();
     QCOMPARE(m_stage->document->stageItems.size(), 7);
-    QCOMPARE(bar->button(LxFullScreenBar::Down)->parentItem(), bar);
+    QCOMPARE(barButton(*bar, LxFullScreenBar::Down)->parentItem(), bar);
 }
 
 void TestFullScreenBar::toolOnlyOnSkinAndOnce()
@@ -128,7 +129,7 @@ void TestFullScreenBar::panelShowsAndAnchorsButtons()
     LxFullScreenBar *bar = placeBar(QPointF(300, 200));
     LxFullScreenGroup panel;
     panel.setItem(bar);
-    ButtonItem *down = bar->button(LxFullScreenBar::Down);
+    ButtonItem *down = barButton(*bar, LxFullScreenBar::Down);
     const QPointF place = down->scenePos();
 
     panel.checkBox(LxFullScreenBar::Down)->setChecked(false);
@@ -141,7 +142,7 @@ void TestFullScreenBar::panelShowsAndAnchorsButtons()
     panel.widget->clickButton(0);
     QCOMPARE(bar->anchor, 0);
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
-        QCOMPARE(bar->button(slot)->anchor, 0);
+        QCOMPARE(barButton(*bar, slot)->anchor, 0);
 
     // A panel bound to a bar with every button hidden shows none checked.
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
@@ -188,13 +189,13 @@ void TestFullScreenBar::panelStandsLikeTheOtherPanels()
 void TestFullScreenBar::draggedBarReopensWithButtonsInPlace()
 {
     LxFullScreenBar *bar = placeBar(QPointF(300, 200));
-    bar->setAnchor(2);
+    setBarAnchor(*bar, 2);
     LxView *view = m_stage->view;
     view->resize(1000, 800);
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view));
     emit m_stage->document->setWidgetType(WidgetType::PointerTool);
-    ButtonItem *up = bar->button(LxFullScreenBar::Up);
+    ButtonItem *up = barButton(*bar, LxFullScreenBar::Up);
     const QPointF before = up->pos();
     const QPoint press = view->mapFromScene(up->mapToScene(16, 16));
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, press);
@@ -217,8 +218,8 @@ void TestFullScreenBar::draggedBarReopensWithButtonsInPlace()
     QVERIFY(read);
     QCOMPARE(read->anchor, 2);
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
-        QVERIFY(read->button(slot));
-        QCOMPARE(read->button(slot)->pos(), bar->button(slot)->pos());
+        QVERIFY(read->member(slot));
+        QCOMPARE(read->member(slot)->pos(), barButton(*bar, slot)->pos());
     }
 }
 
@@ -234,8 +235,8 @@ void TestFullScreenBar::groupedButtonsShowHoverAndPressPictures()
     emit m_stage->document->setWidgetType(WidgetType::PointerTool);
     m_stage->scene->clearSelection();
 
-    ButtonItem *up = bar->button(LxFullScreenBar::Up);
-    ButtonItem *down = bar->button(LxFullScreenBar::Down);
+    ButtonItem *up = barButton(*bar, LxFullScreenBar::Up);
+    ButtonItem *down = barButton(*bar, LxFullScreenBar::Down);
     QCOMPARE(up->parentItem(), bar);
     const auto picture = [](const ButtonItem *button, const QString &path) {
         return QPixmap(button->absolutePicturePath(path)).toImage();
@@ -281,7 +282,7 @@ void TestFullScreenBar::deleteOnBarDeletesItsButtons()
     stack()->undo();
     QCOMPARE(m_stage->document->stageItems.size(), 7);
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
-        QCOMPARE(bar->button(slot)->parentItem(),
+        QCOMPARE(barButton(*bar, slot)->parentItem(),
                  slot == LxFullScreenBar::Left ? m_stage->scene->stageFrame : static_cast<QGraphicsItem *>(bar));
     }
     QCOMPARE(m_stage->scene->selectedItems(), QList<QGraphicsItem *>{bar});
