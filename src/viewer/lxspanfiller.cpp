@@ -3,6 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+bool processorHasAvx()
+{
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    // Run before the static constructors may have asked the processor.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+#else
+    return false;
+#endif
+}
+
+bool g_fourWide = processorHasAvx();
+
+} // namespace
+
+bool LxSpanFiller::fourWideDivisions()
+{
+    return g_fourWide;
+}
+
+void LxSpanFiller::setFourWideDivisions(bool on)
+{
+    g_fourWide = on && processorHasAvx();
+}
+
 LxSpanFiller::LxSpanFiller()
     : m_sqrt(4097)
 {

@@ -24,6 +24,13 @@ public:
 
     bool hasSpans() const { return m_spanHalf > 0 && !m_spans[0].lengths.empty(); }
 
+    // Whether row samplers take their exact samples four at a time in AVX
+    // vector divisions (the same values as two at a time): on when the
+    // processor has AVX. Turning it off leaves the SSE2 divisions; turning
+    // it on where AVX is missing does nothing.
+    static bool fourWideDivisions();
+    static void setFourWideDivisions(bool on);
+
     // log2 of the spacing between exact samples: 16 pixels while the view
     // stays well away from the poles, 8 nearer, 4 when it reaches one.
     static int spacingShift(double band);

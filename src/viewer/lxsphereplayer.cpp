@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define SKYLOOM_FOUR_WIDE 1
+#endif
+
 namespace {
 
 // Turn widths above this would overflow the 8.8 column arithmetic.
@@ -32,12 +37,16 @@ struct LxSpherePlayer::RowSampler
         return {h, LxSpanFiller::interpolate(vertical, 4096 * v, r + v) + rowShift};
     }
 
-    // sample() for n positions. The divisions of two samples are made in one
-    // vector division: each lane is rounded as the single division is, so
-    // the values are the same.
+    // sample() for n positions. The divisions of two samples (four where the
+    // processor has AVX) are made in one vector division: each lane is
+    // rounded as the single division is, so the values are the same.
     void samples(const int64_t *xs, const int64_t *x4096s, LxSpanFiller::Sample *out, size_t n) const
     {
         size_t i = 0;
+#ifdef SKYLOOM_FOUR_WIDE
+        if (LxSpanFiller::fourWideDivisions())
+            i = samplesFour(xs, x4096s, out, n);
+#endif
 #ifdef __SSE2__
         const __m128d top = _mm_set1_pd(double(4096 * v) * 256);
         const double d4096 = double(4096 * d);
@@ -69,6 +78,53 @@ struct LxSpherePlayer::RowSampler
         for (; i < n; ++i)
             out[i] = sample(xs[i], x4096s[i]);
     }
+
+#ifdef SKYLOOM_FOUR_WIDE
+    // samples() four at a time in AVX vector divisions, for as many whole
+    // fours as n holds; returns how many were taken. Only called when the
+    // processor has AVX.
+    __attribute__((target("avx"))) size_t samplesFour(const int64_t *xs, const int64_t *x4096s,
+                                                      LxSpanFiller::Sample *out, size_t n) const
+    {
+        const __m256d top = _mm256_set1_pd(double(4096 * v) * 256);
+        const double d4096 = double(4096 * d);
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const int64_t x0 = xs[i];
+            const int64_t x1 = xs[i + 1];
+            const int64_t x2 = xs[i + 2];
+            const int64_t x3 = xs[i + 3];
+            const __m256d hq = _mm256_div_pd(
+                _mm256_set_pd(double(x4096s[i + 3]) * 256, double(x4096s[i + 2]) * 256,
+                              double(x4096s[i + 1]) * 256, double(x4096s[i]) * 256),
+                _mm256_set_pd(double(d + x3), double(d + x2), double(d + x1), double(d + x0)));
+            // The distance divides the shorter side by the longer.
+            const int64_t longer[4] = {d > x0 ? d : x0, d > x1 ? d : x1, d > x2 ? d : x2, d > x3 ? d : x3};
+            const __m256d sq = _mm256_div_pd(
+                _mm256_set_pd(d > x3 ? double(x4096s[i + 3]) : d4096, d > x2 ? double(x4096s[i + 2]) : d4096,
+                              d > x1 ? double(x4096s[i + 1]) : d4096, d > x0 ? double(x4096s[i]) : d4096),
+                _mm256_set_pd(double(longer[3]), double(longer[2]), double(longer[1]), double(longer[0])));
+            alignas(16) int hqi[4];
+            alignas(16) int sqi[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(hqi), _mm256_cvttpd_epi32(hq));
+            _mm_store_si128(reinterpret_cast<__m128i *>(sqi), _mm256_cvttpd_epi32(sq));
+            int64_t r[4];
+            for (size_t k = 0; k < 4; ++k) {
+                r[k] = (longer[k] * filler->sqrtEntry(sqi[k])) >> 12;
+                r[k] = r[k] > 0 ? r[k] : 1;
+            }
+            alignas(16) int wq[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(wq),
+                            _mm256_cvttpd_epi32(_mm256_div_pd(
+                                top, _mm256_set_pd(double(r[3] + v), double(r[2] + v), double(r[1] + v),
+                                                   double(r[0] + v)))));
+            for (size_t k = 0; k < 4; ++k)
+                out[i + k] = {LxSpanFiller::interpolateAt(horizontal, hqi[k]),
+                              LxSpanFiller::interpolateAt(vertical, wq[k]) + rowShift};
+        }
+        return i;
+    }
+#endif
 
     // The column along the row is atan(x / d), whose curvature is at most
     // 0.65 / d^2, and at most 2d / x^3 from x on: straight steps of span

@@ -32,6 +32,8 @@ private slots:
     void narrowFieldsDrawWithoutOverflow();
     void drawnColumnsNearThePoleFollowTheMapping();
     void threadedFrameIsIdentical();
+    void fourWideDivisionsDrawTheSameFrame_data();
+    void fourWideDivisionsDrawTheSameFrame();
     void partialSphereRefusesViewsOffThePicture();
     void seekStopsInsideYawRange();
     void roundTripScreenToPano_data();
@@ -447,6 +449,51 @@ void TestSpherePlayer::threadedFrameIsIdentical()
     threaded.attach(player);
     QVERIFY(player.render());
     QVERIFY(single.pixels == threaded.pixels);
+}
+
+void TestSpherePlayer::fourWideDivisionsDrawTheSameFrame_data()
+{
+    QTest::addColumn<float>("pitchDeg");
+    QTest::addColumn<float>("fovDeg");
+
+    QTest::newRow("level") << 0.0f << 90.0f;
+    QTest::newRow("45 up") << -45.0f << 90.0f;
+    QTest::newRow("80 up") << -80.0f << 90.0f;
+    QTest::newRow("zenith") << -90.0f << 90.0f;
+    QTest::newRow("89.5 down") << 89.5f << 90.0f;
+    QTest::newRow("nadir, wide") << 90.0f << 120.0f;
+    QTest::newRow("level, field 150") << 0.0f << 150.0f;
+}
+
+void TestSpherePlayer::fourWideDivisionsDrawTheSameFrame()
+{
+    QFETCH(float, pitchDeg);
+    QFETCH(float, fovDeg);
+    if (!LxSpanFiller::fourWideDivisions())
+        QSKIP("the processor has no AVX");
+
+    // Every column and row its own colour, so that a sample a unit off
+    // shows in the pixels.
+    auto pano = makePano(0, makeImage(4096, 2048, [](int x, int y) {
+        uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 2246822519u;
+        h ^= h >> 15;
+        return h & 0xFFFFFFu;
+    }));
+    pano->pitch = pitchDeg;
+    pano->fov = fovDeg;
+    pano->yaw = 37;
+    Frame four(1280, 720);
+    Frame two(1280, 720);
+    LxSpherePlayer player;
+    four.attach(player);
+    player.setPanoInfo(pano.get());
+    QVERIFY(player.render());
+    LxSpanFiller::setFourWideDivisions(false);
+    two.attach(player);
+    const bool drawn = player.render();
+    LxSpanFiller::setFourWideDivisions(true);
+    QVERIFY(drawn);
+    QVERIFY(four.pixels == two.pixels);
 }
 
 void TestSpherePlayer::partialSphereRefusesViewsOffThePicture()
