@@ -77,7 +77,9 @@ int LxFullScreenBar::type() const
 
 bool LxFullScreenBar::adopt(WidgetItem *member)
 {
-    const int slot = member ? slotOfName(member->name) : -1;
+    // Only buttons: they alone tell the bar when they go.
+    const bool button = member && member->type() == WidgetType::typeId(WidgetType::Button);
+    const int slot = button ? slotOfName(member->name) : -1;
     if (slot < 0 || (buttons[slot] && buttons[slot] != member))
         return false;
     buttons[slot] = member;

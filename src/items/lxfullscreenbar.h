@@ -41,8 +41,9 @@ public:
     int type() const override;
 
     // Takes the button into its slot (by the slot's name) and, while shown
-    // and in the bar's scene, into the group. A button of no slot's name, or of a taken slot, is
-    // left alone; false then.
+    // and in the bar's scene, into the group. A button of no slot's name, or
+    // of a taken slot, and any item that is no button are left alone; false
+    // then.
     bool adopt(WidgetItem *button);
     // Forgets a button that is going away or off the bar; it leaves the
     // group where it stands.

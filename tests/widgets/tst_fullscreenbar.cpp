@@ -10,6 +10,7 @@
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
 #include "widgets/fullscreenbarbuttons.h"
+#include "widgets/imageitem.h"
 #include "items/lxfullscreenbar.h"
 #include "widgets/lxfullscreengroup.h"
 
@@ -38,6 +39,7 @@ private slots:
     void draggedBarReopensWithButtonsInPlace();
     void groupedButtonsShowHoverAndPressPictures();
     void deleteOnBarDeletesItsButtons();
+    void onlyButtonsTakeASlot();
 
 private:
     LxFullScreenBar *placeBar(QPointF click);
@@ -288,6 +290,23 @@ void TestFullScreenBar::deleteOnBarDeletesItsButtons()
     QCOMPARE(m_stage->scene->selectedItems(), QList<QGraphicsItem *>{bar});
     stack()->redo();
     QCOMPARE(m_stage->document->stageItems.size(), 1);
+}
+
+// The bar holds its members as items; only a button, which tells the bar
+// when it goes, may take a slot, whatever the name of another item.
+void TestFullScreenBar::onlyButtonsTakeASlot()
+{
+    LxFullScreenBar bar;
+    ImageItem image;
+    image.name = LxFullScreenBar::slotName(LxFullScreenBar::Left);
+    QVERIFY(!bar.adopt(&image));
+    QVERIFY(!bar.hasButtons());
+
+    ButtonItem button;
+    button.name = image.name;
+    QVERIFY(bar.adopt(&button));
+    QCOMPARE(button.bar, &bar);
+    QCOMPARE(barButton(bar, LxFullScreenBar::Left), &button);
 }
 
 QTEST_MAIN(TestFullScreenBar)
