@@ -45,16 +45,30 @@ void DockLayout::storeGeometry(QSettings &settings, const QPoint &position, cons
 
 void DockLayout::restore(QSettings &settings) const
 {
+    for (const Entry &entry : m_entries)
+        restoreEntry(settings, entry);
+}
+
+void DockLayout::restoreDock(QSettings &settings, QDockWidget *dock) const
+{
     for (const Entry &entry : m_entries) {
-        if (!entry.dock)
-            continue;
-        settings.beginGroup(entry.key);
-        entry.dock->move(storedPosition(settings, entry.defaults.position));
-        entry.dock->resize(storedSize(settings, entry.defaults.size));
-        entry.dock->setFloating(settings.value(QLatin1String(floatingKey), entry.defaults.floating).toBool());
-        entry.dock->setVisible(settings.value(QLatin1String(visibleKey), entry.defaults.visible).toBool());
-        settings.endGroup();
+        if (entry.dock == dock)
+            restoreEntry(settings, entry);
     }
+}
+
+void DockLayout::restoreEntry(QSettings &settings, const Entry &entry)
+{
+    if (!entry.dock)
+        return;
+    settings.beginGroup(entry.key);
+    // Floated before it is placed: floating a dock lets the window system
+    // choose its place, which a dock made after the window showed would keep.
+    entry.dock->setFloating(settings.value(QLatin1String(floatingKey), entry.defaults.floating).toBool());
+    entry.dock->move(storedPosition(settings, entry.defaults.position));
+    entry.dock->resize(storedSize(settings, entry.defaults.size));
+    entry.dock->setVisible(settings.value(QLatin1String(visibleKey), entry.defaults.visible).toBool());
+    settings.endGroup();
 }
 
 void DockLayout::save(QSettings &settings) const

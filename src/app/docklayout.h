@@ -30,6 +30,8 @@ public:
 
     // Both work inside the group the caller has opened.
     void restore(QSettings &settings) const;
+    // The same for one dock, added after the others were restored.
+    void restoreDock(QSettings &settings, QDockWidget *dock) const;
     void save(QSettings &settings) const;
 
     // The window-wide geometry keys, shared with the docks' own.
@@ -44,5 +46,6 @@ private:
         QPointer<QDockWidget> dock;
         Placement defaults;
     };
+    static void restoreEntry(QSettings &settings, const Entry &entry);
     QList<Entry> m_entries;
 };

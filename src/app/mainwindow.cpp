@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QUndoGroup>
@@ -154,7 +155,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(actionPublish, &QAction::triggered, this, &MainWindow::publish);
     connect(actionPublishSetting, &QAction::triggered, this, &MainWindow::publishSetting);
     connect(actionExit, &QAction::triggered, this, &QWidget::close);
-    connect(menuWindow, &QMenu::aboutToShow, this, &MainWindow::updateWindowMenu);
+    connect(menuWindow, &QMenu::aboutToShow, this, [this] {
+        createLateDocks();
+        updateWindowMenu();
+    });
     connect(pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
     connect(actionClose, &QAction::triggered, pMdiArea, &QMdiArea::closeActiveSubWindow);
     connect(actionCloseAll, &QAction::triggered, pMdiArea, &QMdiArea::closeAllSubWindows);
@@ -174,6 +178,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_closeAllWindowAction, &QAction::triggered, this, &MainWindow::closeAllWindow);
 
     switchStatus();
+    // The window shows without waiting for the docks it does not show.
+    QTimer::singleShot(0, this, &MainWindow::createLateDocks);
 }
 
 MainWindow::~MainWindow()
@@ -420,8 +426,29 @@ void MainWindow::createDocks()
     m_dockLayout.addDock(QStringLiteral("toolbox"), m_toolBoxDock,
                          {origin + QPoint(12, 150), QSize(364, 34), false, true});
 
+    // The data management dock keeps its place before the property dock
+    // among the right-hand docks (docked again, it goes back there); it is
+    // filled, floated and shown later, in createLateDocks().
     pModelDockWidget = new QDockWidget(tr("Data Management Center"), this);
     pModelDockWidget->setObjectName(QStringLiteral("pModelDockWidget"));
+    pModelDockWidget->hide();
+    addDockWidget(Qt::RightDockWidgetArea, pModelDockWidget);
+
+    m_propertyDock = new PropertyDockWidget(this);
+    addDockWidget(Qt::RightDockWidgetArea, m_propertyDock);
+    m_dockLayout.addDock(QStringLiteral("property"), m_propertyDock,
+                         {origin + QPoint(550, 100), QSize(280, 500), false, true});
+}
+
+// Built after the window has shown (or when first asked for): the first
+// frame shows none of them.
+void MainWindow::createLateDocks()
+{
+    if (m_lateDocksBuilt)
+        return;
+    m_lateDocksBuilt = true;
+    const QPoint origin = layoutOrigin();
+
     pModelDockWidget->setMinimumSize(220, 450);
     pModelDockWidget->setMaximumSize(301, 684);
     QFont dockFont = pModelDockWidget->font();
@@ -458,15 +485,9 @@ void MainWindow::createDocks()
     pToolBox->addItem(pWidgetTreeDockWidget, tr("Component List"));
     pToolBox->setCurrentIndex(0);
     pModelDockWidget->setWidget(pToolBox);
-    addDockWidget(Qt::RightDockWidgetArea, pModelDockWidget);
     pModelDockWidget->setFloating(true);
     m_dockLayout.addDock(QStringLiteral("ModelDockWidget"), pModelDockWidget,
                          {QPoint(50, 200), QSize(200, 250), true, true});
-
-    m_propertyDock = new PropertyDockWidget(this);
-    addDockWidget(Qt::RightDockWidgetArea, m_propertyDock);
-    m_dockLayout.addDock(QStringLiteral("property"), m_propertyDock,
-                         {origin + QPoint(550, 100), QSize(280, 500), false, true});
 
     // The tour timeline stays below the stage; it shows while a tour is
     // edited (edit state 6), in place of the tool box.
@@ -488,6 +509,7 @@ void MainWindow::createDocks()
     pResourceDockWidget->setObjectName(QStringLiteral("pResourceDockWidget"));
     pResourceDockWidget->setMinimumSize(220, 384);
     pResourceDockWidget->setMaximumSize(320, 900);
+    pResourceDockWidget->hide();
     addDockWidget(Qt::RightDockWidgetArea, pResourceDockWidget);
     // Floating from the start, as the layout has it: a dock floated from its
     // place after being moved lands off by its frame.
@@ -502,6 +524,26 @@ void MainWindow::createDocks()
         {m_timeLineDock, QKeySequence(Qt::CTRL | Qt::Key_T)},
         {pResourceDockWidget, QKeySequence(Qt::CTRL | Qt::Key_R)},
     };
+
+    QSettings &settings = *appSettings();
+    settings.beginGroup(QLatin1String(layoutGroup));
+    settings.beginGroup(QLatin1String(defaultLayoutGroup));
+    for (QDockWidget *dock : {pModelDockWidget, m_timeLineDock, static_cast<QDockWidget *>(pResourceDockWidget)})
+        m_dockLayout.restoreDock(settings, dock);
+    settings.endGroup();
+    settings.endGroup();
+    switchStatus();
+    updateWindowMenu();
+    // The start page, shown before the floating dock was, stays in front.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->raise();
+}
+
+const MainWindow &MainWindow::lateDocks() const
+{
+    // Built on first use, also through the accessors.
+    const_cast<MainWindow *>(this)->createLateDocks();
+    return *this;
 }
 
 void MainWindow::readSettings()
@@ -766,19 +808,27 @@ void MainWindow::bindDocument(MdiChild *window)
     m_undoGroup->setActiveStack(nullptr);
     LxDocument *document = window ? window->document() : nullptr;
     if (!document) {
+        // The docks not built yet hold no document.
+        const bool late = m_lateDocksBuilt;
         m_toolBoxDock->setDocument(nullptr);
-        pResourceDockWidget->setDocument(nullptr);
-        pLxMapWidget->setDocument(nullptr);
-        pLxTourWidget->setDocument(nullptr);
-        m_timeLineWidget->setDocument(nullptr);
+        if (late) {
+            pResourceDockWidget->setDocument(nullptr);
+            pLxMapWidget->setDocument(nullptr);
+            pLxTourWidget->setDocument(nullptr);
+            m_timeLineWidget->setDocument(nullptr);
+        }
         m_propertyDock->setDocument(nullptr);
         m_undoGroup->setActiveStack(nullptr);
-        pWidgetTreeDockWidget->setDocument(nullptr);
-        pLxPanoWidget->setDocument(nullptr);
-        pLxPopWndWidget->setDocument(nullptr);
+        if (late) {
+            pWidgetTreeDockWidget->setDocument(nullptr);
+            pLxPanoWidget->setDocument(nullptr);
+            pLxPopWndWidget->setDocument(nullptr);
+        }
         setActiveProjectFolder(QString());
         return;
     }
+
+    createLateDocks();
 
     document->setUndoGroup(m_undoGroup);
     m_toolBoxDock->setDocument(document);
@@ -807,7 +857,8 @@ void MainWindow::bindDocument(MdiChild *window)
 
 void MainWindow::subWindowClosed()
 {
-    pResourceDockWidget->setDocument(nullptr);
+    if (m_lateDocksBuilt)
+        pResourceDockWidget->setDocument(nullptr);
     subWindowActivated();
     switchStatus();
 }
@@ -828,6 +879,7 @@ void MainWindow::switchStatus()
 // The tour timeline is edited in its own dock, in place of the tool box.
 void MainWindow::editStateChanged(int nEditState)
 {
+    createLateDocks();
     const bool onTimeline = nEditState == LxDocument::TourTimeline;
     m_timeLineDock->setVisible(onTimeline);
     m_timeLineDock->toggleViewAction()->setEnabled(onTimeline);
@@ -837,16 +889,19 @@ void MainWindow::editStateChanged(int nEditState)
 
 void MainWindow::showDataWindow()
 {
+    createLateDocks();
     pModelDockWidget->setVisible(pModelDockWidget->isHidden());
 }
 
 void MainWindow::showResWindow()
 {
+    createLateDocks();
     pResourceDockWidget->setVisible(pResourceDockWidget->isHidden());
 }
 
 void MainWindow::closeAllWindow()
 {
+    createLateDocks();
     const bool bothHidden = pModelDockWidget->isHidden() && pResourceDockWidget->isHidden();
     pModelDockWidget->setVisible(bothHidden);
     pResourceDockWidget->setVisible(bothHidden);

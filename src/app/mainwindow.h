@@ -53,17 +53,19 @@ public:
     QUndoGroup *undoGroup() const { return m_undoGroup; }
     ToolBoxDockWidget *toolBoxDock() const { return m_toolBoxDock; }
     PropertyDockWidget *propertyDock() const { return m_propertyDock; }
-    // The data management dock and its pages.
-    QDockWidget *dataDock() const { return pModelDockWidget; }
-    LxPanoWidget *panoList() const { return pLxPanoWidget; }
-    LxMapWidget *mapList() const { return pLxMapWidget; }
-    LxTourWidget *tourList() const { return pLxTourWidget; }
-    LxPopWndWidget *popupWindowList() const { return pLxPopWndWidget; }
-    WidgetTreeDockWidget *componentList() const { return pWidgetTreeDockWidget; }
-    QDockWidget *timeLineDock() const { return m_timeLineDock; }
-    TimeLineWidget *timeLineWidget() const { return m_timeLineWidget; }
+    // The data management dock and its pages. These docks, the timeline's
+    // and the resource dock are built once the window has shown, or on first
+    // use, whichever comes first.
+    QDockWidget *dataDock() const { return lateDocks().pModelDockWidget; }
+    LxPanoWidget *panoList() const { return lateDocks().pLxPanoWidget; }
+    LxMapWidget *mapList() const { return lateDocks().pLxMapWidget; }
+    LxTourWidget *tourList() const { return lateDocks().pLxTourWidget; }
+    LxPopWndWidget *popupWindowList() const { return lateDocks().pLxPopWndWidget; }
+    WidgetTreeDockWidget *componentList() const { return lateDocks().pWidgetTreeDockWidget; }
+    QDockWidget *timeLineDock() const { return lateDocks().m_timeLineDock; }
+    TimeLineWidget *timeLineWidget() const { return lateDocks().m_timeLineWidget; }
     HelpLauncher *helpLauncher() const { return m_helpLauncher.get(); }
-    ResourceDockWidget *resourceDock() const { return pResourceDockWidget; }
+    ResourceDockWidget *resourceDock() const { return lateDocks().pResourceDockWidget; }
 
     // Restores the window and dock layout, the recent files and the
     // preferences from the settings store; writes them back.
@@ -123,6 +125,10 @@ private:
     void createToolBar();
     void createArrangeActions();
     void createDocks();
+    // The docks the first frame does not show: the floating data management
+    // dock, the hidden timeline and resource docks. Built once.
+    void createLateDocks();
+    const MainWindow &lateDocks() const;
     // Hands the document, or none, to the undo group and every dock.
     void bindDocument(MdiChild *window);
     // Opens the project; false with the reason in errorText.
@@ -169,6 +175,7 @@ private:
     QList<DockToggle> m_dockToggles;
     QPointer<MdiChild> m_lastActivated;
     bool m_windowBound = false;
+    bool m_lateDocksBuilt = false;
     QMetaObject::Connection m_editStateConnection;
 
     QAction *actionNew = nullptr;

@@ -1,16 +1,26 @@
 // What the program loads before its main window shows: the web engine only
-// comes with the first web page.
+// comes with the first web page; the docks the first frame does not show
+// come after it.
 #include "app/helpdialog.h"
 #include "app/mainwindow.h"
+#include "app/mdichild.h"
 #include "app/startpagedlg.h"
+#include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
+#include "browser/resourcedockwidget.h"
 #include "document/appsettings.h"
+#include "document/lxdocument.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
+#include "viewer/timelinewidget.h"
 #include "widgets/webengine.h"
 
+#include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QOpenGLContext>
 #include <QRegularExpression>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -33,6 +43,9 @@ private slots:
     void initTestCase();
     void mainWindowAndStartPageLeaveTheWebEngineOut();
     void firstWebPageLoadsTheEngine();
+    void lateDocksComeInTheFirstLoopTurn();
+    void projectBoundBeforeTheLateDocksReachesThem();
+    void lateDocksKeepTheirStoredPlaces();
 };
 
 void TestStartup::initTestCase()
@@ -69,6 +82,88 @@ void TestStartup::firstWebPageLoadsTheEngine()
     // As it would have been, had the engine started with the program.
     QVERIFY(QOpenGLContext::globalShareContext());
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+}
+
+// As the program starts: the window shows, the start page opens over it, and
+// the floating data management dock, the timeline and the resource dock are
+// built in the event loop's first turn.
+void TestStartup::lateDocksComeInTheFirstLoopTurn()
+{
+    appSettings()->clear();
+    FakeUiServices ui;
+    MainWindow window;
+    QVERIFY(!window.findChild<LxPanoWidget *>());
+    QVERIFY(!window.findChild<TimeLineWidget *>());
+    QVERIFY(!window.findChild<ResourceDockWidget *>());
+    window.showMaximized();
+    StartPageDlg page(&window);
+    page.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    auto *data = window.findChild<QDockWidget *>(QStringLiteral("pModelDockWidget"));
+    QTRY_VERIFY(data->isVisible());
+    QVERIFY(data->isFloating());
+    // Where the default layout puts it, as when it was shown with the window.
+    QCOMPARE(data->windowHandle()->framePosition(), QPoint(50, 200));
+    QVERIFY(!data->isEnabled());
+    QCOMPARE(data->findChildren<LxPanoWidget *>().size(), 1);
+    auto *resources = window.findChild<ResourceDockWidget *>();
+    QVERIFY(resources && resources->isHidden() && resources->isFloating() && !resources->isEnabled());
+    auto *timeline = window.findChild<QDockWidget *>(QStringLiteral("pTimeLineDockWidget"));
+    QVERIFY(timeline && timeline->isHidden());
+    QCOMPARE(QApplication::activeModalWidget(), &page);
+    // Their toggles, with their keys, are in the Window menu before it first opens.
+    const QList<QAction *> entries = window.findChild<QMenu *>(QStringLiteral("menuWindow"))->actions();
+    QCOMPARE(entries.indexOf(data->toggleViewAction()), 2);
+    QCOMPARE(entries.indexOf(timeline->toggleViewAction()), 3);
+    QCOMPARE(entries.indexOf(resources->toggleViewAction()), 4);
+    QCOMPARE(resources->toggleViewAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    page.close();
+}
+
+// A project opened before the loop first turned builds the docks and hands
+// them its document, once.
+void TestStartup::projectBoundBeforeTheLateDocksReachesThem()
+{
+    appSettings()->clear();
+    FakeUiServices ui;
+    MainWindow window;
+    window.showMaximized();
+    QVERIFY(!window.findChild<LxPanoWidget *>());
+    LxDocument *document = window.createMdiChild(new LxDocument(QStringLiteral("/work/Tour/Tour.lx")))->document();
+    QCOMPARE(window.findChildren<LxPanoWidget *>().size(), 1);
+    QCOMPARE(window.panoList()->shownModel(), &document->panoModel);
+    QCOMPARE(window.popupWindowList()->shownModel(), &document->popWndModel);
+    QCOMPARE(window.timeLineWidget()->document(), document);
+    QVERIFY(window.dataDock()->isEnabled());
+    QVERIFY(window.resourceDock()->isEnabled());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.findChildren<LxPanoWidget *>().size(), 1);
+    QCOMPARE(window.findChildren<ResourceDockWidget *>().size(), 1);
+    QCOMPARE(window.panoList()->shownModel(), &document->panoModel);
+}
+
+// The stored places of docks not built yet are neither lost nor overwritten.
+void TestStartup::lateDocksKeepTheirStoredPlaces()
+{
+    appSettings()->clear();
+    QSettings &settings = *appSettings();
+    settings.setValue(QStringLiteral("Layout/Default/Resource/Visible"), true);
+    settings.setValue(QStringLiteral("Layout/Default/ModelDockWidget/Visible"), false);
+    FakeUiServices ui;
+    {
+        MainWindow window;
+        window.writeSettings();
+    }
+    QVERIFY(settings.value(QStringLiteral("Layout/Default/Resource/Visible")).toBool());
+    QVERIFY(!settings.value(QStringLiteral("Layout/Default/ModelDockWidget/Visible")).toBool());
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.findChild<ResourceDockWidget *>());
+    QVERIFY(window.resourceDock()->isVisible());
+    QVERIFY(window.dataDock()->isHidden());
 }
 
 QTEST_MAIN(TestStartup)
