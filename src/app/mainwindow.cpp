@@ -178,8 +178,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_closeAllWindowAction, &QAction::triggered, this, &MainWindow::closeAllWindow);
 
     switchStatus();
-    // The window shows without waiting for the docks it does not show.
-    QTimer::singleShot(0, this, &MainWindow::createLateDocks);
+    // A window that is not shown builds them in the event loop's first turn.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            createLateDocks();
+    });
 }
 
 MainWindow::~MainWindow()
@@ -440,8 +443,8 @@ void MainWindow::createDocks()
                          {origin + QPoint(550, 100), QSize(280, 500), false, true});
 }
 
-// Built after the window has shown (or when first asked for): the first
-// frame shows none of them.
+// Built once the window's first frame is painted (or when first asked
+// for): that frame shows none of them.
 void MainWindow::createLateDocks()
 {
     if (m_lateDocksBuilt)
@@ -581,6 +584,15 @@ void MainWindow::writeSettings()
     QString error;
     if (!syncAppSettings(&error))
         qWarning() << error;
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The docks the first frame does not show wait until it is painted.
+    if (event->type() == QEvent::Paint && !m_lateDocksBuilt)
+        QTimer::singleShot(0, this, &MainWindow::createLateDocks);
+    return handled;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

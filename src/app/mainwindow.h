@@ -54,8 +54,8 @@ public:
     ToolBoxDockWidget *toolBoxDock() const { return m_toolBoxDock; }
     PropertyDockWidget *propertyDock() const { return m_propertyDock; }
     // The data management dock and its pages. These docks, the timeline's
-    // and the resource dock are built once the window has shown, or on first
-    // use, whichever comes first.
+    // and the resource dock are built once the window has painted its first
+    // frame, or on first use, whichever comes first.
     QDockWidget *dataDock() const { return lateDocks().pModelDockWidget; }
     LxPanoWidget *panoList() const { return lateDocks().pLxPanoWidget; }
     LxMapWidget *mapList() const { return lateDocks().pLxMapWidget; }
@@ -90,6 +90,7 @@ public slots:
     void RectFileMeueUpdate(const QString &rectFileName);
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private slots:

@@ -43,7 +43,7 @@ private slots:
     void initTestCase();
     void mainWindowAndStartPageLeaveTheWebEngineOut();
     void firstWebPageLoadsTheEngine();
-    void lateDocksComeInTheFirstLoopTurn();
+    void lateDocksComeAfterTheFirstFrame();
     void projectBoundBeforeTheLateDocksReachesThem();
     void lateDocksKeepTheirStoredPlaces();
 };
@@ -84,10 +84,32 @@ void TestStartup::firstWebPageLoadsTheEngine()
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 }
 
+namespace {
+
+// Whether the data management dock's pages were there when the window first
+// painted.
+class FirstPaintWatch : public QObject
+{
+public:
+    bool painted = false;
+    bool pagesBuilt = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            pagesBuilt = watched->findChild<LxPanoWidget *>() != nullptr;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 // As the program starts: the window shows, the start page opens over it, and
 // the floating data management dock, the timeline and the resource dock are
-// built in the event loop's first turn.
-void TestStartup::lateDocksComeInTheFirstLoopTurn()
+// built once the window's first frame is painted.
+void TestStartup::lateDocksComeAfterTheFirstFrame()
 {
     appSettings()->clear();
     FakeUiServices ui;
@@ -95,10 +117,14 @@ void TestStartup::lateDocksComeInTheFirstLoopTurn()
     QVERIFY(!window.findChild<LxPanoWidget *>());
     QVERIFY(!window.findChild<TimeLineWidget *>());
     QVERIFY(!window.findChild<ResourceDockWidget *>());
+    FirstPaintWatch watch;
+    window.installEventFilter(&watch);
     window.showMaximized();
     StartPageDlg page(&window);
     page.open();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(watch.painted);
+    QVERIFY(!watch.pagesBuilt);
 
     auto *data = window.findChild<QDockWidget *>(QStringLiteral("pModelDockWidget"));
     QTRY_VERIFY(data->isVisible());
