@@ -178,9 +178,12 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_closeAllWindowAction, &QAction::triggered, this, &MainWindow::closeAllWindow);
 
     switchStatus();
-    // A window that is not shown builds them in the event loop's first turn.
+    // A window that is not shown builds them in the event loop's first turn;
+    // one shown builds them once it has painted, or a second later at most.
     QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
+        if (isVisible())
+            QTimer::singleShot(1000, this, &MainWindow::createLateDocks);
+        else
             createLateDocks();
     });
 }
