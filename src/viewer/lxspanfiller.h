@@ -30,6 +30,10 @@ public:
     // it on where AVX is missing does nothing.
     static bool fourWideDivisions();
     static void setFourWideDivisions(bool on);
+    // Whether straight segments are blended in AVX2 registers (the same
+    // pixels as the SSE2 blend): on when the processor has AVX2.
+    static bool wideBlending() { return s_wideBlending; }
+    static void setWideBlending(bool on);
 
     // log2 of the spacing between exact samples: 16 pixels while the view
     // stays well away from the poles, 8 nearer, 4 when it reaches one.
@@ -116,12 +120,59 @@ private:
     // The pair of pixels at an 8.8 row and the mirrored 8.8 columns; rows
     // beyond the picture are held at its first or last row.
     inline void putPair(uint32_t *left, uint32_t *right, int rowPos, int colL, int colR) const;
-    // Fills one segment without wrapping or holding at the edges when every
-    // position in it lies well inside the image; false when one does not.
-    // ahead: where the rows drawn next read, as 8.8 rows and columns from
-    // the left half's positions (the right half's columns are mirrored).
-    inline bool fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos, int colL,
-                         int colR, int dw, int dh, Sample ahead) const;
+    // A row's straight segments [first, end): where its halves have got
+    // to, the exact samples at the segments' ends, the samples at their
+    // starts, which this row's replace (known: whether they are the
+    // previous row's), and the exact sample the first one starts from.
+    struct StraightSegments
+    {
+        uint32_t *left;
+        uint32_t *right;
+        const int *lengths;
+        const Sample *exact;
+        Sample *previousRow;
+        bool known;
+        Sample at;
+        int colBase;
+        int rowBias;
+        int shift;
+        size_t first;
+        size_t end;
+    };
+    // One straight segment: count pixels stepped linearly from the left
+    // half's 8.8 row and column (the right half's column is mirrored), and
+    // where the rows drawn next read, as 8.8 rows and columns from the left
+    // half's positions.
+    struct Segment
+    {
+        int count;
+        int rowPos;
+        int colL;
+        int colR;
+        int dw;
+        int dh;
+        Sample ahead;
+    };
+    // Segment j of the row; moves the row's sample on to the segment's end
+    // and notes its start for the next row.
+    inline Segment segment(StraightSegments &row, size_t j) const;
+    // Whether every position of the segment lies well inside the image, so
+    // that it is drawn without wrapping or holding at the edges; then cl and
+    // cr are its first columns brought into the turn.
+    inline bool insideImage(const Segment &s, int &cl, int &cr) const;
+    // Byte offsets from a position to where the rows drawn next read it, to
+    // ask for early: left half, then right half.
+    inline void aheadOffsets(Sample ahead, uintptr_t &leftAhead, uintptr_t &rightAhead) const;
+    // A segment that insideImage() accepted, blended with SSE2.
+    inline void blendSpan(uint32_t *left, uint32_t *right, const Segment &s, int cl, int cr) const;
+    // Any segment, pixel by pixel, wrapping and holding at the edges.
+    inline void putSpan(uint32_t *left, uint32_t *right, const Segment &s) const;
+    // The row's straight segments with blendSpan; drawStraightWide does the
+    // same in AVX2 registers, two steps at a time.
+    inline void drawStraight(StraightSegments row) const;
+    void drawStraightWide(StraightSegments row) const;
+
+    static bool s_wideBlending;
 
     std::vector<int> m_sqrt;
     std::vector<int> m_rightStart;
@@ -175,18 +226,39 @@ inline void LxSpanFiller::putPair(uint32_t *left, uint32_t *right, int rowPos, i
     *right = pixel(rowIndex, wy, colR);
 }
 
-inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, int rowPos,
-                                   int colL, int colR, int dw, int dh, Sample ahead) const
+inline LxSpanFiller::Segment LxSpanFiller::segment(StraightSegments &row, size_t j) const
+{
+    const Sample at = row.at;
+    // Without a previous row the next rows are taken to read the picture's
+    // rows below, as they do looking level.
+    Sample ahead{0, int(PrefetchRows) * 256};
+    if (row.known) {
+        const Sample &previous = row.previousRow[j];
+        ahead = {int(PrefetchRows) * (at.h - previous.h), int(PrefetchRows) * (at.w - previous.w)};
+    }
+    row.previousRow[j] = at;
+    const Sample next = row.exact[j];
+    row.at = next;
+    return {row.lengths[j],
+            at.w - row.rowBias,
+            row.colBase + at.h,
+            row.colBase - at.h,
+            (next.w - at.w) >> row.shift,
+            (next.h - at.h) >> row.shift,
+            ahead};
+}
+
+inline bool LxSpanFiller::insideImage(const Segment &s, int &cl, int &cr) const
 {
     const int64_t turn = int64_t(m_turnWidth) * 256;
-    const int64_t steps = count - 1;
+    const int64_t steps = s.count - 1;
     // Columns are brought into the turn once for the whole segment.
-    int64_t leftStart = colL;
+    int64_t leftStart = s.colL;
     if (leftStart >= turn)
         leftStart -= turn;
     else if (leftStart < 0)
         leftStart += turn;
-    int64_t rightStart = colR;
+    int64_t rightStart = s.colR;
     if (rightStart >= turn)
         rightStart -= turn;
     else if (rightStart < 0)
@@ -196,22 +268,34 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
     // and fails the same comparison as one past the limit.
     const uint64_t columnLimit = uint64_t(m_width - 1) * 256;   // the right neighbour exists
     const uint64_t rowLimit = uint64_t(m_height - 1) * 256;     // the lower neighbour exists
-    const int64_t leftEnd = leftStart + steps * dh;
-    const int64_t rightEnd = rightStart - steps * dh;
-    const int64_t rowEnd = rowPos + steps * dw;
+    const int64_t leftEnd = leftStart + steps * s.dh;
+    const int64_t rightEnd = rightStart - steps * s.dh;
+    const int64_t rowEnd = s.rowPos + steps * s.dw;
     if ((uint64_t(leftStart) >= columnLimit) | (uint64_t(leftEnd) >= columnLimit)
         | (uint64_t(rightStart) >= columnLimit) | (uint64_t(rightEnd) >= columnLimit)
-        | (uint64_t(int64_t(rowPos)) >= rowLimit) | (uint64_t(rowEnd) >= rowLimit))
+        | (uint64_t(int64_t(s.rowPos)) >= rowLimit) | (uint64_t(rowEnd) >= rowLimit))
         return false;
+    cl = int(leftStart);
+    cr = int(rightStart);
+    return true;
+}
 
+inline void LxSpanFiller::aheadOffsets(Sample ahead, uintptr_t &leftAhead, uintptr_t &rightAhead) const
+{
+    const intptr_t rowsAhead = intptr_t(ahead.w >> 8) * intptr_t(m_width);
+    leftAhead = uintptr_t((rowsAhead + (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
+    rightAhead = uintptr_t((rowsAhead - (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
+}
+
+inline void LxSpanFiller::blendSpan(uint32_t *left, uint32_t *right, const Segment &s, int cl, int cr) const
+{
     const uint32_t *pixels = m_pixels;
     const size_t stride = size_t(m_width);
-    int cl = int(leftStart);
-    int cr = int(rightStart);
-    const intptr_t rowsAhead = intptr_t(ahead.w >> 8) * intptr_t(stride);
-    const uintptr_t leftAhead = uintptr_t((rowsAhead + (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
-    const uintptr_t rightAhead = uintptr_t((rowsAhead - (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
-    for (int n = count; n > 0; --n) {
+    uintptr_t leftAhead;
+    uintptr_t rightAhead;
+    aheadOffsets(s.ahead, leftAhead, rightAhead);
+    int rowPos = s.rowPos;
+    for (int n = s.count; n > 0; --n) {
         const uint32_t *row = pixels + size_t(rowPos >> 8) * stride;
         const uint32_t wy = uint32_t(rowPos & 255);
         const uint32_t *a = row + (cl >> 8);
@@ -222,11 +306,38 @@ inline bool LxSpanFiller::fastSpan(uint32_t *left, uint32_t *right, int count, i
         _mm_prefetch(reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(b) + rightAhead), _MM_HINT_T0);
 #endif
         LxPanoPlayer::blendPairAt(a, b, stride, uint32_t(cl & 255), uint32_t(cr & 255), wy, left--, right++);
-        rowPos += dw;
-        cl += dh;
-        cr -= dh;
+        rowPos += s.dw;
+        cl += s.dh;
+        cr -= s.dh;
     }
-    return true;
+}
+
+inline void LxSpanFiller::putSpan(uint32_t *left, uint32_t *right, const Segment &s) const
+{
+    int rowPos = s.rowPos;
+    int colL = s.colL;
+    int colR = s.colR;
+    for (int n = 0; n < s.count; ++n) {
+        putPair(left - n, right + n, rowPos, colL, colR);
+        rowPos += s.dw;
+        colL += s.dh;
+        colR -= s.dh;
+    }
+}
+
+inline void LxSpanFiller::drawStraight(StraightSegments row) const
+{
+    for (size_t j = row.first; j < row.end; ++j) {
+        const Segment s = segment(row, j);
+        int cl;
+        int cr;
+        if (insideImage(s, cl, cr))
+            blendSpan(row.left, row.right, s, cl, cr);
+        else
+            putSpan(row.left, row.right, s);
+        row.left -= s.count;
+        row.right += s.count;
+    }
 }
 
 template<class RowSampler>
@@ -267,34 +378,12 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
     std::vector<Sample> &previousRow = history.previous;
     const bool known = previousRow.size() == segments;
     previousRow.resize(segments);
-    for (; j < segments; ++j) {
-        // Without a previous row the next rows are taken to read the
-        // picture's rows below, as they do looking level.
-        Sample ahead{0, int(PrefetchRows) * 256};
-        if (known) {
-            const Sample &previous = previousRow[j];
-            ahead = {int(PrefetchRows) * (at.h - previous.h), int(PrefetchRows) * (at.w - previous.w)};
-        }
-        previousRow[j] = at;
-        const Sample next = exact[j];
-        const int dh = (next.h - at.h) >> shift;
-        const int dw = (next.w - at.w) >> shift;
-        int colL = colBase + at.h;
-        int colR = colBase - at.h;
-        int rowPos = at.w - rowBias;
-        const int count = spans.lengths[j];
-        if (!fastSpan(left, right, count, rowPos, colL, colR, dw, dh, ahead)) {
-            for (int n = 0; n < count; ++n) {
-                putPair(left - n, right + n, rowPos, colL, colR);
-                rowPos += dw;
-                colL += dh;
-                colR -= dh;
-            }
-        }
-        left -= count;
-        right += count;
-        at = next;
-    }
+    const StraightSegments straight{left, right, spans.lengths.data(), exact.data(), previousRow.data(), known,
+                                    at, colBase, rowBias, shift, j, segments};
+    if (s_wideBlending)
+        drawStraightWide(straight);
+    else
+        drawStraight(straight);
 }
 
 template<class RowSampler>

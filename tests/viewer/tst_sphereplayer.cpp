@@ -32,8 +32,8 @@ private slots:
     void narrowFieldsDrawWithoutOverflow();
     void drawnColumnsNearThePoleFollowTheMapping();
     void threadedFrameIsIdentical();
-    void fourWideDivisionsDrawTheSameFrame_data();
-    void fourWideDivisionsDrawTheSameFrame();
+    void vectorPathsDrawTheSameFrame_data();
+    void vectorPathsDrawTheSameFrame();
     void partialSphereRefusesViewsOffThePicture();
     void seekStopsInsideYawRange();
     void roundTripScreenToPano_data();
@@ -451,7 +451,7 @@ void TestSpherePlayer::threadedFrameIsIdentical()
     QVERIFY(single.pixels == threaded.pixels);
 }
 
-void TestSpherePlayer::fourWideDivisionsDrawTheSameFrame_data()
+void TestSpherePlayer::vectorPathsDrawTheSameFrame_data()
 {
     QTest::addColumn<float>("pitchDeg");
     QTest::addColumn<float>("fovDeg");
@@ -465,12 +465,14 @@ void TestSpherePlayer::fourWideDivisionsDrawTheSameFrame_data()
     QTest::newRow("level, field 150") << 0.0f << 150.0f;
 }
 
-void TestSpherePlayer::fourWideDivisionsDrawTheSameFrame()
+void TestSpherePlayer::vectorPathsDrawTheSameFrame()
 {
     QFETCH(float, pitchDeg);
     QFETCH(float, fovDeg);
-    if (!LxSpanFiller::fourWideDivisions())
-        QSKIP("the processor has no AVX");
+    const bool fourWide = LxSpanFiller::fourWideDivisions();
+    const bool wideBlending = LxSpanFiller::wideBlending();
+    if (!fourWide && !wideBlending)
+        QSKIP("the processor has neither AVX nor AVX2");
 
     // Every column and row its own colour, so that a sample a unit off
     // shows in the pixels.
@@ -482,18 +484,28 @@ void TestSpherePlayer::fourWideDivisionsDrawTheSameFrame()
     pano->pitch = pitchDeg;
     pano->fov = fovDeg;
     pano->yaw = 37;
-    Frame four(1280, 720);
-    Frame two(1280, 720);
     LxSpherePlayer player;
-    four.attach(player);
-    player.setPanoInfo(pano.get());
-    QVERIFY(player.render());
-    LxSpanFiller::setFourWideDivisions(false);
-    two.attach(player);
-    const bool drawn = player.render();
-    LxSpanFiller::setFourWideDivisions(true);
-    QVERIFY(drawn);
-    QVERIFY(four.pixels == two.pixels);
+    const auto draw = [&](bool divisions, bool blending) {
+        LxSpanFiller::setFourWideDivisions(divisions);
+        LxSpanFiller::setWideBlending(blending);
+        // An odd width: the last segment of each half has an odd count.
+        Frame frame(1285, 720);
+        frame.attach(player);
+        player.setPanoInfo(pano.get());
+        const bool drawn = player.render();
+        LxSpanFiller::setFourWideDivisions(fourWide);
+        LxSpanFiller::setWideBlending(wideBlending);
+        return drawn ? frame.pixels : decltype(frame.pixels)();
+    };
+    // The plain SSE2 paths draw the reference; each vector path alone and
+    // both together must draw it pixel for pixel.
+    const auto plain = draw(false, false);
+    QVERIFY(!plain.empty());
+    if (fourWide)
+        QVERIFY(draw(true, false) == plain);
+    if (wideBlending)
+        QVERIFY(draw(false, true) == plain);
+    QVERIFY(draw(fourWide, wideBlending) == plain);
 }
 
 void TestSpherePlayer::partialSphereRefusesViewsOffThePicture()
