@@ -10,20 +10,10 @@
 
 namespace {
 
-bool processorHasAvx()
-{
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-    // Run before the static constructors may have asked the processor.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-#else
-    return false;
-#endif
-}
-
 bool processorHasAvx2()
 {
 #ifdef SKYLOOM_WIDE_BLEND
+    // Run before the static constructors may have asked the processor.
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 #else
@@ -31,7 +21,7 @@ bool processorHasAvx2()
 #endif
 }
 
-bool g_fourWide = processorHasAvx();
+bool g_fourWide = processorHasAvx2();
 
 #ifdef SKYLOOM_WIDE_BLEND
 // The weights of a blend across for each 8-bit fraction w: 256 - w in the
@@ -175,7 +165,7 @@ bool LxSpanFiller::fourWideDivisions()
 
 void LxSpanFiller::setFourWideDivisions(bool on)
 {
-    g_fourWide = on && processorHasAvx();
+    g_fourWide = on && processorHasAvx2();
 }
 
 LxSpanFiller::LxSpanFiller()

@@ -24,10 +24,10 @@ public:
 
     bool hasSpans() const { return m_spanHalf > 0 && !m_spans[0].lengths.empty(); }
 
-    // Whether row samplers take their exact samples four at a time in AVX
-    // vector divisions (the same values as two at a time): on when the
-    // processor has AVX. Turning it off leaves the SSE2 divisions; turning
-    // it on where AVX is missing does nothing.
+    // Whether row samplers take their exact samples four at a time in AVX2
+    // registers, divisions and table reads alike (the same values as two at
+    // a time): on when the processor has AVX2. Turning it off leaves the
+    // SSE2 divisions; turning it on where AVX2 is missing does nothing.
     static bool fourWideDivisions();
     static void setFourWideDivisions(bool on);
     // Whether straight segments are blended in AVX2 registers (the same
@@ -69,6 +69,7 @@ public:
         return r > 0 ? r : 1;
     }
     int sqrtEntry(int k) const { return m_sqrt[static_cast<size_t>(k)]; }
+    const int *sqrtTable() const { return m_sqrt.data(); }
 
     struct Sample
     {
@@ -98,6 +99,10 @@ public:
     {
         std::vector<Sample> previous;
         std::vector<Sample> exact;   // the row's own, taken before it is drawn
+        // The places and samples of the pixels sampled one by one.
+        std::vector<int64_t> denseOffsets;
+        std::vector<int64_t> denseOffsets4096;
+        std::vector<Sample> dense;
     };
     template<class RowSampler>
     void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
@@ -351,20 +356,44 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
     const size_t segments = spans.lengths.size();
     size_t j = 0;
     // Segments near the centre that straight steps would draw too far off:
-    // every pixel sampled exactly.
+    // every pixel sampled exactly. Their pixels lie a unit apart from the
+    // centre on (all segments but the row's last are whole), so their
+    // samples are taken all at once, as those at the segments' ends are.
     const int64_t denseLimit = rowSampler.denseLimit(m_unit << shift);
+    size_t densePixels = 0;
     for (int64_t from = m_centreOffset; j < segments && from < denseLimit; ++j) {
-        const int count = spans.lengths[j];
-        putPair(left, right, at.w - rowBias, colBase + at.h, colBase - at.h);
-        for (int n = 1; n < count; ++n) {
-            const int64_t x = from + n * m_unit;
-            const Sample exact = rowSampler.sample(x, x * 4096);
-            putPair(left - n, right + n, exact.w - rowBias, colBase + exact.h, colBase - exact.h);
-        }
-        left -= count;
-        right += count;
-        at = rowSampler.sample(spans.offsets[j], spans.offsets4096[j]);
+        densePixels += size_t(spans.lengths[j]);
         from = spans.offsets[j];
+    }
+    if (densePixels > 0) {
+        std::vector<int64_t> &xs = history.denseOffsets;
+        std::vector<int64_t> &x4096s = history.denseOffsets4096;
+        std::vector<Sample> &samples = history.dense;
+        xs.resize(densePixels);
+        x4096s.resize(densePixels);
+        samples.resize(densePixels);
+        for (size_t p = 0; p < densePixels; ++p) {
+            xs[p] = m_centreOffset + int64_t(p) * m_unit;
+            x4096s[p] = xs[p] * 4096;
+        }
+        rowSampler.samples(xs.data(), x4096s.data(), samples.data(), densePixels);
+        const size_t stride = size_t(m_width);
+        for (size_t p = 0; p < densePixels; ++p) {
+            const Sample &exact = samples[p];
+            const Segment pair{1, exact.w - rowBias, colBase + exact.h, colBase - exact.h, 0, 0, {0, 0}};
+            int cl;
+            int cr;
+            if (insideImage(pair, cl, cr)) {
+                const uint32_t *pictureRow = m_pixels + size_t(pair.rowPos >> 8) * stride;
+                LxPanoPlayer::blendPairAt(pictureRow + (cl >> 8), pictureRow + (cr >> 8), stride, uint32_t(cl & 255),
+                                          uint32_t(cr & 255), uint32_t(pair.rowPos & 255), left - p, right + p);
+            } else {
+                putPair(left - p, right + p, pair.rowPos, pair.colL, pair.colR);
+            }
+        }
+        left -= densePixels;
+        right += densePixels;
+        at = rowSampler.sample(spans.offsets[j - 1], spans.offsets4096[j - 1]);
     }
     // The exact samples are taken all at once, apart from the drawing: each
     // is a chain of divisions and table reads that depends on nothing drawn,

@@ -80,49 +80,61 @@ struct LxSpherePlayer::RowSampler
     }
 
 #ifdef SKYLOOM_FOUR_WIDE
-    // samples() four at a time in AVX vector divisions, for as many whole
-    // fours as n holds; returns how many were taken. Only called when the
-    // processor has AVX.
-    __attribute__((target("avx"))) size_t samplesFour(const int64_t *xs, const int64_t *x4096s,
-                                                      LxSpanFiller::Sample *out, size_t n) const
+    // samples() four at a time, for as many whole fours as n holds; returns
+    // how many were taken. Only called when the processor has AVX2. The
+    // same steps in the same order as the single sample: the operands
+    // are the same doubles (every integer here is far below 2^52, so it
+    // converts exactly, and so do the products and the division by 4096 of
+    // the distance), each division lane rounds as the single one does, and
+    // the tables are read between the same entries.
+    __attribute__((target("avx2"))) size_t samplesFour(const int64_t *xs, const int64_t *x4096s,
+                                                       LxSpanFiller::Sample *out, size_t n) const
     {
+        const __m256d dd = _mm256_set1_pd(double(d));
+        const __m256d d4096 = _mm256_set1_pd(double(4096 * d));
+        const __m256d vd = _mm256_set1_pd(double(v));
         const __m256d top = _mm256_set1_pd(double(4096 * v) * 256);
-        const double d4096 = double(4096 * d);
+        const __m128i shift = _mm_set1_epi32(rowShift);
         size_t i = 0;
         for (; i + 4 <= n; i += 4) {
-            const int64_t x0 = xs[i];
-            const int64_t x1 = xs[i + 1];
-            const int64_t x2 = xs[i + 2];
-            const int64_t x3 = xs[i + 3];
-            const __m256d hq = _mm256_div_pd(
-                _mm256_set_pd(double(x4096s[i + 3]) * 256, double(x4096s[i + 2]) * 256,
-                              double(x4096s[i + 1]) * 256, double(x4096s[i]) * 256),
-                _mm256_set_pd(double(d + x3), double(d + x2), double(d + x1), double(d + x0)));
+            const __m256d x = exactDoubles(xs + i);
+            const __m256d x4096 = exactDoubles(x4096s + i);
+            const __m128i hq = _mm256_cvttpd_epi32(
+                _mm256_div_pd(_mm256_mul_pd(x4096, _mm256_set1_pd(256)), _mm256_add_pd(dd, x)));
             // The distance divides the shorter side by the longer.
-            const int64_t longer[4] = {d > x0 ? d : x0, d > x1 ? d : x1, d > x2 ? d : x2, d > x3 ? d : x3};
-            const __m256d sq = _mm256_div_pd(
-                _mm256_set_pd(d > x3 ? double(x4096s[i + 3]) : d4096, d > x2 ? double(x4096s[i + 2]) : d4096,
-                              d > x1 ? double(x4096s[i + 1]) : d4096, d > x0 ? double(x4096s[i]) : d4096),
-                _mm256_set_pd(double(longer[3]), double(longer[2]), double(longer[1]), double(longer[0])));
-            alignas(16) int hqi[4];
-            alignas(16) int sqi[4];
-            _mm_store_si128(reinterpret_cast<__m128i *>(hqi), _mm256_cvttpd_epi32(hq));
-            _mm_store_si128(reinterpret_cast<__m128i *>(sqi), _mm256_cvttpd_epi32(sq));
-            int64_t r[4];
-            for (size_t k = 0; k < 4; ++k) {
-                r[k] = (longer[k] * filler->sqrtEntry(sqi[k])) >> 12;
-                r[k] = r[k] > 0 ? r[k] : 1;
-            }
-            alignas(16) int wq[4];
-            _mm_store_si128(reinterpret_cast<__m128i *>(wq),
-                            _mm256_cvttpd_epi32(_mm256_div_pd(
-                                top, _mm256_set_pd(double(r[3] + v), double(r[2] + v), double(r[1] + v),
-                                                   double(r[0] + v)))));
-            for (size_t k = 0; k < 4; ++k)
-                out[i + k] = {LxSpanFiller::interpolateAt(horizontal, hqi[k]),
-                              LxSpanFiller::interpolateAt(vertical, wq[k]) + rowShift};
+            const __m256d dLonger = _mm256_cmp_pd(dd, x, _CMP_GT_OQ);
+            const __m256d longer = _mm256_blendv_pd(x, dd, dLonger);
+            const __m128i sq =
+                _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_blendv_pd(d4096, x4096, dLonger), longer));
+            const __m256d entry = _mm256_cvtepi32_pd(_mm_i32gather_epi32(filler->sqrtTable(), sq, 4));
+            const __m256d r = _mm256_max_pd(
+                _mm256_floor_pd(_mm256_mul_pd(_mm256_mul_pd(longer, entry), _mm256_set1_pd(1.0 / 4096))),
+                _mm256_set1_pd(1));
+            const __m128i wq = _mm256_cvttpd_epi32(_mm256_div_pd(top, _mm256_add_pd(r, vd)));
+            const __m128i h = interpolateFour(horizontal, hq);
+            const __m128i w = _mm_add_epi32(interpolateFour(vertical, wq), shift);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi32(h, w));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 2), _mm_unpackhi_epi32(h, w));
         }
         return i;
+    }
+
+    // Four integers from 0 to 2^52 as doubles, exactly.
+    __attribute__((target("avx2"))) static __m256d exactDoubles(const int64_t *p)
+    {
+        const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256d twoTo52 = _mm256_set1_pd(4503599627370496.0);
+        return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(bits, _mm256_castpd_si256(twoTo52))), twoTo52);
+    }
+
+    // LxSpanFiller::interpolateAt() of four quotients.
+    __attribute__((target("avx2"))) static __m128i interpolateFour(const int *table, __m128i q)
+    {
+        const __m128i k = _mm_srai_epi32(q, 8);
+        const __m128i below = _mm_i32gather_epi32(table, k, 4);
+        const __m128i above = _mm_i32gather_epi32(table + 1, k, 4);
+        const __m128i step = _mm_mullo_epi32(_mm_sub_epi32(above, below), _mm_and_si128(q, _mm_set1_epi32(255)));
+        return _mm_add_epi32(below, _mm_srai_epi32(_mm_add_epi32(step, _mm_set1_epi32(128)), 8));
     }
 #endif
 

@@ -34,6 +34,8 @@ private slots:
     void threadedFrameIsIdentical();
     void vectorPathsDrawTheSameFrame_data();
     void vectorPathsDrawTheSameFrame();
+    void framesKeepTheirPixels_data();
+    void framesKeepTheirPixels();
     void partialSphereRefusesViewsOffThePicture();
     void seekStopsInsideYawRange();
     void roundTripScreenToPano_data();
@@ -472,7 +474,7 @@ void TestSpherePlayer::vectorPathsDrawTheSameFrame()
     const bool fourWide = LxSpanFiller::fourWideDivisions();
     const bool wideBlending = LxSpanFiller::wideBlending();
     if (!fourWide && !wideBlending)
-        QSKIP("the processor has neither AVX nor AVX2");
+        QSKIP("the processor has no AVX2");
 
     // Every column and row its own colour, so that a sample a unit off
     // shows in the pixels.
@@ -506,6 +508,48 @@ void TestSpherePlayer::vectorPathsDrawTheSameFrame()
     if (wideBlending)
         QVERIFY(draw(false, true) == plain);
     QVERIFY(draw(fourWide, wideBlending) == plain);
+}
+
+void TestSpherePlayer::framesKeepTheirPixels_data()
+{
+    QTest::addColumn<float>("pitchDeg");
+    QTest::addColumn<float>("fovDeg");
+    QTest::addColumn<quint64>("digest");
+
+    QTest::newRow("level, field 150") << 0.0f << 150.0f << Q_UINT64_C(3126604093286008121);
+    QTest::newRow("80 up") << -80.0f << 90.0f << Q_UINT64_C(655140355031894700);
+    QTest::newRow("zenith") << -90.0f << 90.0f << Q_UINT64_C(5033673644288233874);
+    QTest::newRow("89.5 down, field 40") << 89.5f << 40.0f << Q_UINT64_C(18437960757749543498);
+}
+
+// The renderer's speed-ups keep every pixel: frames of views from level to
+// the poles, with the pixels sampled one by one beside a pole, digested and
+// compared with those the plain per-pixel drawing gave.
+void TestSpherePlayer::framesKeepTheirPixels()
+{
+    QFETCH(float, pitchDeg);
+    QFETCH(float, fovDeg);
+    QFETCH(quint64, digest);
+
+    auto pano = makePano(0, makeImage(4096, 2048, [](int x, int y) {
+        uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 2246822519u;
+        h ^= h >> 15;
+        return h & 0xFFFFFFu;
+    }));
+    pano->pitch = pitchDeg;
+    pano->fov = fovDeg;
+    pano->yaw = 37;
+    Frame frame(1285, 720);
+    LxSpherePlayer player;
+    frame.attach(player);
+    player.setPanoInfo(pano.get());
+    QVERIFY(player.render());
+    quint64 hash = Q_UINT64_C(14695981039346656037);
+    for (uint32_t p : frame.pixels) {
+        hash ^= p;
+        hash *= Q_UINT64_C(1099511628211);
+    }
+    QCOMPARE(hash, digest);
 }
 
 void TestSpherePlayer::partialSphereRefusesViewsOffThePicture()
