@@ -6,6 +6,25 @@
 
 using namespace PanoFixtures;
 
+namespace {
+
+// A sphere of 4096 x 2048 whose every column and row has its own colour, so
+// that a sample a unit off shows in the pixels, viewed at yaw 37.
+auto hashedPanorama(float pitchDeg, float fovDeg)
+{
+    auto pano = makePano(0, makeImage(4096, 2048, [](int x, int y) {
+        uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 2246822519u;
+        h ^= h >> 15;
+        return h & 0xFFFFFFu;
+    }));
+    pano->pitch = pitchDeg;
+    pano->fov = fovDeg;
+    pano->yaw = 37;
+    return pano;
+}
+
+} // namespace
+
 class TestSpherePlayer : public QObject
 {
     Q_OBJECT
@@ -476,16 +495,7 @@ void TestSpherePlayer::vectorPathsDrawTheSameFrame()
     if (!fourWide && !wideBlending)
         QSKIP("the processor has no AVX2");
 
-    // Every column and row its own colour, so that a sample a unit off
-    // shows in the pixels.
-    auto pano = makePano(0, makeImage(4096, 2048, [](int x, int y) {
-        uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 2246822519u;
-        h ^= h >> 15;
-        return h & 0xFFFFFFu;
-    }));
-    pano->pitch = pitchDeg;
-    pano->fov = fovDeg;
-    pano->yaw = 37;
+    auto pano = hashedPanorama(pitchDeg, fovDeg);
     LxSpherePlayer player;
     const auto draw = [&](bool divisions, bool blending) {
         LxSpanFiller::setFourWideDivisions(divisions);
@@ -531,14 +541,7 @@ void TestSpherePlayer::framesKeepTheirPixels()
     QFETCH(float, fovDeg);
     QFETCH(quint64, digest);
 
-    auto pano = makePano(0, makeImage(4096, 2048, [](int x, int y) {
-        uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 2246822519u;
-        h ^= h >> 15;
-        return h & 0xFFFFFFu;
-    }));
-    pano->pitch = pitchDeg;
-    pano->fov = fovDeg;
-    pano->yaw = 37;
+    auto pano = hashedPanorama(pitchDeg, fovDeg);
     Frame frame(1285, 720);
     LxSpherePlayer player;
     frame.attach(player);
