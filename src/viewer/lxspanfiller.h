@@ -103,10 +103,15 @@ public:
         std::vector<int64_t> denseOffsets;
         std::vector<int64_t> denseOffsets4096;
         std::vector<Sample> dense;
+        // Those of the row drawn next, taken and asked for a row early.
+        std::vector<Sample> nextDense;
+        std::vector<const uint32_t *> nextDenseLines;
+        int nextDenseRow = -1;
     };
+    // nextRow, when not null, is the sampler of the row drawn next.
     template<class RowSampler>
-    void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
-                 const RowSampler &rowSampler, RowHistory &history) const;
+    void fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias, const RowSampler &rowSampler,
+                 const RowSampler *nextRow, RowHistory &history) const;
 
     template<class RowSampler>
     RowEnds rowEnds(int shift, const RowSampler &rowSampler) const;
@@ -119,7 +124,11 @@ private:
         std::vector<int64_t> offsets4096;
     };
 
-    static constexpr size_t PrefetchRows = 8;
+    // How many screen rows ahead the picture is asked for. Near a pole a
+    // screen row reads some 120 KB of picture lines it alone uses; asked
+    // for eight rows ahead they would leave the second-level cache before
+    // being read.
+    static constexpr size_t PrefetchRows = 4;
 
     inline uint32_t pixel(int rowIndex, int wy, int colPos) const;
     // The pair of pixels at an 8.8 row and the mirrored 8.8 columns; rows
@@ -143,6 +152,11 @@ private:
         int shift;
         size_t first;
         size_t end;
+        // Lines the next row's pixels sampled one by one read: asked for a
+        // few at a time between segments, as a burst of them would find no
+        // room to wait in.
+        const uint32_t *const *asks;
+        size_t askCount;
     };
     // One straight segment: count pixels stepped linearly from the left
     // half's 8.8 row and column (the right half's column is mirrored), and
@@ -175,6 +189,27 @@ private:
     // The row's straight segments with blendSpan; drawStraightWide does the
     // same in AVX2 registers, two steps at a time.
     inline void drawStraight(StraightSegments row) const;
+    // The segments from the centre whose every pixel is sampled, and their
+    // pixels.
+    struct DenseSpan
+    {
+        size_t segments = 0;
+        size_t pixels = 0;
+    };
+    template<class RowSampler>
+    DenseSpan denseSpan(const Spans &spans, int shift, const RowSampler &rowSampler) const;
+    template<class RowSampler>
+    void sampleDense(const RowSampler &rowSampler, size_t pixels, RowHistory &history,
+                     std::vector<Sample> &samples) const;
+    // The pixel pairs sampled one by one: samples[p] for the pair p pixels
+    // out from left and right; denseLines() lists the picture lines they
+    // read, to be asked for early.
+    inline void denseLines(const Sample *samples, size_t count, int colBase, int rowBias,
+                           std::vector<const uint32_t *> &lines) const;
+    // Asks for up to count of the lines from lines to end, moving lines on.
+    static inline void askFor(const uint32_t *const *&lines, const uint32_t *const *end, size_t count);
+    inline void drawDense(uint32_t *left, uint32_t *right, const Sample *samples, size_t count, int colBase,
+                          int rowBias) const;
     void drawStraightWide(StraightSegments row) const;
 
     static bool s_wideBlending;
@@ -332,7 +367,12 @@ inline void LxSpanFiller::putSpan(uint32_t *left, uint32_t *right, const Segment
 
 inline void LxSpanFiller::drawStraight(StraightSegments row) const
 {
+    const uint32_t *const *asks = row.asks;
+    const uint32_t *const *asksEnd = row.asks + row.askCount;
+    const size_t segments = row.end - row.first;
+    const size_t asksPerSegment = segments > 0 ? (row.askCount + segments - 1) / segments : 0;
     for (size_t j = row.first; j < row.end; ++j) {
+        askFor(asks, asksEnd, asksPerSegment);
         const Segment s = segment(row, j);
         int cl;
         int cr;
@@ -343,57 +383,121 @@ inline void LxSpanFiller::drawStraight(StraightSegments row) const
         row.left -= s.count;
         row.right += s.count;
     }
+    askFor(asks, asksEnd, row.askCount);
+}
+
+inline void LxSpanFiller::denseLines(const Sample *samples, size_t count, int colBase, int rowBias,
+                                     std::vector<const uint32_t *> &lines) const
+{
+    lines.clear();
+    const size_t stride = size_t(m_width);
+    for (size_t p = 0; p < count; ++p) {
+        const Segment pair{1, samples[p].w - rowBias, colBase + samples[p].h, colBase - samples[p].h, 0, 0, {0, 0}};
+        int cl;
+        int cr;
+        if (!insideImage(pair, cl, cr))
+            continue;
+        const uint32_t *upper = m_pixels + size_t(pair.rowPos >> 8) * stride;
+        lines.insert(lines.end(), {upper + (cl >> 8), upper + (cr >> 8), upper + stride + (cl >> 8),
+                                   upper + stride + (cr >> 8)});
+    }
+}
+
+inline void LxSpanFiller::askFor(const uint32_t *const *&lines, const uint32_t *const *end, size_t count)
+{
+#ifdef __SSE2__
+    for (; count > 0 && lines < end; --count, ++lines)
+        _mm_prefetch(reinterpret_cast<const char *>(*lines), _MM_HINT_T0);
+#else
+    (void)count;
+    lines = end;
+#endif
+}
+
+inline void LxSpanFiller::drawDense(uint32_t *left, uint32_t *right, const Sample *samples, size_t count,
+                                    int colBase, int rowBias) const
+{
+    const size_t stride = size_t(m_width);
+    for (size_t p = 0; p < count; ++p) {
+        const Segment pair{1, samples[p].w - rowBias, colBase + samples[p].h, colBase - samples[p].h, 0, 0, {0, 0}};
+        int cl;
+        int cr;
+        if (insideImage(pair, cl, cr)) {
+            const uint32_t *pictureRow = m_pixels + size_t(pair.rowPos >> 8) * stride;
+            LxPanoPlayer::blendPairAt(pictureRow + (cl >> 8), pictureRow + (cr >> 8), stride, uint32_t(cl & 255),
+                                      uint32_t(cr & 255), uint32_t(pair.rowPos & 255), left - p, right + p);
+        } else {
+            putPair(left - p, right + p, pair.rowPos, pair.colL, pair.colR);
+        }
+    }
+}
+
+template<class RowSampler>
+LxSpanFiller::DenseSpan LxSpanFiller::denseSpan(const Spans &spans, int shift, const RowSampler &rowSampler) const
+{
+    const int64_t denseLimit = rowSampler.denseLimit(m_unit << shift);
+    DenseSpan dense;
+    for (int64_t from = m_centreOffset; dense.segments < spans.lengths.size() && from < denseLimit;
+         ++dense.segments) {
+        dense.pixels += size_t(spans.lengths[dense.segments]);
+        from = spans.offsets[dense.segments];
+    }
+    return dense;
+}
+
+template<class RowSampler>
+void LxSpanFiller::sampleDense(const RowSampler &rowSampler, size_t pixels, RowHistory &history,
+                               std::vector<Sample> &samples) const
+{
+    std::vector<int64_t> &xs = history.denseOffsets;
+    std::vector<int64_t> &x4096s = history.denseOffsets4096;
+    xs.resize(pixels);
+    x4096s.resize(pixels);
+    samples.resize(pixels);
+    for (size_t p = 0; p < pixels; ++p) {
+        xs[p] = m_centreOffset + int64_t(p) * m_unit;
+        x4096s[p] = xs[p] * 4096;
+    }
+    rowSampler.samples(xs.data(), x4096s.data(), samples.data(), pixels);
 }
 
 template<class RowSampler>
 void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, int rowBias,
-                           const RowSampler &rowSampler, RowHistory &history) const
+                           const RowSampler &rowSampler, const RowSampler *nextRow, RowHistory &history) const
 {
     const Spans &spans = m_spans[shift - 2];
     uint32_t *right = buffer + m_rightStart[static_cast<size_t>(row)];
     uint32_t *left = buffer + m_leftStart[static_cast<size_t>(row)];
     Sample at = rowSampler.sample(m_centreOffset, m_centreOffset * 4096);
     const size_t segments = spans.lengths.size();
-    size_t j = 0;
     // Segments near the centre that straight steps would draw too far off:
     // every pixel sampled exactly. Their pixels lie a unit apart from the
     // centre on (all segments but the row's last are whole), so their
     // samples are taken all at once, as those at the segments' ends are.
-    const int64_t denseLimit = rowSampler.denseLimit(m_unit << shift);
-    size_t densePixels = 0;
-    for (int64_t from = m_centreOffset; j < segments && from < denseLimit; ++j) {
-        densePixels += size_t(spans.lengths[j]);
-        from = spans.offsets[j];
-    }
-    if (densePixels > 0) {
-        std::vector<int64_t> &xs = history.denseOffsets;
-        std::vector<int64_t> &x4096s = history.denseOffsets4096;
-        std::vector<Sample> &samples = history.dense;
-        xs.resize(densePixels);
-        x4096s.resize(densePixels);
-        samples.resize(densePixels);
-        for (size_t p = 0; p < densePixels; ++p) {
-            xs[p] = m_centreOffset + int64_t(p) * m_unit;
-            x4096s[p] = xs[p] * 4096;
-        }
-        rowSampler.samples(xs.data(), x4096s.data(), samples.data(), densePixels);
-        const size_t stride = size_t(m_width);
-        for (size_t p = 0; p < densePixels; ++p) {
-            const Sample &exact = samples[p];
-            const Segment pair{1, exact.w - rowBias, colBase + exact.h, colBase - exact.h, 0, 0, {0, 0}};
-            int cl;
-            int cr;
-            if (insideImage(pair, cl, cr)) {
-                const uint32_t *pictureRow = m_pixels + size_t(pair.rowPos >> 8) * stride;
-                LxPanoPlayer::blendPairAt(pictureRow + (cl >> 8), pictureRow + (cr >> 8), stride, uint32_t(cl & 255),
-                                          uint32_t(cr & 255), uint32_t(pair.rowPos & 255), left - p, right + p);
-            } else {
-                putPair(left - p, right + p, pair.rowPos, pair.colL, pair.colR);
-            }
-        }
-        left -= densePixels;
-        right += densePixels;
+    // Beside a pole each of them reads picture lines no other row reads, in
+    // no order a guess from the rows before could follow: the next row's
+    // are sampled here and asked for, to be drawn a row later.
+    const DenseSpan dense = denseSpan(spans, shift, rowSampler);
+    const size_t j = dense.segments;
+    if (dense.pixels > 0) {
+        if (history.nextDenseRow == row && history.nextDense.size() == dense.pixels)
+            history.dense.swap(history.nextDense);
+        else
+            sampleDense(rowSampler, dense.pixels, history, history.dense);
+        drawDense(left, right, history.dense.data(), dense.pixels, colBase, rowBias);
+        left -= dense.pixels;
+        right += dense.pixels;
         at = rowSampler.sample(spans.offsets[j - 1], spans.offsets4096[j - 1]);
+    }
+    history.nextDenseRow = -1;
+    history.nextDenseLines.clear();
+    if (nextRow) {
+        const DenseSpan next = denseSpan(spans, shift, *nextRow);
+        if (next.pixels > 0) {
+            sampleDense(*nextRow, next.pixels, history, history.nextDense);
+            denseLines(history.nextDense.data(), next.pixels, colBase, rowBias, history.nextDenseLines);
+            history.nextDenseRow = row + 1;
+        }
     }
     // The exact samples are taken all at once, apart from the drawing: each
     // is a chain of divisions and table reads that depends on nothing drawn,
@@ -407,8 +511,20 @@ void LxSpanFiller::fillRow(uint32_t *buffer, int row, int shift, int colBase, in
     std::vector<Sample> &previousRow = history.previous;
     const bool known = previousRow.size() == segments;
     previousRow.resize(segments);
-    const StraightSegments straight{left, right, spans.lengths.data(), exact.data(), previousRow.data(), known,
-                                    at, colBase, rowBias, shift, j, segments};
+    const StraightSegments straight{left,
+                                    right,
+                                    spans.lengths.data(),
+                                    exact.data(),
+                                    previousRow.data(),
+                                    known,
+                                    at,
+                                    colBase,
+                                    rowBias,
+                                    shift,
+                                    j,
+                                    segments,
+                                    history.nextDenseLines.data(),
+                                    history.nextDenseLines.size()};
     if (s_wideBlending)
         drawStraightWide(straight);
     else

@@ -100,9 +100,13 @@ protected:
         const float focal = m_focal;
         forEachRowBand(m_outHeight, [&](int first, int end) {
             LxSpanFiller::RowHistory history;
-            for (int row = first; row < end; ++row)
-                m_filler.fillRow(m_buffer, row, shift, colBase, 256, rowSampler(row, cosE, sinE, focal),
-                                 history);
+            auto current = rowSampler(first, cosE, sinE, focal);
+            for (int row = first; row < end; ++row) {
+                const bool last = row + 1 >= end;
+                const auto next = last ? current : rowSampler(row + 1, cosE, sinE, focal);
+                m_filler.fillRow(m_buffer, row, shift, colBase, 256, current, last ? nullptr : &next, history);
+                current = next;
+            }
         });
     }
 

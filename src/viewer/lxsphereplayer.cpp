@@ -127,12 +127,16 @@ struct LxSpherePlayer::RowSampler
         return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(bits, _mm256_castpd_si256(twoTo52))), twoTo52);
     }
 
-    // LxSpanFiller::interpolateAt() of four quotients.
+    // LxSpanFiller::interpolateAt() of four quotients. Each entry and the
+    // next are read as one 64-bit pair: one gather instead of two.
     __attribute__((target("avx2"))) static __m128i interpolateFour(const int *table, __m128i q)
     {
         const __m128i k = _mm_srai_epi32(q, 8);
-        const __m128i below = _mm_i32gather_epi32(table, k, 4);
-        const __m128i above = _mm_i32gather_epi32(table + 1, k, 4);
+        const __m256i pairs = _mm256_permutevar8x32_epi32(
+            _mm256_i32gather_epi64(reinterpret_cast<const long long *>(table), k, 4),
+            _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+        const __m128i below = _mm256_castsi256_si128(pairs);
+        const __m128i above = _mm256_extracti128_si256(pairs, 1);
         const __m128i step = _mm_mullo_epi32(_mm_sub_epi32(above, below), _mm_and_si128(q, _mm_set1_epi32(255)));
         return _mm_add_epi32(below, _mm_srai_epi32(_mm_add_epi32(step, _mm_set1_epi32(128)), 8));
     }
