@@ -189,7 +189,6 @@ __attribute__((target("avx2"))) void LxSpanFiller::drawStraightWide(StraightSegm
     const __m256i zero = _mm256_setzero_si256();
     const __m128i shift = _mm_cvtsi32_si128(row.shift);
     const __m256i width = _mm256_set1_epi32(m_width);
-    const Sample unknownAhead{0, int(PrefetchRows) * 256};
 
     const uint32_t *const *asks = row.asks;
     const uint32_t *const *asksEnd = row.asks + row.askCount;
@@ -209,7 +208,8 @@ __attribute__((target("avx2"))) void LxSpanFiller::drawStraightWide(StraightSegm
             ends[i] = row.exact[j + i];
             if (i + 1 < group)
                 starts[i + 1] = ends[i];
-            previous[i] = row.known ? row.previousRow[j + i] : unknownAhead;
+            if (row.known)
+                previous[i] = row.previousRow[j + i];
             row.previousRow[j + i] = starts[i];
             steps[i] = row.lengths[j + i] - 1;
         }
@@ -279,19 +279,7 @@ __attribute__((target("avx2"))) void LxSpanFiller::drawStraightWide(StraightSegm
                 continue;
             }
             // The general way, as the plain drawing takes it.
-            const Sample at = starts[i];
-            const Sample next = ends[i];
-            const Sample &before = previous[i];
-            const Sample ahead = row.known
-                ? Sample{int(PrefetchRows) * (at.h - before.h), int(PrefetchRows) * (at.w - before.w)}
-                : unknownAhead;
-            const Segment s{count,
-                            at.w - row.rowBias,
-                            row.colBase + at.h,
-                            row.colBase - at.h,
-                            (next.w - at.w) >> row.shift,
-                            (next.h - at.h) >> row.shift,
-                            ahead};
+            const Segment s = straightSegment(row, count, starts[i], ends[i], row.known ? &previous[i] : nullptr);
             int cl;
             int cr;
             if (!insideImage(s, cl, cr)) {

@@ -172,6 +172,10 @@ private:
         int dh;
         Sample ahead;
     };
+    // The segment of count pixels from the exact sample at to next;
+    // previous, when not null, is where the previous row's segment started.
+    inline Segment straightSegment(const StraightSegments &row, int count, Sample at, Sample next,
+                                   const Sample *previous) const;
     // Segment j of the row; moves the row's sample on to the segment's end
     // and notes its start for the next row.
     inline Segment segment(StraightSegments &row, size_t j) const;
@@ -266,26 +270,31 @@ inline void LxSpanFiller::putPair(uint32_t *left, uint32_t *right, int rowPos, i
     *right = pixel(rowIndex, wy, colR);
 }
 
-inline LxSpanFiller::Segment LxSpanFiller::segment(StraightSegments &row, size_t j) const
+inline LxSpanFiller::Segment LxSpanFiller::straightSegment(const StraightSegments &row, int count, Sample at,
+                                                            Sample next, const Sample *previous) const
 {
-    const Sample at = row.at;
     // Without a previous row the next rows are taken to read the picture's
     // rows below, as they do looking level.
     Sample ahead{0, int(PrefetchRows) * 256};
-    if (row.known) {
-        const Sample &previous = row.previousRow[j];
-        ahead = {int(PrefetchRows) * (at.h - previous.h), int(PrefetchRows) * (at.w - previous.w)};
-    }
-    row.previousRow[j] = at;
-    const Sample next = row.exact[j];
-    row.at = next;
-    return {row.lengths[j],
+    if (previous)
+        ahead = {int(PrefetchRows) * (at.h - previous->h), int(PrefetchRows) * (at.w - previous->w)};
+    return {count,
             at.w - row.rowBias,
             row.colBase + at.h,
             row.colBase - at.h,
             (next.w - at.w) >> row.shift,
             (next.h - at.h) >> row.shift,
             ahead};
+}
+
+inline LxSpanFiller::Segment LxSpanFiller::segment(StraightSegments &row, size_t j) const
+{
+    const Sample at = row.at;
+    const Sample next = row.exact[j];
+    const Segment s = straightSegment(row, row.lengths[j], at, next, row.known ? &row.previousRow[j] : nullptr);
+    row.previousRow[j] = at;
+    row.at = next;
+    return s;
 }
 
 inline bool LxSpanFiller::insideImage(const Segment &s, int &cl, int &cr) const
