@@ -823,18 +823,15 @@ void MainWindow::bindDocument(MdiChild *window)
     m_undoGroup->setActiveStack(nullptr);
     LxDocument *document = window ? window->document() : nullptr;
     if (!document) {
-        // The docks not built yet hold no document.
-        const bool late = m_lateDocksBuilt;
         m_toolBoxDock->setDocument(nullptr);
-        if (late) {
+        m_propertyDock->setDocument(nullptr);
+        m_undoGroup->setActiveStack(nullptr);
+        // The docks not built yet hold no document.
+        if (m_lateDocksBuilt) {
             pResourceDockWidget->setDocument(nullptr);
             pLxMapWidget->setDocument(nullptr);
             pLxTourWidget->setDocument(nullptr);
             m_timeLineWidget->setDocument(nullptr);
-        }
-        m_propertyDock->setDocument(nullptr);
-        m_undoGroup->setActiveStack(nullptr);
-        if (late) {
             pWidgetTreeDockWidget->setDocument(nullptr);
             pLxPanoWidget->setDocument(nullptr);
             pLxPopWndWidget->setDocument(nullptr);

@@ -191,7 +191,8 @@ private:
     // Any segment, pixel by pixel, wrapping and holding at the edges.
     inline void putSpan(uint32_t *left, uint32_t *right, const Segment &s) const;
     // The row's straight segments with blendSpan; drawStraightWide does the
-    // same in AVX2 registers, two steps at a time.
+    // same in AVX2 registers, setting segments up eight at a time and
+    // blending two steps at a time.
     inline void drawStraight(StraightSegments row) const;
     // The segments from the centre whose every pixel is sampled, and their
     // pixels.
