@@ -20,6 +20,7 @@
 #include "benchsupport.h"
 
 #include "document/lxpanoinfo.h"
+#include "document/picturememory.h"
 #include "viewer/lxcubeplayer.h"
 #include "viewer/lxcylinderplayer.h"
 #include "viewer/lxflatplayer.h"
@@ -46,7 +47,9 @@ std::unique_ptr<LxPanoInfo> makePano(int type, const QImage &image)
 {
     auto pano = std::make_unique<LxPanoInfo>();
     pano->type = type;
-    pano->image = QSharedPointer<QImage>::create(image);
+    // The picture as loading a file holds it: rows spread where they would
+    // share the processor's cache sets.
+    pano->image = QSharedPointer<QImage>::create(PictureMemory::withSpreadRows(image));
     pano->width = image.width();
     pano->height = image.height();
     pano->computeDefaultView();

@@ -1,6 +1,7 @@
 #include "document/lxpanoinfo.h"
 
 #include "document/panoramaalgorithm.h"
+#include "document/picturememory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,13 +16,14 @@ const int referenceViewWidth = 640;
 const int referenceViewHeight = 480;
 
 // Renderers read pixels as 32-bit words; other formats (grey, indexed,
-// 16-bit, premultiplied) are converted once here instead of in every renderer.
+// 16-bit, premultiplied) are converted once here instead of in every
+// renderer, into rows spread as 32-bit pictures are read.
 QImage toRendererFormat(QImage image)
 {
     if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
         return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                         : QImage::Format_RGB32);
+    return PictureMemory::withSpreadRows(
+        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32));
 }
 
 } // namespace
@@ -84,7 +86,7 @@ bool LxPanoInfo::loadImage()
 
     qDebug() << "load " << path;
     QImageReader reader(path);
-    QImage decoded = reader.read();
+    QImage decoded = PictureMemory::readWithSpreadRows(reader);
     if (decoded.isNull()) {
         qDebug() << "cannot load" << path << reader.errorString();
         return false;

@@ -1,5 +1,7 @@
 #include "publish/blockimage.h"
 
+#include "document/picturememory.h"
+
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QBuffer>
@@ -20,10 +22,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -57,36 +55,6 @@ QImage scaledFast(const QImage &image, const QSize &size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-// An empty image of that size and format whose pixels lie in memory
-// advised for large pages; null where the system offers none or the reader
-// would refuse a picture of that size.
-QImage imageOnLargePages(const QSize &size, QImage::Format format)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr size_t largePage = size_t(2) << 20;
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    if (!size.isValid() || depth == 0)
-        return QImage();
-    const size_t bytesPerLine = (size_t(size.width()) * size_t(depth) + 31) / 32 * 4;
-    const size_t bytes = bytesPerLine * size_t(size.height());
-    const int limitMiB = QImageReader::allocationLimit();
-    if (bytes < largePage || bytesPerLine > size_t(std::numeric_limits<int>::max())
-        || (limitMiB > 0 && bytes > size_t(limitMiB) * 1024 * 1024))
-        return QImage();
-    const size_t rounded = (bytes + largePage - 1) / largePage * largePage;
-    void *buffer = std::aligned_alloc(largePage, rounded);
-    if (!buffer)
-        return QImage();
-    madvise(buffer, rounded, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar *>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
-                  [](void *pixels) { std::free(pixels); }, buffer);
-#else
-    Q_UNUSED(size);
-    Q_UNUSED(format);
-    return QImage();
-#endif
-}
-
 } // namespace
 
 QImage BlockImage::readImage(const QString &path)
@@ -94,7 +62,7 @@ QImage BlockImage::readImage(const QString &path)
     QImageReader reader(path);
     // The reader decodes into an image of the picture's own size and format
     // when it is given one.
-    QImage image = imageOnLargePages(reader.size(), reader.imageFormat());
+    QImage image = PictureMemory::emptyImage(reader.size(), reader.imageFormat(), 0, true);
     if (!reader.read(&image))
         return QImage();
     return image;

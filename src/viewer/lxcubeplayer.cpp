@@ -106,7 +106,7 @@ void LxCubePlayer::buildFaces()
         const int originY = m_verticalStrip ? strip * F : 0;
         uint32_t *target = m_faces.data() + face * faceArea;
         for (int row = 0; row < F; ++row) {
-            const uint32_t *source = m_pixels + size_t(originY + row) * size_t(m_width) + originX;
+            const uint32_t *source = m_pixels + size_t(originY + row) * size_t(m_stride) + originX;
             std::copy(source, source + F, target + size_t(row) * F);
         }
     }

@@ -120,7 +120,7 @@ void LxCylinderPlayer::setImageSize(int width, int height)
         const double angle = k < 4096 ? std::atan(k / double(4096 - k)) : double(Pi) / 2;
         m_back[static_cast<size_t>(k)] = m_turnWidth * 128 - static_cast<int>(angle * m_scale + 0.5);
     }
-    m_filler.setImage(m_pixels, width, height, m_turnWidth);
+    m_filler.setImage(m_pixels, width, height, m_stride, m_turnWidth);
     m_filler.setViewport(m_outWidth, m_outHeight, m_unitScale);
 
     m_elevMax = std::min(m_elevMax, m_topAngle);

@@ -118,7 +118,7 @@ bool LxFlatPlayer::render()
     m_invalid = false;
 
     QImage target(reinterpret_cast<uchar *>(m_buffer), m_outWidth, m_outHeight, QImage::Format_RGB32);
-    const QImage source(reinterpret_cast<const uchar *>(m_pixels), m_width, m_height, m_width * 4,
+    const QImage source(reinterpret_cast<const uchar *>(m_pixels), m_width, m_height, qsizetype(m_stride) * 4,
                         QImage::Format_RGB32);
     QPainter painter(&target);
     painter.fillRect(target.rect(), Qt::black);

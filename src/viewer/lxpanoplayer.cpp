@@ -29,7 +29,7 @@ void LxPanoPlayer::unbind()
 {
     releaseImage();
     m_pano = nullptr;
-    m_width = m_height = 0;
+    m_width = m_height = m_stride = 0;
     m_invalid = true;
 }
 
@@ -90,7 +90,7 @@ bool LxPanoPlayer::retakeImage()
 {
     m_image.reset();
     m_pixels = nullptr;
-    m_width = m_height = 0;
+    m_width = m_height = m_stride = 0;
     if (!m_pano)
         return false;
     if (!m_pano->image || m_pano->image->isNull())
@@ -103,12 +103,12 @@ bool LxPanoPlayer::retakeImage()
         m_image = m_pano->image;
     else
         m_image = QSharedPointer<QImage>::create(m_pano->image->convertToFormat(QImage::Format_RGB32));
-    // Rows are addressed as row x width: a padded image is packed first.
-    if (m_image->bytesPerLine() != m_image->width() * 4)
-        m_image = QSharedPointer<QImage>::create(m_image->copy());
+    // Rows are addressed as row x stride: the record's picture may have its
+    // rows spread.
     m_pixels = reinterpret_cast<const uint32_t *>(m_image->constBits());
     m_width = m_image->width();
     m_height = m_image->height();
+    m_stride = int(m_image->bytesPerLine() / 4);
     return true;
 }
 

@@ -247,6 +247,7 @@ protected:
     const uint32_t *m_pixels = nullptr;
     int m_width = 0;                  // image size in pixels
     int m_height = 0;
+    int m_stride = 0;                 // pixels from one row to the next (rows may be spread)
 
     uint32_t *m_buffer = nullptr;
     int m_outWidth = 0;

@@ -175,12 +175,12 @@ __attribute__((target("avx2"))) inline __m256i intoTurn(__m256i c, __m256i turn)
 __attribute__((target("avx2"))) void LxSpanFiller::drawStraightWide(StraightSegments row) const
 {
     const uint32_t *pixels = m_pixels;
-    const size_t stride = size_t(m_width);
+    const size_t stride = size_t(m_stride);
     // Segments are checked in 32-bit lanes: each limit fits, and a segment
     // passes only when its start lies inside the picture, from where no
     // step of it can wrap round. Pictures too large for that take the
     // general way.
-    const bool lanesFit = m_turnWidth < (1 << 22) && m_width < (1 << 22) && m_height < (1 << 22);
+    const bool lanesFit = m_turnWidth < (1 << 22) && m_stride < (1 << 22) && m_height < (1 << 22);
     const __m256i turn = _mm256_set1_epi32(m_turnWidth * 256);
     const __m256i columnLimit = _mm256_set1_epi32((m_width - 1) * 256);
     const __m256i rowLimit = _mm256_set1_epi32((m_height - 1) * 256);
@@ -188,7 +188,7 @@ __attribute__((target("avx2"))) void LxSpanFiller::drawStraightWide(StraightSegm
     const __m256i rowBias = _mm256_set1_epi32(row.rowBias);
     const __m256i zero = _mm256_setzero_si256();
     const __m128i shift = _mm_cvtsi32_si128(row.shift);
-    const __m256i width = _mm256_set1_epi32(m_width);
+    const __m256i stridePixels = _mm256_set1_epi32(m_stride);
 
     const uint32_t *const *asks = row.asks;
     const uint32_t *const *asksEnd = row.asks + row.askCount;
@@ -234,7 +234,7 @@ __attribute__((target("avx2"))) void LxSpanFiller::drawStraightWide(StraightSegm
             aheadH = _mm256_mullo_epi32(_mm256_sub_epi32(sh, ph), rowsAheadCount);
             aheadW = _mm256_mullo_epi32(_mm256_sub_epi32(sw, pw), rowsAheadCount);
         }
-        const __m256i rowsAhead = _mm256_mullo_epi32(_mm256_srai_epi32(aheadW, 8), width);
+        const __m256i rowsAhead = _mm256_mullo_epi32(_mm256_srai_epi32(aheadW, 8), stridePixels);
         const __m256i colsAhead = _mm256_srai_epi32(aheadH, 8);
         alignas(32) int leftAhead[8];
         alignas(32) int rightAhead[8];
@@ -358,11 +358,12 @@ void LxSpanFiller::setViewport(int outWidth, int outHeight, double unitScale)
     }
 }
 
-void LxSpanFiller::setImage(const uint32_t *pixels, int width, int height, int turnWidth)
+void LxSpanFiller::setImage(const uint32_t *pixels, int width, int height, int stride, int turnWidth)
 {
     m_pixels = pixels;
     m_width = std::max(1, width);
     m_height = std::max(1, height);
+    m_stride = std::max(m_width, stride);
     m_turnWidth = std::max(1, turnWidth);
     const int lastColumn = std::max(0, width - 1);
     m_columnIndex.resize(static_cast<size_t>(m_turnWidth) + 1);
@@ -374,8 +375,8 @@ void LxSpanFiller::setImage(const uint32_t *pixels, int width, int height, int t
 
     m_rowOffset.resize(static_cast<size_t>(m_height) + 1);
     for (int i = 0; i < m_height; ++i)
-        m_rowOffset[static_cast<size_t>(i)] = i * width;
-    m_rowOffset[static_cast<size_t>(m_height)] = (m_height - 1) * width;
+        m_rowOffset[static_cast<size_t>(i)] = i * m_stride;
+    m_rowOffset[static_cast<size_t>(m_height)] = (m_height - 1) * m_stride;
 }
 
 int LxSpanFiller::spacingShift(double band)

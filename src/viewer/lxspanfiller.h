@@ -18,9 +18,10 @@ public:
     // Row starts and span tables for a viewport; unitScale is the number of
     // ray units per screen pixel.
     void setViewport(int outWidth, int outHeight, double unitScale);
-    // Column and row tables of the source image. Columns run over the full
-    // turn (turnWidth of them); those past the image repeat its last column.
-    void setImage(const uint32_t *pixels, int width, int height, int turnWidth);
+    // Column and row tables of the source image, whose rows lie stride
+    // pixels apart. Columns run over the full turn (turnWidth of them);
+    // those past the image repeat its last column.
+    void setImage(const uint32_t *pixels, int width, int height, int stride, int turnWidth);
 
     bool hasSpans() const { return m_spanHalf > 0 && !m_spans[0].lengths.empty(); }
 
@@ -231,6 +232,7 @@ private:
     const uint32_t *m_pixels = nullptr;
     int m_width = 0;
     int m_height = 0;
+    int m_stride = 0;   // pixels from a picture row to the next
     int m_turnWidth = 0;
     std::vector<int> m_columnIndex;
     std::vector<int> m_rowOffset;
@@ -332,7 +334,7 @@ inline bool LxSpanFiller::insideImage(const Segment &s, int &cl, int &cr) const
 
 inline void LxSpanFiller::aheadOffsets(Sample ahead, uintptr_t &leftAhead, uintptr_t &rightAhead) const
 {
-    const intptr_t rowsAhead = intptr_t(ahead.w >> 8) * intptr_t(m_width);
+    const intptr_t rowsAhead = intptr_t(ahead.w >> 8) * intptr_t(m_stride);
     leftAhead = uintptr_t((rowsAhead + (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
     rightAhead = uintptr_t((rowsAhead - (ahead.h >> 8)) * intptr_t(sizeof(uint32_t)));
 }
@@ -340,7 +342,7 @@ inline void LxSpanFiller::aheadOffsets(Sample ahead, uintptr_t &leftAhead, uintp
 inline void LxSpanFiller::blendSpan(uint32_t *left, uint32_t *right, const Segment &s, int cl, int cr) const
 {
     const uint32_t *pixels = m_pixels;
-    const size_t stride = size_t(m_width);
+    const size_t stride = size_t(m_stride);
     uintptr_t leftAhead;
     uintptr_t rightAhead;
     aheadOffsets(s.ahead, leftAhead, rightAhead);
@@ -400,7 +402,7 @@ inline void LxSpanFiller::denseLines(const Sample *samples, size_t count, int co
                                      std::vector<const uint32_t *> &lines) const
 {
     lines.clear();
-    const size_t stride = size_t(m_width);
+    const size_t stride = size_t(m_stride);
     for (size_t p = 0; p < count; ++p) {
         const Segment pair{1, samples[p].w - rowBias, colBase + samples[p].h, colBase - samples[p].h, 0, 0, {0, 0}};
         int cl;
@@ -427,7 +429,7 @@ inline void LxSpanFiller::askFor(const uint32_t *const *&lines, const uint32_t *
 inline void LxSpanFiller::drawDense(uint32_t *left, uint32_t *right, const Sample *samples, size_t count,
                                     int colBase, int rowBias) const
 {
-    const size_t stride = size_t(m_width);
+    const size_t stride = size_t(m_stride);
     for (size_t p = 0; p < count; ++p) {
         const Segment pair{1, samples[p].w - rowBias, colBase + samples[p].h, colBase - samples[p].h, 0, 0, {0, 0}};
         int cl;

@@ -42,7 +42,7 @@ bool LxSpanPlayer::rebindSame(LxPanoInfo *pano)
     if (pano != m_pano || limitsOf(*pano) != m_boundLimits || !m_ready || m_turnWidth == 0
         || !retakeSameImage())
         return false;
-    m_filler.setImage(m_pixels, m_width, m_height, m_turnWidth);
+    m_filler.setImage(m_pixels, m_width, m_height, m_stride, m_turnWidth);
     if (m_viewPending) {
         m_viewPending = false;
         applyInitialView();

@@ -258,7 +258,7 @@ void LxSpherePlayer::setImageSize(int width, int height)
     }
     for (std::vector<int> *table : {&m_atan, &m_back, &m_up, &m_down})
         (*table)[4097] = (*table)[4096];
-    m_filler.setImage(m_pixels, width, height, N);
+    m_filler.setImage(m_pixels, width, height, m_stride, N);
     m_filler.setViewport(m_outWidth, m_outHeight, m_unitScale);
 
     m_firstRow = static_cast<int>(c / 2 - c * m_topField / Pi + 0.5f);

@@ -1,5 +1,6 @@
 #include "countedwidgetitem.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturememory.h"
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ private slots:
     void loadImage_data();
     void loadImage();
     void loadImageFailures();
+    void loadImageSpreadsRows_data();
+    void loadImageSpreadsRows();
     void mapReadBeforeItsSizeGetsLimitsOnLoad();
     void panoramaWithStoredViewKeepsItOnLoad();
     void loadsVeryLargeJpeg();
@@ -294,6 +297,47 @@ void TestPanoRecord::loadImage()
     const QSharedPointer<QImage> first = record.image;
     QVERIFY(record.loadImage());
     QVERIFY(record.image != first);
+}
+
+void TestPanoRecord::loadImageSpreadsRows_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QImage::Format>("storedFormat");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("stride");
+
+    // 4 KB rows are spread by a 64-byte line; 4000-byte rows already move
+    // each next row 96 bytes on.
+    QTest::newRow("colour jpeg, 4 KB rows") << "spread.jpg" << QImage::Format_RGB32 << 1024 << 1040;
+    QTest::newRow("grey jpeg, 4 KB rows") << "spreadgrey.jpg" << QImage::Format_Grayscale8 << 1024 << 1040;
+    QTest::newRow("png with alpha, 4 KB rows") << "spread.png" << QImage::Format_ARGB32 << 1024 << 1040;
+    QTest::newRow("colour jpeg, 4000-byte rows") << "packed.jpg" << QImage::Format_RGB32 << 1000 << 1000;
+}
+
+// A picture whose rows would share the processor's cache sets is loaded
+// with its rows spread, every pixel as the file holds it.
+void TestPanoRecord::loadImageSpreadsRows()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QImage::Format, storedFormat);
+    QFETCH(int, width);
+    QFETCH(int, stride);
+
+    QImage source(width, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            source.setPixel(x, y, qRgba(x & 255, (y * 4) & 255, (x * y) & 255, 255 - (x & 127)));
+    }
+    const QString path = writeImage(m_dir, fileName, source.convertToFormat(storedFormat));
+    QVERIFY(!path.isEmpty());
+
+    LxPanoInfo record;
+    record.path = path;
+    QVERIFY(record.loadImage());
+    QCOMPARE(PictureMemory::spreadStride(width), stride);
+    QCOMPARE(record.image->bytesPerLine(), qsizetype(stride) * 4);
+    const QImage plain = QImage(path);
+    QCOMPARE(*record.image, plain.convertToFormat(record.image->format()));
 }
 
 void TestPanoRecord::loadImageFailures()

@@ -1,8 +1,10 @@
 // A renderer and the panorama record it draws may be destroyed in either
-// order: the author can delete a panorama while a viewer still holds it.
+// order: the author can delete a panorama while a viewer still holds it. A
+// renderer draws the record's picture however its rows lie.
 #include "panofixtures.h"
 
 #include "document/lxpanoinfo.h"
+#include "document/picturememory.h"
 #include "viewer/lxcubeplayer.h"
 #include "viewer/lxcylinderplayer.h"
 #include "viewer/lxflatplayer.h"
@@ -39,6 +41,8 @@ private slots:
     void recordDeletedFirst();
     void rendererDeletedFirst_data() { renderers_data(); }
     void rendererDeletedFirst();
+    void spreadRowsDrawTheSameFrame_data();
+    void spreadRowsDrawTheSameFrame();
 };
 
 void TestRendererLifetime::renderers_data()
@@ -97,6 +101,43 @@ void TestRendererLifetime::rendererDeletedFirst()
     renderer->setPanoInfo(pano.get());
     renderer.reset();
     QVERIFY(pano->image);
+}
+
+void TestRendererLifetime::spreadRowsDrawTheSameFrame_data()
+{
+    // Rows a multiple of 4 KB long, which loading spreads.
+    QTest::addColumn<RendererMaker>("makeRenderer");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("imageSize");
+    QTest::newRow("spherical") << maker<LxSpherePlayer>() << 0 << QSize(1024, 512);
+    QTest::newRow("cylindrical") << maker<LxCylinderPlayer>() << 1 << QSize(1024, 256);
+    QTest::newRow("cubic") << maker<LxCubePlayer>() << 2 << QSize(6144, 1024);
+    QTest::newRow("flat") << maker<LxFlatPlayer>() << 3 << QSize(1024, 512);
+}
+
+// A picture loaded with its rows spread draws the frame its packed copy
+// draws.
+void TestRendererLifetime::spreadRowsDrawTheSameFrame()
+{
+    QFETCH(RendererMaker, makeRenderer);
+    QFETCH(int, type);
+    QFETCH(QSize, imageSize);
+
+    const QImage packed = gradientImage(imageSize.width(), imageSize.height());
+    const QImage spread = PictureMemory::withSpreadRows(packed);
+    QVERIFY(spread.bytesPerLine() > packed.bytesPerLine());
+    const auto draw = [&](const QImage &picture) {
+        auto pano = makePano(type, picture);
+        pano->pitch = type == 3 ? 0 : -40;
+        std::unique_ptr<LxPanoPlayer> renderer = makeRenderer();
+        Frame frame(160, 120);
+        frame.attach(*renderer);
+        renderer->setPanoInfo(pano.get());
+        return renderer->render() ? frame.pixels : std::vector<uint32_t>();
+    };
+    const std::vector<uint32_t> fromPacked = draw(packed);
+    QVERIFY(!fromPacked.empty());
+    QVERIFY(draw(spread) == fromPacked);
 }
 
 QTEST_MAIN(TestRendererLifetime)

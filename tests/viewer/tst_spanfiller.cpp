@@ -84,7 +84,8 @@ void TestSpanFiller::wideAndPlainDrawTheSameRows_data()
 }
 
 // The drawing in AVX2 registers, with the pixels sampled one by one taken a
-// row early, draws what the plain one draws, wherever the segments lie.
+// row early, draws what the plain one draws, wherever the segments lie; and
+// both draw the same from a copy of the picture whose rows are spread apart.
 void TestSpanFiller::wideAndPlainDrawTheSameRows()
 {
     QFETCH(int, width);
@@ -95,16 +96,19 @@ void TestSpanFiller::wideAndPlainDrawTheSameRows()
         QSKIP("the processor has no AVX2");
 
     // Two rows of white past the picture's end: a drawing that read beyond
-    // its last row would show them.
+    // its last row would show them. The spread copy is white between its
+    // rows too.
+    constexpr int Spread = PictureWidth + 16;
     std::vector<uint32_t> picture(size_t(PictureWidth) * (PictureHeight + 2), 0xFFFFFFFFu);
+    std::vector<uint32_t> spread(size_t(Spread) * (PictureHeight + 2), 0xFFFFFFFFu);
     for (size_t i = 0; i < size_t(PictureWidth) * PictureHeight; ++i) {
         uint32_t h = uint32_t(i) * 2654435761u;
         h ^= h >> 13;
         picture[i] = 0xFF000000u | (h & 0x7F7F7Fu);
+        spread[i / PictureWidth * Spread + i % PictureWidth] = picture[i];
     }
     constexpr int Rows = 3;
     LxSpanFiller filler;
-    filler.setImage(picture.data(), PictureWidth, PictureHeight, TurnWidth);
     filler.setViewport(width, Rows, double(Unit));
     QVERIFY(filler.hasSpans());
 
@@ -117,7 +121,8 @@ void TestSpanFiller::wideAndPlainDrawTheSameRows()
         next.h0 += 45 * row;
         samplers.push_back(next);
     }
-    const auto draw = [&](bool wideBlending) {
+    const auto draw = [&](bool wideBlending, const std::vector<uint32_t> &from, int stride) {
+        filler.setImage(from.data(), PictureWidth, PictureHeight, stride, TurnWidth);
         LxSpanFiller::setWideBlending(wideBlending);
         std::vector<uint32_t> frame(size_t(width) * Rows, 0u);
         LxSpanFiller::RowHistory history;
@@ -129,10 +134,12 @@ void TestSpanFiller::wideAndPlainDrawTheSameRows()
         LxSpanFiller::setWideBlending(wide);
         return frame;
     };
-    const std::vector<uint32_t> plain = draw(false);
+    const std::vector<uint32_t> plain = draw(false, picture, PictureWidth);
     for (uint32_t pixel : plain)
         QVERIFY(pixel != 0u);
-    QVERIFY(draw(true) == plain);
+    QVERIFY(draw(true, picture, PictureWidth) == plain);
+    QVERIFY(draw(false, spread, Spread) == plain);
+    QVERIFY(draw(true, spread, Spread) == plain);
 }
 
 QTEST_APPLESS_MAIN(TestSpanFiller)

@@ -1,0 +1,120 @@
+#include "document/picturememory.h"
+
+#include <QImageReader>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+bool isThirtyTwoBit(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+}
+
+// An empty image with rows bytesPerLine apart (0: packed), on large pages
+// when asked (null where the system offers none). Within the reader's limit
+// only when asked: a picture already in memory may be copied whatever its
+// size.
+QImage allocate(const QSize &size, QImage::Format format, qsizetype bytesPerLine, bool largePages,
+                bool withinReaderLimit)
+{
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (!size.isValid() || size.isEmpty() || depth == 0)
+        return QImage();
+    const size_t packed = (size_t(size.width()) * size_t(depth) + 31) / 32 * 4;
+    const size_t rowBytes = bytesPerLine > 0 ? size_t(bytesPerLine) : packed;
+    if (rowBytes < packed || rowBytes % 4 != 0 || rowBytes > size_t(std::numeric_limits<int>::max()))
+        return QImage();
+    const size_t bytes = rowBytes * size_t(size.height());
+    const int limitMiB = QImageReader::allocationLimit();
+    if (withinReaderLimit && limitMiB > 0 && bytes > size_t(limitMiB) * 1024 * 1024)
+        return QImage();
+    void *buffer = nullptr;
+    if (largePages) {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+        constexpr size_t largePage = size_t(2) << 20;
+        if (bytes < largePage)
+            return QImage();
+        const size_t rounded = (bytes + largePage - 1) / largePage * largePage;
+        buffer = std::aligned_alloc(largePage, rounded);
+        if (buffer)
+            madvise(buffer, rounded, MADV_HUGEPAGE);
+#endif
+    } else {
+        buffer = std::malloc(bytes);
+    }
+    if (!buffer)
+        return QImage();
+    return QImage(static_cast<uchar *>(buffer), size.width(), size.height(), qsizetype(rowBytes), format,
+                  [](void *pixels) { std::free(pixels); }, buffer);
+}
+
+} // namespace
+
+QImage PictureMemory::emptyImage(const QSize &size, QImage::Format format, qsizetype bytesPerLine,
+                                 bool onLargePages)
+{
+    return allocate(size, format, bytesPerLine, onLargePages, true);
+}
+
+int PictureMemory::spreadStride(int width)
+{
+    constexpr int64_t setSpan = 4096;   // the bytes the first-level cache's sets span
+    constexpr int64_t line = 64;
+    const auto sharesSets = [](int64_t rowBytes) {
+        for (int64_t k = 1; k < 16; ++k) {
+            const int64_t offset = (k * rowBytes) % setSpan;
+            if (offset < line || offset > setSpan - line)
+                return true;
+        }
+        return false;
+    };
+    if (width <= 0)
+        return width;
+    // A line more per row moves the next rows a set on: this ends within a
+    // set span's worth of lines.
+    int64_t stride = width;
+    for (int k = 0; k < setSpan / line && sharesSets(stride * 4); ++k)
+        stride += line / 4;
+    return sharesSets(stride * 4) || stride > std::numeric_limits<int>::max() / 4 ? width : int(stride);
+}
+
+QImage PictureMemory::withSpreadRows(const QImage &image)
+{
+    if (image.isNull() || !isThirtyTwoBit(image.format()))
+        return image;
+    const int stride = spreadStride(image.width());
+    if (qsizetype(stride) * 4 == image.bytesPerLine())
+        return image;
+    QImage spread = allocate(image.size(), image.format(), qsizetype(stride) * 4, false, false);
+    if (spread.isNull())
+        return image;
+    const size_t rowBytes = size_t(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(spread.scanLine(y), image.constScanLine(y), rowBytes);
+    spread.setColorSpace(image.colorSpace());
+    spread.setDotsPerMeterX(image.dotsPerMeterX());
+    spread.setDotsPerMeterY(image.dotsPerMeterY());
+    return spread;
+}
+
+QImage PictureMemory::readWithSpreadRows(QImageReader &reader)
+{
+    // The reader decodes into an image of the picture's own size and format
+    // when it is given one, and makes its own otherwise. The format a
+    // broken file's header gives may be no format at all, so it is not
+    // asked: most panoramas decode to RGB32, the rest are spread after.
+    const QSize size = reader.size();
+    QImage image;
+    if (size.isValid() && spreadStride(size.width()) != size.width())
+        image = emptyImage(size, QImage::Format_RGB32, qsizetype(spreadStride(size.width())) * 4, false);
+    if (!reader.read(&image))
+        return QImage();
+    return withSpreadRows(image);
+}

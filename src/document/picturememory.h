@@ -1,0 +1,37 @@
+// How whole pictures lie in memory: images whose pixels sit on large pages
+// (the publishers' pictures), and rows spread so that the renderers' reads
+// across many rows keep to the caches.
+#pragma once
+
+#include <QImage>
+
+class QImageReader;
+
+namespace PictureMemory {
+
+// An empty image of that size and format with rows bytesPerLine apart (0:
+// as QImage lays them out), its pixels in memory advised for large pages
+// when onLargePages. Null when the system offers no large pages (or the
+// picture is smaller than one) and they are asked for, or when the reader
+// would refuse a picture of that size (QImageReader::allocationLimit).
+QImage emptyImage(const QSize &size, QImage::Format format, qsizetype bytesPerLine, bool onLargePages);
+
+// Pixels from one row to the next for a 32-bit picture of that width: the
+// width, or a few pixels more where rows a multiple of 4 KB apart (or
+// nearly) would put the same columns of the next fifteen rows into one set
+// of the processor's first-level cache. Looking near a pole a screen row
+// of the stage viewer crosses hundreds of picture rows, and such rows
+// evicted each other before they were read.
+int spreadStride(int width);
+
+// The picture with its rows spread as spreadStride says (the image itself
+// when they need no spreading or it is not a 32-bit picture; itself too
+// when no memory is left for the copy).
+QImage withSpreadRows(const QImage &image);
+
+// Reads the reader's picture; one that decodes to RGB32 is decoded straight
+// into rows spread as spreadStride says, another 32-bit one is spread after.
+// Null on failure, as QImageReader::read().
+QImage readWithSpreadRows(QImageReader &reader);
+
+} // namespace PictureMemory
