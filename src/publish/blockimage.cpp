@@ -62,7 +62,12 @@ QImage BlockImage::readImage(const QString &path)
     QImageReader reader(path);
     // The reader decodes into an image of the picture's own size and format
     // when it is given one.
-    QImage image = PictureMemory::emptyImage(reader.size(), reader.imageFormat(), 0, true);
+    // A broken file's header may give a format value that is no format at
+    // all: the reader then makes its own image, or fails.
+    const int format = int(reader.imageFormat());
+    QImage image;
+    if (format > QImage::Format_Invalid && format < QImage::NImageFormats)
+        image = PictureMemory::emptyImage(reader.size(), QImage::Format(format), 0, true);
     if (!reader.read(&image))
         return QImage();
     return image;

@@ -358,6 +358,19 @@ void TestPanoRecord::loadImageFailures()
     QVERIFY(!record.loadImage());
     QVERIFY(!record.image);   // the old image is gone even though the new one failed
     QCOMPARE(record.width, 0);
+
+    // A whole header whose picture data is cut short: the reader gives no
+    // format a value of its kind for it, and loading must not ask for one.
+    QFile cutShort(m_dir.filePath(QStringLiteral("cutshort.jpg")));
+    QVERIFY(cutShort.open(QIODevice::WriteOnly));
+    cutShort.write(QByteArray::fromBase64(
+        "/9j/4AAQSkZJRgABAQEAZABkAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyczYnKCCQoWFxgZGiUmJygpKjQ1Njc4OTpDREVGR0hJ"
+        "SlNUVVZXWFlaY2RlZmdoaWpzdHV2d3h5eoOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2NHa"
+        "4eLj5OXm5+jp6vHy8/T19vf4+fr/2gAIAQEAAD8A4j+09K/6A3/kf/7Gv//Z"));
+    cutShort.close();
+    record.path = cutShort.fileName();
+    QVERIFY(!record.loadImage());
+    QVERIFY(!record.image);
 }
 
 void TestPanoRecord::mapReadBeforeItsSizeGetsLimitsOnLoad()

@@ -632,6 +632,15 @@ void TestBlockImage::readImageGivesThePicture()
     QVERIFY(BlockImage::readImage(folder.filePath(QStringLiteral("missing.jpg"))).isNull());
     QVERIFY(TestSupport::writeFile(folder.filePath(QStringLiteral("broken.jpg")), "not a picture"));
     QVERIFY(BlockImage::readImage(folder.filePath(QStringLiteral("broken.jpg"))).isNull());
+    // A whole header whose picture data is cut short: the reader gives no
+    // format a value of its kind for it.
+    QVERIFY(TestSupport::writeFile(folder.filePath(QStringLiteral("cutshort.jpg")),
+                                   QByteArray::fromBase64(
+                                       "/9j/4AAQSkZJRgABAQEAZABkAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyczYnKCCQoWFxgZ"
+                                       "GiUmJygpKjQ1Njc4OTpDREVGR0hJSlNUVVZXWFlaY2RlZmdoaWpzdHV2d3h5eoOEhYaHiImKkpOU"
+                                       "lZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2NHa4eLj5OXm5+jp6vHy8/T1"
+                                       "9vf4+fr/2gAIAQEAAD8A4j+09K/6A3/kf/7Gv//Z")));
+    QVERIFY(BlockImage::readImage(folder.filePath(QStringLiteral("cutshort.jpg"))).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestBlockImage)
