@@ -319,11 +319,20 @@ void copyStageSettings(const LxDocument &from, LxDocument &to)
 bool ProjectSerializer::open(const QString &path)
 {
     m_error.clear();
+    // A device or a pipe (also behind a link) would be read for ever, or
+    // opening it would wait for a writer: only a regular file is read.
+    const QString notRegular = tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(notRegular);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << file.errorString();
         return fail(tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
+    // What the path names may have changed since it was looked at.
+    if (file.isSequential())
+        return fail(notRegular);
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qDebug() << file.errorString();

@@ -50,6 +50,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using TestSupport::readAll;
@@ -419,6 +421,8 @@ private slots:
 
     void rejectedFiles_data();
     void rejectedFiles();
+    void pathThatIsNoRegularFileIsRefused_data();
+    void pathThatIsNoRegularFileIsRefused();
     void damagedElements_data();
     void damagedElements();
     void missingAttributesReadAsEmpty();
@@ -1156,6 +1160,45 @@ void TestProjectFile::rejectedFiles()
 // no author could have typed, a path that leaves the project folder. Each
 // opens with the value the kind's lenient reading gives, and what was read
 // is written and read back unchanged.
+// A device or a pipe would be read for ever (or wait for a writer that never
+// comes): such a path is refused before anything is read from it, also
+// behind a link that looks like a project file.
+void TestProjectFile::pathThatIsNoRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("linked");
+
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << false;
+    QTest::newRow("link to a device") << QStringLiteral("/dev/zero") << true;
+    QTest::newRow("pipe") << QStringLiteral("pipe") << false;
+    QTest::newRow("link to a pipe") << QStringLiteral("pipe") << true;
+    QTest::newRow("folder") << QStringLiteral("folder.lx") << false;
+}
+
+void TestProjectFile::pathThatIsNoRegularFileIsRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, linked);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.lx")));
+    QString path = QDir::isAbsolutePath(target) ? target : dir.filePath(target);
+    if (linked) {
+        const QString link = dir.filePath(QStringLiteral("x.lx"));
+        QVERIFY(QFile::link(path, link));
+        path = link;
+    }
+
+    LxDocument document(path);
+    const QStringList before = describe(document);
+    QString error;
+    QVERIFY(!document.open(&error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+    QCOMPARE(describe(document), before);
+}
+
 void TestProjectFile::damagedElements_data()
 {
     QTest::addColumn<QByteArray>("sections");
