@@ -106,6 +106,11 @@ bool WidgetItem::placeOnViewer(LxPlayer *, QSizeF)
     return false;
 }
 
+bool WidgetItem::placedAtAnchor() const
+{
+    return false;
+}
+
 void WidgetItem::importDefaultPictures(const QString &)
 {
 }

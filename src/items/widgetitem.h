@@ -68,6 +68,11 @@ public:
     // its vertices, unscaled), and returns true; false leaves the viewer to
     // scale the item and centre it on its anchor.
     virtual bool placeOnViewer(LxPlayer *viewer, QSizeF viewSize);
+    // Whether the item stands over a panorama or a map at its anchor, which
+    // the viewer follows as the view turns: the kinds stored by their point
+    // in the picture. The others are stored and published by their stage
+    // position, and keep it there.
+    virtual bool placedAtAnchor() const;
 
     // Brings the kind's default pictures into the project folder for a newly
     // made item, for kinds that show pictures of their own; others keep none.

@@ -549,6 +549,9 @@ void LxPlayer::placeItems()
         WidgetItem *item = items.at(i);
         if (!item)
             continue;
+        // An item stored by its stage position stays there.
+        if (!item->placedAtAnchor())
+            continue;
         // A polygon places itself over its vertices, unscaled.
         if (item->placeOnViewer(this, QSizeF(viewWidth(), viewHeight())))
             continue;

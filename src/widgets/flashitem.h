@@ -25,6 +25,8 @@ public:
     ~FlashItem() override;
 
     int type() const override;
+    // In the scene, at its point in the picture; out of it, on the stage.
+    bool placedAtAnchor() const override { return anchoredToImage; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

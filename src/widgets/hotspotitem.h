@@ -30,6 +30,7 @@ public:
 
     int type() const override;
     bool keepsMapMenuAway() const override { return true; }
+    bool placedAtAnchor() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

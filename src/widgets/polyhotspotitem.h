@@ -32,6 +32,7 @@ public:
     int type() const override;
     bool copiedOnStage() const override { return false; }
     bool fixedWhereDrawn() const override { return true; }
+    bool placedAtAnchor() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

@@ -36,6 +36,7 @@ public:
         return linkScene == row ? PanoramaTie::RadarLink : PanoramaTie::None;
     }
     bool keepsMapMenuAway() const override { return true; }
+    bool placedAtAnchor() const override { return true; }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

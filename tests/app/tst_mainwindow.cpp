@@ -20,6 +20,7 @@
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
+#include "items/itemkind.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
 #include "panels/qfilepickerctrl.h"
@@ -173,6 +174,7 @@ private slots:
     void saveAsMovesTheProject();
     void saveAsElsewhereKeepsEveryNamedFile();
     void modifiedMarkFollowsWhatSaveWrites();
+    void itemsKeepTheirPlaceAcrossOpenAndSave();
     void modifiedMarkFollowsUndoAndDirectEdits();
     void closePrompt_data();
     void closePrompt();
@@ -622,6 +624,55 @@ void TestMainWindow::modifiedMarkFollowsWhatSaveWrites()
     settle();
     QVERIFY(m_ui->messages().isEmpty());
     QVERIFY(m_window->projectWindows().isEmpty());
+}
+
+// Every kind the reader accepts in a panorama keeps its stored place when
+// the project is opened, shown in the viewer and saved: the kinds stored by
+// their stage position as well as those stored by their point in the picture.
+void TestMainWindow::itemsKeepTheirPlaceAcrossOpenAndSave()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    {
+        LxDocument document(path);
+        QVERIFY(document.open());
+        LxPanoInfo *hall = document.panoModel.panoAt(0);
+        // Looking at the picture's middle, where every anchor below lies.
+        hall->yaw = 0;
+        hall->pitch = 0;
+        for (const ItemKind &kind : ItemKind::all()) {
+            WidgetItem *item = kind.stage.make ? kind.stage.make() : nullptr;
+            if (!item || item->onePerProject() || item->ownEditState() >= 0
+                || item->type() == WidgetType::typeId(WidgetType::PolygonHotspot)) {
+                delete item;
+                continue;
+            }
+            item->setPos(40, 60);
+            item->panoAnchor = {30, 14, 10, 5};
+            hall->items.append(item);
+        }
+        // A Flash item out of the scene is stored by its stage position too.
+        auto *loose = ItemKind::forType(WidgetType::Flash)->stage.make();
+        loose->anchoredToImage = false;
+        loose->setPos(40, 60);
+        loose->panoAnchor = {40, 60, 0, 0};
+        hall->items.append(loose);
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    {
+        // What opening and saving without a viewer keeps.
+        LxDocument document(path);
+        QVERIFY(document.open());
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    const QByteArray stored = TestSupport::readAll(path);
+
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    QCOMPARE(window->document()->currentPano->items.size(), 10);
+    window->scene()->panoPlayer->grab();
+    window->view()->grab();
+    QVERIFY(window->save());
+    QCOMPARE(TestSupport::readAll(path), stored);
 }
 
 // On a large project the mark is checked a part at a time, the event loop

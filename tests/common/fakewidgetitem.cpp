@@ -94,6 +94,11 @@ bool FakeWidgetItem::standsOnViewer() const
     return askKind(&WidgetItem::standsOnViewer, WidgetItem::standsOnViewer());
 }
 
+bool FakeWidgetItem::placedAtAnchor() const
+{
+    return askKind(&WidgetItem::placedAtAnchor, WidgetItem::placedAtAnchor());
+}
+
 bool FakeWidgetItem::onePerProject() const
 {
     return askKind(&WidgetItem::onePerProject, WidgetItem::onePerProject());

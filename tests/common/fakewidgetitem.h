@@ -30,6 +30,7 @@ public:
     bool copiedOnStage() const override;
     bool fixedWhereDrawn() const override;
     bool standsOnViewer() const override;
+    bool placedAtAnchor() const override;
     bool onePerProject() const override;
     QString onePerProjectName() const override;
     void tellCountChanged(LxDocument *document) const override;

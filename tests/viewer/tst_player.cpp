@@ -6,6 +6,8 @@
 #include "testsupport.h"
 
 #include "document/lxpanoinfo.h"
+#include "items/itemkind.h"
+#include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "viewer/lxplayer.h"
 
@@ -98,6 +100,8 @@ private slots:
     void itemScaleFollowsField();
     void flatItemScaleWithoutStoredField();
     void selectedItemKeepsItsPlace();
+    void itemStoredByStagePositionKeepsIt_data();
+    void itemStoredByStagePositionKeepsIt();
     void mapItemToPanoFillsAnchor();
     void undecodablePictureKeepsAnchor_data();
     void undecodablePictureKeepsAnchor();
@@ -353,6 +357,41 @@ void TestPlayer::selectedItemKeepsItsPlace()
     view.player->grab();
     QCOMPARE(item->pos(), QPointF(7, 9));
     QCOMPARE(item->scale(), 2.0);
+}
+
+void TestPlayer::itemStoredByStagePositionKeepsIt_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inScene");
+    QTest::addColumn<bool>("followsView");
+    QTest::newRow("hotspot") << int(WidgetType::Hotspot) << false << true;
+    QTest::newRow("radar") << int(WidgetType::Radar) << false << true;
+    QTest::newRow("Flash in the scene") << int(WidgetType::Flash) << true << true;
+    QTest::newRow("Flash out of the scene") << int(WidgetType::Flash) << false << false;
+    QTest::newRow("video out of the scene") << int(WidgetType::Video) << false << false;
+    QTest::newRow("text area") << int(WidgetType::TextArea) << false << false;
+    QTest::newRow("button") << int(WidgetType::Button) << false << false;
+    QTest::newRow("thumbnail strip") << int(WidgetType::Thumbnail) << false << false;
+}
+
+// Kinds stored by their stage position keep it over the panorama (a project
+// file may put them there), unscaled, as they are saved and published.
+void TestPlayer::itemStoredByStagePositionKeepsIt()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, inScene);
+    QFETCH(bool, followsView);
+    ShownSphere view;
+    WidgetItem *item = ItemKind::forType(kind)->stage.make();
+    item->anchoredToImage = inScene;
+    item->setRect(0, 0, 40, 20);
+    item->setPos(7, 9);
+    view.pano->items.append(item);
+
+    view.player->setView(20, 0, 45);
+    view.player->grab();
+    QCOMPARE(item->pos() != QPointF(7, 9), followsView);
+    QCOMPARE(item->scale(), followsView ? 2.0 : 1.0);
 }
 
 void TestPlayer::mapItemToPanoFillsAnchor()
