@@ -127,7 +127,7 @@ void NewPopupWndDlg::done(int r)
     PopWindow::nameCounter = m_proposedNumber;
     m_prototype->name = pName->text();
     m_prototype->setRect(0, 0, side(pWidthValue), side(pHeightValue));
-    m_prototype->bgColor = pColorPickerCtrl->color();
+    m_prototype->setBackgroundColor(pColorPickerCtrl->color());
     QDialog::done(QDialog::Accepted);
 }
 

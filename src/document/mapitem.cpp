@@ -104,7 +104,7 @@ void MapItem::refreshPanel()
 void MapItem::setOpacityPercent(int percent)
 {
     alpha = qBound(0, percent, 100);
-    bgColor.setAlpha(int(alpha / 100.0 * 255));
+    bgColor.setAlpha(alphaOfPercent(alpha));
 }
 
 void MapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -25,7 +25,6 @@ bool nearlyEqual(double a, double b)
 
 PopWindow::PopWindow(QGraphicsItem *parent)
     : WidgetItem(parent)
-    , bgColor(255, 255, 255, 80)
 {
     name = QObject::tr("PopWindow");
     setRect(0, 0, 480, 320);
@@ -111,10 +110,10 @@ void PopWindow::setCenter(QPointF centre)
 
 void PopWindow::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    // The fill takes its opacity from `alpha`; the stored colour stays as it
-    // was read or chosen, so that showing a window never changes the file.
+    // The fill takes its opacity from `alpha`, painting never writes into
+    // the window: showing it never changes the file.
     QColor fill = bgColor;
-    fill.setAlpha(int(alpha / 100.0 * 255));
+    fill.setAlpha(alphaOfPercent(alpha));
     const int w = int(rect().width());
     const int h = int(rect().height());
     painter->setBrush(QBrush(fill));
@@ -125,6 +124,18 @@ void PopWindow::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *
     painter->setFont(font);
     const QFontMetrics metrics(font);
     painter->drawText(int((rect().width() - metrics.horizontalAdvance(name)) / 2), metrics.height(), name);
+}
+
+void PopWindow::setBackgroundColor(const QColor &colour)
+{
+    bgColor = colour;
+    bgColor.setAlpha(alphaOfPercent(alpha));
+}
+
+void PopWindow::setOpacity(int percent)
+{
+    alpha = percent;
+    bgColor.setAlpha(alphaOfPercent(alpha));
 }
 
 PopWindow &PopWindow::copyFrom(const PopWindow &other)

@@ -50,6 +50,11 @@ public:
     // Puts the close button, when the window has one, at the right edge.
     void placeCloseButton();
 
+    // The background takes the colour's red, green and blue; its alpha is
+    // always the one the opacity gives (WidgetItem::alphaOfPercent).
+    void setBackgroundColor(const QColor &colour);
+    void setOpacity(int percent);
+
     // "PopupWindow" and the counter, which then moves on.
     static QString nextDefaultName();
     static int nameCounter;
@@ -57,7 +62,8 @@ public:
     QPointer<ItemPanel> panel; // the panel that last bound this window
     QVector<WidgetItem *> items;
     QString bgImagePath;
-    QColor bgColor;
+    // The alpha is the one the default opacity gives (30 % of 255).
+    QColor bgColor = QColor(255, 255, 255, 76);
     QUndoStack undoStack;
     QGraphicsWidget *closeButton = nullptr;
     int anchor = 4;

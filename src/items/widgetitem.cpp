@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,6 +110,12 @@ bool WidgetItem::placeOnViewer(LxPlayer *, QSizeF)
 bool WidgetItem::placedAtAnchor() const
 {
     return false;
+}
+
+int WidgetItem::alphaOfPercent(int percent)
+{
+    // A hand-edited file may hold any percent; the product must not overflow.
+    return int(std::clamp<qint64>(qint64(percent) * 255 / 100, 0, 255));
 }
 
 void WidgetItem::importDefaultPictures(const QString &)

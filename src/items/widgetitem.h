@@ -53,6 +53,12 @@ public:
     // Draws the content with the origin at its top-left corner.
     virtual void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) = 0;
 
+    // The alpha an opacity percent gives a colour kept beside it: 50 gives
+    // 127; a percent outside 0..100 gives 0 or 255. Such a colour always
+    // carries this alpha, so that the stage shows what the project file
+    // gives back.
+    static int alphaOfPercent(int percent);
+
     // What most kinds' setCenter does first: stores the centre, moves the
     // item so that its rect is centred on it, and has the viewer under it
     // work out the item's place in the panorama.
@@ -178,7 +184,8 @@ public:
     // paintContent. The skin is empty until the first setScrollBarColor;
     // copies start without one.
 
-    // Stores the colour and rebuilds every skin picture tinted with it. It
+    // Stores the colour's red, green and blue with the alpha the scroll-bar
+    // opacity gives, and rebuilds every skin picture tinted with it. It
     // does not repaint: the caller updates the item. For example
     //     copy->setScrollBarColor(scrollBarColor);        // createAt
     //     item->setScrollBarColor(picked); item->update(); // the panel

@@ -69,10 +69,11 @@ QImage composedButton(const QImage &background, const QImage &arrow, QSize size)
 void WidgetItem::setScrollBarColor(const QColor &color)
 {
     scrollBarColor = color;
+    scrollBarColor.setAlpha(alphaOfPercent(scrollBarAlpha));
     releaseScrollBarImages();
     loadScrollBarImages(true);
     loadScrollBarImages(false);
-    tintScrollBarImages(color);
+    tintScrollBarImages(scrollBarColor);
 }
 
 void WidgetItem::releaseScrollBarImages()

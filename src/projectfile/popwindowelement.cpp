@@ -51,8 +51,9 @@ WidgetItem *PopWindowElement::read(ProjectSerializer &serializer, QXmlStreamRead
         if (reader.name() == u"bounds") {
             const QXmlStreamAttributes bounds = reader.attributes();
             WidgetForms::readStageBounds(bounds, *window);
-            window->bgColor = colorFromText(bounds.value(QLatin1String("BgColor")).toString());
-            window->alpha = ValueText::toInt(bounds.value(QLatin1String("Alpha")));
+            // The opacity decides the background's alpha.
+            window->setOpacity(ValueText::toInt(bounds.value(QLatin1String("Alpha"))));
+            window->setBackgroundColor(colorFromText(bounds.value(QLatin1String("BgColor")).toString()));
             window->update();
         } else if (reader.name() == u"WidgetSet") {
             serializer.readWidgetSet(window->items, reader);

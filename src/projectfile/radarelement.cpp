@@ -73,8 +73,9 @@ WidgetItem *RadarElement::read(ProjectSerializer &serializer, QXmlStreamReader &
         } else if (reader.name() == u"Hint") {
             WidgetForms::readHint(serializer, child, QStringLiteral("HintFilePath"), radar->hint);
         } else if (reader.name() == u"ScanArea") {
-            radar->scanAreaColor = colorFromText(child.value(QLatin1String("Color")).toString());
-            radar->scanAreaAlpha = ValueText::toInt(child.value(QLatin1String("Alpha")));
+            // The opacity decides the colour's alpha.
+            radar->setScanAreaOpacity(ValueText::toInt(child.value(QLatin1String("Alpha"))));
+            radar->setScanAreaColor(colorFromText(child.value(QLatin1String("Color")).toString()));
             radar->startAngle = ValueText::toInt(child.value(QLatin1String("StartAngle")));
             radar->spanAngle = ValueText::toInt(child.value(QLatin1String("SpanAngle")));
             radar->linkScene = ValueText::toInt(child.value(QLatin1String("LinkScene")));

@@ -54,10 +54,10 @@ WidgetItem *TextAreaElement::read(ProjectSerializer &, QXmlStreamReader &reader)
         if (reader.name() == u"bounds") {
             WidgetForms::readStageBounds(child, *area, WidgetForms::RectOrigin::AtZero);
         } else if (reader.name() == u"Property") {
-            area->bgColor = colorFromText(child.value(QLatin1String("bgColor")).toString());
-            area->bdColor = colorFromText(child.value(QLatin1String("bdColor")).toString());
-            area->setScrollBarColor(colorFromText(child.value(QLatin1String("sbColor")).toString()));
             // The percentages decide the colours' alphas.
+            area->setBgColor(colorFromText(child.value(QLatin1String("bgColor")).toString()));
+            area->setBdColor(colorFromText(child.value(QLatin1String("bdColor")).toString()));
+            area->setScrollBarColor(colorFromText(child.value(QLatin1String("sbColor")).toString()));
             area->setBgAlpha(ValueText::toInt(child.value(QLatin1String("bgAlpha"))));
             area->setBdAlpha(ValueText::toInt(child.value(QLatin1String("bdAlpha"))));
             area->setScrollBarAlpha(ValueText::toInt(child.value(QLatin1String("sbAlpha"))));

@@ -132,8 +132,7 @@ void PolyHotspotItem::placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF
 
 int PolyHotspotItem::alphaOf(int percent)
 {
-    // A hand-edited file may hold any percent; the product must not overflow.
-    return int(std::clamp<qint64>(qint64(percent) * 255 / 100, 0, 255));
+    return alphaOfPercent(percent);
 }
 
 void PolyHotspotItem::showFill(QColor &colour, int percent)

@@ -226,13 +226,13 @@ void PopupWndProWidget::editingFinished()
 void PopupWndProWidget::bgColorChanged()
 {
     if (PopWindow *shown = editedWindow())
-        shown->bgColor = m_BackGroundColorValue->color();
+        shown->setBackgroundColor(m_BackGroundColorValue->color());
 }
 
 void PopupWndProWidget::AlphaChanged()
 {
     if (PopWindow *shown = editedWindow()) {
-        shown->alpha = m_AlphaValue->value();
+        shown->setOpacity(m_AlphaValue->value());
         shown->update();
     }
 }

@@ -68,6 +68,18 @@ void RadarItem::importDefaultPictures(const QString &projectFolder)
     std::swap(pressImage, overImage);
 }
 
+void RadarItem::setScanAreaColor(const QColor &colour)
+{
+    scanAreaColor = colour;
+    scanAreaColor.setAlpha(alphaOfPercent(scanAreaAlpha));
+}
+
+void RadarItem::setScanAreaOpacity(int percent)
+{
+    scanAreaAlpha = percent;
+    scanAreaColor.setAlpha(alphaOfPercent(scanAreaAlpha));
+}
+
 QString RadarItem::nextDefaultName()
 {
     return QStringLiteral("Radar") + QString::number(nameCounter++);

@@ -53,6 +53,11 @@ public:
     QString pressPicture() const override { return pressImage; }
     QSize pictureSize() const override { return shownPicture().size(); }
 
+    // The scan area takes the colour's red, green and blue; its alpha is
+    // always the one the opacity gives (WidgetItem::alphaOfPercent).
+    void setScanAreaColor(const QColor &colour);
+    void setScanAreaOpacity(int percent);
+
     // "Radar" and the counter, which then moves on. Open projects share it.
     static QString nextDefaultName();
     static int nameCounter;

@@ -370,7 +370,7 @@ void RadarProwidget::ScanAreaColorChanged()
     RadarItem *radar = boundRadar();
     if (!radar)
         return;
-    radar->scanAreaColor = ui->p_mScanAreaColorValue->color();
+    radar->setScanAreaColor(ui->p_mScanAreaColorValue->color());
     ui->pScanAreaControl->scanColor = radar->scanAreaColor;
     ui->pScanAreaControl->update();
 }
@@ -380,7 +380,7 @@ void RadarProwidget::ScanAreaAlphaChanged()
     RadarItem *radar = boundRadar();
     if (!radar)
         return;
-    radar->scanAreaAlpha = ui->p_mScanAreaColorAlphaValue->value();
+    radar->setScanAreaOpacity(ui->p_mScanAreaColorAlphaValue->value());
     ui->pScanAreaControl->alpha = radar->scanAreaAlpha;
     ui->pScanAreaControl->update();
 }

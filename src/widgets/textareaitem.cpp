@@ -126,30 +126,37 @@ int TextAreaItem::clampedPercent(int percent)
     return std::clamp(percent, 0, 100);
 }
 
-int TextAreaItem::alphaFromPercent(int percent)
-{
-    return clampedPercent(percent) * 255 / 100;
-}
-
 void TextAreaItem::setBgAlpha(int percent)
 {
     bgAlpha = clampedPercent(percent);
-    bgColor.setAlpha(alphaFromPercent(percent));
+    bgColor.setAlpha(alphaOfPercent(bgAlpha));
     update();
 }
 
 void TextAreaItem::setBdAlpha(int percent)
 {
     bdAlpha = clampedPercent(percent);
-    bdColor.setAlpha(alphaFromPercent(percent));
+    bdColor.setAlpha(alphaOfPercent(bdAlpha));
     update();
 }
 
 void TextAreaItem::setScrollBarAlpha(int percent)
 {
     scrollBarAlpha = clampedPercent(percent);
-    scrollBarColor.setAlpha(alphaFromPercent(percent));
+    scrollBarColor.setAlpha(alphaOfPercent(scrollBarAlpha));
     update();
+}
+
+void TextAreaItem::setBgColor(const QColor &colour)
+{
+    bgColor = colour;
+    setBgAlpha(bgAlpha);
+}
+
+void TextAreaItem::setBdColor(const QColor &colour)
+{
+    bdColor = colour;
+    setBdAlpha(bdAlpha);
 }
 
 void TextAreaItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

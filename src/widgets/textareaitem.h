@@ -50,12 +50,14 @@ public:
     Qt::Alignment horizontalAlignment() const;
 
     // An opacity percentage, kept within 0..100, goes with the alpha of its
-    // colour: 50 gives 127.
+    // colour (alphaOfPercent: 50 gives 127), whichever of the two is set.
     static int clampedPercent(int percent);
-    static int alphaFromPercent(int percent);
     void setBgAlpha(int percent);
     void setBdAlpha(int percent);
     void setScrollBarAlpha(int percent);
+    // Take the colour's red, green and blue; the alpha is the opacity's.
+    void setBgColor(const QColor &colour);
+    void setBdColor(const QColor &colour);
 
     static int nameCounter;
 

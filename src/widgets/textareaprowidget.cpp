@@ -157,16 +157,14 @@ void TextAreaProWidget::bgColorChanged()
 {
     if (items.isEmpty())
         return;
-    items.first()->bgColor = ui->pBgColorPickerCtrl->color();
-    items.first()->update();
+    items.first()->setBgColor(ui->pBgColorPickerCtrl->color());
 }
 
 void TextAreaProWidget::bdColorChanged()
 {
     if (items.isEmpty())
         return;
-    items.first()->bdColor = ui->pBdColorPickerCtrl->color();
-    items.first()->update();
+    items.first()->setBdColor(ui->pBdColorPickerCtrl->color());
 }
 
 void TextAreaProWidget::sbColorChanged()

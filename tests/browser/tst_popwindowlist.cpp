@@ -175,7 +175,7 @@ void TestPopWindowList::dialogEntries()
     PopWindow *window = windows.popWindowAt(0);
     QCOMPARE(window->name, listedName);
     QCOMPARE(QRectF(window->pos(), window->rect().size()), sceneRect);
-    QCOMPARE(window->bgColor, QColor(255, 255, 255, 80));
+    QCOMPARE(window->bgColor, QColor(255, 255, 255, 76));
 }
 
 void TestPopWindowList::cancellingKeepsTheProposal()

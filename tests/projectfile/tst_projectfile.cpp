@@ -572,7 +572,8 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(lookout->overImage, copy.path(QStringLiteral("resource/image/gone.png")));
     QVERIFY(lookout->bgColorCheck && lookout->bgImageCheck);
     QCOMPARE(lookout->bgColor, QColor(10, 20, 30, 40));
-    QCOMPARE(lookout->scanAreaColor, QColor(0, 128, 255));
+    // The colour's alpha is the one its opacity gives.
+    QCOMPARE(lookout->scanAreaColor, QColor(0, 128, 255, 153));
     QCOMPARE(lookout->scanAreaAlpha, 60);
     QCOMPARE(lookout->startAngle, 5040);
     QCOMPARE(lookout->spanAngle, 1200);
@@ -660,7 +661,8 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(info->pos(), QPointF(100, 50.5));
     QCOMPARE(info->rect().size(), QSizeF(500, 350));
     QCOMPARE(info->bgImagePath, QStringLiteral("resource/image/info2.png"));
-    QCOMPARE(info->bgColor, QColor(200, 100, 50, 90));
+    // The background's alpha is the one the opacity gives.
+    QCOMPARE(info->bgColor, QColor(200, 100, 50, 102));
     QCOMPARE(info->alpha, 40);
     QCOMPARE(info->anchor, 5);
     QVERIFY(!info->hideClosedButton);
@@ -709,7 +711,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(welcome->slideColor, QColor(40, 50, 60, 70));
     QCOMPARE(VideoItem::nameCounter, 4);
     QCOMPARE(gallery->rect(), QRectF(0, 0, 640, 480));
-    QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 200));
+    QCOMPARE(gallery->bgColor, QColor(0, 0, 0, 191));
     QCOMPARE(gallery->alpha, 75);
     QCOMPARE(PopWindow::nameCounter, 7);
 
@@ -1285,7 +1287,7 @@ void TestProjectFile::damagedElements_data()
         << skin("<PopWindow BGImagePath=\"../../outside/bg.png\" Index=\"-5\">"
                 "<bounds W=\"-1\" H=\"1e10\" Alpha=\"1000\"/></PopWindow>")
         << QStringList{"  item 65551  pos 0,0 size -1x0",
-                       "    window ../../outside/bg.png 0,0,0,0 alpha 1000 anchor 0 hide 0"};
+                       "    window ../../outside/bg.png 0,0,0,255 alpha 1000 anchor 0 hide 0"};
     const auto panorama = [](const QByteArray &items) {
         return "<PanoramaSet><Panorama Name=\"P\"><WidgetSet>" + items + "</WidgetSet></Panorama></PanoramaSet>";
     };
@@ -1687,7 +1689,7 @@ void TestProjectFile::outOfRangeValuesBroughtIn_data()
         << QStringList{"0 -180 180 0 -90 90 180 180 180 90 360"} << false;
     QTest::newRow("radar radius")
         << "radar-radius.lx" << QStringList()
-        << QStringList{"    scan 0,128,255,255 alpha 60 from 5040 over 1200 scene 0 radius 0"} << false;
+        << QStringList{"    scan 0,128,255,153 alpha 60 from 5040 over 1200 scene 0 radius 0"} << false;
     QTest::newRow("repeated window")
         << "repeated-window.lx" << QStringList() << QStringList{"  item 65551 Info pos 100,100 size 600x400"}
         << true;

@@ -554,7 +554,7 @@ void TestFlashNodesA::popupWindowCloseButtonAndChildren()
                                                  "isInitShow", "bgColor", "NormalButton", "NormalButton"}));
         QCOMPARE(values(node, {"className", "name", "alpha", "location", "zOrder", "bounds", "isInitShow", "bgColor"}),
                  (QStringList{"LxContainer", "PopupWindow1", "100", "4", "1000", "-240,-160,480,320", "false",
-                              "80,255,255,255"}));
+                              "76,255,255,255"}));
 
         const FlashNode &close = node.children.at(8);
         QCOMPARE(close.childNames(), (QStringList{"className", "name", "alpha", "zOrder", "location", "bounds",

@@ -55,7 +55,7 @@ void TestPopupWindowPanel::bindingShowsWindow()
     window.name = QStringLiteral("Gallery");
     window.setPos(120, 80);
     window.anchor = 7;
-    window.alpha = 45;
+    window.setOpacity(45);
     window.hideClosedButton = true;
     FakeWidgetItem button;
     PopWindow other;
@@ -77,7 +77,7 @@ void TestPopupWindowPanel::bindingShowsWindow()
     // Filling wrote nothing new into the window.
     QCOMPARE(window.anchor, 7);
     QCOMPARE(window.alpha, 45);
-    QCOMPARE(window.bgColor, QColor(255, 255, 255, 80));
+    QCOMPARE(window.bgColor, QColor(255, 255, 255, 114));
 
     // A selection without windows leaves the panel bound.
     panel.setItems({&button});
@@ -93,7 +93,8 @@ void TestPopupWindowPanel::edits_data()
     QTest::addColumn<int>("alpha");
     QTest::addColumn<QColor>("colour");
 
-    const QColor white(255, 255, 255, 80);
+    // The background's alpha is always the one the opacity gives.
+    const QColor white(255, 255, 255, 76);
     QTest::newRow("width keeps the corner")
         << QPointF(120, 80) << PanelEdit([](PopupWndProWidget &p) { TestSupport::typeAndEnter(p.pWidthLineEdit, "300"); })
         << QRectF(120, 80, 300, 320) << 4 << 30 << white;
@@ -108,7 +109,7 @@ void TestPopupWindowPanel::edits_data()
         << QRectF(0, 0, 100, 50) << 4 << 30 << white;
     QTest::newRow("opacity") << QPointF(120, 80)
                              << PanelEdit([](PopupWndProWidget &p) { p.m_AlphaValue->setValue(55); })
-                             << QRectF(120, 80, 480, 320) << 4 << 55 << white;
+                             << QRectF(120, 80, 480, 320) << 4 << 55 << QColor(255, 255, 255, 140);
     QTest::newRow("anchor button") << QPointF(120, 80) << PanelEdit([](PopupWndProWidget &p) {
         QTest::mouseClick(p.widget->m_pButtonGroup->button(2), Qt::LeftButton);
     }) << QRectF(120, 80, 480, 320) << 2 << 30 << white;
@@ -116,7 +117,7 @@ void TestPopupWindowPanel::edits_data()
         FakeUiServices ui;
         ui.colorAnswers << QColor(10, 20, 30, 200);
         QTest::mouseClick(p.m_BackGroundColorValue, Qt::LeftButton);
-    }) << QRectF(120, 80, 480, 320) << 4 << 30 << QColor(10, 20, 30, 200);
+    }) << QRectF(120, 80, 480, 320) << 4 << 30 << QColor(10, 20, 30, 76);
 }
 
 void TestPopupWindowPanel::edits()

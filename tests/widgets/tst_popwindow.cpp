@@ -46,7 +46,8 @@ void TestPopWindow::newWindowDefaults()
     QCOMPARE(window.name, QStringLiteral("PopWindow"));
     QCOMPARE(window.anchor, 4);
     QCOMPARE(window.alpha, 30);
-    QCOMPARE(window.bgColor, QColor(255, 255, 255, 80));
+    // The background's alpha is the one the opacity gives.
+    QCOMPARE(window.bgColor, QColor(255, 255, 255, 76));
     QVERIFY(!window.hideClosedButton);
     QVERIFY(window.bgImagePath.isEmpty());
     QVERIFY(!window.showFrame);
