@@ -91,6 +91,8 @@ MdiChild::MdiChild(LxDocument *doc)
     m_checkStep.setInterval(0);
     connect(&m_checkStep, &QTimer::timeout, this, &MdiChild::continueModifiedCheck);
     qApp->installEventFilter(this);
+    // The document's publish settings are those its file holds.
+    m_savedPublishSettings = publishSettingsForm();
 }
 
 bool MdiChild::eventFilter(QObject *watched, QEvent *event)
@@ -118,19 +120,31 @@ QByteArray MdiChild::savedForm() const
     return buffer.data();
 }
 
+QByteArray MdiChild::publishSettingsForm() const
+{
+    PublishSettings settings = m_document->publishSettings;
+    copyLoadingBarGeometry(settings);
+    return settings.fileContent(m_document->autoStageWH);
+}
+
+bool MdiChild::publishSettingsChanged() const
+{
+    return publishSettingsForm() != m_savedPublishSettings;
+}
+
 void MdiChild::takeAsSaved()
 {
     m_modifiedCheck.stop();
     stopModifiedCheck();
     m_savedForm = m_document->savedOnce ? savedForm() : QByteArray();
-    setWindowModified(!m_document->savedOnce);
+    setWindowModified(!m_document->savedOnce || publishSettingsChanged());
 }
 
 void MdiChild::updateModifiedMark()
 {
     m_modifiedCheck.stop();
     stopModifiedCheck();
-    if (!m_document->savedOnce) {
+    if (!m_document->savedOnce || publishSettingsChanged()) {
         setWindowModified(true);
         return;
     }
@@ -142,7 +156,7 @@ void MdiChild::updateModifiedMark()
 void MdiChild::startModifiedCheck()
 {
     stopModifiedCheck();
-    if (!m_document->savedOnce) {
+    if (!m_document->savedOnce || publishSettingsChanged()) {
         setWindowModified(true);
         return;
     }
@@ -174,10 +188,6 @@ void MdiChild::stopModifiedCheck()
 // and their items on the way, so that no viewer outlives what it shows.
 MdiChild::~MdiChild()
 {
-    // The counter is shared by every project; one closed after placing its
-    // one web map gives the number back.
-    if (GMapItem::nameCounter == 2)
-        GMapItem::nameCounter = 1;
     stopModifiedCheck();
     delete m_scene;
     delete m_document;
@@ -221,12 +231,13 @@ bool MdiChild::saveAs()
         m_document->filePath = path;
         m_document->savedOnce = true;
         setWindowFilePath(path);
-        takeAsSaved();
     } else {
         showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
     }
     copyLoadingBarGeometry();
     writePublishSettings();
+    if (saved)
+        takeAsSaved();
     return saved;
 }
 
@@ -247,21 +258,29 @@ bool MdiChild::editPublishSettings()
 
 void MdiChild::copyLoadingBarGeometry()
 {
+    copyLoadingBarGeometry(m_document->publishSettings);
+}
+
+void MdiChild::copyLoadingBarGeometry(PublishSettings &settings) const
+{
     const LxProgressBar *bar = m_scene->progressBar;
     if (!bar)
         return;
-    PublishSettings &settings = m_document->publishSettings;
     settings.Width = int(bar->rect().width());
     settings.Height = int(bar->rect().height());
     settings.PosX = int(bar->pos().x());
     settings.PosY = int(bar->pos().y());
 }
 
-void MdiChild::writePublishSettings()
+bool MdiChild::writePublishSettings()
 {
     QString error;
-    if (!m_document->publishSettings.save(m_document->autoStageWH, PublishSettings::filePath(), &error))
+    if (!m_document->publishSettings.save(m_document->autoStageWH, PublishSettings::filePath(), &error)) {
         showWriteFailure(tr("The publish settings could not be saved.\n%1").arg(error));
+        return false;
+    }
+    m_savedPublishSettings = m_document->publishSettings.fileContent(m_document->autoStageWH);
+    return true;
 }
 
 void MdiChild::rebasePaths(const ProjectSerializer &serializer)
@@ -370,10 +389,6 @@ void MdiChild::closeEvent(QCloseEvent *event)
         return;
     }
     m_document->disconnect();
-    // The next project starts numbering map viewers afresh when this one
-    // had only its first.
-    if (MapItem::nameCounter == 2)
-        MapItem::nameCounter = 1;
     event->accept();
 }
 

@@ -16,6 +16,7 @@ class LxScene;
 class LxView;
 class ModifiedCheck;
 class ProjectSerializer;
+class PublishSettings;
 class QCloseEvent;
 
 class MdiChild : public QWidget
@@ -32,7 +33,9 @@ public:
     LxView *view() const { return pLxView; }
 
     // The modified mark says whether Save would write anything else than
-    // the file holds. A project never written is always modified.
+    // it wrote last: the project file, and the publish settings file with
+    // the loading bar as it stands. A project never written is always
+    // modified.
     // Takes the project as it stands for what its file holds.
     void takeAsSaved();
     // Sets or clears the mark now. The author's edits check it shortly
@@ -85,7 +88,10 @@ private:
     // would be left out; true when the save may go on.
     bool confirmDroppingUnreadItems();
     void copyLoadingBarGeometry();
-    void writePublishSettings();
+    void copyLoadingBarGeometry(PublishSettings &settings) const;
+    // Writes the publish settings file; false when that failed (which is
+    // shown).
+    bool writePublishSettings();
     // After the project file moved to another folder: the paths the document
     // keeps relative to its own folder now start from the new one.
     void rebasePaths(const ProjectSerializer &serializer);
@@ -108,6 +114,12 @@ private:
 
     // The project file as Save would write it now.
     QByteArray savedForm() const;
+    // The publish settings file as Save would write it now: the document's
+    // settings with the loading bar's place and size on the stage.
+    QByteArray publishSettingsForm() const;
+    // Whether the publish settings file would be written otherwise than
+    // this window last wrote or took it.
+    bool publishSettingsChanged() const;
     // The check after an edit: started once the author paused, then a part
     // at a time until decided.
     void startModifiedCheck();
@@ -118,6 +130,7 @@ private:
     LxDocument *m_document;
     LxScene *m_scene;
     QByteArray m_savedForm;
+    QByteArray m_savedPublishSettings;
     QTimer m_modifiedCheck;
     QTimer m_checkStep;
     std::unique_ptr<ModifiedCheck> m_check;

@@ -189,22 +189,26 @@ void PublishSettings::writePublishElement(QXmlStreamWriter &writer, bool autoSta
     writer.writeEndElement();
 }
 
+QByteArray PublishSettings::fileContent(bool autoStageWH) const
+{
+    QByteArray content;
+    QXmlStreamWriter writer(&content);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("Skyloom"));
+    writer.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
+    writePublishElement(writer, autoStageWH);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return writer.hasError() ? QByteArray() : content;
+}
+
 bool PublishSettings::save(bool autoStageWH, const QString &path, QString *errorText) const
 {
     QString reason;
+    const QByteArray content = fileContent(autoStageWH);
     const bool written = writeFileAtomically(
-        path,
-        [&](QIODevice &device) {
-            QXmlStreamWriter writer(&device);
-            writer.setAutoFormatting(true);
-            writer.writeStartDocument();
-            writer.writeStartElement(QStringLiteral("Skyloom"));
-            writer.writeAttribute(QStringLiteral("Version"), QStringLiteral("1.0"));
-            writePublishElement(writer, autoStageWH);
-            writer.writeEndElement();
-            writer.writeEndDocument();
-            return !writer.hasError();
-        },
+        path, [&content](QIODevice &device) { return !content.isEmpty() && device.write(content) == content.size(); },
         &reason);
     if (!written) {
         qDebug() << reason;

@@ -2,6 +2,7 @@
 // file "LxPREF.conf" that keeps the last saved choices.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
@@ -27,6 +28,8 @@ public:
     // with the reason in errorText when given, when it could not be written.
     bool save(bool autoStageWH, const QString &path = filePath(),
               QString *errorText = nullptr) const;
+    // The whole text save writes; empty when it cannot be written.
+    QByteArray fileContent(bool autoStageWH) const;
 
     // Names the published tour after the project file (tour.lx gives
     // "tour", a.lxb.lx "a.lxb") and puts it in a folder of that name, made

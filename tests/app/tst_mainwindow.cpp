@@ -16,6 +16,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
 #include "document/projectfolder.h"
+#include "document/publishsettings.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
@@ -44,6 +45,8 @@
 #include "widgets/gmapprowidget.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/hotspotprowidget.h"
+#include "widgets/lxprogressbar.h"
+#include "widgets/lxprogressbarprowidget.h"
 #include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popupwndprowidget.h"
@@ -175,6 +178,7 @@ private slots:
     void saveAsElsewhereKeepsEveryNamedFile();
     void modifiedMarkFollowsWhatSaveWrites();
     void itemsKeepTheirPlaceAcrossOpenAndSave();
+    void modifiedMarkCoversThePublishSettings();
     void modifiedMarkFollowsUndoAndDirectEdits();
     void closePrompt_data();
     void closePrompt();
@@ -673,6 +677,48 @@ void TestMainWindow::itemsKeepTheirPlaceAcrossOpenAndSave()
     window->view()->grab();
     QVERIFY(window->save());
     QCOMPARE(TestSupport::readAll(path), stored);
+}
+
+// Save writes the publish settings file as well, where the loading bar's
+// place and colours live: an edit there marks the project, closing asks, and
+// the project open beside it stays unmarked.
+void TestMainWindow::modifiedMarkCoversThePublishSettings()
+{
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *parkWindow = m_window->currentMdiChild();
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *window = m_window->currentMdiChild();
+    QVERIFY(!window->isWindowModified() && !parkWindow->isWindowModified());
+    window->document()->enterEditStatus(LxDocument::GlobalSkin);
+    LxProgressBar *bar = window->scene()->progressBar;
+    bar->setSelected(true);
+    auto *panel = static_cast<LxProgressBarProWidget *>(m_window->propertyDock()->panel(LxProgressBar::Type));
+    QCOMPARE(m_window->propertyDock()->shownPanel(), panel);
+    auto *x = panel->findChild<QLineEdit *>(QStringLiteral("pXLineEdit"));
+    const QString savedX = x->text();
+
+    TestSupport::typeAndEnter(x, QStringLiteral("123"));
+    QCOMPARE(bar->pos().x(), 123.0);
+    QTRY_VERIFY(window->isWindowModified());
+    // Back where the file has it.
+    TestSupport::typeAndEnter(x, savedX);
+    QTRY_VERIFY(!window->isWindowModified());
+    // Moved on the stage, as a drag leaves it.
+    bar->setCenter(bar->center + QPointF(0, 7));
+    QTest::keyRelease(m_window, Qt::Key_Shift);
+    QTRY_VERIFY(window->isWindowModified());
+    QTest::qWait(300);
+    QVERIFY(!parkWindow->isWindowModified());
+    const int movedY = int(bar->pos().y());
+
+    m_ui->messageAnswers << QMessageBox::Save;
+    action(*m_window, "actionClose")->trigger();
+    settle();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(TestSupport::readAll(PublishSettings::filePath())
+                .contains(QStringLiteral("<PosY>%1</PosY>").arg(movedY).toUtf8()));
 }
 
 // On a large project the mark is checked a part at a time, the event loop
