@@ -182,6 +182,7 @@ QStringList whatGoesWith(const LxDocument &document, const LxPanoInfo &pano, int
         actions += int(rows.size());
     int radars = 0;
     int strips = 0;
+    int boxes = 0;
     QVector<WidgetItem *> placed = document.itemsWithActions();
     for (int window = 0; window < document.popWndModel.rowCount(); ++window)
         placed.append(document.popWndModel.popWindowAt(window));
@@ -189,6 +190,7 @@ QStringList whatGoesWith(const LxDocument &document, const LxPanoInfo &pano, int
         const WidgetItem::PanoramaTie tie = item->tieToPanorama(row, pano.name);
         radars += tie == WidgetItem::PanoramaTie::RadarLink ? 1 : 0;
         strips += tie == WidgetItem::PanoramaTie::StripThumbnail ? 1 : 0;
+        boxes += tie == WidgetItem::PanoramaTie::ComboEntry ? 1 : 0;
     }
     int frames = 0;
     for (const LxTour *tour : document.tourModel.records) {
@@ -206,6 +208,8 @@ QStringList whatGoesWith(const LxDocument &document, const LxPanoInfo &pano, int
         lines << LxPanoWidget::tr("the link of %n radar(s)", nullptr, radars);
     if (strips > 0)
         lines << LxPanoWidget::tr("its thumbnail in %n strip(s)", nullptr, strips);
+    if (boxes > 0)
+        lines << LxPanoWidget::tr("its name in %n combo box(es)", nullptr, boxes);
     if (frames > 0)
         lines << LxPanoWidget::tr("%n key frame(s) of tours", nullptr, frames);
     return lines;

@@ -272,6 +272,25 @@ QVector<WidgetItem *> LxDocument::itemsWithActions() const
     return items;
 }
 
+QVector<WidgetItem *> LxDocument::itemsAndRemovedItems() const
+{
+    QVector<WidgetItem *> items = itemsWithActions();
+    const QList<QGraphicsItem *> removed = removedItems.items();
+    for (QGraphicsItem *graphicsItem : removed) {
+        auto *item = dynamic_cast<WidgetItem *>(graphicsItem);
+        if (!item || items.contains(item))
+            continue;
+        items.append(item);
+        if (const QVector<WidgetItem *> *held = item->heldItems()) {
+            for (WidgetItem *child : *held) {
+                if (child && !items.contains(child))
+                    items.append(child);
+            }
+        }
+    }
+    return items;
+}
+
 void LxDocument::removePopWndActions(const QStringList &windowNames)
 {
     // Web-map items and the children of the other windows carry actions as

@@ -158,6 +158,10 @@ public:
     // Every item that carries actions: the global skin, the panoramas', the
     // maps', the web map's and the pop-up windows' children.
     QVector<WidgetItem *> itemsWithActions() const;
+    // Those, and the items undo steps took off the stage, which an undo may
+    // bring back (a window with the items it holds): what must follow the
+    // records as they change.
+    QVector<WidgetItem *> itemsAndRemovedItems() const;
 
     // How open() reads a project file into a document: the project file's
     // reader, which the program puts in place at start-up. Until then

@@ -144,8 +144,9 @@ public:
     // How the item is tied to a panorama of the project, the one at that row
     // of the document's list and of that name, so that it loses something
     // when the panorama is removed: a radar is linked to it, a thumbnail
-    // strip shows its picture. Most kinds are tied to none.
-    enum class PanoramaTie { None, RadarLink, StripThumbnail };
+    // strip shows its picture, a combo box of scenes names it. Most kinds are
+    // tied to none.
+    enum class PanoramaTie { None, RadarLink, StripThumbnail, ComboEntry };
     virtual PanoramaTie tieToPanorama(int row, const QString &panoramaName) const;
     // The items a pop-up window holds in its own layer, which go with it;
     // null for the kinds that hold none.

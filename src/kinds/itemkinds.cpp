@@ -33,6 +33,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/buttonprowidget.h"
 #include "widgets/comboxitem.h"
+#include "widgets/comboxlinks.h"
 #include "widgets/comboxprowidget.h"
 #include "widgets/flashitem.h"
 #include "widgets/flashprowidget.h"
@@ -118,6 +119,11 @@ void keepRadarLinks(LxDocument *document, QObject *owner)
 void keepThumbnailLinks(LxDocument *document, QObject *owner)
 {
     new ThumbnailLinks(document, owner);
+}
+
+void keepComboxLinks(LxDocument *document, QObject *owner)
+{
+    new ComboxLinks(document, owner);
 }
 
 using K = ItemKind;
@@ -208,7 +214,7 @@ const std::vector<ItemKind> &itemKindRows()
          &flashImageNode,
          {K::Html5Image}},
         {WidgetType::ComboBox,
-         {&makeItem<ComboxItem>, &ComboxItem::nameCounter},
+         {&makeItem<ComboxItem>, &ComboxItem::nameCounter, &keepComboxLinks},
          {"pCombox", K::On, K::Off, K::On, K::Off},
          panelWithDocument<ComboxProWidget>(12),
          elementOf<ComboxElement>("Combox"),

@@ -28,6 +28,11 @@ public:
     ~ComboxItem() override;
 
     int type() const override;
+    PanoramaTie tieToPanorama(int, const QString &panoramaName) const override
+    {
+        return dataStyle == Panoramas && entries.contains(panoramaName) ? PanoramaTie::ComboEntry
+                                                                         : PanoramaTie::None;
+    }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

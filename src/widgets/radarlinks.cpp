@@ -10,14 +10,9 @@ namespace {
 // an undo puts them back, and they must come back linked to their panorama.
 QVector<RadarItem *> radarsOf(const LxDocument &document)
 {
-    QList<QGraphicsItem *> items;
-    for (WidgetItem *item : document.itemsWithActions())
-        items.append(item);
-    items += document.removedItems.items();
     QVector<RadarItem *> radars;
-    for (QGraphicsItem *item : std::as_const(items)) {
-        auto *radar = dynamic_cast<RadarItem *>(item);
-        if (radar && !radars.contains(radar))
+    for (WidgetItem *item : document.itemsAndRemovedItems()) {
+        if (auto *radar = dynamic_cast<RadarItem *>(item))
             radars.append(radar);
     }
     return radars;

@@ -9,10 +9,12 @@
 
 namespace {
 
+// The project's strips, those that undo steps took off the stage too: an
+// undo brings them back.
 QVector<ThumbnailItem *> stripsOf(const LxDocument &document)
 {
     QVector<ThumbnailItem *> strips;
-    for (WidgetItem *item : document.itemsWithActions()) {
+    for (WidgetItem *item : document.itemsAndRemovedItems()) {
         if (auto *strip = dynamic_cast<ThumbnailItem *>(item))
             strips.append(strip);
     }

@@ -11,6 +11,7 @@
 #include "fakewidgetitem.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/comboxitem.h"
 #include "widgets/radaritem.h"
 #include "widgets/thumbnailitem.h"
 
@@ -84,7 +85,7 @@ private slots:
     void removal();
     void removalShortensTours();
     void removalAsksAndTakesActions();
-    void removalCountsTheRadarsAndStripsTiedToIt();
+    void removalCountsTheItemsTiedToIt();
     void moveButtons_data();
     void moveButtons();
     void attachAndDetach();
@@ -494,9 +495,10 @@ void TestPanoList::removalAsksAndTakesActions()
     QCOMPARE(document->panoModel.rowCount(), 0);
 }
 
-// Radars linked to the panorama and thumbnail strips that show it lose their
-// link or their picture: the question counts those, and no others.
-void TestPanoList::removalCountsTheRadarsAndStripsTiedToIt()
+// Radars linked to the panorama, thumbnail strips that show it and scene
+// combo boxes that name it lose their link, their picture or their entry:
+// the question counts those, and no others.
+void TestPanoList::removalCountsTheItemsTiedToIt()
 {
     LxDocument *document = m_stage->document;
     addRecord(QStringLiteral("hall"));
@@ -509,14 +511,22 @@ void TestPanoList::removalCountsTheRadarsAndStripsTiedToIt()
     bothStrip->sceneNames = QStringList{"roof", "hall"};
     auto *roofStrip = new ThumbnailItem;
     roofStrip->sceneNames = QStringList{"roof"};
-    roof->items << toHall << toRoof << bothStrip << roofStrip;
+    auto *sceneBox = new ComboxItem;
+    sceneBox->entries = QStringList{"roof", "hall"};
+    auto *roofBox = new ComboxItem;
+    roofBox->entries = QStringList{"roof"};
+    auto *mapBox = new ComboxItem;
+    mapBox->dataStyle = ComboxItem::Maps;
+    mapBox->entries = QStringList{"hall"};
+    roof->items << toHall << toRoof << bothStrip << roofStrip << sceneBox << roofBox << mapBox;
     m_list->setDocument(document);
     TestSupport::clickRow(table(), 0);
 
     button("pRemoveBtn")->click();
     QCOMPARE(m_ui->messages().size(), 1);
     const QString question = m_ui->messages().first().text;
-    for (const char *part : {"\"hall\"", "the link of 1 radar(s)", "its thumbnail in 1 strip(s)"})
+    for (const char *part : {"\"hall\"", "the link of 1 radar(s)", "its thumbnail in 1 strip(s)",
+                             "its name in 1 combo box(es)"})
         QVERIFY2(question.contains(QLatin1String(part)), qPrintable(question));
     QVERIFY2(!question.contains(QLatin1String("placed on it")), qPrintable(question));
 }

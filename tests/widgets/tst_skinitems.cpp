@@ -1,3 +1,9 @@
+#include "document/lxdocument.h"
+#include "document/lxmapmodel.h"
+#include "document/lxpanomodel.h"
+#include "document/popwindow.h"
+#include "stage/lxscene.h"
+#include "stagefixture.h"
 #include "widgets/comboxitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/textareaitem.h"
@@ -24,6 +30,7 @@ private slots:
     void opacityPercentages();
     void comboShowsNameUntilItHasEntries();
     void comboImages();
+    void comboEntriesFollowTheirList();
 
 private:
     QTemporaryDir m_dir;
@@ -215,6 +222,56 @@ void TestSkinItems::comboImages()
     QCOMPARE(button.pixelColor(1, 1), QColor(80, 80, 80));
     QCOMPARE(button.pixelColor(10, 8), QColor(200, 200, 200));
     QCOMPARE(button.pixelColor(10, 17), QColor(80, 80, 80));   // below the point at y 15
+}
+
+// A combo box's entries follow the list they name as it changes: the entry
+// of a removed record goes, the entries follow a new order and a new name,
+// for boxes on the skin, in a pop-up window and deleted ones an undo may
+// bring back. An entry of no record stays, last; a box naming another list
+// keeps its own.
+void TestSkinItems::comboEntriesFollowTheirList()
+{
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    for (const char *name : {"Hall", "Garden", "Tower"})
+        stage.addPano(QLatin1String(name));
+    stage.addMap(QStringLiteral("Hall"));
+    const auto makeBox = [](int style) {
+        auto *box = new ComboxItem;
+        box->dataStyle = style;
+        box->entries = QStringList{"Hall", "Garden", "Tower", "Old"};
+        return box;
+    };
+    ComboxItem *skinBox = makeBox(ComboxItem::Panoramas);
+    document->stageItems.append(skinBox);
+    stage.scene->addItem(skinBox);
+    auto *window = new PopWindow;
+    ComboxItem *windowBox = makeBox(ComboxItem::Panoramas);
+    window->items.append(windowBox);
+    document->popWndModel.addPopWindow(window);
+    ComboxItem *deletedBox = makeBox(ComboxItem::Panoramas);
+    document->keepRemovedItem(deletedBox);
+    ComboxItem *mapBox = makeBox(ComboxItem::Maps);
+    document->stageItems.append(mapBox);
+    stage.scene->addItem(mapBox);
+    const QList<ComboxItem *> sceneBoxes{skinBox, windowBox, deletedBox};
+
+    document->panoModel.moveDown(0);
+    for (const ComboxItem *box : sceneBoxes)
+        QCOMPARE(box->entries, (QStringList{"Garden", "Hall", "Tower", "Old"}));
+    document->panoModel.panoAt(2)->name = QStringLiteral("Spire");
+    emit document->panoModel.dataChanged(document->panoModel.index(2, 0), document->panoModel.index(2, 0));
+    for (const ComboxItem *box : sceneBoxes)
+        QCOMPARE(box->entries, (QStringList{"Garden", "Hall", "Spire", "Old"}));
+    document->panoModel.removePanos({document->panoModel.index(1, 0)});
+    for (const ComboxItem *box : sceneBoxes)
+        QCOMPARE(box->entries, (QStringList{"Garden", "Spire", "Old"}));
+    QCOMPARE(skinBox->shownText(), QStringLiteral("Garden"));
+    QCOMPARE(mapBox->entries, (QStringList{"Hall", "Garden", "Tower", "Old"}));
+
+    document->mapModel.removeMaps({document->mapModel.index(0, 0)});
+    QCOMPARE(mapBox->entries, (QStringList{"Garden", "Tower", "Old"}));
+    QCOMPARE(skinBox->entries, (QStringList{"Garden", "Spire", "Old"}));
 }
 
 QTEST_MAIN(TestSkinItems)

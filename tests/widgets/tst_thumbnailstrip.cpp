@@ -558,10 +558,10 @@ void TestThumbnailStrip::publishedPictures()
     QCOMPARE(QImage(folder.filePath(QStringLiteral("Thumbnail3_normal_scroll2.png"))).size(), QSize(10, 30));
 }
 
-// Every strip of the stage, on the skin and in a pop-up window, keeps one
-// cell per panorama of the list as the list changes: removed panoramas lose
-// their cell, the cells follow a new order and a new name. A cell of no
-// panorama of the list stays, last.
+// Every strip of the project, on the skin, in a pop-up window and deleted
+// ones an undo may bring back, keeps one cell per panorama of the list as the
+// list changes: removed panoramas lose their cell, the cells follow a new
+// order and a new name. A cell of no panorama of the list stays, last.
 void TestThumbnailStrip::cellsFollowThePanoramaList()
 {
     StageFixture stage;
@@ -591,6 +591,9 @@ void TestThumbnailStrip::cellsFollowThePanoramaList()
     ThumbnailItem *windowStrip = makeStrip();
     window->items.append(windowStrip);
     document->popWndModel.addPopWindow(window);
+    // Deleted, an undo may bring it back.
+    ThumbnailItem *deletedStrip = makeStrip();
+    document->keepRemovedItem(deletedStrip);
 
     const auto cells = [](const ThumbnailItem *strip) {
         QStringList shown;
@@ -607,17 +610,17 @@ void TestThumbnailStrip::cellsFollowThePanoramaList()
     };
 
     document->panoModel.moveDown(0);
-    for (const ThumbnailItem *strip : {skinStrip, windowStrip})
+    for (const ThumbnailItem *strip : {skinStrip, windowStrip, deletedStrip})
         QCOMPARE(cells(strip), expected({"Garden", "Hall", "Tower", "Old"}, {"Garden", "Hall", "Tower", "Old"}));
 
     document->panoModel.panoAt(1)->name = QStringLiteral("Lobby");
     emit document->panoModel.dataChanged(document->panoModel.index(1, 0), document->panoModel.index(1, 0));
-    for (const ThumbnailItem *strip : {skinStrip, windowStrip})
+    for (const ThumbnailItem *strip : {skinStrip, windowStrip, deletedStrip})
         QCOMPARE(cells(strip), expected({"Garden", "Lobby", "Tower", "Old"}, {"Garden", "Hall", "Tower", "Old"}));
 
     document->panoModel.removePanos({document->panoModel.index(1, 0)});
     document->panoModel.moveUp(1);
-    for (const ThumbnailItem *strip : {skinStrip, windowStrip}) {
+    for (const ThumbnailItem *strip : {skinStrip, windowStrip, deletedStrip}) {
         QCOMPARE(cells(strip), expected({"Tower", "Garden", "Old"}, {"Tower", "Garden", "Old"}));
         QCOMPARE(strip->fileNames.at(1), QStringLiteral("resource\\image\\Thumbnail_garden.jpg"));
     }
