@@ -10,7 +10,10 @@
 #include "panels/sliderctrl.h"
 #include "projectfile/projectserializer.h"
 #include "testsupport.h"
+#include "document/lxpanoinfo.h"
+#include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/mapprowidget.h"
+#include "widgets/polyhotspotitem.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
@@ -73,6 +76,8 @@ void bind(QWidget *panel, WidgetItem *item)
         radar->setItems({item});
     else if (auto *map = qobject_cast<MapProWidget *>(panel))
         map->setItems({item});
+    else if (auto *polygon = qobject_cast<LxCustomHotspotProwidget *>(panel))
+        polygon->setItems({item});
 }
 
 void setOpacity(QWidget *panel, const char *name, int percent)
@@ -95,16 +100,25 @@ void pick(QWidget *panel, const char *name, const QColor &colour)
 // The item's place in a project, which then owns it.
 void keep(LxDocument &document, WidgetItem *item)
 {
-    if (auto *window = dynamic_cast<PopWindow *>(item))
+    if (auto *window = dynamic_cast<PopWindow *>(item)) {
         document.popWndModel.appendPopWindow(window);
-    else
+    } else if (dynamic_cast<PolyHotspotItem *>(item)) {
+        // Drawn over a panorama.
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("hall");
+        pano->items.append(item);
+        document.panoModel.appendPano(pano);
+    } else
         document.stageItems.append(item);
 }
 
 WidgetItem *kept(const LxDocument &document)
 {
-    return document.popWndModel.rowCount() > 0 ? document.popWndModel.popWindowAt(0)
-                                               : document.stageItems.value(0);
+    if (document.popWndModel.rowCount() > 0)
+        return document.popWndModel.popWindowAt(0);
+    if (document.panoModel.rowCount() > 0)
+        return document.panoModel.panoAt(0)->items.value(0);
+    return document.stageItems.value(0);
 }
 
 } // namespace
@@ -154,6 +168,18 @@ void TestColourOpacity::colourTakesTheAlphaOfItsOpacity_data()
         &make<MapItem>, &panelAlone<MapProWidget>, "m_BackGroundColorValue", "m_AlphaValue",
         [](const WidgetItem &item) { return as<MapItem>(item).bgColor; },
         [](const WidgetItem &item) { return as<MapItem>(item).alpha; }};
+    QTest::newRow("polygon hotspot normal fill") << ColourBesideOpacity{
+        &make<PolyHotspotItem>, &panelWithDocument<LxCustomHotspotProwidget>, "mNormalColor",
+        "pNormalAlphaSliderCtrl", [](const WidgetItem &item) { return as<PolyHotspotItem>(item).normalColor; },
+        [](const WidgetItem &item) { return as<PolyHotspotItem>(item).normalAlpha; }};
+    QTest::newRow("polygon hotspot fill under the pointer") << ColourBesideOpacity{
+        &make<PolyHotspotItem>, &panelWithDocument<LxCustomHotspotProwidget>, "mOverColor",
+        "pOverAlphaSliderCtrl", [](const WidgetItem &item) { return as<PolyHotspotItem>(item).overColor; },
+        [](const WidgetItem &item) { return as<PolyHotspotItem>(item).overAlpha; }};
+    QTest::newRow("polygon hotspot fill when clicked") << ColourBesideOpacity{
+        &make<PolyHotspotItem>, &panelWithDocument<LxCustomHotspotProwidget>, "mClickColor",
+        "pClickAlphaSliderCtrl", [](const WidgetItem &item) { return as<PolyHotspotItem>(item).clickColor; },
+        [](const WidgetItem &item) { return as<PolyHotspotItem>(item).clickAlpha; }};
 }
 
 void TestColourOpacity::colourTakesTheAlphaOfItsOpacity()
