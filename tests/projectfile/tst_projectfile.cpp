@@ -1158,10 +1158,6 @@ void TestProjectFile::rejectedFiles()
              QStringList{QStringLiteral("Broken.lx")});
 }
 
-// One damaged element of each kind: a required attribute left out, a number
-// no author could have typed, a path that leaves the project folder. Each
-// opens with the value the kind's lenient reading gives, and what was read
-// is written and read back unchanged.
 // A device or a pipe would be read for ever (or wait for a writer that never
 // comes): such a path is refused before anything is read from it, also
 // behind a link that looks like a project file.
@@ -1201,6 +1197,10 @@ void TestProjectFile::pathThatIsNoRegularFileIsRefused()
     QCOMPARE(describe(document), before);
 }
 
+// One damaged element of each kind: a required attribute left out, a number
+// no author could have typed, a path that leaves the project folder. Each
+// opens with the value the kind's lenient reading gives, and what was read
+// is written and read back unchanged.
 void TestProjectFile::damagedElements_data()
 {
     QTest::addColumn<QByteArray>("sections");
