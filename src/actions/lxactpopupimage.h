@@ -6,8 +6,8 @@
 class LxActPopupImage : public LxAction
 {
 public:
-    // Names the action "popWindow" followed by the next number of a counter
-    // that runs for the whole program run; copies keep the name.
+    // Names the action "popWindow" followed by the next number of its
+    // project's counter (see NameCounters); copies keep the name.
     LxActPopupImage();
     LxAction *clone() const override;
     void readXml(QXmlStreamReader *reader) override;

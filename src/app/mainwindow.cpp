@@ -822,6 +822,9 @@ void MainWindow::bindDocument(MdiChild *window)
     // Nothing of the project bound before stays active in the group.
     m_undoGroup->setActiveStack(nullptr);
     LxDocument *document = window ? window->document() : nullptr;
+    // What the author makes from now on (an action's pop-up picture, a
+    // window from the list) is numbered in this project.
+    NameCounters::use(document);
     if (!document) {
         m_toolBoxDock->setDocument(nullptr);
         m_propertyDock->setDocument(nullptr);

@@ -206,9 +206,9 @@ bool MdiChild::save()
     // What the file held and this version could not read is gone from it now.
     m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
-    takeAsSaved();
     copyLoadingBarGeometry();
     writePublishSettings();
+    takeAsSaved();
     return true;
 }
 

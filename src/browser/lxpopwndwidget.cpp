@@ -56,6 +56,8 @@ void LxPopWndWidget::setDocument(LxDocument *doc)
 void LxPopWndWidget::on_pAddBtn_clicked()
 {
     LxPopWndModel *list = shownModel();
+    // The name proposed and taken is numbered in this project.
+    const NameCounters::Scope counters(m_document);
     NewPopupWndDlg dialog(nullptr, list);
     if (dialog.exec() != QDialog::Accepted)
         return;

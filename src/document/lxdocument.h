@@ -10,6 +10,7 @@
 #include "document/lxpanomodel.h"
 #include "document/lxpopwndmodel.h"
 #include "document/lxtourmodel.h"
+#include "document/namecounters.h"
 #include "document/publishsettings.h"
 #include "items/removeditems.h"
 
@@ -117,6 +118,9 @@ public:
 
     // Declared first, so that it outlives every holder of items below.
     RemovedItems removedItems;
+    // The project's own numbers for its new items' names, kept here while
+    // another project's are in the kinds' counters (see NameCounters).
+    NameCounters::Values nameCounterValues;
     QVector<WidgetItem *> stageItems;
     LxInfo webMapInfo;
     PublishSettings publishSettings;

@@ -102,34 +102,6 @@ QRect desktopGeometry()
     return screen ? screen->virtualGeometry() : QRect();
 }
 
-// The counters that give new items their default names. Reading sets them
-// from the file (and making items and pop-up picture actions counts on), so
-// an open that fails puts them back.
-class NameCounters
-{
-public:
-    NameCounters()
-    {
-        for (std::size_t i = 0; i < std::size(counters); ++i)
-            saved[i] = *counters[i];
-    }
-    void restore() const
-    {
-        for (std::size_t i = 0; i < std::size(counters); ++i)
-            *counters[i] = saved[i];
-    }
-
-private:
-    static constexpr int *counters[] = {
-        &ButtonItem::nameCounter, &ComboxItem::nameCounter, &FlashItem::nameCounter,
-        &GMapItem::nameCounter, &HotspotItem::nameCounter, &ImageItem::nameCounter,
-        &MapItem::nameCounter, &PolyHotspotItem::nameCounter, &PopWindow::nameCounter,
-        &RadarItem::nameCounter, &TextAreaItem::nameCounter, &ThumbnailItem::nameCounter,
-        &VideoItem::nameCounter, &LxActPopupImage::nameCounter,
-    };
-    int saved[std::size(counters)] = {};
-};
-
 } // namespace
 
 ProjectSerializer::ProjectSerializer(LxDocument *document)
@@ -204,6 +176,8 @@ bool ProjectSerializer::writeNextPart()
         return false;
     QXmlStreamWriter &writer = *m_writer;
     LxDocument &document = *m_document;
+    // The elements write the project's own name counters.
+    const NameCounters::Scope counters(&document);
     const qsizetype at = m_partIndex++;
     switch (m_part) {
     case WritePart::Opening:
@@ -343,9 +317,11 @@ bool ProjectSerializer::open(const QString &path)
     // One pass over the file, into a document of its own: the opened one
     // receives what was read only once the whole file proved to be a
     // well-formed project file, so a bad file leaves no half-read project.
-    // The name counters that reading sets go back to what they were.
+    // Reading sets the opened project's name counters (and making items
+    // and pop-up picture actions counts on), which then stay in use; they go
+    // back to what they were when the file proves broken.
     LxDocument &opened = *m_document;
-    const NameCounters counters;
+    NameCounters::Taking counters(&opened);
     LxDocument read(opened.filePath);
     copyStageSettings(opened, read);
     // What reading tells the document is told the opened one afterwards.
@@ -377,7 +353,7 @@ bool ProjectSerializer::open(const QString &path)
         m_repeatedWindows.clear();
         m_windowsByName.clear();
         m_windowsIndexed = false;
-        counters.restore();
+        counters.cancel();
         m_folder = folder;
         return false;
     }

@@ -18,6 +18,8 @@ CCreateCmd::CCreateCmd(QGraphicsItem *parent, QGraphicsItem *prototype, QVector<
     auto *original = dynamic_cast<WidgetItem *>(prototype);
     if (!original)
         return;
+    // The new item's name takes the next number of its own project.
+    const NameCounters::Scope counters(document);
     item = dynamic_cast<WidgetItem *>(original->createAt(pos));
     if (item && item->fixedWhereDrawn()) {
         item->setFlags(QGraphicsItem::ItemIsSelectable);

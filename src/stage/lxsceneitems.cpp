@@ -214,10 +214,10 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
     if (item->name.isEmpty())
         return;
     // Names tell items apart in the published tour, and pictures made for
-    // an item are named after it. The counters that number new items are
-    // shared by every open project and set by each project read, so a new
-    // name is checked against this project's items, and against those an
-    // undo may bring back.
+    // an item are named after it. The project's counters may lag behind
+    // names it was given otherwise (pasted, read from an older file), so a
+    // new name is checked against this project's items, and against those
+    // an undo may bring back.
     QSet<QString> taken;
     const auto take = [&](const QGraphicsItem *graphicsItem) {
         const auto *other = dynamic_cast<const WidgetItem *>(graphicsItem);
@@ -248,6 +248,7 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
     item->name = stem + QString::number(highest + 1);
     // The kind's number moves past the name given, so that the next new
     // item does not start from a taken one again.
+    const NameCounters::Scope counters(document);
     if (int *counter = ItemFactory::nameCounterOf(item->type()))
         *counter = int(std::clamp<qint64>(highest + 2, *counter, std::numeric_limits<int>::max()));
 }

@@ -86,6 +86,8 @@ QUndoCommand *placeFullScreenBar(LxDocument *document, QGraphicsItem *container,
 {
     if (document->hasItemOfType(WidgetType::FullScreenBar))
         return nullptr;
+    // The buttons are numbered in the project they are placed in.
+    const NameCounters::Scope counters(document);
     LxFullScreenBar *bar = document->fullScreenBar;
     // Buttons deleted from the skin leave the bar free for new ones.
     if (bar)

@@ -179,6 +179,7 @@ private slots:
     void modifiedMarkFollowsWhatSaveWrites();
     void itemsKeepTheirPlaceAcrossOpenAndSave();
     void modifiedMarkCoversThePublishSettings();
+    void eachProjectNumbersItsOwnItems();
     void modifiedMarkFollowsUndoAndDirectEdits();
     void closePrompt_data();
     void closePrompt();
@@ -719,6 +720,54 @@ void TestMainWindow::modifiedMarkCoversThePublishSettings()
     QCOMPARE(m_ui->messages().size(), 1);
     QVERIFY(TestSupport::readAll(PublishSettings::filePath())
                 .contains(QStringLiteral("<PosY>%1</PosY>").arg(movedY).toUtf8()));
+}
+
+// Each project numbers its new items' names on its own: placing an item in
+// one never marks the other modified nor changes what saving it writes, and
+// neither skips a number for the other's items.
+void TestMainWindow::eachProjectNumbersItsOwnItems()
+{
+    const QString museum = copyMuseum(m_work->path());
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *museumWindow = m_window->currentMdiChild();
+    // As this version writes it.
+    action(*m_window, "actionSave")->trigger();
+    const QByteArray museumSaved = TestSupport::readAll(museum);
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *parkWindow = m_window->currentMdiChild();
+    QVERIFY(parkWindow != museumWindow);
+
+    const auto placeTextArea = [this](MdiChild *window) {
+        window->document()->enterEditStatus(LxDocument::GlobalSkin);
+        m_window->toolBoxDock()->findChild<QButtonGroup *>()->button(WidgetType::TextArea)->click();
+        LxView *view = window->view();
+        const QPointF centre = window->scene()->stageFrame->sceneBoundingRect().center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(centre));
+        QTest::qWait(50);
+        return window->document()->stageItems.isEmpty() ? QString() : window->document()->stageItems.last()->name;
+    };
+    QCOMPARE(placeTextArea(parkWindow), QStringLiteral("TextArea1"));
+    QCOMPARE(placeTextArea(parkWindow), QStringLiteral("TextArea2"));
+    QTRY_VERIFY(parkWindow->isWindowModified());
+    QTest::qWait(300);
+    QVERIFY(!museumWindow->isWindowModified());
+
+    // The museum's file says its next text area is the third.
+    QVERIFY(m_window->openRecentFile(museum));
+    QCOMPARE(m_window->currentMdiChild(), museumWindow);
+    QTest::qWait(300);
+    QVERIFY(!museumWindow->isWindowModified());
+    action(*m_window, "actionSave")->trigger();
+    QCOMPARE(TestSupport::readAll(museum), museumSaved);
+    QCOMPARE(placeTextArea(museumWindow), QStringLiteral("TextArea3"));
+
+    // And the park's goes on from its own.
+    QVERIFY(m_window->openRecentFile(park));
+    QCOMPARE(placeTextArea(parkWindow), QStringLiteral("TextArea3"));
+    action(*m_window, "actionSave")->trigger();
+    QVERIFY(TestSupport::readAll(park).contains("Index=\"4\""));
+    QVERIFY(!TestSupport::readAll(park).contains("Index=\"5\""));
 }
 
 // On a large project the mark is checked a part at a time, the event loop
@@ -1369,14 +1418,15 @@ void TestMainWindow::webMapToolMakesTheOneWebMap()
     QCOMPARE(dock->shownPanel(), panel);
     QCOMPARE(panel->boundItems(), QList<GMapItem *>{item});
 
-    // Closing the project gives the one number it used back.
     m_ui->messageAnswers << QMessageBox::Discard;
     action(*m_window, "actionClose")->trigger();
     settle();
     QVERIFY(m_window->projectWindows().isEmpty());
-    QCOMPARE(GMapItem::nameCounter, 1);
     QVERIFY(panel->boundItems().isEmpty());
     QVERIFY(!panel->liveMap());
+    // The next project numbers its web map afresh.
+    QVERIFY(m_window->openRecentFile(museum));
+    QCOMPARE(GMapItem::nameCounter, 1);
 }
 
 // The Edit menu: Undo and Redo, then Cut, Copy, Paste and Delete with their

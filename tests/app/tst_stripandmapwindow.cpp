@@ -225,12 +225,16 @@ void TestStripAndMapWindow::panelsReachTheItems()
     QCOMPARE(strip->rect().size(), QSizeF(100, 120));
 }
 
+// The map viewer's number is the project's own: the next project names its
+// map viewer afresh.
 void TestStripAndMapWindow::closingResetsTheMapCounter()
 {
     QVERIFY(place("pMapBtn", m_child->scene()->stageFrame->mapToScene(300, 250)));
     QCOMPARE(MapItem::nameCounter, 2);
     m_ui->messageAnswers << QMessageBox::Discard;
     m_child->close();
+    LxDocument next{QString()};
+    NameCounters::use(&next);
     QCOMPARE(MapItem::nameCounter, 1);
 }
 

@@ -231,7 +231,7 @@ void TestPopWindowList::semicolonInNameIsRefused()
 
 void TestPopWindowList::proposalSkipsListedNames()
 {
-    // Another project used the shared numbers: this one has 3 and 4 already.
+    // The counter lags behind the names listed: 3 and 4 are taken already.
     PopWindow::nameCounter = 3;
     listWindow(QStringLiteral("PopupWindow3"));
     listWindow(QStringLiteral("PopupWindow4"));

@@ -17,6 +17,9 @@ StageFixture::StageFixture(int stageWidth, int stageHeight)
     QObject::connect(document, &LxDocument::setWidgetType, scene, &LxScene::setWidgetType);
     QObject::connect(scene, &LxScene::resetWidgetType, document, &LxDocument::resetWidgetType);
     document->setUndoGroup(&undoGroup);
+    // The project the author works in, as the main window takes it when
+    // its window becomes active: its own numbers name new items.
+    NameCounters::use(document);
 }
 
 StageFixture::~StageFixture()

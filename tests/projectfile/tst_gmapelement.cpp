@@ -61,6 +61,7 @@ void TestGMapElement::newItemRoundTrips()
         item->isShowNavigator = false;
         item->borderColor = QColor(1, 2, 3, 4);
         document.stageItems.append(item);
+        NameCounters::use(&document);
         GMapItem::nameCounter = 2;
         ProjectSerializer serializer(&document);
         QVERIFY2(serializer.save(path), qPrintable(serializer.errorString()));

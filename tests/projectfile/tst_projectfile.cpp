@@ -869,6 +869,7 @@ void TestProjectFile::hotspotsRoundTrip()
     marker->panoAnchor.imageY = 121.50063514709473;
     marker->setRect(0, 0, 0, 0);
     document.webMapInfo.items.append(marker);
+    NameCounters::use(&document);
     HotspotItem::nameCounter = 4;
 
     QVERIFY(ProjectSerializer(&document).save(document.filePath));

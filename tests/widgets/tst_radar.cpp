@@ -257,6 +257,7 @@ void TestRadar::newRadarRoundTrips()
     radar->importDefaultPictures(document->projectFolder());
     radar->panoAnchor = {12.5, 40.25, 45.67891, -3};
     m_plan->items.append(radar);
+    NameCounters::use(document);
     RadarItem::nameCounter = 6;
     QVERIFY(ProjectSerializer(document).save(document->filePath));
 
