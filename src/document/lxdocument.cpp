@@ -196,11 +196,16 @@ GMapItem *LxDocument::gmapItem() const
 
 WidgetItem *LxDocument::otherOfOnePerProjectKind(const WidgetItem *item) const
 {
-    if (!item || !item->onePerProject())
+    const int slot = item ? item->barSlot() : -1;
+    if (!item || (!item->onePerProject() && slot < 0))
         return nullptr;
-    const auto otherIn = [item](const QVector<WidgetItem *> &items) -> WidgetItem * {
+    // A slot of the navigation bar is held once, whatever else the button is.
+    const auto same = [item, slot](const WidgetItem *listed) {
+        return slot >= 0 ? listed->barSlot() == slot : listed->type() == item->type();
+    };
+    const auto otherIn = [item, &same](const QVector<WidgetItem *> &items) -> WidgetItem * {
         for (WidgetItem *listed : items) {
-            if (listed && listed != item && listed->type() == item->type())
+            if (listed && listed != item && same(listed))
                 return listed;
         }
         return nullptr;
@@ -219,7 +224,9 @@ void LxDocument::tellOnePerProjectKindKept(const WidgetItem *item) const
 {
     if (!item)
         return;
-    const QString kind = item->onePerProjectName();
+    const int slot = item->barSlot();
+    const QString kind = slot >= 0 ? tr("\"%1\" button of the full-screen bar").arg(LxFullScreenBar::slotName(slot))
+                                   : item->onePerProjectName();
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");

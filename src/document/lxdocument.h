@@ -90,10 +90,11 @@ public:
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;
-    // For the kinds a project holds one of, the map viewer and the web map:
-    // the item of the same kind on the skin or in a window other than the
-    // given one, or null. An undo or redo on one panorama's history must not
-    // bring back a second one placed while another panorama was current.
+    // For the kinds a project holds one of, the map viewer and the web map,
+    // and for a button of a slot of the navigation bar: the item of the same
+    // kind (or slot) on the skin or in a window other than the given one, or
+    // null. An undo or redo on one panorama's history must not bring back a
+    // second one placed while another panorama was current.
     WidgetItem *otherOfOnePerProjectKind(const WidgetItem *item) const;
     // Tells the author that a step left out such an item.
     void tellOnePerProjectKindKept(const WidgetItem *item) const;

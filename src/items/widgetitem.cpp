@@ -188,6 +188,11 @@ void WidgetItem::setHoldingBar(LxFullScreenBar *)
 {
 }
 
+int WidgetItem::barSlot() const
+{
+    return -1;
+}
+
 void WidgetItem::showPointerState(PointerState)
 {
 }

@@ -81,8 +81,9 @@ public:
     // Takes the shown pop-up window and its children off the stage.
     void hidePopupWindow();
     // Takes the bar's shown buttons back into the bar when they stand on the
-    // skin again (an undone delete); the bar is then selected in their place.
-    void rejoinFullScreenBar();
+    // skin again (an undone delete), the returned items made for a free slot
+    // of the bar into it; the bar is then selected in their place.
+    void rejoinFullScreenBar(const QList<QGraphicsItem *> &returned);
 
     // Builds an item of the current tool's kind at the scene point, or a copy
     // of the prototype, in the container of the current edit state, through

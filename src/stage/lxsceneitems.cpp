@@ -187,10 +187,19 @@ void LxScene::showFullScreenBar(bool show)
     bar->regroup();
 }
 
-void LxScene::rejoinFullScreenBar()
+void LxScene::rejoinFullScreenBar(const QList<QGraphicsItem *> &returned)
 {
     LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
-    if (!bar || bar->scene() != this)
+    if (!bar)
+        return;
+    // A bar placed since took the slots of the buttons then deleted, and a
+    // step that brings one back gives it its slot again when it is free.
+    for (QGraphicsItem *item : returned) {
+        auto *button = dynamic_cast<WidgetItem *>(item);
+        if (button && button->barSlot() >= 0 && document->stageItems.contains(button))
+            bar->adopt(button);
+    }
+    if (bar->scene() != this)
         return;
     bar->regroup();
     bool memberSelected = false;

@@ -9,6 +9,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
+#include "items/lxfullscreenbar.h"
 #include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -69,6 +70,8 @@ private slots:
     void randomEditsAcrossPanoramas();
     void onePerProjectKindStaysOne_data();
     void onePerProjectKindStaysOne();
+    void barSlotHoldsOneButton_data();
+    void barSlotHoldsOneButton();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -353,6 +356,101 @@ void TestSharedHistory::onePerProjectKindStaysOne()
     checkListsAndStage();
 
     m_stage->close(true);
+}
+
+void TestSharedHistory::barSlotHoldsOneButton_data()
+{
+    QTest::addColumn<bool>("newBarUndoneFirst");
+    QTest::addColumn<bool>("documentFirst");
+    QTest::newRow("deletion undone") << false << true;
+    QTest::newRow("deletion undone, stage closed first") << false << false;
+    QTest::newRow("new bar redone") << true << true;
+    QTest::newRow("new bar redone, stage closed first") << true << false;
+}
+
+// Each slot of the navigation bar holds one button, whatever the histories:
+// SceneRight deleted on A's history, the rest of the bar on B's and a new bar
+// placed there; then A's step undone (or the new bar undone, A's step undone
+// and the new bar redone). One button of each name stays, the slot keeps it,
+// the author is told once, and the project closes cleanly.
+void TestSharedHistory::barSlotHoldsOneButton()
+{
+    QFETCH(bool, newBarUndoneFirst);
+    QFETCH(bool, documentFirst);
+    FakeUiServices ui;
+    QTemporaryDir folder;
+    document()->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    const auto placeBar = [&](QPointF framePoint) {
+        emit document()->setWidgetType(WidgetType::FullScreenBar);
+        scene()->createItem(scene()->stageFrame->mapToScene(framePoint));
+        emit document()->setWidgetType(WidgetType::PointerTool);
+    };
+    const auto names = [&] {
+        QStringList listed;
+        for (const WidgetItem *item : std::as_const(document()->stageItems))
+            listed << item->name;
+        listed.sort();
+        return listed;
+    };
+    QStringList slotNames;
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
+        slotNames << LxFullScreenBar::slotName(slot);
+    slotNames.sort();
+
+    placeBar(QPointF(400, 500));
+    LxFullScreenBar *bar = document()->fullScreenBar;
+    QVERIFY(bar);
+    QCOMPARE(names(), slotNames);
+    WidgetItem *oldRight = bar->member(LxFullScreenBar::Right);
+    QVERIFY(oldRight);
+    // Selected in the bar, the button is deleted alone on A's history ...
+    scene()->clearSelection();
+    QCOMPARE(oldRight->parentItem(), bar);
+    oldRight->setSelected(true);
+    QCOMPARE(scene()->selectedItems(), QList<QGraphicsItem *>{oldRight});
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QVERIFY(!document()->stageItems.contains(oldRight));
+    // ... the rest of the bar on B's, where a new bar is placed.
+    document()->setCurrentPano(b);
+    scene()->clearSelection();
+    bar->setSelected(true);
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QVERIFY(document()->stageItems.isEmpty());
+    placeBar(QPointF(400, 300));
+    QCOMPARE(names(), slotNames);
+    WidgetItem *newRight = bar->member(LxFullScreenBar::Right);
+    QVERIFY(newRight && newRight != oldRight);
+
+    if (newBarUndoneFirst) {
+        m_stage->undoGroup.undo();
+        QVERIFY(document()->stageItems.isEmpty());
+    }
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    if (newBarUndoneFirst) {
+        QCOMPARE(document()->stageItems, QVector<WidgetItem *>{oldRight});
+        QCOMPARE(bar->member(LxFullScreenBar::Right), oldRight);
+        document()->setCurrentPano(b);
+        m_stage->undoGroup.redo();
+    }
+    QCOMPARE(names(), slotNames);
+    QCOMPARE(bar->member(LxFullScreenBar::Right), newBarUndoneFirst ? oldRight : newRight);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(QStringLiteral("SceneRight")), qPrintable(ui.messages().first().text));
+    checkListsAndStage();
+
+    // Back and forth along the histories, a slot still holds one.
+    m_stage->undoGroup.undo();
+    m_stage->undoGroup.redo();
+    document()->setCurrentPano(newBarUndoneFirst ? a : b);
+    m_stage->undoGroup.undo();
+    m_stage->undoGroup.redo();
+    QStringList listed = names();
+    QCOMPARE(listed.removeDuplicates(), 0);
+    checkListsAndStage();
+
+    m_stage->close(documentFirst);
 }
 
 void TestSharedHistory::randomEditsAcrossPanoramas_data()
