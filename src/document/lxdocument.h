@@ -212,6 +212,9 @@ signals:
     void play();
     void stop();
     void WidgetModelChanged();
+    // A viewer moved a selected item with the view, so that it stands over
+    // its point again: its panel shows the new place.
+    void itemMovedWithView(WidgetItem *item);
     // The panoramas are about to be deleted, and their key frames with them
     // (all of them when the document goes).
     void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);

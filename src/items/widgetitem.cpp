@@ -381,6 +381,18 @@ void WidgetItem::recenterAfterMove()
     moveTopLeftTo(pos());
 }
 
+bool WidgetItem::isHeldByPointer() const
+{
+    if (isResizing())
+        return true;
+    const QGraphicsScene *stage = scene();
+    const QGraphicsItem *grabber = stage ? stage->mouseGrabberItem() : nullptr;
+    if (!grabber || !isSelected())
+        return false;
+    // Qt drags every selected movable item along with the one pressed.
+    return grabber == this || grabber->isSelected();
+}
+
 QList<WidgetItem *> WidgetItem::draggedItems()
 {
     QList<WidgetItem *> items{this};

@@ -168,6 +168,10 @@ public:
 
     // True between a press on a grip and the release.
     bool isResizing() const { return rubberBand != nullptr; }
+    // True while the pointer holds the item: it is being resized, or it is
+    // part of the selection a press on one of its items is dragging. The
+    // viewer leaves such an item where the pointer puts it.
+    bool isHeldByPointer() const;
 
     // Scroll-bar skin (widgetitemscrollbar.cpp): small grey pictures tinted
     // with scrollBarColor, drawn along the item's edges and composed into

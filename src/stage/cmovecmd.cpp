@@ -41,57 +41,88 @@ void CMoveCmd::recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore
                 then.anchor = anchorsBefore.at(i);
                 then.anchorKnown = true;
             }
-            if (const LxPlayer *viewer = item->player) {
-                for (Place *place : {&now, &then}) {
-                    place->shown = viewer->panoInfo();
-                    place->yaw = viewer->yawDegrees();
-                    place->pitch = viewer->pitchDegrees();
-                    place->fov = viewer->fovDegrees();
-                }
-            }
         }
         afterMove.append(now);
         before.append(then);
     }
 }
 
+namespace {
+
+// Where a step leaves what it moves: exactly its own other end when the item
+// stands where the step found it; else moved by the step's change from where
+// it stands now.
+QPointF stepped(QPointF now, QPointF from, QPointF to)
+{
+    return now == from ? to : now + (to - from);
+}
+
+WidgetItem::PanoAnchor stepped(const WidgetItem::PanoAnchor &now, const WidgetItem::PanoAnchor &from,
+                               const WidgetItem::PanoAnchor &to)
+{
+    if (now.imageX == from.imageX && now.imageY == from.imageY && now.yaw == from.yaw && now.pitch == from.pitch)
+        return to;
+    WidgetItem::PanoAnchor moved;
+    moved.imageX = now.imageX + (to.imageX - from.imageX);
+    moved.imageY = now.imageY + (to.imageY - from.imageY);
+    moved.yaw = now.yaw + (to.yaw - from.yaw);
+    moved.pitch = now.pitch + (to.pitch - from.pitch);
+    return moved;
+}
+
+} // namespace
+
 void CMoveCmd::restore(bool after)
 {
-    const QVector<Place> &places = after ? afterMove : before;
-    for (int i = 0; i < places.size(); ++i) {
+    const QVector<Place> &targets = after ? afterMove : before;
+    const QVector<Place> &sources = after ? before : afterMove;
+    for (int i = 0; i < targets.size(); ++i) {
         auto *item = dynamic_cast<WidgetItem *>(items.at(i));
         if (!item || displacements.at(i).isNull())
             continue;
-        const Place &place = places.at(i);
+        // One item's moves can lie on several histories (the skin is edited
+        // on whichever panorama is current, a panorama's items can be
+        // dragged while a pop-up window is edited) and be undone in another
+        // order than they were made: a step moves the item by its own change
+        // from where it stands, and leaves alone what other steps did.
+        const Place &target = targets.at(i);
+        const Place &source = sources.at(i);
+        const bool anchored = target.anchorKnown && source.anchorKnown;
+        const WidgetItem::PanoAnchor anchor =
+            anchored ? stepped(item->panoAnchor, source.anchor, target.anchor) : WidgetItem::PanoAnchor();
+        if (anchored && placeOnAnchor(item, anchor))
+            continue;
         // Items are moved through their centre, so that each kind updates
         // its panel; the viewer maps the centre into the panorama.
-        item->moveTopLeftTo(place.topLeft);
-        if (!place.anchorKnown)
-            continue;
-        // The view may have turned or zoomed since: the item goes back to
-        // its point in the panorama, and stands over it in the view shown.
-        item->panoAnchor = place.anchor;
-        LxPlayer *viewer = item->player;
-        LxPanoInfo *shown = viewer ? viewer->panoInfo() : nullptr;
-        if (!shown || !shown->items.contains(item) || !viewer->renderer())
-            continue;
-        // Under the same view the place on the stage is the one it had.
-        if (shown == place.shown && viewer->yawDegrees() == place.yaw && viewer->pitchDegrees() == place.pitch
-            && viewer->fovDegrees() == place.fov)
-            continue;
-        float x = 0;
-        float y = 0;
-        viewer->renderer()->panoToScreen(float(place.anchor.yaw), float(place.anchor.pitch),
-                                         float(place.anchor.imageX), float(place.anchor.imageY), &x, &y);
-        const QRectF rect = item->rect();
-        // Through its centre again, so that its panel shows the place: a
-        // panel left showing the old one would put it back there once a
-        // field loses the focus. The anchor stays the one kept.
-        item->moveTopLeftTo(QPointF(int(x) - int(rect.width()) / 2, int(y) - int(rect.height()) / 2));
-        item->panoAnchor = place.anchor;
-        item->center = QPointF(x, y);
-        viewer->refresh();
+        item->moveTopLeftTo(stepped(item->pos(), source.topLeft, target.topLeft));
+        if (anchored)
+            item->panoAnchor = anchor;
     }
+}
+
+bool CMoveCmd::placeOnAnchor(WidgetItem *item, const WidgetItem::PanoAnchor &anchor)
+{
+    LxPlayer *viewer = item->player;
+    LxPanoInfo *shown = viewer ? viewer->panoInfo() : nullptr;
+    if (!shown || !shown->items.contains(item) || !viewer->renderer())
+        return false;
+    // The item goes back to its point in the panorama and stands where the
+    // view shown now puts that point, as the viewer places it; the view may
+    // have turned or zoomed since the move. The screen place is only derived
+    // from the point, never the other way round.
+    float x = 0;
+    float y = 0;
+    viewer->renderer()->panoToScreen(float(anchor.yaw), float(anchor.pitch), float(anchor.imageX),
+                                     float(anchor.imageY), &x, &y);
+    const QRectF rect = item->rect();
+    // Through its centre, so that its panel shows the place: a panel left
+    // showing another one would put it there once a field loses the focus.
+    // The viewer maps that centre into the panorama again, a pixel off at
+    // most; the point kept is the one that counts.
+    item->moveTopLeftTo(QPointF(int(x) - int(rect.width()) / 2, int(y) - int(rect.height()) / 2));
+    item->panoAnchor = anchor;
+    viewer->refresh();
+    return true;
 }
 
 void CMoveCmd::redo()

@@ -1,7 +1,10 @@
 // Undo command for items that were moved on the stage: where each item stood
 // before and after, as its place on the stage and its anchor in the panorama
-// or map under it. The items stand at their new places already when the
-// command is pushed, so its first redo does nothing.
+// or map under it. Undo and redo move each item from where it stands by the
+// step's own change, and an item on the viewer that shows its panorama or
+// map stands over its anchor in the view shown. The items stand at their
+// new places already when the command is pushed, so its first redo does
+// nothing.
 #pragma once
 
 #include "items/widgetitem.h"
@@ -44,16 +47,16 @@ private:
         QPointF topLeft;
         WidgetItem::PanoAnchor anchor;
         bool anchorKnown = false;
-        // The view the place on the stage was taken under.
-        const LxPanoInfo *shown = nullptr;
-        float yaw = 0;
-        float pitch = 0;
-        float fov = 0;
     };
 
     void recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);
-    // Puts every item back at its place before (or after) the move.
+    // Moves every item back to its place before the move, or again to its
+    // place after it.
     void restore(bool after);
+    // Gives an item on the viewer that shows its panorama or map the anchor
+    // and places it over that point in the view shown; false, and nothing
+    // done, for any other item.
+    static bool placeOnAnchor(WidgetItem *item, const WidgetItem::PanoAnchor &anchor);
 
     QVector<Place> before;
     QVector<Place> afterMove;

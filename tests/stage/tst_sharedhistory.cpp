@@ -72,6 +72,8 @@ private slots:
     void onePerProjectKindStaysOne();
     void barSlotHoldsOneButton_data();
     void barSlotHoldsOneButton();
+    void skinMovesUndoneOutOfOrder_data();
+    void skinMovesUndoneOutOfOrder();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -451,6 +453,77 @@ void TestSharedHistory::barSlotHoldsOneButton()
     checkListsAndStage();
 
     m_stage->close(documentFirst);
+}
+
+void TestSharedHistory::skinMovesUndoneOutOfOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("web map") << int(WidgetType::WebMap);
+    QTest::newRow("button") << int(WidgetType::Button);
+}
+
+// A skin item dragged on A's history, then on B's: undoing A's drag first
+// moves it back by that drag alone, keeping B's; undoing B's then brings it
+// to where it began, and redoing both in any order to where they took it.
+// A web map deleted and another placed first, as the walk found it.
+void TestSharedHistory::skinMovesUndoneOutOfOrder()
+{
+    QFETCH(int, kind);
+    FakeUiServices ui;
+    QTemporaryDir folder;
+    document()->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    if (kind == WidgetType::WebMap) {
+        WidgetItem *first = placeWithTool(kind, QPointF(200, 150));
+        QVERIFY(first);
+        scene()->clearSelection();
+        first->setSelected(true);
+        QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    }
+    WidgetItem *item = placeWithTool(kind, QPointF(300, 200));
+    QVERIFY(item);
+    emit document()->setWidgetType(WidgetType::PointerTool);
+    const QPointF start = item->pos();
+    // Each drag as mouse events sent straight to the view, so that two
+    // presses in a row make no double click.
+    const auto drag = [&](QPointF by) {
+        scene()->clearSelection();
+        m_stage->view->centerOn(item);
+        QWidget *viewport = m_stage->view->viewport();
+        const QPointF centre = item->sceneBoundingRect().center();
+        const QPoint from = m_stage->view->mapFromScene(centre);
+        const QPoint to = m_stage->view->mapFromScene(centre + by);
+        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+
+    drag(QPointF(5, -10));
+    QCOMPARE(item->pos(), start + QPointF(5, -10));
+    document()->setCurrentPano(b);
+    drag(QPointF(15, -10));
+    QCOMPARE(item->pos(), start + QPointF(20, -20));
+    QCOMPARE(b->undoStack.count(), 1);
+
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    QCOMPARE(item->pos(), start + QPointF(15, -10));
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QCOMPARE(item->pos(), start);
+    m_stage->undoGroup.redo();
+    QCOMPARE(item->pos(), start + QPointF(15, -10));
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.redo();
+    QCOMPARE(item->pos(), start + QPointF(20, -20));
+    QVERIFY(ui.messages().isEmpty());
+    checkListsAndStage();
 }
 
 void TestSharedHistory::randomEditsAcrossPanoramas_data()
