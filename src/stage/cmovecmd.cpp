@@ -41,6 +41,7 @@ void CMoveCmd::recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore
                 then.anchor = anchorsBefore.at(i);
                 then.anchorKnown = true;
             }
+            now.view = then.view = viewOf(*item);
         }
         afterMove.append(now);
         before.append(then);
@@ -57,10 +58,15 @@ QPointF stepped(QPointF now, QPointF from, QPointF to)
     return now == from ? to : now + (to - from);
 }
 
+bool sameAnchor(const WidgetItem::PanoAnchor &a, const WidgetItem::PanoAnchor &b)
+{
+    return a.imageX == b.imageX && a.imageY == b.imageY && a.yaw == b.yaw && a.pitch == b.pitch;
+}
+
 WidgetItem::PanoAnchor stepped(const WidgetItem::PanoAnchor &now, const WidgetItem::PanoAnchor &from,
                                const WidgetItem::PanoAnchor &to)
 {
-    if (now.imageX == from.imageX && now.imageY == from.imageY && now.yaw == from.yaw && now.pitch == from.pitch)
+    if (sameAnchor(now, from))
         return to;
     WidgetItem::PanoAnchor moved;
     moved.imageX = now.imageX + (to.imageX - from.imageX);
@@ -70,7 +76,24 @@ WidgetItem::PanoAnchor stepped(const WidgetItem::PanoAnchor &now, const WidgetIt
     return moved;
 }
 
+// The viewer that shows the item's own panorama or map, which places the
+// item over its anchor; null for an item on no viewer or another record's.
+LxPlayer *showingViewer(const WidgetItem &item)
+{
+    LxPlayer *viewer = item.player;
+    const LxPanoInfo *shown = viewer ? viewer->panoInfo() : nullptr;
+    return shown && shown->items.contains(const_cast<WidgetItem *>(&item)) ? viewer : nullptr;
+}
+
 } // namespace
+
+CMoveCmd::View CMoveCmd::viewOf(const WidgetItem &item)
+{
+    const LxPlayer *viewer = showingViewer(item);
+    if (!viewer)
+        return View();
+    return {viewer->panoInfo(), viewer->yawDegrees(), viewer->pitchDegrees(), viewer->fovDegrees()};
+}
 
 void CMoveCmd::restore(bool after)
 {
@@ -90,39 +113,42 @@ void CMoveCmd::restore(bool after)
         const bool anchored = target.anchorKnown && source.anchorKnown;
         const WidgetItem::PanoAnchor anchor =
             anchored ? stepped(item->panoAnchor, source.anchor, target.anchor) : WidgetItem::PanoAnchor();
-        if (anchored && placeOnAnchor(item, anchor))
+        LxPlayer *viewer = anchored ? showingViewer(*item) : nullptr;
+        if (!viewer) {
+            // Items are moved through their centre, so that each kind
+            // updates its panel; the viewer maps the centre into the
+            // panorama.
+            item->moveTopLeftTo(stepped(item->pos(), source.topLeft, target.topLeft));
+            if (anchored)
+                item->panoAnchor = anchor;
             continue;
-        // Items are moved through their centre, so that each kind updates
-        // its panel; the viewer maps the centre into the panorama.
-        item->moveTopLeftTo(stepped(item->pos(), source.topLeft, target.topLeft));
-        if (anchored)
-            item->panoAnchor = anchor;
+        }
+        // On its viewer the item takes its point in the panorama and stands
+        // where the view shown puts it; only under the very view of the step,
+        // with the item on the step's point, is that the step's own place.
+        if (sameAnchor(item->panoAnchor, source.anchor) && viewOf(*item) == target.view)
+            item->moveTopLeftTo(target.topLeft);
+        else
+            placeOver(item, anchor);
+        // Through its centre, so that its panel shows the place: a panel
+        // left showing another one would put it there once a field loses
+        // the focus. The viewer maps that centre into the panorama again, a
+        // pixel off at most; the point kept is the step's.
+        item->panoAnchor = anchor;
+        viewer->refresh();
     }
 }
 
-bool CMoveCmd::placeOnAnchor(WidgetItem *item, const WidgetItem::PanoAnchor &anchor)
+void CMoveCmd::placeOver(WidgetItem *item, const WidgetItem::PanoAnchor &anchor)
 {
-    LxPlayer *viewer = item->player;
-    LxPanoInfo *shown = viewer ? viewer->panoInfo() : nullptr;
-    if (!shown || !shown->items.contains(item) || !viewer->renderer())
-        return false;
-    // The item goes back to its point in the panorama and stands where the
-    // view shown now puts that point, as the viewer places it; the view may
-    // have turned or zoomed since the move. The screen place is only derived
-    // from the point, never the other way round.
-    float x = 0;
-    float y = 0;
-    viewer->renderer()->panoToScreen(float(anchor.yaw), float(anchor.pitch), float(anchor.imageX),
-                                     float(anchor.imageY), &x, &y);
     const QRectF rect = item->rect();
-    // Through its centre, so that its panel shows the place: a panel left
-    // showing another one would put it there once a field loses the focus.
-    // The viewer maps that centre into the panorama again, a pixel off at
-    // most; the point kept is the one that counts.
+    // A renderer that cannot project the point leaves the item where it is.
+    float x = float(item->pos().x() + int(rect.width()) / 2);
+    float y = float(item->pos().y() + int(rect.height()) / 2);
+    item->player->renderer()->panoToScreen(float(anchor.yaw), float(anchor.pitch), float(anchor.imageX),
+                                           float(anchor.imageY), &x, &y);
+    // As the viewer places its items.
     item->moveTopLeftTo(QPointF(int(x) - int(rect.width()) / 2, int(y) - int(rect.height()) / 2));
-    item->panoAnchor = anchor;
-    viewer->refresh();
-    return true;
 }
 
 void CMoveCmd::redo()

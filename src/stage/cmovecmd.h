@@ -40,23 +40,37 @@ public:
     QVector<QPointF> displacements;
 
 private:
+    // The view an item on the viewer of its own panorama or map is shown
+    // under; empty for any other item.
+    struct View
+    {
+        const LxPanoInfo *shown = nullptr;
+        float yaw = 0;
+        float pitch = 0;
+        float fov = 0;
+        bool operator==(const View &other) const
+        {
+            return shown == other.shown && yaw == other.yaw && pitch == other.pitch && fov == other.fov;
+        }
+    };
     // Where an item stands: its top-left corner in its parent and its point
-    // in the panorama or map.
+    // in the panorama or map, and the view the corner was taken under.
     struct Place
     {
         QPointF topLeft;
         WidgetItem::PanoAnchor anchor;
         bool anchorKnown = false;
+        View view;
     };
 
+    static View viewOf(const WidgetItem &item);
     void recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);
     // Moves every item back to its place before the move, or again to its
     // place after it.
     void restore(bool after);
-    // Gives an item on the viewer that shows its panorama or map the anchor
-    // and places it over that point in the view shown; false, and nothing
-    // done, for any other item.
-    static bool placeOnAnchor(WidgetItem *item, const WidgetItem::PanoAnchor &anchor);
+    // Places an item on the viewer of its own panorama or map over the
+    // point, where the view shown puts it.
+    static void placeOver(WidgetItem *item, const WidgetItem::PanoAnchor &anchor);
 
     QVector<Place> before;
     QVector<Place> afterMove;
