@@ -8,6 +8,7 @@
 #include "document/lxtour.h"
 #include "document/mapitem.h"
 #include "document/popwindow.h"
+#include "document/popwindowreferences.h"
 #include "document/uiservices.h"
 #include "items/lxfullscreenbar.h"
 #include "items/widgetitem.h"
@@ -304,7 +305,8 @@ void LxDocument::deletePopupWindow(const QString &name)
         editingStage->closeShownPopupWindow(window);
     delStack(&window->undoStack);
     popWndModel.removeByName(windowName);
-    removePopWndActions(QStringList{windowName});
+    if (!popWndModel.containsName(windowName))
+        PopWindowReferences().takeOut(*this, windowName);
 }
 
 bool LxDocument::showsImageInWindow(const QString &windowName) const

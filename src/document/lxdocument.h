@@ -101,7 +101,8 @@ public:
     // Takes the windows, about to be deleted, out of every item's actions.
     void removePopWndActions(const QStringList &windowNames);
     // Deletes the pop-up window of that name at once, without undo: off the
-    // stage, with its undo history and every action that opens it.
+    // stage, with its undo history and every action that opens it or shows
+    // a picture in it.
     void deletePopupWindow(const QString &windowName);
     // Whether a pop-image action of any item shows its picture in the window.
     bool showsImageInWindow(const QString &windowName) const;

@@ -255,8 +255,10 @@ private:
     void finishEditStateChange();
     void setLockIcon(const QString &path);
 
-    // Deletes the window at once, with its undo history and every action
-    // that opens it; this cannot be undone.
+    // Deletes the shown window, asking first as the PopWindow List does
+    // when items or actions go with it. The step goes onto the history of
+    // the panorama the stage returns to; without one it cannot be undone,
+    // and the question says so whatever goes with the window.
     void deletePopupWindow(PopWindow *window);
     void recordDrag();
     void finishPolygon();

@@ -43,6 +43,18 @@ QVector<const QVector<WidgetItem *> *> itemLists(const LxDocument &document)
     return lists;
 }
 
+// The fake dialogs, answering every question yes: the pop-up windows the
+// random edits delete from the stage go.
+class AgreeingUiServices : public FakeUiServices
+{
+public:
+    QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+    {
+        FakeUiServices::showMessage(parent, message);
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+};
+
 // The project window may delete the document or the stage first.
 void closeOrders()
 {
@@ -542,6 +554,7 @@ void TestSharedHistory::randomEditsAcrossPanoramas()
     QFETCH(bool, documentFirst);
     QRandomGenerator random(seed);
     const auto pick = [&random](int count) { return int(random.bounded(quint32(count))); };
+    AgreeingUiServices ui;
 
     auto *skinItem = new CountedWidgetItem;
     skinItem->setRect(0, 0, 50, 40);

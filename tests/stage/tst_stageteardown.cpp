@@ -48,7 +48,7 @@ private slots:
     void removingShownRecordLeavesNothingPointingAtIt_data();
     void removingShownRecordLeavesNothingPointingAtIt();
     void removingCurrentTourAndShownWindow();
-    void deletedWindowLeavesNoHistoryBehind();
+    void windowDeletedOnStageIsAStepOfItsHistory();
 
 private:
     QTemporaryDir folder;
@@ -295,7 +295,10 @@ void TestStageTeardown::removingCurrentTourAndShownWindow()
     QCOMPARE(scene->closeProxy->parentItem(), second);
 }
 
-void TestStageTeardown::deletedWindowLeavesNoHistoryBehind()
+// A window made and moved on the skin, then deleted on the stage: the
+// deletion is the third step of the panorama's history, and the three undo
+// and redo in turn; the project then closes with the window out.
+void TestStageTeardown::windowDeletedOnStageIsAStepOfItsHistory()
 {
     StageFixture stage;
     LxDocument *document = stage.document;
@@ -322,13 +325,21 @@ void TestStageTeardown::deletedWindowLeavesNoHistoryBehind()
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(scene, &release);
     QCOMPARE(document->popWndModel.rowCount(), 0);
-
-    // Undoing the move or the making of the deleted window is impossible.
-    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
     QCOMPARE(stage.undoGroup.activeStack(), &hall->undoStack);
-    QVERIFY(!hall->undoStack.canUndo());
+    QCOMPARE(hall->undoStack.count(), 3);
+
+    const QPointF moved = window->pos();
     stage.undoGroup.undo();
+    QCOMPARE(document->popWndModel.records, QVector<WidgetItem *>{window});
     stage.undoGroup.undo();
+    QCOMPARE(window->pos(), moved - QPointF(10, 10));
+    stage.undoGroup.undo();
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+    for (int step = 0; step < 3; ++step)
+        stage.undoGroup.redo();
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+    QCOMPARE(window->pos(), moved);
 }
 
 QTEST_MAIN(TestStageTeardown)
