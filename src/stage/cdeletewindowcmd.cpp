@@ -25,7 +25,12 @@ void CDeleteWindowCmd::redo()
         return;
     if (document->scene)
         document->scene->closeShownPopupWindow(window);
+    // The window's own history goes: while the window was edited the
+    // panorama's items under it were open to edits too, and a panorama
+    // removed while the window is out would leave steps on items that are
+    // gone. The window comes back with a history of its own from then on.
     document->delStack(&window->undoStack);
+    window->undoStack.clear();
     row = document->popWndModel.takePopWindow(window);
     document->keepRemovedItem(window);
     references.takeOut(*document, window->name);

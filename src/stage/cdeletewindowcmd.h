@@ -1,8 +1,9 @@
 // Undo command that deletes a pop-up window from the stage: the window
-// leaves the window list with its items and its own history, and its name
-// leaves the actions of the other items (the pop-up window actions left
-// naming no window, and those that show a picture in it, leave their lists).
-// Undo puts the window back in its row and every action as it was. Nothing is
+// leaves the window list with its items, its own history is emptied, and
+// its name leaves the actions of the other items (the pop-up window actions
+// left naming no window, and those that show a picture in it, leave their
+// lists). Undo puts the window back in its row and every action as it was,
+// the window with an empty history. Nothing is
 // deleted: the document keeps the window (see RemovedItems), the command the
 // actions it took out.
 #pragma once
