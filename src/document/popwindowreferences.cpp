@@ -94,7 +94,7 @@ void PopWindowReferences::takeOut(LxDocument &document, const QString &windowNam
             if (auto *popup = dynamic_cast<LxActPopupWnd *>(action); popup && showsOrHides(action)) {
                 if (!popup->popupWndList.contains(windowName))
                     continue;
-                m_names.append({item, popup, popup->popupWndList});
+                m_names.append({item, popup, int(popup->popupWndList.indexOf(windowName)), windowName});
                 goes = popup->removeWindows({windowName});
             } else if (const auto *picture = dynamic_cast<const LxActPopupImage *>(action)) {
                 goes = picture->windowName == windowName;
@@ -113,8 +113,13 @@ void PopWindowReferences::putBack()
     for (auto it = m_actions.crbegin(); it != m_actions.crend(); ++it)
         it->item->actionModel.insertAction(it->row, it->action);
     m_actions.clear();
-    for (auto it = m_names.crbegin(); it != m_names.crend(); ++it)
-        it->action->popupWndList = it->names;
+    // The name goes back where it stood; the rest of the list may have
+    // been edited since, and stays as it is now.
+    for (auto it = m_names.crbegin(); it != m_names.crend(); ++it) {
+        QStringList &names = it->action->popupWndList;
+        if (!names.contains(it->name))
+            names.insert(qBound(0, it->row, int(names.size())), it->name);
+    }
     m_names.clear();
 }
 

@@ -59,7 +59,8 @@ private:
     {
         WidgetItem *item;
         LxActPopupWnd *action;
-        QStringList names; // the action's windows before
+        int row; // where the name stood in the action's list
+        QString name;
     };
     struct ActionTaken
     {

@@ -323,28 +323,36 @@ void TestStageInput::deletingPopupWindowAsksAndUndoes()
     }
     QCOMPARE(m_button->actionModel.actions(), QList<LxAction *>{showBoth});
     QCOMPARE(showBoth->popupWndList, QStringList{QStringLiteral("Gallery")});
+    // The author adds a window to the action that stays.
+    auto *third = new PopWindow;
+    third->name = QStringLiteral("Map");
+    document->popWndModel.addPopWindow(third);
+    showBoth->popupWndList << QStringLiteral("Map");
 
     // Undo, as Ctrl+Z does it.
     m_stage->undoGroup.undo();
     if (!onPanorama) {
-        QCOMPARE(document->popWndModel.rowCount(), 1);
+        QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{second, third}));
         QCOMPARE(m_hall->items.size(), 2);
         return;
     }
-    QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{m_window, second}));
+    QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{m_window, second, third}));
     QCOMPARE(m_window->items, QVector<WidgetItem *>{child});
     QCOMPARE(m_button->actionModel.actions(), actions);
     QCOMPARE(showAlone->popupWndList, QStringList{QStringLiteral("Info")});
-    QCOMPARE(showBoth->popupWndList, (QStringList{QStringLiteral("Gallery"), QStringLiteral("Info")}));
+    const QStringList bothAndMap{QStringLiteral("Gallery"), QStringLiteral("Info"), QStringLiteral("Map")};
+    QCOMPARE(showBoth->popupWndList, bothAndMap);
     QCOMPARE(m_hall->items.size(), 2);
     QCOMPARE(m_hall->undoStack.index(), 1);
 
     m_stage->undoGroup.redo();
-    QCOMPARE(document->popWndModel.records, QVector<WidgetItem *>{second});
+    QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{second, third}));
     QCOMPARE(m_button->actionModel.actions(), QList<LxAction *>{showBoth});
+    QCOMPARE(showBoth->popupWndList, (QStringList{QStringLiteral("Gallery"), QStringLiteral("Map")}));
     m_stage->undoGroup.undo();
-    QCOMPARE(document->popWndModel.rowCount(), 2);
+    QCOMPARE(document->popWndModel.rowCount(), 3);
     QCOMPARE(m_button->actionModel.actions(), actions);
+    QCOMPARE(showBoth->popupWndList, bothAndMap);
     // The window opens for editing again, with its own history.
     enter(LxDocument::PopupWindowItems);
     QCOMPARE(m_window->scene(), scene);
