@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 installed_for=${SKYLOOM_INSTALL:-all}
+source "$root/scripts/runtime-folder.sh"
 bash "$root/scripts/install-deps.sh" "$installed_for"
 
 build_dir=${SKYLOOM_BUILD_DIR:-$root/build}

@@ -20,7 +20,7 @@ packages=(
     assistant-qt6 qt6-documentation-tools
     qt6-webengine-dev qt6-webchannel-dev
     libquazip1-qt6-dev libjsoncpp-dev zlib1g-dev libgl-dev
-    fonts-liberation libjs-leaflet gpgv
+    libxkbcommon-dev fonts-liberation libjs-leaflet gpgv
 )
 if [ "$what" = all ]; then
     # The tests, the sanitizer and fuzz builds (clang and its runtime), the

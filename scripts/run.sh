@@ -4,6 +4,7 @@
 # are installed and built by scripts/test.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/runtime-folder.sh"
 bash "$root/scripts/install-deps.sh" program
 bash "$root/scripts/build-program.sh"
 exec "${SKYLOOM_BUILD_DIR:-$root/build}/src/skyloom" "$@"
