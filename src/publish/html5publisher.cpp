@@ -129,7 +129,7 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     m_errorText.clear();
     m_missingSupportFiles.clear();
     m_missingPictures.clear();
-    m_publishedPictures.clear();
+    m_pictureNames.clear();
     m_notShownTypes.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
@@ -236,6 +236,9 @@ std::string Html5Publisher::writeConfig()
 
 bool Html5Publisher::buildConfig(Json::Value &root)
 {
+    m_picturelessImage = false;
+    m_leftOutActions.clear();
+    m_playerToolBar = false;
     Json::Value lx;
     systemInfoEntry(lx);
 
@@ -323,6 +326,7 @@ void Html5Publisher::systemInfoEntry(Json::Value &lx)
     attributes["Lxheight"] = fillsWindow ? Json::Value("100%") : stageSideText(document->stageHeight);
     attributes["Lxmode"] = "fullscreen";
     attributes["ToolBar"] = toolBar ? "true" : "false";
+    m_playerToolBar = toolBar;
     attributes["Lxtype"] = "";
     attributes["Lxbgcolor"] = "#FFFFFF";
     attributes["Lxtitle"] = "Created by Skyloom Software";
@@ -628,6 +632,9 @@ void Html5Publisher::popWindowEntry(QGraphicsItem *popWindow, Json::Value &array
         case ItemKind::Html5Image: type = "image"; break;
         default: continue;
         }
+        // An image without a picture has no entry to show.
+        if (!Html5Publisher::showsImage(*child))
+            continue;
         const QRectF childRect = child->rect();
         Json::Value childEntry;
         childEntry["type"] = type;

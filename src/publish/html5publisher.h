@@ -3,6 +3,8 @@
 // whole tour as one JSON value the player reads.
 #pragma once
 
+#include "publish/tourfilenames.h"
+
 #include <json/value.h>
 
 #include <QHash>
@@ -57,7 +59,9 @@ public:
     QStringList missingPictures() const { return m_missingPictures; }
     // What the author should read at the end of the run: the kinds of
     // items the project holds that the HTML5 tour does not show (text
-    // areas, map viewers, radars, ...), named in one sentence.
+    // areas, map viewers, radars, ..., images without a picture), named in
+    // one sentence; the click actions it leaves out, by item; and that the
+    // full-screen bar shows as the player's own bar.
     QStringList notices() const;
 
     // The steps of the run. makeFolders and writePage are false, with
@@ -112,17 +116,23 @@ public:
     void buttonEntry(ButtonItem &button, bool inWindow);
     void imageEntry(ImageItem &image, bool inWindow);
     void thumbnailEntry(ThumbnailItem &strip, bool inWindow);
+    // Whether the tour shows the item as far as its picture goes: an image
+    // item without a picture is left out (and named in notices()); every
+    // other item is.
+    static bool showsImage(const WidgetItem &item);
     // The item's actions the player runs on a click: switching scene and
     // opening, closing or toggling a pop-up window; null when it has none.
+    // The others are left out, and named in notices().
     Json::Value clickList(WidgetItem &item);
     // The "param" of a scene switch: {'id':'<scene>','pan':'<yaw>',...}.
     static QString changeSceneParam(const LxActSwitchToPano &action);
     // Copies the picture (a path as the project keeps it) into the folder
     // of the tour ("images", "Thumbnail") once, and gives the copy's file
-    // name. A different picture whose name is taken there gets the numbered
-    // name an import would give it (button_1.png). A picture that cannot be
-    // copied because it is missing is listed in missingPictures(); its own
-    // file name comes back. A copy that fails fails the run (errorText()).
+    // name, named as every file of a tour is (tourfilenames.h): a different
+    // picture whose name is taken there gets a numbered name (button_1.png),
+    // an equal one shares the copy. A picture that cannot be copied because
+    // it is missing is listed in missingPictures(); the name it would have
+    // comes back. A copy that fails fails the run (errorText()).
     QString publishedPicture(const QString &path, const QString &folder);
     // A strip's scene picture, into "Thumbnail"; one that would lead out of
     // the project folder is not copied and is listed as missing.
@@ -166,10 +176,17 @@ private:
     QString m_errorText;
     QStringList m_missingSupportFiles;
     QStringList m_missingPictures;
-    // "<folder>/<absolute source>" -> the file name its copy got.
-    QHash<QString, QString> m_publishedPictures;
+    // The folder of the tour -> the names of the pictures copied into it.
+    QHash<QString, TourFileNames> m_pictureNames;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
     QSet<int> m_notShownTypes;          // item types
+    // An image item without a picture was left out.
+    bool m_picturelessImage = false;
+    // "<item>: <action>, <action>" for each item whose click actions the
+    // player does not run, in walk order.
+    QStringList m_leftOutActions;
+    // The stage holds the full-screen bar, which the player draws itself.
+    bool m_playerToolBar = false;
     // The hotspots walked are a flat panorama's: they stand at picture pixels.
     bool m_walkingFlatPanorama = false;
     PreparedPanoramas *m_prepared = nullptr;

@@ -43,7 +43,9 @@ using TestSupport::readAll;
 // What the museum holds that the HTML5 tour leaves out, as the run's closing
 // notice says it.
 const QString museumNotice = QStringLiteral("These kinds of items are not shown in the HTML5 tour: text areas, "
-                                            "combo boxes, map viewers, web maps, radars, videos, Flash movies.");
+                                            "combo boxes, map viewers, web maps, radars, videos, Flash movies.\n\n"
+                                            "These click actions are not carried by the HTML5 tour: ToGarden: Left "
+                                            "Scene; Next: Next Scene, Play Sound.");
 
 // The names of Root's children in the description.
 QStringList rootChildren(const QString &path)

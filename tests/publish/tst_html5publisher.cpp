@@ -1,3 +1,6 @@
+#include "actions/lxactnextscenebehavior.h"
+#include "actions/lxactplaysoundbehavior.h"
+#include "actions/lxactswitchtopano.h"
 #include "awkwardnames.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -232,7 +235,9 @@ void TestHtml5Publisher::emptyProjectHasNoCollections()
 }
 
 // Every list the tour is made from is looked through; each kind is named
-// once, in a fixed order, whatever the number of its items.
+// once, in a fixed order, whatever the number of its items, and so is each
+// item's click action the player does not run, and the full-screen bar
+// that the player draws in its own way.
 void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
 {
     auto document = newDocument();
@@ -244,8 +249,20 @@ void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
     QCOMPARE(publisher.notices(), QStringList());
 
     document->stageItems << new ButtonItem << new TextAreaItem << new TextAreaItem << new ComboxItem;
+    auto *next = new ButtonItem;
+    next->name = QStringLiteral("Button2");
+    next->actionModel.addAction(new LxActNextSceneBehavior);
+    auto *bar = new ButtonItem;
+    bar->group = 1;
+    bar->actionModel.addAction(new LxActNextSceneBehavior);
+    document->stageItems << next << bar << new ImageItem;
     LxPanoInfo *hall = panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0);
-    hall->items << new HotspotItem << new PolyHotspotItem;
+    auto *sounding = new HotspotItem;
+    sounding->name = QStringLiteral("Hotspot1");
+    sounding->actionModel.addAction(new LxActSwitchToPano);
+    sounding->actionModel.addAction(new LxActPlaySoundBehavior);
+    sounding->actionModel.addAction(new LxActPlaySoundBehavior);
+    hall->items << new HotspotItem << new PolyHotspotItem << sounding;
     document->panoModel.appendPano(hall);
     auto *map = new LxPanoInfo;
     map->items << new RadarItem << new HotspotItem;
@@ -260,8 +277,13 @@ void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
     Json::Value secondRoot;
     QVERIFY(second.buildConfig(secondRoot));
     QCOMPARE(second.notices(),
-             QStringList{"These kinds of items are not shown in the HTML5 tour: text areas, combo boxes, radars, "
-                         "polygon hotspots, hotspots on maps, videos."});
+             (QStringList{"These kinds of items are not shown in the HTML5 tour: text areas, combo boxes, radars, "
+                          "polygon hotspots, hotspots on maps, videos, images without a picture.",
+                          "These click actions are not carried by the HTML5 tour: Hotspot1: Play Sound; "
+                          "Button2: Next Scene.",
+                          "The full-screen bar shows in the HTML5 tour as the player's own bar, at the bottom "
+                          "centre of the tour with its buttons drawn as text symbols, wherever it stands on the "
+                          "stage."}));
 }
 
 void TestHtml5Publisher::panoramaEntryFollowsProjection_data()
@@ -426,6 +448,7 @@ void TestHtml5Publisher::popWindowListsButtonsImagesAndThumbnailsOnly()
     auto *text = new TextAreaItem(&window);
     auto *image = new ImageItem(&window);
     image->name = QStringLiteral("Logo");
+    image->normalImage = QStringLiteral("logo.png");
     image->setPos(-3, 0);
     image->setRect(0, 0, 80, 40);
     window.items = {hotspot, button, text, image};
