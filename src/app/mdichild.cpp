@@ -406,6 +406,7 @@ void MdiChild::publish()
     const QString descriptionPath = output + separator + QStringLiteral("Flash") + separator
         + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
     QStringList missing;
+    QStringList html5Warnings;
     QStringList html5Notices;
     if (settings.flashFormat) {
         if (!flashPublisher.publish(descriptionPath, &progress)) {
@@ -433,6 +434,7 @@ void MdiChild::publish()
             return;
         }
         missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
+        html5Warnings = html5Publisher.warnings();
         html5Notices = html5Publisher.notices();
     }
     if (settings.flashFormat) {
@@ -454,6 +456,7 @@ void MdiChild::publish()
     // What the tour lacks or the run did otherwise than asked warns; what
     // the author should simply know about the tour informs.
     QStringList warnings = settings.flashFormat ? flashPublisher.notices() : QStringList();
+    warnings << html5Warnings;
     if (!missing.isEmpty())
         warnings << tr("The tour was published, but these files were not found and are missing from it:\n%1")
                         .arg(missing.join(QLatin1Char('\n')));
