@@ -130,6 +130,7 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     m_missingSupportFiles.clear();
     m_missingPictures.clear();
     m_pictureNames.clear();
+    m_warnings.clear();
     m_notShownTypes.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
@@ -275,8 +276,13 @@ bool Html5Publisher::buildConfig(Json::Value &root)
 
         const float from = 51.0f + step * float(i);
         const float to = 51.0f + step * float(i + 1);
-        if (!exportPanoramaImages(pano, name, from, to))
+        bool leftOut = false;
+        if (!exportPanoramaImages(pano, name, from, to, &leftOut))
             return false;
+        // Without its picture the scene is not in the tour at all: nothing
+        // switches to it, and its hotspots go with it.
+        if (leftOut)
+            continue;
 
         previewEntry(entry, name);
 
@@ -471,8 +477,10 @@ void Html5Publisher::previewEntry(Json::Value &entry, const QString &name)
 }
 
 bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
-                                          float progressTo)
+                                          float progressTo, bool *leftOut)
 {
+    if (leftOut)
+        *leftOut = false;
     std::unique_ptr<Html5PanoramaExport> exporter;
     if (!waitForPanorama(pano, &exporter)) {
         progress = nullptr;
@@ -489,8 +497,31 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     exporter->setProgress(progress, int(progressFrom), int(progressTo));
     if (exporter->run())
         return true;
+    if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {
+        leaveOutScene(pano);
+        *leftOut = true;
+        if (progress)
+            progress->setValue(int(progressTo));
+        if (!cancelled())
+            return true;
+        progress = nullptr;
+        return false;
+    }
     progress = nullptr;
     return fail(exporter->errorString());
+}
+
+void Html5Publisher::leaveOutScene(const LxPanoInfo &pano)
+{
+    const QString picture = QDir::toNativeSeparators(absoluteInProject(pano.path));
+    if (pano.path.isEmpty())
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": it has no picture.").arg(pano.name);
+    else if (!QFileInfo(absoluteInProject(pano.path)).isFile())
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 was not found.")
+                          .arg(pano.name, picture);
+    else
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 could not be read.")
+                          .arg(pano.name, picture);
 }
 
 void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs)

@@ -57,6 +57,9 @@ public:
     // The widgets' pictures that could not be copied into the tour, for
     // the same warning.
     QStringList missingPictures() const { return m_missingPictures; }
+    // What the tour leaves out of the author's project for want of a file
+    // (a scene whose picture is missing), for the same warning.
+    QStringList warnings() const { return m_warnings; }
     // What the author should read at the end of the run: the kinds of
     // items the project holds that the HTML5 tour does not show (text
     // areas, map viewers, radars, ..., images without a picture), named in
@@ -102,9 +105,11 @@ public:
     QString panoramaFileName(const LxPanoInfo &pano);
 
     // Writes the panorama's images under Lxscene/<name>; false when they
-    // could not be made or the author cancelled.
+    // could not be made or the author cancelled. Given leftOut, a panorama
+    // whose picture is missing or does not decode is no failure: nothing of
+    // it is written, *leftOut is set and warnings() says so.
     bool exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
-                              float progressTo);
+                              float progressTo, bool *leftOut = nullptr);
     // Turns the items into entries: hotspots under out["hotspot"], buttons,
     // images and thumbnail strips into the three collections. owner names
     // the list (a panorama, empty for the stage); it does not decide
@@ -168,6 +173,8 @@ private:
     bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter);
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
+    // Notes that the panorama's scene is left out, naming its picture.
+    void leaveOutScene(const LxPanoInfo &pano);
     // Remembers the kind of an item the tour leaves out; items on a map are
     // all left out, since the tour shows no maps.
     void noteNotShown(const WidgetItem &item, bool onMap);
@@ -178,6 +185,7 @@ private:
     QStringList m_missingPictures;
     // The folder of the tour -> the names of the pictures copied into it.
     QHash<QString, TourFileNames> m_pictureNames;
+    QStringList m_warnings;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
     QSet<int> m_notShownTypes;          // item types
     // An image item without a picture was left out.

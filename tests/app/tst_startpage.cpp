@@ -61,6 +61,7 @@ private slots:
     void failureLeavesThePage();
     void skipClosesThePage();
     void sampleOpensAsACopyInTheWorkSpace();
+    void samplesOpenUnderTheirOwnNames();
     void sampleThatCannotBeCopiedLeavesThePage();
     void sampleOpensWholeAndSavesEqual_data();
     void sampleOpensWholeAndSavesEqual();
@@ -162,7 +163,7 @@ void TestStartPage::samplesAreTheShippedTwo()
     openPage();
     const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
     QCOMPARE(button("sample1")->toolTip(), samples + QStringLiteral("/Shop/Shop.lx"));
-    QCOMPARE(button("sample2")->toolTip(), samples + QStringLiteral("/ShopMobile/Shop.lx"));
+    QCOMPARE(button("sample2")->toolTip(), samples + QStringLiteral("/ShopMobile/ShopMobile.lx"));
     QVERIFY(QFileInfo::exists(button("sample1")->toolTip()));
     QVERIFY(QFileInfo::exists(button("sample2")->toolTip()));
     QVERIFY(button("sample1")->isVisible());
@@ -208,7 +209,8 @@ void TestStartPage::openedProjectGoesToTheFront()
     const QString expected = sample < 0
                                  ? makeProject(QStringLiteral("Chosen"))
                                  : QDir(UserPreferences::instance()->WorkSpace)
-                                       .filePath(QLatin1String(sampleProjects[sample].folder) + QStringLiteral("/Shop.lx"));
+                                       .filePath(QLatin1String(sampleProjects[sample].folder) + QLatin1Char('/')
+                                                 + QLatin1String(sampleProjects[sample].fileName));
     if (sample < 0)
         m_ui->fileAnswers << expected;
     openPage();
@@ -322,6 +324,29 @@ void TestStartPage::sampleOpensAsACopyInTheWorkSpace()
     QCOMPARE(m_window->projectWindows().size(), 2);
     QCOMPARE(m_window->currentMdiChild()->document()->filePath, workSpace.filePath(QStringLiteral("Shop2/Shop.lx")));
     QCOMPARE(fileBytes(workSpace.filePath(QStringLiteral("Shop2/Shop.lx"))), shippedBytes);
+    QVERIFY(m_ui->messages().isEmpty());
+}
+
+// Neither the window titles nor the tours published with the defaults of
+// the two samples are taken for each other's.
+void TestStartPage::samplesOpenUnderTheirOwnNames()
+{
+    QStringList titles;
+    QStringList projectNames;
+    QStringList outputs;
+    for (const char *sample : {"sample1", "sample2"}) {
+        openPage();
+        QTest::mouseClick(button(sample), Qt::LeftButton);
+        MdiChild *window = m_window->currentMdiChild();
+        QVERIFY(window);
+        titles << QFileInfo(window->windowFilePath()).fileName();
+        projectNames << window->document()->publishSettings.ProjectName;
+        outputs << QDir::cleanPath(window->document()->publishSettings.outputPath);
+    }
+    QCOMPARE(m_window->projectWindows().size(), 2);
+    QVERIFY2(titles.first() != titles.last(), qPrintable(titles.join(' ')));
+    QVERIFY2(projectNames.first() != projectNames.last(), qPrintable(projectNames.join(' ')));
+    QVERIFY2(outputs.first() != outputs.last(), qPrintable(outputs.join(' ')));
     QVERIFY(m_ui->messages().isEmpty());
 }
 
