@@ -56,12 +56,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBox>
@@ -568,6 +570,7 @@ private slots:
     void propertyPanels();
     void menus();
     void startPage();
+    void captionsStandOnTheirFieldsRows();
     void styleSheetsAreRead();
 
 private:
@@ -937,6 +940,134 @@ void TestGallery::styleSheetsAreRead()
 {
     styleWarnings.removeDuplicates();
     VERIFY_NO_FINDINGS(styleWarnings);
+}
+
+namespace {
+
+// Where a caption's line of text stands: its middle, in the window's
+// coordinates, as the caption's alignment places it.
+double textLineMiddle(const QLabel *caption, const QWidget *window)
+{
+    const QRect box = caption->contentsRect();
+    const int line = caption->fontMetrics().height();
+    int top = box.top() + (box.height() - line) / 2;
+    if (caption->alignment() & Qt::AlignTop)
+        top = box.top();
+    else if (caption->alignment() & Qt::AlignBottom)
+        top = box.bottom() + 1 - line;
+    return caption->mapTo(window, QPoint(0, 0)).y() + top + line / 2.0;
+}
+
+// The box a field shows its text in, as far as it is seen: a field's own,
+// or the line edit inside a picker or slider, cut by the picker.
+QRect textBoxOf(const QWidget *field, const QWidget *window)
+{
+    const QRect outer(field->mapTo(window, QPoint(0, 0)), field->size());
+    if (qobject_cast<const QLineEdit *>(field) || qobject_cast<const QComboBox *>(field)
+        || qobject_cast<const QAbstractSpinBox *>(field))
+        return outer;
+    const auto *inner = field->findChild<QLineEdit *>();
+    if (!inner || !inner->isVisible())
+        return QRect();
+    return QRect(inner->mapTo(window, QPoint(0, 0)), inner->size()).intersected(outer);
+}
+
+// Every one-line caption that shares a row with a field (a text field,
+// combo box, spin box, or a control holding a text field, beside it and
+// overlapping at least half the caption's height) stands on the middle of
+// the field's text box, within half a pixel.
+void checkCaptionRows(QStringList &failures, const QString &name, QWidget *window)
+{
+    for (QLabel *caption : window->findChildren<QLabel *>()) {
+        if (!caption->isVisible() || caption->window() != window->window() || caption->text().isEmpty()
+            || caption->wordWrap() || caption->text().contains(QLatin1Char('\n')))
+            continue;
+        const QRect place(caption->mapTo(window, QPoint(0, 0)), caption->size());
+        const QWidget *field = nullptr;
+        QRect fieldBox;
+        int nearest = 0;
+        for (QObject *object : caption->parentWidget()->children()) {
+            auto *sibling = qobject_cast<QWidget *>(object);
+            if (!sibling || !sibling->isVisible() || sibling == caption)
+                continue;
+            const QRect box = textBoxOf(sibling, window);
+            const QRect whole(sibling->mapTo(window, QPoint(0, 0)), sibling->size());
+            if (box.isEmpty() || 2 * (std::min(place.bottom(), whole.bottom()) - std::max(place.top(), whole.top()) + 1)
+                                     < place.height())
+                continue;
+            int gap = -1;
+            if (whole.left() > place.right())
+                gap = whole.left() - place.right();
+            else if (whole.right() < place.left())
+                gap = place.left() - whole.right();
+            if (gap >= 0 && (!field || gap < nearest)) {
+                field = sibling;
+                fieldBox = box;
+                nearest = gap;
+            }
+        }
+        if (!field)
+            continue;
+        const double off = textLineMiddle(caption, window) - (fieldBox.top() + fieldBox.height() / 2.0);
+        if (std::abs(off) > 0.5)
+            failures << QStringLiteral("%1: %2 \"%3\" stands %4 px %5 the middle of %6")
+                            .arg(name, nameOf(caption), caption->text(), QString::number(std::abs(off), 'f', 1),
+                                 off < 0 ? QStringLiteral("above") : QStringLiteral("below"), nameOf(field));
+    }
+}
+
+} // namespace
+
+void TestGallery::captionsStandOnTheirFieldsRows()
+{
+    MainWindow *window = m_app->window.get();
+    PropertyDockWidget *dock = window->propertyDock();
+    LxDocument *doc = document();
+    dock->setFloating(true);
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+
+    // Each kind's panel, as the dock shows it for one item of the kind.
+    QVector<WidgetItem *> items = doc->stageItems;
+    for (LxPanoInfo *record : doc->panoModel.records + doc->mapModel.records)
+        items += record->items;
+    for (WidgetItem *popup : std::as_const(doc->popWndModel.records))
+        items += popup;
+    QSet<QWidget *> seen;
+    for (WidgetItem *item : std::as_const(items)) {
+        doc->selectItems({item});
+        QCoreApplication::processEvents();
+        QWidget *panel = dock->shownPanel();
+        if (!panel || seen.contains(panel))
+            continue;
+        seen.insert(panel);
+        checkCaptionRows(m_gallery.failures, QStringLiteral("panel of ") + item->name, dock);
+    }
+    QVERIFY(seen.size() >= 10);
+    dock->setFloating(false);
+
+    {
+        PubSetDlg dialog(window, doc);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            checkCaptionRows(m_gallery.failures, QStringLiteral("dialog publish settings, ") + tabs->tabText(tab),
+                             &dialog);
+        }
+    }
+    ButtonItem item;
+    ActMenu menu(window);
+    menu.setDocument(doc);
+    menu.setModel(&item.actionModel);
+    LxActPopupImage popImage;
+    QVERIFY(whileShown(
+        [&](QWidget *dialog) { checkCaptionRows(m_gallery.failures, QStringLiteral("dialog popup image"), dialog); },
+        [&] { menu.editAction(&popImage, LxAction::KindPopImage); }));
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 QTEST_MAIN(TestGallery)
