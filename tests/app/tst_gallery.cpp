@@ -571,6 +571,8 @@ private slots:
     void menus();
     void startPage();
     void captionsStandOnTheirFieldsRows();
+    void startPageButtonsShowWhatTheyDo();
+    void stagePanelWithoutProject();
     void styleSheetsAreRead();
 
 private:
@@ -1067,6 +1069,51 @@ void TestGallery::captionsStandOnTheirFieldsRows()
     QVERIFY(whileShown(
         [&](QWidget *dialog) { checkCaptionRows(m_gallery.failures, QStringLiteral("dialog popup image"), dialog); },
         [&] { menu.editAction(&popImage, LxAction::KindPopImage); }));
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::startPageButtonsShowWhatTheyDo()
+{
+    StartPageDlg page(m_app->window.get());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto area = [&page](const char *name) {
+        const auto *button = page.findChild<QPushButton *>(QLatin1String(name));
+        return button ? QRect(button->mapTo(&page, QPoint(0, 0)), button->size()) : QRect();
+    };
+
+    // The skip button's icon, against the ground painted behind it.
+    const QRect skip = area("nextButton");
+    QVERIFY(!skip.isEmpty());
+    const QColor skipGround = groundOf(shot, skip);
+    const double seen = contrast(inkOf(shot, skip, skipGround), skipGround);
+    if (seen < 3.0)
+        m_gallery.failures << QStringLiteral("start page: the skip icon: contrast %1:1 on %2, below 3:1")
+                                  .arg(QString::number(seen, 'f', 2), skipGround.name());
+
+    // "Open Project" is a button: a face of its own on the page.
+    const QRect open = area("openProject");
+    QVERIFY(!open.isEmpty());
+    const QColor face = groundOf(shot, open.adjusted(2, 2, -2, -2));
+    const QColor page_ = groundOf(shot, QRect(open.left() - 30, open.top(), 25, open.height()));
+    if (contrast(face, page_) < 1.3)
+        m_gallery.failures << QStringLiteral("start page: \"Open Project\" shows no button face (%1 on the page's %2)")
+                                  .arg(face.name(), page_.name());
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::stagePanelWithoutProject()
+{
+    // As the main window leaves the property dock while no project is open:
+    // no document, disabled.
+    PropertyDockWidget dock;
+    dock.setDocument(nullptr);
+    dock.setEnabled(false);
+    dock.resize(dock.maximumWidth(), 300);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    m_gallery.look(QStringLiteral("panel stage without a project"), &dock);
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
