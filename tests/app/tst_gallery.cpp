@@ -56,6 +56,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -573,6 +574,7 @@ private slots:
     void captionsStandOnTheirFieldsRows();
     void startPageButtonsShowWhatTheyDo();
     void stagePanelWithoutProject();
+    void actionMenuLevelsStandApart();
     void styleSheetsAreRead();
 
 private:
@@ -1114,6 +1116,77 @@ void TestGallery::stagePanelWithoutProject()
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     m_gallery.look(QStringLiteral("panel stage without a project"), &dock);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+// The action list's menu opened down to its third level, where the
+// property dock stands: at the screen's right edge. Each submenu draws its
+// frame, and none covers the entry it opened from.
+void TestGallery::actionMenuLevelsStandApart()
+{
+    QWidget *panel = m_app->window->propertyDock()->panel(WidgetType::typeId(WidgetType::Button));
+    QVERIFY(panel);
+    auto *actions = panel->findChild<LxActWidget *>();
+    QVERIFY(actions);
+    auto *add = actions->findChild<QPushButton *>(QStringLiteral("pBtnAdd"));
+    QVERIFY(add && add->menu());
+    QMenu *top = add->menu();
+    const QRect screen = top->screen()->availableGeometry();
+
+    const auto openSubmenu = [](QMenu *menu, const QString &entry) -> QMenu * {
+        for (QAction *action : menu->actions()) {
+            if (action->text() != entry || !action->menu())
+                continue;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Right);
+            if (!QTest::qWaitForWindowExposed(action->menu()))
+                return nullptr;
+            return action->menu();
+        }
+        return nullptr;
+    };
+    // Where the add button of a docked panel is: low on the right.
+    top->popup(QPoint(screen.right() - 60, screen.bottom() - 100));
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    QMenu *second = openSubmenu(top, QStringLiteral("Add Mouse Action"));
+    QVERIFY(second);
+    QMenu *third = openSubmenu(second, QStringLiteral("Scene Action"));
+    QVERIFY(third);
+
+    const QList<QMenu *> chain{top, second, third};
+    for (int level = 1; level < chain.size(); ++level) {
+        QMenu *menu = chain[level];
+        const QString name = QStringLiteral("action menu \"%1\"").arg(menu->title());
+        const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
+        shot.save(QDir(QStringLiteral(SKYLOOM_GALLERY_DIR))
+                      .filePath(QStringLiteral("menu-action-") + menu->title().toLower().replace(' ', '-')
+                                + QStringLiteral(".png")));
+        const QColor ground = groundOf(shot, shot.rect().adjusted(4, 4, -4, -4));
+        const double edge = contrast(inkOf(shot, QRect(0, shot.height() / 2 - 5, 1, 10), ground), ground);
+        if (edge < 1.3)
+            m_gallery.failures << QStringLiteral("%1 draws no frame (edge %2:1 against its ground)")
+                                      .arg(name, QString::number(edge, 'f', 2));
+        for (QAction *action : menu->actions()) {
+            const QRect area = menu->actionGeometry(action);
+            const QColor entryGround = groundOf(shot, area);
+            const double ratio = contrast(inkOf(shot, area, entryGround), entryGround);
+            if (action->isVisible() && ratio < 4.5)
+                m_gallery.failures << QStringLiteral("%1: entry \"%2\": contrast %3:1 on %4, below 4.5:1")
+                                          .arg(name, action->text(), QString::number(ratio, 'f', 2),
+                                               entryGround.name());
+        }
+        // Beside each menu above it: their frames may meet, no more.
+        for (int above = 0; above < level; ++above) {
+            const QRect covered = menu->geometry().intersected(chain[above]->geometry());
+            if (covered.width() > 3)
+                m_gallery.failures << QStringLiteral("%1 covers %2 px of \"%3\"")
+                                          .arg(name)
+                                          .arg(covered.width())
+                                          .arg(above == 0 ? QStringLiteral("the action menu") : chain[above]->title());
+        }
+    }
+    top->close();
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
