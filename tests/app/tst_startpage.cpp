@@ -10,13 +10,17 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "items/widgetitem.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
+#include "stage/scenevieweritem.h"
 #include "testsupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWizard>
@@ -65,6 +69,8 @@ private slots:
     void sampleThatCannotBeCopiedLeavesThePage();
     void sampleOpensWholeAndSavesEqual_data();
     void sampleOpensWholeAndSavesEqual();
+    void sampleStandsInsideItsStage_data();
+    void sampleStandsInsideItsStage();
 
 private:
     // A saved empty project in the work folder.
@@ -369,7 +375,7 @@ void TestStartPage::sampleOpensWholeAndSavesEqual_data()
 {
     QTest::addColumn<int>("sample");
     QTest::addColumn<QSize>("stage");
-    QTest::newRow("shop") << 0 << QSize(800, 600);
+    QTest::newRow("shop") << 0 << QSize(900, 600);
     QTest::newRow("shop for mobile") << 1 << QSize(1024, 768);
 }
 
@@ -410,6 +416,38 @@ void TestStartPage::sampleOpensWholeAndSavesEqual()
     LxDocument reopened(copyPath);
     QVERIFY(reopened.open());
     QCOMPARE(serialized(&reopened), serialized(&opened));
+}
+
+void TestStartPage::sampleStandsInsideItsStage_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::newRow("shop") << 0;
+    QTest::newRow("shop for mobile") << 1;
+}
+
+// Opened on a first start, a sample's skin stands clear of the stage's lock
+// button and the loading bar inside the stage.
+void TestStartPage::sampleStandsInsideItsStage()
+{
+    QFETCH(int, sample);
+    openPage();
+    QTest::mouseClick(button(sample == 0 ? "sample1" : "sample2"), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    LxDocument *document = m_window->currentMdiChild()->document();
+    LxScene *stage = m_window->currentMdiChild()->scene();
+    QVERIFY(!document->stageItems.isEmpty());
+    const QRectF lock = stage->lockProxy->sceneBoundingRect();
+    for (const WidgetItem *item : std::as_const(document->stageItems))
+        QVERIFY2(!item->mapRectToScene(item->rect()).intersects(lock), qPrintable(item->name));
+    const QRectF frame = stage->stageFrame->mapRectToScene(stage->stageFrame->rect());
+    QVERIFY2(frame.contains(stage->progressItem->mapRectToScene(stage->progressItem->rect())),
+             qPrintable(QStringLiteral("loading bar at %1,%2 %3 x %4 on a stage of %5 x %6")
+                            .arg(stage->progressItem->pos().x())
+                            .arg(stage->progressItem->pos().y())
+                            .arg(stage->progressItem->rect().width())
+                            .arg(stage->progressItem->rect().height())
+                            .arg(document->stageWidth)
+                            .arg(document->stageHeight)));
 }
 
 QTEST_MAIN(TestStartPage)
