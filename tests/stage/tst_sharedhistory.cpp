@@ -86,6 +86,7 @@ private slots:
     void barSlotHoldsOneButton();
     void skinMovesUndoneOutOfOrder_data();
     void skinMovesUndoneOutOfOrder();
+    void windowDeletionUndoneAfterAnotherOfItsName();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -536,6 +537,54 @@ void TestSharedHistory::skinMovesUndoneOutOfOrder()
     QCOMPARE(item->pos(), start + QPointF(20, -20));
     QVERIFY(ui.messages().isEmpty());
     checkListsAndStage();
+}
+
+// A window made on A's history and deleted from the stage on B's; another
+// of its name made on A's since: undoing the deletion leaves the new window
+// alone, keeps the deleted one out and tells the author once; redoing and
+// undoing again change nothing.
+void TestSharedHistory::windowDeletionUndoneAfterAnotherOfItsName()
+{
+    AgreeingUiServices ui;
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    const auto placeWindow = [this](QPointF framePoint) -> PopWindow * {
+        emit document()->setWidgetType(WidgetType::PopupWindow);
+        scene()->createItem(scene()->stageFrame->mapToScene(framePoint));
+        emit document()->setWidgetType(WidgetType::PointerTool);
+        const QVector<WidgetItem *> &windows = document()->popWndModel.records;
+        return windows.isEmpty() ? nullptr : static_cast<PopWindow *>(windows.last());
+    };
+    PopWindow *window = placeWindow(QPointF(300, 200));
+    QVERIFY(window);
+    const QString name = window->name;
+    document()->setCurrentPano(b);
+    document()->setCurrentPopWnd(window);
+    document()->enterEditStatus(LxDocument::PopupWindowItems);
+    scene()->clearSelection();
+    window->setSelected(true);
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QVERIFY(document()->popWndModel.records.isEmpty());
+    QCOMPARE(b->undoStack.count(), 1);
+
+    document()->setCurrentPano(a);
+    document()->enterEditStatus(LxDocument::GlobalSkin);
+    PopWindow *other = placeWindow(QPointF(200, 150));
+    QVERIFY(other && other != window);
+    // Renamed in the PopWindow List.
+    other->name = name;
+
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->popWndModel.records, QVector<WidgetItem *>{other});
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(name), qPrintable(ui.messages().first().text));
+    m_stage->undoGroup.redo();
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->popWndModel.records, QVector<WidgetItem *>{other});
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(!window->scene());
+    checkListsAndStage();
+    m_stage->close(true);
 }
 
 void TestSharedHistory::randomEditsAcrossPanoramas_data()
