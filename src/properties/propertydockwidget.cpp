@@ -5,10 +5,13 @@
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
 #include "items/itemkind.h"
+#include "items/widgetitem.h"
 #include "panels/panelform.h"
 #include "properties/stageprowidget.h"
+#include "widgets/panelfields.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -16,14 +19,16 @@
 #include <iterator>
 #include <vector>
 
-namespace {
-
-// What a record's panel is filled with: the current record.
+// What a record's panel is filled with: the current record. It and PanelRow
+// stand outside the unnamed namespace, since PropertyDockWidget::Panel
+// points at a row.
 struct PanelContent
 {
     LxPanoInfo *record = nullptr;
     LxTour *tour = nullptr;
 };
+
+namespace {
 
 // The calls of the panel protocol, one adapter per way of filling a panel.
 template <class Panel>
@@ -58,6 +63,8 @@ void fillWithTour(QWidget *panel, const PanelContent &content)
 
 constexpr int takesNoDocument = 0;
 
+} // namespace
+
 struct PanelRow
 {
     int subject;      // the kind's item type id, or a PropertyDockWidget::Subject
@@ -69,6 +76,8 @@ struct PanelRow
     void (*fillWithItems)(QWidget *panel, const QList<QGraphicsItem *> &items) = nullptr;
     bool showBeforeFilling = false;
 };
+
+namespace {
 
 // The panels of what is not an item: the stage's, built with the dock, and
 // the records'. The item kinds' panels are their rows in the table of kinds;
@@ -183,6 +192,7 @@ void PropertyDockWidget::setDocument(LxDocument *document)
         connect(document, &LxDocument::currentMapChanged, this, &PropertyDockWidget::mapSelected);
         connect(document, &LxDocument::currentTourChanged, this, &PropertyDockWidget::currentTourChanged);
         connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
+        connect(document, &LxDocument::itemMovedWithView, this, &PropertyDockWidget::itemMovedWithView);
         connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
     }
 
@@ -246,6 +256,17 @@ void PropertyDockWidget::itemSelected(QList<QGraphicsItem *> items)
         showPanel(itemPanel->widget);
     itemPanel->row->fillWithItems(itemPanel->widget, items);
     showPanel(itemPanel->widget);
+}
+
+void PropertyDockWidget::itemMovedWithView(WidgetItem *item)
+{
+    // The panel on show is the item's when the item alone is selected.
+    QGraphicsScene *stage = item ? item->scene() : nullptr;
+    if (!stage || stage->selectedItems() != QList<QGraphicsItem *>{item})
+        return;
+    const Panel *itemPanel = panelFor(item->type());
+    if (itemPanel && itemPanel->widget == shownPanel())
+        PanelFields::showPlace(itemPanel->widget, *item);
 }
 
 void PropertyDockWidget::stageShow()

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QGraphicsScene>
 #include <QtTest>
 
 class TestFullScreenBar : public QObject
@@ -35,11 +36,13 @@ private slots:
     void oneClickPlacesSevenButtonsAsOneStep();
     void toolOnlyOnSkinAndOnce();
     void panelShowsAndAnchorsButtons();
+    void panelShowsTheBarsSize();
     void panelStandsLikeTheOtherPanels();
     void draggedBarReopensWithButtonsInPlace();
     void groupedButtonsShowHoverAndPressPictures();
     void deleteOnBarDeletesItsButtons();
     void onlyButtonsTakeASlot();
+    void goingBarLeavesEveryChild();
 
 private:
     LxFullScreenBar *placeBar(QPointF click);
@@ -153,6 +156,31 @@ void TestFullScreenBar::panelShowsAndAnchorsButtons()
     other.setItem(bar);
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
         QVERIFY(!other.checkBox(slot)->isChecked());
+}
+
+// The size fields are not typed into, but they show the bar's size: the
+// row of the buttons it shows.
+void TestFullScreenBar::panelShowsTheBarsSize()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    LxFullScreenGroup panel;
+    auto *width = panel.findChild<QLineEdit *>(QStringLiteral("mFullScreenBarWidth"));
+    auto *height = panel.findChild<QLineEdit *>(QStringLiteral("mFullScreenBarHeight"));
+    QVERIFY(width && height);
+    panel.setItem(bar);
+    // Seven 32 x 32 buttons centred from 116 left to 111 right of the click.
+    QCOMPARE(width->text(), QStringLiteral("259"));
+    QCOMPARE(height->text(), QStringLiteral("32"));
+
+    // Without the full-screen button the row ends at the zoom-in button.
+    panel.checkBox(LxFullScreenBar::FullScreen)->setChecked(false);
+    QCOMPARE(width->text(), QStringLiteral("222"));
+    QCOMPARE(height->text(), QStringLiteral("32"));
+
+    // Another panel bound to the bar reads the same.
+    LxFullScreenGroup other;
+    other.setItem(bar);
+    QCOMPARE(other.findChild<QLineEdit *>(QStringLiteral("mFullScreenBarWidth"))->text(), QStringLiteral("222"));
 }
 
 void TestFullScreenBar::panelStandsLikeTheOtherPanels()
@@ -307,6 +335,37 @@ void TestFullScreenBar::onlyButtonsTakeASlot()
     QVERIFY(bar.adopt(&button));
     QCOMPARE(button.bar, &bar);
     QCOMPARE(barButton(bar, LxFullScreenBar::Left), &button);
+}
+
+// The lists own the buttons, never the bar: one going leaves every child
+// where it stands, a button it holds in a slot or one left in its group
+// when another took the slot.
+void TestFullScreenBar::goingBarLeavesEveryChild()
+{
+    QGraphicsScene stage;
+    auto *frame = stage.addRect(0, 0, 800, 600);
+    ButtonItem held;
+    held.name = LxFullScreenBar::slotName(LxFullScreenBar::Right);
+    held.group = 1;
+    ButtonItem stray;
+    stray.name = held.name;
+    stray.group = 1;
+    for (ButtonItem *button : {&held, &stray}) {
+        button->setParentItem(frame);
+        button->setPos(200, 300);
+    }
+    auto *bar = new LxFullScreenBar;
+    bar->setParentItem(frame);
+    QVERIFY(bar->adopt(&held));
+    bar->addToGroup(&stray);
+    QCOMPARE(held.parentItem(), bar);
+    delete bar;
+    for (ButtonItem *button : {&held, &stray}) {
+        QCOMPARE(button->parentItem(), frame);
+        QCOMPARE(button->scenePos(), QPointF(200, 300));
+        button->setParentItem(nullptr);
+    }
+    QVERIFY(!held.bar);
 }
 
 QTEST_MAIN(TestFullScreenBar)
