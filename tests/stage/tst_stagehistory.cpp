@@ -91,6 +91,7 @@ private slots:
     void moveUndoneUnderAnotherViewShowsInThePanel();
     void movedItemStaysOnItsPoint_data();
     void movedItemStaysOnItsPoint();
+    void itemKeptByStagePlaceUndoesToIt();
     void barDraggedWithAnItemUndoesBoth();
     void newNamesAreFreeInTheProject_data();
     void newNamesAreFreeInTheProject();
@@ -441,6 +442,49 @@ void TestStageHistory::movedItemStaysOnItsPoint()
     emit y->editingFinished();
     QVERIFY2(sameAnchor(item->panoAnchor, moved), qPrintable(anchorText(item->panoAnchor)));
     QVERIFY(offItsPoint().isEmpty());
+}
+
+// An item over a panorama that is stored by its stage place (a Flash item
+// out of the scene) keeps it as the view zooms, and a move undone or redone
+// under another view puts it back on its old or new stage place.
+void TestStageHistory::itemKeptByStagePlaceUndoesToIt()
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    LxPanoInfo *hall = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png")), 1024).release();
+    document->panoModel.appendPano(hall);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    emit document->setWidgetType(WidgetType::Flash);
+    scene->createItem(scene->panoProxy->mapToScene(120, 90));
+    emit document->setWidgetType(WidgetType::PointerTool);
+    QCOMPARE(hall->items.size(), 1);
+    WidgetItem *item = hall->items.first();
+    item->anchoredToImage = false;
+    LxPlayer *viewer = scene->panoPlayer;
+    const auto zoom = [&](double factor) {
+        viewer->setView(int(viewer->yawDegrees()), int(viewer->pitchDegrees()), int(viewer->fovDegrees() * factor));
+        viewer->grab();
+    };
+    zoom(1.0);
+    const QPointF start = item->pos();
+
+    const QPointF centre = item->mapToScene(item->rect().center() + QPointF(item->margin / 2, item->margin / 2));
+    drag(m_stage->view, centre, centre + QPointF(40, 25));
+    const QPointF moved = item->pos();
+    QCOMPARE(moved, start + QPointF(40, 25));
+    zoom(0.8);
+    QCOMPARE(item->pos(), moved);
+
+    activeStack()->undo();
+    QCOMPARE(item->pos(), start);
+    zoom(1.25);
+    QCOMPARE(item->pos(), start);
+    activeStack()->redo();
+    QCOMPARE(item->pos(), moved);
 }
 
 void TestStageHistory::barDraggedWithAnItemUndoesBoth()
