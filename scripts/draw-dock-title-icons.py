@@ -10,21 +10,12 @@ again after changing a shape:
 import math
 import os
 
-from pngfile import coverage, png
+from pngfile import coverage, cross, png
 
 SIZE = 10
 INK = (0, 0, 0)
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'src', 'resources', 'Widget')
-
-
-def cross(x, y):
-    # Distance to the nearer diagonal, within the cross's arms.
-    centre = (SIZE - 1) / 2.0
-    dx, dy = x - centre, y - centre
-    if max(abs(dx), abs(dy)) > 4.0:
-        return 99.0
-    return min(abs(dx - dy), abs(dx + dy)) / math.sqrt(2)
 
 
 def frame(x, y, left, top, right, bottom):
@@ -49,7 +40,7 @@ def float_shape(x, y):
 
 
 SHAPES = {
-    'dock-close.png': lambda x, y: coverage(cross(x, y), 0.8),
+    'dock-close.png': lambda x, y: coverage(cross(x, y, SIZE, 4.0), 0.8),
     'dock-float.png': lambda x, y: coverage(float_shape(x, y), 0.5),
 }
 

@@ -59,6 +59,16 @@ void drawIndicator(const QStyleOption *option, QPainter *painter, bool round)
     painter->restore();
 }
 
+// A pressed button's face on the program's middle greys, a shade lighter:
+// the style darkens it further.
+QPalette pressedPalette(QPalette palette)
+{
+    const QColor face = palette.color(QPalette::Button);
+    if (face.lightness() < 160)
+        palette.setColor(QPalette::Button, face.lighter(125));
+    return palette;
+}
+
 } // namespace
 
 // Dark, as the lists' horizontal bars are drawn, in both directions.
@@ -107,9 +117,7 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
         // that its picture still stands out.
         if (option->state & State_Sunken) {
             QStyleOption lighter(*option);
-            const QColor face = lighter.palette.color(QPalette::Button);
-            if (face.lightness() < 160)
-                lighter.palette.setColor(QPalette::Button, face.lighter(125));
+            lighter.palette = pressedPalette(option->palette);
             QProxyStyle::drawPrimitive(element, &lighter, painter, widget);
             return;
         }
@@ -142,9 +150,7 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
     if (element == CE_PushButtonBevel && (option->state & State_Sunken)) {
         if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
             QStyleOptionButton lighter(*button);
-            const QColor face = lighter.palette.color(QPalette::Button);
-            if (face.lightness() < 160)
-                lighter.palette.setColor(QPalette::Button, face.lighter(125));
+            lighter.palette = pressedPalette(button->palette);
             QProxyStyle::drawControl(element, &lighter, painter, widget);
             return;
         }

@@ -782,35 +782,43 @@ private:
     // time.
     void lookAtOtherPages(const QString &name, QWidget *window, const QRect &reach)
     {
+        struct Pages
+        {
+            QWidget *holder;
+            int count;
+            std::function<int()> current;
+            std::function<void(int)> show;
+            std::function<bool(int)> offered;
+            std::function<QString(int)> caption;
+        };
+        QList<Pages> all;
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
-            if (tabs->window() != window->window() || !tabs->isVisible() || m_turning.contains(tabs))
-                continue;
-            m_turning << tabs;
-            const int shown = tabs->currentIndex();
-            for (int page = 0; page < tabs->count(); ++page) {
-                if (page == shown || !tabs->isTabEnabled(page))
-                    continue;
-                tabs->setCurrentIndex(page);
-                look(QStringLiteral("%1 - %2").arg(name, tabs->tabText(page).remove(QLatin1Char('&'))), window,
-                     reach);
-            }
-            tabs->setCurrentIndex(shown);
-            m_turning.remove(tabs);
+            all.append({tabs, tabs->count(), [tabs] { return tabs->currentIndex(); },
+                        [tabs](int page) { tabs->setCurrentIndex(page); },
+                        [tabs](int page) { return tabs->isTabEnabled(page); },
+                        [tabs](int page) { return tabs->tabText(page); }});
         }
-        for (QToolBox *pages : window->findChildren<QToolBox *>()) {
-            if (pages->window() != window->window() || !pages->isVisible() || m_turning.contains(pages))
+        for (QToolBox *box : window->findChildren<QToolBox *>()) {
+            all.append({box, box->count(), [box] { return box->currentIndex(); },
+                        [box](int page) { box->setCurrentIndex(page); },
+                        [box](int page) { return box->isItemEnabled(page); },
+                        [box](int page) { return box->itemText(page); }});
+        }
+        for (const Pages &pages : std::as_const(all)) {
+            if (pages.holder->window() != window->window() || !pages.holder->isVisible()
+                || m_turning.contains(pages.holder))
                 continue;
-            m_turning << pages;
-            const int shown = pages->currentIndex();
-            for (int page = 0; page < pages->count(); ++page) {
-                if (page == shown || !pages->isItemEnabled(page))
+            m_turning << pages.holder;
+            const int shown = pages.current();
+            for (int page = 0; page < pages.count; ++page) {
+                if (page == shown || !pages.offered(page))
                     continue;
-                pages->setCurrentIndex(page);
-                look(QStringLiteral("%1 - %2").arg(name, pages->itemText(page).remove(QLatin1Char('&'))), window,
+                pages.show(page);
+                look(QStringLiteral("%1 - %2").arg(name, pages.caption(page).remove(QLatin1Char('&'))), window,
                      reach);
             }
-            pages->setCurrentIndex(shown);
-            m_turning.remove(pages);
+            pages.show(shown);
+            m_turning.remove(pages.holder);
         }
     }
 
