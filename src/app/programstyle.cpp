@@ -69,6 +69,18 @@ QPalette pressedPalette(QPalette palette)
     return palette;
 }
 
+// A push button's face hovered or pressed, its caption kept readable: under
+// a light caption the face darkens, however the style would shade it; under
+// a dark one it is pressed a shade lighter.
+QPalette captionedFacePalette(QPalette palette, bool pressed)
+{
+    if (palette.color(QPalette::ButtonText).lightness() >= 128) {
+        palette.setColor(QPalette::Button, palette.color(QPalette::Button).darker(115));
+        return palette;
+    }
+    return pressed ? pressedPalette(palette) : palette;
+}
+
 } // namespace
 
 // Dark, as the lists' horizontal bars are drawn, in both directions.
@@ -145,13 +157,13 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                const QWidget *widget) const
 {
-    // Pressed, a push button on the program's greys darkens only so far
-    // that its dark caption stays readable.
-    if (element == CE_PushButtonBevel && (option->state & State_Sunken)) {
+    // Hovered or pressed, a push button on the program's greys shades its
+    // face only the way that keeps its caption readable.
+    if (element == CE_PushButtonBevel && (option->state & (State_Sunken | State_MouseOver))) {
         if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
-            QStyleOptionButton lighter(*button);
-            lighter.palette = pressedPalette(button->palette);
-            QProxyStyle::drawControl(element, &lighter, painter, widget);
+            QStyleOptionButton shaded(*button);
+            shaded.palette = captionedFacePalette(button->palette, option->state & State_Sunken);
+            QProxyStyle::drawControl(element, &shaded, painter, widget);
             return;
         }
     }
