@@ -67,6 +67,7 @@
 #include "viewer/timelinewidget.h"
 #include "widgets/buttonitem.h"
 #include "widgets/gmap2.h"
+#include "widgets/textareaitem.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -1187,6 +1188,10 @@ private:
     // The main window and its floating docks as they are; whole: with the
     // pages and button states of the main window and the docks.
     void lookAtMainWindow(const QString &name, bool whole = false);
+    // The skin on the stage: every text area's text readable on its ground,
+    // the stage's lock button clear of the skin and the loading bar inside
+    // the stage.
+    void lookAtStage(const QString &name);
     // Runs work on the dialog that open brings up, then closes it.
     bool whileShown(const std::function<void(QWidget *)> &work, const std::function<void()> &open);
 
@@ -1357,6 +1362,55 @@ void TestGallery::lookAtMainWindow(const QString &name, bool whole)
             m_gallery.lookAtFloatingDock(QStringLiteral("main window %1, %2").arg(name, dock->windowTitle()), dock,
                                          window, whole);
     }
+}
+
+void TestGallery::lookAtStage(const QString &name)
+{
+    LxDocument *doc = document();
+    LxScene *scene = child()->scene();
+    LxView *view = child()->view();
+    // Unselected, as the skin shows in the tour.
+    scene->clearSelection();
+    int areas = 0;
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        auto *area = dynamic_cast<TextAreaItem *>(item);
+        if (!area || !area->isVisible() || area->text.trimmed().isEmpty())
+            continue;
+        // The first line, inside the box's edges.
+        const QRectF line = area->mapRectToScene(
+            QRectF(2, 2, std::min(area->rect().width(), 160.0) - 4, QFontMetrics(area->font).height()));
+        view->ensureVisible(line, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect shown = view->mapFromScene(line).boundingRect().intersected(view->viewport()->rect());
+        if (shown.width() < 20)
+            continue;
+        ++areas;
+        const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = groundOf(shot, shown);
+        const double ratio = contrast(inkOf(shot, shown, ground), ground);
+        if (ratio < 4.5)
+            m_gallery.failures << QStringLiteral("%1: the text of the text area %2: contrast %3:1 on %4, below 4.5:1")
+                                      .arg(name, item->name, figure(ratio), ground.name());
+    }
+    // The sample's welcome and the one typed into above.
+    QVERIFY2(areas >= 2, "text areas on the stage not seen");
+
+    const QRectF lock = scene->lockProxy->sceneBoundingRect();
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        if (item->isVisible() && item->mapRectToScene(item->rect()).intersects(lock))
+            m_gallery.failures << QStringLiteral("%1: %2 lies under the stage's lock button").arg(name, item->name);
+    }
+    const QRectF frame = scene->stageFrame->mapRectToScene(scene->stageFrame->rect());
+    const QRectF bar = scene->progressItem->mapRectToScene(scene->progressItem->rect());
+    if (!frame.contains(bar))
+        m_gallery.failures << QStringLiteral("%1: the loading bar (%2,%3 %4 x %5) stands outside the stage (%6 x %7)")
+                                  .arg(name)
+                                  .arg(bar.x() - frame.x())
+                                  .arg(bar.y() - frame.y())
+                                  .arg(bar.width())
+                                  .arg(bar.height())
+                                  .arg(frame.width())
+                                  .arg(frame.height());
 }
 
 void TestGallery::withoutProject()
@@ -1557,7 +1611,8 @@ void TestGallery::propertyPanels()
     } skinKinds[] = {
         {"pButtonBtn", {60, 120}, "button"},
         {"m_ImageItem", {160, 120}, "image"},
-        {"pTextArea", {300, 120}, "text area"},
+        // Its first line on the stage.
+        {"pTextArea", {300, 240}, "text area"},
         {"pCombox", {450, 120}, "combo box"},
         {"pFlashBtn", {560, 120}, "flash"},
         {"pVideoBtn", {680, 120}, "video"},
@@ -1570,6 +1625,13 @@ void TestGallery::propertyPanels()
         WidgetItem *item = m_app->placeWithTool(kind.tool, kind.click);
         if (qstrcmp(kind.tool, "pFullScreenBar") != 0)
             QVERIFY2(item, kind.tool);
+        if (qstrcmp(kind.tool, "pTextArea") == 0) {
+            // A few words, typed as an author would.
+            auto *text = dock->shownPanel()->findChild<QTextEdit *>(QStringLiteral("mTextEdit"));
+            QVERIFY(text);
+            QTest::keyClicks(text, QStringLiteral("Opening hours"));
+            QCOMPARE(dynamic_cast<TextAreaItem *>(item)->text, QStringLiteral("Opening hours"));
+        }
         lookAtPanel(QLatin1String(kind.name));
         const QString panelName = QStringLiteral("panel ") + QLatin1String(kind.name);
         m_gallery.checkShownFieldsFilled(panelName, dock->shownPanel());
@@ -1682,6 +1744,7 @@ void TestGallery::editStates()
     pages->setCurrentIndex(pages->count() - 1);
     doc->enterEditStatus(LxDocument::GlobalSkin);
     lookAtMainWindow(QStringLiteral("global skin"), true);
+    lookAtStage(QStringLiteral("stage"));
     doc->setCurrentPano(doc->panoModel.panoAt(0));
     doc->enterEditStatus(LxDocument::PanoramaItems);
     lookAtMainWindow(QStringLiteral("panorama items"));
