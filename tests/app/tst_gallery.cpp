@@ -25,6 +25,8 @@
 // - buttons stay readable hovered and pressed;
 // - on the screen, no floating dock covers the stage, the timeline or
 //   another floating dock;
+// - on the stage, every text area's text readable on its ground, no item
+//   under the lock button and the loading bar inside the stage;
 // - a one-line caption stands on the middle of the row of the field beside
 //   it;
 // - the action list's menu levels draw their frames and stand apart.
