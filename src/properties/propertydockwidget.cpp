@@ -5,13 +5,16 @@
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
 #include "items/itemkind.h"
+#include "items/widgetitem.h"
 #include "panels/panelform.h"
 #include "panels/qdirpickerctrl.h"
 #include "panels/qfilepickerctrl.h"
 #include "properties/stageprowidget.h"
+#include "widgets/panelfields.h"
 
 #include <QGraphicsItem>
 #include <QAbstractSpinBox>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -230,6 +233,7 @@ void PropertyDockWidget::setDocument(LxDocument *document)
         connect(document, &LxDocument::currentMapChanged, this, &PropertyDockWidget::mapSelected);
         connect(document, &LxDocument::currentTourChanged, this, &PropertyDockWidget::currentTourChanged);
         connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
+        connect(document, &LxDocument::itemMovedWithView, this, &PropertyDockWidget::itemMovedWithView);
         connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
     }
 
@@ -293,6 +297,17 @@ void PropertyDockWidget::itemSelected(QList<QGraphicsItem *> items)
         showPanel(itemPanel->widget);
     itemPanel->row->fillWithItems(itemPanel->widget, items);
     showPanel(itemPanel->widget);
+}
+
+void PropertyDockWidget::itemMovedWithView(WidgetItem *item)
+{
+    // The panel on show is the item's when the item alone is selected.
+    QGraphicsScene *stage = item ? item->scene() : nullptr;
+    if (!stage || stage->selectedItems() != QList<QGraphicsItem *>{item})
+        return;
+    const Panel *itemPanel = panelFor(item->type());
+    if (itemPanel && itemPanel->widget == shownPanel())
+        PanelFields::showPlace(itemPanel->widget, *item);
 }
 
 void PropertyDockWidget::stageShow()

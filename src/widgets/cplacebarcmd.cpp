@@ -4,6 +4,8 @@
 #include "stage/ccreatecmd.h"
 #include "widgets/buttonitem.h"
 #include "items/lxfullscreenbar.h"
+#include "document/lxdocument.h"
+#include "stage/lxscene.h"
 
 #include <QObject>
 
@@ -40,16 +42,31 @@ QVector<ButtonItem *> CPlaceBarCmd::buttons() const
 
 void CPlaceBarCmd::redo()
 {
-    for (const auto &part : parts)
+    const WidgetItem *leftOut = nullptr;
+    QVector<ButtonItem *> placed;
+    for (const auto &part : parts) {
+        part->tellsWhenLeftOut = false;
         part->redo();
+        // A button of the slot came back on another panorama's history
+        // meanwhile: the slot keeps it, and this one stays out.
+        if (part->itemList && !part->itemList->contains(part->item)) {
+            if (!leftOut)
+                leftOut = part->item;
+        } else {
+            placed.append(static_cast<ButtonItem *>(part->item));
+        }
+    }
     bar->setParentItem(container);
     bar->setPos(0, 0);
-    for (ButtonItem *button : buttons())
+    for (ButtonItem *button : std::as_const(placed))
         bar->adopt(button);
     if (bar->scene()) {
         bar->scene()->clearSelection();
         bar->setSelected(true);
     }
+    auto *stage = container ? qobject_cast<LxScene *>(container->scene()) : nullptr;
+    if (leftOut && stage && stage->document)
+        stage->document->tellOnePerProjectKindKept(leftOut);
 }
 
 void CPlaceBarCmd::undo()
