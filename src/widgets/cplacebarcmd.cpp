@@ -1,9 +1,11 @@
 #include "widgets/cplacebarcmd.h"
 
 #include "actions/lxaction.h"
-#include "stage/ccreatecmd.h"
-#include "widgets/buttonitem.h"
+#include "document/lxdocument.h"
 #include "items/lxfullscreenbar.h"
+#include "stage/ccreatecmd.h"
+#include "stage/lxscene.h"
+#include "widgets/buttonitem.h"
 
 #include <QObject>
 
@@ -50,6 +52,11 @@ void CPlaceBarCmd::redo()
         bar->scene()->clearSelection();
         bar->setSelected(true);
     }
+    // Each button told the document of itself before the bar held it; the
+    // bar is there only now.
+    auto *stage = container ? qobject_cast<LxScene *>(container->scene()) : nullptr;
+    if (stage && stage->document)
+        stage->document->notifyWidgetModelChanged();
 }
 
 void CPlaceBarCmd::undo()
