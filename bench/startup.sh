@@ -5,16 +5,30 @@
 #
 #   bash bench/startup.sh                 (RUNS=n timed runs, default 9)
 #   bash bench/startup.sh path/to/skyloom [path/to/another/skyloom ...]
+#   bash bench/startup.sh --run-script    (the program, and scripts/run.sh)
 #
 # Several programs (two builds to compare) are started in turn, run by run,
 # so that the machine's load falls on each alike; each gets its median.
+# With --run-script the second is the README's command, scripts/run.sh, which
+# checks the packages and the build before it starts the same program: the
+# difference of the two medians is what that command adds to a start.
 #
 # Installs Xvfb and xdotool (Debian's xvfb and xdotool) when they are
 # missing; builds the program when it is not there yet. Safe to run again.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${SKYLOOM_BUILD_DIR:-$root/build}
-programs=("$@")
+export SKYLOOM_BUILD_DIR=$build_dir
+if [ "${1:-}" = --run-script ]; then
+    programs=("$build_dir/src/skyloom" "$root/scripts/run.sh")
+    # Installed and built once before timing: the timed starts of run.sh
+    # find nothing to install or build, as on every start after the first.
+    bash "$root/scripts/install-deps.sh" program
+    bash "$root/scripts/build-program.sh"
+    set --
+else
+    programs=("$@")
+fi
 if [ ${#programs[@]} -eq 0 ]; then
     programs=("$build_dir/src/skyloom")
 fi
@@ -24,7 +38,7 @@ runs=${RUNS:-9}
 title='^Skyloom Maker'
 
 if [ ! -x "${programs[0]}" ] && [ $# -eq 0 ]; then
-    SKYLOOM_BUILD_TARGETS=skyloom_program bash "$root/scripts/build.sh"
+    bash "$root/scripts/build-program.sh"
 fi
 bash "$root/scripts/install-packages.sh" xvfb xdotool
 
@@ -55,13 +69,17 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 # from the start to the main window mapped, in milliseconds.
 one_run() {
     local program=$2
+    local command=("$program")
+    if [[ $program == *.sh ]]; then
+        command=(bash "$program")
+    fi
     local home="$work/home$1"
     mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime" "$home/skyloom"
     chmod 700 "$home/runtime"
     local start=$EPOCHREALTIME
     HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
         XDG_RUNTIME_DIR="$home/runtime" SKYLOOM_CONFIG_DIR="$home/skyloom" \
-        "$program" >"$work/run$1.log" 2>&1 &
+        "${command[@]}" >"$work/run$1.log" 2>&1 &
     program_pid=$!
     local shown=
     while [ -z "$shown" ]; do
@@ -83,7 +101,7 @@ one_run() {
 }
 
 for p in "${programs[@]}"; do
-    [ -x "$p" ] || { echo "no program at $p" >&2; exit 1; }
+    [ -x "$p" ] || [[ $p == *.sh && -f $p ]] || { echo "no program at $p" >&2; exit 1; }
 done
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # The first start reads the libraries from disk; it is left out.

@@ -4,9 +4,17 @@
 #
 #   bash scripts/install-packages.sh ffmpeg time
 set -euo pipefail
+# One query for all of them: a package dpkg does not know is left out of
+# its answer, and so counts as missing.
+declare -A installed=()
+while read -r package status; do
+    if [ "$status" = "install ok installed" ]; then
+        installed[$package]=1
+    fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true)
 missing=()
 for package in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    if [ -z "${installed[$package]:-}" ]; then
         missing+=("$package")
     fi
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Skyloom and starts it.
+# Installs what the program needs, builds it when a source changed since its
+# last build here, and starts it. The tests, the benchmarks and their tools
+# are installed and built by scripts/test.sh.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# Only the program and what it reads at run time; the tests and benchmarks
-# are built by scripts/test.sh.
-SKYLOOM_BUILD_TARGETS=${SKYLOOM_BUILD_TARGETS:-skyloom_program} bash "$root/scripts/build.sh"
+source "$root/scripts/runtime-folder.sh"
+bash "$root/scripts/install-deps.sh" program
+bash "$root/scripts/build-program.sh"
 exec "${SKYLOOM_BUILD_DIR:-$root/build}/src/skyloom" "$@"

@@ -208,7 +208,8 @@ private:
         auto *welcome = new TextAreaItem;
         welcome->name = QStringLiteral("Welcome");
         welcome->setRect(0, 0, 220, 60);
-        welcome->setPos(20, 20);
+        // Clear of the lock button the stage shows in its top left corner.
+        welcome->setPos(50, 20);
         welcome->text = QStringLiteral("Welcome to the shop.\nPick a room from the list.");
         welcome->setBgAlpha(60);
         document.stageItems.append(welcome);
@@ -248,7 +249,9 @@ int main(int argc, char *argv[])
     QTemporaryDir pictures;
     SampleWriter writer(pictures.path());
     const bool written = pictures.isValid() && QDir().mkpath(root) && writer.paintPictures()
-                         && writer.write(sampleProjects[0], root, QSize(800, 600))
+                         // Wide enough for the loading bar where a first
+                         // start puts it (400 wide from x 450).
+                         && writer.write(sampleProjects[0], root, QSize(900, 600))
                          // A tablet's screen: the same tour on a larger stage.
                          && writer.write(sampleProjects[1], root, QSize(1024, 768));
     if (!written) {

@@ -31,6 +31,11 @@ void LxActPlaySoundBehavior::writeXml(QXmlStreamWriter *writer) const
 
 QString LxActPlaySoundBehavior::callString()
 {
-    const QString published = QLatin1String("/resources/") + QFileInfo(path).fileName();
+    return callStringFor(QFileInfo(path).fileName());
+}
+
+QString LxActPlaySoundBehavior::callStringFor(const QString &copyName)
+{
+    const QString published = QLatin1String("/resources/") + copyName;
     return QStringLiteral("playSound(%1)").arg(nameArgument(published));
 }

@@ -11,8 +11,10 @@ public:
     void readXml(QXmlStreamReader *reader) override;
     void writeXml(QXmlStreamWriter *writer) const override;
     // playSound(/resources/NAME), NAME the file name of the path; the
-    // publisher copies the sound into the tour's resources folder.
+    // publisher copies the sound into the tour's resources folder and names
+    // the copy with callStringFor(name).
     QString callString() override;
+    static QString callStringFor(const QString &copyName);
     QString *projectFile() override { return &path; }
 
     QString path;   // the sound file

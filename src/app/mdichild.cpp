@@ -31,9 +31,36 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QProgressDialog>
+#include <QSet>
 #include <QUrl>
 
 namespace {
+
+// The paths once each, the first spelling of each kept.
+QStringList withoutRepeats(const QStringList &paths)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString &path : paths) {
+        const QString key = QDir::cleanPath(QDir::fromNativeSeparators(path));
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            kept << path;
+        }
+    }
+    return kept;
+}
+
+// The wait cursor, while a command works with no window of its own on
+// screen.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
 {
@@ -260,7 +287,13 @@ void MdiChild::copyLoadingBarGeometry()
 void MdiChild::writePublishSettings()
 {
     QString error;
-    if (!m_document->publishSettings.save(m_document->autoStageWH, PublishSettings::filePath(), &error))
+    bool saved = false;
+    {
+        // Writing waits for the disk, which a busy machine may keep a while.
+        const WaitCursor busy;
+        saved = m_document->publishSettings.save(m_document->autoStageWH, PublishSettings::filePath(), &error);
+    }
+    if (!saved)
         showWriteFailure(tr("The publish settings could not be saved.\n%1").arg(error));
 }
 
@@ -386,97 +419,152 @@ void MdiChild::publish()
     if (!readyOutputFolder(output))
         return;
 
+    const PublishSettings &settings = m_document->publishSettings;
+    const QString separator = QString(QDir::separator());
+    const QString flashFolder = output + separator + QStringLiteral("Flash");
+    const QString html5Folder = output + separator + QStringLiteral("Html5");
+    const QString descriptionPath =
+        flashFolder + separator + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
+    const QString configPath =
+        html5Folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
+
     // Made only once the run starts: a progress dialog shows itself after its
     // minimum duration, over any dialog the author is still reading.
-    QProgressDialog progress(this);
-    progress.setMinimumSize(400, 50);
-    progress.resize(400, 50);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setWindowTitle(tr("Publish Skyloom"));
-    progress.setRange(0, 100);
-    FlashPublisher flashPublisher(m_document);
+    auto progress = std::make_unique<QProgressDialog>(this);
+    progress->setMinimumSize(400, 50);
+    progress->resize(400, 50);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setWindowTitle(tr("Publish Skyloom"));
+    progress->setRange(0, 100);
+    // Reaching its end, the dialog would forget a Cancel pressed as it got
+    // there: it is closed by the command, never by itself.
+    progress->setAutoReset(false);
 
-    const PublishSettings &settings = m_document->publishSettings;
+    FlashPublisher flashPublisher(m_document);
+    Html5Publisher html5Publisher(m_document);
     // With both formats, the Flash step makes the HTML5 pictures from the
     // panoramas it reads: each is read once.
     PreparedPanoramas prepared;
-    if (settings.flashFormat && settings.html5Format)
+    if (settings.flashFormat && settings.html5Format) {
         flashPublisher.setPreparedPanoramas(&prepared);
-    const QString separator = QString(QDir::separator());
-    const QString descriptionPath = output + separator + QStringLiteral("Flash") + separator
-        + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
-    QStringList missing;
-    QStringList html5Notices;
-    if (settings.flashFormat) {
-        if (!flashPublisher.publish(descriptionPath, &progress)) {
-            if (!flashPublisher.cancelled())
-                showWriteFailure(tr("The Flash tour could not be published.\n%1").arg(flashPublisher.errorString()));
-            return;
-        }
-        // From here on only the viewer reads the description.
-        if (!flashPublisher.scrambleFile(descriptionPath)) {
-            showWriteFailure(tr("The Flash tour could not be published.\n%1").arg(flashPublisher.errorString()));
-            return;
-        }
-    }
-    if (settings.html5Format) {
-        Html5Publisher html5Publisher(m_document);
         html5Publisher.setPreparedPanoramas(&prepared);
-        const QString configPath = output + separator + QStringLiteral("Html5") + separator + QStringLiteral("js")
-            + separator + QStringLiteral("config.js");
-        if (!html5Publisher.publish(configPath, &progress)) {
-            // A half-published tour keeps no description either.
-            QFile::remove(descriptionPath);
-            // An empty error text is a cancel, which stays silent.
-            if (!html5Publisher.errorText().isEmpty())
-                showWriteFailure(tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText()));
-            return;
-        }
-        missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
-        html5Notices = html5Publisher.notices();
-    }
-    if (settings.flashFormat) {
-        const bool packed = flashPublisher.testCreate([&progress] {
-            QCoreApplication::processEvents();
-            return progress.wasCanceled();
-        });
-        if (!packed) {
-            // Without its packages the Flash tour cannot be shown: no description either.
-            QFile::remove(descriptionPath);
-            if (!flashPublisher.cancelled())
-                showWriteFailure(tr("The Flash packages could not be made.\n%1").arg(flashPublisher.errorString()));
-            return;
-        }
-        missing = flashPublisher.missingSources() + missing;
     }
 
-    progress.setValue(100);
-    // What the tour lacks or the run did otherwise than asked warns; what
-    // the author should simply know about the tour informs.
-    QStringList warnings = settings.flashFormat ? flashPublisher.notices() : QStringList();
+    // Each tour is finished, packages and all, before the next is begun: a
+    // later failure or cancel leaves the earlier tour whole.
+    QString failure;
+    QString incompleteFolder;
+    bool flashDone = false;
+    bool html5Done = false;
+    if (settings.flashFormat) {
+        flashDone = publishFlash(flashPublisher, descriptionPath, progress.get(), &failure);
+        if (!flashDone && failure.isEmpty())
+            incompleteFolder = flashFolder;
+        else if (!flashDone && settings.html5Format)
+            failure += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
+    }
+    if (settings.html5Format && (flashDone || !settings.flashFormat)) {
+        html5Done = html5Publisher.publish(configPath, progress.get());
+        if (!html5Done && html5Publisher.errorText().isEmpty())
+            incompleteFolder = html5Folder;
+        else if (!html5Done)
+            failure = tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText());
+    }
+    // Nothing of the dialog stays on screen, or comes back, over what the
+    // author reads next.
+    progress.reset();
+
+    // What the finished tours lack or do otherwise than asked warns; what the
+    // author should simply know about them informs.
+    QStringList warnings;
+    QStringList missing;
+    QStringList information;
+    if (flashDone) {
+        warnings << flashPublisher.notices();
+        missing << flashPublisher.missingSources();
+        information << flashPublisher.information();
+    }
+    if (html5Done) {
+        warnings << html5Publisher.warnings();
+        missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
+        // The kinds the HTML5 tour leaves out are the format's nature, not a
+        // fault of the run: the author is told, not warned.
+        information = html5Publisher.notices() + information;
+    }
+    missing = withoutRepeats(missing);
     if (!missing.isEmpty())
         warnings << tr("The tour was published, but these files were not found and are missing from it:\n%1")
                         .arg(missing.join(QLatin1Char('\n')));
-    // The kinds the HTML5 tour leaves out are the format's nature, not a
-    // fault of the run: the author is told, not warned.
-    QStringList information = html5Notices;
-    if (settings.flashFormat)
-        information << flashPublisher.information();
-    showClosingNotice(warnings, information);
-    if (settings.autoOpenFolder)
-        UiServices::instance().openUrl(QUrl::fromLocalFile(output));
+
+    if (failure.isEmpty() && incompleteFolder.isEmpty()) {
+        showClosingNotice(warnings, information);
+        if (settings.autoOpenFolder && !UiServices::instance().openUrl(QUrl::fromLocalFile(output)))
+            showRunMessage(QMessageBox::Information,
+                           tr("The output folder could not be opened in a file browser. The tour was published "
+                              "in:\n%1")
+                               .arg(QDir::toNativeSeparators(output)));
+        return;
+    }
+
+    // A failure or a cancel says what stopped, and what was finished before.
+    QStringList text;
+    if (!failure.isEmpty())
+        text << failure;
+    else
+        text << tr("Publishing was cancelled.\n%1 holds an incomplete tour.")
+                    .arg(QDir::toNativeSeparators(incompleteFolder));
+    if (flashDone)
+        text << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
+    showRunMessage(failure.isEmpty() ? QMessageBox::Warning : QMessageBox::Critical,
+                   (text + warnings + information).join(QStringLiteral("\n\n")));
+}
+
+bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,
+                            QString *failure)
+{
+    if (!publisher.publish(descriptionPath, progress)) {
+        if (!publisher.cancelled())
+            *failure = tr("The Flash tour could not be published.\n%1").arg(publisher.errorString());
+        return false;
+    }
+    // From here on only the viewer reads the description.
+    if (!publisher.scrambleFile(descriptionPath)) {
+        *failure = tr("The Flash tour could not be published.\n%1").arg(publisher.errorString());
+        return false;
+    }
+    const bool packed = publisher.testCreate([progress] {
+        QCoreApplication::processEvents();
+        return progress->wasCanceled();
+    });
+    if (!packed) {
+        // Without its packages the Flash tour cannot be shown: no description either.
+        QFile::remove(descriptionPath);
+        if (!publisher.cancelled())
+            *failure = tr("The Flash packages could not be made.\n%1").arg(publisher.errorString());
+        return false;
+    }
+    return true;
+}
+
+void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text)
+{
+    UiServices::Message message;
+    message.icon = icon;
+    message.title = icon == QMessageBox::Critical  ? tr("Error")
+                    : icon == QMessageBox::Warning ? tr("Warning")
+                                                   : tr("Information");
+    message.text = text;
+    message.styleSheet = UiServices::darkStyleSheet;
+    // Over the main window, which it belongs to, not behind it.
+    UiServices::instance().showMessage(window(), message);
 }
 
 void MdiChild::showClosingNotice(const QStringList &warnings, const QStringList &information)
 {
     if (warnings.isEmpty() && information.isEmpty())
         return;
-    UiServices::Message message;
-    message.icon = warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning;
-    message.title = warnings.isEmpty() ? tr("Information") : tr("Warning");
-    message.text = (warnings + information).join(QStringLiteral("\n\n"));
-    message.styleSheet = UiServices::darkStyleSheet;
-    UiServices::instance().showMessage(nullptr, message);
+    showRunMessage(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                   (warnings + information).join(QStringLiteral("\n\n")));
 }
 
 QString MdiChild::emptiedFolderHoldingProject(const QString &output) const
@@ -499,20 +587,28 @@ QString MdiChild::emptiedFolderHoldingProject(const QString &output) const
 bool MdiChild::readyOutputFolder(const QString &folder)
 {
     const QString shownFolder = QDir::toNativeSeparators(folder);
-    if (!QFileInfo(folder).isDir()) {
+    QString holdingProject;
+    bool made = true;
+    {
+        const WaitCursor busy;
+        if (QFileInfo(folder).isDir())
+            holdingProject = emptiedFolderHoldingProject(folder);
         // On a fresh install not even the preferences' Output folder exists.
-        if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+        else if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
             return true;
-        showWriteFailure(tr("The output folder could not be made.\n%1").arg(shownFolder));
+        else
+            made = false;
+    }
+    if (!made) {
+        showRunMessage(QMessageBox::Critical, tr("The output folder could not be made.\n%1").arg(shownFolder));
         return false;
     }
-
-    const QString holdingProject = emptiedFolderHoldingProject(folder);
     if (!holdingProject.isEmpty()) {
-        showWriteFailure(tr("The project lies inside %1, which publishing empties before it writes the tour. "
-                            "Nothing was published; choose an output folder whose Flash and Html5 folders do "
-                            "not hold the project.")
-                             .arg(QDir::toNativeSeparators(holdingProject)));
+        showRunMessage(QMessageBox::Critical,
+                       tr("The project lies inside %1, which publishing empties before it writes the tour. "
+                          "Nothing was published; choose an output folder whose Flash and Html5 folders do "
+                          "not hold the project.")
+                           .arg(QDir::toNativeSeparators(holdingProject)));
         return false;
     }
 
@@ -522,16 +618,25 @@ bool MdiChild::readyOutputFolder(const QString &folder)
     question.text = tr("'%1' has been exist.\nDo you want to cover it?").arg(shownFolder);
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
-    if (UiServices::instance().showMessage(nullptr, question) != QMessageBox::Ok)
+    if (UiServices::instance().showMessage(window(), question) != QMessageBox::Ok)
         return false;
     // Only what publishing makes goes; the rest of the folder stays.
-    for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
-        const QFileInfo entry(folder + QLatin1Char('/') + made);
-        if (!removeFolderTree(entry)) {
-            showWriteFailure(tr("The output folder could not be emptied.\n%1: it could not be removed")
-                                 .arg(QDir::toNativeSeparators(entry.absoluteFilePath())));
-            return false;
+    QString notRemoved;
+    {
+        // An old tour of many tiles takes a while to go.
+        const WaitCursor busy;
+        for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
+            const QFileInfo entry(folder + QLatin1Char('/') + made);
+            if (!removeFolderTree(entry)) {
+                notRemoved = entry.absoluteFilePath();
+                break;
+            }
         }
+    }
+    if (!notRemoved.isEmpty()) {
+        showRunMessage(QMessageBox::Critical, tr("The output folder could not be emptied.\n%1: it could not be removed")
+                                                   .arg(QDir::toNativeSeparators(notRemoved)));
+        return false;
     }
     return true;
 }

@@ -5,18 +5,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QTimer>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
+class FlashPublisher;
 class LxDocument;
 class LxScene;
 class LxView;
 class ModifiedCheck;
 class ProjectSerializer;
 class QCloseEvent;
+class QProgressDialog;
 
 class MdiChild : public QWidget
 {
@@ -49,8 +52,10 @@ public slots:
     // author cancelled or the file could not be written (which is shown).
     bool saveAs();
     // Publishes the project into its output folder: the settings confirmed,
-    // the folder readied, the tour written. Failures are shown; a cancel is
-    // silent. The folder is opened afterwards when the settings ask for it.
+    // the folder readied, the tours written, each finished before the next.
+    // One message ends the run: a failure or a cancel, naming what was
+    // finished before it, or what the tours lack. The folder is opened
+    // afterwards when the settings ask for it.
     void publish();
     // Hides the stage's skin items, or shows them again.
     void showHideGlobalItem();
@@ -101,6 +106,13 @@ private:
     // The output's "Flash" or "Html5" folder that holds the project's folder
     // (or is it), which emptying would delete; empty when neither does.
     QString emptiedFolderHoldingProject(const QString &output) const;
+    // The Flash step of a publish run: the tour with its description
+    // scrambled and its packages made. False on a cancel (failure left
+    // empty) or a failure (failure says what and why).
+    bool publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,
+                      QString *failure);
+    // A message of the publish run, titled by its icon, over the main window.
+    void showRunMessage(QMessageBox::Icon icon, const QString &text);
     // The run's closing message: a warning when there are warnings (the
     // information then follows them), else an information; none when both
     // lists are empty.

@@ -31,9 +31,10 @@ bool copyFolderInto(const QString &source, const QString &target)
 } // namespace
 
 const SampleProject sampleProjects[sampleProjectCount] = {
+    // Each under a name of its own: the file's name is the window's title and
+    // names the tour and its output folder.
     {"Shop", "Shop", "Shop.lx"},
-    // The same tour for tablets and phones keeps the first one's file name.
-    {"Shop for Mobile", "ShopMobile", "Shop.lx"},
+    {"Shop for Mobile", "ShopMobile", "ShopMobile.lx"},
     {"WebMap", "WebMap", "WebMap.lx"},
 };
 

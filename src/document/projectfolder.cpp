@@ -24,13 +24,15 @@ bool holdsSameContent(const QString &path, qint64 size, const QString &md5)
 
 } // namespace
 
-QString numberedName(const QString &fileName, int number)
+QString numberedName(const QString &fileName, int number, int reservedBytes)
 {
-    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString mark = QLatin1Char('_') + QString::number(number);
+    // A name that fitted may not fit with its number.
+    const QString name = fittedFileName(fileName, reservedBytes + int(mark.size()));
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot < 0)
-        return QStringLiteral("%1_%2").arg(fileName, QString::number(number));
-    return QStringLiteral("%1_%2.%3")
-        .arg(fileName.left(dot), QString::number(number), fileName.mid(dot + 1));
+        return name + mark;
+    return name.left(dot) + mark + name.mid(dot);
 }
 
 ProjectFolder::ProjectFolder(const QString &path)

@@ -68,8 +68,10 @@ bool copyProjectFile(const QString &source, QString &target, bool rename, bool o
                      QString *error = nullptr);
 
 // The name the numbered copies of a file take: photo.jpg -> photo_N.jpg,
-// scene.final.png -> scene_N.final.png, notes -> notes_N.
-QString numberedName(const QString &fileName, int number);
+// scene.final.png -> scene_N.final.png, notes -> notes_N. A name that would
+// not fit LongestFileName bytes with its number and reservedBytes (what the
+// caller adds) is cut first at a whole character, as sanitizedFileName cuts.
+QString numberedName(const QString &fileName, int number, int reservedBytes = 0);
 
 // The folder of the active project, used by the import functions below that
 // name no folder. Set when a project window becomes active and by

@@ -85,3 +85,8 @@ QString sanitizedFileName(const QString &name, int reservedBytes)
         result[0] = QLatin1Char('_');
     return shortened(result, reservedBytes);
 }
+
+QString fittedFileName(const QString &name, int reservedBytes)
+{
+    return shortened(name, reservedBytes);
+}

@@ -20,3 +20,7 @@ constexpr int LongestFileName = 255;
 // that differ only past the cut come out alike; callers that need distinct
 // names number them.
 QString sanitizedFileName(const QString &name, int reservedBytes = 0);
+
+// The name cut as sanitizedFileName cuts it, to fit LongestFileName with
+// reservedBytes, and otherwise left as it is.
+QString fittedFileName(const QString &name, int reservedBytes = 0);

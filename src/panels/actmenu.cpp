@@ -31,6 +31,8 @@
 #include "stage/lxscene.h"
 #include "stage/stageactionmenu.h"
 
+#include <QEvent>
+#include <QScreen>
 #include <QStringListModel>
 
 #include <memory>
@@ -145,6 +147,8 @@ ActMenu::ActMenu(QWidget *parent)
     mouseActionMenu->addMenu(mapMenu);
     mouseActionMenu->addMenu(sceneMenu);
     addMenu(mouseActionMenu);
+    for (QMenu *submenu : {mouseActionMenu, commonMenu, mapMenu, sceneMenu})
+        submenu->installEventFilter(this);
 
     switchSceneDlg = new ActSwitchTosceneDlg(this);
     scriptDlg = new ActExecuteScriptDlg(this);
@@ -154,6 +158,47 @@ ActMenu::ActMenu(QWidget *parent)
 }
 
 ActMenu::~ActMenu() = default;
+
+bool ActMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *submenu = qobject_cast<QMenu *>(watched))
+            keepClearOfTheLevelsAbove(submenu);
+    }
+    return QMenu::eventFilter(watched, event);
+}
+
+QMenu *ActMenu::openerOf(const QMenu *submenu) const
+{
+    if (submenu == mouseActionMenu)
+        return const_cast<ActMenu *>(this);
+    if (submenu == commonMenu || submenu == mapMenu || submenu == sceneMenu)
+        return mouseActionMenu;
+    return nullptr;
+}
+
+void ActMenu::keepClearOfTheLevelsAbove(QMenu *submenu) const
+{
+    QMenu *opener = openerOf(submenu);
+    if (!opener || !opener->isVisible())
+        return;
+    QRect place = submenu->geometry();
+    bool coversALevel = false;
+    for (QMenu *above = openerOf(opener); above; above = openerOf(above))
+        coversALevel = coversALevel || (above->isVisible() && above->geometry().intersects(place));
+    if (!coversALevel)
+        return;
+    // To the other side of the opener, with the same overlap of the frames.
+    const QRect from = opener->geometry();
+    if (place.center().x() > from.center().x())
+        place.moveRight(from.left() - 1 + (from.right() + 1 - place.left()));
+    else
+        place.moveLeft(from.right() + 1 - (place.right() + 1 - from.left()));
+    const QScreen *screen = submenu->screen();
+    if (screen && place.left() >= screen->availableGeometry().left()
+        && place.right() <= screen->availableGeometry().right())
+        submenu->move(place.topLeft());
+}
 
 void ActMenu::setDocument(LxDocument *doc)
 {

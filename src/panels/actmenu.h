@@ -94,7 +94,19 @@ public slots:
     // Copies the stage's selected widget, undoably.
     void CopyWidget();
 
+protected:
+    // Keeps each submenu, once shown, clear of the menus above the one it
+    // opened from.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // A submenu that covers a menu further up opens on the other side of the
+    // menu it opened from, where there is room: a level that had to open to
+    // the left has its own submenus open to the left too.
+    void keepClearOfTheLevelsAbove(QMenu *submenu) const;
+    // The menu the submenu opens from, or null for the top level.
+    QMenu *openerOf(const QMenu *submenu) const;
+
     // Makes the pop-up window that an accepted pop-image action shows, or
     // gives the existing window of its name the action's size and picture.
     void showImageInWindow(const LxActPopupImage &action);

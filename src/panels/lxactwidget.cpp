@@ -26,6 +26,14 @@ LxActWidget::LxActWidget(QWidget *parent)
     ui->pTableView->setModel(ownModel.get());
     menu = new ActMenu(this);
     menu->copyAction->setVisible(false);
+    // Left alone, the menu and its submenus would take the panel's ground
+    // from the panel's style sheet, too dark for their black entries, no
+    // mark on the entry under the pointer and no frame: each level would run
+    // into the one it opened from. They take the grey of the program's
+    // menus, framed, with the chosen entry darker.
+    menu->setStyleSheet(
+        QStringLiteral("QMenu { background-color: rgb(120, 120, 120); border: 1px solid rgb(50, 50, 50); }\n"
+                       "QMenu::item:selected { background-color: rgb(70, 70, 70); color: white; }"));
     ui->pBtnAdd->setMenu(menu);
     connect(ui->pTableView, &QAbstractItemView::doubleClicked, this, &LxActWidget::clicked);
 }

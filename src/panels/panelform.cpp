@@ -4,7 +4,9 @@
 #include "document/imageimport.h"
 #include "document/projectfolder.h"
 #include "panels/propertyresources.h"
+#include "panels/qdirpickerctrl.h"
 #include "panels/qfilepickerctrl.h"
+#include "panels/sliderctrl.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -193,6 +195,68 @@ void giveTitleRoom(QGroupBox *box)
     box->setStyleSheet(sheet);
 }
 
+// An input that a caption beside it names: anything isField counts, and the
+// folder picker and the number slider too.
+bool isCaptioned(const QWidget *widget)
+{
+    return isField(widget) || qobject_cast<const QDirPickerCtrl *>(widget) || qobject_cast<const SliderCtrl *>(widget);
+}
+
+// The field sharing the caption's row: a shown sibling beside it (not above
+// or below it, not over it) whose middle lies within the caption's height,
+// the nearest one first.
+QWidget *rowField(const QLabel *caption)
+{
+    QWidget *found = nullptr;
+    int nearest = 0;
+    const QRect place = caption->geometry();
+    for (QObject *object : caption->parentWidget()->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (!sibling || sibling->isHidden() || sibling->isWindow() || !isCaptioned(sibling))
+            continue;
+        const QRect field = sibling->geometry();
+        const int middle = field.top() + field.height() / 2;
+        if (middle < place.top() || middle > place.bottom())
+            continue;
+        int gap = 0;
+        if (field.left() > place.right())
+            gap = field.left() - place.right();
+        else if (field.right() < place.left())
+            gap = place.left() - field.right();
+        else
+            continue;
+        if (!found || gap < nearest) {
+            found = sibling;
+            nearest = gap;
+        }
+    }
+    return found;
+}
+
+// A one-line caption beside a field moves up or down so that its text
+// stands on the middle of the field's row: the forms place captions and
+// fields of one row at the same top although they differ in height.
+void centreOnRow(QLabel *caption)
+{
+    QWidget *parent = caption->parentWidget();
+    if (!parent || caption->wordWrap() || caption->text().isEmpty() || caption->text().contains(QLatin1Char('\n'))
+        || (parent->layout() && parent->layout()->indexOf(caption) >= 0))
+        return;
+    const QWidget *field = rowField(caption);
+    if (!field)
+        return;
+    const QRect contents = caption->contentsRect();
+    // Where the text's line stands inside the caption, by its alignment.
+    const int line = caption->fontMetrics().height();
+    int textTop = contents.top() + (contents.height() - line) / 2;
+    if (caption->alignment() & Qt::AlignTop)
+        textTop = contents.top();
+    else if (caption->alignment() & Qt::AlignBottom)
+        textTop = contents.bottom() + 1 - line;
+    const int wantedTextTop = field->y() + (field->height() - line) / 2;
+    caption->move(caption->x(), wantedTextTop - textTop);
+}
+
 } // namespace
 
 QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
@@ -312,6 +376,20 @@ void giveCaptionsRoom(QWidget *panel)
         if (box->window() == panel->window() && !box->isWindow())
             giveTitleRoom(box);
     }
+    for (QLabel *caption : panel->findChildren<QLabel *>()) {
+        if (caption->window() == panel->window() && !caption->isWindow())
+            centreOnRow(caption);
+    }
+}
+
+void centreRow(QWidget *control, int rowHeight)
+{
+    QLayout *layout = control->layout();
+    if (!layout)
+        return;
+    const int spare = std::max(0, control->height() - rowHeight);
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), spare / 2, margins.right(), spare - spare / 2);
 }
 
 } // namespace PanelForm

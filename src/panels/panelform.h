@@ -121,7 +121,15 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
 // on its left. Combo boxes too narrow for their longest entry and group boxes
 // whose title is cut short get room as well. The panels place their controls
 // at fixed positions, measured for one font; another font's wider text is cut
-// off otherwise.
+// off otherwise. Last, a one-line caption that shares its row with a field
+// (a text field, combo box, spin box, picker or number slider beside it) is
+// moved up or down to stand centred on the field's row.
 void giveCaptionsRoom(QWidget *panel);
+
+// The room a control laid out in one row has beyond its row's height, split
+// evenly above and below the row: at any height it is given its parts stand
+// whole and centred, where fixed margins would push them down and cut them.
+// For the control's resize event.
+void centreRow(QWidget *control, int rowHeight);
 
 } // namespace PanelForm

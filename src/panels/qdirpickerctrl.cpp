@@ -1,10 +1,13 @@
 #include "panels/qdirpickerctrl.h"
 
 #include "document/uiservices.h"
+#include "panels/panelform.h"
 #include "panels/propertyresources.h"
 #include "panels/qfilepickerctrl.h"
 
 #include "ui_qdirpickerctrl.h"
+
+#include <QResizeEvent>
 
 
 QDirPickerCtrl::QDirPickerCtrl(QWidget *parent)
@@ -56,4 +59,10 @@ void QDirPickerCtrl::editingFinished()
         return;
     setDirPath(text);
     emit dirPathChanged();
+}
+
+void QDirPickerCtrl::resizeEvent(QResizeEvent *event)
+{
+    PanelForm::centreRow(this, ui->pLineEdit->minimumHeight());
+    QWidget::resizeEvent(event);
 }

@@ -29,6 +29,10 @@ public:
 signals:
     void dirPathChanged();
 
+protected:
+    // The line edit and button stay whole and centred at any height.
+    void resizeEvent(QResizeEvent *event) override;
+
 private slots:
     void browse();
     void editingFinished();

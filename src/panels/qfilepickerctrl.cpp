@@ -1,6 +1,7 @@
 #include "panels/qfilepickerctrl.h"
 
 #include "document/uiservices.h"
+#include "panels/panelform.h"
 #include "panels/propertyresources.h"
 
 #include "ui_qfilepickerctrl.h"
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QUrl>
 
 QFilePickerCtrl::QFilePickerCtrl(QWidget *parent)
@@ -76,4 +78,10 @@ void QFilePickerCtrl::dropEvent(QDropEvent *event)
     setFilePath(path);
     ui->pLineEdit->activateWindow();
     emit filePathChanged();
+}
+
+void QFilePickerCtrl::resizeEvent(QResizeEvent *event)
+{
+    PanelForm::centreRow(this, ui->pLineEdit->minimumHeight());
+    QWidget::resizeEvent(event);
 }

@@ -36,6 +36,8 @@ signals:
     void filePathChanged();
 
 protected:
+    // The line edit and button stay whole and centred at any height.
+    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -17,14 +17,16 @@
 #include <iterator>
 #include <vector>
 
-namespace {
-
-// What a record's panel is filled with: the current record.
+// What a record's panel is filled with: the current record. It and PanelRow
+// stand outside the unnamed namespace, since PropertyDockWidget::Panel
+// points at a row.
 struct PanelContent
 {
     LxPanoInfo *record = nullptr;
     LxTour *tour = nullptr;
 };
+
+namespace {
 
 // The calls of the panel protocol, one adapter per way of filling a panel.
 template <class Panel>
@@ -59,6 +61,8 @@ void fillWithTour(QWidget *panel, const PanelContent &content)
 
 constexpr int takesNoDocument = 0;
 
+} // namespace
+
 struct PanelRow
 {
     int subject;      // the kind's item type id, or a PropertyDockWidget::Subject
@@ -70,6 +74,8 @@ struct PanelRow
     void (*fillWithItems)(QWidget *panel, const QList<QGraphicsItem *> &items) = nullptr;
     bool showBeforeFilling = false;
 };
+
+namespace {
 
 // The panels of what is not an item: the stage's, built with the dock, and
 // the records'. The item kinds' panels are their rows in the table of kinds;

@@ -3,6 +3,7 @@
 #include "document/uiservices.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
+#include "panels/panelform.h"
 #include "panels/propertyresources.h"
 #include "stage/scenevieweritem.h"
 #include "viewer/lxplayer.h"
@@ -37,6 +38,9 @@ StageProWidget::StageProWidget(QWidget *parent)
     initPropertyResources();
     auto *form = new QWidget;
     ui->setupUi(form);
+    // With no project open the dock, and so the panel, is disabled: the
+    // greyed name must still read on its light field.
+    form->setStyleSheet(form->styleSheet() + QLatin1Char('\n') + QLatin1String(PanelForm::greyedFieldText));
     setWidget(form);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -76,7 +76,7 @@ FlashItemWriter::NodeKind flashButtonNode()
     kind.zOrder = QStringLiteral("2");
     kind.anchor = [](const WidgetItem &item) { return static_cast<const ButtonItem &>(item).anchor; };
     kind.writeBody = writeButtonBody;
-    kind.actions = FlashItemWriter::NodeKind::WriteActionsCopyingSounds;
+    kind.actions = FlashItemWriter::NodeKind::WriteActions;
     return kind;
 }
 
@@ -87,6 +87,6 @@ FlashItemWriter::NodeKind flashImageNode()
     kind.zOrder = QStringLiteral("2");
     kind.anchor = [](const WidgetItem &item) { return static_cast<const ImageItem &>(item).anchor; };
     kind.writeBody = writeImageBody;
-    kind.actions = FlashItemWriter::NodeKind::WriteActionsCopyingSounds;
+    kind.actions = FlashItemWriter::NodeKind::WriteActions;
     return kind;
 }

@@ -8,9 +8,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
-#include "document/sanitizedfilename.h"
 #include "document/xmlsafetext.h"
-#include "publish/outputfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,10 +90,10 @@ void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
 {
     writer->writeStartElement(QStringLiteral("MapSet"));
     for (LxPanoInfo *map : document->mapModel.records) {
-        // Every map image goes into the tour's map folder under its own file
-        // name, wherever the project keeps it, so that nothing is written
+        // Every map image goes into the tour's map folder under its name in
+        // the tour, wherever the project keeps it, so that nothing is written
         // outside the tour and "mapImg" names the copy.
-        const QString imageName = sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(map->path)).fileName());
+        const QString imageName = copyIntoTour(map->path, QStringLiteral("map"));
 
         writer->writeStartElement(QStringLiteral("Map"));
         writeDescriptionHead(writer, QStringLiteral("MapNode"), xmlSafeText(map->name));
@@ -104,8 +102,6 @@ void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
         writer->writeTextElement(QStringLiteral("effectTime"), QString::number(qMax(0, map->transitionTime)));
         writer->writeTextElement(QStringLiteral("mapImg"),
                                  imageName.isEmpty() ? QString() : QStringLiteral("map/") + imageName);
-        if (!flashFolder.isEmpty())
-            copySource(projectFilePath(*document, map->path), mapFolder, imageName);
 
         writer->writeStartElement(QStringLiteral("ItemSet"));
         writeItems(map->name, map->items, writer);

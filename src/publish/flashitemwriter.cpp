@@ -99,8 +99,8 @@ void FlashItemWriter::writeItem(WidgetItem &item)
     writeHead(item, *kind);
     if (kind->writeBody)
         kind->writeBody(*this, item);
-    if (kind->actions != NodeKind::NoActions)
-        writeActions(item, kind->actions == NodeKind::WriteActionsCopyingSounds);
+    if (kind->actions == NodeKind::WriteActions)
+        writeActions(item);
     xml.writeEndElement();
 }
 
@@ -164,31 +164,28 @@ void FlashItemWriter::writeActionsFacing(WidgetItem &item, double yaw, double pi
         action->pitch = float(pitch);
         action->yaw = float(yaw - 180.0);
     }
-    writeActions(item, false);
+    writeActions(item);
 }
 
-void FlashItemWriter::writeActions(WidgetItem &item, bool copySounds)
+void FlashItemWriter::writeActions(WidgetItem &item)
 {
     for (LxAction *action : item.actionModel.actions()) {
+        // The sound a call plays is in the tour, under the name the call
+        // gives it.
+        const auto *sound = dynamic_cast<const LxActPlaySoundBehavior *>(action);
+        const QString callText = sound && action->type == LxAction::KindPlaySound
+            ? LxActPlaySoundBehavior::callStringFor(copyToResources(sound->path))
+            : action->callString();
         // Names inside a call are encoded so that "_;" only ever joins calls.
-        const QStringList calls = action->callString().split(QStringLiteral("_;"));
+        const QStringList calls = callText.split(QStringLiteral("_;"));
         for (const QString &call : calls)
             xml.writeTextElement(QStringLiteral("action"), xmlSafeText(call));
-        if (copySounds && action->type == LxAction::KindPlaySound)
-            copyToResources(static_cast<LxActPlaySoundBehavior *>(action)->path);
     }
 }
 
 QString FlashItemWriter::copyToResources(const QString &path)
 {
-    const QString fileName = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
-        return QString();
-    if (!publisher.flashFolder.isEmpty()) {
-        publisher.copySource(absoluteInProject(path),
-                             publisher.flashFolder + QDir::separator() + QStringLiteral("resources"), fileName);
-    }
-    return fileName;
+    return publisher.copyIntoTour(path, QStringLiteral("resources"));
 }
 
 void FlashItemWriter::writeHint(const WidgetForms::Hint &hint, const QString &prefix)
@@ -259,7 +256,8 @@ void FlashItemWriter::registerSceneFile(const QString &path)
 
 QString FlashItemWriter::packedReference(const QString &path)
 {
-    return xmlSafeText(publisher.packedName(absoluteInProject(path)));
+    // Made safe for the description as for the file system.
+    return publisher.packedName(absoluteInProject(path));
 }
 
 QString FlashItemWriter::absoluteInProject(const QString &path) const

@@ -22,7 +22,7 @@ class WidgetItem;
 // Types without a node write nothing.
 struct FlashNodeKind
 {
-    enum Actions { NoActions, WriteActions, WriteActionsCopyingSounds };
+    enum Actions { NoActions, WriteActions };
 
     // The node's element, also its "className".
     QString element;
@@ -31,8 +31,7 @@ struct FlashNodeKind
     int (*anchor)(const WidgetItem &item) = nullptr;
     // Writes the kind's own elements after the head; null writes none.
     void (*writeBody)(FlashItemWriter &writer, WidgetItem &item) = nullptr;
-    // The action elements after the body; with WriteActionsCopyingSounds
-    // the sounds of play-sound actions are copied into the tour too.
+    // The action elements after the body.
     Actions actions = NoActions;
     // Placed by its anchor on the stage even inside a pop-up window.
     bool alwaysAnchored = false;
@@ -94,12 +93,14 @@ public:
     // "bounds" of an item at its direction in a panorama: yaw, pitch, width
     // and height.
     static QString directionBounds(const WidgetItem &item);
-    // One "action" element per call of each action, in order.
-    void writeActions(WidgetItem &item, bool copySounds);
+    // One "action" element per call of each action, in order; the sound a
+    // play-sound action names is copied into the tour's resources folder
+    // and the call names the copy.
+    void writeActions(WidgetItem &item);
     // The action elements of an item in a panorama, each action first
     // turned to the direction: the pitch, and the yaw less 180 (measured from
     // the back of the panorama, taken before it is narrowed to a float). The
-    // actions keep it after publishing; no sound is copied.
+    // actions keep it after publishing.
     void writeActionsFacing(WidgetItem &item, double yaw, double pitch);
     // The hover hint: "hintTriggerTime", "hintDisplayTime" and "hint", its
     // picture registered for the resource package. A prefix names the
@@ -120,9 +121,8 @@ public:
     void writeStatePictures(StatePictureItem &item, void (FlashItemWriter::*registerFile)(const QString &),
                             const QString &unimportedReference = QString());
     // Copies a file of the project into the tour's "resources" folder under
-    // its file name, unless a copy of that name is there; a missing file
-    // joins the publisher's missing sources. The file name, empty when the
-    // path names no file.
+    // its name in the tour (FlashPublisher::copyIntoTour) and gives that
+    // name, empty when the path names no file.
     QString copyToResources(const QString &path);
 
     // A file for the resource package, or the package of the container being

@@ -1,6 +1,5 @@
 #include "publish/flashmedianodes.h"
 
-#include "document/xmlsafetext.h"
 #include "widgets/flashitem.h"
 #include "widgets/videoitem.h"
 
@@ -8,11 +7,10 @@
 
 namespace {
 
-// "path": the copy in the tour's resources, named by the media's file name.
+// "path": the copy in the tour's resources, under its name there.
 void writeMediaPath(FlashItemWriter &writer, const QString &mediaPath)
 {
-    const QString fileName = writer.copyToResources(mediaPath);
-    writer.xml.writeTextElement(QStringLiteral("path"), xmlSafeText(QStringLiteral("resources/") + fileName));
+    writer.xml.writeTextElement(QStringLiteral("path"), QStringLiteral("resources/") + writer.copyToResources(mediaPath));
 }
 
 // An item in a scene is placed at its direction; elsewhere it is placed as
@@ -28,14 +26,13 @@ void writeMediaPlacement(FlashItemWriter &writer, const WidgetItem &item, int an
 }
 
 // The actions, those of an item in a scene turned to its direction, then the
-// end of the element. Their sounds stay where they are: only buttons and
-// images copy them into the tour.
+// end of the element.
 void writeMediaActions(FlashItemWriter &writer, WidgetItem &item)
 {
     if (item.anchoredToImage)
         writer.writeActionsFacing(item, item.panoAnchor.yaw, item.panoAnchor.pitch);
     else
-        writer.writeActions(item, false);
+        writer.writeActions(item);
     writer.xml.writeEndElement();
 }
 

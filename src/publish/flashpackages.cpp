@@ -121,7 +121,11 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
             }
             const QString entryName = entryNames.value(QDir::cleanPath(path), QFileInfo(path).fileName());
             const auto holder = stored.constFind(entryName);
-            if (holder != stored.cend() && !sameFile(holder.value(), path)) {
+            if (holder != stored.cend()) {
+                // Items that share a file list it once each: it is stored
+                // once, as an unzip tool expects.
+                if (sameFile(holder.value(), path))
+                    continue;
                 // The viewer finds an entry by its name: one of the two
                 // would show in place of the other.
                 report.errors << packageError(zipPath, QStringLiteral("%1 and %2 would both be stored as %3")

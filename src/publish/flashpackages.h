@@ -35,7 +35,7 @@ using EntryNames = QHash<QString, QString>;
 // Makes one package per key, in ascending key order: a flat zip with one
 // stored (uncompressed) entry per listed file, named in UTF-8 by entryNames
 // or else by the file's own name, in the list's order; a file listed twice
-// is stored twice. Two different files never share an entry name: the
+// is stored once. Two different files never share an entry name: the
 // second is left out and the package fails, naming both. A key with an
 // empty list makes no file; a listed folder or missing file is left out. A
 // failure inside one package keeps its entries written so far and goes on

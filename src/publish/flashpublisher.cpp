@@ -4,7 +4,6 @@
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxtour.h"
-#include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "document/xmlsafetext.h"
@@ -61,8 +60,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_errorString.clear();
     m_missingSources.clear();
     m_notices.clear();
-    m_packedNames.clear();
-    m_takenPackedNames.clear();
+    m_fileNames.clear();
     m_information.clear();
 
     // A malformed scrambling table or key stops the run before anything is
@@ -79,10 +77,20 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     if (!makeFolder(flashFolder) || !makeFolder(resourcesFolder) || !makeFolder(mapFolder))
         return false;
 
+    // The tour's own files keep their names; a file of the author's named
+    // alike takes another.
+    for (const QString &own : {QStringLiteral("swfobject.js"), QStringLiteral("LxViewer.swf"),
+                               QFileInfo(xmlPath).fileName(),
+                               publishedPageName(document->publishSettings.ProjectName),
+                               QStringLiteral("res_") + packageProjectName() + QStringLiteral(".zip"),
+                               QStringLiteral("map.zip"), QStringLiteral("googlemap.zip")})
+        m_fileNames.reserve(own);
+
     const QString viewerFiles = UserPreferences::instance()->Resources + QLatin1Char('/');
-    copySource(viewerFiles + QStringLiteral("swfobject.js"), resourcesFolder, QStringLiteral("swfobject.js"));
+    copyFile(viewerFiles + QStringLiteral("swfobject.js"),
+             resourcesFolder + flashSeparator() + QStringLiteral("swfobject.js"));
     // The movie lies beside the page, not in "resources".
-    copySource(viewerFiles + QStringLiteral("LxViewer.swf"), flashFolder, QStringLiteral("LxViewer.swf"));
+    copyFile(viewerFiles + QStringLiteral("LxViewer.swf"), flashFolder + flashSeparator() + QStringLiteral("LxViewer.swf"));
     if (!m_errorString.isEmpty())
         return false;
     if (isPlaceholderViewerFile(viewerFiles + QStringLiteral("LxViewer.swf"))) {
@@ -119,7 +127,7 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
 {
     m_cancelled = false;
     m_errorString.clear();
-    const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested, m_packedNames);
+    const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested, m_fileNames.names());
     for (const QString &skipped : report.skippedFiles)
         noteMissingSource(skipped);
     m_cancelled = report.cancelled;
@@ -129,27 +137,23 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
 
 QString FlashPublisher::packedName(const QString &path)
 {
-    if (path.isEmpty())
-        return QString();
-    const QString key = QDir::cleanPath(path);
-    const auto known = m_packedNames.constFind(key);
-    if (known != m_packedNames.cend())
-        return known.value();
-    QString name = QFileInfo(key).fileName();
-    for (int number = 1; m_takenPackedNames.contains(name.toLower()); ++number)
-        name = numberedName(QFileInfo(key).fileName(), number);
-    m_takenPackedNames.insert(name.toLower());
-    m_packedNames.insert(key, name);
-    return name;
+    return m_fileNames.nameOf(path);
 }
 
 QString FlashPublisher::reserveGeneratedName(const QString &folder, const QString &wanted)
 {
-    QString name = wanted;
-    for (int number = 1; m_takenPackedNames.contains(name.toLower()); ++number)
-        name = numberedName(wanted, number);
-    m_takenPackedNames.insert(name.toLower());
-    m_packedNames.insert(QDir::cleanPath(folder + QLatin1Char('/') + name), name);
+    const QString name = m_fileNames.reserve(wanted);
+    if (!name.isEmpty())
+        m_fileNames.assign(folder + QLatin1Char('/') + name, name);
+    return name;
+}
+
+QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderName)
+{
+    const QString source = projectFilePath(*document, path);
+    const QString name = packedName(source);
+    if (!name.isEmpty() && !flashFolder.isEmpty())
+        copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name);
     return name;
 }
 
@@ -196,16 +200,15 @@ void FlashPublisher::noteMissingSource(const QString &path)
         m_missingSources << missing;
 }
 
-void FlashPublisher::copySource(const QString &source, const QString &folder, const QString &fileName)
+void FlashPublisher::copyFile(const QString &source, const QString &target)
 {
-    if (source.isEmpty() || fileName.isEmpty())
+    if (source.isEmpty())
         return;
     if (!QFileInfo(source).isFile()) {
         noteMissingSource(source);
         return;
     }
-    // An existing copy is kept: two sources of one name share it.
-    const QString target = folder + flashSeparator() + fileName;
+    // Each file of the tour has a name of its own: one there is this one.
     if (QFileInfo::exists(target))
         return;
     QFile file(source);
@@ -216,14 +219,9 @@ void FlashPublisher::copySource(const QString &source, const QString &folder, co
 
 bool FlashPublisher::writePage()
 {
-    const QString resourcesFolder = flashFolder + flashSeparator() + QStringLiteral("resources");
-    QString backgroundName;
-    if (!document->backgroundImage.isEmpty()) {
-        backgroundName = sanitizedFileName(QFileInfo(document->backgroundImage).fileName());
-        copySource(projectFilePath(*document, document->backgroundImage), resourcesFolder, backgroundName);
-        if (!m_errorString.isEmpty())
-            return false;
-    }
+    const QString backgroundName = copyIntoTour(document->backgroundImage, QStringLiteral("resources"));
+    if (!m_errorString.isEmpty())
+        return false;
 
     const QString pagePath =
         flashFolder + flashSeparator() + publishedPageName(document->publishSettings.ProjectName);
@@ -284,14 +282,8 @@ void FlashPublisher::writeSystem(QXmlStreamWriter *writer)
     writer->writeTextElement(QStringLiteral("resZipPath"),
                              QStringLiteral("resources_") + name + QStringLiteral(".zip"));
 
-    QString sound;
-    if (!settings.bgSound.isEmpty()) {
-        const QString soundName = sanitizedFileName(QFileInfo(settings.bgSound).fileName());
-        if (!flashFolder.isEmpty())
-            copySource(projectFilePath(*document, settings.bgSound), flashFolder + flashSeparator() + resources,
-                       soundName);
-        sound = resources + soundName;
-    }
+    const QString soundName = copyIntoTour(settings.bgSound, QStringLiteral("resources"));
+    const QString sound = soundName.isEmpty() ? QString() : resources + soundName;
     writer->writeTextElement(QStringLiteral("bgSound"), xmlSafeText(sound));
 
     const QList<LxTour *> &tours = document->tourModel.records;

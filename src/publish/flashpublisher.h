@@ -2,14 +2,13 @@
 // files, the page and the XML description that the viewer reads.
 #pragma once
 
-#include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include "publish/scrambler.h"
+#include "publish/tourfilenames.h"
 
 #include <functional>
 
@@ -65,16 +64,23 @@ public:
     // by default. The store outlives the run.
     void setPreparedPanoramas(PreparedPanoramas *prepared) { m_prepared = prepared; }
 
-    // The name under which the file at path (absolute) is packed and named
-    // in the description: its own file name, or, when another file of the
-    // tour took that name first (case ignored), the name numbered as imports
-    // number one (view_1.png). The same path always gets the same name; an
-    // empty path gets none.
+    // The name under which the file at path (absolute) is packed, copied
+    // and named in the description, free in the whole tour (see
+    // tourfilenames.h): its own file name made safe, or numbered when a
+    // different file took it first (view_1.png). The same path always gets
+    // the same name; an empty path gets none.
     QString packedName(const QString &path);
     // A free name in the whole tour for a picture drawn for it, wanted or
     // numbered; the picture's path is folder + "/" + the name, which is also
     // its packed name.
     QString reserveGeneratedName(const QString &folder, const QString &wanted);
+    // Copies the file at path (as the project keeps it) into the tour's
+    // folder of that name ("resources", "map") under its packed name, once,
+    // and gives that name, which the description uses; without a tour
+    // folder (a node written on its own) only the name. A missing file
+    // joins missingSources(); a copy that fails fails the run (errorString()
+    // names it). Empty for a path that names no file.
+    QString copyIntoTour(const QString &path, const QString &folderName);
 
     // Paths relative to the folder of the project file, and back.
     QString relativeToProject(const QString &path) const;
@@ -118,10 +124,9 @@ private:
     bool reached(QProgressDialog *progress, int value);
     bool fail(const QString &path, const QString &reason);
     bool makeFolder(const QString &path);
-    // Copies source, resolved against the project's folder, into the folder
-    // under the file name given; a missing source is remembered, an existing
-    // copy is kept. A copy that fails fails the run (errorString() names it).
-    void copySource(const QString &source, const QString &folder, const QString &fileName);
+    // Copies source to target unless a file is there; a missing source is
+    // remembered. A copy that fails fails the run (errorString() names it).
+    void copyFile(const QString &source, const QString &target);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
 public:
@@ -144,10 +149,8 @@ private:
     QString m_errorString;
     QStringList m_missingSources;
     QStringList m_notices;
-    // Cleaned absolute path -> packed name, and every packed name taken, in
-    // lower case: a tour may be served from a file system that ignores case.
-    QHash<QString, QString> m_packedNames;
-    QSet<QString> m_takenPackedNames;
+    // The names of every file the tour copies, packs or draws.
+    TourFileNames m_fileNames;
     QStringList m_information;
     PreparedPanoramas *m_prepared = nullptr;
 };

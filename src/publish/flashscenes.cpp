@@ -4,8 +4,6 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "document/projectfolder.h"
-#include "document/sanitizedfilename.h"
 #include "document/xmlsafetext.h"
 #include "publish/blockimage.h"
 #include "publish/html5panoramaexport.h"
@@ -15,10 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QSet>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -50,10 +46,17 @@ QString sceneKind(int type)
 constexpr int defaultPreviewRatio = 50;
 
 // Bytes a scene's file names add to its image's name: "pre_" and ".jpg" for
-// the preview, "_<tile>" for a tile, "_<n>" to tell two names apart.
-constexpr int sceneImageNameReserve = 24;
-// And what a package adds to the panorama's name: ".zip" and "_<n>".
-constexpr int packageNameReserve = 16;
+// the preview, "_<tile>" for a tile.
+constexpr int sceneImageNameReserve = 16;
+// And what a package adds to the panorama's name: ".zip".
+constexpr int packageNameReserve = 4;
+
+// The viewer finds a scene's tiles and preview by its picture's name
+// without ".jpg": two pictures clash when those names do.
+QString tileBaseName(const QString &imageName)
+{
+    return QString(imageName).remove(QStringLiteral(".jpg"));
+}
 
 } // namespace
 
@@ -101,8 +104,7 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
     if (settings.isSliceDisplay || settings.isPrePanoSize) {
         out->tiler = std::make_unique<BlockImage>(sceneFolder, &image, ratio);
         BlockImage &tiler = *out->tiler;
-        // The viewer finds the files by the image's name without ".jpg".
-        tiler.name = QString(imageName).remove(QStringLiteral(".jpg"));
+        tiler.name = tileBaseName(imageName);
         if (pano.type == 2)
             tiler.shape = BlockImage::CubeStrip;
         else if (pano.type == 0)
@@ -155,11 +157,10 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         ratio = defaultPreviewRatio;
     }
 
-    // Packages are named by the panorama, made safe as a file name; names
-    // that come out alike (on a file system that ignores case too) are
-    // numbered. Scene images keep their file's name, numbered the same way
-    // when another picture has it (two long names cut alike, or two folders'
-    // hall.jpg); panoramas of one picture share its files.
+    // Packages are named by the panorama, scene images by their picture, as
+    // every file of the tour is named (tourfilenames.h): two folders'
+    // hall.jpg, or room.jpg and room.jpg.jpg, whose tiles would share names,
+    // are numbered; panoramas of one picture share its files.
     struct SceneNames
     {
         QString imageName;
@@ -167,27 +168,14 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         QString packageName;
     };
     QVector<SceneNames> names;
-    QSet<QString> packageNames;
-    QHash<QString, QString> imageSources; // lower-case image name -> its picture
+    TourFileNames packageNames;
+    TourFileNames imageNames(QString(), tileBaseName);
     for (const LxPanoInfo *pano : panoramas) {
-        // Names as written in the description are the files' names.
-        const QString imageBase = sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->path)).fileName(),
-                                                    sceneImageNameReserve);
         const QString imageSource = projectFilePath(*document, pano->path);
-        QString imageName = imageBase;
-        for (int number = 1; imageSources.contains(imageName.toLower())
-                             && imageSources.value(imageName.toLower()) != imageSource;
-             ++number)
-            imageName = numberedName(imageBase, number);
-        imageSources.insert(imageName.toLower(), imageSource);
-        QString packageBase = sanitizedFileName(pano->name, packageNameReserve);
-        if (packageBase.isEmpty())
-            packageBase = QStringLiteral("scene");
-        QString packageName = packageBase;
-        for (int number = 1; packageNames.contains(packageName.toLower()); ++number)
-            packageName = numberedName(packageBase, number);
-        packageNames.insert(packageName.toLower());
-        names.append(SceneNames{imageName, imageSource, packageName});
+        QString packageName = packageNames.reserve(pano->name, packageNameReserve);
+        if (packageName.isEmpty())
+            packageName = packageNames.reserve(QStringLiteral("scene"));
+        names.append(SceneNames{imageNames.nameOf(imageSource, sceneImageNameReserve), imageSource, packageName});
     }
 
     // The pictures are read and cut on worker threads, several scenes at
@@ -227,15 +215,9 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("className"), QStringLiteral("SceneNode"));
         writer->writeTextElement(QStringLiteral("name"), xmlSafeText(pano->name));
         writer->writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
-        QString sound;
-        if (!pano->soundPath.isEmpty()) {
-            const QString soundName =
-                sanitizedFileName(QFileInfo(QDir::fromNativeSeparators(pano->soundPath)).fileName());
-            if (writeFiles)
-                copySource(projectFilePath(*document, pano->soundPath), resourcesFolder, soundName);
-            sound = QStringLiteral("resources") + separator + soundName;
-        }
-        writer->writeTextElement(QStringLiteral("bgSound"), sound);
+        const QString soundName = copyIntoTour(pano->soundPath, QStringLiteral("resources"));
+        writer->writeTextElement(QStringLiteral("bgSound"),
+                                 soundName.isEmpty() ? QString() : QStringLiteral("resources") + separator + soundName);
         writer->writeTextElement(QStringLiteral("soundLoop"), pano->isLoop ? QStringLiteral("true")
                                                                           : QStringLiteral("false"));
         writer->writeTextElement(QStringLiteral("SceneKind"), sceneKind(pano->type));

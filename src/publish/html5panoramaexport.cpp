@@ -199,6 +199,7 @@ bool Html5PanoramaExport::prepare(QImage decoded)
     m_cancelled = false;
     m_reportStopped = false;
     m_prepareFailed = false;
+    m_pictureUnreadable = false;
     QImage image = std::move(decoded);
     // Asked before the picture is read and again before it is encoded.
     m_reported = m_progressFrom;
@@ -259,6 +260,7 @@ bool Html5PanoramaExport::loadWorkingImage(QImage *image)
 {
     const QString path = m_imagePath;
     if (image->isNull()) {
+        m_pictureUnreadable = true;
         if (path.isEmpty())
             return fail(exportText("The panorama \"%1\" has no picture.").arg(label()));
         QImageReader reader(path);
@@ -266,6 +268,7 @@ bool Html5PanoramaExport::loadWorkingImage(QImage *image)
         if (image->isNull())
             return fail(exportText("Cannot read the picture %1 of the panorama \"%2\": %3")
                             .arg(QDir::toNativeSeparators(path), label(), reader.errorString()));
+        m_pictureUnreadable = false;
     }
     if (isCylinderType(m_pano.type))
         return true;

@@ -48,6 +48,10 @@ public:
 
     QString errorString() const { return m_error; }
     bool wasCancelled() const { return m_cancelled; }
+    // Whether the last failure was the picture's own: the panorama names
+    // none, or its file is missing or does not decode (errorString() then
+    // gives the reader's reason).
+    bool pictureUnreadable() const { return m_pictureUnreadable; }
 
     // The pictures of the panorama as their files hold them: the large and
     // the half-size faces (one each for a cylinder) and the preview. A
@@ -125,6 +129,7 @@ private:
     Pictures m_pictures;
     bool m_hasPictures = false;
     bool m_prepareFailed = false;
+    bool m_pictureUnreadable = false;
 };
 
 // Pictures of the HTML5 tour prepared by a step of the run that had the

@@ -129,7 +129,8 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     m_errorText.clear();
     m_missingSupportFiles.clear();
     m_missingPictures.clear();
-    m_publishedPictures.clear();
+    m_pictureNames.clear();
+    m_warnings.clear();
     m_notShownTypes.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
@@ -236,6 +237,9 @@ std::string Html5Publisher::writeConfig()
 
 bool Html5Publisher::buildConfig(Json::Value &root)
 {
+    m_picturelessImage = false;
+    m_leftOutActions.clear();
+    m_playerToolBar = false;
     Json::Value lx;
     systemInfoEntry(lx);
 
@@ -272,8 +276,13 @@ bool Html5Publisher::buildConfig(Json::Value &root)
 
         const float from = 51.0f + step * float(i);
         const float to = 51.0f + step * float(i + 1);
-        if (!exportPanoramaImages(pano, name, from, to))
+        bool leftOut = false;
+        if (!exportPanoramaImages(pano, name, from, to, &leftOut))
             return false;
+        // Without its picture the scene is not in the tour at all: nothing
+        // switches to it, and its hotspots go with it.
+        if (leftOut)
+            continue;
 
         previewEntry(entry, name);
 
@@ -323,6 +332,7 @@ void Html5Publisher::systemInfoEntry(Json::Value &lx)
     attributes["Lxheight"] = fillsWindow ? Json::Value("100%") : stageSideText(document->stageHeight);
     attributes["Lxmode"] = "fullscreen";
     attributes["ToolBar"] = toolBar ? "true" : "false";
+    m_playerToolBar = toolBar;
     attributes["Lxtype"] = "";
     attributes["Lxbgcolor"] = "#FFFFFF";
     attributes["Lxtitle"] = "Created by Skyloom Software";
@@ -467,8 +477,10 @@ void Html5Publisher::previewEntry(Json::Value &entry, const QString &name)
 }
 
 bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
-                                          float progressTo)
+                                          float progressTo, bool *leftOut)
 {
+    if (leftOut)
+        *leftOut = false;
     std::unique_ptr<Html5PanoramaExport> exporter;
     if (!waitForPanorama(pano, &exporter)) {
         progress = nullptr;
@@ -485,8 +497,31 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     exporter->setProgress(progress, int(progressFrom), int(progressTo));
     if (exporter->run())
         return true;
+    if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {
+        leaveOutScene(pano);
+        *leftOut = true;
+        if (progress)
+            progress->setValue(int(progressTo));
+        if (!cancelled())
+            return true;
+        progress = nullptr;
+        return false;
+    }
     progress = nullptr;
     return fail(exporter->errorString());
+}
+
+void Html5Publisher::leaveOutScene(const LxPanoInfo &pano)
+{
+    const QString picture = QDir::toNativeSeparators(absoluteInProject(pano.path));
+    if (pano.path.isEmpty())
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": it has no picture.").arg(pano.name);
+    else if (!QFileInfo(absoluteInProject(pano.path)).isFile())
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 was not found.")
+                          .arg(pano.name, picture);
+    else
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 could not be read.")
+                          .arg(pano.name, picture);
 }
 
 void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs)
@@ -628,6 +663,9 @@ void Html5Publisher::popWindowEntry(QGraphicsItem *popWindow, Json::Value &array
         case ItemKind::Html5Image: type = "image"; break;
         default: continue;
         }
+        // An image without a picture has no entry to show.
+        if (!Html5Publisher::showsImage(*child))
+            continue;
         const QRectF childRect = child->rect();
         Json::Value childEntry;
         childEntry["type"] = type;

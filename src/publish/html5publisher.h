@@ -3,6 +3,8 @@
 // whole tour as one JSON value the player reads.
 #pragma once
 
+#include "publish/tourfilenames.h"
+
 #include <json/value.h>
 
 #include <QHash>
@@ -55,9 +57,14 @@ public:
     // The widgets' pictures that could not be copied into the tour, for
     // the same warning.
     QStringList missingPictures() const { return m_missingPictures; }
+    // What the tour leaves out of the author's project for want of a file
+    // (a scene whose picture is missing), for the same warning.
+    QStringList warnings() const { return m_warnings; }
     // What the author should read at the end of the run: the kinds of
     // items the project holds that the HTML5 tour does not show (text
-    // areas, map viewers, radars, ...), named in one sentence.
+    // areas, map viewers, radars, ..., images without a picture), named in
+    // one sentence; the click actions it leaves out, by item; and that the
+    // full-screen bar shows as the player's own bar.
     QStringList notices() const;
 
     // The steps of the run. makeFolders and writePage are false, with
@@ -98,9 +105,11 @@ public:
     QString panoramaFileName(const LxPanoInfo &pano);
 
     // Writes the panorama's images under Lxscene/<name>; false when they
-    // could not be made or the author cancelled.
+    // could not be made or the author cancelled. Given leftOut, a panorama
+    // whose picture is missing or does not decode is no failure: nothing of
+    // it is written, *leftOut is set and warnings() says so.
     bool exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
-                              float progressTo);
+                              float progressTo, bool *leftOut = nullptr);
     // Turns the items into entries: hotspots under out["hotspot"], buttons,
     // images and thumbnail strips into the three collections. owner names
     // the list (a panorama, empty for the stage); it does not decide
@@ -112,17 +121,23 @@ public:
     void buttonEntry(ButtonItem &button, bool inWindow);
     void imageEntry(ImageItem &image, bool inWindow);
     void thumbnailEntry(ThumbnailItem &strip, bool inWindow);
+    // Whether the tour shows the item as far as its picture goes: an image
+    // item without a picture is left out (and named in notices()); every
+    // other item is.
+    static bool showsImage(const WidgetItem &item);
     // The item's actions the player runs on a click: switching scene and
     // opening, closing or toggling a pop-up window; null when it has none.
+    // The others are left out, and named in notices().
     Json::Value clickList(WidgetItem &item);
     // The "param" of a scene switch: {'id':'<scene>','pan':'<yaw>',...}.
     static QString changeSceneParam(const LxActSwitchToPano &action);
     // Copies the picture (a path as the project keeps it) into the folder
     // of the tour ("images", "Thumbnail") once, and gives the copy's file
-    // name. A different picture whose name is taken there gets the numbered
-    // name an import would give it (button_1.png). A picture that cannot be
-    // copied because it is missing is listed in missingPictures(); its own
-    // file name comes back. A copy that fails fails the run (errorText()).
+    // name, named as every file of a tour is (tourfilenames.h): a different
+    // picture whose name is taken there gets a numbered name (button_1.png),
+    // an equal one shares the copy. A picture that cannot be copied because
+    // it is missing is listed in missingPictures(); the name it would have
+    // comes back. A copy that fails fails the run (errorText()).
     QString publishedPicture(const QString &path, const QString &folder);
     // A strip's scene picture, into "Thumbnail"; one that would lead out of
     // the project folder is not copied and is listed as missing.
@@ -158,6 +173,8 @@ private:
     bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter);
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
+    // Notes that the panorama's scene is left out, naming its picture.
+    void leaveOutScene(const LxPanoInfo &pano);
     // Remembers the kind of an item the tour leaves out; items on a map are
     // all left out, since the tour shows no maps.
     void noteNotShown(const WidgetItem &item, bool onMap);
@@ -166,10 +183,18 @@ private:
     QString m_errorText;
     QStringList m_missingSupportFiles;
     QStringList m_missingPictures;
-    // "<folder>/<absolute source>" -> the file name its copy got.
-    QHash<QString, QString> m_publishedPictures;
+    // The folder of the tour -> the names of the pictures copied into it.
+    QHash<QString, TourFileNames> m_pictureNames;
+    QStringList m_warnings;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
     QSet<int> m_notShownTypes;          // item types
+    // An image item without a picture was left out.
+    bool m_picturelessImage = false;
+    // "<item>: <action>, <action>" for each item whose click actions the
+    // player does not run, in walk order.
+    QStringList m_leftOutActions;
+    // The stage holds the full-screen bar, which the player draws itself.
+    bool m_playerToolBar = false;
     // The hotspots walked are a flat panorama's: they stand at picture pixels.
     bool m_walkingFlatPanorama = false;
     PreparedPanoramas *m_prepared = nullptr;

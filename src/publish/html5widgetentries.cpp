@@ -9,7 +9,6 @@
 #include "document/fonttext.h"
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
-#include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "items/itemkind.h"
 #include "publish/html5json.h"
@@ -20,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <vector>
@@ -116,15 +116,31 @@ void Html5Publisher::noteNotShown(const WidgetItem &item, bool onMap)
 
 QStringList Html5Publisher::notices() const
 {
+    QStringList notices;
     QStringList names;
     for (const ItemKind *kind : kindsNamedWhenNotShown()) {
         if (m_notShownTypes.contains(kind->itemType()))
             names << QString::fromLatin1(kind->html5.notShownName);
     }
-    if (names.isEmpty())
-        return {};
-    return {QObject::tr("These kinds of items are not shown in the HTML5 tour: %1.")
-                .arg(names.join(QStringLiteral(", ")))};
+    if (m_picturelessImage)
+        names << QObject::tr("images without a picture");
+    if (!names.isEmpty())
+        notices << QObject::tr("These kinds of items are not shown in the HTML5 tour: %1.")
+                       .arg(names.join(QStringLiteral(", ")));
+    if (!m_leftOutActions.isEmpty())
+        notices << QObject::tr("These click actions are not carried by the HTML5 tour: %1.")
+                       .arg(m_leftOutActions.join(QStringLiteral("; ")));
+    if (m_playerToolBar)
+        notices << QObject::tr("The full-screen bar shows in the HTML5 tour as the player's own bar, at the bottom "
+                               "centre of the tour with its buttons drawn as text symbols, wherever it stands on "
+                               "the stage.");
+    return notices;
+}
+
+bool Html5Publisher::showsImage(const WidgetItem &item)
+{
+    const auto *image = dynamic_cast<const ImageItem *>(&item);
+    return !image || !image->normalImage.isEmpty();
 }
 
 void Html5Publisher::widgetEntries(const QString &owner, QVector<WidgetItem *> *items, Json::Value &out)
@@ -231,10 +247,12 @@ void Html5Publisher::buttonEntry(ButtonItem &button, bool inWindow)
 
 void Html5Publisher::imageEntry(ImageItem &image, bool inWindow)
 {
-    // An image without a picture names none.
-    const QString url = image.normalImage.isEmpty()
-        ? QString()
-        : QStringLiteral("images/") + publishedPicture(image.normalImage, QStringLiteral("images"));
+    // Without a picture the player would show an empty frame.
+    if (!showsImage(image)) {
+        m_picturelessImage = true;
+        return;
+    }
+    const QString url = QStringLiteral("images/") + publishedPicture(image.normalImage, QStringLiteral("images"));
     const EntryPlacement placement = entryPlacement(image, image.anchor, inWindow, *document);
 
     Json::Value entry;
@@ -345,6 +363,19 @@ QString Html5Publisher::publishedThumbnail(const QString &fileName)
 Json::Value Html5Publisher::clickList(WidgetItem &item)
 {
     Json::Value click;
+    QStringList leftOut;
+    const auto leaveOut = [&leftOut](const LxAction &action) {
+        const QString name = LxAction::typeName(action);
+        if (!name.isEmpty() && !leftOut.contains(name))
+            leftOut << name;
+    };
+    const auto noteLeftOut = qScopeGuard([this, &item, &leftOut] {
+        if (leftOut.isEmpty())
+            return;
+        const QString named = QStringLiteral("%1: %2").arg(item.name, leftOut.join(QStringLiteral(", ")));
+        if (!m_leftOutActions.contains(named))
+            m_leftOutActions << named;
+    });
     for (LxAction *action : item.actionModel.actions()) {
         if (const auto *switchAction = dynamic_cast<const LxActSwitchToPano *>(action);
             switchAction && action->type == LxAction::KindLinkPano) {
@@ -355,14 +386,14 @@ Json::Value Html5Publisher::clickList(WidgetItem &item)
             continue;
         }
         const auto *windowAction = dynamic_cast<const LxActPopupWnd *>(action);
-        if (!windowAction)
-            continue;
         const char *func = nullptr;
-        switch (action->type) {
+        switch (windowAction ? action->type : int(LxAction::KindNone)) {
         case LxAction::KindShowPopupWindow: func = "displayFunc"; break;
         case LxAction::KindHidePopupWindow: func = "hideAminateFunc"; break;
         case LxAction::KindShowHidePopupWindow: func = "ShowAndHidePopWindow"; break;
-        default: continue;
+        default:
+            leaveOut(*action);
+            continue;
         }
         // The player opens one window per click: the first one named.
         Json::Value windows;
@@ -398,24 +429,26 @@ QString Html5Publisher::publishedPicture(const QString &path, const QString &fol
     if (path.isEmpty())
         return QString();
     const QString source = absoluteInProject(path);
-    const QString key = folder + QLatin1Char('/') + QDir::cleanPath(source);
-    const auto known = m_publishedPictures.constFind(key);
-    if (known != m_publishedPictures.cend())
+    const QString targetFolder = html5Folder + QDir::separator() + folder;
+    auto names = m_pictureNames.find(folder);
+    if (names == m_pictureNames.end()) {
+        QDir().mkpath(targetFolder);
+        // What the folder holds already (the player's loading picture) keeps
+        // its name; an equal picture shares it.
+        names = m_pictureNames.insert(folder, TourFileNames(targetFolder));
+        names->setSharingEqualFiles(true);
+    }
+    if (const auto known = names->names().constFind(QDir::cleanPath(source)); known != names->names().cend())
         return known.value();
 
-    const QString fileName = QFileInfo(source).fileName();
-    const QString targetFolder = html5Folder + QDir::separator() + folder;
-    QDir().mkpath(targetFolder);
-    QString target = targetFolder + QDir::separator() + fileName;
-    QString published = fileName;
-    // An equal file there already is taken; a different one keeps its name.
-    QString error;
-    if (copyProjectFile(source, target, true, false, &error))
-        published = QFileInfo(target).fileName();
-    else if (!QFileInfo(source).isFile())
+    const QString published = names->nameOf(source);
+    const QString target = targetFolder + QDir::separator() + published;
+    if (!QFileInfo(source).isFile()) {
         m_missingPictures << QDir::toNativeSeparators(source);
-    else if (m_errorText.isEmpty())
-        fail(copyFailure(source, target, error.isEmpty() ? QStringLiteral("the copy failed") : error));
-    m_publishedPictures.insert(key, published);
+    } else if (!QFileInfo::exists(target)) {
+        QFile copy(source);
+        if (!copy.copy(target) && m_errorText.isEmpty())
+            fail(copyFailure(source, target, copy.errorString()));
+    }
     return published;
 }

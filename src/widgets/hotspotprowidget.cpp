@@ -54,27 +54,40 @@ void HotspotProWidget::buildForm()
 {
     using PanelForm::label;
     using PanelForm::place;
-    QWidget *central = PanelForm::startForm(this, "HotspotProWidget", 470);
+    // In the designer's order, which is also the keyboard's: the pictures
+    // first, then the name and geometry above them.
+    QWidget *central = PanelForm::startForm(this, "HotspotProWidget", 559);
+    central->setMinimumSize(224, 228);
+
+    auto *pictures = place<QGroupBox>(central, "groupBox", {10, 110, 241, 161});
+    pictures->setTitle(tr("Image"));
+    for (QLabel *caption : {label(pictures, "pNormalLabel", {10, 30, 42, 20}, tr("Normal:")),
+                            label(pictures, "pOverLabel", {10, 60, 30, 20}, tr("Over:")),
+                            label(pictures, "pClickLabel", {10, 100, 36, 20}, tr("click:"))})
+        caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    pNormalFilePickerCtrl = place<QFilePickerCtrl>(pictures, "pNormalFilePickerCtrl", {54, 22, 171, 32});
+    pOverFilePickerCtrl = place<QFilePickerCtrl>(pictures, "pOverFilePickerCtrl", {54, 57, 171, 32});
+    pClickFilePickerCtrl = place<QFilePickerCtrl>(pictures, "pClickFilePickerCtrl", {54, 92, 171, 32});
+    pTipsTextLineEdit = place<QLineEdit>(pictures, "pTipsTextLineEdit", {60, 130, 131, 24});
+    label(pictures, "label_2", {10, 130, 41, 20}, tr("Hint"));
+    mHintSet = place<QPushButton>(pictures, "mHintSet", {195, 130, 24, 24});
+    PanelForm::giveHintIcon(mHintSet);
+
+    pLxActWidget = place<LxActWidget>(central, "pLxActWidget", {10, 290, 241, 251});
 
     auto *geometry = place<QGroupBox>(central, "groupBox_2", {10, 5, 241, 101});
-    label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
-    pNameLineEdit = place<QLineEdit>(geometry, "pNameLineEdit", {40, 10, 111, 20});
+    pXLineEdit = place<QLineEdit>(geometry, "pXLineEdit", {160, 40, 61, 20});
+    pWidthLineEdit = place<QLineEdit>(geometry, "pWidthLineEdit", {50, 40, 61, 20});
+    label(geometry, "pWidthLabel", {20, 40, 16, 20}, tr("W"))->setAlignment(Qt::AlignCenter);
+    pNameLineEdit = place<QLineEdit>(geometry, "pNameLineEdit", {50, 10, 171, 20});
     // The name is shown, not edited here.
     pNameLineEdit->setReadOnly(true);
-    const PanelForm::GeometryFields size = PanelForm::placeGeometryFields(geometry);
-    pWidthLineEdit = size.width;
-    pHeightLineEdit = size.height;
-    pXLineEdit = size.x;
-    pYLineEdit = size.y;
-
-    const PanelForm::StatePictureFields pictures = PanelForm::placeStatePictureFields(central);
-    pNormalFilePickerCtrl = pictures.normal;
-    pOverFilePickerCtrl = pictures.over;
-    pClickFilePickerCtrl = pictures.click;
-    pTipsTextLineEdit = pictures.hintText;
-    mHintSet = pictures.hintButton;
-
-    pLxActWidget = place<LxActWidget>(central, "pLxActWidget", {10, 260, 241, 172});
+    pYLineEdit = place<QLineEdit>(geometry, "pYLineEdit", {160, 70, 61, 20});
+    label(geometry, "pNameLabel", {10, 10, 31, 20}, tr("Name:"));
+    pHeightLineEdit = place<QLineEdit>(geometry, "pHeightLineEdit", {50, 70, 61, 20});
+    label(geometry, "pHeightLabel", {20, 70, 16, 20}, tr("H"))->setAlignment(Qt::AlignCenter);
+    label(geometry, "pYLabel", {140, 70, 16, 20}, tr("Y"))->setAlignment(Qt::AlignCenter);
+    label(geometry, "pXLabel", {140, 40, 16, 20}, tr("X"))->setAlignment(Qt::AlignCenter);
 
     for (QWidget *field : std::initializer_list<QWidget *>{
              pNameLineEdit, pWidthLineEdit, pHeightLineEdit, pXLineEdit, pYLineEdit, pNormalFilePickerCtrl,

@@ -1,5 +1,6 @@
 #include "widgets/lxfullscreengroup.h"
 
+#include "items/widgetitem.h"
 #include "panels/panelform.h"
 #include "panels/propertyresources.h"
 #include "panels/squaredctrl.h"
@@ -101,6 +102,21 @@ void LxFullScreenGroup::setItem(QGraphicsItem *item)
     }
     const QSignalBlocker blocker(widget->m_pButtonGroup);
     widget->clickButton(bar->anchor);
+    showSize();
+}
+
+void LxFullScreenGroup::showSize()
+{
+    // The bar is as large as the row of the buttons it shows.
+    QRectF row;
+    for (int slot = 0; bar && slot < LxFullScreenBar::SlotCount; ++slot) {
+        const WidgetItem *button = bar->member(slot);
+        if (button && bar->isShown(slot))
+            row |= button->mapRectToScene(button->rect());
+    }
+    const auto number = [](double value) { return QString::number(value, 'g', 6); };
+    mFullScreenBarWidth->setText(row.isNull() ? QString() : number(row.width()));
+    mFullScreenBarHeight->setText(row.isNull() ? QString() : number(row.height()));
 }
 
 void LxFullScreenGroup::forgetBar(LxFullScreenBar *gone)
@@ -111,8 +127,10 @@ void LxFullScreenGroup::forgetBar(LxFullScreenBar *gone)
 
 void LxFullScreenGroup::showChanged(int slot, int checkvalue)
 {
-    if (bar)
-        bar->setShown(slot, checkvalue != 0);
+    if (!bar)
+        return;
+    bar->setShown(slot, checkvalue != 0);
+    showSize();
 }
 
 void LxFullScreenGroup::Anchor(int id)

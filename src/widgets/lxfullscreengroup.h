@@ -1,5 +1,5 @@
 // The property panel of the navigation bar: which of its seven buttons it
-// shows, and its anchor in the viewer window.
+// shows, its anchor in the viewer window, and the size that makes.
 #pragma once
 
 #include "items/lxfullscreenbar.h"
@@ -36,6 +36,8 @@ private slots:
 
 private:
     void showChanged(int slot, int checkvalue);
+    // The width and height of the row of shown buttons, in the size fields.
+    void showSize();
 
     LxFullScreenBar *bar = nullptr;
     QCheckBox *boxes[7] = {};

@@ -14,7 +14,8 @@ TextAreaItem::TextAreaItem(QGraphicsItem *parent)
     : WidgetItem(parent)
     , bgColor(213, 223, 233, 255)
     , bdColor(0, 153, 255, 255)
-    , fontColor(255, 255, 255, 255)
+    // Black: white text would hardly show on the pale blue ground.
+    , fontColor(0, 0, 0, 255)
 {
     setCursor(Qt::PointingHandCursor);
     setRect(0, 0, 200, 400);

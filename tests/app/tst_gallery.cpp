@@ -56,12 +56,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBox>
@@ -568,6 +571,10 @@ private slots:
     void propertyPanels();
     void menus();
     void startPage();
+    void captionsStandOnTheirFieldsRows();
+    void startPageButtonsShowWhatTheyDo();
+    void stagePanelWithoutProject();
+    void actionMenuLevelsStandApart();
     void styleSheetsAreRead();
 
 private:
@@ -937,6 +944,250 @@ void TestGallery::styleSheetsAreRead()
 {
     styleWarnings.removeDuplicates();
     VERIFY_NO_FINDINGS(styleWarnings);
+}
+
+namespace {
+
+// Where a caption's line of text stands: its middle, in the window's
+// coordinates, as the caption's alignment places it.
+double textLineMiddle(const QLabel *caption, const QWidget *window)
+{
+    const QRect box = caption->contentsRect();
+    const int line = caption->fontMetrics().height();
+    int top = box.top() + (box.height() - line) / 2;
+    if (caption->alignment() & Qt::AlignTop)
+        top = box.top();
+    else if (caption->alignment() & Qt::AlignBottom)
+        top = box.bottom() + 1 - line;
+    return caption->mapTo(window, QPoint(0, 0)).y() + top + line / 2.0;
+}
+
+// The box a field shows its text in, as far as it is seen: a field's own,
+// or the line edit inside a picker or slider, cut by the picker.
+QRect textBoxOf(const QWidget *field, const QWidget *window)
+{
+    const QRect outer(field->mapTo(window, QPoint(0, 0)), field->size());
+    if (qobject_cast<const QLineEdit *>(field) || qobject_cast<const QComboBox *>(field)
+        || qobject_cast<const QAbstractSpinBox *>(field))
+        return outer;
+    const auto *inner = field->findChild<QLineEdit *>();
+    if (!inner || !inner->isVisible())
+        return QRect();
+    return QRect(inner->mapTo(window, QPoint(0, 0)), inner->size()).intersected(outer);
+}
+
+// Every one-line caption that shares a row with a field (a text field,
+// combo box, spin box, or a control holding a text field, beside it and
+// overlapping at least half the caption's height) stands on the middle of
+// the field's text box, within half a pixel.
+void checkCaptionRows(QStringList &failures, const QString &name, QWidget *window)
+{
+    for (QLabel *caption : window->findChildren<QLabel *>()) {
+        if (!caption->isVisible() || caption->window() != window->window() || caption->text().isEmpty()
+            || caption->wordWrap() || caption->text().contains(QLatin1Char('\n')))
+            continue;
+        const QRect place(caption->mapTo(window, QPoint(0, 0)), caption->size());
+        const QWidget *field = nullptr;
+        QRect fieldBox;
+        int nearest = 0;
+        for (QObject *object : caption->parentWidget()->children()) {
+            auto *sibling = qobject_cast<QWidget *>(object);
+            if (!sibling || !sibling->isVisible() || sibling == caption)
+                continue;
+            const QRect box = textBoxOf(sibling, window);
+            const QRect whole(sibling->mapTo(window, QPoint(0, 0)), sibling->size());
+            if (box.isEmpty() || 2 * (std::min(place.bottom(), whole.bottom()) - std::max(place.top(), whole.top()) + 1)
+                                     < place.height())
+                continue;
+            int gap = -1;
+            if (whole.left() > place.right())
+                gap = whole.left() - place.right();
+            else if (whole.right() < place.left())
+                gap = place.left() - whole.right();
+            if (gap >= 0 && (!field || gap < nearest)) {
+                field = sibling;
+                fieldBox = box;
+                nearest = gap;
+            }
+        }
+        if (!field)
+            continue;
+        const double off = textLineMiddle(caption, window) - (fieldBox.top() + fieldBox.height() / 2.0);
+        if (std::abs(off) > 0.5)
+            failures << QStringLiteral("%1: %2 \"%3\" stands %4 px %5 the middle of %6")
+                            .arg(name, nameOf(caption), caption->text(), QString::number(std::abs(off), 'f', 1),
+                                 off < 0 ? QStringLiteral("above") : QStringLiteral("below"), nameOf(field));
+    }
+}
+
+} // namespace
+
+void TestGallery::captionsStandOnTheirFieldsRows()
+{
+    MainWindow *window = m_app->window.get();
+    PropertyDockWidget *dock = window->propertyDock();
+    LxDocument *doc = document();
+    dock->setFloating(true);
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+
+    // Each kind's panel, as the dock shows it for one item of the kind.
+    QVector<WidgetItem *> items = doc->stageItems;
+    for (LxPanoInfo *record : doc->panoModel.records + doc->mapModel.records)
+        items += record->items;
+    for (WidgetItem *popup : std::as_const(doc->popWndModel.records))
+        items += popup;
+    QSet<QWidget *> seen;
+    for (WidgetItem *item : std::as_const(items)) {
+        doc->selectItems({item});
+        QCoreApplication::processEvents();
+        QWidget *panel = dock->shownPanel();
+        if (!panel || seen.contains(panel))
+            continue;
+        seen.insert(panel);
+        checkCaptionRows(m_gallery.failures, QStringLiteral("panel of ") + item->name, dock);
+    }
+    QVERIFY(seen.size() >= 10);
+    dock->setFloating(false);
+
+    {
+        PubSetDlg dialog(window, doc);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            checkCaptionRows(m_gallery.failures, QStringLiteral("dialog publish settings, ") + tabs->tabText(tab),
+                             &dialog);
+        }
+    }
+    ButtonItem item;
+    ActMenu menu(window);
+    menu.setDocument(doc);
+    menu.setModel(&item.actionModel);
+    LxActPopupImage popImage;
+    QVERIFY(whileShown(
+        [&](QWidget *dialog) { checkCaptionRows(m_gallery.failures, QStringLiteral("dialog popup image"), dialog); },
+        [&] { menu.editAction(&popImage, LxAction::KindPopImage); }));
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::startPageButtonsShowWhatTheyDo()
+{
+    StartPageDlg page(m_app->window.get());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto area = [&page](const char *name) {
+        const auto *button = page.findChild<QPushButton *>(QLatin1String(name));
+        return button ? QRect(button->mapTo(&page, QPoint(0, 0)), button->size()) : QRect();
+    };
+
+    // The skip button's icon, against the ground painted behind it.
+    const QRect skip = area("nextButton");
+    QVERIFY(!skip.isEmpty());
+    const QColor skipGround = groundOf(shot, skip);
+    const double seen = contrast(inkOf(shot, skip, skipGround), skipGround);
+    if (seen < 3.0)
+        m_gallery.failures << QStringLiteral("start page: the skip icon: contrast %1:1 on %2, below 3:1")
+                                  .arg(QString::number(seen, 'f', 2), skipGround.name());
+
+    // "Open Project" is a button: a face of its own on the page.
+    const QRect open = area("openProject");
+    QVERIFY(!open.isEmpty());
+    const QColor face = groundOf(shot, open.adjusted(2, 2, -2, -2));
+    const QColor page_ = groundOf(shot, QRect(open.left() - 30, open.top(), 25, open.height()));
+    if (contrast(face, page_) < 1.3)
+        m_gallery.failures << QStringLiteral("start page: \"Open Project\" shows no button face (%1 on the page's %2)")
+                                  .arg(face.name(), page_.name());
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::stagePanelWithoutProject()
+{
+    // As the main window leaves the property dock while no project is open:
+    // no document, disabled.
+    PropertyDockWidget dock;
+    dock.setDocument(nullptr);
+    dock.setEnabled(false);
+    dock.resize(dock.maximumWidth(), 300);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    m_gallery.look(QStringLiteral("panel stage without a project"), &dock);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+// The action list's menu opened down to its third level, where the
+// property dock stands: at the screen's right edge. Each submenu draws its
+// frame, and none covers the entry it opened from.
+void TestGallery::actionMenuLevelsStandApart()
+{
+    QWidget *panel = m_app->window->propertyDock()->panel(WidgetType::typeId(WidgetType::Button));
+    QVERIFY(panel);
+    auto *actions = panel->findChild<LxActWidget *>();
+    QVERIFY(actions);
+    auto *add = actions->findChild<QPushButton *>(QStringLiteral("pBtnAdd"));
+    QVERIFY(add && add->menu());
+    QMenu *top = add->menu();
+    const QRect screen = top->screen()->availableGeometry();
+
+    const auto openSubmenu = [](QMenu *menu, const QString &entry) -> QMenu * {
+        for (QAction *action : menu->actions()) {
+            if (action->text() != entry || !action->menu())
+                continue;
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Right);
+            if (!QTest::qWaitForWindowExposed(action->menu()))
+                return nullptr;
+            return action->menu();
+        }
+        return nullptr;
+    };
+    // Where the add button of a docked panel is: low on the right.
+    top->popup(QPoint(screen.right() - 60, screen.bottom() - 100));
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    QMenu *second = openSubmenu(top, QStringLiteral("Add Mouse Action"));
+    QVERIFY(second);
+    QMenu *third = openSubmenu(second, QStringLiteral("Scene Action"));
+    QVERIFY(third);
+
+    const QList<QMenu *> chain{top, second, third};
+    for (int level = 1; level < chain.size(); ++level) {
+        QMenu *menu = chain[level];
+        const QString name = QStringLiteral("action menu \"%1\"").arg(menu->title());
+        const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
+        shot.save(QDir(QStringLiteral(SKYLOOM_GALLERY_DIR))
+                      .filePath(QStringLiteral("menu-action-") + menu->title().toLower().replace(' ', '-')
+                                + QStringLiteral(".png")));
+        const QColor ground = groundOf(shot, shot.rect().adjusted(4, 4, -4, -4));
+        const double edge = contrast(inkOf(shot, QRect(0, shot.height() / 2 - 5, 1, 10), ground), ground);
+        if (edge < 1.3)
+            m_gallery.failures << QStringLiteral("%1 draws no frame (edge %2:1 against its ground)")
+                                      .arg(name, QString::number(edge, 'f', 2));
+        for (QAction *action : menu->actions()) {
+            const QRect area = menu->actionGeometry(action);
+            const QColor entryGround = groundOf(shot, area);
+            const double ratio = contrast(inkOf(shot, area, entryGround), entryGround);
+            if (action->isVisible() && ratio < 4.5)
+                m_gallery.failures << QStringLiteral("%1: entry \"%2\": contrast %3:1 on %4, below 4.5:1")
+                                          .arg(name, action->text(), QString::number(ratio, 'f', 2),
+                                               entryGround.name());
+        }
+        // Beside each menu above it: their frames may meet, no more.
+        for (int above = 0; above < level; ++above) {
+            const QRect covered = menu->geometry().intersected(chain[above]->geometry());
+            if (covered.width() > 3)
+                m_gallery.failures << QStringLiteral("%1 covers %2 px of \"%3\"")
+                                          .arg(name)
+                                          .arg(covered.width())
+                                          .arg(above == 0 ? QStringLiteral("the action menu") : chain[above]->title());
+        }
+    }
+    top->close();
+    VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
 QTEST_MAIN(TestGallery)

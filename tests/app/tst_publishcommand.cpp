@@ -2,6 +2,8 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "buildpaths.h"
+#include "flashtourreader.h"
+#include "html5config.h"
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
@@ -43,7 +45,9 @@ using TestSupport::readAll;
 // What the museum holds that the HTML5 tour leaves out, as the run's closing
 // notice says it.
 const QString museumNotice = QStringLiteral("These kinds of items are not shown in the HTML5 tour: text areas, "
-                                            "combo boxes, map viewers, web maps, radars, videos, Flash movies.");
+                                            "combo boxes, map viewers, web maps, radars, videos, Flash movies.\n\n"
+                                            "These click actions are not carried by the HTML5 tour: ToGarden: Left "
+                                            "Scene; Next: Next Scene, Play Sound.");
 
 // The names of Root's children in the description.
 QStringList rootChildren(const QString &path)
@@ -149,15 +153,54 @@ class SlowAuthorUiServices : public FakeUiServices
 {
 public:
     int progressShownOverQuestion = -1;
+    bool waitCursorOverQuestion = true;
 
     QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
     {
         if (message.buttons == (QMessageBox::Ok | QMessageBox::Cancel)) {
+            waitCursorOverQuestion = QApplication::overrideCursor() != nullptr;
             QEventLoop reading;
             QTimer::singleShot(authorsPause, &reading, &QEventLoop::quit);
             reading.exec();
             progressShownOverQuestion = visibleProgressDialogs();
         }
+        return FakeUiServices::showMessage(parent, message);
+    }
+};
+
+// An author who reads each message of the run for a while before pressing
+// its button, as the run's own boxes show it; notes what was on screen as he
+// read. The overwrite question is answered from the script at once.
+class ReadingAuthorUiServices : public FakeUiServices
+{
+public:
+    struct Reading
+    {
+        int progressDialogs = -1;
+        bool messageActive = false;
+    };
+    QList<Reading> readings;
+
+    QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+    {
+        if (message.buttons.testFlag(QMessageBox::Cancel))
+            return FakeUiServices::showMessage(parent, message);
+        Reading reading;
+        QTimer::singleShot(authorsPause, qApp, [&reading, &message] {
+            reading.progressDialogs = visibleProgressDialogs();
+            QList<QMessageBox *> shown;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (box && box->isVisible())
+                    shown << box;
+            }
+            reading.messageActive = shown.size() == 1 && shown.first()->text() == message.text
+                                    && QApplication::activeWindow() == shown.first();
+            for (QMessageBox *box : std::as_const(shown))
+                box->done(QMessageBox::Ok);
+        });
+        UiServices::showMessage(parent, message);
+        readings << reading;
         return FakeUiServices::showMessage(parent, message);
     }
 };
@@ -223,8 +266,8 @@ private slots:
     void existingOutputFolder_data();
     void existingOutputFolder();
     void relativeOutputFolderLiesInTheProject();
-    void cancelIsSilent_data();
-    void cancelIsSilent();
+    void cancelIsTold_data();
+    void cancelIsTold();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
@@ -240,6 +283,10 @@ private slots:
     void failedWriteFailsTheRun();
     void placeholderViewerIsAnInformation_data();
     void placeholderViewerIsAnInformation();
+    void missingPanoramaPictureIsNamed_data();
+    void missingPanoramaPictureIsNamed();
+    void folderThatCannotBeOpenedIsNamed_data();
+    void folderThatCannotBeOpenedIsNamed();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -496,18 +543,27 @@ void TestPublishCommand::relativeOutputFolderLiesInTheProject()
     QVERIFY(QDir(elsewhere).isEmpty());
 }
 
-void TestPublishCommand::cancelIsSilent_data()
+void TestPublishCommand::cancelIsTold_data()
 {
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<bool>("flashDone"); // the Flash tour was finished before the cancel
     for (int value : {10, 20, 40, 50})
-        QTest::addRow("at %d", value) << value;
+        QTest::addRow("at %d", value) << QStringLiteral("empty.lx") << value << false;
+    // Pressed as the bar fills: the last panorama of the HTML5 step.
+    QTest::newRow("at 100") << QStringLiteral("museum.lx") << 100 << true;
 }
 
-void TestPublishCommand::cancelIsSilent()
+void TestPublishCommand::cancelIsTold()
 {
+    QFETCH(QString, fixture);
     QFETCH(int, cancelAt);
+    QFETCH(bool, flashDone);
 
-    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    MdiChild *project = openProject(fixture);
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
     QVERIFY(QDir().mkpath(output()));
     CancellingProgressWatcher progress;
     progress.cancelAt = cancelAt;
@@ -517,11 +573,23 @@ void TestPublishCommand::cancelIsSilent()
 
     QVERIFY(!progress.values.isEmpty());
     QCOMPARE(progress.values.last(), cancelAt);
-    QCOMPARE(progress.values, (QList<int>{10, 20, 40, 50}).mid(0, progress.values.size()));
-    // The overwrite question alone: no message, nothing opened.
-    QCOMPARE(m_app->ui.calls.size(), 1);
-    QCOMPARE(m_app->ui.calls.first().kind, QStringLiteral("message"));
-    QVERIFY(!QFileInfo::exists(description()));
+    if (!flashDone)
+        QCOMPARE(progress.values, (QList<int>{10, 20, 40, 50}).mid(0, progress.values.size()));
+    // The overwrite question, then what the cancel left; nothing opened.
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(m_app->ui.calls.size(), 2);
+    QCOMPARE(messages.size(), 2);
+    const UiServices::Message &told = messages.last();
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
+    const QString incomplete = output() + (flashDone ? QStringLiteral("/Html5") : QStringLiteral("/Flash"));
+    QVERIFY2(told.text.contains(QStringLiteral("%1 holds an incomplete tour").arg(QDir::toNativeSeparators(incomplete))),
+             qPrintable(told.text));
+    QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
+                                    .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
+             flashDone);
+    QCOMPARE(QFileInfo(description()).isFile(), flashDone);
+    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
 }
 
 void TestPublishCommand::unwritableOutputFolderIsShown_data()
@@ -668,6 +736,10 @@ void TestPublishCommand::dialogsMayTakeTheirTime()
     // No progress dialog stood over either dialog, waiting for the run.
     QCOMPARE(progressShownOverSettings, 0);
     QCOMPARE(ui.progressShownOverQuestion, 0);
+    // The wait cursor, shown while the settings are written and the folder
+    // looked at, is gone once there is something to answer, and after.
+    QVERIFY(!ui.waitCursorOverQuestion);
+    QVERIFY(!QApplication::overrideCursor());
     const QList<UiServices::Message> messages = ui.messages();
     // The question, then the information naming what the HTML5 tour leaves out.
     QCOMPARE(messages.size(), 2);
@@ -775,23 +847,26 @@ void TestPublishCommand::failedWriteFailsTheRun_data()
     QTest::addColumn<bool>("html5Alone");
     QTest::addColumn<QString>("failure"); // the message's first line
     QTest::addColumn<QString>("named");   // a file the message names
+    QTest::addColumn<bool>("flashKept");  // the Flash tour was finished before the failure
 
     const QString flash = QStringLiteral("The Flash tour could not be published.");
     const QString html5 = QStringLiteral("The HTML5 tour could not be published.");
     QTest::newRow("viewer movie") << QStringList{"viewer/LxViewer.swf"} << QStringList() << false << flash
-                                  << "LxViewer.swf";
+                                  << "LxViewer.swf" << false;
     QTest::newRow("map image") << QStringList{"project/map/ground.png"} << QStringList() << false << flash
-                               << "ground.png";
+                               << "ground.png" << false;
     QTest::newRow("player script") << QStringList{"viewer/js/panoview.js"} << QStringList() << true << html5
-                                   << "panoview.js";
+                                   << "panoview.js" << false;
     QTest::newRow("skin script") << QStringList{"viewer/js/skin.js"} << QStringList() << true << html5
-                                 << "skin.js";
+                                 << "skin.js" << false;
     QTest::newRow("widget picture") << QStringList{"project/resource/image/portrait.png"} << QStringList() << true
-                                    << html5 << "portrait.png";
+                                    << html5 << "portrait.png" << false;
     // Each file fits, the package holding both does not: it fails half-way.
     QTest::newRow("package, half-way")
         << QStringList() << QStringList{"project/resource/image/next.png", "project/resource/image/Next_hint.png"}
-        << false << QStringLiteral("The Flash packages could not be made.") << "res_museum.zip";
+        << false << QStringLiteral("The Flash packages could not be made.") << "res_museum.zip" << false;
+    QTest::newRow("player script after the Flash tour")
+        << QStringList{"viewer/js/panoview.js"} << QStringList() << false << html5 << "panoview.js" << true;
 }
 
 void TestPublishCommand::failedWriteFailsTheRun()
@@ -801,6 +876,7 @@ void TestPublishCommand::failedWriteFailsTheRun()
     QFETCH(bool, html5Alone);
     QFETCH(QString, failure);
     QFETCH(QString, named);
+    QFETCH(bool, flashKept);
 
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
@@ -820,6 +896,8 @@ void TestPublishCommand::failedWriteFailsTheRun()
         QVERIFY(writeNoisePicture(pathOf(file), 240));
         QVERIFY(QFileInfo(pathOf(file)).size() > diskLimit / 2 && QFileInfo(pathOf(file)).size() < diskLimit);
     }
+    // The author reads the message as long as he likes.
+    ReadingAuthorUiServices ui;
 
     {
         const FileSizeLimit fullDisk(diskLimit);
@@ -827,13 +905,25 @@ void TestPublishCommand::failedWriteFailsTheRun()
         QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
     }
 
-    const QList<UiServices::Message> messages = m_app->ui.messages();
+    const QList<UiServices::Message> messages = ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().icon, QMessageBox::Critical);
     QCOMPARE(messages.first().text.section(QLatin1Char('\n'), 0, 0), failure);
     QVERIFY2(messages.first().text.contains(named), qPrintable(messages.first().text));
-    QVERIFY(!QFileInfo::exists(description()));
-    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("message"));
+    // Read on top, with no progress dialog left over it or coming back.
+    QCOMPARE(ui.readings.size(), 1);
+    QCOMPARE(ui.readings.first().progressDialogs, 0);
+    QVERIFY(ui.readings.first().messageActive);
+    // A Flash tour finished before the failure stays, whole, and is named.
+    QCOMPARE(QFileInfo(description()).isFile(), flashKept);
+    QCOMPARE(rootChildren(description()).size() == 6, flashKept);
+    if (flashKept)
+        QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/resources/res_museum.zip")).isFile());
+    QCOMPARE(messages.first().text.contains(QStringLiteral("The Flash tour was published in %1")
+                                                .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
+             flashKept);
+    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
+    QCOMPARE(ui.calls.last().kind, QStringLiteral("message"));
 }
 
 void TestPublishCommand::placeholderViewerIsAnInformation_data()
@@ -871,6 +961,80 @@ void TestPublishCommand::placeholderViewerIsAnInformation()
     QCOMPARE(notice.text.contains(QStringLiteral("json.js")), fileMissing);
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::missingPanoramaPictureIsNamed_data()
+{
+    QTest::addColumn<bool>("deleted"); // else bytes that are no picture stand in its place
+    QTest::addColumn<bool>("sliced");
+    QTest::newRow("deleted") << true << false;
+    QTest::newRow("deleted, scenes sliced") << true << true;
+    QTest::newRow("no picture") << false << false;
+}
+
+// The author moved a panorama's picture away after opening the project.
+void TestPublishCommand::missingPanoramaPictureIsNamed()
+{
+    QFETCH(bool, deleted);
+    QFETCH(bool, sliced);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    document.publishSettings.isSliceDisplay = sliced;
+    const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(document.panoModel.panoAt(0)->path);
+    QVERIFY(deleted ? QFile::remove(picture) : TestSupport::writeFile(picture, "not a picture"));
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(picture)), qPrintable(messages.first().text));
+    // Both tours are written, every other scene in each.
+    FlashTourReader flash;
+    QVERIFY(flash.read(output() + QStringLiteral("/Flash"), FlashTourReader::descrambler()));
+    QCOMPARE(flash.root.descendants(QStringLiteral("Scene")).size(), 4);
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/resources/res_museum.zip")).isFile());
+    const Json::Value config =
+        TestSupport::parsedConfig(readAll(output() + QStringLiteral("/Html5/js/config.js")).toStdString());
+    const Json::Value &panoramas = config["Lx"]["PanoramaSet"]["Panorama"];
+    QCOMPARE(int(panoramas.size()), 3);
+    for (const Json::Value &panorama : panoramas)
+        QVERIFY(TestSupport::fromJson(panorama["attributes"]["Lxname"]) != document.panoModel.panoAt(0)->name);
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::folderThatCannotBeOpenedIsNamed_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("messages"); // the closing notice, if any, and the folder's
+    QTest::newRow("nothing else to say") << QStringLiteral("empty.lx") << 1;
+    QTest::newRow("after the closing notice") << QStringLiteral("museum.lx") << 2;
+}
+
+// No desktop file browser: the author is told where the tour is.
+void TestPublishCommand::folderThatCannotBeOpenedIsNamed()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, messages);
+
+    MdiChild *project = openProject(fixture);
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    project->document()->publishSettings.autoOpenFolder = true;
+    m_app->ui.openUrlResult = false;
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> shown = m_app->ui.messages();
+    QCOMPARE(shown.size(), messages);
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("message"));
+    QVERIFY2(shown.last().text.contains(QDir::toNativeSeparators(output())), qPrintable(shown.last().text));
+    QVERIFY(QFileInfo(description()).isFile());
 }
 
 QTEST_MAIN(TestPublishCommand)

@@ -10,13 +10,17 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "items/widgetitem.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
+#include "stage/scenevieweritem.h"
 #include "testsupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWizard>
@@ -61,9 +65,12 @@ private slots:
     void failureLeavesThePage();
     void skipClosesThePage();
     void sampleOpensAsACopyInTheWorkSpace();
+    void samplesOpenUnderTheirOwnNames();
     void sampleThatCannotBeCopiedLeavesThePage();
     void sampleOpensWholeAndSavesEqual_data();
     void sampleOpensWholeAndSavesEqual();
+    void sampleStandsInsideItsStage_data();
+    void sampleStandsInsideItsStage();
 
 private:
     // A saved empty project in the work folder.
@@ -162,7 +169,7 @@ void TestStartPage::samplesAreTheShippedTwo()
     openPage();
     const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
     QCOMPARE(button("sample1")->toolTip(), samples + QStringLiteral("/Shop/Shop.lx"));
-    QCOMPARE(button("sample2")->toolTip(), samples + QStringLiteral("/ShopMobile/Shop.lx"));
+    QCOMPARE(button("sample2")->toolTip(), samples + QStringLiteral("/ShopMobile/ShopMobile.lx"));
     QVERIFY(QFileInfo::exists(button("sample1")->toolTip()));
     QVERIFY(QFileInfo::exists(button("sample2")->toolTip()));
     QVERIFY(button("sample1")->isVisible());
@@ -208,7 +215,8 @@ void TestStartPage::openedProjectGoesToTheFront()
     const QString expected = sample < 0
                                  ? makeProject(QStringLiteral("Chosen"))
                                  : QDir(UserPreferences::instance()->WorkSpace)
-                                       .filePath(QLatin1String(sampleProjects[sample].folder) + QStringLiteral("/Shop.lx"));
+                                       .filePath(QLatin1String(sampleProjects[sample].folder) + QLatin1Char('/')
+                                                 + QLatin1String(sampleProjects[sample].fileName));
     if (sample < 0)
         m_ui->fileAnswers << expected;
     openPage();
@@ -325,6 +333,29 @@ void TestStartPage::sampleOpensAsACopyInTheWorkSpace()
     QVERIFY(m_ui->messages().isEmpty());
 }
 
+// Neither the window titles nor the tours published with the defaults of
+// the two samples are taken for each other's.
+void TestStartPage::samplesOpenUnderTheirOwnNames()
+{
+    QStringList titles;
+    QStringList projectNames;
+    QStringList outputs;
+    for (const char *sample : {"sample1", "sample2"}) {
+        openPage();
+        QTest::mouseClick(button(sample), Qt::LeftButton);
+        MdiChild *window = m_window->currentMdiChild();
+        QVERIFY(window);
+        titles << QFileInfo(window->windowFilePath()).fileName();
+        projectNames << window->document()->publishSettings.ProjectName;
+        outputs << QDir::cleanPath(window->document()->publishSettings.outputPath);
+    }
+    QCOMPARE(m_window->projectWindows().size(), 2);
+    QVERIFY2(titles.first() != titles.last(), qPrintable(titles.join(' ')));
+    QVERIFY2(projectNames.first() != projectNames.last(), qPrintable(projectNames.join(' ')));
+    QVERIFY2(outputs.first() != outputs.last(), qPrintable(outputs.join(' ')));
+    QVERIFY(m_ui->messages().isEmpty());
+}
+
 void TestStartPage::sampleThatCannotBeCopiedLeavesThePage()
 {
     // A file stands where the work space should be.
@@ -344,7 +375,7 @@ void TestStartPage::sampleOpensWholeAndSavesEqual_data()
 {
     QTest::addColumn<int>("sample");
     QTest::addColumn<QSize>("stage");
-    QTest::newRow("shop") << 0 << QSize(800, 600);
+    QTest::newRow("shop") << 0 << QSize(900, 600);
     QTest::newRow("shop for mobile") << 1 << QSize(1024, 768);
 }
 
@@ -385,6 +416,38 @@ void TestStartPage::sampleOpensWholeAndSavesEqual()
     LxDocument reopened(copyPath);
     QVERIFY(reopened.open());
     QCOMPARE(serialized(&reopened), serialized(&opened));
+}
+
+void TestStartPage::sampleStandsInsideItsStage_data()
+{
+    QTest::addColumn<int>("sample");
+    QTest::newRow("shop") << 0;
+    QTest::newRow("shop for mobile") << 1;
+}
+
+// Opened on a first start, a sample's skin stands clear of the stage's lock
+// button and the loading bar inside the stage.
+void TestStartPage::sampleStandsInsideItsStage()
+{
+    QFETCH(int, sample);
+    openPage();
+    QTest::mouseClick(button(sample == 0 ? "sample1" : "sample2"), Qt::LeftButton);
+    QCOMPARE(m_window->projectWindows().size(), 1);
+    LxDocument *document = m_window->currentMdiChild()->document();
+    LxScene *stage = m_window->currentMdiChild()->scene();
+    QVERIFY(!document->stageItems.isEmpty());
+    const QRectF lock = stage->lockProxy->sceneBoundingRect();
+    for (const WidgetItem *item : std::as_const(document->stageItems))
+        QVERIFY2(!item->mapRectToScene(item->rect()).intersects(lock), qPrintable(item->name));
+    const QRectF frame = stage->stageFrame->mapRectToScene(stage->stageFrame->rect());
+    QVERIFY2(frame.contains(stage->progressItem->mapRectToScene(stage->progressItem->rect())),
+             qPrintable(QStringLiteral("loading bar at %1,%2 %3 x %4 on a stage of %5 x %6")
+                            .arg(stage->progressItem->pos().x())
+                            .arg(stage->progressItem->pos().y())
+                            .arg(stage->progressItem->rect().width())
+                            .arg(stage->progressItem->rect().height())
+                            .arg(document->stageWidth)
+                            .arg(document->stageHeight)));
 }
 
 QTEST_MAIN(TestStartPage)

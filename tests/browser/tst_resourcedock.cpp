@@ -83,7 +83,8 @@ QModelIndex TestResourceDock::entry(ResourceDockWidget &dock, const QString &rel
         return index;
     };
     QModelIndex found;
-    QTest::qWaitFor(
+    // On a time-out found stays invalid, which the callers check.
+    (void)QTest::qWaitFor(
         [&] {
             found = find();
             return found.isValid();

@@ -155,6 +155,9 @@ void TestProjectFolder::renamingAndReuse_data()
     QTest::newRow("photo.jpg") << "photo.jpg" << "photo_1.jpg" << "photo_2.jpg";
     QTest::newRow("scene.final.png") << "scene.final.png" << "scene_1.final.png" << "scene_2.final.png";
     QTest::newRow("notes") << "notes" << "notes_1" << "notes_2";
+    // The number takes the place of the name's last characters.
+    QTest::newRow("as long as a name can be") << QString(251, 'p') + ".jpg" << QString(249, 'p') + "_1.jpg"
+                                              << QString(249, 'p') + "_2.jpg";
 }
 
 // Three different files of one name, then the first two again.

@@ -5,6 +5,7 @@
 #include "document/popwindow.h"
 #include "fakewidgetitem.h"
 #include "flashtourreader.h"
+#include "items/itemkind.h"
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
@@ -28,8 +29,7 @@
 
 namespace {
 
-// Kinds no real item has: one that copies its play-sound files, one that
-// only writes its actions.
+// Kinds no real item has, each writing its actions.
 constexpr int soundKind = 25;
 constexpr int plainKind = 26;
 // One that draws a picture of its own for the tour.
@@ -123,7 +123,7 @@ void TestFlashItemWriter::initTestCase()
     sound.element = QStringLiteral("TestNode");
     sound.zOrder = QStringLiteral("7");
     sound.anchor = [](const WidgetItem &item) { return item.data(0).toInt(); };
-    sound.actions = FlashItemWriter::NodeKind::WriteActionsCopyingSounds;
+    sound.actions = FlashItemWriter::NodeKind::WriteActions;
     soundRow = std::make_unique<FlashItemWriter::Override>(WidgetType::typeId(soundKind), sound);
 
     FlashItemWriter::NodeKind plain = sound;
@@ -452,12 +452,13 @@ void TestFlashItemWriter::actionsSplitIntoCalls()
     QCOMPARE(node.childNames().size(), 10);
 }
 
+// Every kind that carries actions copies the sound of each play-sound
+// action into the tour, and the call names the copy.
 void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
 {
     QTemporaryDir root;
     QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/click.mp3")), "ours"));
     QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/quiet.mp3")), "ours"));
     QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
     const QString resources = root.filePath(QStringLiteral("out/Flash/resources"));
     QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/drum.mp3"), "already there"));
@@ -467,20 +468,43 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
     LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
     FlashPublisher publisher(&document);
     publisher.flashFolder = root.filePath(QStringLiteral("out/Flash"));
-    FakeWidgetItem first(soundKind);
+    FakeWidgetItem first(plainKind);
     first.actionModel.addAction(playSound(QStringLiteral("resource/audio/click.mp3")));
     first.actionModel.addAction(playSound(QStringLiteral("resource/audio/drum.mp3")));
-    FakeWidgetItem second(soundKind);
+    FakeWidgetItem second(plainKind);
     second.actionModel.addAction(playSound(root.filePath(QStringLiteral("project/resource/audio/click.mp3"))));
-    // A kind that does not copy sounds leaves its file behind.
-    FakeWidgetItem plain(plainKind);
-    plain.actionModel.addAction(playSound(QStringLiteral("resource/audio/quiet.mp3")));
+    QVector<WidgetItem *> items = {&first, &second};
+    QStringList sounds;
+    std::vector<std::unique_ptr<WidgetItem>> kinds;
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (!WidgetType::carriesActions(kind.type))
+            continue;
+        kinds.emplace_back(kind.stage.make());
+        const QString sound = QStringLiteral("kind%1.mp3").arg(kind.type);
+        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/") + sound), sound.toUtf8()));
+        kinds.back()->actionModel.addAction(playSound(QStringLiteral("resource/audio/") + sound));
+        items << kinds.back().get();
+        sounds << sound;
+    }
+    QCOMPARE(kinds.size(), size_t(6));
 
-    const FlashNode items = written(publisher, QString(), {&first, &second, &plain});
+    const FlashNode written = ::written(publisher, QString(), items);
     QDir::setCurrent(originalFolder);
-    QCOMPARE(items.children.size(), 3);
-    QCOMPARE(items.children.at(0).value(QStringLiteral("action")), QStringLiteral("playSound(/resources/click.mp3)"));
-    QCOMPARE(QDir(resources).entryList(QDir::Files), (QStringList{"click.mp3", "drum.mp3"}));
+    QCOMPARE(written.children.size(), items.size());
+    QStringList calls;
+    for (const FlashNode &node : written.children) {
+        for (const FlashNode &child : node.children) {
+            if (child.name == QLatin1String("action"))
+                calls << child.text;
+        }
+    }
+    QStringList expected{"playSound(/resources/click.mp3)", "playSound(/resources/drum.mp3)",
+                         "playSound(/resources/click.mp3)"};
+    for (const QString &sound : std::as_const(sounds))
+        expected << QStringLiteral("playSound(/resources/%1)").arg(sound);
+    QCOMPARE(calls, expected);
+    for (const QString &sound : std::as_const(sounds))
+        QCOMPARE(readAll(resources + QLatin1Char('/') + sound), sound.toUtf8());
     QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), QByteArray("ours"));
     QCOMPARE(readAll(resources + QStringLiteral("/drum.mp3")), QByteArray("already there"));
     QVERIFY(publisher.missingSources().isEmpty());

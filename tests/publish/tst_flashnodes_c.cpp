@@ -101,7 +101,7 @@ private slots:
 
     void mediaPlacement_data();
     void mediaPlacement();
-    void firstMediaCopyOfANameWins();
+    void mediaOfOneNameGetTheirOwnCopies();
     void missingMediaStillNamed();
     void videoFlags();
 };
@@ -315,9 +315,9 @@ void TestFlashNodesC::mediaPlacement()
 }
 
 // Media resolve against the project's folder whatever the current one; two
-// files of one name share the first copy, and a movie's play-sound action
-// copies no sound.
-void TestFlashNodesC::firstMediaCopyOfANameWins()
+// files of one name get a copy each, and a movie's play-sound action copies
+// its sound.
+void TestFlashNodesC::mediaOfOneNameGetTheirOwnCopies()
 {
     Project project;
     QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/video/clip.flv")), "first"));
@@ -342,10 +342,12 @@ void TestFlashNodesC::firstMediaCopyOfANameWins()
     QStringList paths;
     for (const FlashNode *path : items.descendants(QStringLiteral("path")))
         paths << path->text;
-    QCOMPARE(paths, (QStringList{"resources/clip.flv", "resources/clip.flv", "resources/intro.swf"}));
+    QCOMPARE(paths, (QStringList{"resources/clip.flv", "resources/clip_1.flv", "resources/intro.swf"}));
     QCOMPARE(contentOf(project.resources(QStringLiteral("clip.flv"))), QByteArray("first"));
+    QCOMPARE(contentOf(project.resources(QStringLiteral("clip_1.flv"))), QByteArray("second"));
     QCOMPARE(contentOf(project.resources(QStringLiteral("intro.swf"))), QByteArray("movie"));
-    QVERIFY(!QFileInfo::exists(project.resources(QStringLiteral("click.mp3"))));
+    QCOMPARE(items.children.at(2).value(QStringLiteral("action")), QStringLiteral("playSound(/resources/click.mp3)"));
+    QCOMPARE(contentOf(project.resources(QStringLiteral("click.mp3"))), QByteArray("sound"));
     QVERIFY(project.publisher.missingSources().isEmpty());
 }
 

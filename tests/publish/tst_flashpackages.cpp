@@ -102,11 +102,10 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
 
     QList<Entry> entries;
     QVERIFY(readPackage(zipPath, &entries));
+    // A file listed again (two items share it) is stored once.
     QCOMPARE(names(entries), (QStringList{QStringLiteral("Zürich 北京.jpg"), QStringLiteral("hotspot.png"),
-                                          QStringLiteral("hotspot.png"), QStringLiteral("hotspot.png"),
                                           QStringLiteral("empty.mp3")}));
-    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", "PNG hotspot", "PNG hotspot",
-                                        QByteArray()};
+    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", QByteArray()};
     for (int n = 0; n < entries.size(); ++n) {
         QCOMPARE(entries[n].method, quint16(0));
         QVERIFY(entries[n].utf8Name);

@@ -1,4 +1,6 @@
+#include "actions/lxactplaysoundbehavior.h"
 #include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
 #include "document/appsettings.h"
 #include "document/lxtour.h"
 #include "document/sanitizedfilename.h"
@@ -9,10 +11,16 @@
 #include "publish/outputfolder.h"
 #include "publish/scrambler.h"
 #include "stage/lxscene.h"
+#include "flashtourreader.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "watchedprogress.h"
+#include "widgets/buttonitem.h"
+#include "widgets/flashitem.h"
+#include "widgets/hotspotitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/polyhotspotitem.h"
+#include "widgets/videoitem.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -150,6 +158,8 @@ private slots:
     void bothFormatsNameThePageAlike();
     void scrambledDescriptionAndPackages();
     void malformedScramblingSettingStopsTheRunFirst();
+    void everyFileOfTheTourHasANameOfItsOwn_data();
+    void everyFileOfTheTourHasANameOfItsOwn();
 };
 
 void TestFlashPublisher::initTestCase()
@@ -441,7 +451,8 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     const QString page = QString::fromUtf8(readAll(pagePath));
     QVERIFY2(!page.isEmpty(), qPrintable(pagePath));
     QCOMPARE(page.count(QStringLiteral("</script>")), 2);
-    const QString copied = sanitizedFileName(QFileInfo(image).fileName());
+    // Named as the file the path leads to: ".." leads to the folder above.
+    const QString copied = sanitizedFileName(QFileInfo(QDir::cleanPath(image)).fileName());
     QCOMPARE(pageVariable(page, QStringLiteral("lwRes")), QStringLiteral("resources/") + copied);
     if (imageName != QLatin1String(".."))
         QCOMPARE(readAll(run.flash(QStringLiteral("resources/") + copied)), QByteArray("picture"));
@@ -526,6 +537,139 @@ void TestFlashPublisher::malformedScramblingSettingStopsTheRunFirst()
     QVERIFY2(publisher.errorString().contains(QLatin1String(Scrambler::keySettingKey)),
              qPrintable(publisher.errorString()));
     QVERIFY(TestSupport::entriesBelow(run.output()).isEmpty());
+}
+
+void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("one name in two folders") << "a/door.mp3" << "b/door.mp3";
+    QTest::newRow("names apart only by case") << "a/Door.mp3" << "b/door.mp3";
+    // Made safe alike, and what the description names must be the file.
+    QTest::newRow("XML-unsafe") << QString("a/door") + QChar(0xFFFE) + ".mp3" << QString("b/door") + QChar(0x1) + ".mp3";
+    // A number past the longest name a file system takes.
+    const QString longName = QString(250, QLatin1Char('d')) + QStringLiteral(".mp3");
+    QTest::newRow("250-byte names in two folders") << "a/" + longName << "b/" + longName;
+}
+
+// Two files whose names come out alike, each used in every role a file of
+// the author's has in the tour: each place the description names one of
+// them holds that one, whether copied or packed.
+void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    PublishCase run;
+    const QString a = QStringLiteral("media/") + first;
+    const QString b = QStringLiteral("media/") + second;
+    QVERIFY(TestSupport::writeFile(run.project(a), "first"));
+    QVERIFY(TestSupport::writeFile(run.project(b), "second"));
+    QVERIFY(TestSupport::installDefaultPictures(UserPreferences::instance()->Resources));
+    const auto playing = [](const QString &path) {
+        auto *action = new LxActPlaySoundBehavior;
+        action->path = path;
+        return action;
+    };
+    LxDocument &document = *run.document;
+
+    // Panorama sounds, and the sounds of a hotspot's and a polygon
+    // hotspot's actions.
+    for (const QString &path : {a, b}) {
+        auto *pano = new LxPanoInfo;
+        pano->name = path == a ? QStringLiteral("Hall") : QStringLiteral("Yard");
+        pano->soundPath = path;
+        pano->path = QStringLiteral("pano/%1.jpg").arg(pano->name);
+        QVERIFY(!TestSupport::writePicture(run.project(pano->path), QSize(20, 10), Qt::gray).isEmpty());
+        WidgetItem *hotspot = path == a ? static_cast<WidgetItem *>(new HotspotItem) : new PolyHotspotItem;
+        hotspot->actionModel.addAction(playing(path));
+        pano->items << hotspot;
+        document.panoModel.appendPano(pano);
+    }
+    // Map images.
+    for (const QString &path : {a, b}) {
+        auto *map = new LxPanoInfo;
+        map->name = path == a ? QStringLiteral("Plan") : QStringLiteral("Garden");
+        map->path = path;
+        document.mapModel.appendMap(map);
+    }
+    // A video and a movie, each playing the other file; buttons' pictures,
+    // packed, the first one used twice.
+    auto *video = new VideoItem;
+    video->name = QStringLiteral("Video1");
+    video->filePath = a;
+    video->actionModel.addAction(playing(b));
+    auto *movie = new FlashItem;
+    movie->name = QStringLiteral("Movie1");
+    movie->filePath = b;
+    movie->actionModel.addAction(playing(a));
+    document.stageItems << video << movie;
+    for (const QString &path : {a, b, a}) {
+        auto *button = new ButtonItem;
+        button->name = QStringLiteral("Button%1").arg(document.stageItems.size() - 1);
+        button->normalImage = button->pressImage = button->overImage = path;
+        document.stageItems << button;
+    }
+
+    FlashPublisher publisher(run.document.get());
+    QVERIFY2(publisher.publish(run.descriptionPath(), nullptr), qPrintable(publisher.errorString()));
+    QVERIFY2(publisher.testCreate(), qPrintable(publisher.errorString()));
+    QVERIFY2(publisher.missingSources().isEmpty(), qPrintable(publisher.missingSources().join('\n')));
+    FlashTourReader tour;
+    QVERIFY2(tour.read(run.flash()), qPrintable(tour.error));
+
+    // Each named file as the tour holds it: a path from the tour's folder,
+    // a play-sound call, or an entry of the resource package.
+    QMap<QString, QByteArray> packed;
+    const QString package = run.flash(QStringLiteral("resources/res_Demo.zip"));
+    const QList<QPair<QString, QByteArray>> entries = FlashTourReader::packageContents(package);
+    for (const auto &[name, bytes] : entries)
+        packed.insert(name, bytes);
+    QStringList names;
+    const auto held = [&](const QString &relative) {
+        names << QFileInfo(relative).fileName();
+        return readAll(run.flash(QDir::fromNativeSeparators(relative)));
+    };
+    const auto played = [&](const FlashNode *node) {
+        const QString call = node ? node->value(QStringLiteral("action")) : QString();
+        if (!call.startsWith(QLatin1String("playSound(/")) || !call.endsWith(QLatin1Char(')')))
+            return QByteArray("<call ") + call.toUtf8() + '>';
+        return held(call.mid(11, call.size() - 12));
+    };
+    const auto node = [&](const QString &kind, const QString &name) -> const FlashNode * {
+        for (const FlashNode *found : tour.root.descendants(kind)) {
+            if (found->value(QStringLiteral("name")) == name)
+                return found;
+        }
+        return nullptr;
+    };
+    const QList<const FlashNode *> scenes = tour.root.descendants(QStringLiteral("Scene"));
+    const QList<const FlashNode *> maps = tour.root.child(QStringLiteral("MapSet"))->descendants(QStringLiteral("Map"));
+    QCOMPARE(scenes.size(), 2);
+    QCOMPARE(maps.size(), 2);
+    const QList<QByteArray> found = {
+        held(scenes[0]->value(QStringLiteral("bgSound"))),
+        held(scenes[1]->value(QStringLiteral("bgSound"))),
+        played(scenes[0]->child(QStringLiteral("HotspotSet/Hotspot"))),
+        played(scenes[1]->child(QStringLiteral("HotspotSet/CustomHotspot"))),
+        held(maps[0]->value(QStringLiteral("mapImg"))),
+        held(maps[1]->value(QStringLiteral("mapImg"))),
+        held(node(QStringLiteral("Video"), QStringLiteral("Video1"))->value(QStringLiteral("path"))),
+        played(node(QStringLiteral("Video"), QStringLiteral("Video1"))),
+        held(node(QStringLiteral("SWFContainer"), QStringLiteral("Movie1"))->value(QStringLiteral("path"))),
+        played(node(QStringLiteral("SWFContainer"), QStringLiteral("Movie1"))),
+        packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button1"))->value("normalImg"), "<none>"),
+        packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button2"))->value("normalImg"), "<none>"),
+        packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button3"))->value("normalImg"), "<none>"),
+    };
+    QCOMPARE(found, (QList<QByteArray>{"first", "second", "first", "second", "first", "second", "first", "second",
+                                       "second", "first", "first", "second", "first"}));
+    // Copied under two names, each kept to one for all its uses, and
+    // packed once each.
+    names.removeDuplicates();
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(entries.size(), 2);
 }
 
 QTEST_MAIN(TestFlashPublisher)

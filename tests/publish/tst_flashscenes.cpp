@@ -498,6 +498,9 @@ void TestFlashScenes::awkwardPictureNamesGetTheirOwnFiles_data()
     QTest::newRow("long CJK") << QString(83, QChar(0x5927)) + ".jpg" << QString(82, QChar(0x5927)) + "b.png";
     QTest::newRow("XML-unsafe") << QString("hall") + QChar(0xFFFE) + ".jpg" << "hall_.jpg";
     QTest::newRow("one name in two folders") << "a/hall.jpg" << "b/hall.jpg";
+    // The viewer finds the tiles by the name without ".jpg": alike here.
+    QTest::newRow("double extension") << "room.jpg" << "room.jpg.jpg";
+    QTest::newRow(".jpg inside the name") << "room.png" << "room.jpg.png";
 }
 
 // Two panoramas, blue and red: the description names each scene's own

@@ -1,3 +1,6 @@
+#include "actions/lxactnextscenebehavior.h"
+#include "actions/lxactplaysoundbehavior.h"
+#include "actions/lxactswitchtopano.h"
 #include "awkwardnames.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -92,7 +95,8 @@ private slots:
     void runWritesTheTour();
     void twoPanoramasGetTheirPictures();
     void panoramasAreReadOnceSideBySide();
-    void unreadablePanoramaStopsTheRunThere();
+    void panoramaWithoutPictureIsLeftOut_data();
+    void panoramaWithoutPictureIsLeftOut();
     void awkwardPictureNamesGetTheirOwnFiles_data();
     void awkwardPictureNamesGetTheirOwnFiles();
     void cancelDuringTheSecondPanoramaKeepsTheFirst();
@@ -232,7 +236,9 @@ void TestHtml5Publisher::emptyProjectHasNoCollections()
 }
 
 // Every list the tour is made from is looked through; each kind is named
-// once, in a fixed order, whatever the number of its items.
+// once, in a fixed order, whatever the number of its items, and so is each
+// item's click action the player does not run, and the full-screen bar
+// that the player draws in its own way.
 void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
 {
     auto document = newDocument();
@@ -244,8 +250,20 @@ void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
     QCOMPARE(publisher.notices(), QStringList());
 
     document->stageItems << new ButtonItem << new TextAreaItem << new TextAreaItem << new ComboxItem;
+    auto *next = new ButtonItem;
+    next->name = QStringLiteral("Button2");
+    next->actionModel.addAction(new LxActNextSceneBehavior);
+    auto *bar = new ButtonItem;
+    bar->group = 1;
+    bar->actionModel.addAction(new LxActNextSceneBehavior);
+    document->stageItems << next << bar << new ImageItem;
     LxPanoInfo *hall = panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0);
-    hall->items << new HotspotItem << new PolyHotspotItem;
+    auto *sounding = new HotspotItem;
+    sounding->name = QStringLiteral("Hotspot1");
+    sounding->actionModel.addAction(new LxActSwitchToPano);
+    sounding->actionModel.addAction(new LxActPlaySoundBehavior);
+    sounding->actionModel.addAction(new LxActPlaySoundBehavior);
+    hall->items << new HotspotItem << new PolyHotspotItem << sounding;
     document->panoModel.appendPano(hall);
     auto *map = new LxPanoInfo;
     map->items << new RadarItem << new HotspotItem;
@@ -260,8 +278,13 @@ void TestHtml5Publisher::kindsTheTourDoesNotShowAreNamed()
     Json::Value secondRoot;
     QVERIFY(second.buildConfig(secondRoot));
     QCOMPARE(second.notices(),
-             QStringList{"These kinds of items are not shown in the HTML5 tour: text areas, combo boxes, radars, "
-                         "polygon hotspots, hotspots on maps, videos."});
+             (QStringList{"These kinds of items are not shown in the HTML5 tour: text areas, combo boxes, radars, "
+                          "polygon hotspots, hotspots on maps, videos, images without a picture.",
+                          "These click actions are not carried by the HTML5 tour: Hotspot1: Play Sound; "
+                          "Button2: Next Scene.",
+                          "The full-screen bar shows in the HTML5 tour as the player's own bar, at the bottom "
+                          "centre of the tour with its buttons drawn as text symbols, wherever it stands on the "
+                          "stage."}));
 }
 
 void TestHtml5Publisher::panoramaEntryFollowsProjection_data()
@@ -426,6 +449,7 @@ void TestHtml5Publisher::popWindowListsButtonsImagesAndThumbnailsOnly()
     auto *text = new TextAreaItem(&window);
     auto *image = new ImageItem(&window);
     image->name = QStringLiteral("Logo");
+    image->normalImage = QStringLiteral("logo.png");
     image->setPos(-3, 0);
     image->setRect(0, 0, 80, 40);
     window.items = {hotspot, button, text, image};
@@ -640,26 +664,52 @@ void TestHtml5Publisher::panoramasAreReadOnceSideBySide()
     }
 }
 
-// The panoramas after it may have been read already; the run still stops at
-// the first it cannot read, with that picture's reason, keeping those before.
-void TestHtml5Publisher::unreadablePanoramaStopsTheRunThere()
+void TestHtml5Publisher::panoramaWithoutPictureIsLeftOut_data()
 {
+    QTest::addColumn<QString>("broken"); // what stands at the middle panorama's path
+    QTest::addColumn<QString>("said");   // what the warning says of its picture
+    QTest::newRow("file missing") << "missing" << "was not found";
+    QTest::newRow("not a picture") << "junk" << "could not be read";
+    QTest::newRow("no picture named") << "none" << "it has no picture";
+}
+
+// The panoramas after it may have been read already; the tour goes on
+// without it, and the warning names its picture.
+void TestHtml5Publisher::panoramaWithoutPictureIsLeftOut()
+{
+    QFETCH(QString, broken);
+    QFETCH(QString, said);
+
     auto document = newDocument();
     document->panoModel.appendPano(panorama(*document, QStringLiteral("Hall"), QStringLiteral("p/hall.jpg"), 0));
-    document->panoModel.appendPano(panorama(*document, QStringLiteral("Lobby"), QStringLiteral("p/lobby.jpg"), 1));
+    LxPanoInfo *lobby = panorama(*document, QStringLiteral("Lobby"), QStringLiteral("p/lobby.jpg"), 1);
+    document->panoModel.appendPano(lobby);
     document->panoModel.appendPano(panorama(*document, QStringLiteral("Yard"), QStringLiteral("p/yard.jpg"), 2));
-    QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("project/p/lobby.jpg")), "not a picture"));
+    const QString picture = m_dir->filePath(QStringLiteral("project/p/lobby.jpg"));
+    if (broken == QLatin1String("missing"))
+        QVERIFY(QFile::remove(picture));
+    else if (broken == QLatin1String("junk"))
+        QVERIFY(TestSupport::writeFile(picture, "not a picture"));
+    else
+        lobby->path.clear();
 
     Html5Publisher publisher(document.get());
     const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
-    QVERIFY(!publisher.publish(html5 + QStringLiteral("/js/config.js"), nullptr));
-    QVERIFY2(publisher.errorText().startsWith(QStringLiteral("Cannot read the picture %1 of the panorama \"Lobby\"")
-                                                  .arg(QDir::toNativeSeparators(m_dir->filePath("project/p/lobby.jpg")))),
-             qPrintable(publisher.errorText()));
-    const QStringList left = TestSupport::entriesBelow(html5 + QStringLiteral("/Lxscene"));
-    QVERIFY2(left.contains(QStringLiteral("hall/Ipad/hall_5.jpg")) && left.contains(QStringLiteral("pre_hall.jpg")),
-             qPrintable(left.join(' ')));
-    QCOMPARE(left.filter(QRegularExpression(QStringLiteral("lobby|yard"))), QStringList());
+    QVERIFY2(publisher.publish(html5 + QStringLiteral("/js/config.js"), nullptr), qPrintable(publisher.errorText()));
+
+    const Json::Value lx = parsedConfig(readAll(html5 + QStringLiteral("/js/config.js")).toStdString())["Lx"];
+    QStringList published;
+    for (const Json::Value &entry : lx["PanoramaSet"]["Panorama"])
+        published << fromJson(entry["attributes"]["Lxname"]);
+    QCOMPARE(published, (QStringList{"Hall", "Yard"}));
+    QCOMPARE(publisher.warnings().size(), 1);
+    const QString warning = publisher.warnings().first();
+    QVERIFY2(warning.contains(QStringLiteral("\"Lobby\"")) && warning.contains(said), qPrintable(warning));
+    QCOMPARE(warning.contains(QDir::toNativeSeparators(picture)), broken != QLatin1String("none"));
+    const QStringList written = TestSupport::entriesBelow(html5 + QStringLiteral("/Lxscene"));
+    QVERIFY2(written.contains(QStringLiteral("yard/Ipad/yard_5.jpg")) && written.contains(QStringLiteral("pre_hall.jpg")),
+             qPrintable(written.join(' ')));
+    QCOMPARE(written.filter(QStringLiteral("lobby")), QStringList());
 }
 
 void TestHtml5Publisher::awkwardPictureNamesGetTheirOwnFiles_data()

@@ -143,6 +143,8 @@ private slots:
     void thumbnailTextFollowsTheFont();
 
     void picturesAreCopiedUnderTheirOwnNames();
+    void picturesOfOneNameGetTheirOwnFiles_data();
+    void picturesOfOneNameGetTheirOwnFiles();
     void itemsWithoutAPictureShowTheDefault();
     void publishingLeavesTheProjectAsItWas();
     void namesComeBackIntact();
@@ -429,6 +431,7 @@ void TestHtml5WidgetEntries::placementFollowsTheWalk()
         item = button;
     } else if (kind == ImageItem::Type) {
         auto *image = new ImageItem;
+        image->normalImage = picture(QStringLiteral("i.png"));
         image->anchor = anchor;
         item = image;
     } else {
@@ -665,11 +668,66 @@ void TestHtml5WidgetEntries::picturesAreCopiedUnderTheirOwnNames()
              QStringList{QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("project/resource/image/gone.png")))});
 }
 
+void TestHtml5WidgetEntries::picturesOfOneNameGetTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    QTest::newRow("one name in two folders") << "a/view.png" << "b/view.png";
+    QTest::newRow("names apart only by case") << "a/View.png" << "b/view.png";
+    QTest::newRow("XML-unsafe") << QString("a/view") + QChar(0xFFFE) + ".png" << QString("b/view") + QChar(0x1) + ".png";
+    // A number past the longest name a file system takes.
+    const QString longName = QString(250, QLatin1Char('v')) + QStringLiteral(".png");
+    QTest::newRow("250-byte names in two folders") << "a/" + longName << "b/" + longName;
+}
+
+// A red and a blue picture whose names come out alike, each shown by every
+// kind that copies pictures: each entry shows its own.
+void TestHtml5WidgetEntries::picturesOfOneNameGetTheirOwnFiles()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    auto *button = new ButtonItem;
+    button->normalImage = picture(first, Qt::red);
+    auto *image = new ImageItem;
+    image->normalImage = picture(second, Qt::blue);
+    auto *hotspot = new HotspotItem;
+    hotspot->normalImage = second;
+    auto *strip = new ThumbnailItem;
+    strip->fileNames = {first, second};
+    strip->sceneNames = {QStringLiteral("Hall"), QStringLiteral("Hall")};
+    m_document->stageItems = {button, image, strip};
+    addPanorama(QStringLiteral("Hall"))->items = {hotspot};
+
+    const Json::Value lx = config();
+    QCOMPARE(m_publisher->errorText(), QString());
+    const Json::Value &cells = lx["thumbnailsNode"]["thumbnailchild"][0]["contents"]["content"];
+    const QStringList urls = {
+        fromJson(lx["buttons"]["button"][0]["common"]),
+        fromJson(lx["imgs"]["img"][0]["url"]),
+        fromJson(lx["PanoramaSet"]["Panorama"][0]["hotspots"]["hotspot"][0]["attributes"]["common"]),
+        fromJson(cells[0]["attributes"]["url"]),
+        fromJson(cells[1]["attributes"]["url"]),
+    };
+    const QList<QColor> colours = {Qt::red, Qt::blue, Qt::blue, Qt::red, Qt::blue};
+    for (int i = 0; i < urls.size(); ++i) {
+        const QImage shown(html5() + QLatin1Char('/') + QDir::fromNativeSeparators(urls.at(i)));
+        QVERIFY2(!shown.isNull(), qPrintable(urls.at(i)));
+        QCOMPARE(shown.pixelColor(0, 0), colours.at(i));
+    }
+    QVERIFY(m_publisher->missingPictures().isEmpty());
+}
+
 void TestHtml5WidgetEntries::itemsWithoutAPictureShowTheDefault()
 {
     auto *button = new ButtonItem;
     auto *hotspot = new HotspotItem;
     auto *image = new ImageItem;
+    PopWindow *window = addWindow(QStringLiteral("Info"));
+    auto *windowImage = new ImageItem(window);
+    window->items = {windowImage};
+    button->actionModel.addAction(windowAction(LxAction::KindShowPopupWindow, {"Info"}));
     m_document->stageItems = {button, image};
     addPanorama(QStringLiteral("Hall"))->items = {hotspot};
 
@@ -679,8 +737,14 @@ void TestHtml5WidgetEntries::itemsWithoutAPictureShowTheDefault()
              QStringLiteral("images/hotspot_normal.png"));
     QCOMPARE(readAll(html5() + QStringLiteral("/images/button_normal.png")), readAll(button->defaultNormalPicture()));
     QVERIFY(QFileInfo(html5() + QStringLiteral("/images/hotspot_normal.png")).isFile());
-    // An image without a picture names none.
-    QCOMPARE(fromJson(lx["imgs"]["img"][0]["url"]), QString());
+    // An image without a picture would be an empty frame: it is left out,
+    // in its window too, and named.
+    QVERIFY(!lx.isMember("imgs"));
+    const Json::Value &shown = lx["buttons"]["button"][0]["actions"]["click"][0]["widget"][0];
+    QCOMPARE(fromJson(shown["id"]), QStringLiteral("Info"));
+    QVERIFY(shown["contents"]["content"].isNull());
+    QCOMPARE(m_publisher->notices(),
+             QStringList{"These kinds of items are not shown in the HTML5 tour: images without a picture."});
     QVERIFY(m_publisher->missingPictures().isEmpty());
     // Only the Flash tour keeps the default in the item.
     QVERIFY(button->normalImage.isEmpty());

@@ -28,9 +28,29 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
+
+// What players show on a stop button: one filled square. Its opaque pixels
+// fill their bounding box, which is as high as wide.
+bool showsAStopMark(const QIcon &icon)
+{
+    const QImage picture = icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) >= 128) {
+                box |= QRect(x, y, 1, 1);
+                ++opaque;
+            }
+        }
+    }
+    return !box.isEmpty() && std::abs(box.width() - box.height()) <= 1
+           && opaque >= 0.9 * box.width() * box.height();
+}
 
 // A project on its stage, with two spherical panoramas and one tour: a
 // panorama layer with a key frame at each second given (yaw 10 degrees a
@@ -310,6 +330,8 @@ void TestTimeline::stopButtonStopsAPlayingTour()
     }
     QToolButton *loop = timeline.button("pLoopBtn");
     QVERIFY(!loop->isVisible() || !loop->toolTip().isEmpty());
+    // Its picture says so too.
+    QVERIFY(showsAStopMark(timeline.button("pSoundBtn")->icon()));
 
     QTest::mouseClick(timeline.button("pPlayBtn"), Qt::LeftButton);
     project.step(0);

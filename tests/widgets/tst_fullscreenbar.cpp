@@ -35,6 +35,7 @@ private slots:
     void oneClickPlacesSevenButtonsAsOneStep();
     void toolOnlyOnSkinAndOnce();
     void panelShowsAndAnchorsButtons();
+    void panelShowsTheBarsSize();
     void panelStandsLikeTheOtherPanels();
     void draggedBarReopensWithButtonsInPlace();
     void groupedButtonsShowHoverAndPressPictures();
@@ -153,6 +154,31 @@ void TestFullScreenBar::panelShowsAndAnchorsButtons()
     other.setItem(bar);
     for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
         QVERIFY(!other.checkBox(slot)->isChecked());
+}
+
+// The size fields are not typed into, but they show the bar's size: the
+// row of the buttons it shows.
+void TestFullScreenBar::panelShowsTheBarsSize()
+{
+    LxFullScreenBar *bar = placeBar(QPointF(300, 200));
+    LxFullScreenGroup panel;
+    auto *width = panel.findChild<QLineEdit *>(QStringLiteral("mFullScreenBarWidth"));
+    auto *height = panel.findChild<QLineEdit *>(QStringLiteral("mFullScreenBarHeight"));
+    QVERIFY(width && height);
+    panel.setItem(bar);
+    // Seven 32 x 32 buttons centred from 116 left to 111 right of the click.
+    QCOMPARE(width->text(), QStringLiteral("259"));
+    QCOMPARE(height->text(), QStringLiteral("32"));
+
+    // Without the full-screen button the row ends at the zoom-in button.
+    panel.checkBox(LxFullScreenBar::FullScreen)->setChecked(false);
+    QCOMPARE(width->text(), QStringLiteral("222"));
+    QCOMPARE(height->text(), QStringLiteral("32"));
+
+    // Another panel bound to the bar reads the same.
+    LxFullScreenGroup other;
+    other.setItem(bar);
+    QCOMPARE(other.findChild<QLineEdit *>(QStringLiteral("mFullScreenBarWidth"))->text(), QStringLiteral("222"));
 }
 
 void TestFullScreenBar::panelStandsLikeTheOtherPanels()

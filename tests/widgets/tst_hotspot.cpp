@@ -27,6 +27,8 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGraphicsSceneHoverEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -62,6 +64,7 @@ private slots:
     void statePicturesAndCopies();
     void drawnPolygonBecomesAHotspot();
     void panelEditsGeometryAndPictures();
+    void panelStandsAsItsFormGives();
     void polygonPanelEditsFills();
 
 private:
@@ -380,6 +383,53 @@ void TestHotspot::panelEditsGeometryAndPictures()
     delete gone;
     QVERIFY(!panel.boundHotspot());
     TestSupport::typeAndEnter(panel.pXLineEdit, QStringLiteral("200"));
+}
+
+// The image hotspot's panel has a form of its own, not the button's: its
+// captions and places.
+void TestHotspot::panelStandsAsItsFormGives()
+{
+    HotspotProWidget panel;
+    QCOMPARE(panel.widget()->minimumSize(), QSize(224, 228));
+    const struct
+    {
+        const char *name;
+        const char *parent;
+        QRect place;
+        const char *text; // a caption's, or null
+    } controls[] = {
+        {"groupBox_2", "centralWidget", {10, 5, 241, 101}, nullptr},
+        {"pNameLabel", "groupBox_2", {10, 10, 31, 20}, "Name:"},
+        {"pNameLineEdit", "groupBox_2", {50, 10, 171, 20}, nullptr},
+        {"pWidthLabel", "groupBox_2", {20, 40, 16, 20}, "W"},
+        {"pWidthLineEdit", "groupBox_2", {50, 40, 61, 20}, nullptr},
+        {"pXLabel", "groupBox_2", {140, 40, 16, 20}, "X"},
+        {"pXLineEdit", "groupBox_2", {160, 40, 61, 20}, nullptr},
+        {"pHeightLabel", "groupBox_2", {20, 70, 16, 20}, "H"},
+        {"pHeightLineEdit", "groupBox_2", {50, 70, 61, 20}, nullptr},
+        {"pYLabel", "groupBox_2", {140, 70, 16, 20}, "Y"},
+        {"pYLineEdit", "groupBox_2", {160, 70, 61, 20}, nullptr},
+        {"groupBox", "centralWidget", {10, 110, 241, 161}, nullptr},
+        {"pNormalLabel", "groupBox", {10, 30, 42, 20}, "Normal:"},
+        {"pNormalFilePickerCtrl", "groupBox", {54, 22, 171, 32}, nullptr},
+        {"pOverLabel", "groupBox", {10, 60, 30, 20}, "Over:"},
+        {"pOverFilePickerCtrl", "groupBox", {54, 57, 171, 32}, nullptr},
+        {"pClickLabel", "groupBox", {10, 100, 36, 20}, "click:"},
+        {"pClickFilePickerCtrl", "groupBox", {54, 92, 171, 32}, nullptr},
+        {"label_2", "groupBox", {10, 130, 41, 20}, "Hint"},
+        {"pTipsTextLineEdit", "groupBox", {60, 130, 131, 24}, nullptr},
+        {"mHintSet", "groupBox", {195, 130, 24, 24}, nullptr},
+        {"pLxActWidget", "centralWidget", {10, 290, 241, 251}, nullptr},
+    };
+    for (const auto &control : controls) {
+        const auto *widget = panel.findChild<QWidget *>(QLatin1String(control.name));
+        QVERIFY2(widget, control.name);
+        QCOMPARE(widget->parentWidget()->objectName(), QLatin1String(control.parent));
+        QCOMPARE(widget->geometry(), control.place);
+        if (control.text)
+            QCOMPARE(qobject_cast<const QLabel *>(widget)->text(), QLatin1String(control.text));
+    }
+    QCOMPARE(panel.findChild<QGroupBox *>(QStringLiteral("groupBox"))->title(), QStringLiteral("Image"));
 }
 
 void TestHotspot::polygonPanelEditsFills()

@@ -4,8 +4,12 @@
 #include "testsupport.h"
 
 #include <QFontMetrics>
+#include <QGraphicsItem>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 class TestSkinItems : public QObject
 {
@@ -22,6 +26,7 @@ private slots:
     void scrollBarsFromTheMeasuredText();
     void opacityPercentages_data();
     void opacityPercentages();
+    void newTextAreaIsReadable();
     void comboShowsNameUntilItHasEntries();
     void comboImages();
 
@@ -178,6 +183,33 @@ void TestSkinItems::opacityPercentages()
     QCOMPARE(area.bdColor.alpha(), alpha);
     QCOMPARE(area.scrollBarAlpha, kept);
     QCOMPARE(area.scrollBarColor.alpha(), alpha);
+}
+
+// A text area as the tool places it shows its text readably: the ink
+// against the ground it is painted on, at least 4.5:1.
+void TestSkinItems::newTextAreaIsReadable()
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    TextAreaItem prototype;
+    std::unique_ptr<QGraphicsItem> placed(prototype.createAt(QPointF(100, 200)));
+    auto *area = static_cast<TextAreaItem *>(placed.get());
+    area->text = QStringLiteral("WELCOME\nWELCOME");
+    const QImage shown = TestSupport::paintedContent(*area);
+    // The ground is what most of the box shows; the ink the pixel that
+    // stands out most from it.
+    const QColor ground = shown.pixelColor(shown.width() / 2, shown.height() - 20);
+    double most = 1.0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const double a = luminance(shown.pixelColor(x, y));
+            const double b = luminance(ground);
+            most = std::max(most, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+    }
+    QVERIFY2(most >= 4.5, qPrintable(QStringLiteral("%1:1 on %2").arg(most).arg(ground.name())));
 }
 
 void TestSkinItems::comboShowsNameUntilItHasEntries()
