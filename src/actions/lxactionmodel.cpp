@@ -85,6 +85,27 @@ void LxActionModel::removePopupWindows(const QStringList &names)
     purgeRemoved();
 }
 
+int LxActionModel::takeAction(LxAction *action)
+{
+    const int row = int(m_actions.indexOf(action));
+    if (row < 0)
+        return -1;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_actions.removeAt(row);
+    endRemoveRows();
+    return row;
+}
+
+void LxActionModel::insertAction(int row, LxAction *action)
+{
+    if (!action || m_actions.contains(action))
+        return;
+    row = qBound(0, row, int(m_actions.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_actions.insert(row, action);
+    endInsertRows();
+}
+
 // A table: the rows have no children of their own.
 int LxActionModel::rowCount(const QModelIndex &parent) const
 {

@@ -36,6 +36,13 @@ public:
     // Takes the named windows out of every pop-up window action and deletes
     // the actions left without a window.
     void removePopupWindows(const QStringList &names);
+    // For undo steps: takes the action out of the list without deleting it,
+    // handing it to the caller, and gives the row it had (-1, and nothing
+    // taken, when the list does not hold it). insertAction puts such an
+    // action back at the row (at the end when the row lies past it) and takes
+    // it over again.
+    int takeAction(LxAction *action);
+    void insertAction(int row, LxAction *action);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,11 +1,9 @@
 #include "browser/listtable.h"
 
-#include "document/uiservices.h"
 #include "browser/focusitemdelegate.h"
 #include "document/recordresources.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QItemSelection>
 #include <QScrollBar>
 #include <QTableView>
@@ -109,19 +107,4 @@ int selectFirstRow(QTableView *table)
 int currentRow(const QTableView *table)
 {
     return table->currentIndex().row();
-}
-
-QString removalParagraph(const QString &heading, const QStringList &going)
-{
-    return heading + QStringLiteral("\n- ") + going.join(QStringLiteral("\n- "));
-}
-
-bool confirmRemovalOf(const QString &title, const QStringList &paragraphs)
-{
-    if (paragraphs.isEmpty())
-        return true;
-    const QString text = paragraphs.join(QStringLiteral("\n\n"))
-        + QCoreApplication::translate("ListTable", "\n\nThis cannot be undone. Remove it?");
-    return UiServices::instance().question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
 }

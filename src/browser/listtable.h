@@ -2,6 +2,9 @@
 // switching the model a table shows, their selection and their move buttons.
 #pragma once
 
+// The removal question the lists ask.
+#include "document/removalquestion.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QModelIndexList>
@@ -45,10 +48,3 @@ int currentRow(const QTableView *table);
 // cannot move up and the last cannot move down; with none, leaves them.
 void updateMoveButtons(const QItemSelection &selected, int rowCount, QAbstractButton *moveUp,
                        QAbstractButton *moveDown);
-
-// One paragraph of a removal question: a record's heading ("With the
-// panorama "Hall" go:") and what goes with it, a line each.
-QString removalParagraph(const QString &heading, const QStringList &going);
-// Asks once, a paragraph a record, whether to remove records together with
-// what goes with them; true without asking when no paragraph is given.
-bool confirmRemovalOf(const QString &title, const QStringList &paragraphs);

@@ -1,12 +1,11 @@
 #include "browser/lxpopwndwidget.h"
 
-#include "actions/lxactpopupimage.h"
-#include "actions/lxactpopupwnd.h"
 #include "browser/listtable.h"
 #include "browser/newpopupwnddlg.h"
 #include "document/lxdocument.h"
 #include "document/lxpopwndmodel.h"
 #include "document/popwindow.h"
+#include "document/popwindowreferences.h"
 #include "stage/lxscene.h"
 
 #include "ui_lxpopwndwidget.h"
@@ -68,58 +67,19 @@ void LxPopWndWidget::on_pAddBtn_clicked()
         m_document->enterEditStatus(LxDocument::PopupWindowItems);
 }
 
-namespace {
-
-// The actions that name the window: those that show or hide it, and those
-// that show a picture in it, by item.
-QList<QPair<WidgetItem *, QModelIndexList>> actionsNaming(const LxDocument &document, const QString &name,
-                                                         int *showing = nullptr)
-{
-    QList<QPair<WidgetItem *, QModelIndexList>> found;
-    const QVector<WidgetItem *> items = document.itemsWithActions();
-    for (WidgetItem *item : items) {
-        QModelIndexList rows;
-        const QList<LxAction *> &actions = item->actionModel.actions();
-        for (int row = 0; row < actions.size(); ++row) {
-            const auto *popup = dynamic_cast<const LxActPopupWnd *>(actions.at(row));
-            if (popup && popup->popupWndList.contains(name) && showing)
-                ++*showing;
-            const auto *picture = dynamic_cast<const LxActPopupImage *>(actions.at(row));
-            if (picture && picture->windowName == name)
-                rows.append(item->actionModel.index(row, 0));
-        }
-        if (!rows.isEmpty())
-            found.append({item, rows});
-    }
-    return found;
-}
-
-} // namespace
-
 bool LxPopWndWidget::confirmRemoval(const QModelIndexList &rows) const
 {
     if (!m_document)
         return true;
     QStringList questions;
     for (const QModelIndex &row : rows) {
-        const PopWindow *window = m_document->popWndModel.popWindowAt(row.row());
-        if (!window)
-            continue;
-        int showing = 0;
-        int pictures = 0;
-        for (const auto &[item, actionRows] : actionsNaming(*m_document, window->name, &showing))
-            pictures += int(actionRows.size());
-        QStringList going;
-        if (!window->items.isEmpty())
-            going << tr("%n item(s) placed in it", nullptr, int(window->items.size()));
-        if (showing > 0)
-            going << tr("its name in %n action(s) that show or hide it", nullptr, showing);
-        if (pictures > 0)
-            going << tr("%n action(s) that show a picture in it", nullptr, pictures);
-        if (!going.isEmpty())
-            questions << removalParagraph(tr("With the pop-up window \"%1\" go:").arg(window->name), going);
+        if (const PopWindow *window = m_document->popWndModel.popWindowAt(row.row())) {
+            const QString paragraph = PopWindowReferences::removalParagraph(*m_document, *window);
+            if (!paragraph.isEmpty())
+                questions << paragraph;
+        }
     }
-    return confirmRemovalOf(tr("Remove pop-up window"), questions);
+    return confirmRemovalOf(PopWindowReferences::questionTitle(), questions);
 }
 
 void LxPopWndWidget::on_pRemoveBtn_clicked()
@@ -145,13 +105,11 @@ void LxPopWndWidget::on_pRemoveBtn_clicked()
     // histories before they go.
     list->removePopWindows(rows);
     if (m_document) {
-        m_document->removePopWndActions(names);
-        // A picture shown in a window that is gone would show nowhere.
+        // With its name go the actions that show a picture in it, which
+        // would show nowhere.
         for (const QString &name : std::as_const(names)) {
-            if (list->containsName(name))
-                continue;
-            for (const auto &[item, actionRows] : actionsNaming(*m_document, name))
-                item->actionModel.removeActions(actionRows);
+            if (!list->containsName(name))
+                PopWindowReferences().takeOut(*m_document, name);
         }
     }
     emit PopWndSelected(list->popWindowAt(selectFirstRow(ui->pTableView)));

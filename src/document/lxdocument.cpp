@@ -8,6 +8,7 @@
 #include "document/lxtour.h"
 #include "document/mapitem.h"
 #include "document/popwindow.h"
+#include "document/popwindowreferences.h"
 #include "document/uiservices.h"
 #include "items/lxfullscreenbar.h"
 #include "items/widgetitem.h"
@@ -196,11 +197,16 @@ GMapItem *LxDocument::gmapItem() const
 
 WidgetItem *LxDocument::otherOfOnePerProjectKind(const WidgetItem *item) const
 {
-    if (!item || !item->onePerProject())
+    const int slot = item ? item->barSlot() : -1;
+    if (!item || (!item->onePerProject() && slot < 0))
         return nullptr;
-    const auto otherIn = [item](const QVector<WidgetItem *> &items) -> WidgetItem * {
+    // A slot of the navigation bar is held once, whatever else the button is.
+    const auto same = [item, slot](const WidgetItem *listed) {
+        return slot >= 0 ? listed->barSlot() == slot : listed->type() == item->type();
+    };
+    const auto otherIn = [item, &same](const QVector<WidgetItem *> &items) -> WidgetItem * {
         for (WidgetItem *listed : items) {
-            if (listed && listed != item && listed->type() == item->type())
+            if (listed && listed != item && same(listed))
                 return listed;
         }
         return nullptr;
@@ -219,7 +225,9 @@ void LxDocument::tellOnePerProjectKindKept(const WidgetItem *item) const
 {
     if (!item)
         return;
-    const QString kind = item->onePerProjectName();
+    const int slot = item->barSlot();
+    const QString kind = slot >= 0 ? tr("\"%1\" button of the full-screen bar").arg(LxFullScreenBar::slotName(slot))
+                                   : item->onePerProjectName();
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");
@@ -297,7 +305,8 @@ void LxDocument::deletePopupWindow(const QString &name)
         editingStage->closeShownPopupWindow(window);
     delStack(&window->undoStack);
     popWndModel.removeByName(windowName);
-    removePopWndActions(QStringList{windowName});
+    if (!popWndModel.containsName(windowName))
+        PopWindowReferences().takeOut(*this, windowName);
 }
 
 bool LxDocument::showsImageInWindow(const QString &windowName) const

@@ -90,17 +90,19 @@ public:
     // Whether a global skin item or a pop-up window's child is of the kind
     // (kinds above 20 never are).
     bool hasItemOfType(int widgetType) const;
-    // For the kinds a project holds one of, the map viewer and the web map:
-    // the item of the same kind on the skin or in a window other than the
-    // given one, or null. An undo or redo on one panorama's history must not
-    // bring back a second one placed while another panorama was current.
+    // For the kinds a project holds one of, the map viewer and the web map,
+    // and for a button of a slot of the navigation bar: the item of the same
+    // kind (or slot) on the skin or in a window other than the given one, or
+    // null. An undo or redo on one panorama's history must not bring back a
+    // second one placed while another panorama was current.
     WidgetItem *otherOfOnePerProjectKind(const WidgetItem *item) const;
     // Tells the author that a step left out such an item.
     void tellOnePerProjectKindKept(const WidgetItem *item) const;
     // Takes the windows, about to be deleted, out of every item's actions.
     void removePopWndActions(const QStringList &windowNames);
     // Deletes the pop-up window of that name at once, without undo: off the
-    // stage, with its undo history and every action that opens it.
+    // stage, with its undo history and every action that opens it or shows
+    // a picture in it.
     void deletePopupWindow(const QString &windowName);
     // Whether a pop-image action of any item shows its picture in the window.
     bool showsImageInWindow(const QString &windowName) const;
@@ -216,6 +218,9 @@ signals:
     void play();
     void stop();
     void WidgetModelChanged();
+    // A viewer moved a selected item with the view, so that it stands over
+    // its point again: its panel shows the new place.
+    void itemMovedWithView(WidgetItem *item);
     // The panoramas are about to be deleted, and their key frames with them
     // (all of them when the document goes).
     void panoramasAboutToBeRemoved(const QList<LxPanoInfo *> &panos);

@@ -29,6 +29,11 @@ LxFullScreenBar::~LxFullScreenBar()
     if (panel)
         panel->forgetBar(this);
     releaseButtons();
+    // The lists own the buttons: a group deletes its children with it, so
+    // none may be left, whether in a slot or not.
+    const QList<QGraphicsItem *> children = childItems();
+    for (QGraphicsItem *child : children)
+        removeFromGroup(child);
 }
 
 void LxFullScreenBar::releaseButtons()

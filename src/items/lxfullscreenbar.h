@@ -35,7 +35,8 @@ public:
     enum Slot { Left, Right, Up, Down, ZoomOut, ZoomIn, FullScreen, SlotCount };
 
     LxFullScreenBar();
-    // Lets go of the buttons; they stay where they are.
+    // Lets go of the buttons and of every other child; they stay where they
+    // are.
     ~LxFullScreenBar() override;
 
     int type() const override;

@@ -188,6 +188,11 @@ void WidgetItem::setHoldingBar(LxFullScreenBar *)
 {
 }
 
+int WidgetItem::barSlot() const
+{
+    return -1;
+}
+
 void WidgetItem::showPointerState(PointerState)
 {
 }
@@ -374,6 +379,18 @@ void WidgetItem::recenterAfterMove()
         return;
     pressPos = pos();
     moveTopLeftTo(pos());
+}
+
+bool WidgetItem::isHeldByPointer() const
+{
+    if (isResizing())
+        return true;
+    const QGraphicsScene *stage = scene();
+    const QGraphicsItem *grabber = stage ? stage->mouseGrabberItem() : nullptr;
+    if (!grabber || !isSelected())
+        return false;
+    // Qt drags every selected movable item along with the one pressed.
+    return grabber == this || grabber->isSelected();
 }
 
 QList<WidgetItem *> WidgetItem::draggedItems()

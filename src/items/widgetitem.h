@@ -142,6 +142,10 @@ public:
     // The navigation bar taking the item into one of its slots, or letting
     // it go (null); only buttons belong to a bar, and they keep it.
     virtual void setHoldingBar(LxFullScreenBar *bar);
+    // The slot of the navigation bar the item is made for (a bar's button,
+    // by its name), which a project has once like a kind it holds once; -1
+    // for every other item.
+    virtual int barSlot() const;
     // Shows the picture of a pointer state, as the item's own hover and
     // press events do; a group that takes its members' events calls it.
     // Kinds without state pictures show nothing.
@@ -164,6 +168,10 @@ public:
 
     // True between a press on a grip and the release.
     bool isResizing() const { return rubberBand != nullptr; }
+    // True while the pointer holds the item: it is being resized, or it is
+    // part of the selection a press on one of its items is dragging. The
+    // viewer leaves such an item where the pointer puts it.
+    bool isHeldByPointer() const;
 
     // Scroll-bar skin (widgetitemscrollbar.cpp): small grey pictures tinted
     // with scrollBarColor, drawn along the item's edges and composed into

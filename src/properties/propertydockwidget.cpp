@@ -5,11 +5,14 @@
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
 #include "items/itemkind.h"
+#include "items/widgetitem.h"
 #include "panels/panelform.h"
 #include "properties/stageprowidget.h"
+#include "widgets/panelfields.h"
 
 #include <QApplication>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -202,6 +205,7 @@ void PropertyDockWidget::setDocument(LxDocument *document)
         connect(document, &LxDocument::currentMapChanged, this, &PropertyDockWidget::mapSelected);
         connect(document, &LxDocument::currentTourChanged, this, &PropertyDockWidget::currentTourChanged);
         connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
+        connect(document, &LxDocument::itemMovedWithView, this, &PropertyDockWidget::itemMovedWithView);
         connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
     }
 
@@ -265,6 +269,17 @@ void PropertyDockWidget::itemSelected(QList<QGraphicsItem *> items)
         showPanel(itemPanel->widget);
     itemPanel->row->fillWithItems(itemPanel->widget, items);
     showPanel(itemPanel->widget);
+}
+
+void PropertyDockWidget::itemMovedWithView(WidgetItem *item)
+{
+    // The panel on show is the item's when the item alone is selected.
+    QGraphicsScene *stage = item ? item->scene() : nullptr;
+    if (!stage || stage->selectedItems() != QList<QGraphicsItem *>{item})
+        return;
+    const Panel *itemPanel = panelFor(item->type());
+    if (itemPanel && itemPanel->widget == shownPanel())
+        PanelFields::showPlace(itemPanel->widget, *item);
 }
 
 void PropertyDockWidget::stageShow()

@@ -15,6 +15,7 @@ class LxTour;
 class QGraphicsItem;
 class QStackedWidget;
 class StageProWidget;
+class WidgetItem;
 
 class PropertyDockWidget : public QDockWidget
 {
@@ -49,6 +50,7 @@ private slots:
     void mapSelected(LxPanoInfo *map = nullptr);
     void currentTourChanged(LxTour *tour);
     void itemSelected(QList<QGraphicsItem *> items);
+    void itemMovedWithView(WidgetItem *item);
     void stageShow();
 
 private:

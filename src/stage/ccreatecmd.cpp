@@ -42,7 +42,8 @@ void CCreateCmd::redo()
         if (itemList)
             itemList->removeAll(item);
         document->keepRemovedItem(item);
-        document->tellOnePerProjectKindKept(item);
+        if (tellsWhenLeftOut)
+            document->tellOnePerProjectKindKept(item);
         return;
     }
     item->setParentItem(parent);

@@ -31,6 +31,10 @@ public:
     QVector<WidgetItem *> *itemList; // not owned
     WidgetItem *item = nullptr;
     bool select;
+    // Whether redo tells the author when it leaves the item out, a second
+    // one of a kind the project holds once; a step of several such items
+    // tells once itself.
+    bool tellsWhenLeftOut = true;
 
 private:
     LxScene *stage() const;

@@ -1,6 +1,7 @@
 #include "stage/cdeletecmd.h"
 
 #include "document/lxdocument.h"
+#include "items/lxfullscreenbar.h"
 #include "stage/lxscene.h"
 #include "items/widgetitem.h"
 
@@ -34,6 +35,12 @@ void CDeleteCmd::redo()
         auto *widget = dynamic_cast<WidgetItem *>(item);
         if (widget)
             scene->releaseLeavingItem(widget);
+        // A button selected in the navigation bar leaves its group first
+        // and comes back beside the bar: the bar may hold another button in
+        // its slot by then, and takes this one in again only while it holds
+        // none.
+        if (auto *bar = qgraphicsitem_cast<LxFullScreenBar *>(item->parentItem()))
+            bar->removeFromGroup(item);
         itemParents.append(item->parentItem() ? item->parentItem() : parent);
         if (item->scene())
             item->scene()->removeItem(item);
@@ -90,8 +97,14 @@ void CDeleteCmd::undo()
         }
         item->setSelected(true);
     }
-    if (scene)
-        scene->rejoinFullScreenBar();
+    if (scene) {
+        QList<QGraphicsItem *> returned;
+        for (int i = 0; i < items.size(); ++i) {
+            if (back.at(i))
+                returned.append(items.at(i));
+        }
+        scene->rejoinFullScreenBar(returned);
+    }
     notifyDocument();
     if (leftOut && scene && scene->document)
         scene->document->tellOnePerProjectKindKept(leftOut);

@@ -8,6 +8,7 @@
 #include "items/widgetitem.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
+#include "stage/cdeletewindowcmd.h"
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "stage/itemfactory.h"
@@ -60,6 +61,11 @@ bool touches(const QUndoCommand *command, const Footprint &doomed)
     } else if (const auto *move = dynamic_cast<const CMoveCmd *>(command)) {
         if (anyOf(move->items))
             return true;
+    } else if (const auto *windowDeletion = dynamic_cast<const CDeleteWindowCmd *>(command)) {
+        for (const QGraphicsItem *item : windowDeletion->referredItems()) {
+            if (doomed.items.contains(item))
+                return true;
+        }
     }
     for (int i = 0; i < command->childCount(); ++i) {
         if (touches(command->child(i), doomed))

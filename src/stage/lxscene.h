@@ -81,8 +81,9 @@ public:
     // Takes the shown pop-up window and its children off the stage.
     void hidePopupWindow();
     // Takes the bar's shown buttons back into the bar when they stand on the
-    // skin again (an undone delete); the bar is then selected in their place.
-    void rejoinFullScreenBar();
+    // skin again (an undone delete), the returned items made for a free slot
+    // of the bar into it; the bar is then selected in their place.
+    void rejoinFullScreenBar(const QList<QGraphicsItem *> &returned);
 
     // Builds an item of the current tool's kind at the scene point, or a copy
     // of the prototype, in the container of the current edit state, through
@@ -263,8 +264,10 @@ private:
     void finishEditStateChange();
     void setLockIcon(const QString &path);
 
-    // Deletes the window at once, with its undo history and every action
-    // that opens it; this cannot be undone.
+    // Deletes the shown window, asking first as the PopWindow List does
+    // when items or actions go with it. The step goes onto the history of
+    // the panorama the stage returns to; without one it cannot be undone,
+    // and the question says so whatever goes with the window.
     void deletePopupWindow(PopWindow *window);
     void recordDrag();
     void finishPolygon();

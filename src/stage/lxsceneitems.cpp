@@ -4,6 +4,8 @@
 
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
+#include "document/popwindowreferences.h"
+#include "document/removalquestion.h"
 #include "document/uiservices.h"
 #include "items/itemkind.h"
 #include "items/lxfullscreenbar.h"
@@ -11,6 +13,7 @@
 #include "items/widgettype.h"
 #include "stage/ccreatecmd.h"
 #include "stage/cdeletecmd.h"
+#include "stage/cdeletewindowcmd.h"
 #include "stage/cmovecmd.h"
 #include "stage/itemfactory.h"
 #include "stage/scenevieweritem.h"
@@ -187,10 +190,19 @@ void LxScene::showFullScreenBar(bool show)
     bar->regroup();
 }
 
-void LxScene::rejoinFullScreenBar()
+void LxScene::rejoinFullScreenBar(const QList<QGraphicsItem *> &returned)
 {
     LxFullScreenBar *bar = document ? document->fullScreenBar : nullptr;
-    if (!bar || bar->scene() != this)
+    if (!bar)
+        return;
+    // A bar placed since took the slots of the buttons then deleted, and a
+    // step that brings one back gives it its slot again when it is free.
+    for (QGraphicsItem *item : returned) {
+        auto *button = dynamic_cast<WidgetItem *>(item);
+        if (button && button->barSlot() >= 0 && document->stageItems.contains(button))
+            bar->adopt(button);
+    }
+    if (bar->scene() != this)
         return;
     bar->regroup();
     bool memberSelected = false;
@@ -408,8 +420,24 @@ void LxScene::selectMembersOfSelectedBar()
 
 void LxScene::deletePopupWindow(PopWindow *window)
 {
+    // Closing the window returns the stage to the current panorama's items,
+    // whose history takes the step.
+    const bool undoable = document->undoGroup && document->currentPano;
+    QStringList paragraphs;
+    const QString going = PopWindowReferences::removalParagraph(*document, *window);
+    if (!going.isEmpty())
+        paragraphs << going;
+    else if (!undoable)
+        paragraphs << tr("The pop-up window \"%1\" goes.").arg(window->name);
+    if (!confirmRemovalOf(PopWindowReferences::questionTitle(), paragraphs, undoable))
+        return;
+    // The question may have let the window go meanwhile.
+    if (!document || !document->popWndModel.records.contains(window))
+        return;
     // The shown window is the one deleted: the stage goes back to the
     // panorama's items either way.
     closePopWnd();
+    if (undoable && document->pushCommand(new CDeleteWindowCmd(document, window)))
+        return;
     document->deletePopupWindow(window->name);
 }

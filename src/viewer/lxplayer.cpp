@@ -577,9 +577,15 @@ void LxPlayer::placeItems()
         const QRectF rect = item->rect();
         if (item->scale() != scale)
             item->setScale(scale);
-        // A selected item may be under the author's pointer.
-        if (!item->isSelected())
-            item->setPos(x - int(rect.width()) / 2, y - int(rect.height()) / 2);
+        // Selected or not, an item stands over its point of the panorama;
+        // only one the author is dragging or resizing stays under the
+        // pointer, and takes its new point when let go.
+        const QPointF place(x - int(rect.width()) / 2, y - int(rect.height()) / 2);
+        if (item->isHeldByPointer() || item->pos() == place)
+            continue;
+        item->setPos(place);
+        if (item->isSelected() && m_pDocument)
+            emit m_pDocument->itemMovedWithView(item);
     }
 }
 

@@ -46,6 +46,11 @@ void ButtonItem::setHoldingBar(LxFullScreenBar *holder)
     bar = holder;
 }
 
+int ButtonItem::barSlot() const
+{
+    return group != 0 ? LxFullScreenBar::slotOfName(name) : -1;
+}
+
 QGraphicsItem *ButtonItem::createAt(QPointF centre)
 {
     return cloneAt(centre, nextDefaultName());

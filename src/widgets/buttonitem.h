@@ -33,6 +33,7 @@ public:
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
     void setHoldingBar(LxFullScreenBar *holder) override;
+    int barSlot() const override;
 
     // "Button" and the counter, which then moves on. Open projects share it.
     static QString nextDefaultName();

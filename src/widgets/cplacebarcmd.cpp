@@ -42,11 +42,23 @@ QVector<ButtonItem *> CPlaceBarCmd::buttons() const
 
 void CPlaceBarCmd::redo()
 {
-    for (const auto &part : parts)
+    const WidgetItem *leftOut = nullptr;
+    QVector<ButtonItem *> placed;
+    for (const auto &part : parts) {
+        part->tellsWhenLeftOut = false;
         part->redo();
+        // A button of the slot came back on another panorama's history
+        // meanwhile: the slot keeps it, and this one stays out.
+        if (part->itemList && !part->itemList->contains(part->item)) {
+            if (!leftOut)
+                leftOut = part->item;
+        } else {
+            placed.append(static_cast<ButtonItem *>(part->item));
+        }
+    }
     bar->setParentItem(container);
     bar->setPos(0, 0);
-    for (ButtonItem *button : buttons())
+    for (ButtonItem *button : std::as_const(placed))
         bar->adopt(button);
     if (bar->scene()) {
         bar->scene()->clearSelection();
@@ -57,6 +69,8 @@ void CPlaceBarCmd::redo()
     auto *stage = container ? qobject_cast<LxScene *>(container->scene()) : nullptr;
     if (stage && stage->document)
         stage->document->notifyWidgetModelChanged();
+    if (leftOut && stage && stage->document)
+        stage->document->tellOnePerProjectKindKept(leftOut);
 }
 
 void CPlaceBarCmd::undo()

@@ -55,12 +55,45 @@ void addGeometryValidators(QWidget *owner, QLineEdit *width, QLineEdit *height, 
     y->setValidator(new QIntValidator(0, 1000, owner));
 }
 
+namespace {
+
+// The text a geometry field was last given by showGeometry, and which of
+// the item's values it shows.
+const char shownTextProperty[] = "shownGeometryText";
+const char shownValueProperty[] = "shownGeometryValue";
+enum ShownValue { ShownWidth, ShownHeight, ShownX, ShownY };
+
+void showNumber(QLineEdit *field, double value, ShownValue shown)
+{
+    const QString text = QString::number(value, 'g', 6);
+    field->setText(text);
+    field->setProperty(shownTextProperty, text);
+    field->setProperty(shownValueProperty, int(shown));
+}
+
+} // namespace
+
 void showGeometry(const WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y)
 {
-    width->setText(QString::number(item.rect().width(), 'g', 6));
-    height->setText(QString::number(item.rect().height(), 'g', 6));
-    x->setText(QString::number(item.pos().x(), 'g', 6));
-    y->setText(QString::number(item.pos().y(), 'g', 6));
+    showNumber(width, item.rect().width(), ShownWidth);
+    showNumber(height, item.rect().height(), ShownHeight);
+    showNumber(x, item.pos().x(), ShownX);
+    showNumber(y, item.pos().y(), ShownY);
+}
+
+void showPlace(QWidget *panel, const WidgetItem &item)
+{
+    const QList<QLineEdit *> fields = panel->findChildren<QLineEdit *>();
+    for (QLineEdit *field : fields) {
+        const QVariant shown = field->property(shownValueProperty);
+        if (!shown.isValid() || (shown.toInt() != ShownX && shown.toInt() != ShownY))
+            continue;
+        // A field the author is typing in keeps what he typed.
+        if (field->hasFocus() || field->text() != field->property(shownTextProperty).toString())
+            continue;
+        const ShownValue value = ShownValue(shown.toInt());
+        showNumber(field, value == ShownX ? item.pos().x() : item.pos().y(), value);
+    }
 }
 
 namespace {
@@ -79,11 +112,16 @@ double typedValue(QLineEdit *field, double fallback)
     return ok ? value : fallback;
 }
 
-// True when the field still shows the value as showGeometry wrote it. It
-// shows six digits, and an item may stand or measure between whole pixels:
-// such a field keeps the item's exact value.
+// True when the field still shows what showGeometry wrote in it: the author
+// did not change it, and it keeps the item's exact value. It shows six
+// digits, and an item may stand or measure between whole pixels; an item on
+// a panorama may also have moved since, with the view, which leaves the
+// field behind.
 bool showsValue(const QLineEdit *field, double value)
 {
+    const QVariant shown = field->property(shownTextProperty);
+    if (shown.isValid())
+        return field->text() == shown.toString();
     return field->text() == QString::number(value, 'g', 6);
 }
 

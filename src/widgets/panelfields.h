@@ -35,11 +35,17 @@ void addGeometryValidators(QWidget *owner, QLineEdit *width, QLineEdit *height, 
 // Shows the item's size and top-left corner.
 void showGeometry(const WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x,
                   QLineEdit *y);
+// Shows the item's top-left corner again in the place fields of the panel
+// that showGeometry filled, after the item moved without its panel (the
+// viewer moves an item on a panorama or map with the view). A field the
+// author is editing is left alone.
+void showPlace(QWidget *panel, const WidgetItem &item);
 
 // Gives the item the typed size and puts its top-left corner on the typed
-// corner through its setCenter. A field whose text its validator refuses
-// keeps the item's value. Nothing happens when neither the size nor the
-// corner changed.
+// corner through its setCenter. A field whose text its validator refuses,
+// and one that still shows what showGeometry put there, keep the item's
+// value as it is now. Nothing happens when neither the size nor the corner
+// changed.
 void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y);
 
 // The absolute path of the file a picker shows, a relative one read from

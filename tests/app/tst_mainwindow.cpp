@@ -35,6 +35,7 @@
 #include "testsupport.h"
 #include "viewer/frameeditor.h"
 #include "viewer/layereditor.h"
+#include "viewer/lxpanoplayer.h"
 #include "viewer/lxplayer.h"
 #include "viewer/timelinewidget.h"
 #include "widgets/buttonitem.h"
@@ -1549,12 +1550,18 @@ void TestMainWindow::hotspotsEditedInTheDock()
     QCOMPARE(hotspot->center, QPointF(100, 100));
 
     // A 120 x 40 picture is copied into the project; the hotspot takes its
-    // size around its centre.
+    // size around its centre, which stays on its point of the panorama
+    // (the viewer shows it over that point, selected or not).
+    const WidgetItem::PanoAnchor point = hotspot->panoAnchor;
     const QString wide = TestSupport::writePicture(m_work->filePath(QStringLiteral("wide.png")), {120, 40}, Qt::blue);
     m_ui->fileAnswers = {wide};
     QTest::mouseClick(panel->pNormalFilePickerCtrl->findChild<QPushButton *>(), Qt::LeftButton);
     QCOMPARE(hotspot->rect().size(), QSizeF(120, 40));
-    QCOMPARE(QRectF(hotspot->pos(), hotspot->rect().size()).center(), QPointF(100, 100));
+    QCOMPARE(hotspot->panoAnchor.imageX, point.imageX);
+    QCOMPARE(hotspot->panoAnchor.imageY, point.imageY);
+    scene->panoPlayer->grab();
+    const QPointF shownPoint(scene->panoPlayer->renderer()->itemScreenX(0), scene->panoPlayer->renderer()->itemScreenY(0));
+    QCOMPARE(QRectF(hotspot->pos(), hotspot->rect().size()).center(), shownPoint);
     const QString projectFolder = QFileInfo(path).absolutePath();
     QCOMPARE(hotspot->absolutePicturePath(hotspot->normalImage), projectFolder + QStringLiteral("/resource/image/wide.png"));
 

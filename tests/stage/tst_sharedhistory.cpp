@@ -9,6 +9,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
+#include "items/lxfullscreenbar.h"
 #include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -42,6 +43,18 @@ QVector<const QVector<WidgetItem *> *> itemLists(const LxDocument &document)
     return lists;
 }
 
+// The fake dialogs, answering every question yes: the pop-up windows the
+// random edits delete from the stage go.
+class AgreeingUiServices : public FakeUiServices
+{
+public:
+    QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+    {
+        FakeUiServices::showMessage(parent, message);
+        return message.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+};
+
 // The project window may delete the document or the stage first.
 void closeOrders()
 {
@@ -69,6 +82,11 @@ private slots:
     void randomEditsAcrossPanoramas();
     void onePerProjectKindStaysOne_data();
     void onePerProjectKindStaysOne();
+    void barSlotHoldsOneButton_data();
+    void barSlotHoldsOneButton();
+    void skinMovesUndoneOutOfOrder_data();
+    void skinMovesUndoneOutOfOrder();
+    void windowDeletionUndoneAfterAnotherOfItsName();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -355,6 +373,220 @@ void TestSharedHistory::onePerProjectKindStaysOne()
     m_stage->close(true);
 }
 
+void TestSharedHistory::barSlotHoldsOneButton_data()
+{
+    QTest::addColumn<bool>("newBarUndoneFirst");
+    QTest::addColumn<bool>("documentFirst");
+    QTest::newRow("deletion undone") << false << true;
+    QTest::newRow("deletion undone, stage closed first") << false << false;
+    QTest::newRow("new bar redone") << true << true;
+    QTest::newRow("new bar redone, stage closed first") << true << false;
+}
+
+// Each slot of the navigation bar holds one button, whatever the histories:
+// SceneRight deleted on A's history, the rest of the bar on B's and a new bar
+// placed there; then A's step undone (or the new bar undone, A's step undone
+// and the new bar redone). One button of each name stays, the slot keeps it,
+// the author is told once, and the project closes cleanly.
+void TestSharedHistory::barSlotHoldsOneButton()
+{
+    QFETCH(bool, newBarUndoneFirst);
+    QFETCH(bool, documentFirst);
+    FakeUiServices ui;
+    QTemporaryDir folder;
+    document()->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    const auto placeBar = [&](QPointF framePoint) {
+        emit document()->setWidgetType(WidgetType::FullScreenBar);
+        scene()->createItem(scene()->stageFrame->mapToScene(framePoint));
+        emit document()->setWidgetType(WidgetType::PointerTool);
+    };
+    const auto names = [&] {
+        QStringList listed;
+        for (const WidgetItem *item : std::as_const(document()->stageItems))
+            listed << item->name;
+        listed.sort();
+        return listed;
+    };
+    QStringList slotNames;
+    for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot)
+        slotNames << LxFullScreenBar::slotName(slot);
+    slotNames.sort();
+
+    placeBar(QPointF(400, 500));
+    LxFullScreenBar *bar = document()->fullScreenBar;
+    QVERIFY(bar);
+    QCOMPARE(names(), slotNames);
+    WidgetItem *oldRight = bar->member(LxFullScreenBar::Right);
+    QVERIFY(oldRight);
+    // Selected in the bar, the button is deleted alone on A's history ...
+    scene()->clearSelection();
+    QCOMPARE(oldRight->parentItem(), bar);
+    oldRight->setSelected(true);
+    QCOMPARE(scene()->selectedItems(), QList<QGraphicsItem *>{oldRight});
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QVERIFY(!document()->stageItems.contains(oldRight));
+    // ... the rest of the bar on B's, where a new bar is placed.
+    document()->setCurrentPano(b);
+    scene()->clearSelection();
+    bar->setSelected(true);
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QVERIFY(document()->stageItems.isEmpty());
+    placeBar(QPointF(400, 300));
+    QCOMPARE(names(), slotNames);
+    WidgetItem *newRight = bar->member(LxFullScreenBar::Right);
+    QVERIFY(newRight && newRight != oldRight);
+
+    if (newBarUndoneFirst) {
+        m_stage->undoGroup.undo();
+        QVERIFY(document()->stageItems.isEmpty());
+    }
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    if (newBarUndoneFirst) {
+        QCOMPARE(document()->stageItems, QVector<WidgetItem *>{oldRight});
+        QCOMPARE(bar->member(LxFullScreenBar::Right), oldRight);
+        document()->setCurrentPano(b);
+        m_stage->undoGroup.redo();
+    }
+    QCOMPARE(names(), slotNames);
+    QCOMPARE(bar->member(LxFullScreenBar::Right), newBarUndoneFirst ? oldRight : newRight);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(QStringLiteral("SceneRight")), qPrintable(ui.messages().first().text));
+    checkListsAndStage();
+
+    // Back and forth along the histories, a slot still holds one.
+    m_stage->undoGroup.undo();
+    m_stage->undoGroup.redo();
+    document()->setCurrentPano(newBarUndoneFirst ? a : b);
+    m_stage->undoGroup.undo();
+    m_stage->undoGroup.redo();
+    QStringList listed = names();
+    QCOMPARE(listed.removeDuplicates(), 0);
+    checkListsAndStage();
+
+    m_stage->close(documentFirst);
+}
+
+void TestSharedHistory::skinMovesUndoneOutOfOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("web map") << int(WidgetType::WebMap);
+    QTest::newRow("button") << int(WidgetType::Button);
+}
+
+// A skin item dragged on A's history, then on B's: undoing A's drag first
+// moves it back by that drag alone, keeping B's; undoing B's then brings it
+// to where it began, and redoing both in any order to where they took it.
+// A web map deleted and another placed first, as the walk found it.
+void TestSharedHistory::skinMovesUndoneOutOfOrder()
+{
+    QFETCH(int, kind);
+    FakeUiServices ui;
+    QTemporaryDir folder;
+    document()->filePath = folder.filePath(QStringLiteral("tour.lx"));
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    if (kind == WidgetType::WebMap) {
+        WidgetItem *first = placeWithTool(kind, QPointF(200, 150));
+        QVERIFY(first);
+        scene()->clearSelection();
+        first->setSelected(true);
+        QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    }
+    WidgetItem *item = placeWithTool(kind, QPointF(300, 200));
+    QVERIFY(item);
+    emit document()->setWidgetType(WidgetType::PointerTool);
+    const QPointF start = item->pos();
+    // Each drag as mouse events sent straight to the view, so that two
+    // presses in a row make no double click.
+    const auto drag = [&](QPointF by) {
+        scene()->clearSelection();
+        m_stage->view->centerOn(item);
+        QWidget *viewport = m_stage->view->viewport();
+        const QPointF centre = item->sceneBoundingRect().center();
+        const QPoint from = m_stage->view->mapFromScene(centre);
+        const QPoint to = m_stage->view->mapFromScene(centre + by);
+        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+
+    drag(QPointF(5, -10));
+    QCOMPARE(item->pos(), start + QPointF(5, -10));
+    document()->setCurrentPano(b);
+    drag(QPointF(15, -10));
+    QCOMPARE(item->pos(), start + QPointF(20, -20));
+    QCOMPARE(b->undoStack.count(), 1);
+
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    QCOMPARE(item->pos(), start + QPointF(15, -10));
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QCOMPARE(item->pos(), start);
+    m_stage->undoGroup.redo();
+    QCOMPARE(item->pos(), start + QPointF(15, -10));
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.redo();
+    QCOMPARE(item->pos(), start + QPointF(20, -20));
+    QVERIFY(ui.messages().isEmpty());
+    checkListsAndStage();
+}
+
+// A window made on A's history and deleted from the stage on B's; another
+// of its name made on A's since: undoing the deletion leaves the new window
+// alone, keeps the deleted one out and tells the author once; redoing and
+// undoing again change nothing.
+void TestSharedHistory::windowDeletionUndoneAfterAnotherOfItsName()
+{
+    AgreeingUiServices ui;
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    const auto placeWindow = [this](QPointF framePoint) -> PopWindow * {
+        emit document()->setWidgetType(WidgetType::PopupWindow);
+        scene()->createItem(scene()->stageFrame->mapToScene(framePoint));
+        emit document()->setWidgetType(WidgetType::PointerTool);
+        const QVector<WidgetItem *> &windows = document()->popWndModel.records;
+        return windows.isEmpty() ? nullptr : static_cast<PopWindow *>(windows.last());
+    };
+    PopWindow *window = placeWindow(QPointF(300, 200));
+    QVERIFY(window);
+    const QString name = window->name;
+    document()->setCurrentPano(b);
+    document()->setCurrentPopWnd(window);
+    document()->enterEditStatus(LxDocument::PopupWindowItems);
+    scene()->clearSelection();
+    window->setSelected(true);
+    QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    QVERIFY(document()->popWndModel.records.isEmpty());
+    QCOMPARE(b->undoStack.count(), 1);
+
+    document()->setCurrentPano(a);
+    document()->enterEditStatus(LxDocument::GlobalSkin);
+    PopWindow *other = placeWindow(QPointF(200, 150));
+    QVERIFY(other && other != window);
+    // Renamed in the PopWindow List.
+    other->name = name;
+
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->popWndModel.records, QVector<WidgetItem *>{other});
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(name), qPrintable(ui.messages().first().text));
+    m_stage->undoGroup.redo();
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->popWndModel.records, QVector<WidgetItem *>{other});
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY(!window->scene());
+    checkListsAndStage();
+    m_stage->close(true);
+}
+
 void TestSharedHistory::randomEditsAcrossPanoramas_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -371,6 +603,7 @@ void TestSharedHistory::randomEditsAcrossPanoramas()
     QFETCH(bool, documentFirst);
     QRandomGenerator random(seed);
     const auto pick = [&random](int count) { return int(random.bounded(quint32(count))); };
+    AgreeingUiServices ui;
 
     auto *skinItem = new CountedWidgetItem;
     skinItem->setRect(0, 0, 50, 40);

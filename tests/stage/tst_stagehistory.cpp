@@ -16,6 +16,7 @@
 #include "stage/scenevieweritem.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "viewer/lxpanoplayer.h"
 #include "viewer/lxplayer.h"
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
@@ -88,6 +89,8 @@ private slots:
     void windowCopyGoesThroughTheList();
     void moveUndoRestoresAnchorUnderAnotherView();
     void moveUndoneUnderAnotherViewShowsInThePanel();
+    void movedItemStaysOnItsPoint_data();
+    void movedItemStaysOnItsPoint();
     void barDraggedWithAnItemUndoesBoth();
     void newNamesAreFreeInTheProject_data();
     void newNamesAreFreeInTheProject();
@@ -331,6 +334,113 @@ void TestStageHistory::moveUndoneUnderAnotherViewShowsInThePanel()
     emit x->editingFinished();
     emit y->editingFinished();
     QVERIFY2(sameAnchor(spot->panoAnchor, start), qPrintable(anchorText(spot->panoAnchor)));
+}
+
+void TestStageHistory::movedItemStaysOnItsPoint_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("onMap");
+    QTest::newRow("hotspot on a panorama") << int(WidgetType::Hotspot) << false;
+    QTest::newRow("video on a panorama") << int(WidgetType::Video) << false;
+    QTest::newRow("Flash on a panorama") << int(WidgetType::Flash) << false;
+    QTest::newRow("hotspot on a map") << int(WidgetType::Hotspot) << true;
+}
+
+// An item stays on its point of the panorama or map, selected or not: the
+// viewer moves it with the view, a move undone or redone under a zoomed view
+// puts it on its old or new point, later zooms leave it there, and its panel,
+// left showing an earlier place on the stage, does not take it back there.
+void TestStageHistory::movedItemStaysOnItsPoint()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, onMap);
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    PropertyDockWidget dock;
+    dock.setDocument(document);
+    dock.show();
+    LxPanoInfo *hall = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png")), 1024).release();
+    document->panoModel.appendPano(hall);
+    document->setCurrentPano(hall);
+    LxPanoInfo *record = hall;
+    LxPlayer *viewer = scene->panoPlayer;
+    QGraphicsItem *container = scene->panoProxy;
+    if (onMap) {
+        record = PlayerFixtures::flat(m_dir->filePath(QStringLiteral("plan.png")), 800, 600, 400, 300, 400).release();
+        document->mapModel.appendMap(record);
+        enterMapWithViewer(record);
+        viewer = scene->mapPlayer;
+        container = scene->mapProxy;
+    } else {
+        document->enterEditStatus(LxDocument::PanoramaItems);
+    }
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    emit document->setWidgetType(tool);
+    scene->createItem(container->mapToScene(120, 90));
+    emit document->setWidgetType(WidgetType::PointerTool);
+    QCOMPARE(record->items.size(), 1);
+    WidgetItem *item = record->items.first();
+    const WidgetItem::PanoAnchor start = item->panoAnchor;
+
+    // Whether the item stands where the viewer shows its point, once the
+    // viewer has painted.
+    const auto offItsPoint = [&]() -> QString {
+        viewer->grab();
+        const int index = int(record->items.indexOf(item));
+        const int x = viewer->renderer()->itemScreenX(index);
+        const int y = viewer->renderer()->itemScreenY(index);
+        const QPointF point(x - int(item->rect().width()) / 2, y - int(item->rect().height()) / 2);
+        if (item->pos() == point)
+            return QString();
+        return QStringLiteral("at %1,%2, its point at %3,%4")
+            .arg(item->pos().x()).arg(item->pos().y()).arg(point.x()).arg(point.y());
+    };
+    const auto zoom = [&](double factor) {
+        viewer->setView(int(viewer->yawDegrees()), int(viewer->pitchDegrees()), int(viewer->fovDegrees() * factor));
+    };
+
+    const QPointF centre = item->mapToScene(item->rect().center() + QPointF(item->margin / 2, item->margin / 2));
+    drag(m_stage->view, centre, centre + QPointF(40, 25));
+    QCOMPARE(activeStack()->count(), 2);
+    QVERIFY(item->isSelected());
+    const WidgetItem::PanoAnchor moved = item->panoAnchor;
+    QVERIFY2(!sameAnchor(moved, start), qPrintable(anchorText(moved)));
+    QVERIFY(dock.shownPanel());
+    auto *x = dock.shownPanel()->findChild<QLineEdit *>(QStringLiteral("pXLineEdit"));
+    auto *y = dock.shownPanel()->findChild<QLineEdit *>(QStringLiteral("pYLineEdit"));
+    QVERIFY(x && y);
+
+    // Selected, it follows the view in.
+    zoom(0.8);
+    QString off = offItsPoint();
+    QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("zoomed in: ") + off));
+
+    activeStack()->undo();
+    QVERIFY2(sameAnchor(item->panoAnchor, start), qPrintable(anchorText(item->panoAnchor)));
+    off = offItsPoint();
+    QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("undone: ") + off));
+    activeStack()->redo();
+    QVERIFY2(sameAnchor(item->panoAnchor, moved), qPrintable(anchorText(item->panoAnchor)));
+    off = offItsPoint();
+    QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("redone: ") + off));
+
+    // Out and in again: no edit, and the item keeps its point.
+    for (double factor : {1.25, 0.8}) {
+        zoom(factor);
+        off = offItsPoint();
+        QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("zoomed by %1: ").arg(factor) + off));
+        QVERIFY2(sameAnchor(item->panoAnchor, moved), qPrintable(anchorText(item->panoAnchor)));
+    }
+    // Its panel shows where it stands now; a field losing the focus moves
+    // nothing.
+    QCOMPARE(x->text(), QString::number(item->pos().x(), 'g', 6));
+    QCOMPARE(y->text(), QString::number(item->pos().y(), 'g', 6));
+    emit x->editingFinished();
+    emit y->editingFinished();
+    QVERIFY2(sameAnchor(item->panoAnchor, moved), qPrintable(anchorText(item->panoAnchor)));
+    QVERIFY(offItsPoint().isEmpty());
 }
 
 void TestStageHistory::barDraggedWithAnItemUndoesBoth()

@@ -1,3 +1,5 @@
+#include "actions/lxactpopupimage.h"
+#include "actions/lxactpopupwnd.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -22,6 +24,22 @@
 #include <QUndoStack>
 #include <QtTest>
 
+namespace {
+
+// The fake dialogs, with an author who reads each message for a moment
+// before answering, the program running on meanwhile.
+class PausingUiServices : public FakeUiServices
+{
+public:
+    QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+    {
+        QTest::qWait(150);
+        return FakeUiServices::showMessage(parent, message);
+    }
+};
+
+} // namespace
+
 class TestStageInput : public QObject
 {
     Q_OBJECT
@@ -36,7 +54,8 @@ private slots:
     void arrowKeysNudgeWithoutRecord();
     void deleteKeysDeleteUndoably_data();
     void deleteKeysDeleteUndoably();
-    void deletingPopupWindowItselfCannotBeUndone();
+    void deletingPopupWindowAsksAndUndoes_data();
+    void deletingPopupWindowAsksAndUndoes();
     void copyKeyCopiesSelection();
     void toolClickCreatesItemAndResetsTool();
     void toolClickOutsidePopupWindowCreatesNothing();
@@ -204,20 +223,144 @@ void TestStageInput::deleteKeysDeleteUndoably()
     QCOMPARE(victim->scene(), m_stage->scene);
 }
 
-void TestStageInput::deletingPopupWindowItselfCannotBeUndone()
+void TestStageInput::deletingPopupWindowAsksAndUndoes_data()
 {
-    LxDocument *document = m_stage->document;
-    enter(LxDocument::PopupWindowItems);
-    QVERIFY(m_stage->undoGroup.stacks().contains(&m_window->undoStack));
-    m_window->setSelected(true);
+    QTest::addColumn<bool>("onPanorama");
+    QTest::addColumn<bool>("agreed");
+    QTest::newRow("on a panorama, agreed") << true << true;
+    QTest::newRow("on a panorama, refused") << true << false;
+    QTest::newRow("without a panorama") << false << true;
+}
 
+// A click where the shown window holds no item selects it; Delete asks, as
+// the PopWindow List does, naming what goes with it. On a panorama the step
+// goes onto its history, and undo brings back the window with its items and
+// the actions that named it, and nothing else; without a panorama the
+// question says the deletion cannot be undone, and undo changes nothing.
+// Another open project is left alone.
+void TestStageInput::deletingPopupWindowAsksAndUndoes()
+{
+    QFETCH(bool, onPanorama);
+    QFETCH(bool, agreed);
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    PausingUiServices ui;
+    ui.messageAnswers << (agreed ? QMessageBox::Yes : QMessageBox::No);
+
+    // Another project with a window of the same name.
+    StageFixture other;
+    auto *otherWindow = new PopWindow;
+    otherWindow->name = QStringLiteral("Info");
+    other.document->popWndModel.addPopWindow(otherWindow);
+    auto *otherButton = new FakeWidgetItem(WidgetType::Button);
+    auto *otherShow = new LxActPopupWnd;
+    otherShow->popupWndList = QStringList{QStringLiteral("Info")};
+    otherButton->actionModel.addAction(otherShow);
+    other.document->stageItems.append(otherButton);
+
+    auto *child = new FakeWidgetItem(WidgetType::Button);
+    child->setRect(0, 0, 40, 30);
+    child->setPos(10, 10);
+    m_window->items.append(child);
+    auto *second = new PopWindow;
+    second->name = QStringLiteral("Gallery");
+    document->popWndModel.addPopWindow(second);
+    // Actions of the panorama's button: one shows the window alone, one it
+    // and the gallery, one shows a picture in it.
+    auto *showAlone = new LxActPopupWnd;
+    showAlone->popupWndList = QStringList{QStringLiteral("Info")};
+    auto *showBoth = new LxActPopupWnd;
+    showBoth->popupWndList = QStringList{QStringLiteral("Gallery"), QStringLiteral("Info")};
+    auto *picture = new LxActPopupImage;
+    picture->windowName = QStringLiteral("Info");
+    for (LxAction *action : std::initializer_list<LxAction *>{showAlone, showBoth, picture})
+        m_button->actionModel.addAction(action);
+    const QList<LxAction *> actions = m_button->actionModel.actions();
+
+    // An earlier step on the panorama's history.
+    chooseTool(WidgetType::Hotspot);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewPoint(m_stage->scene->panoProxy->mapToScene(100, 400)));
+    QCOMPARE(m_hall->items.size(), 2);
+    QCOMPARE(m_hall->undoStack.count(), 1);
+    if (!onPanorama)
+        document->setCurrentPano(nullptr);
+
+    enter(LxDocument::PopupWindowItems);
+    scene->clearSelection();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewPoint(m_window->mapToScene(150, 100)));
+    QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{m_window});
     QTest::keyClick(m_stage->view, Qt::Key_Delete);
-    QCOMPARE(document->popWndModel.rowCount(), 0);
+
+    QCOMPARE(ui.messages().size(), 1);
+    const UiServices::Message question = ui.messages().first();
+    QCOMPARE(question.title, QStringLiteral("Remove pop-up window"));
+    if (onPanorama) {
+        QVERIFY2(question.text.contains(QStringLiteral("1 item(s) placed in it")), qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("2 action(s) that show or hide it")), qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("1 action(s) that show a picture in it")),
+                 qPrintable(question.text));
+        QVERIFY2(!question.text.contains(QStringLiteral("cannot be undone")), qPrintable(question.text));
+    } else {
+        QVERIFY2(question.text.contains(QStringLiteral("cannot be undone")), qPrintable(question.text));
+    }
+    if (!agreed) {
+        QCOMPARE(document->popWndModel.rowCount(), 2);
+        QCOMPARE(document->editState, int(LxDocument::PopupWindowItems));
+        QCOMPARE(m_window->scene(), scene);
+        QCOMPARE(m_button->actionModel.actions(), actions);
+        return;
+    }
+
+    // Without a history to keep it, the window is deleted.
+    QCOMPARE(document->popWndModel.records, QVector<WidgetItem *>{second});
     QVERIFY(!document->currentPopWnd);
     QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
-    // Nothing was recorded that could bring the window back.
-    for (QUndoStack *stack : m_stage->undoGroup.stacks())
-        QCOMPARE(stack->count(), 0);
+    if (onPanorama) {
+        QVERIFY(!m_window->scene());
+        QVERIFY(!m_stage->undoGroup.stacks().contains(&m_window->undoStack));
+    } else {
+        QVERIFY(!activeStack());
+    }
+    QCOMPARE(m_button->actionModel.actions(), QList<LxAction *>{showBoth});
+    QCOMPARE(showBoth->popupWndList, QStringList{QStringLiteral("Gallery")});
+    // The author adds a window to the action that stays.
+    auto *third = new PopWindow;
+    third->name = QStringLiteral("Map");
+    document->popWndModel.addPopWindow(third);
+    showBoth->popupWndList << QStringLiteral("Map");
+
+    // Undo, as Ctrl+Z does it.
+    m_stage->undoGroup.undo();
+    if (!onPanorama) {
+        QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{second, third}));
+        QCOMPARE(m_hall->items.size(), 2);
+        return;
+    }
+    QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{m_window, second, third}));
+    QCOMPARE(m_window->items, QVector<WidgetItem *>{child});
+    QCOMPARE(m_button->actionModel.actions(), actions);
+    QCOMPARE(showAlone->popupWndList, QStringList{QStringLiteral("Info")});
+    const QStringList bothAndMap{QStringLiteral("Gallery"), QStringLiteral("Info"), QStringLiteral("Map")};
+    QCOMPARE(showBoth->popupWndList, bothAndMap);
+    QCOMPARE(m_hall->items.size(), 2);
+    QCOMPARE(m_hall->undoStack.index(), 1);
+
+    m_stage->undoGroup.redo();
+    QCOMPARE(document->popWndModel.records, (QVector<WidgetItem *>{second, third}));
+    QCOMPARE(m_button->actionModel.actions(), QList<LxAction *>{showBoth});
+    QCOMPARE(showBoth->popupWndList, (QStringList{QStringLiteral("Gallery"), QStringLiteral("Map")}));
+    m_stage->undoGroup.undo();
+    QCOMPARE(document->popWndModel.rowCount(), 3);
+    QCOMPARE(m_button->actionModel.actions(), actions);
+    QCOMPARE(showBoth->popupWndList, bothAndMap);
+    // The window opens for editing again, with its own history.
+    enter(LxDocument::PopupWindowItems);
+    QCOMPARE(m_window->scene(), scene);
+    QCOMPARE(child->scene(), scene);
+    QCOMPARE(activeStack(), &m_window->undoStack);
+
+    QCOMPARE(other.document->popWndModel.records, QVector<WidgetItem *>{otherWindow});
+    QCOMPARE(otherShow->popupWndList, QStringList{QStringLiteral("Info")});
 }
 
 void TestStageInput::copyKeyCopiesSelection()

@@ -48,7 +48,8 @@ private slots:
     void removingShownRecordLeavesNothingPointingAtIt_data();
     void removingShownRecordLeavesNothingPointingAtIt();
     void removingCurrentTourAndShownWindow();
-    void deletedWindowLeavesNoHistoryBehind();
+    void windowDeletedOnStageIsAStepOfItsHistory();
+    void windowBroughtBackKeepsNoStepOfARemovedPanorama();
 
 private:
     QTemporaryDir folder;
@@ -295,7 +296,10 @@ void TestStageTeardown::removingCurrentTourAndShownWindow()
     QCOMPARE(scene->closeProxy->parentItem(), second);
 }
 
-void TestStageTeardown::deletedWindowLeavesNoHistoryBehind()
+// A window made and moved on the skin, then deleted on the stage: the
+// deletion is the third step of the panorama's history, and the three undo
+// and redo in turn; the project then closes with the window out.
+void TestStageTeardown::windowDeletedOnStageIsAStepOfItsHistory()
 {
     StageFixture stage;
     LxDocument *document = stage.document;
@@ -322,13 +326,68 @@ void TestStageTeardown::deletedWindowLeavesNoHistoryBehind()
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(scene, &release);
     QCOMPARE(document->popWndModel.rowCount(), 0);
-
-    // Undoing the move or the making of the deleted window is impossible.
-    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
     QCOMPARE(stage.undoGroup.activeStack(), &hall->undoStack);
-    QVERIFY(!hall->undoStack.canUndo());
+    QCOMPARE(hall->undoStack.count(), 3);
+
+    const QPointF moved = window->pos();
     stage.undoGroup.undo();
+    QCOMPARE(document->popWndModel.records, QVector<WidgetItem *>{window});
     stage.undoGroup.undo();
+    QCOMPARE(window->pos(), moved - QPointF(10, 10));
+    stage.undoGroup.undo();
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+    for (int step = 0; step < 3; ++step)
+        stage.undoGroup.redo();
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+    QCOMPARE(window->pos(), moved);
+}
+
+// While a window is edited the panorama's items under it stay selectable,
+// so the window's own history may hold steps on them. The window deleted on
+// the stage, that panorama removed and the deletion undone: the window comes
+// back with no step left that would reach the removed panorama's items.
+void TestStageTeardown::windowBroughtBackKeepsNoStepOfARemovedPanorama()
+{
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    LxPanoInfo *garden = stage.addPano(QStringLiteral("Garden"));
+    CountedWidgetItem *spot = addCounted(garden->items);
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    document->popWndModel.addPopWindow(window);
+    const auto editWindow = [&] {
+        document->setCurrentPopWnd(window);
+        document->enterEditStatus(LxDocument::PopupWindowItems);
+        QCOMPARE(stage.undoGroup.activeStack(), &window->undoStack);
+    };
+
+    document->setCurrentPano(garden);
+    editWindow();
+    spot->moveBy(5, 5);
+    document->pushCommand(new CMoveCmd(scene, {spot}, {QPointF(5, 5)}, {}));
+    QCOMPARE(window->undoStack.count(), 1);
+
+    document->setCurrentPano(hall);
+    editWindow();
+    scene->clearSelection();
+    window->setSelected(true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &release);
+    QCOMPARE(document->popWndModel.rowCount(), 0);
+    QCOMPARE(hall->undoStack.count(), 1);
+
+    const int alive = CountedWidgetItem::alive;
+    document->panoModel.removePanos({document->panoModel.index(1, 0)});
+    QCOMPARE(CountedWidgetItem::alive, alive - 1);
+    stage.undoGroup.undo();
+    QCOMPARE(document->popWndModel.records, QVector<WidgetItem *>{window});
+    editWindow();
+    QVERIFY(!window->undoStack.canUndo());
+    stage.undoGroup.undo();
+    stage.undoGroup.redo();
 }
 
 QTEST_MAIN(TestStageTeardown)

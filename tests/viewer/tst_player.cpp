@@ -9,6 +9,7 @@
 #include "items/widgettype.h"
 #include "viewer/lxplayer.h"
 
+#include <QGraphicsScene>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -98,7 +99,7 @@ private slots:
     void itemScaleFollowsField_data();
     void itemScaleFollowsField();
     void flatItemScaleWithoutStoredField();
-    void selectedItemKeepsItsPlace();
+    void onlyAnItemThePointerHoldsKeepsItsPlace();
     void mapItemToPanoFillsAnchor();
     void undecodablePictureKeepsAnchor_data();
     void undecodablePictureKeepsAnchor();
@@ -374,18 +375,49 @@ void TestPlayer::flatItemScaleWithoutStoredField()
     QCOMPARE(item->scale(), 1.0);
 }
 
-void TestPlayer::selectedItemKeepsItsPlace()
+// Selected or not, an item stands over its point as the view turns and
+// zooms; only one the pointer holds (dragged, with the selection it belongs
+// to) stays where the pointer has it.
+void TestPlayer::onlyAnItemThePointerHoldsKeepsItsPlace()
 {
     ShownSphere view;
     FakeWidgetItem *item = view.placeItem({150, 40});
-    item->setFlag(QGraphicsItem::ItemIsSelectable);
-    item->setSelected(true);
-    item->setPos(7, 9);
-
+    FakeWidgetItem *other = view.placeItem({60, 70});
+    QGraphicsScene stage;
+    // The panorama deletes its items, not the scene.
+    const auto leaveStage = qScopeGuard([&] {
+        stage.removeItem(item);
+        stage.removeItem(other);
+    });
+    for (FakeWidgetItem *placed : {item, other}) {
+        stage.addItem(placed);
+        placed->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
+        placed->setSelected(true);
+        placed->setPos(7, 9);
+    }
     view.player->setView(20, 0, 45);
     view.player->grab();
-    QCOMPARE(item->pos(), QPointF(7, 9));
+    QVERIFY(item->pos() != QPointF(7, 9));
+    QVERIFY(other->pos() != QPointF(7, 9));
     QCOMPARE(item->scale(), 2.0);
+
+    // A press on one of the selected items drags them all: both stay where
+    // the pointer has them; their size still follows the field.
+    const QPointF itemShown = item->pos();
+    const QPointF otherShown = other->pos();
+    other->grabMouse();
+    QCOMPARE(stage.mouseGrabberItem(), other);
+    view.player->setView(-10, 5, 60);
+    view.player->grab();
+    QCOMPARE(item->pos(), itemShown);
+    QCOMPARE(other->pos(), otherShown);
+    QCOMPARE(item->scale(), 1.5);
+
+    // Let go, they follow the view again.
+    other->ungrabMouse();
+    view.player->grab();
+    QVERIFY(item->pos() != itemShown);
+    QVERIFY(other->pos() != otherShown);
 }
 
 void TestPlayer::mapItemToPanoFillsAnchor()

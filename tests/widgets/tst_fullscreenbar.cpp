@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QGraphicsScene>
 #include <QtTest>
 
 class TestFullScreenBar : public QObject
@@ -41,6 +42,7 @@ private slots:
     void groupedButtonsShowHoverAndPressPictures();
     void deleteOnBarDeletesItsButtons();
     void onlyButtonsTakeASlot();
+    void goingBarLeavesEveryChild();
 
 private:
     LxFullScreenBar *placeBar(QPointF click);
@@ -333,6 +335,37 @@ void TestFullScreenBar::onlyButtonsTakeASlot()
     QVERIFY(bar.adopt(&button));
     QCOMPARE(button.bar, &bar);
     QCOMPARE(barButton(bar, LxFullScreenBar::Left), &button);
+}
+
+// The lists own the buttons, never the bar: one going leaves every child
+// where it stands, a button it holds in a slot or one left in its group
+// when another took the slot.
+void TestFullScreenBar::goingBarLeavesEveryChild()
+{
+    QGraphicsScene stage;
+    auto *frame = stage.addRect(0, 0, 800, 600);
+    ButtonItem held;
+    held.name = LxFullScreenBar::slotName(LxFullScreenBar::Right);
+    held.group = 1;
+    ButtonItem stray;
+    stray.name = held.name;
+    stray.group = 1;
+    for (ButtonItem *button : {&held, &stray}) {
+        button->setParentItem(frame);
+        button->setPos(200, 300);
+    }
+    auto *bar = new LxFullScreenBar;
+    bar->setParentItem(frame);
+    QVERIFY(bar->adopt(&held));
+    bar->addToGroup(&stray);
+    QCOMPARE(held.parentItem(), bar);
+    delete bar;
+    for (ButtonItem *button : {&held, &stray}) {
+        QCOMPARE(button->parentItem(), frame);
+        QCOMPARE(button->scenePos(), QPointF(200, 300));
+        button->setParentItem(nullptr);
+    }
+    QVERIFY(!held.bar);
 }
 
 QTEST_MAIN(TestFullScreenBar)
