@@ -1604,12 +1604,14 @@ QString Walk::step(int number)
     // cannot be undone to what was before it, and a panel's warning changed
     // nothing the histories know of. The walk goes on from here.
     bool told = false;
+    bool asked = false;
     for (qsizetype call = callsBefore; call < m_services.calls.size(); ++call) {
         const FakeUiServices::Call &made = m_services.calls.at(call);
         if (made.kind != QLatin1String("message"))
             continue;
         what += QStringLiteral(" (told: %1)").arg(made.text);
         told = true;
+        asked = asked || (made.message.buttons & QMessageBox::No);
     }
     m_services.colorAnswers.clear();
     m_services.fontAnswers.clear();
@@ -1619,10 +1621,14 @@ QString Walk::step(int number)
             const auto before = indexBefore.find(stack);
             pushed = pushed || (before != indexBefore.end() && stack->index() > before->second);
         }
+        const bool changed = project().file() != beforeStep;
+        // Deleting a window from the stage asks, as its list does.
+        if (changed && !asked)
+            return QStringLiteral("%1 deleted from the stage without a question").arg(what);
         // A deletion that no history keeps leaves nothing to undo: the
         // histories start afresh, as after a removal through the list. One
         // that a history keeps is undone and redone with the segment.
-        if (project().file() != beforeStep && !pushed)
+        if (changed && !pushed)
             rebase();
     } else if (told || ((kind >= 96 && kind < 99) && !what.isEmpty())) {
         rebase();
