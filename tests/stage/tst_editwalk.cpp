@@ -698,7 +698,13 @@ public:
     {
         for (QUndoStack *stack : stacks) {
             int &base = m_base.try_emplace(stack, 0).first->second;
-            if (stack->index() < base) {
+            if (stack->count() < base) {
+                // The program dropped the history's steps (a pop-up window
+                // deleted from the stage comes back without its own): the
+                // segment goes on from where it stands now.
+                base = stack->index();
+                m_done[stack].clear();
+            } else if (stack->index() < base) {
                 // Undone past the segment's start without a check first.
                 m_leftSegment = true;
                 base = stack->index();
@@ -1622,9 +1628,10 @@ QString Walk::step(int number)
             pushed = pushed || (before != indexBefore.end() && stack->index() > before->second);
         }
         const bool changed = project().file() != beforeStep;
-        // Deleting a window from the stage asks, as its list does.
-        if (changed && !asked)
-            return QStringLiteral("%1 deleted from the stage without a question").arg(what);
+        // Deleting a window from the stage asks, as its list does, where
+        // anything goes with it or the step cannot be undone.
+        if (changed && !asked && !pushed)
+            return QStringLiteral("%1 deleted from the stage without a question or a step to undo").arg(what);
         // A deletion that no history keeps leaves nothing to undo: the
         // histories start afresh, as after a removal through the list. One
         // that a history keeps is undone and redone with the segment.
