@@ -10,7 +10,7 @@ Run again after changing a shape:
 import math
 import os
 
-from pngfile import coverage, png
+from pngfile import coverage, cross, png
 
 SIZE = 15
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,22 +32,13 @@ def rounded_square(x, y):
     return math.hypot(dx, dy)
 
 
-def cross(x, y):
-    # Distance to the nearer diagonal, within the cross's arms.
-    centre = (SIZE - 1) / 2.0
-    dx, dy = x - centre, y - centre
-    if max(abs(dx), abs(dy)) > 3.6:
-        return 99.0
-    return min(abs(dx - dy), abs(dx + dy)) / math.sqrt(2)
-
-
 def draw(square, mark):
     rows = []
     for y in range(SIZE):
         row = []
         for x in range(SIZE):
             body = coverage(rounded_square(x, y), 2.0)
-            line = coverage(cross(x, y), 0.9)
+            line = coverage(cross(x, y, SIZE, 3.6), 0.9)
             colour = tuple(int(round(s + (m - s) * line)) for s, m in zip(square, mark))
             row.append(colour + (int(round(255 * body)),))
         rows.append(row)

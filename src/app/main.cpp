@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/programstyle.h"
 #include "app/startpagedlg.h"
 #include "kinds/partsinplace.h"
 
@@ -7,7 +8,6 @@
 #include <QImageReader>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
     // Panoramas of 16000 x 8000 and more take well over Qt's default 128 MB.
     QImageReader::setAllocationLimit(2048);
 

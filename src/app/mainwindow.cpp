@@ -7,6 +7,7 @@
 #include "app/shellsettings.h"
 #include "document/uiservices.h"
 #include "app/updatedlg.h"
+#include "browser/docklook.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/lxpopwndwidget.h"
@@ -316,10 +317,15 @@ void MainWindow::createToolBar()
     mainToolBar = addToolBar(tr("Tool Bar"));
     mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
     // Without a border of its own the style draws the bar and ignores the
-    // gradient.
+    // gradient. Hovered and pressed, a button darkens with the bar instead
+    // of turning light grey under its white pictures.
     mainToolBar->setStyleSheet(QStringLiteral(
         "QToolBar { border: none; background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-        "stop: 0 rgba(110, 110, 110, 255), stop: 1 rgba(130, 130, 130, 255)); }"));
+        "stop: 0 rgba(110, 110, 110, 255), stop: 1 rgba(130, 130, 130, 255)); }\n"
+        "QToolBar QToolButton:hover { background: rgb(90, 90, 90); border: 1px solid rgb(60, 60, 60); "
+        "border-radius: 3px; }\n"
+        "QToolBar QToolButton:pressed { background: rgb(70, 70, 70); border: 1px solid rgb(50, 50, 50); "
+        "border-radius: 3px; }"));
     mainToolBar->addAction(actionNew);
     mainToolBar->addAction(actionOpen);
     mainToolBar->addAction(actionSave);
@@ -432,13 +438,13 @@ void MainWindow::createDocks()
     m_dockLayout.addDock(QStringLiteral("toolbox"), m_toolBoxDock,
                          {origin + QPoint(12, 150), QSize(364, 34), false, true});
 
-    // The data management dock keeps its place before the property dock
-    // among the right-hand docks (docked again, it goes back there); it is
-    // filled, floated and shown later, in createLateDocks().
+    // The data management dock stands beside the tool box (docked again, it
+    // goes back there); it is filled and shown later, in createLateDocks().
     pModelDockWidget = new QDockWidget(tr("Data Management Center"), this);
     pModelDockWidget->setObjectName(QStringLiteral("pModelDockWidget"));
     pModelDockWidget->hide();
-    addDockWidget(Qt::RightDockWidgetArea, pModelDockWidget);
+    addDockWidget(Qt::LeftDockWidgetArea, pModelDockWidget);
+    splitDockWidget(m_toolBoxDock, pModelDockWidget, Qt::Horizontal);
 
     m_propertyDock = new PropertyDockWidget(this);
     addDockWidget(Qt::RightDockWidgetArea, m_propertyDock);
@@ -462,7 +468,13 @@ void MainWindow::createLateDocks()
     dockFont.setBold(true);
     pModelDockWidget->setFont(dockFont);
     pModelDockWidget->setAllowedAreas(Qt::NoDockWidgetArea);
-    pModelDockWidget->setStyleSheet(QStringLiteral("QDockWidget{background-color: rgba(165,165,165,255)}"));
+    // Disabled, the title is darkened on the dock's light grey, not lightened.
+    pModelDockWidget->setStyleSheet(QStringLiteral("QDockWidget{background-color: rgba(165,165,165,255)}\n"
+                                                   "QDockWidget:disabled { color: rgb(70, 70, 70); }\n")
+                                    + DockLook::titleButtons);
+    // Docked too, its pages' translucent tabs lie on its own grey, not on the
+    // main window's light one.
+    pModelDockWidget->setAutoFillBackground(true);
 
     pToolBox = new QToolBox(pModelDockWidget);
     pToolBox->setObjectName(QStringLiteral("pToolBox"));
@@ -491,9 +503,14 @@ void MainWindow::createLateDocks()
     pToolBox->addItem(pWidgetTreeDockWidget, tr("Component List"));
     pToolBox->setCurrentIndex(0);
     pModelDockWidget->setWidget(pToolBox);
-    pModelDockWidget->setFloating(true);
+    DockLook::giveTitleRoom(pModelDockWidget);
+    DockLook::limitHeightWhenFloating(pModelDockWidget);
+    // At a first start the data management dock and the resource library
+    // stand docked beside the stage, the library behind the lists: floating
+    // where the layout's positions put them, they would cover the stage and
+    // the timeline on a small screen, and each other.
     m_dockLayout.addDock(QStringLiteral("ModelDockWidget"), pModelDockWidget,
-                         {QPoint(50, 200), QSize(200, 250), true, true});
+                         {QPoint(50, 200), QSize(200, 250), false, true});
 
     // The tour timeline stays below the stage; it shows while a tour is
     // edited (edit state 6), in place of the tool box.
@@ -505,7 +522,9 @@ void MainWindow::createLateDocks()
     addDockWidget(Qt::BottomDockWidgetArea, m_timeLineDock);
     m_timeLineDock->setAllowedAreas(Qt::NoDockWidgetArea);
     auto *timeLineTitle = new QLabel(tr("TimeLine"), m_timeLineDock);
-    timeLineTitle->setStyleSheet(QStringLiteral("color: white; background-color:rgba(60,60,60,128)"));
+    // Docked, the title lies on the main window's own light ground: its grey
+    // is laid on thickly enough for the white title to be read there too.
+    timeLineTitle->setStyleSheet(QStringLiteral("color: white; background-color:rgba(60,60,60,200)"));
     m_timeLineDock->setTitleBarWidget(timeLineTitle);
     m_timeLineDock->setStyleSheet(QStringLiteral("background-color:rgba(110,110,110,128)"));
     m_timeLineDock->hide();
@@ -516,12 +535,18 @@ void MainWindow::createLateDocks()
     pResourceDockWidget->setMinimumSize(220, 384);
     pResourceDockWidget->setMaximumSize(320, 900);
     pResourceDockWidget->hide();
-    addDockWidget(Qt::RightDockWidgetArea, pResourceDockWidget);
-    // Floating from the start, as the layout has it: a dock floated from its
-    // place after being moved lands off by its frame.
-    pResourceDockWidget->setFloating(true);
+    addDockWidget(Qt::LeftDockWidgetArea, pResourceDockWidget);
+    tabifyDockWidget(pModelDockWidget, pResourceDockWidget);
+    DockLook::limitHeightWhenFloating(pResourceDockWidget);
     m_dockLayout.addDock(QStringLiteral("Resource"), pResourceDockWidget,
-                         {QPoint(60, 200), QSize(200, 300), true, false});
+                         {QPoint(60, 200), QSize(200, 300), false, false});
+    // Shown again, a dock behind another comes to the front.
+    for (QDockWidget *dock : {pModelDockWidget, static_cast<QDockWidget *>(pResourceDockWidget)}) {
+        connect(dock->toggleViewAction(), &QAction::triggered, dock, [dock](bool shown) {
+            if (shown)
+                dock->raise();
+        });
+    }
 
     m_dockToggles = {
         {m_toolBoxDock, QKeySequence()},
@@ -906,21 +931,29 @@ void MainWindow::editStateChanged(int nEditState)
 void MainWindow::showDataWindow()
 {
     createLateDocks();
-    pModelDockWidget->setVisible(pModelDockWidget->isHidden());
+    showOrHide(pModelDockWidget, pModelDockWidget->isHidden());
 }
 
 void MainWindow::showResWindow()
 {
     createLateDocks();
-    pResourceDockWidget->setVisible(pResourceDockWidget->isHidden());
+    showOrHide(pResourceDockWidget, pResourceDockWidget->isHidden());
 }
 
 void MainWindow::closeAllWindow()
 {
     createLateDocks();
     const bool bothHidden = pModelDockWidget->isHidden() && pResourceDockWidget->isHidden();
-    pModelDockWidget->setVisible(bothHidden);
-    pResourceDockWidget->setVisible(bothHidden);
+    showOrHide(pResourceDockWidget, bothHidden);
+    showOrHide(pModelDockWidget, bothHidden);
+}
+
+void MainWindow::showOrHide(QDockWidget *dock, bool shown)
+{
+    dock->setVisible(shown);
+    // Docked behind another, it comes to the front.
+    if (shown)
+        dock->raise();
 }
 
 void MainWindow::updateWindowMenu()

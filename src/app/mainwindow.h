@@ -122,6 +122,8 @@ private slots:
     void closeAllWindow();
 
 private:
+    // Shows or hides one of the browsing docks as the tool bar does.
+    void showOrHide(QDockWidget *dock, bool shown);
     void createMenus();
     void createToolBar();
     void createArrangeActions();

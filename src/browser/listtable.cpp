@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QItemSelection>
-#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -27,14 +26,12 @@ void setUpListTable(QTableView *table)
         "QTableView { color: white; background-color: rgb(110, 110, 110); "
         "selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, "
         "x2: 0, y2: 1, stop: 0 #FAFBFE, stop: 1 #DCDEF1); }\n"
-        "QHeaderView::section { color: white; background-color: rgba(180, 180, 180, 180); }\n"
+        // White would be lost on the light sections: their captions are dark.
+        "QHeaderView::section { color: black; background-color: rgba(180, 180, 180, 180); }\n"
         "QScrollBar:horizontal { height: 15px; background: rgb(60, 60, 60); }\n"
         "QScrollBar::handle:horizontal { background: rgb(80, 80, 80); border-radius: 2px; }\n"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal "
         "{ width: 15px; border: 2px solid grey; }"));
-    const QString barStyle = QStringLiteral("background-color:rgba(128,128,128,128)");
-    table->horizontalScrollBar()->setStyleSheet(barStyle);
-    table->verticalScrollBar()->setStyleSheet(barStyle);
     table->setItemDelegate(new FocusItemDelegate(table));
     table->setAttribute(Qt::WA_MacShowFocusRect, false);
 }

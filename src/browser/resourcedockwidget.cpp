@@ -1,6 +1,8 @@
 #include "browser/resourcedockwidget.h"
 
+#include "browser/docklook.h"
 #include "browser/imagectrl.h"
+#include "browser/listtable.h"
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 
@@ -14,10 +16,18 @@
 ResourceDockWidget::ResourceDockWidget(QWidget *parent)
     : QDockWidget(parent)
 {
+    initBrowserResources();
     setObjectName(QStringLiteral("ResourceDockWidget"));
     setWindowTitle(tr("Resource"));
     resize(262, 470);
-    setStyleSheet(QStringLiteral("background-color: rgba(110, 110, 110, 255);\n"));
+    // The title in white on the grey, as the program's captions are.
+    setStyleSheet(QStringLiteral("* { background-color: rgba(110, 110, 110, 255); }\n"
+                                 "QDockWidget { color: white; }\n"
+                                 // Docked too, the title lies on the dock's
+                                 // grey, not on the main window's light one.
+                                 "QDockWidget::title { background-color: rgb(110, 110, 110); padding-left: 3px; }\n"
+                                 "QDockWidget:disabled { color: rgb(210, 210, 210); }\n")
+                  + DockLook::titleButtons);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                 | QDockWidget::DockWidgetFloatable);
     setAllowedAreas(Qt::RightDockWidgetArea);

@@ -23,6 +23,11 @@ inline constexpr char fieldStyle[] = "background-color: rgb(200, 200, 200);";
 // The text of greyed fields, readable on that ground (Qt's own disabled grey
 // is not).
 inline constexpr char greyedFieldText[] = "QLineEdit:disabled, QComboBox:disabled { color: rgb(90, 90, 90); }";
+// A frame for the titled groups: a style sheet's ground takes the style's own
+// frame away, so it is drawn anew, light on the panels' grey.
+inline constexpr char groupFrames[] = "QGroupBox { border: 1px solid rgb(170, 170, 170); border-radius: 3px; "
+                                      "margin-top: 7px; }\n"
+                                      "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px; }\n";
 
 // A new control of the parent with the designer's object name and geometry,
 // and the style sheet when one is given.

@@ -7,13 +7,17 @@
 #include "items/itemkind.h"
 #include "items/widgetitem.h"
 #include "panels/panelform.h"
+#include "panels/qdirpickerctrl.h"
+#include "panels/qfilepickerctrl.h"
 #include "properties/stageprowidget.h"
 #include "widgets/panelfields.h"
 
 #include <QApplication>
 #include <QGraphicsItem>
+#include <QAbstractSpinBox>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -122,6 +126,24 @@ struct PropertyDockWidget::Panel
     QWidget *widget;
 };
 
+// Keeps the fields it watches drawn from the start of their values while
+// the author is not in them.
+class PropertyDockWidget::ValueStartKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *field = static_cast<QLineEdit *>(watched);
+            if (!field->hasFocus() && field->cursorPosition() != 0)
+                field->setCursorPosition(0);
+        }
+        return false;
+    }
+};
+
 PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     : QDockWidget(parent)
 {
@@ -137,7 +159,10 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     titleBar->setStyleSheet(QStringLiteral("color: white; background-color: rgb(100, 100, 100)"));
     setTitleBarWidget(titleBar);
 
+    m_valueStarts = new ValueStartKeeper(this);
     m_stack = new QStackedWidget(this);
+    // Every panel's titled groups framed.
+    m_stack->setStyleSheet(QLatin1String(PanelForm::groupFrames));
     setWidget(m_stack);
 
     // A panel is built when it is first needed: most sessions show a few
@@ -161,6 +186,21 @@ PropertyDockWidget::~PropertyDockWidget()
     }
 }
 
+void PropertyDockWidget::showValuesFromTheirStart(QWidget *panel) const
+{
+    // A field that is handed a value shows its end, where the cursor is
+    // left: a long name would show as "hrough the shop". Unless the author
+    // is in it, a field is drawn from the start of its value; a path shows
+    // its end, the file's name.
+    for (QLineEdit *field : panel->findChildren<QLineEdit *>()) {
+        QWidget *holder = field->parentWidget();
+        if (qobject_cast<QAbstractSpinBox *>(holder) || qobject_cast<QFilePickerCtrl *>(holder)
+            || qobject_cast<QDirPickerCtrl *>(holder))
+            continue;
+        field->installEventFilter(m_valueStarts);
+    }
+}
+
 const PropertyDockWidget::Panel *PropertyDockWidget::panelFor(int subject) const
 {
     for (Panel &candidate : m_panels) {
@@ -168,6 +208,7 @@ const PropertyDockWidget::Panel *PropertyDockWidget::panelFor(int subject) const
             continue;
         if (!candidate.widget) {
             candidate.widget = candidate.row->create();
+            showValuesFromTheirStart(candidate.widget);
             m_stack->addWidget(candidate.widget);
             if (m_document && candidate.row->binding != takesNoDocument && candidate.row->setDocument)
                 candidate.row->setDocument(candidate.widget, m_document);

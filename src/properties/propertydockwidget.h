@@ -55,16 +55,19 @@ private slots:
 
 private:
     struct Panel;
+    class ValueStartKeeper;
 
     // Builds the subject's panel when it is first asked for.
     const Panel *panelFor(int subject) const;
     void showRecord(int subject, LxPanoInfo *record, LxTour *tour);
     void showPanel(QWidget *widget);
+    void showValuesFromTheirStart(QWidget *panel) const;
     // The stage panel on show, read afresh from the document.
     void showStageAnew();
 
     // Built on first use, so asking for a panel does not change the dock.
     mutable std::vector<Panel> m_panels;
     QStackedWidget *m_stack = nullptr;
+    ValueStartKeeper *m_valueStarts = nullptr;
     QPointer<LxDocument> m_document;
 };

@@ -53,6 +53,8 @@ WidgetTreeDockWidget::WidgetTreeDockWidget(QWidget *parent)
 {
     ui->setupUi(this);
 
+    // The form's style sheet names the rows' colours too: under a sheet the
+    // palette's text colour is not read.
     QPalette shades = ui->treeView->palette();
     const QColor grey(110, 110, 110, 250);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

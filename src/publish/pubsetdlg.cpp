@@ -49,6 +49,9 @@ PubSetDlg::PubSetDlg(QWidget *parent, LxDocument *document)
     ui->Publish->setTabText(0, QStringLiteral("General"));
     ui->Publish->setTabText(1, QStringLiteral("Advanced"));
     applyLook();
+    // The grey-brown disabled ink of the design all but vanishes on the dialog's
+    // grey: it is lightened just enough to be read, as in the action dialogs.
+    giveDisabledInk(this);
     // Captions placed for one font get the room another font needs, in the
     // dialog's own look.
     PanelForm::giveCaptionsRoom(this);
@@ -79,10 +82,8 @@ void PubSetDlg::applyLook()
         "* { background-color: rgba(110, 110, 110, 255); }\n"
         "QLabel, QCheckBox, QRadioButton, QGroupBox { color: white; }\n"
         "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: rgb(118, 116, 108); }\n"
-        // The sheet's ground takes the style's frames away; they are drawn anew.
-        "QGroupBox { border: 1px solid rgb(170, 170, 170); border-radius: 3px; margin-top: 7px; }\n"
-        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px; }\n")
-        + QLatin1String(PanelForm::greyedFieldText));
+        )
+        + QLatin1String(PanelForm::groupFrames) + QLatin1String(PanelForm::greyedFieldText));
     const QPalette inGroups = PanelLook::labelPalette();
     // Check boxes and radio buttons draw their captions in the text colour.
     const QPalette buttonsInGroups = PanelLook::checkPalette();

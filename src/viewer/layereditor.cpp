@@ -39,6 +39,13 @@ void LayerEditor::renderContent(QPainter &painter)
     if (!m_pTour)
         return;
 
+    // The strip above the rows names the tour they belong to, as the ruler
+    // beside it numbers the seconds.
+    painter.setPen(Qt::black);
+    const QRect strip(6, 0, width() - 12, rowHeight - 2);
+    painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(m_pTour->name, Qt::ElideRight, strip.width()));
+
     const int fontHeight = painter.fontMetrics().height();
     const QPixmap icon(QStringLiteral(":/TimeLine/layer-sound.png"));
     for (int i = m_nFirstRow; i < m_pTour->layers.size(); ++i) {

@@ -49,6 +49,10 @@ TimeLineWidget::TimeLineWidget(QWidget *parent)
     m_pUi->pLoopBtn->setToolTip(tr("Loop"));
     m_pUi->pLoopBtn->setEnabled(false);
 
+    // Hidden while there is nothing to scroll, it keeps its place.
+    QSizePolicy keepsPlace = m_pUi->pVScrollBar->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_pUi->pVScrollBar->setSizePolicy(keepsPlace);
     m_pUi->pVScrollBar->setMinimum(0);
     m_pUi->pVScrollBar->setSingleStep(FrameEditor::RowHeight);
     m_pUi->pHScrollBar->setMinimum(0);
@@ -147,6 +151,8 @@ void TimeLineWidget::calScrollBar()
         horizontal->setMaximum(
             std::max(0, axisStepSeconds * FrameEditor::SecondWidth - frames->visibleSeconds() * FrameEditor::SecondWidth));
     }
+    // Shown only with layers to scroll to.
+    vertical->setVisible(vertical->maximum() > vertical->minimum());
     layerEditor()->updateContent();
     frameEditor()->updateContent();
 }

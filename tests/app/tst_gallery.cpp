@@ -1,29 +1,57 @@
 // The gallery: every dialog, dock, property panel, menu and kind of message
-// box as the author sees it, saved as a picture under the build folder
-// (gallery/ there) on every run, and looked over by four checks:
+// box as the author sees it, and the main window in each of the program's
+// states, saved as pictures under the build folder (gallery/ there) on every
+// run. It runs on an X server of its own, a 1280 x 720 screen (CTest starts
+// it under xvfb-run), where floating docks draw their own title bars as they
+// do under a window manager. What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
-//   from the picture, at least 4.5:1, or 3:1 for disabled text;
+//   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
+//   the header sections and rows of lists and trees and for the title bars
+//   of floating docks, active and inactive;
+// - icons and check indicators: an icon-only button's picture, a check
+//   box's box and its mark (in lists too) at least 3:1 against their ground;
 // - clipping: a caption's text fits the room its widget gives it (a check
-//   box's and radio button's indicator counted), numbers in fields too;
+//   box's and radio button's indicator counted), numbers in fields too, a
+//   dock's title too; no text is taller than the widget that shows it;
+// - a field shows the start of its value, not its end (paths aside, whose
+//   end names the file);
 // - reach: every enabled input lies inside its window, and a panel's inside
 //   the property dock at the dock's width;
-// - no blank button: every push and tool button shows a text or an icon.
+// - no blank button: every push and tool button shows a text or an icon;
+// - every titled group box draws its frame;
+// - every scroll bar has the one look, and none is shown with nothing to
+//   scroll;
+// - with an item selected, a panel leaves no read-only field empty;
+// - buttons stay readable hovered and pressed;
+// - on the screen, no floating dock covers the stage, the timeline or
+//   another floating dock;
+// - on the stage, every text area's text readable on its ground, no item
+//   under the lock button and the loading bar inside the stage;
+// - a one-line caption stands on the middle of the row of the field beside
+//   it;
+// - the action list's menu levels draw their frames and stand apart.
+// Every tab of a tab widget and every page of a tool box is looked at.
 // Style sheets Qt cannot read are reported as well: their warnings fail the
 // run.
 #include "actions/lxaction.h"
 #include "actions/lxactpopupimage.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "app/programstyle.h"
 #include "app/startpagedlg.h"
 #include "app/updatedlg.h"
 #include "browser/lxpopwndwidget.h"
 #include "browser/panoramalisttipsdlg.h"
 #include "browser/projectcreatorwizard.h"
+#include "browser/resourcedockwidget.h"
+#include "buildpaths.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/popwindow.h"
 #include "document/uiservices.h"
+#include "document/userpreferences.h"
+#include "fakewebmappage.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
@@ -37,7 +65,11 @@
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "testsupport.h"
+#include "viewer/layereditor.h"
+#include "viewer/timelinewidget.h"
 #include "widgets/buttonitem.h"
+#include "widgets/gmap2.h"
+#include "widgets/textareaitem.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -49,6 +81,7 @@
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,6 +102,7 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cmath>
@@ -109,15 +143,23 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The colour painted most often in the area of the picture.
-QColor groundOf(const QImage &shot, const QRect &area)
+QString figure(double ratio)
+{
+    return QString::number(ratio, 'f', 2);
+}
+
+// The colour painted most often in the area of the picture, the part
+// left out aside.
+QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QRect())
 {
     const QRect inside = area.intersected(shot.rect());
     std::map<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[line[x] | 0xff000000u];
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!leftOut.contains(x, y))
+                ++counts[line[x] | 0xff000000u];
+        }
     }
     QRgb best = 0xff000000u;
     int most = -1;
@@ -173,7 +215,13 @@ int advance(const QWidget *widget, const QString &text)
 
 QString nameOf(const QWidget *widget)
 {
-    const QString name = widget->objectName().isEmpty() ? QStringLiteral("(unnamed)") : widget->objectName();
+    QString name = widget->objectName();
+    // A tool bar's buttons are known by their actions.
+    if (auto *tool = qobject_cast<const QToolButton *>(widget); name.isEmpty() && tool && tool->defaultAction())
+        name = tool->defaultAction()->objectName().isEmpty() ? QStringLiteral("\"%1\"").arg(tool->defaultAction()->toolTip())
+                                                             : tool->defaultAction()->objectName();
+    if (name.isEmpty())
+        name = QStringLiteral("(unnamed)");
     return QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()), name);
 }
 
@@ -184,14 +232,81 @@ bool isNumber(const QString &text)
     return number;
 }
 
+// A file or folder path, whose end (the file's name) is what a field shows
+// best.
+bool isPath(const QString &text)
+{
+    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+}
+
+// The protected style options of Qt's widgets, taken as the widgets take
+// them themselves.
+struct DockOption : QDockWidget
+{
+    using QDockWidget::initStyleOption;
+};
+struct ScrollBarOption : QScrollBar
+{
+    using QScrollBar::initStyleOption;
+};
+struct ItemViewOption : QAbstractItemView
+{
+    using QAbstractItemView::initViewItemOption;
+};
+
+QStyleOptionDockWidget dockTitleOption(const QDockWidget *dock)
+{
+    QStyleOptionDockWidget option;
+    void (QDockWidget::*init)(QStyleOptionDockWidget *) const = &DockOption::initStyleOption;
+    (dock->*init)(&option);
+    return option;
+}
+
+QStyleOptionSlider scrollBarOption(const QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    void (QScrollBar::*init)(QStyleOptionSlider *) const = &ScrollBarOption::initStyleOption;
+    (bar->*init)(&option);
+    return option;
+}
+
+QStyleOptionViewItem itemOption(const QAbstractItemView *view, const QModelIndex &index)
+{
+    QStyleOptionViewItem option;
+    void (QAbstractItemView::*init)(QStyleOptionViewItem *) const = &ItemViewOption::initViewItemOption;
+    (view->*init)(&option);
+    option.rect = view->visualRect(index);
+    option.index = index;
+    option.text = index.data(Qt::DisplayRole).toString();
+    if (!option.text.isEmpty())
+        option.features |= QStyleOptionViewItem::HasDisplay;
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    if (decoration.isValid() && !decoration.isNull()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.icon = qvariant_cast<QIcon>(decoration);
+    }
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = static_cast<Qt::CheckState>(check.toInt());
+    }
+    return option;
+}
+
 // What a widget shows as text: the text, where it is drawn, and how much
-// room it has (or -1 when it scrolls or is sized to its text).
+// room it has (or -1 when it scrolls or is sized to its text); the line's
+// box (the text is centred in it, or put at its top or bottom) and where
+// its ink may show.
 struct ShownText
 {
     QString text;
     QRect area;
     int needed = 0;
     int room = -1;
+    QRect line;
+    QRect clip;
+    Qt::Alignment vertical = Qt::AlignVCenter;
+    bool lineEdit = false;
 };
 
 bool shownText(QWidget *widget, ShownText &shown)
@@ -217,6 +332,11 @@ bool shownText(QWidget *widget, ShownText &shown)
             shown.needed = wrapped.height() > area.height() ? area.width() + 1 : wrapped.width();
         } else {
             shown.needed = advance(label, shown.text);
+            if (!shown.text.contains(QLatin1Char('\n'))) {
+                shown.line = area;
+                shown.clip = label->rect();
+                shown.vertical = label->alignment() & Qt::AlignVertical_Mask;
+            }
         }
         shown.room = area.width();
         return true;
@@ -230,7 +350,12 @@ bool shownText(QWidget *widget, ShownText &shown)
         option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
         QRect area = style->subElementRect(QStyle::SE_LineEditContents, &option, edit);
         const QMargins margins = edit->textMargins();
-        area = area.marginsRemoved(margins).adjusted(2, 0, -2, 0);
+        area = area.marginsRemoved(margins);
+        shown.line = area;
+        shown.clip = area;
+        shown.vertical = edit->alignment() & Qt::AlignVertical_Mask;
+        shown.lineEdit = true;
+        area.adjust(2, 0, -2, 0);
         shown.area = area;
         shown.needed = advance(edit, shown.text);
         // Free text and paths scroll; a number must be seen whole.
@@ -252,6 +377,8 @@ bool shownText(QWidget *widget, ShownText &shown)
         shown.text = button->text();
         shown.needed = advance(button, shown.text) + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
         shown.room = shown.area.width();
+        shown.line = shown.area;
+        shown.clip = button->rect();
         return true;
     }
     if (auto *push = qobject_cast<QPushButton *>(widget)) {
@@ -268,6 +395,8 @@ bool shownText(QWidget *widget, ShownText &shown)
         shown.text = push->text();
         shown.needed = advance(push, shown.text) + (push->icon().isNull() ? 0 : push->iconSize().width() + 4);
         shown.room = shown.area.width();
+        shown.line = shown.area;
+        shown.clip = push->rect();
         return true;
     }
     if (auto *tool = qobject_cast<QToolButton *>(widget)) {
@@ -282,6 +411,10 @@ bool shownText(QWidget *widget, ShownText &shown)
                          || tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon
                          ? shown.area.width()
                          : -1;
+        if (tool->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) {
+            shown.line = shown.area;
+            shown.clip = tool->rect();
+        }
         return true;
     }
     if (auto *box = qobject_cast<QGroupBox *>(widget)) {
@@ -304,6 +437,18 @@ bool shownText(QWidget *widget, ShownText &shown)
         shown.room = std::min(title.right(), box->width() - 1) - std::max(title.left(), 0) + 1;
         return true;
     }
+    if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->inherits("QToolBoxButton")) {
+        // A tool box's page tab: its caption across its whole width.
+        if (button->text().isEmpty())
+            return false;
+        shown.text = button->text();
+        shown.area = button->rect().adjusted(2, 1, -2, -1);
+        shown.needed = advance(button, shown.text);
+        shown.room = shown.area.width();
+        shown.line = shown.area;
+        shown.clip = button->rect();
+        return true;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         if (combo->isEditable() || combo->currentText().isEmpty())
             return false;
@@ -318,9 +463,46 @@ bool shownText(QWidget *widget, ShownText &shown)
         shown.needed = advance(combo, shown.text)
                        + (option.currentIcon.isNull() ? 0 : combo->iconSize().width() + 4);
         shown.room = shown.area.width();
+        shown.line = shown.area;
+        shown.clip = combo->rect();
         return true;
     }
     return false;
+}
+
+// Where the ink of a one-line text falls outside the part of the widget
+// that shows it: a description, or empty text when it all shows.
+QString cutRows(const QWidget *widget, const ShownText &shown)
+{
+    if (shown.line.isEmpty() || shown.clip.isEmpty())
+        return QString();
+    const QFontMetrics metrics(widget->font());
+    QString text = shown.text;
+    text.remove(QLatin1Char('&'));
+    int height = metrics.height();
+    double top = 0;
+    if (shown.lineEdit) {
+        // As the line edit lays out its line.
+        height = std::max(metrics.boundingRect(text).height(), metrics.height());
+        top = shown.vertical == Qt::AlignTop      ? shown.line.top() + 1
+              : shown.vertical == Qt::AlignBottom ? shown.line.bottom() + 1 - height - 1
+                                                  : shown.line.top() + std::floor((shown.line.height() - height + 1) / 2.0);
+    } else {
+        top = shown.vertical == Qt::AlignTop      ? shown.line.top()
+              : shown.vertical == Qt::AlignBottom ? shown.line.bottom() + 1 - height
+                                                  : shown.line.top() + std::floor((shown.line.height() - height) / 2.0);
+    }
+    const QRect ink = metrics.tightBoundingRect(text);
+    const int baseline = int(top) + metrics.ascent();
+    const int inkTop = baseline + ink.top();
+    const int inkBottom = baseline + ink.bottom();
+    if (inkTop >= shown.clip.top() && inkBottom <= shown.clip.bottom())
+        return QString();
+    return QStringLiteral("its text's ink spans rows %1 to %2, the widget shows rows %3 to %4")
+        .arg(inkTop)
+        .arg(inkBottom)
+        .arg(shown.clip.top())
+        .arg(shown.clip.bottom());
 }
 
 bool isInput(QWidget *widget)
@@ -365,35 +547,58 @@ bool isBlank(QAbstractButton *button)
     return true;
 }
 
+// A button that shows a picture and no text, whose picture is all it says.
+bool showsOnlyIcon(const QAbstractButton *button)
+{
+    if (qobject_cast<const QCheckBox *>(button) || qobject_cast<const QRadioButton *>(button))
+        return false;
+    if (button->icon().isNull())
+        return false;
+    // A colour picker's face is the colour chosen, whatever it is.
+    if (button->inherits("QColorPickerCtrl"))
+        return false;
+    if (auto *tool = qobject_cast<const QToolButton *>(button))
+        return tool->toolButtonStyle() == Qt::ToolButtonIconOnly || tool->text().isEmpty();
+    return button->text().trimmed().isEmpty();
+}
+
+// The buttons of a window a pointer can hover and press.
+QList<QAbstractButton *> pressableButtons(QWidget *window)
+{
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->window() == window->window() && button->isVisible() && button->isEnabled()
+            && !qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)
+            && !qobject_cast<SquaredCtrl *>(button->parentWidget()))
+            buttons << button;
+    }
+    return buttons;
+}
+
 class Gallery
 {
 public:
-    // Saves the window's picture as <name>.png and checks what it shows.
+    // Saves the window's picture as <name>.png and checks what it shows;
+    // then the same with its buttons hovered and pressed, and every other
+    // tab and tool-box page of the window.
     // reach: where inputs must lie, in the window's coordinates (its whole
     // rectangle when empty).
     void look(const QString &name, QWidget *window, QRect reach = QRect())
     {
-        // A selection is drawn in the style's highlight pair, not in the
-        // field's colours, and whether it shows depends on which window has
-        // the focus when the picture is taken: the fields are read unselected.
-        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
-            edit->deselect();
-        QCoreApplication::processEvents();
-        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
-        const QString file = QDir(QStringLiteral(SKYLOOM_GALLERY_DIR)).filePath(fileName(name));
-        if (!shot.save(file))
-            failures << QStringLiteral("%1: cannot write %2").arg(name, file);
+        lookOnce(name, window, reach);
+        lookAtButtonStates(name, window);
+        lookAtOtherPages(name, window, reach);
+    }
+
+    // The window as it is: no other page, no other state of its buttons.
+    void lookOnce(const QString &name, QWidget *window, QRect reach = QRect())
+    {
+        const QImage shot = shotOf(window);
+        save(name, shot);
         if (reach.isEmpty())
             reach = window->rect();
-        QList<QWidget *> widgets = window->findChildren<QWidget *>();
-        widgets.prepend(window);
-        for (QWidget *widget : std::as_const(widgets)) {
-            if (widget->window() != window->window() || !widget->isVisible() || widget->width() < 2
-                || widget->height() < 2)
-                continue;
+        for (QWidget *widget : shownWidgets(window))
             checkWidget(name, window, shot, widget, reach);
-        }
     }
 
     // The menu as it opens: every entry named, each readable on its ground.
@@ -402,8 +607,7 @@ public:
         menu->popup(QPoint(10, 10));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
-        shot.save(QDir(QStringLiteral(SKYLOOM_GALLERY_DIR)).filePath(fileName(name)));
+        save(name, shot);
         for (QAction *action : menu->actions()) {
             if (action->isSeparator() || !action->isVisible())
                 continue;
@@ -417,6 +621,24 @@ public:
                           ground, action->isEnabled());
         }
         menu->close();
+    }
+
+    // A floating dock as the author sees it, with its title bar, while it is
+    // the active window and while another one is.
+    // whole: its pages and its buttons' states too.
+    void lookAtFloatingDock(const QString &name, QDockWidget *dock, QWidget *otherWindow, bool whole = true)
+    {
+        for (const bool active : {true, false}) {
+            QWidget *activated = active ? static_cast<QWidget *>(dock) : otherWindow;
+            activated->activateWindow();
+            QApplication::setActiveWindow(activated);
+            QTRY_COMPARE(dock->isActiveWindow(), active);
+            const QString shown = name + (active ? QString() : QStringLiteral(" inactive"));
+            if (active && whole)
+                look(shown, dock);
+            else
+                lookOnce(shown, dock, QRect());
+        }
     }
 
     // Disabled text of the window drawn in the hue of the given colour, at
@@ -440,26 +662,8 @@ public:
             const bool sameHue = ink.hslHue() >= 0 && std::min(hueShift, 360 - hueShift) <= 12;
             if (!sameHue || contrast(ink, ground) < 3.0)
                 failures << QStringLiteral("%1: %2 draws disabled text in %3 (%4:1 on %5), not in the hue of %6")
-                                .arg(name, nameOf(widget), ink.name(), QString::number(contrast(ink, ground), 'f', 2),
+                                .arg(name, nameOf(widget), ink.name(), figure(contrast(ink, ground)),
                                      ground.name(), hueOf.name());
-        }
-    }
-
-    // Every titled group box of the window draws its frame: its left edge
-    // stands out from the ground inside.
-    void checkGroupFrames(const QString &name, QWidget *window)
-    {
-        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
-            if (!box->isVisible() || box->title().isEmpty() || box->isFlat())
-                continue;
-            const QRect rect(box->mapTo(window, QPoint(0, 0)), box->size());
-            const QColor ground = groundOf(shot, rect.adjusted(6, 20, -6, -6));
-            const QRect edge(rect.left(), rect.center().y() - 5, 3, 10);
-            const double seen = contrast(inkOf(shot, edge, ground), ground);
-            if (seen < 1.3)
-                failures << QStringLiteral("%1: %2 draws no frame (edge %3:1 against its ground)")
-                                .arg(name, nameOf(box), QString::number(seen, 'f', 2));
         }
     }
 
@@ -473,6 +677,42 @@ public:
             failures << QStringLiteral("%1: QLineEdit %2 takes edits it drops").arg(name, QLatin1String(field));
     }
 
+    // With an item selected, a field that only shows a value shows one.
+    void checkShownFieldsFilled(const QString &name, QWidget *panel)
+    {
+        for (QLineEdit *edit : panel->findChildren<QLineEdit *>()) {
+            QWidget *parent = edit->parentWidget();
+            if (!edit->isVisible() || !edit->isReadOnly() || !edit->text().isEmpty()
+                || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent))
+                continue;
+            failures << QStringLiteral("%1: %2 shows nothing while an item is selected").arg(name, nameOf(edit));
+        }
+    }
+
+    // Every scroll bar looked at so far has the same look.
+    void checkOneScrollBarLook()
+    {
+        if (m_scrollBarLooks.size() < 2)
+            return;
+        for (auto it = m_scrollBarLooks.cbegin(); it != m_scrollBarLooks.cend(); ++it) {
+            QStringList where = it.value();
+            where.removeDuplicates();
+            failures << QStringLiteral("scroll bars: %1 in %2 of them, as in %3")
+                            .arg(it.key())
+                            .arg(where.size())
+                            .arg(where.mid(0, 3).join(QStringLiteral("; ")));
+        }
+    }
+
+    // Saves a picture taken elsewhere (a screen) under the name.
+    void save(const QString &name, const QImage &shot)
+    {
+        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
+        const QString file = QDir(QStringLiteral(SKYLOOM_GALLERY_DIR)).filePath(fileName(name));
+        if (!shot.save(file))
+            failures << QStringLiteral("%1: cannot write %2").arg(name, file);
+    }
+
     QStringList failures;
 
 private:
@@ -482,6 +722,113 @@ private:
         return name.toLower() + QStringLiteral(".png");
     }
 
+    QImage shotOf(QWidget *window)
+    {
+        // A selection is drawn in the style's highlight pair, not in the
+        // field's colours, and whether it shows depends on which window has
+        // the focus when the picture is taken: the fields are read unselected.
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+            edit->deselect();
+        QCoreApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QList<QWidget *> shownWidgets(QWidget *window)
+    {
+        QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        // A dock tabbed behind another is put out of sight, not hidden.
+        QList<QWidget *> behind;
+        for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
+            if (dock != window && dock->isVisible() && !dock->isFloating() && dock->visibleRegion().isEmpty())
+                behind << dock;
+        }
+        QList<QWidget *> shown;
+        for (QWidget *widget : std::as_const(widgets)) {
+            const bool hiddenBehind = std::any_of(behind.cbegin(), behind.cend(), [widget](QWidget *dock) {
+                return dock == widget || dock->isAncestorOf(widget);
+            });
+            if (widget->window() == window->window() && widget->isVisible() && widget->width() >= 2
+                && widget->height() >= 2 && !hiddenBehind)
+                shown << widget;
+        }
+        return shown;
+    }
+
+    // The buttons' faces, all hovered, then all pressed.
+    void lookAtButtonStates(const QString &name, QWidget *window)
+    {
+        const QList<QAbstractButton *> buttons = pressableButtons(window);
+        if (buttons.isEmpty())
+            return;
+        for (const bool pressed : {false, true}) {
+            QList<bool> before;
+            for (QAbstractButton *button : buttons) {
+                before << (pressed ? button->isDown() : button->testAttribute(Qt::WA_UnderMouse));
+                if (pressed)
+                    button->setDown(true);
+                else
+                    button->setAttribute(Qt::WA_UnderMouse, true);
+            }
+            const QString shown = name + (pressed ? QStringLiteral(" pressed") : QStringLiteral(" hovered"));
+            const QImage shot = shotOf(window);
+            save(shown, shot);
+            for (qsizetype i = 0; i < buttons.size(); ++i) {
+                QAbstractButton *button = buttons.at(i);
+                checkFace(shown, window, shot, button);
+                if (pressed)
+                    button->setDown(before.at(i));
+                else
+                    button->setAttribute(Qt::WA_UnderMouse, before.at(i));
+            }
+        }
+        window->update();
+    }
+
+    // Every tab and tool-box page the window does not show yet, one at a
+    // time.
+    void lookAtOtherPages(const QString &name, QWidget *window, const QRect &reach)
+    {
+        struct Pages
+        {
+            QWidget *holder;
+            int count;
+            std::function<int()> current;
+            std::function<void(int)> show;
+            std::function<bool(int)> offered;
+            std::function<QString(int)> caption;
+        };
+        QList<Pages> all;
+        for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+            all.append({tabs, tabs->count(), [tabs] { return tabs->currentIndex(); },
+                        [tabs](int page) { tabs->setCurrentIndex(page); },
+                        [tabs](int page) { return tabs->isTabEnabled(page); },
+                        [tabs](int page) { return tabs->tabText(page); }});
+        }
+        for (QToolBox *box : window->findChildren<QToolBox *>()) {
+            all.append({box, box->count(), [box] { return box->currentIndex(); },
+                        [box](int page) { box->setCurrentIndex(page); },
+                        [box](int page) { return box->isItemEnabled(page); },
+                        [box](int page) { return box->itemText(page); }});
+        }
+        for (const Pages &pages : std::as_const(all)) {
+            if (pages.holder->window() != window->window() || !pages.holder->isVisible()
+                || m_turning.contains(pages.holder))
+                continue;
+            m_turning << pages.holder;
+            const int shown = pages.current();
+            for (int page = 0; page < pages.count; ++page) {
+                if (page == shown || !pages.offered(page))
+                    continue;
+                pages.show(page);
+                look(QStringLiteral("%1 - %2").arg(name, pages.caption(page).remove(QLatin1Char('&'))), window,
+                     reach);
+            }
+            pages.show(shown);
+            m_turning.remove(pages.holder);
+        }
+    }
+
     void checkContrast(const QString &name, const QString &what, const QColor &ink, const QColor &ground,
                        bool enabled)
     {
@@ -489,8 +836,207 @@ private:
         const double least = enabled ? 4.5 : 3.0;
         if (ratio < least)
             failures << QStringLiteral("%1: %2: contrast %3:1 (%4 on %5), below %6:1")
-                            .arg(name, what, QString::number(ratio, 'f', 2), ink.name(), ground.name(),
-                                 QString::number(least));
+                            .arg(name, what, figure(ratio), ink.name(), ground.name(), QString::number(least));
+    }
+
+    // A picture or mark that must stand out from its ground by 3:1.
+    void checkMark(const QString &name, const QString &what, const QImage &shot, const QRect &area,
+                   const QColor &ground)
+    {
+        const double ratio = contrast(inkOf(shot, area, ground), ground);
+        if (ratio < 3.0)
+            failures << QStringLiteral("%1: %2: %3:1 against its ground %4, below 3:1")
+                            .arg(name, what, figure(ratio), ground.name());
+    }
+
+    // What a button's face says: its text and its icon, on the ground it
+    // paints.
+    void checkFace(const QString &name, QWidget *window, const QImage &shot, QAbstractButton *button)
+    {
+        const QPoint corner = button->mapTo(window, QPoint(0, 0));
+        ShownText shown;
+        if (shownText(button, shown)) {
+            const QRect area = shown.area.translated(corner);
+            const QColor ground = groundOf(shot, area);
+            checkContrast(name, QStringLiteral("%1 \"%2\"").arg(nameOf(button), shown.text.left(40)),
+                          inkOf(shot, area, ground), ground, true);
+        }
+        checkIcon(name, shot, button, corner);
+    }
+
+    // An icon-only button's picture on the button's face. A picture in
+    // colour is told from the program's greys by its hue; a grey one, only
+    // by its lightness.
+    void checkIcon(const QString &name, const QImage &shot, QAbstractButton *button, const QPoint &corner)
+    {
+        if (!button->isEnabled() || !showsOnlyIcon(button))
+            return;
+        const QRect face(corner, button->size());
+        const QSize size = button->icon().actualSize(button->iconSize().isValid() ? button->iconSize()
+                                                                                  : QSize(16, 16));
+        QRect icon(QPoint(0, 0), size.boundedTo(button->size()));
+        icon.moveCenter(face.center());
+        // Its ground: what lies right around the picture, or, where the
+        // picture fills its button, what shows through the picture.
+        const bool fills = face.width() * face.height() - icon.width() * icon.height() < 40;
+        const QColor ground = fills ? groundOf(shot, face) : groundOf(shot, icon.adjusted(-2, -2, 2, 2), icon);
+        if (ground.hsvSaturationF() < 0.15 && hasColour(shot, icon))
+            return;
+        checkMark(name, QStringLiteral("the icon of %1").arg(nameOf(button)), shot, icon, ground);
+    }
+
+    // Whether the area holds a clearly coloured part, a few pixels at least.
+    static bool hasColour(const QImage &shot, const QRect &area)
+    {
+        const QRect inside = area.intersected(shot.rect());
+        int coloured = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (pixel.hsvSaturationF() >= 0.5 && pixel.valueF() >= 0.35)
+                    ++coloured;
+            }
+        }
+        return coloured >= 6;
+    }
+
+    // A check box's or radio button's indicator: its box on the ground
+    // around it, and its mark inside the box.
+    void checkIndicator(const QString &name, const QString &what, const QImage &shot, const QRect &indicator,
+                        const QColor &around, bool checked)
+    {
+        checkMark(name, QStringLiteral("the box of %1").arg(what), shot, indicator, around);
+        if (!checked)
+            return;
+        const QRect inside = indicator.adjusted(2, 2, -2, -2);
+        checkMark(name, QStringLiteral("the mark of %1").arg(what), shot, inside, groundOf(shot, inside));
+    }
+
+    // A dock's own title bar, floating or docked, in the picture of the
+    // window that shows it.
+    void checkTitleBar(const QString &name, QWidget *window, const QImage &shot, QDockWidget *dock)
+    {
+        if (dock->titleBarWidget())
+            return;
+        const QStyleOptionDockWidget option = dockTitleOption(dock);
+        if (option.rect.isEmpty() || option.title.isEmpty())
+            return;
+        const QPoint corner = dock->mapTo(window, QPoint(0, 0));
+        const QRect text =
+            dock->style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, dock).translated(corner);
+        const QColor ground = groundOf(shot, option.rect.translated(corner));
+        const QString what = QStringLiteral("the title \"%1\"").arg(option.title);
+        checkContrast(name, what, inkOf(shot, text, ground), ground, dock->isEnabled());
+        const int needed = QFontMetrics(dock->font()).horizontalAdvance(option.title);
+        if (needed > text.width())
+            failures << QStringLiteral("%1: %2 clipped: needs %3 px, has %4").arg(name, what).arg(needed).arg(text.width());
+    }
+
+    void checkItemView(const QString &name, QWidget *window, const QImage &shot, QAbstractItemView *view)
+    {
+        QAbstractItemModel *model = view->model();
+        if (!model)
+            return;
+        QList<QHeaderView *> headers;
+        if (auto *tree = qobject_cast<QTreeView *>(view))
+            headers << tree->header();
+        for (QHeaderView *header : view->findChildren<QHeaderView *>()) {
+            if (!headers.contains(header))
+                headers << header;
+        }
+        for (QHeaderView *header : std::as_const(headers)) {
+            if (!header->isVisible() || header->width() < 2 || header->height() < 2)
+                continue;
+            bool captioned = false;
+            for (int visual = 0; visual < header->count(); ++visual) {
+                const int logical = header->logicalIndex(visual);
+                if (header->isSectionHidden(logical))
+                    continue;
+                const QString text = model->headerData(logical, header->orientation()).toString();
+                captioned = captioned || !text.isEmpty();
+                const int start = header->sectionViewportPosition(logical);
+                QRect section = header->orientation() == Qt::Horizontal
+                                    ? QRect(start, 0, header->sectionSize(logical), header->height())
+                                    : QRect(0, start, header->width(), header->sectionSize(logical));
+                // A section cut by the list's edge may show no caption.
+                if (text.isEmpty() || !header->rect().contains(section))
+                    continue;
+                const QRect area(header->mapTo(window, section.topLeft()), section.size());
+                const QColor ground = groundOf(shot, area.adjusted(1, 1, -1, -1));
+                checkContrast(name, QStringLiteral("the header section \"%1\" of %2").arg(text, nameOf(view)),
+                              inkOf(shot, area.adjusted(2, 2, -2, -2), ground), ground, header->isEnabled());
+            }
+            if (!captioned)
+                failures << QStringLiteral("%1: the header of %2 is a bar with no caption").arg(name, nameOf(view));
+        }
+        // The rows in sight, a tree's open branches too.
+        QWidget *viewport = view->viewport();
+        const QRect sight = viewport->rect();
+        QList<QModelIndex> parents{view->rootIndex()};
+        int looked = 0;
+        while (!parents.isEmpty() && looked < 60) {
+            const QModelIndex parent = parents.takeFirst();
+            for (int row = 0; row < model->rowCount(parent) && looked < 60; ++row) {
+                for (int column = 0; column < model->columnCount(parent); ++column) {
+                    const QModelIndex index = model->index(row, column, parent);
+                    if (column == 0 && model->hasChildren(index)) {
+                        auto *tree = qobject_cast<QTreeView *>(view);
+                        if (tree && tree->isExpanded(index))
+                            parents << index;
+                    }
+                    const QStyleOptionViewItem option = itemOption(view, index);
+                    if (option.rect.isEmpty() || !sight.contains(option.rect.center()))
+                        continue;
+                    ++looked;
+                    checkItem(name, window, shot, view, option);
+                }
+            }
+        }
+    }
+
+    void checkItem(const QString &name, QWidget *window, const QImage &shot, QAbstractItemView *view,
+                   const QStyleOptionViewItem &option)
+    {
+        QStyle *style = view->style();
+        QWidget *viewport = view->viewport();
+        const QRect cell = option.rect.intersected(viewport->rect());
+        const QRect onWindow(viewport->mapTo(window, cell.topLeft()), cell.size());
+        const QColor ground = groundOf(shot, onWindow);
+        const bool enabled = view->isEnabled() && (option.index.flags() & Qt::ItemIsEnabled);
+        if (option.features & QStyleOptionViewItem::HasDisplay) {
+            QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view).intersected(cell);
+            text = QRect(viewport->mapTo(window, text.topLeft()), text.size());
+            checkContrast(name, QStringLiteral("the row \"%1\" of %2").arg(option.text.left(40), nameOf(view)),
+                          inkOf(shot, text, ground), ground, enabled);
+        }
+        if ((option.features & QStyleOptionViewItem::HasCheckIndicator) && enabled) {
+            QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+            box = QRect(viewport->mapTo(window, box.topLeft()), box.size());
+            checkIndicator(name, QStringLiteral("the check box of the row \"%1\" of %2").arg(option.text.left(40), nameOf(view)),
+                           shot, box, ground, option.checkState != Qt::Unchecked);
+        }
+    }
+
+    // A scroll bar's look: its track, its handle and how thick it is.
+    void checkScrollBar(const QString &name, QWidget *window, const QImage &shot, QScrollBar *bar)
+    {
+        const QPoint corner = bar->mapTo(window, QPoint(0, 0));
+        if (bar->isEnabled() && bar->minimum() == bar->maximum())
+            failures << QStringLiteral("%1: %2 is shown with nothing to scroll").arg(name, nameOf(bar));
+        const QStyleOptionSlider option = scrollBarOption(bar);
+        QStyle *style = bar->style();
+        const QRect groove =
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar).translated(corner);
+        const QRect handle =
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).translated(corner);
+        if (groove.isEmpty() || handle.isEmpty() || handle.contains(groove))
+            return;
+        const int thickness = bar->orientation() == Qt::Horizontal ? bar->height() : bar->width();
+        const QString look = QStringLiteral("track %1, handle %2, %3 px")
+                                 .arg(groundOf(shot, groove, handle).name(),
+                                      groundOf(shot, handle.adjusted(2, 2, -2, -2)).name())
+                                 .arg(thickness);
+        m_scrollBarLooks[look] << QStringLiteral("%1 (%2)").arg(name, nameOf(bar));
     }
 
     void checkWidget(const QString &name, QWidget *window, const QImage &shot, QWidget *widget, const QRect &reach)
@@ -507,9 +1053,48 @@ private:
                                 .arg(name, what)
                                 .arg(shown.needed)
                                 .arg(shown.room);
+            const QString cut = cutRows(widget, shown);
+            if (!cut.isEmpty())
+                failures << QStringLiteral("%1: %2 cut at top or bottom: %3").arg(name, what, cut);
+            auto *edit = qobject_cast<QLineEdit *>(widget);
+            if (edit && !edit->hasFocus() && !isPath(shown.text)
+                && advance(edit, shown.text.left(edit->cursorPosition())) > shown.area.width())
+                failures << QStringLiteral("%1: %2 shows the end of its value, not its start").arg(name, what);
         }
-        if (auto *button = qobject_cast<QAbstractButton *>(widget); button && isBlank(button))
-            failures << QStringLiteral("%1: %2 is a blank button").arg(name, nameOf(widget));
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (isBlank(button))
+                failures << QStringLiteral("%1: %2 is a blank button").arg(name, nameOf(widget));
+            checkIcon(name, shot, button, corner);
+            if ((qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) && button->isEnabled()) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const bool check = qobject_cast<QCheckBox *>(button);
+                const QRect box = widget->style()
+                                      ->subElementRect(check ? QStyle::SE_CheckBoxIndicator
+                                                             : QStyle::SE_RadioButtonIndicator,
+                                                       &option, button)
+                                      .translated(corner);
+                checkIndicator(name, nameOf(button), shot, box, groundOf(shot, QRect(corner, button->size()), box),
+                               button->isChecked());
+            }
+        }
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && !qobject_cast<QHeaderView *>(view))
+            checkItemView(name, window, shot, view);
+        if (auto *bar = qobject_cast<QScrollBar *>(widget))
+            checkScrollBar(name, window, shot, bar);
+        if (auto *dock = qobject_cast<QDockWidget *>(widget))
+            checkTitleBar(name, window, shot, dock);
+        if (auto *box = qobject_cast<QGroupBox *>(widget); box && !box->title().isEmpty() && !box->isFlat()) {
+            // Its left edge stands out from the ground inside.
+            const QRect rect(corner, box->size());
+            const QColor ground = groundOf(shot, rect.adjusted(6, 20, -6, -6));
+            const QRect edge(rect.left(), rect.center().y() - 5, 3, 10);
+            const double seen = contrast(inkOf(shot, edge, ground), ground);
+            if (seen < 1.3)
+                failures << QStringLiteral("%1: %2 draws no frame (edge %3:1 against its ground)")
+                                .arg(name, nameOf(box), figure(seen));
+        }
         if (widget->isEnabled() && isInput(widget)) {
             QRect seen = QRect(corner, widget->size()).intersected(reach);
             for (QWidget *holder = widget->parentWidget(); holder && holder != window; holder = holder->parentWidget())
@@ -527,6 +1112,10 @@ private:
                                 .arg(std::max(0, seen.height()));
         }
     }
+
+    QSet<QWidget *> m_turning;
+    // Each look seen, with where.
+    QMap<QString, QStringList> m_scrollBarLooks;
 };
 
 // Prints every finding (a test's message is cut short) and names how many.
@@ -555,6 +1144,11 @@ bool copyFolder(const QString &from, const QString &to)
     return true;
 }
 
+QRect onScreen(const QWidget *widget, const QRect &rect)
+{
+    return QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
+}
+
 } // namespace
 
 class TestGallery : public QObject
@@ -565,26 +1159,41 @@ private slots:
     void initTestCase();
     void init() { m_gallery.failures.clear(); }
     void cleanupTestCase();
+    void withoutProject();
     void dialogs();
     void messageBoxes();
     void docks();
     void propertyPanels();
+    void editStates();
     void menus();
     void startPage();
     void captionsStandOnTheirFieldsRows();
     void startPageButtonsShowWhatTheyDo();
     void stagePanelWithoutProject();
     void actionMenuLevelsStandApart();
+    void scrollBarsLookAlike();
     void styleSheetsAreRead();
 
 private:
     MdiChild *child() const { return m_app->window->currentMdiChild(); }
     LxDocument *document() const { return child()->document(); }
-    // Places an item with the tool box's tool at the stage point; null when
-    // none was made.
+    // Opens a copy of the Shop sample, once.
+    bool openProject();
     // The property dock, floating at its width and as tall as the shown
     // panel, looked at.
     void lookAtPanel(const QString &name);
+    // A dock floating on its own, at its size in the window.
+    void lookAtDock(const QString &name, QDockWidget *dock);
+    // The whole screen, and where the floating docks stand on it: none
+    // covers the stage, the timeline or another.
+    void lookAtScreen(const QString &name);
+    // The main window and its floating docks as they are; whole: with the
+    // pages and button states of the main window and the docks.
+    void lookAtMainWindow(const QString &name, bool whole = false);
+    // The skin on the stage: every text area's text readable on its ground,
+    // the stage's lock button clear of the skin and the loading bar inside
+    // the stage.
+    void lookAtStage(const QString &name);
     // Runs work on the dialog that open brings up, then closes it.
     bool whileShown(const std::function<void(QWidget *)> &work, const std::function<void()> &open);
 
@@ -594,10 +1203,13 @@ private:
 
 void TestGallery::initTestCase()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("draws on an X server; CTest runs it under xvfb-run");
     previousHandler = qInstallMessageHandler(listenForStyleWarnings);
     TestSupport::isolateConfiguration();
-    // The program's own look: the Fusion style, at the font a desktop gives.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The program's own look: its style, Fusion's own, at the font a
+    // desktop gives.
+    QApplication::setStyle(new ProgramStyle);
     const QFont platformFont = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     qInfo().noquote() << "gallery font:" << QFontInfo(QApplication::font()).family()
@@ -605,23 +1217,43 @@ void TestGallery::initTestCase()
                       << QFontInfo(platformFont).family() << platformFont.pointSizeF() << "pt";
     ProjectCreatorWizard::setDesktopSize(QSize(1920, 1080));
     QDir(QStringLiteral(SKYLOOM_GALLERY_DIR)).removeRecursively();
+    // The resource library the build makes, as beside the program.
+    UserPreferences::instance()->Resources = QStringLiteral(SKYLOOM_BUILT_RESOURCES_DIR);
+    // The pointer out of the way: a row under it is drawn hovered.
+    QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+    // A first start: nothing stored, the docks where the defaults put them,
+    // the window maximised (without a window manager, as one would).
     m_app = std::make_unique<MainWindowFixture>();
     QVERIFY(m_app->isExposed());
-    m_app->window->setStyleSheet(QStringLiteral("QMainWindow::separator{width: 0;} "));
-    m_app->window->resize(1200, 900);
-    const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
-    const QString shop = m_app->work.filePath(QStringLiteral("Shop"));
-    QVERIFY(copyFolder(QDir(samples).filePath(QStringLiteral("Shop")), shop));
-    QVERIFY(m_app->window->openProjectFile(QDir(shop).filePath(QStringLiteral("Shop.lx"))));
-    QVERIFY(child());
+    MainWindow *window = m_app->window.get();
+    window->setStyleSheet(QStringLiteral("QMainWindow::separator{width: 0;} "));
+    window->showMaximized();
+    window->setGeometry(window->screen()->availableGeometry());
+    QVERIFY(window->dataDock());
+    QTRY_VERIFY(window->dataDock()->isVisible());
 }
 
 void TestGallery::cleanupTestCase()
 {
+    if (!m_app)
+        return;
     for (int i = 0; i < 4; ++i)
         m_app->ui.messageAnswers << QMessageBox::Discard;
     m_app.reset();
     qInstallMessageHandler(previousHandler);
+}
+
+bool TestGallery::openProject()
+{
+    if (child())
+        return true;
+    const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
+    const QString shop = m_app->work.filePath(QStringLiteral("Shop"));
+    if (!copyFolder(QDir(samples).filePath(QStringLiteral("Shop")), shop)
+        || !m_app->window->openProjectFile(QDir(shop).filePath(QStringLiteral("Shop.lx"))))
+        return false;
+    QCoreApplication::processEvents();
+    return child() != nullptr;
 }
 
 bool TestGallery::whileShown(const std::function<void(QWidget *)> &work, const std::function<void()> &open)
@@ -658,8 +1290,142 @@ void TestGallery::lookAtPanel(const QString &name)
     m_gallery.look(QStringLiteral("panel ") + name, dock, dock->rect());
 }
 
+void TestGallery::lookAtDock(const QString &name, QDockWidget *dock)
+{
+    const QSize size = dock->size().expandedTo(QSize(dock->minimumWidth(), 300));
+    const bool floating = dock->isFloating();
+    const bool hidden = dock->isHidden();
+    dock->setFloating(true);
+    dock->show();
+    dock->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    m_gallery.lookAtFloatingDock(name, dock, m_app->window.get());
+    dock->setFloating(floating);
+    dock->setHidden(hidden);
+}
+
+void TestGallery::lookAtScreen(const QString &name)
+{
+    MainWindow *window = m_app->window.get();
+    QCoreApplication::processEvents();
+    // Every window painted and on the X server.
+    QTest::qWait(100);
+    m_gallery.save(name, window->screen()->grabWindow(0).toImage());
+    // Where the author works: the stage in sight and, while a tour is
+    // edited, the timeline.
+    QList<QPair<QString, QRect>> work;
+    if (child()) {
+        LxView *view = child()->view();
+        const QRect stage = view->mapFromScene(child()->scene()->stageFrame->sceneBoundingRect()).boundingRect();
+        work << qMakePair(QStringLiteral("the stage"), onScreen(view->viewport(), stage.intersected(view->viewport()->rect())));
+    }
+    QDockWidget *timeline = window->timeLineDock();
+    if (timeline->isVisible() && !timeline->isFloating())
+        work << qMakePair(QStringLiteral("the timeline"), onScreen(timeline, timeline->rect()));
+    QList<QDockWidget *> floating;
+    for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
+        if (dock->isVisible() && dock->isFloating())
+            floating << dock;
+    }
+    for (qsizetype i = 0; i < floating.size(); ++i) {
+        const QRect place = floating.at(i)->frameGeometry();
+        for (const auto &[what, area] : std::as_const(work)) {
+            const QRect covered = place.intersected(area);
+            if (!covered.isEmpty())
+                m_gallery.failures << QStringLiteral("%1: %2 covers %3 x %4 px of %5")
+                                          .arg(name, nameOf(floating.at(i)))
+                                          .arg(covered.width())
+                                          .arg(covered.height())
+                                          .arg(what);
+        }
+        for (qsizetype j = i + 1; j < floating.size(); ++j) {
+            const QRect covered = place.intersected(floating.at(j)->frameGeometry());
+            if (!covered.isEmpty())
+                m_gallery.failures << QStringLiteral("%1: %2 and %3 cover each other (%4 x %5 px)")
+                                          .arg(name, nameOf(floating.at(i)), nameOf(floating.at(j)))
+                                          .arg(covered.width())
+                                          .arg(covered.height());
+        }
+    }
+}
+
+void TestGallery::lookAtMainWindow(const QString &name, bool whole)
+{
+    MainWindow *window = m_app->window.get();
+    lookAtScreen(QStringLiteral("screen ") + name);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (whole)
+        m_gallery.look(QStringLiteral("main window ") + name, window);
+    else
+        m_gallery.lookOnce(QStringLiteral("main window ") + name, window);
+    for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
+        if (dock->isVisible() && dock->isFloating())
+            m_gallery.lookAtFloatingDock(QStringLiteral("main window %1, %2").arg(name, dock->windowTitle()), dock,
+                                         window, whole);
+    }
+}
+
+void TestGallery::lookAtStage(const QString &name)
+{
+    LxDocument *doc = document();
+    LxScene *scene = child()->scene();
+    LxView *view = child()->view();
+    // Unselected, as the skin shows in the tour.
+    scene->clearSelection();
+    int areas = 0;
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        auto *area = dynamic_cast<TextAreaItem *>(item);
+        if (!area || !area->isVisible() || area->text.trimmed().isEmpty())
+            continue;
+        // The first line, inside the box's edges.
+        const QRectF line = area->mapRectToScene(
+            QRectF(2, 2, std::min(area->rect().width(), 160.0) - 4, QFontMetrics(area->font).height()));
+        view->ensureVisible(line, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect shown = view->mapFromScene(line).boundingRect().intersected(view->viewport()->rect());
+        if (shown.width() < 20)
+            continue;
+        ++areas;
+        const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor ground = groundOf(shot, shown);
+        const double ratio = contrast(inkOf(shot, shown, ground), ground);
+        if (ratio < 4.5)
+            m_gallery.failures << QStringLiteral("%1: the text of the text area %2: contrast %3:1 on %4, below 4.5:1")
+                                      .arg(name, item->name, figure(ratio), ground.name());
+    }
+    // The sample's welcome and the one typed into above.
+    QVERIFY2(areas >= 2, "text areas on the stage not seen");
+
+    const QRectF lock = scene->lockProxy->sceneBoundingRect();
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        if (item->isVisible() && item->mapRectToScene(item->rect()).intersects(lock))
+            m_gallery.failures << QStringLiteral("%1: %2 lies under the stage's lock button").arg(name, item->name);
+    }
+    const QRectF frame = scene->stageFrame->mapRectToScene(scene->stageFrame->rect());
+    const QRectF bar = scene->progressItem->mapRectToScene(scene->progressItem->rect());
+    if (!frame.contains(bar))
+        m_gallery.failures << QStringLiteral("%1: the loading bar (%2,%3 %4 x %5) stands outside the stage (%6 x %7)")
+                                  .arg(name)
+                                  .arg(bar.x() - frame.x())
+                                  .arg(bar.y() - frame.y())
+                                  .arg(bar.width())
+                                  .arg(bar.height())
+                                  .arg(frame.width())
+                                  .arg(frame.height());
+}
+
+void TestGallery::withoutProject()
+{
+    // As the program starts: no project open, every dock disabled.
+    QVERIFY(!child());
+    lookAtMainWindow(QStringLiteral("without project"), true);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
 void TestGallery::dialogs()
 {
+    QVERIFY(openProject());
     MainWindow *window = m_app->window.get();
     LxDocument *doc = document();
 
@@ -674,7 +1440,6 @@ void TestGallery::dialogs()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         m_gallery.look(QStringLiteral("dialog publish settings"), &dialog);
-        m_gallery.checkGroupFrames(QStringLiteral("dialog publish settings"), &dialog);
     }
     {
         UpdateDlg dialog(window);
@@ -701,6 +1466,7 @@ void TestGallery::dialogs()
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         },
         [add] { QTest::mouseClick(add, Qt::LeftButton); }));
+    pages->setCurrentIndex(0);
 
     // The action dialogs, as the action menu opens them for a new action.
     ButtonItem item;
@@ -783,26 +1549,33 @@ void TestGallery::messageBoxes()
 
 void TestGallery::docks()
 {
+    QVERIFY(openProject());
     MainWindow *window = m_app->window.get();
-    // Each dock on its own, at its size in the window.
-    const auto lookAtDock = [&](const QString &name, QDockWidget *dock) {
-        const QSize size = dock->size().expandedTo(QSize(dock->minimumWidth(), 300));
-        const bool floating = dock->isFloating();
-        const bool hidden = dock->isHidden();
-        dock->setFloating(true);
-        dock->show();
-        dock->resize(size);
-        QVERIFY(QTest::qWaitForWindowExposed(dock));
-        m_gallery.look(name, dock);
-        dock->setFloating(floating);
-        dock->setHidden(hidden);
+    // The data management dock turns its pages itself.
+    lookAtDock(QStringLiteral("dock data"), window->dataDock());
+    // The resource library with a picture chosen.
+    ResourceDockWidget *resources = window->resourceDock();
+    auto *tree = resources->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(tree);
+    // The file system model fills in its folders as it reads them.
+    const auto buttons = [tree] {
+        QAbstractItemModel *model = tree->model();
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, tree->rootIndex());
+            if (index.data().toString() == QLatin1String("button")) {
+                if (model->canFetchMore(index))
+                    model->fetchMore(index);
+                return index;
+            }
+        }
+        return QModelIndex();
     };
-    auto *pages = window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
-    QVERIFY(pages);
-    for (int page = 0; page < pages->count(); ++page) {
-        pages->setCurrentIndex(page);
-        lookAtDock(QStringLiteral("dock data ") + pages->itemText(page), window->dataDock());
-    }
+    QTRY_VERIFY(buttons().isValid() && tree->model()->rowCount(buttons()) > 0);
+    const QModelIndex folder = buttons();
+    tree->expand(folder);
+    const QModelIndex picture = tree->model()->index(0, 0, folder);
+    tree->setCurrentIndex(picture);
+    emit tree->clicked(picture);
     // The property dock's panels have a test of their own.
     for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
         if (dock != window->dataDock() && dock != window->propertyDock())
@@ -813,6 +1586,7 @@ void TestGallery::docks()
 
 void TestGallery::propertyPanels()
 {
+    QVERIFY(openProject());
     MainWindow *window = m_app->window.get();
     PropertyDockWidget *dock = window->propertyDock();
     dock->setFloating(true);
@@ -839,7 +1613,8 @@ void TestGallery::propertyPanels()
     } skinKinds[] = {
         {"pButtonBtn", {60, 120}, "button"},
         {"m_ImageItem", {160, 120}, "image"},
-        {"pTextArea", {300, 120}, "text area"},
+        // Its first line on the stage.
+        {"pTextArea", {300, 240}, "text area"},
         {"pCombox", {450, 120}, "combo box"},
         {"pFlashBtn", {560, 120}, "flash"},
         {"pVideoBtn", {680, 120}, "video"},
@@ -848,16 +1623,21 @@ void TestGallery::propertyPanels()
         {"pGMapBtn", {620, 300}, "web map"},
         {"pMapBtn", {60, 260}, "map viewer"},
     };
-    WidgetItem *mapViewer = nullptr;
     for (const auto &kind : skinKinds) {
         WidgetItem *item = m_app->placeWithTool(kind.tool, kind.click);
         if (qstrcmp(kind.tool, "pFullScreenBar") != 0)
             QVERIFY2(item, kind.tool);
+        if (qstrcmp(kind.tool, "pTextArea") == 0) {
+            // A few words, typed as an author would.
+            auto *text = dock->shownPanel()->findChild<QTextEdit *>(QStringLiteral("mTextEdit"));
+            QVERIFY(text);
+            QTest::keyClicks(text, QStringLiteral("Opening hours"));
+            QCOMPARE(dynamic_cast<TextAreaItem *>(item)->text, QStringLiteral("Opening hours"));
+        }
         lookAtPanel(QLatin1String(kind.name));
-        if (qstrcmp(kind.tool, "pMapBtn") == 0)
-            mapViewer = item;
-        // Fields the panel shows but never reads back.
         const QString panelName = QStringLiteral("panel ") + QLatin1String(kind.name);
+        m_gallery.checkShownFieldsFilled(panelName, dock->shownPanel());
+        // Fields the panel shows but never reads back.
         for (const char *kindWithName : {"pButtonBtn", "m_ImageItem", "pTextArea", "pCombox"}) {
             if (qstrcmp(kind.tool, kindWithName) == 0)
                 m_gallery.checkNotEditable(panelName, dock->shownPanel(), "pNameLineEdit");
@@ -882,6 +1662,7 @@ void TestGallery::propertyPanels()
     doc->enterEditStatus(LxDocument::PanoramaItems);
     QVERIFY(m_app->placeWithTool("pHotspotBtn", {450, 120}));
     lookAtPanel(QStringLiteral("hotspot"));
+    m_gallery.checkShownFieldsFilled(QStringLiteral("panel hotspot"), dock->shownPanel());
     m_gallery.checkNotEditable(QStringLiteral("panel hotspot"), dock->shownPanel(), "pNameLineEdit");
     auto *polygonTool = window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("m_polyHotspot"));
     QTest::mouseClick(polygonTool, Qt::LeftButton);
@@ -895,9 +1676,15 @@ void TestGallery::propertyPanels()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at({260, 430}));
     QCOMPARE(dock->shownPanel(), dock->panel(WidgetType::typeId(WidgetType::PolygonHotspot)));
     lookAtPanel(QStringLiteral("polygon hotspot"));
+    m_gallery.checkShownFieldsFilled(QStringLiteral("panel polygon hotspot"), dock->shownPanel());
 
     // A radar on the map viewer's map.
     doc->enterEditStatus(LxDocument::GlobalSkin);
+    WidgetItem *mapViewer = nullptr;
+    for (WidgetItem *item : doc->stageItems) {
+        if (item->ownEditState() == LxDocument::MapItems)
+            mapViewer = item;
+    }
     QVERIFY(mapViewer);
     const QPointF middle = mapViewer->mapToScene(mapViewer->rect().center());
     view->ensureVisible(QRectF(middle, QSizeF(1, 1)));
@@ -906,6 +1693,7 @@ void TestGallery::propertyPanels()
     QCOMPARE(doc->editState, int(LxDocument::MapItems));
     QVERIFY(m_app->placeWithTool("pRadarBtn", frame->mapFromScene(mapViewer->mapToScene(QPointF(40, 40)))));
     lookAtPanel(QStringLiteral("radar"));
+    m_gallery.checkShownFieldsFilled(QStringLiteral("panel radar"), dock->shownPanel());
 
     // The pop-up window's own panel.
     doc->enterEditStatus(LxDocument::GlobalSkin);
@@ -917,8 +1705,100 @@ void TestGallery::propertyPanels()
     doc->selectItems({doc->currentPopWnd});
     QCOMPARE(dock->shownPanel(), dock->panel(WidgetType::typeId(WidgetType::PopupWindow)));
     lookAtPanel(QStringLiteral("popup window"));
+    m_gallery.checkShownFieldsFilled(QStringLiteral("panel popup window"), dock->shownPanel());
 
     dock->setFloating(false);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::editStates()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    LxDocument *doc = document();
+    LxScene *scene = child()->scene();
+    LxView *view = child()->view();
+    auto *page = new FakeWebMapPage;
+    scene->webMapWidget()->setPage(page);
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    // The kinds with a layer of their own, placed unless there.
+    const auto placed = [&](int state, const char *tool, QPointF at) {
+        for (WidgetItem *item : doc->stageItems) {
+            if (item->ownEditState() == state)
+                return item;
+        }
+        return m_app->placeWithTool(tool, at);
+    };
+    WidgetItem *mapViewer = placed(LxDocument::MapItems, "pMapBtn", {60, 260});
+    WidgetItem *webMap = placed(LxDocument::WebMap, "pGMapBtn", {620, 300});
+    QVERIFY(mapViewer && webMap);
+    const auto open = [&](WidgetItem *item) {
+        doc->enterEditStatus(LxDocument::GlobalSkin);
+        const QPointF middle = item->mapToScene(item->rect().center());
+        view->ensureVisible(QRectF(middle, QSizeF(1, 1)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(middle));
+        TestSupport::doubleClickAt(view->viewport(), view->mapFromScene(middle));
+    };
+
+    // The component list names what each state edits.
+    auto *pages = window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
+    QVERIFY(pages);
+    pages->setCurrentIndex(pages->count() - 1);
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    lookAtMainWindow(QStringLiteral("global skin"), true);
+    lookAtStage(QStringLiteral("stage"));
+    doc->setCurrentPano(doc->panoModel.panoAt(0));
+    doc->enterEditStatus(LxDocument::PanoramaItems);
+    lookAtMainWindow(QStringLiteral("panorama items"));
+    open(mapViewer);
+    QCOMPARE(doc->editState, int(LxDocument::MapItems));
+    lookAtMainWindow(QStringLiteral("map items"));
+    open(webMap);
+    page->finishLoading(true);
+    QTRY_COMPARE(doc->editState, int(LxDocument::WebMap));
+    lookAtMainWindow(QStringLiteral("web map"));
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(!doc->popWndModel.records.isEmpty());
+    doc->setCurrentPopWnd(dynamic_cast<PopWindow *>(doc->popWndModel.records.first()));
+    doc->enterEditStatus(LxDocument::PopupWindowItems);
+    lookAtMainWindow(QStringLiteral("popup window items"));
+
+    // A tour on the timeline, still and playing.
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    doc->setCurrentTour(doc->tourModel.records.first());
+    doc->enterEditStatus(LxDocument::TourTimeline);
+    QTRY_VERIFY(window->timeLineDock()->isVisible());
+    lookAtMainWindow(QStringLiteral("tour timeline"));
+    // The layer list names what it lists in its header, as the key-frame
+    // editor beside it numbers the seconds in its ruler.
+    LayerEditor *layers = window->timeLineWidget()->layerEditor();
+    const QImage header = layers->grab(QRect(0, 0, layers->width(), 19)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor headerGround = groundOf(header, header.rect());
+    if (contrast(inkOf(header, header.rect(), headerGround), headerGround) < 4.5)
+        m_gallery.failures << QStringLiteral("main window tour timeline: the layer list's header is a bar with no caption");
+    auto *play = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pPlayBtn"));
+    QVERIFY(play);
+    QTest::mouseClick(play, Qt::LeftButton);
+    QTest::qWait(300);
+    lookAtMainWindow(QStringLiteral("tour playing"));
+    auto *stop = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pSoundBtn"));
+    QVERIFY(stop);
+    if (stop->isVisible())
+        QTest::mouseClick(stop, Qt::LeftButton);
+    else
+        emit doc->stop();
+
+    // The resource library beside the data management dock, as the tool
+    // bar shows it.
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    auto *showResources = window->findChild<QAction *>(QStringLiteral("actionResourcesWindow"));
+    QVERIFY(showResources);
+    if (window->resourceDock()->isHidden())
+        showResources->trigger();
+    QTRY_VERIFY(window->resourceDock()->isVisible());
+    lookAtMainWindow(QStringLiteral("resources shown"));
+    showResources->trigger();
+    pages->setCurrentIndex(0);
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
@@ -937,6 +1817,13 @@ void TestGallery::startPage()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     m_gallery.look(QStringLiteral("start page"), &page);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::scrollBarsLookAlike()
+{
+    // Of every picture taken above.
+    m_gallery.checkOneScrollBarLook();
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 

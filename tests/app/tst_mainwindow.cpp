@@ -255,7 +255,10 @@ void TestMainWindow::startsWithNoProject()
 
     QDockWidget *data = window.dataDock();
     QCOMPARE(data->windowTitle(), QStringLiteral("Data Management Center"));
-    QVERIFY(data->isFloating());
+    // Docked beside the tool box: floating, it would cover the stage on a
+    // small screen.
+    QVERIFY(!data->isFloating());
+    QCOMPARE(window.dockWidgetArea(data), Qt::LeftDockWidgetArea);
     QVERIFY(!data->isHidden());
     QVERIFY(!data->isEnabled());
     QVERIFY(!action(window, "actionDataWindow")->isEnabled());
@@ -270,10 +273,19 @@ void TestMainWindow::startsWithNoProject()
     ResourceDockWidget *resources = window.resourceDock();
     QCOMPARE(resources->objectName(), QStringLiteral("pResourceDockWidget"));
     QCOMPARE(resources->windowTitle(), QStringLiteral("Resource"));
-    QCOMPARE(window.dockWidgetArea(resources), Qt::RightDockWidgetArea);
+    // Behind the data management dock, in its place.
+    QCOMPARE(window.dockWidgetArea(resources), Qt::LeftDockWidgetArea);
+    QVERIFY(window.tabifiedDockWidgets(data).contains(resources));
+    QVERIFY(!resources->isFloating());
     QCOMPARE(resources->allowedAreas(), Qt::RightDockWidgetArea);
     QCOMPARE(resources->minimumSize(), QSize(220, 384));
+    // Their heights are limited while they float; docked, they fill their
+    // column.
+    QVERIFY(resources->maximumHeight() > 100000 && data->maximumHeight() > 100000);
+    resources->setFloating(true);
+    data->setFloating(true);
     QCOMPARE(resources->maximumSize(), QSize(320, 900));
+    QCOMPARE(data->maximumSize(), QSize(301, 684));
     QVERIFY(resources->isHidden());
     QVERIFY(!resources->isEnabled());
     for (const char *name : {"actionResourcesWindow", "actionCloseAllWindow"})
@@ -1021,12 +1033,19 @@ void TestMainWindow::resourceWindowToggles()
     QVERIFY(resources->isEnabled());
     QVERIFY(resources->isHidden());
 
+    // The two share a place: the one shown last comes to the front.
+    const auto inFront = [](QDockWidget *dock) {
+        QCoreApplication::processEvents();
+        return dock->isVisible() && !dock->visibleRegion().isEmpty();
+    };
     QAction *resourcesWindow = action(*m_window, "actionResourcesWindow");
     QCOMPARE(resourcesWindow->toolTip(), QStringLiteral("Resources Window"));
     resourcesWindow->trigger();
     QVERIFY(resources->isVisible());
+    QVERIFY(inFront(resources));
+    QVERIFY(data->isVisible() && !inFront(data));
 
-    // One shown hides both; both hidden shows both.
+    // One shown hides both; both hidden shows both, the lists in front.
     QAction *closeAll = action(*m_window, "actionCloseAllWindow");
     QCOMPARE(closeAll->toolTip(), QStringLiteral("Close All Window"));
     data->hide();
@@ -1034,12 +1053,18 @@ void TestMainWindow::resourceWindowToggles()
     QVERIFY(data->isHidden() && resources->isHidden());
     closeAll->trigger();
     QVERIFY(data->isVisible() && resources->isVisible());
+    QVERIFY(inFront(data) && !inFront(resources));
 
     auto *menu = m_window->findChild<QMenu *>(QStringLiteral("menuWindow"));
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QAction *toggle = resources->toggleViewAction();
     QVERIFY(menu->actions().indexOf(toggle) > menu->actions().indexOf(data->toggleViewAction()));
     QCOMPARE(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    // Shown again from the Window menu, it comes to the front too.
+    toggle->trigger();
+    QVERIFY(resources->isHidden());
+    toggle->trigger();
+    QVERIFY(inFront(resources) && !inFront(data));
 
     m_ui->messageAnswers << QMessageBox::Discard;
     action(*m_window, "actionClose")->trigger();

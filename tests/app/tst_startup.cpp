@@ -107,7 +107,7 @@ public:
 } // namespace
 
 // As the program starts: the window shows, the start page opens over it, and
-// the floating data management dock, the timeline and the resource dock are
+// the data management dock, the timeline and the resource dock are
 // built once the window's first frame is painted.
 void TestStartup::lateDocksComeAfterTheFirstFrame()
 {
@@ -128,13 +128,13 @@ void TestStartup::lateDocksComeAfterTheFirstFrame()
 
     auto *data = window.findChild<QDockWidget *>(QStringLiteral("pModelDockWidget"));
     QTRY_VERIFY(data->isVisible());
-    QVERIFY(data->isFloating());
-    // Where the default layout puts it, as when it was shown with the window.
-    QCOMPARE(data->windowHandle()->framePosition(), QPoint(50, 200));
+    // Where a first start puts it: docked beside the tool box.
+    QVERIFY(!data->isFloating());
+    QCOMPARE(window.dockWidgetArea(data), Qt::LeftDockWidgetArea);
     QVERIFY(!data->isEnabled());
     QCOMPARE(data->findChildren<LxPanoWidget *>().size(), 1);
     auto *resources = window.findChild<ResourceDockWidget *>();
-    QVERIFY(resources && resources->isHidden() && resources->isFloating() && !resources->isEnabled());
+    QVERIFY(resources && resources->isHidden() && !resources->isFloating() && !resources->isEnabled());
     auto *timeline = window.findChild<QDockWidget *>(QStringLiteral("pTimeLineDockWidget"));
     QVERIFY(timeline && timeline->isHidden());
     QCOMPARE(QApplication::activeModalWidget(), &page);
