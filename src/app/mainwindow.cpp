@@ -892,6 +892,10 @@ void MainWindow::bindDocument(MdiChild *window)
     } else {
         document->enterEditStatus(LxDocument::PanoramaItems);
     }
+    // Entering the state may have taken items off the stage or out of the
+    // selection, and the dock showed what the lists chose before: it shows
+    // what the stage edits now, its one selected item or its panorama.
+    document->selectItems(window->scene()->selectedItems());
     setActiveProjectFolder(QFileInfo(document->filePath).absolutePath());
 }
 

@@ -394,7 +394,7 @@ bool LxDocument::open(QString *errorText)
 void LxDocument::setCurrentPano(LxPanoInfo *pano)
 {
     currentPano = pano;
-    if (pano)
+    if (pano && editsPanoramas())
         activateStack(&pano->undoStack);
     emit currentPanoChanged(currentPano);
     emit WidgetModelChanged();
@@ -403,10 +403,15 @@ void LxDocument::setCurrentPano(LxPanoInfo *pano)
 void LxDocument::setCurrentMap(LxPanoInfo *map)
 {
     currentMap = map;
-    if (map)
+    if (map && editState == MapItems)
         activateStack(&map->undoStack);
     emit currentMapChanged(currentMap);
     emit WidgetModelChanged();
+}
+
+bool LxDocument::editsPanoramas() const
+{
+    return editState == NothingEdited || editState == GlobalSkin || editState == PanoramaItems;
 }
 
 void LxDocument::setCurrentTour(LxTour *tour)
@@ -418,7 +423,7 @@ void LxDocument::setCurrentTour(LxTour *tour)
 void LxDocument::setCurrentPopWnd(PopWindow *window)
 {
     currentPopWnd = window;
-    if (window)
+    if (window && editState == PopupWindowItems)
         activateStack(&window->undoStack);
     emit currentPopupWindow(currentPopWnd);
 }
@@ -477,6 +482,13 @@ void LxDocument::enterEditStatus(int state)
     // panorama's.
     if ((state == GlobalSkin || state == PanoramaItems) && currentPano)
         activateStack(&currentPano->undoStack);
+    if (state == MapItems && currentMap)
+        activateStack(&currentMap->undoStack);
+    if (state == PopupWindowItems && currentPopWnd)
+        activateStack(&currentPopWnd->undoStack);
+    // The tour's edits keep no history, and the stage edits nothing else.
+    if (state == TourTimeline && undoGroup)
+        undoGroup->setActiveStack(nullptr);
     if (state < 0) {
         emit editStateChanged(editState);
         emit WidgetModelChanged();

@@ -179,6 +179,11 @@ public slots:
     // document is left as it was and errorText, when given, says why.
     // Reads through readProjectFile.
     bool open(QString *errorText = nullptr);
+    // A record made current makes its history the active one while the stage
+    // edits records of its kind (a panorama's while the skin or a panorama
+    // is, or nothing yet); otherwise the history of what the stage edits
+    // stays active, and entering the record's state activates it. While the
+    // tour is edited no history is active.
     void setCurrentPano(LxPanoInfo *pano = nullptr);
     void setCurrentMap(LxPanoInfo *map = nullptr);
     void setCurrentTour(LxTour *tour);
@@ -234,6 +239,8 @@ private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);
+    // Whether the skin or a panorama is edited, or nothing yet.
+    bool editsPanoramas() const;
     // Lets go of panoramas or maps that a list is about to delete: the stage
     // and its viewers, and the current panorama or map, which becomes none.
     void forgetRecords(const QList<LxPanoInfo *> &records);

@@ -12,6 +12,7 @@
 #include "properties/stageprowidget.h"
 #include "widgets/panelfields.h"
 
+#include <QApplication>
 #include <QGraphicsItem>
 #include <QAbstractSpinBox>
 #include <QGraphicsScene>
@@ -171,7 +172,19 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     showPanel(panel(StageSubject));
 }
 
-PropertyDockWidget::~PropertyDockWidget() = default;
+PropertyDockWidget::~PropertyDockWidget()
+{
+    // A field of a panel that holds the focus ends its edit when it loses
+    // it, and the panel tells the document, which tells the dock: that
+    // happens here, while the dock is whole. From then on no signal of the
+    // document reaches the dock, whose panels and bases are destroyed next.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    if (m_document) {
+        disconnect(m_document, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_document, nullptr);
+    }
+}
 
 void PropertyDockWidget::showValuesFromTheirStart(QWidget *panel) const
 {

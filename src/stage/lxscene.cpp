@@ -264,7 +264,7 @@ void LxScene::detachDocument()
     mapPlayer->clear();
     hidePopupWindow();
     shownPopup = nullptr;
-    lastInfo = nullptr;
+    lastInfo = panoViewerInfo = mapViewerInfo = nullptr;
 
     const auto release = [this](const QVector<WidgetItem *> &items) {
         for (WidgetItem *item : items) {
@@ -308,8 +308,10 @@ void LxScene::forgetRecords(const QList<LxPanoInfo *> &records)
 {
     panoPlayer->forget(records);
     mapPlayer->forget(records);
-    if (lastInfo && records.contains(lastInfo))
-        lastInfo = nullptr;
+    for (LxPanoInfo **shown : {&lastInfo, &panoViewerInfo, &mapViewerInfo}) {
+        if (*shown && records.contains(*shown))
+            *shown = nullptr;
+    }
     Footprint doomed;
     for (const LxPanoInfo *record : records) {
         doomed.lists.insert(&record->items);

@@ -122,6 +122,10 @@ public:
     LxPlayer *panoPlayer = nullptr;
     QGraphicsProxyWidget *panoProxy = nullptr;
     LxPanoInfo *lastInfo = nullptr; // the panorama or map whose items were placed last
+    // The panorama and the map whose items stand on the panorama viewer and
+    // on the map viewer: the ones the viewers show.
+    LxPanoInfo *panoViewerInfo = nullptr;
+    LxPanoInfo *mapViewerInfo = nullptr;
     int currentTool = 0;
     SceneViewerItem *stageFrame = nullptr;
     LxPlayer *mapPlayer = nullptr;
@@ -242,6 +246,11 @@ private:
     QList<WidgetItem *> widgetItems() const;
     void placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,
                     bool editable);
+    // Puts the items of a record that the stage does not edit now on the
+    // viewer that shows it, fixed, in place of the ones shown before.
+    void showOnViewer(LxPanoInfo *record);
+    // Brings the panorama viewer back to the current panorama.
+    void showCurrentPanorama();
     void takeOffStage(QGraphicsItem *item);
     void setFurnitureZ(double frame, double map, double webMap);
     void hideEmbeddedMaps();

@@ -30,12 +30,18 @@ bool LxScene::showsItemsOf(const LxPanoInfo *info) const
 
 void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
 {
-    QGraphicsItem *container = containerForEditState();
-    if (!pPanoInfo || pPanoInfo == lastInfo || !container)
+    if (!pPanoInfo || !document)
         return;
-    // A map picked while a panorama is edited (or the other way round) would
-    // otherwise land in the wrong container and be edited with the wrong list.
-    if (!showsItemsOf(pPanoInfo))
+    QGraphicsItem *container = containerForEditState();
+    // A map picked while a panorama is edited (or the other way round), or
+    // a panorama made current or played while a pop-up window or the tour
+    // is: the record's viewer shows it, and its items with it, fixed. In the
+    // edited container they would be edited with the wrong list.
+    if (!container || !showsItemsOf(pPanoInfo)) {
+        showOnViewer(pPanoInfo);
+        return;
+    }
+    if (pPanoInfo == lastInfo)
         return;
 
     clearSelection();
@@ -46,10 +52,11 @@ void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
         for (QGraphicsItem *child : shown)
             takeOffStage(child);
         placeItems(pPanoInfo->items, panoProxy, panoPlayer, false);
-        lastInfo = pPanoInfo;
+        lastInfo = panoViewerInfo = pPanoInfo;
         return;
     }
-    LxPlayer *viewer = document->editState == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    const bool map = document->editState == LxDocument::MapItems;
+    LxPlayer *viewer = map ? mapPlayer : panoPlayer;
     const QList<QGraphicsItem *> children = container->childItems();
     for (QGraphicsItem *child : children)
         takeOffStage(child);
@@ -62,6 +69,28 @@ void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
         item->player = panoPlayer;
     }
     lastInfo = pPanoInfo;
+    (map ? mapViewerInfo : panoViewerInfo) = pPanoInfo;
+}
+
+void LxScene::showOnViewer(LxPanoInfo *record)
+{
+    const bool map = document->mapModel.records.contains(record);
+    LxPanoInfo *&shown = map ? mapViewerInfo : panoViewerInfo;
+    if (record == shown)
+        return;
+    QGraphicsProxyWidget *proxy = map ? mapProxy : panoProxy;
+    // The skin's items stay where the state put them.
+    const QList<QGraphicsItem *> children = proxy->childItems();
+    for (QGraphicsItem *child : children) {
+        const auto *item = dynamic_cast<const WidgetItem *>(child);
+        if (item && !document->stageItems.contains(const_cast<WidgetItem *>(item)))
+            takeOffStage(child);
+    }
+    placeItems(record->items, proxy, map ? mapPlayer : panoPlayer, false);
+    shown = record;
+    // Whatever edits a record of the kind next places its items afresh.
+    if (lastInfo && document->mapModel.records.contains(lastInfo) == map)
+        lastInfo = nullptr;
 }
 
 void LxScene::stageChanged()
@@ -155,6 +184,10 @@ void LxScene::editStateChanged(int nEditState)
 
 void LxScene::enterGlobalSkin()
 {
+    // A window is shown while its own items are edited only, however the
+    // state was left.
+    hidePopupWindow();
+    showCurrentPanorama();
     // The current panorama may have changed while another state kept its
     // items off the stage.
     LxSelected(document->currentPano);
@@ -175,6 +208,8 @@ void LxScene::enterGlobalSkin()
 
 void LxScene::enterPanoramaItems()
 {
+    hidePopupWindow();
+    showCurrentPanorama();
     LxSelected(document->currentPano);
 
     panoPlayer->setInteractive(true);
@@ -184,6 +219,14 @@ void LxScene::enterPanoramaItems()
         item->setEditable(true);
     placeItems(document->stageItems, panoProxy, panoPlayer, false);
     finishEditStateChange();
+}
+
+void LxScene::showCurrentPanorama()
+{
+    // The tour played on the timeline may have left another panorama on
+    // the viewer: the items edited are the current panorama's, on it.
+    if (document->currentPano && panoPlayer->panoInfo() != document->currentPano)
+        panoPlayer->setPanoInfo(document->currentPano);
 }
 
 void LxScene::showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *widget)

@@ -60,8 +60,10 @@ ToolBoxDockWidget::~ToolBoxDockWidget() = default;
 
 void ToolBoxDockWidget::setDocument(LxDocument *doc)
 {
-    if (document)
+    if (document) {
         disconnect(document, nullptr, this, nullptr);
+        disconnect(&document->popWndModel, nullptr, this, nullptr);
+    }
     // A document bound before must not go on hearing the tools chosen for
     // another one.
     disconnect(forwarding);
@@ -73,6 +75,12 @@ void ToolBoxDockWidget::setDocument(LxDocument *doc)
     connect(doc, &LxDocument::editStateChanged, this, &ToolBoxDockWidget::editStateChanged);
     connect(doc, &LxDocument::MapItemCountChanged, this, &ToolBoxDockWidget::MapItemChanged);
     connect(doc, &LxDocument::GMapItemCountChanged, this, &ToolBoxDockWidget::GMapItemChanged);
+    connect(doc, &LxDocument::WidgetModelChanged, this, &ToolBoxDockWidget::offerOnePerProjectTools);
+    // A pop-up window's items count too, and go or come back with it.
+    QAbstractItemModel *windows = &doc->popWndModel;
+    connect(windows, &QAbstractItemModel::rowsInserted, this, &ToolBoxDockWidget::offerOnePerProjectTools);
+    connect(windows, &QAbstractItemModel::rowsRemoved, this, &ToolBoxDockWidget::offerOnePerProjectTools);
+    connect(windows, &QAbstractItemModel::modelReset, this, &ToolBoxDockWidget::offerOnePerProjectTools);
 }
 
 void ToolBoxDockWidget::resetWidgetType()
@@ -123,6 +131,16 @@ void ToolBoxDockWidget::offerTool(int tool)
     // removal) while any state is edited.
     if (document)
         buttonGroup->button(tool)->setEnabled(mayPlace(tool, *document));
+}
+
+void ToolBoxDockWidget::offerOnePerProjectTools()
+{
+    if (!document)
+        return;
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.tool.button && offerIn(kind.tool, document->editState) == ItemKind::OnlyIfNone)
+            offerTool(kind.type);
+    }
 }
 
 void ToolBoxDockWidget::MapItemChanged(int)

@@ -43,6 +43,10 @@ public slots:
     // while the document holds no item of it: one of each per project.
     void MapItemChanged(int count);
     void GMapItemChanged(int count);
+    // Whatever the items of the document did (made, deleted, undone, a
+    // window removed with its items), each kind the project holds once is
+    // offered while it holds none of it, the full-screen bar among them.
+    void offerOnePerProjectTools();
 
 private:
     void offerTool(int tool);

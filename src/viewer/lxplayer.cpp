@@ -85,12 +85,27 @@ void LxPlayer::init()
     // a null one before the first resize.
     m_pBuffer.assign(size_t(viewWidth()) * size_t(viewHeight()), 0);
     setCursor(Qt::ClosedHandCursor);
-    m_nTimerId = startTimer(40);
 }
 
 LxPlayer::~LxPlayer()
 {
-    killTimer(m_nTimerId);
+    if (m_nTimerId)
+        killTimer(m_nTimerId);
+}
+
+void LxPlayer::followMotion()
+{
+    // The tick runs only while the view moves or a tour plays: an idle
+    // viewer never wakes the program.
+    const bool ticking = m_bMoving || m_bPlaying;
+    if (ticking && !m_nTimerId) {
+        m_nTimerId = startTimer(40);
+    } else if (!ticking && m_nTimerId) {
+        killTimer(m_nTimerId);
+        m_nTimerId = 0;
+    }
+    if (!m_bMoving)
+        m_nLastTick = -1;
 }
 
 void LxPlayer::setClock(const TickClock *clock)
@@ -253,6 +268,7 @@ void LxPlayer::setPanoInfo()
 void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
 {
     m_bMoving = false;
+    followMotion();
     if (!pano) {
         unbindRenderers();
         m_pPanoInfo = nullptr;
@@ -391,6 +407,7 @@ void LxPlayer::startMotion(float yaw, float pitch, float fov)
     setPlaying(false);
     m_bMoving = true;
     setSpeed(yaw, pitch, fov);
+    followMotion();
 }
 
 void LxPlayer::StopAutoPan()
@@ -440,6 +457,7 @@ void LxPlayer::timerEvent(QTimerEvent *)
 
     if (m_bStopRequest)
         setPlaying(false);
+    followMotion();
 }
 
 // --- mouse and keys ---
@@ -457,6 +475,7 @@ void LxPlayer::mousePressEvent(QMouseEvent *event)
     m_nPressX = point.x();
     m_nPressY = point.y();
     m_bMoving = true;
+    followMotion();
 }
 
 void LxPlayer::mouseMoveEvent(QMouseEvent *event)
@@ -478,6 +497,7 @@ void LxPlayer::mouseReleaseEvent(QMouseEvent *event)
         event->ignore();
     if (m_pPanoInfo && m_bInteractive) {
         m_bMoving = false;
+        followMotion();
         if (m_pPanoInfo->type == flatType)
             setCursor(Qt::OpenHandCursor);
     }
@@ -692,6 +712,7 @@ void LxPlayer::setPlaying(bool on)
         m_frameSet.pause();
         m_bPlaying = false;
     }
+    followMotion();
 }
 
 void LxPlayer::reportPassTime(int ms)

@@ -151,6 +151,9 @@ private:
 
     void init();
     void setSpeed(float yaw, float pitch, float fov);
+    // Starts the tick when the view moves or a tour plays, and stops it
+    // when neither does.
+    void followMotion();
     void startMotion(float yaw, float pitch, float fov);
     void switchToPanorama(LxPanoInfo *pano, const View &view, bool seek);
     void applyView(const View &view, bool seek);
@@ -182,7 +185,7 @@ private:
     SceneSet m_sceneSet;
     LxFrameInfo *m_pCurFrame = nullptr;
     FrameSet m_frameSet;
-    int m_nTimerId = 0;
+    int m_nTimerId = 0; // 0 while nothing moves
     bool m_bMoving = false;
     bool m_bPlaying = false;
     bool m_bStopRequest = false;

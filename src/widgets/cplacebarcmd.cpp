@@ -1,11 +1,11 @@
 #include "widgets/cplacebarcmd.h"
 
 #include "actions/lxaction.h"
-#include "stage/ccreatecmd.h"
-#include "widgets/buttonitem.h"
-#include "items/lxfullscreenbar.h"
 #include "document/lxdocument.h"
+#include "items/lxfullscreenbar.h"
+#include "stage/ccreatecmd.h"
 #include "stage/lxscene.h"
+#include "widgets/buttonitem.h"
 
 #include <QObject>
 
@@ -64,7 +64,11 @@ void CPlaceBarCmd::redo()
         bar->scene()->clearSelection();
         bar->setSelected(true);
     }
+    // Each button told the document of itself before the bar held it; the
+    // bar is there only now.
     auto *stage = container ? qobject_cast<LxScene *>(container->scene()) : nullptr;
+    if (stage && stage->document)
+        stage->document->notifyWidgetModelChanged();
     if (leftOut && stage && stage->document)
         stage->document->tellOnePerProjectKindKept(leftOut);
 }

@@ -206,6 +206,8 @@ private slots:
     void buttonEditedInTheDock();
     void hotspotsEditedInTheDock();
     void webMapHotspotPicturesReachTheMap();
+    void dockShowsWhatTheStageEditsAfterASwitch_data();
+    void dockShowsWhatTheStageEditsAfterASwitch();
 
 private:
     std::unique_ptr<MainWindowFixture> m_app;
@@ -1836,6 +1838,56 @@ void TestMainWindow::webMapHotspotPicturesReachTheMap()
              QStringList{QStringLiteral("setImagesById(3, %1, %2, %3, 24, 32)")
                              .arg(address(hotspot->normalImage), address(hotspot->overImage),
                                   address(hotspot->pressImage))});
+}
+
+void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("tool"); // placed and left selected
+    QTest::addColumn<int>("panel");       // shown after the switch back
+
+    QTest::newRow("a skin button selected") << int(LxDocument::GlobalSkin) << QByteArray("pButtonBtn")
+                                            << int(PropertyDockWidget::PanoramaSubject);
+    QTest::newRow("a hotspot selected") << int(LxDocument::PanoramaItems) << QByteArray("pHotspotBtn")
+                                        << int(HotspotItem::Type);
+    QTest::newRow("a window's button selected") << int(LxDocument::PopupWindowItems) << QByteArray("pButtonBtn")
+                                                << int(PropertyDockWidget::PanoramaSubject);
+}
+
+// The project window made active again edits its panorama's items, as the
+// main window puts it: the dock shows the item still selected there, else
+// that panorama, never the stage panel of what it no longer edits.
+void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch()
+{
+    QFETCH(int, state);
+    QFETCH(QByteArray, tool);
+    QFETCH(int, panel);
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(museum));
+    QVERIFY(m_window->openRecentFile(park));
+    MdiChild *parkWindow = m_window->currentMdiChild();
+    LxDocument *document = parkWindow->document();
+    if (state == LxDocument::PopupWindowItems) {
+        auto *info = new PopWindow;
+        info->name = QStringLiteral("Info");
+        info->setRect(0, 0, 300, 200);
+        document->popWndModel.addPopWindow(info);
+        document->setCurrentPopWnd(info);
+    }
+    document->enterEditStatus(state);
+    QVERIFY(m_app->placeWithTool(tool.constData(), QPointF(100, 100)));
+    QCOMPARE(parkWindow->scene()->selectedItems().size(), 1);
+
+    action(*m_window, "actionPrevious")->trigger();
+    action(*m_window, "actionNext")->trigger();
+    settle();
+    QCOMPARE(m_window->currentMdiChild(), parkWindow);
+    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
+    // A window is shown only while its items are edited.
+    QVERIFY(!parkWindow->scene()->shownPopup);
+    PropertyDockWidget *dock = m_window->propertyDock();
+    QCOMPARE(dock->shownPanel(), dock->panel(panel));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -208,9 +208,21 @@ void TestLxDocument::currentRecordsActivateTheirStacks()
     QCOMPARE(panoSpy.first().first().value<LxPanoInfo *>(), nullptr);
     QCOMPARE(m_group->activeStack(), &hall->undoStack);
 
+    // A map or a window made current while a panorama is edited (picked in
+    // its list) leaves the panorama's history active: the stage's next step
+    // is the panorama's. Entering its state makes its history the active one.
     m_doc->setCurrentMap(plan);
-    QCOMPARE(m_group->activeStack(), &plan->undoStack);
     m_doc->setCurrentPopWnd(window);
+    QCOMPARE(m_group->activeStack(), &hall->undoStack);
+    m_doc->enterEditStatus(LxDocument::MapItems);
+    QCOMPARE(m_group->activeStack(), &plan->undoStack);
+    m_doc->setCurrentPano(room);
+    m_doc->setCurrentPopWnd(window);
+    QCOMPARE(m_group->activeStack(), &plan->undoStack);
+    m_doc->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(m_group->activeStack(), &window->undoStack);
+    m_doc->setCurrentPano(hall);
+    m_doc->setCurrentMap(plan);
     QCOMPARE(m_group->activeStack(), &window->undoStack);
     QCOMPARE(m_group->stacks().size(), 4);
 }
@@ -224,7 +236,7 @@ void TestLxDocument::editStatesActivateTheirStacks()
     m_doc->mapModel.appendMap(plan);
     m_doc->setCurrentPano(hall);
     m_doc->setCurrentMap(plan);
-    QCOMPARE(m_group->activeStack(), &plan->undoStack);
+    QCOMPARE(m_group->activeStack(), &hall->undoStack);
 
     m_doc->enterEditStatus(4);
     QCOMPARE(m_group->activeStack(), &m_doc->webMapInfo.undoStack);
@@ -233,12 +245,16 @@ void TestLxDocument::editStatesActivateTheirStacks()
     m_doc->enterEditStatus(4);
     m_doc->enterEditStatus(2);
     QCOMPARE(m_group->activeStack(), &hall->undoStack);
-    // A map's stack comes with the map, not with the state.
     m_doc->enterEditStatus(4);
     m_doc->enterEditStatus(3);
-    QCOMPARE(m_group->activeStack(), &m_doc->webMapInfo.undoStack);
+    QCOMPARE(m_group->activeStack(), &plan->undoStack);
+    // The tour's edits keep none, and the stage edits nothing else.
     m_doc->enterEditStatus(6);
-    QCOMPARE(m_group->activeStack(), &m_doc->webMapInfo.undoStack);
+    QVERIFY(!m_group->activeStack());
+    m_doc->setCurrentPano(hall);
+    QVERIFY(!m_group->activeStack());
+    m_doc->enterEditStatus(2);
+    QCOMPARE(m_group->activeStack(), &hall->undoStack);
 }
 
 void TestLxDocument::delStackOnActiveAndForeignStacks()

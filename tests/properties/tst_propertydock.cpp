@@ -106,6 +106,8 @@ private slots:
     void deletedWindowUnbindsPanel();
     void panelFirstNeededLaterWorksOnTheFollowedDocument();
     void followingAnotherDocumentShowsItsStage();
+    void editEndedAtTeardownReachesNoHalfGoneDock_data();
+    void editEndedAtTeardownReachesNoHalfGoneDock();
     void captionsHaveRoomForTheirText_data();
     void captionsHaveRoomForTheirText();
 };
@@ -439,6 +441,57 @@ void TestPropertyDock::followingAnotherDocumentShowsItsStage()
     QVERIFY(!fixture.stagePanel()->document());
     typeAndEnter(fixture.field<QLineEdit>("pWidthLineEdit"), QStringLiteral("640"));
     QCOMPARE(other.document->stageWidth, 1024);
+}
+
+void TestPropertyDock::editEndedAtTeardownReachesNoHalfGoneDock_data()
+{
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a map's transition time") << int(PropertyDockWidget::MapSubject) << "pDurationLineEdit";
+    QTest::newRow("the stage's width") << int(PropertyDockWidget::StageSubject) << "pWidthLineEdit";
+    QTest::newRow("a pop-up window's width") << popupType << "pWidthLineEdit";
+}
+
+// The dock goes while the project stays open (its window closes first): a
+// field that holds the focus ends its edit as the dock goes, and what its
+// panel tells the document must not come back to a dock half destroyed
+// (the sanitizers' build sees it). The edit itself is kept.
+void TestPropertyDock::editEndedAtTeardownReachesNoHalfGoneDock()
+{
+    QFETCH(int, subject);
+    QFETCH(QString, field);
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxPanoInfo *map = stage.addMap(QStringLiteral("Plan"));
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setRect(0, 0, 200, 100);
+    document->popWndModel.addPopWindow(window);
+    stage.scene->addItem(window);
+    auto *dock = new PropertyDockWidget;
+    dock->setDocument(document);
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowActive(dock));
+    if (subject == PropertyDockWidget::MapSubject)
+        document->setCurrentMap(map);
+    else if (subject == popupType)
+        window->setSelected(true);
+    QCOMPARE(dock->shownPanel(), dock->panel(subject));
+
+    auto *edit = dock->shownPanel()->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("170"));
+    delete dock;
+
+    if (subject == PropertyDockWidget::MapSubject)
+        QCOMPARE(map->transitionTime, 170);
+    else if (subject == popupType)
+        QCOMPARE(window->rect().width(), 170.0);
+    else
+        QCOMPARE(document->stageWidth, 170);
 }
 
 void TestPropertyDock::captionsHaveRoomForTheirText_data()

@@ -1,20 +1,34 @@
-// The stage under long seeded walks of edits, undos and redos on a project
-// with panoramas of every projection, maps and pop-up windows, the property
-// dock following it: the stage's own commands, edits through the panels'
-// controls, the grips and the action lists, turns of the view and changes to
-// the records' lists. Between the edits that no history keeps, undoing the
-// steps gives back the file byte for byte and redoing them gives the file
-// they left; saving what was reopened gives the same file, the stage shows
-// only listed items, names stay unique and one-per-project kinds single, and
-// the idle stage paints nothing.
+// The stage under long seeded walks of edits, undos and redos on two
+// projects open side by side, each with panoramas of every projection, maps,
+// pop-up windows and a tour, the property dock, the tool box and the lists
+// following the active one as the main window binds them: the stage's own
+// commands, edits through the panels' controls, the grips and the action
+// lists, turns and zooms of the view over its whole range, tour playback,
+// pop-up windows deleted from the stage and records removed through their
+// lists in any edit state. Between the edits that no history keeps, undoing
+// the steps gives back the file byte for byte and redoing them gives the
+// file they left; saving what was reopened gives the same file. After every
+// step the stage shows only listed items, names stay unique, one-per-project
+// kinds single, the tool box offers what may be placed, and the project not
+// edited keeps its file; at the end the idle stage paints nothing.
+//
+// SKYLOOM_WALK_SEEDS (numbers and ranges, "3005,5000-5199") and
+// SKYLOOM_WALK_STEPS run other walks than the standard set, for long runs.
 #include "../viewer/panofixtures.h"
+#include "browser/lxmapwidget.h"
+#include "browser/lxpanowidget.h"
+#include "browser/lxpopwndwidget.h"
 #include "document/lxdocument.h"
+#include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
+#include "items/itemkind.h"
 #include "items/lxfullscreenbar.h"
 #include "items/resizehandle.h"
 #include "items/widgettype.h"
+#include "manualtickclock.h"
 #include "panels/actmenu.h"
 #include "panels/lxactwidget.h"
 #include "panels/qcolorpickerctrl.h"
@@ -34,9 +48,11 @@
 
 #include <QAbstractSlider>
 #include <QBuffer>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -49,11 +65,15 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -72,6 +92,26 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        return false;
+    }
+};
+
+// Counts the timer events the objects receive.
+class TickCounter : public QObject
+{
+public:
+    explicit TickCounter(const QList<QObject *> &watched)
+    {
+        for (QObject *object : watched)
+            object->installEventFilter(this);
+    }
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++ticks;
         return false;
     }
 };
@@ -102,26 +142,51 @@ const ToolRow walkTools[] = {
     {WidgetType::TextArea, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
 };
 
-void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
-    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void sendWheel(QWidget *viewport, QPoint pos, int delta)
+{
+    QWheelEvent event(QPointF(pos), viewport->mapToGlobal(QPointF(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(viewport, &event);
+}
+
+// One tick of a viewer's motion and playback, whatever its timer.
+void tick(QObject *viewer)
+{
+    QTimerEvent event(0);
+    QCoreApplication::sendEvent(viewer, &event);
+}
+
+// Lets the paints that changes asked for land: an embedded viewer places
+// its items when it paints.
+void letItPaint()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 // A project built on the stage with its own tools: four panoramas, one of
 // each projection, two maps with a map viewer on the skin, two pop-up
-// windows, and items of every kind in every container that takes them.
+// windows, items of every kind in every container that takes them, and a
+// tour over the panoramas. Its viewers run on a clock that the walk moves.
 class WalkProject
 {
 public:
-    WalkProject()
+    explicit WalkProject(const QString &name = QStringLiteral("walk"))
         : stage(480, 360)
     {
         document = stage.document;
         scene = stage.scene;
-        document->filePath = dir.filePath(QStringLiteral("walk.lx"));
+        document->filePath = dir.filePath(name + QStringLiteral(".lx"));
         scene->thumbnailProgress = [](int) { return true; };
+        scene->panoPlayer->setClock(&clock);
+        scene->mapPlayer->setClock(&clock);
         const QString pictures = dir.filePath(QStringLiteral("pictures"));
         QDir().mkpath(pictures);
         const struct { const char *name; int type; QSize size; } panoramas[] = {
@@ -134,6 +199,8 @@ public:
             PanoFixtures::gradientImage(row.size.width(), row.size.height()).save(pano->path);
             pano->loadImage();
             pano->computeDefaultView();
+            pano->dwellTime = 3;
+            pano->transitionTime = 1;
             document->panoModel.appendPano(pano);
         }
         for (const char *name : {"Plan", "Garden"}) {
@@ -155,11 +222,15 @@ public:
             window->bgColor.setAlpha(int(window->alpha / 100.0 * 255));
             document->popWndModel.addPopWindow(window);
         }
+        auto *tour = new LxTour;
+        tour->name = QStringLiteral("Round");
+        auto *layer = new LxLayer(LxLayer::PanoramaLayer);
+        for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
+            layer->appendPanorama(pano);
+        tour->layers.append(layer);
+        document->tourModel.appendTour(tour);
         stage.view->resize(700, 560);
         stage.view->show();
-        dock.setDocument(document);
-        dock.resize(280, 640);
-        dock.show();
 
         LxPanoInfo *first = document->panoModel.records.first();
         document->setCurrentPano(first);
@@ -203,6 +274,8 @@ public:
                 return;
             document->setCurrentPopWnd(document->currentPopWnd);
         }
+        if (state == LxDocument::TourTimeline)
+            document->setCurrentTour(document->tourModel.records.value(0));
         document->enterEditStatus(state);
         if (state == LxDocument::MapItems && !document->currentMap)
             document->setCurrentMap(document->mapModel.records.value(0));
@@ -228,7 +301,7 @@ public:
         emit document->setWidgetType(WidgetType::PointerTool);
     }
 
-    QByteArray file()
+    QByteArray file() const
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -265,14 +338,34 @@ public:
         }
     }
 
-    // Widget items on the stage that the list of their container does not
-    // hold, one line each.
+    // Widget items on the stage that the list of where they stand does not
+    // hold, one line each. On a viewer stand the items of the one record it
+    // shows (on the panorama viewer the skin's too): while the skin or a
+    // panorama is edited, the current panorama.
     QStringList unlistedItemsOnStage() const
     {
         QStringList problems;
         const auto listed = [](const QVector<WidgetItem *> *list, const WidgetItem *item) {
             return list && list->contains(const_cast<WidgetItem *>(item));
         };
+        const LxPanoInfo *onViewer = scene->panoViewerInfo;
+        const LxPanoInfo *onMap = scene->mapViewerInfo;
+        const QVector<WidgetItem *> *viewerItems = document->panoModel.records.contains(onViewer) ? &onViewer->items : nullptr;
+        const QVector<WidgetItem *> *mapItems = document->mapModel.records.contains(onMap) ? &onMap->items : nullptr;
+        const auto showsOther = [](const LxPlayer *viewer, const LxPanoInfo *record) {
+            return viewer->panoInfo() && viewer->panoInfo() != record;
+        };
+        if (showsOther(scene->panoPlayer, onViewer))
+            problems << QStringLiteral("the viewer shows %1 under the items of %2")
+                            .arg(scene->panoPlayer->panoInfo()->name, onViewer ? onViewer->name : QStringLiteral("none"));
+        if (showsOther(scene->mapPlayer, onMap))
+            problems << QStringLiteral("the map viewer shows %1 under the items of %2")
+                            .arg(scene->mapPlayer->panoInfo()->name, onMap ? onMap->name : QStringLiteral("none"));
+        const bool editsPanorama = document->editState == LxDocument::GlobalSkin
+            || document->editState == LxDocument::PanoramaItems;
+        if (editsPanorama && document->currentPano && onViewer != document->currentPano)
+            problems << QStringLiteral("%1 is edited, the viewer holds the items of %2")
+                            .arg(document->currentPano->name, onViewer ? onViewer->name : QStringLiteral("none"));
         const QList<QGraphicsItem *> all = scene->items();
         for (QGraphicsItem *graphicsItem : all) {
             const auto *item = dynamic_cast<const WidgetItem *>(graphicsItem);
@@ -281,12 +374,9 @@ public:
             QGraphicsItem *parent = item->parentItem();
             bool ok = false;
             if (parent == scene->panoProxy) {
-                ok = listed(&document->stageItems, item)
-                    || (document->currentPano && listed(&document->currentPano->items, item))
-                    || (scene->lastInfo && listed(&scene->lastInfo->items, item));
+                ok = listed(&document->stageItems, item) || listed(viewerItems, item);
             } else if (parent == scene->mapProxy) {
-                ok = (document->currentMap && listed(&document->currentMap->items, item))
-                    || (scene->lastInfo && listed(&scene->lastInfo->items, item));
+                ok = listed(mapItems, item);
             } else if (parent == scene->webMapProxy) {
                 ok = listed(&document->webMapInfo.items, item);
             } else if (parent == scene->stageFrame) {
@@ -305,7 +395,8 @@ public:
         return problems;
     }
 
-    // Names used twice within a kind, and one-per-project kinds found twice.
+    // Names used twice within a kind, one-per-project kinds found twice,
+    // and a slot of the full-screen bar taken by two buttons.
     QStringList nameAndKindProblems() const
     {
         QVector<const WidgetItem *> items;
@@ -316,12 +407,22 @@ public:
         QStringList problems;
         QHash<int, QSet<QString>> names;
         QHash<int, int> counts;
+        int slotButtons[LxFullScreenBar::SlotCount] = {};
         for (const WidgetItem *item : std::as_const(items)) {
             QSet<QString> &kindNames = names[item->type()];
             if (kindNames.contains(item->name))
                 problems << QStringLiteral("name %1 twice").arg(item->name);
             kindNames.insert(item->name);
             ++counts[item->type()];
+        }
+        for (const WidgetItem *item : std::as_const(document->stageItems)) {
+            const int slot = LxFullScreenBar::slotOfName(item->name);
+            if (slot >= 0 && item->type() == WidgetType::typeId(WidgetType::Button))
+                ++slotButtons[slot];
+        }
+        for (int slot = 0; slot < LxFullScreenBar::SlotCount; ++slot) {
+            if (slotButtons[slot] > 1)
+                problems << QStringLiteral("%1 buttons for the bar's %2").arg(slotButtons[slot]).arg(LxFullScreenBar::slotName(slot));
         }
         for (int kind : {int(WidgetType::Map), int(WidgetType::WebMap)}) {
             if (counts.value(WidgetType::typeId(kind)) > 1)
@@ -344,9 +445,8 @@ public:
     }
 
     QTemporaryDir dir;
+    ManualTickClock clock; // outlives the viewers
     StageFixture stage;
-    // The property dock following the project, as its window shows it.
-    PropertyDockWidget dock;
     LxDocument *document = nullptr;
     LxScene *scene = nullptr;
 };
@@ -463,7 +563,12 @@ QString editInPanel(QWidget *panel, FakeUiServices &services, const std::functio
     }
     auto *button = static_cast<QAbstractButton *>(control);
     if (qobject_cast<QColorPickerCtrl *>(button)) {
-        const QColor colour(pick(256), pick(256), pick(256));
+        // Each value drawn on its own: the order in which a call's arguments
+        // are worked out differs between compilers.
+        const int red = pick(256);
+        const int green = pick(256);
+        const int blue = pick(256);
+        const QColor colour(red, green, blue);
         services.colorAnswers << colour;
         button->click();
         return QStringLiteral("%1 colour %2").arg(name, colour.name());
@@ -550,21 +655,35 @@ QString editActions(QWidget *panel, const std::function<int(int)> &pick)
     return QStringLiteral("add ") + entry->text();
 }
 
-// The paints of the stage's view over a second of an idle event loop.
-int idlePaints(LxView *view)
+// The paints of each stage's view over one second of an idle event loop.
+QVector<int> idlePaints(const QVector<LxView *> &views)
 {
+    const auto counters = [&views] {
+        std::vector<std::unique_ptr<PaintCounter>> all;
+        for (LxView *view : views)
+            all.push_back(std::make_unique<PaintCounter>(view->viewport()));
+        return all;
+    };
     // Let the paints the last change asked for land first: a slow build on a
     // busy machine may take longer than a frame for them. A stage that keeps
     // painting never falls quiet, and the second that follows counts it.
     for (int tries = 0; tries < 20; ++tries) {
-        PaintCounter settling(view->viewport());
+        const auto settling = counters();
         QTest::qWait(150);
-        if (settling.paints == 0)
+        if (std::all_of(settling.begin(), settling.end(), [](const auto &counter) { return counter->paints == 0; }))
             break;
     }
-    PaintCounter counter(view->viewport());
+    const auto counting = counters();
     QTest::qWait(1000);
-    return counter.paints;
+    QVector<int> paints;
+    for (const auto &counter : counting)
+        paints.append(counter->paints);
+    return paints;
+}
+
+int idlePaints(LxView *view)
+{
+    return idlePaints(QVector<LxView *>{view}).first();
 }
 
 // Every step done on some history since the segment began, stamped in the
@@ -579,7 +698,13 @@ public:
     {
         for (QUndoStack *stack : stacks) {
             int &base = m_base.try_emplace(stack, 0).first->second;
-            if (stack->index() < base) {
+            if (stack->count() < base) {
+                // The program dropped the history's steps (a pop-up window
+                // deleted from the stage comes back without its own): the
+                // segment goes on from where it stands now.
+                base = stack->index();
+                m_done[stack].clear();
+            } else if (stack->index() < base) {
                 // Undone past the segment's start without a check first.
                 m_leftSegment = true;
                 base = stack->index();
@@ -655,6 +780,904 @@ private:
     bool m_leftSegment = false;
 };
 
+
+// The seeds and the steps a walk takes from the environment, for long runs:
+// SKYLOOM_WALK_SEEDS holds numbers and ranges ("3005,5000-5199"),
+// SKYLOOM_WALK_STEPS the steps of each walk. No seeds there: none.
+QList<quint32> seedsFromEnvironment()
+{
+    QList<quint32> seeds;
+    const QString text = qEnvironmentVariable("SKYLOOM_WALK_SEEDS");
+    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+        bool firstOk = false;
+        bool lastOk = false;
+        const quint32 first = ends.value(0).toUInt(&firstOk);
+        const quint32 last = ends.size() == 2 ? ends.at(1).toUInt(&lastOk) : first;
+        if (!firstOk || (ends.size() == 2 && !lastOk) || ends.size() > 2 || last < first) {
+            qWarning("SKYLOOM_WALK_SEEDS: \"%s\" is no seed or range", qPrintable(part));
+            continue;
+        }
+        for (quint32 seed = first; seed <= last; ++seed)
+            seeds.append(seed);
+    }
+    return seeds;
+}
+
+// Two projects open side by side, as the main window holds them: one undo
+// group, one property dock, one tool box and one of each list, bound to the
+// active project; and the seeded walk over them. Each step returns the
+// problem it found, or empty text.
+class Walk
+{
+public:
+    Walk(quint32 seed, FakeUiServices &services)
+        : m_services(services)
+        , m_random(seed)
+    {
+        m_projects[0] = std::make_unique<WalkProject>(QStringLiteral("first"));
+        m_projects[1] = std::make_unique<WalkProject>(QStringLiteral("second"));
+        m_dock.resize(280, 640);
+        m_dock.show();
+        // Each history begins afresh; the one of the project edited second
+        // joins the group when it is first activated.
+        for (const auto &project : m_projects) {
+            for (QUndoStack *stack : project->stacks())
+                stack->clear();
+        }
+        bind(1);
+        bind(0);
+        m_history.startSegment(project().stacks());
+        m_segmentStart = project().file();
+    }
+
+    WalkProject &project() const { return *m_projects[m_active]; }
+    WalkProject &other() const { return *m_projects[1 - m_active]; }
+    QString trail() const { return m_log.mid(qMax(0, int(m_log.size()) - 40)).join(QLatin1Char('\n')); }
+    int segments() const { return m_segments; }
+    int checkedSteps() const { return m_checkedSteps; }
+
+    // One step of the walk and the checks after it.
+    QString step(int number);
+    // What the walk leaves: the stage shows only what is listed, and it
+    // stays still; the last segment undoes and redoes; the file reopens.
+    QString finish();
+
+private:
+    int pick(int count) { return count > 0 ? int(m_random.bounded(count)) : 0; }
+    QUndoStack *activeStack() const { return m_group.activeStack(); }
+    // Binds the project as the main window binds the project window made
+    // active, and puts it into the panorama's state as the main window does.
+    void bind(int index);
+    void newSegment();
+    void rebase();
+    QString checkSegment();
+    QString saveReopenSave();
+    QString checksAfterStep(int otherIndex, const QByteArray &otherBefore);
+    QVector<WidgetItem *> *listOfState() const;
+    int selectSome(int most);
+    bool selectSingleKind();
+    void drag(QPointF from, QPointF to);
+    void click(QPointF at);
+    // The row of the record in its list dock selected as a click selects it.
+    void choose(QTableView *table, int row);
+    QTableView *tableOf(QWidget *list) const { return list->findChild<QTableView *>(); }
+
+    // The steps, each naming what it did (empty when it did nothing).
+    QString enterState();
+    QString chooseRecord();
+    QString makeItem();
+    QString dragSelection(bool *resized, QString *problem);
+    QString arrange();
+    QString deleteSelection(bool windowItself, bool *windowDeleted);
+    QString copy();
+    QString turnAndZoom();
+    QString editPanel();
+    QString editActionList();
+    QString dragGrip();
+    QString undo(QString *problem);
+    QString redo(QString *problem);
+    QString changeLists();
+    QString switchProject(QString *problem);
+    QString playTour();
+
+    FakeUiServices &m_services;
+    QRandomGenerator m_random;
+    QUndoGroup m_group; // the main window's
+    std::array<std::unique_ptr<WalkProject>, 2> m_projects;
+    int m_active = 0;
+    // What the main window binds to the active project; they go before the
+    // projects do, as the main window's docks outlive no project.
+    PropertyDockWidget m_dock;
+    ToolBoxDockWidget m_toolBox;
+    LxPanoWidget m_panoList;
+    LxMapWidget m_mapList;
+    LxPopWndWidget m_windowList;
+
+    History m_history;
+    // The items selectSome selected, in the order it picked them.
+    QList<WidgetItem *> m_picked;
+    QByteArray m_segmentStart;
+    QStringList m_log;
+    int m_segments = 0;
+    int m_checkedSteps = 0;
+};
+
+void Walk::bind(int index)
+{
+    m_active = index;
+    LxDocument *document = project().document;
+    m_group.setActiveStack(nullptr);
+    document->setUndoGroup(&m_group);
+    m_toolBox.setDocument(document);
+    m_mapList.setDocument(document);
+    m_dock.setDocument(document);
+    // Makes the first panorama current.
+    m_panoList.setDocument(document);
+    m_windowList.setDocument(document);
+    if (document->editState == LxDocument::PanoramaItems) {
+        document->selectByEditState();
+        document->enterEditStatus(-1);
+    } else {
+        document->enterEditStatus(LxDocument::PanoramaItems);
+    }
+    document->selectItems(project().scene->selectedItems());
+}
+
+void Walk::newSegment()
+{
+    m_history.startSegment(project().stacks());
+    m_segmentStart = project().file();
+    ++m_segments;
+}
+
+// Every history's steps are dropped after a step no history keeps.
+void Walk::rebase()
+{
+    for (QUndoStack *stack : project().stacks())
+        stack->clear();
+    newSegment();
+}
+
+// Undoes the segment's steps in the opposite order, which must give back
+// the file the segment began with, and redoes them, which must give back the
+// file as it was; the edit state and the records it edits are put back
+// afterwards. The first difference, or empty text.
+QString Walk::checkSegment()
+{
+    if (m_history.leftSegment())
+        return QStringLiteral("a step was undone past the segment's start unchecked");
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    const int state = document->editState;
+    LxPanoInfo *pano = document->currentPano;
+    LxPanoInfo *map = document->currentMap;
+    PopWindow *window = document->currentPopWnd;
+    walked.scene->clearSelection();
+    const QByteArray before = walked.file();
+    QVector<QUndoStack *> undone;
+    while (QUndoStack *stack = m_history.latest(walked.stacks())) {
+        walked.activate(stack);
+        stack->undo();
+        m_history.note(walked.stacks());
+        undone.append(stack);
+    }
+    m_checkedSteps += int(undone.size());
+    // Each kind's next number goes on after an undo, so that a name given
+    // once is not given again: the numbers aside, the file is the segment's
+    // first.
+    const QByteArray undoneFile = withoutUnkeptValues(walked.file());
+    const QByteArray first = withoutUnkeptValues(m_segmentStart);
+    if (undoneFile != first)
+        return QStringLiteral("undoing %1 steps: ").arg(undone.size()) + firstDifference(undoneFile, first);
+    for (auto stack = undone.crbegin(); stack != undone.crend(); ++stack) {
+        walked.activate(*stack);
+        (*stack)->redo();
+    }
+    m_history.note(walked.stacks());
+    const QByteArray redoneFile = withoutUnkeptValues(walked.file());
+    const QByteArray last = withoutUnkeptValues(before);
+    if (redoneFile != last)
+        return QStringLiteral("redoing %1 steps: ").arg(undone.size()) + firstDifference(redoneFile, last);
+    if (state == LxDocument::MapItems) {
+        walked.enter(state);
+        document->setCurrentMap(map);
+    } else {
+        if (state == LxDocument::PopupWindowItems)
+            document->setCurrentPopWnd(window);
+        else if (pano)
+            document->setCurrentPano(pano);
+        walked.enter(state);
+    }
+    return QString();
+}
+
+// What is saved opens and saves again the same.
+QString Walk::saveReopenSave()
+{
+    LxDocument *document = project().document;
+    const QString path = document->filePath;
+    if (!ProjectSerializer(document).save(path))
+        return QStringLiteral("not saved");
+    const QByteArray saved = TestSupport::readAll(path);
+    {
+        LxDocument reopened(path);
+        if (!reopened.open())
+            return QStringLiteral("not reopened");
+        if (!ProjectSerializer(&reopened).save(path))
+            return QStringLiteral("not saved again");
+    }
+    return firstDifference(TestSupport::readAll(path), saved);
+}
+
+QVector<WidgetItem *> *Walk::listOfState() const
+{
+    LxDocument *document = project().document;
+    switch (document->editState) {
+    case LxDocument::GlobalSkin:
+        return &document->stageItems;
+    case LxDocument::PanoramaItems:
+        return document->currentPano ? &document->currentPano->items : nullptr;
+    case LxDocument::MapItems:
+        return document->currentMap ? &document->currentMap->items : nullptr;
+    case LxDocument::PopupWindowItems:
+        return document->currentPopWnd ? &document->currentPopWnd->items : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// Up to most + 1 items on the stage of the edited container, selected.
+int Walk::selectSome(int most)
+{
+    LxScene *scene = project().scene;
+    scene->clearSelection();
+    m_picked.clear();
+    QVector<WidgetItem *> *list = listOfState();
+    if (!list || list->isEmpty())
+        return 0;
+    const int count = 1 + pick(most);
+    int selected = 0;
+    for (int i = 0; i < count; ++i) {
+        WidgetItem *item = list->at(pick(int(list->size())));
+        if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
+            item->setSelected(true);
+            if (!m_picked.contains(item))
+                m_picked.append(item);
+            ++selected;
+        }
+    }
+    return selected;
+}
+
+// One of the kinds a project holds once (a map viewer, a web map, the
+// full-screen bar with all its buttons) in the edited container, selected,
+// so that the tool box offers it again.
+bool Walk::selectSingleKind()
+{
+    LxDocument *document = project().document;
+    LxScene *scene = project().scene;
+    scene->clearSelection();
+    QVector<WidgetItem *> *list = listOfState();
+    QVector<WidgetItem *> kinds[3];
+    for (WidgetItem *item : list ? *list : QVector<WidgetItem *>()) {
+        if (item->type() == WidgetType::typeId(WidgetType::Map))
+            kinds[0].append(item);
+        else if (item->type() == WidgetType::typeId(WidgetType::WebMap))
+            kinds[1].append(item);
+        else if (document->fullScreenBar && item->parentItem() == document->fullScreenBar)
+            kinds[2].append(item);
+    }
+    const int which = pick(3);
+    const QVector<WidgetItem *> &single = kinds[which];
+    if (single.isEmpty())
+        return false;
+    const QVector<WidgetItem *> chosen = which == 2 ? single : QVector<WidgetItem *>{single.at(pick(int(single.size())))};
+    bool selected = false;
+    for (WidgetItem *item : chosen) {
+        if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
+            item->setSelected(true);
+            selected = true;
+        }
+    }
+    return selected;
+}
+
+// A drag on the stage from one scene point to another, as the mouse makes it.
+void Walk::drag(QPointF from, QPointF to)
+{
+    LxView *view = project().stage.view;
+    QWidget *viewport = view->viewport();
+    const QPoint a = view->mapFromScene(from);
+    const QPoint b = view->mapFromScene(to);
+    sendMouse(viewport, QEvent::MouseButtonPress, a, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, b, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, b, Qt::NoButton);
+}
+
+void Walk::click(QPointF at)
+{
+    LxView *view = project().stage.view;
+    const QPoint point = view->mapFromScene(at);
+    sendMouse(view->viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton);
+    sendMouse(view->viewport(), QEvent::MouseButtonRelease, point, Qt::NoButton);
+}
+
+void Walk::choose(QTableView *table, int row)
+{
+    const QModelIndex index = table->model()->index(row, 0);
+    if (!index.isValid())
+        return;
+    table->selectRow(row);
+    emit table->clicked(index);
+}
+
+QString Walk::enterState()
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    const int which = pick(16);
+    int state = LxDocument::GlobalSkin + which % 3;
+    if (which >= 12 && which < 15) {
+        state = LxDocument::PopupWindowItems;
+        choose(tableOf(&m_windowList), pick(document->popWndModel.rowCount()));
+    } else if (which == 15) {
+        state = LxDocument::TourTimeline;
+    }
+    walked.enter(state);
+    return QStringLiteral("enter state %1").arg(state);
+}
+
+// Another panorama or map of the state, chosen in its list.
+QString Walk::chooseRecord()
+{
+    LxDocument *document = project().document;
+    if (document->editState == LxDocument::MapItems) {
+        choose(tableOf(&m_mapList), pick(document->mapModel.rowCount()));
+        return document->currentMap ? QStringLiteral("map ") + document->currentMap->name : QString();
+    }
+    choose(tableOf(&m_panoList), pick(document->panoModel.rowCount()));
+    return document->currentPano ? QStringLiteral("panorama ") + document->currentPano->name : QString();
+}
+
+QString Walk::makeItem()
+{
+    LxDocument *document = project().document;
+    QVector<int> offered;
+    for (const ToolRow &row : walkTools) {
+        if (row.states.contains(document->editState) && ToolBoxDockWidget::mayPlace(row.tool, *document))
+            offered.append(row.tool);
+    }
+    if (offered.isEmpty())
+        return QString();
+    const int tool = offered.at(pick(int(offered.size())));
+    const int x = 20 + pick(300);
+    const int y = 20 + pick(220);
+    project().make(tool, QPointF(x, y));
+    return QStringLiteral("make %1 at %2,%3").arg(tool).arg(x).arg(y);
+}
+
+QString Walk::dragSelection(bool *resized, QString *problem)
+{
+    if (selectSome(3) == 0)
+        return QString();
+    LxScene *scene = project().scene;
+    // A drag from the middle of one of them, as the author drags. The
+    // scene's selection comes in no fixed order: the item is the first one
+    // picked, so that a seed walks the same in every build.
+    QGraphicsItem *grabbed = m_picked.first();
+    const QPointF from = grabbed->sceneBoundingRect().center();
+    const int dx = pick(81) - 40;
+    const int dy = pick(61) - 30;
+    // A grip of another selected item over that point takes the press: the
+    // drag resizes that item, which no history keeps, so it ends the
+    // segment like a drag on a grip.
+    const QGraphicsItem *top = scene->itemAt(from, project().stage.view->transform());
+    if (top && top->type() == WidgetType::typeId(WidgetType::ResizeGrip)) {
+        const QList<QGraphicsItem *> selection = scene->selectedItems();
+        *problem = checkSegment();
+        if (!problem->isEmpty())
+            return QString();
+        for (QGraphicsItem *item : selection)
+            item->setSelected(true);
+        *resized = true;
+    }
+    drag(from, from + QPointF(dx, dy));
+    return QStringLiteral("drag by %1,%2").arg(dx).arg(dy) + (*resized ? QStringLiteral(" (on a grip)") : QString());
+}
+
+QString Walk::arrange()
+{
+    if (selectSome(4) < 2)
+        return QString();
+    using Arrange = void (LxScene::*)();
+    const Arrange arrangements[] = {&LxScene::leftAlignItem,    &LxScene::rightAlignItem,   &LxScene::upAlignItem,
+                                    &LxScene::bottomAlignItem,  &LxScene::hCenterAlignItem, &LxScene::vCenterAlignItem,
+                                    &LxScene::hEqualSpaceItem,  &LxScene::vEqualSpaceItem};
+    const int which = pick(8);
+    (project().scene->*arrangements[which])();
+    return QStringLiteral("arrange %1").arg(which);
+}
+
+// Deletes some items with the Delete key, or the pop-up window being
+// edited itself, clicked where it holds no item.
+QString Walk::deleteSelection(bool windowItself, bool *windowDeleted)
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    LxScene *scene = walked.scene;
+    QStringList names;
+    int single = 0;
+    PopWindow *window = document->editState == LxDocument::PopupWindowItems ? document->currentPopWnd : nullptr;
+    if (windowItself) {
+        if (!window || window->scene() != scene)
+            return QString();
+        // A point of the window that none of its items covers.
+        const QRectF area = window->sceneBoundingRect();
+        bool found = false;
+        for (int tries = 0; tries < 12 && !found; ++tries) {
+            const int x = pick(int(area.width()));
+            const int y = pick(int(area.height()));
+            const QPointF at = area.topLeft() + QPointF(x, y);
+            const QGraphicsItem *top = scene->itemAt(at, walked.stage.view->transform());
+            if (top != window)
+                continue;
+            scene->clearSelection();
+            click(at);
+            found = scene->selectedItems() == QList<QGraphicsItem *>{window};
+        }
+        if (!found)
+            return QString();
+        *windowDeleted = true;
+        names << window->name;
+    } else if (pick(2) == 0 ? selectSingleKind() : selectSome(2) > 0) {
+        for (QGraphicsItem *selected : scene->selectedItems()) {
+            if (auto *widget = dynamic_cast<WidgetItem *>(selected))
+                names << widget->name;
+            if (selected->type() == WidgetType::typeId(WidgetType::Map)
+                || selected->type() == WidgetType::typeId(WidgetType::WebMap))
+                single = selected->type() - QGraphicsItem::UserType;
+        }
+    } else {
+        return QString();
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    if (*windowDeleted) {
+        // The author's answer to a question, if one comes.
+        m_services.messageAnswers << (pick(4) == 0 ? QMessageBox::No : QMessageBox::Yes);
+    }
+    QCoreApplication::sendEvent(scene, &release);
+    m_services.messageAnswers.clear();
+    QString what = QStringLiteral("delete ") + names.join(QLatin1Char(' '));
+    // A new one placed on another panorama's history, and back: undoing the
+    // deletion then would make two.
+    LxPanoInfo *was = document->currentPano;
+    const int otherRow = pick(document->panoModel.rowCount());
+    LxPanoInfo *otherPano = document->panoModel.records.value(otherRow);
+    if (single && document->editState == LxDocument::GlobalSkin && otherPano != was && pick(2) == 0) {
+        m_history.note(walked.stacks());
+        document->setCurrentPano(otherPano);
+        const int x = 20 + pick(300);
+        const int y = 20 + pick(220);
+        walked.make(single, QPointF(x, y));
+        m_history.note(walked.stacks());
+        document->setCurrentPano(was);
+        what += QStringLiteral(", make %1 on %2 and back").arg(single).arg(otherPano->name);
+    }
+    return what;
+}
+
+QString Walk::copy()
+{
+    if (selectSome(0) == 0)
+        return QString();
+    project().scene->copySelectedItem();
+    return QStringLiteral("copy");
+}
+
+// The view of the edited viewer turned and zoomed anywhere in its range
+// (and beyond, where it stops at its limits), or zoomed by wheel notches
+// over some ticks of its clock, with what is selected staying selected.
+QString Walk::turnAndZoom()
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    LxPlayer *viewer = document->editState == LxDocument::MapItems ? walked.scene->mapPlayer
+                                                                    : walked.scene->panoPlayer;
+    const LxPanoInfo *shown = viewer->panoInfo();
+    if (!shown)
+        return QString();
+    if (pick(3) > 0 || !viewer->isInteractive()) {
+        int yaw = 0;
+        int pitch = 0;
+        int fov = 0;
+        if (shown->type == 3) {
+            // Flat pictures: the view's centre and width in pixels.
+            const int width = qMax(shown->width, 1);
+            const int height = qMax(shown->height, 1);
+            yaw = pick(width + 200) - 100;
+            pitch = pick(height + 200) - 100;
+            fov = 10 + pick(2 * width);
+        } else {
+            yaw = pick(361) - 180;
+            pitch = pick(201) - 100;
+            fov = 5 + pick(170);
+        }
+        viewer->setView(yaw, pitch, fov);
+        letItPaint();
+        return QStringLiteral("view %1,%2,%3").arg(yaw).arg(pitch).arg(fov);
+    }
+    // Notches of the wheel over the viewer, the view zooming with the clock,
+    // and a click on the viewer that stops it.
+    const int notches = 1 + pick(3);
+    const int delta = pick(2) == 0 ? 120 : -120;
+    QGraphicsProxyWidget *proxy = viewer->proxyWidget();
+    const QPointF middle = proxy->sceneBoundingRect().center();
+    LxView *view = walked.stage.view;
+    for (int notch = 0; notch < notches; ++notch)
+        sendWheel(view->viewport(), view->mapFromScene(middle), delta);
+    const int ticks = 1 + pick(12);
+    for (int i = 0; i < ticks; ++i) {
+        const int ms = 20 + pick(200);
+        walked.clock.advance(ms);
+        tick(viewer);
+    }
+    sendMouse(viewer, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton);
+    sendMouse(viewer, QEvent::MouseButtonRelease, QPoint(2, 2), Qt::NoButton);
+    letItPaint();
+    return QStringLiteral("wheel %1 x %2 over %3 ticks").arg(notches).arg(delta).arg(ticks);
+}
+
+// A property of the selected item, or of the stage or the current record
+// when none is, through its panel's controls.
+QString Walk::editPanel()
+{
+    selectSome(0);
+    const QString done = editInPanel(m_dock.shownPanel(), m_services, [this](int count) { return pick(count); });
+    return done.isEmpty() ? QString() : QStringLiteral("panel: ") + done;
+}
+
+QString Walk::editActionList()
+{
+    if (selectSome(0) == 0)
+        return QString();
+    const QString done = editActions(m_dock.shownPanel(), [this](int count) { return pick(count); });
+    return done.isEmpty() ? QString() : QStringLiteral("actions: ") + done;
+}
+
+// A grip of one selected item dragged.
+QString Walk::dragGrip()
+{
+    if (selectSome(0) == 0)
+        return QString();
+    // The grips show once the selected item is painted, as the item's paint
+    // shows them; the panorama under it is not drawn again for that.
+    WidgetItem *item = m_picked.first();
+    if (item && item->resizable)
+        item->setGripsVisible(true);
+    if (!item || !item->resizable || item->grips.isEmpty() || !item->grips.first()->isVisible())
+        return QString();
+    const ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
+    // The drag may give the item new grips: what is reported of this one is
+    // read before.
+    const QString what = QStringLiteral("resize %1 by grip %2").arg(item->name).arg(grip->kind);
+    const QPointF from = grip->sceneBoundingRect().center();
+    const int dx = pick(61) - 30;
+    const int dy = pick(41) - 20;
+    drag(from, from + QPointF(dx, dy));
+    return what + QStringLiteral(" by %1,%2").arg(dx).arg(dy);
+}
+
+QString Walk::undo(QString *problem)
+{
+    QUndoStack *stack = activeStack();
+    if (!stack || !stack->canUndo())
+        return QString();
+    // An undo into an earlier segment: this one is checked first.
+    const bool leaves = m_history.atSegmentStart(stack);
+    if (leaves) {
+        *problem = checkSegment();
+        if (!problem->isEmpty())
+            return QString();
+    }
+    QString what;
+    if (QUndoStack *active = activeStack(); active && active->canUndo()) {
+        active->undo();
+        what = QStringLiteral("undo");
+    }
+    if (leaves)
+        newSegment();
+    return what;
+}
+
+QString Walk::redo(QString *problem)
+{
+    QUndoStack *stack = activeStack();
+    if (!stack || !stack->canRedo())
+        return QString();
+    // A step made in an earlier segment redone: this one is checked first,
+    // and the next begins after it.
+    const bool earlier = m_history.redoFromEarlier(stack);
+    if (earlier) {
+        *problem = checkSegment();
+        if (!problem->isEmpty())
+            return QString();
+    }
+    QString what;
+    if (QUndoStack *active = activeStack(); active && active->canRedo()) {
+        active->redo();
+        what = QStringLiteral("redo");
+    }
+    if (earlier)
+        newSegment();
+    return what;
+}
+
+// The records' lists, through their docks as the author uses them, in
+// whatever state the stage is: steps that no history keeps. A removal
+// asks, and is agreed to.
+QString Walk::changeLists()
+{
+    LxDocument *document = project().document;
+    const int which = pick(4);
+    const auto removeRow = [this](QWidget *list, int row) {
+        choose(tableOf(list), row);
+        m_services.messageAnswers << QMessageBox::Yes;
+        list->findChild<QPushButton *>(QStringLiteral("pRemoveBtn"))->click();
+        m_services.messageAnswers.clear();
+    };
+    if (which == 0 && document->panoModel.rowCount() > 1) {
+        const int row = pick(document->panoModel.rowCount() - 1);
+        choose(tableOf(&m_panoList), row);
+        m_panoList.findChild<QPushButton *>(QStringLiteral("pMoveDownBtn"))->click();
+        return QStringLiteral("move panorama %1 down").arg(row);
+    }
+    if (which == 1 && document->panoModel.rowCount() > 3) {
+        const int row = pick(document->panoModel.rowCount());
+        const QString name = document->panoModel.records.at(row)->name;
+        removeRow(&m_panoList, row);
+        return QStringLiteral("remove panorama ") + name;
+    }
+    if (which == 2 && document->popWndModel.rowCount() > 1) {
+        const int row = pick(document->popWndModel.rowCount());
+        const QString name = document->popWndModel.popWindowAt(row)->name;
+        removeRow(&m_windowList, row);
+        return QStringLiteral("remove window ") + name;
+    }
+    if (which == 3 && document->mapModel.rowCount() > 1) {
+        const int row = pick(document->mapModel.rowCount());
+        const QString name = document->mapModel.records.at(row)->name;
+        removeRow(&m_mapList, row);
+        return QStringLiteral("remove map ") + name;
+    }
+    return QString();
+}
+
+// The other project's window made active: this one's segment is checked
+// first, and the other's begins.
+QString Walk::switchProject(QString *problem)
+{
+    *problem = checkSegment();
+    if (!problem->isEmpty())
+        return QString();
+    project().scene->clearSelection();
+    bind(1 - m_active);
+    newSegment();
+    return QStringLiteral("switch to ") + QFileInfo(project().document->filePath).baseName();
+}
+
+// The tour played on the timeline for a while and stopped, or paused.
+QString Walk::playTour()
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    walked.enter(LxDocument::TourTimeline);
+    if (document->editState != LxDocument::TourTimeline || !document->currentTour)
+        return QString();
+    emit document->play();
+    const int ticks = 1 + pick(30);
+    for (int i = 0; i < ticks; ++i) {
+        const int ms = 40 + pick(800);
+        walked.clock.advance(ms);
+        tick(walked.scene->panoPlayer);
+    }
+    const bool pause = pick(3) == 0;
+    if (pause) {
+        walked.scene->panoPlayer->PausePath();
+        tick(walked.scene->panoPlayer);
+    } else {
+        emit document->stop();
+    }
+    letItPaint();
+    return QStringLiteral("play %1 ticks, then %2").arg(ticks).arg(pause ? QStringLiteral("pause") : QStringLiteral("stop"));
+}
+
+// After every step: the stages show only listed items, names are unique
+// and one-per-project kinds single in both projects, the tool box offers
+// what may be placed, and the project not edited kept its file.
+QString Walk::checksAfterStep(int otherIndex, const QByteArray &otherBefore)
+{
+    QStringList problems;
+    for (const auto &walked : m_projects) {
+        problems += walked->unlistedItemsOnStage();
+        problems += walked->nameAndKindProblems();
+    }
+    LxDocument *document = project().document;
+    auto *tools = m_toolBox.findChild<QButtonGroup *>();
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (!kind.tool.button)
+            continue;
+        const bool offered = tools->button(kind.type)->isEnabled();
+        if (offered != ToolBoxDockWidget::mayPlace(kind.type, *document))
+            problems << QStringLiteral("the tool of kind %1 %2 in state %3")
+                            .arg(kind.type)
+                            .arg(offered ? QStringLiteral("offered") : QStringLiteral("not offered"))
+                            .arg(document->editState);
+    }
+    // Each kind's next number is the process's, which the other project's
+    // file shows: the numbers aside, it is as it was. After a switch of
+    // projects the one edited before was checked by its segment.
+    if (otherIndex != m_active) {
+        const QByteArray otherNow = withoutUnkeptValues(m_projects[otherIndex]->file());
+        const QByteArray otherThen = withoutUnkeptValues(otherBefore);
+        if (otherNow != otherThen)
+            problems << QStringLiteral("the project not edited changed: ") + firstDifference(otherNow, otherThen);
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
+QString Walk::step(int number)
+{
+    WalkProject &walked = project();
+    const int otherIndex = 1 - m_active;
+    const QByteArray otherBefore = other().file();
+    const qsizetype callsBefore = m_services.calls.size();
+    const int kind = pick(104);
+    QString what;
+    QString problem;
+    // The steps that end a segment are checked before they are made.
+    const bool outsideHistory = (kind >= 67 && kind < 83) || (kind >= 96 && kind < 99);
+    // A drag whose press lands on a grip resizes instead; a pop-up window
+    // deleted from the stage may leave no step to undo.
+    bool resized = false;
+    bool windowDeleted = false;
+    QByteArray beforeStep;
+    if (outsideHistory) {
+        problem = checkSegment();
+        if (!problem.isEmpty())
+            return problem;
+    }
+    // Where each history stood: a step may land on another history than
+    // the active one (a window deleted from the stage returns to a panorama).
+    std::map<QUndoStack *, int> indexBefore;
+    for (QUndoStack *stack : walked.stacks())
+        indexBefore[stack] = stack->index();
+    if (kind < 8) {
+        what = enterState();
+    } else if (kind < 13) {
+        what = chooseRecord();
+    } else if (kind < 30) {
+        what = makeItem();
+    } else if (kind < 42) {
+        what = dragSelection(&resized, &problem);
+    } else if (kind < 47) {
+        what = arrange();
+    } else if (kind < 54) {
+        // A window deleted itself may leave no step to undo: the segment
+        // is checked first, and the next begins with the file before it.
+        const bool windowItself = walked.document->editState == LxDocument::PopupWindowItems && pick(3) == 0;
+        if (windowItself) {
+            problem = checkSegment();
+            if (!problem.isEmpty())
+                return problem;
+            newSegment();
+            beforeStep = walked.file();
+        }
+        what = deleteSelection(windowItself, &windowDeleted);
+    } else if (kind < 58) {
+        what = copy();
+    } else if (kind < 64) {
+        what = turnAndZoom();
+    } else if (kind < 67) {
+        // The property dock shows the panel of what is selected.
+        selectSome(0);
+        what = QStringLiteral("select");
+    } else if (kind < 75) {
+        what = editPanel();
+    } else if (kind < 79) {
+        what = editActionList();
+    } else if (kind < 83) {
+        what = dragGrip();
+    } else if (kind < 90) {
+        what = undo(&problem);
+    } else if (kind < 96) {
+        what = redo(&problem);
+    } else if (kind < 99) {
+        what = changeLists();
+    } else if (kind < 101) {
+        what = switchProject(&problem);
+    } else {
+        beforeStep = project().file();
+        what = playTour();
+        if (!what.isEmpty() && project().file() != beforeStep)
+            problem = QStringLiteral("playing changed the project: ") + firstDifference(project().file(), beforeStep);
+    }
+    if (!problem.isEmpty())
+        return problem;
+    // A message box: a step that left a second map viewer or web map out
+    // cannot be undone to what was before it, and a panel's warning changed
+    // nothing the histories know of. The walk goes on from here.
+    bool told = false;
+    bool asked = false;
+    for (qsizetype call = callsBefore; call < m_services.calls.size(); ++call) {
+        const FakeUiServices::Call &made = m_services.calls.at(call);
+        if (made.kind != QLatin1String("message"))
+            continue;
+        what += QStringLiteral(" (told: %1)").arg(made.text);
+        told = true;
+        asked = asked || (made.message.buttons & QMessageBox::No);
+    }
+    m_services.colorAnswers.clear();
+    m_services.fontAnswers.clear();
+    if (windowDeleted) {
+        bool pushed = false;
+        for (QUndoStack *stack : project().stacks()) {
+            const auto before = indexBefore.find(stack);
+            pushed = pushed || (before != indexBefore.end() && stack->index() > before->second);
+        }
+        const bool changed = project().file() != beforeStep;
+        // Deleting a window from the stage asks, as its list does, where
+        // anything goes with it or the step cannot be undone.
+        if (changed && !asked && !pushed)
+            return QStringLiteral("%1 deleted from the stage without a question or a step to undo").arg(what);
+        // A deletion that no history keeps leaves nothing to undo: the
+        // histories start afresh, as after a removal through the list. One
+        // that a history keeps is undone and redone with the segment.
+        if (changed && !pushed)
+            rebase();
+    } else if (told || ((kind >= 96 && kind < 99) && !what.isEmpty())) {
+        rebase();
+    } else if (outsideHistory || resized) {
+        newSegment();
+    }
+    m_history.note(project().stacks());
+    m_log << QStringLiteral("%1 (state %2): %3")
+                 .arg(number)
+                 .arg(project().document->editState)
+                 .arg(what.isEmpty() ? QStringLiteral("nothing of kind %1").arg(kind) : what);
+    problem = checksAfterStep(otherIndex, otherBefore);
+    if (!problem.isEmpty())
+        return problem;
+    if (outsideHistory && kind < 83 && pick(8) == 0)
+        return saveReopenSave();
+    return QString();
+}
+
+QString Walk::finish()
+{
+    for (const auto &walked : m_projects) {
+        walked->scene->clearSelection();
+        walked->scene->panoPlayer->StopAutoPan();
+        walked->scene->mapPlayer->StopAutoPan();
+    }
+    QString problem = checksAfterStep(1 - m_active, other().file());
+    if (!problem.isEmpty())
+        return problem;
+    const QVector<int> paints = idlePaints({m_projects[0]->stage.view, m_projects[1]->stage.view});
+    for (int index = 0; index < 2; ++index) {
+        if (paints.at(index) != 0)
+            return QStringLiteral("the idle stage of %1 paints").arg(m_projects[index]->document->filePath);
+    }
+    // The last segment's steps undone give its first file back; redone,
+    // the last.
+    problem = checkSegment();
+    if (!problem.isEmpty())
+        return problem;
+    return saveReopenSave();
+}
+
 } // namespace
 
 class TestEditWalk : public QObject
@@ -677,32 +1700,39 @@ void TestEditWalk::initTestCase()
     QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
 }
 
+// Still, in every state: no paint, and no viewer ticking.
 void TestEditWalk::idleStagePaintsNothing()
 {
     WalkProject project;
     LxDocument *document = project.document;
     QVERIFY(QTest::qWaitForWindowExposed(project.stage.view));
+    TickCounter ticks({project.scene->panoPlayer, project.scene->mapPlayer});
     for (LxPanoInfo *pano : std::as_const(document->panoModel.records)) {
         QCOMPARE(pano->items.size(), 4);
         document->setCurrentPano(pano);
         project.enter(LxDocument::PanoramaItems);
         QVERIFY2(idlePaints(project.stage.view) == 0, qPrintable(pano->name));
     }
-    project.enter(LxDocument::GlobalSkin);
-    QCOMPARE(idlePaints(project.stage.view), 0);
-    project.enter(LxDocument::MapItems);
-    QCOMPARE(idlePaints(project.stage.view), 0);
-    project.enter(LxDocument::PopupWindowItems);
-    QCOMPARE(idlePaints(project.stage.view), 0);
+    for (int state : {LxDocument::GlobalSkin, LxDocument::MapItems, LxDocument::PopupWindowItems,
+                      LxDocument::TourTimeline}) {
+        project.enter(state);
+        QVERIFY2(idlePaints(project.stage.view) == 0, qPrintable(QString::number(state)));
+    }
+    QCOMPARE(ticks.ticks, 0);
 }
 
 void TestEditWalk::seededWalk_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
-    // Seeds 12 and 14 undo a deletion of the web map and of the map viewer
-    // after another was placed on another panorama's history; seed 128
-    // drags from a point under another selected item's grip.
+    const QList<quint32> fromEnvironment = seedsFromEnvironment();
+    if (!fromEnvironment.isEmpty()) {
+        const int steps = qEnvironmentVariableIsSet("SKYLOOM_WALK_STEPS")
+            ? qEnvironmentVariableIntValue("SKYLOOM_WALK_STEPS") : 250;
+        for (quint32 seed : fromEnvironment)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << steps;
+        return;
+    }
     for (quint32 seed : {11u, 4242u, 90125u, 271828u, 12u, 14u, 128u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 250;
 }
@@ -714,432 +1744,37 @@ void TestEditWalk::seededWalk()
     // A second map viewer or web map that an undo or redo would bring back
     // is refused with a warning, which the fake services answer.
     FakeUiServices services;
-    WalkProject project;
-    LxDocument *document = project.document;
-    LxScene *scene = project.scene;
-    LxView *view = project.stage.view;
-    QVERIFY(QTest::qWaitForWindowExposed(view));
-    QRandomGenerator random(seed);
-    const auto pick = [&random](int count) { return count > 0 ? int(random.bounded(count)) : 0; };
+    Walk walk(seed, services);
+    QVERIFY(QTest::qWaitForWindowExposed(walk.project().stage.view));
 
     // The walk goes in segments. Panel edits, action edits, resizing by the
-    // grips and changes to the records' lists are no undo steps: each ends
-    // a segment. Before it, every step of the segment is undone in the
-    // opposite order, which must give back the file the segment began with
-    // byte for byte, and redone, which must give back the file as it was
-    // before the check; the segment after it begins from the file as that
-    // step left it. An undo that would reach back into an earlier segment,
-    // and a redo of a step made in one, end the segment in the same way
-    // before they are made: such a step keeps places and values from before
-    // the edits outside the histories, and gives back those. The histories are
-    // kept across a panel or action edit, as the program keeps them, so
-    // later undos still cross it; they are dropped only where the program
-    // itself can keep no step, after a record's removal or a refused undo.
-    for (QUndoStack *stack : project.stacks())
-        stack->clear();
-    History history;
-    history.startSegment(project.stacks());
-    QByteArray segmentStart = project.file();
-    QStringList log;
-    int segments = 0;
-    int checkedSteps = 0;
-
-    const auto trailText = [&log] { return log.mid(qMax(0, int(log.size()) - 40)).join(QLatin1Char('\n')); };
-    const auto newSegment = [&] {
-        history.startSegment(project.stacks());
-        segmentStart = project.file();
-        ++segments;
-    };
-    // Every history's steps are dropped after a step no history keeps.
-    const auto rebase = [&] {
-        for (QUndoStack *stack : project.stacks())
-            stack->clear();
-        newSegment();
-    };
-    // Undoes and redoes the segment as above; the edit state and the
-    // records it edits are put back afterwards. The first difference, or
-    // empty text.
-    const auto checkSegment = [&]() -> QString {
-        if (history.leftSegment())
-            return QStringLiteral("a step was undone past the segment's start unchecked");
-        const int state = document->editState;
-        LxPanoInfo *pano = document->currentPano;
-        LxPanoInfo *map = document->currentMap;
-        PopWindow *window = document->currentPopWnd;
-        scene->clearSelection();
-        const QByteArray before = project.file();
-        QVector<QUndoStack *> undone;
-        while (QUndoStack *stack = history.latest(project.stacks())) {
-            project.activate(stack);
-            stack->undo();
-            history.note(project.stacks());
-            undone.append(stack);
-        }
-        checkedSteps += int(undone.size());
-        // Each kind's next number goes on after an undo, so that a name
-        // given once is not given again: the numbers aside, the file is the
-        // segment's first.
-        const QByteArray undoneFile = withoutUnkeptValues(project.file());
-        const QByteArray first = withoutUnkeptValues(segmentStart);
-        if (undoneFile != first)
-            return QStringLiteral("undoing %1 steps: ").arg(undone.size()) + firstDifference(undoneFile, first);
-        for (auto stack = undone.crbegin(); stack != undone.crend(); ++stack) {
-            project.activate(*stack);
-            (*stack)->redo();
-        }
-        history.note(project.stacks());
-        const QByteArray redoneFile = withoutUnkeptValues(project.file());
-        const QByteArray last = withoutUnkeptValues(before);
-        if (redoneFile != last)
-            return QStringLiteral("redoing %1 steps: ").arg(undone.size()) + firstDifference(redoneFile, last);
-        if (state == LxDocument::MapItems) {
-            project.enter(state);
-            document->setCurrentMap(map);
-        } else {
-            if (state == LxDocument::PopupWindowItems)
-                document->setCurrentPopWnd(window);
-            else if (pano)
-                document->setCurrentPano(pano);
-            project.enter(state);
-        }
-        return QString();
-    };
-    // What is saved opens and saves again the same.
-    const auto saveReopenSave = [&]() -> QString {
-        const QString path = document->filePath;
-        if (!ProjectSerializer(document).save(path))
-            return QStringLiteral("not saved");
-        const QByteArray saved = TestSupport::readAll(path);
-        {
-            LxDocument reopened(path);
-            if (!reopened.open())
-                return QStringLiteral("not reopened");
-            if (!ProjectSerializer(&reopened).save(path))
-                return QStringLiteral("not saved again");
-        }
-        return firstDifference(TestSupport::readAll(path), saved);
-    };
-
-    const auto listOfState = [&]() -> QVector<WidgetItem *> * {
-        switch (document->editState) {
-        case LxDocument::GlobalSkin:
-            return &document->stageItems;
-        case LxDocument::PanoramaItems:
-            return document->currentPano ? &document->currentPano->items : nullptr;
-        case LxDocument::MapItems:
-            return document->currentMap ? &document->currentMap->items : nullptr;
-        case LxDocument::PopupWindowItems:
-            return document->currentPopWnd ? &document->currentPopWnd->items : nullptr;
-        default:
-            return nullptr;
-        }
-    };
-    // Up to three items on the stage of the edited container, selected.
-    const auto selectSome = [&](int most) {
-        scene->clearSelection();
-        QVector<WidgetItem *> *list = listOfState();
-        if (!list || list->isEmpty())
-            return 0;
-        const int count = 1 + pick(most);
-        int selected = 0;
-        for (int i = 0; i < count; ++i) {
-            WidgetItem *item = list->at(pick(int(list->size())));
-            if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
-                item->setSelected(true);
-                ++selected;
-            }
-        }
-        return selected;
-    };
-    // One of the kinds a project holds once (a map viewer, a web map, the
-    // full-screen bar with all its buttons) in the edited container,
-    // selected, so that the tool box offers it again.
-    const auto selectSingleKind = [&]() {
-        scene->clearSelection();
-        QVector<WidgetItem *> *list = listOfState();
-        QVector<WidgetItem *> kinds[3];
-        for (WidgetItem *item : list ? *list : QVector<WidgetItem *>()) {
-            if (item->type() == WidgetType::typeId(WidgetType::Map))
-                kinds[0].append(item);
-            else if (item->type() == WidgetType::typeId(WidgetType::WebMap))
-                kinds[1].append(item);
-            else if (document->fullScreenBar && item->parentItem() == document->fullScreenBar)
-                kinds[2].append(item);
-        }
-        const int which = pick(3);
-        const QVector<WidgetItem *> &single = kinds[which];
-        if (single.isEmpty())
-            return false;
-        const QVector<WidgetItem *> chosen = which == 2 ? single : QVector<WidgetItem *>{single.at(pick(int(single.size())))};
-        bool selected = false;
-        for (WidgetItem *item : chosen) {
-            if (item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable)) {
-                item->setSelected(true);
-                selected = true;
-            }
-        }
-        return selected;
-    };
-    // A drag on the stage from one scene point to another, as the mouse
-    // makes it.
-    const auto drag = [&](QPointF from, QPointF to) {
-        QWidget *viewport = view->viewport();
-        const QPoint a = view->mapFromScene(from);
-        const QPoint b = view->mapFromScene(to);
-        sendMouse(viewport, QEvent::MouseButtonPress, a, Qt::LeftButton);
-        sendMouse(viewport, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
-        sendMouse(viewport, QEvent::MouseMove, b, Qt::LeftButton);
-        sendMouse(viewport, QEvent::MouseButtonRelease, b, Qt::NoButton);
-    };
-
+    // grips, changes to the records' lists and a switch to the other project
+    // are no undo steps: each ends a segment. Before it, every step of the
+    // segment is undone in the opposite order, which must give back the file
+    // the segment began with byte for byte, and redone, which must give back
+    // the file as it was before the check; the segment after it begins from
+    // the file as that step left it. An undo that would reach back into an
+    // earlier segment, and a redo of a step made in one, end the segment in
+    // the same way before they are made: such a step keeps places and values
+    // from before the edits outside the histories, and gives back those. The
+    // histories are kept across a panel or action edit, as the program keeps
+    // them, so later undos still cross it; they are dropped only where the
+    // program itself can keep no step, after a record's removal or a refused
+    // undo.
+    // The steps that led to a problem are printed before it: a test's
+    // message is cut short.
     for (int step = 0; step < steps; ++step) {
-        const qsizetype callsBefore = services.calls.size();
-        const int kind = pick(100);
-        QString what;
-        // The steps that end a segment are checked before they are made.
-        const bool outsideHistory = (kind >= 68 && kind < 84) || kind >= 97;
-        // A drag whose press lands on a grip resizes instead.
-        bool resized = false;
-        if (outsideHistory) {
-            const QString problem = checkSegment();
-            QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
-        }
-        if (kind < 8) {
-            int state = LxDocument::GlobalSkin + pick(3);
-            if (pick(4) == 0) {
-                state = LxDocument::PopupWindowItems;
-                document->setCurrentPopWnd(document->popWndModel.popWindowAt(pick(document->popWndModel.rowCount())));
-            }
-            project.enter(state);
-            what = QStringLiteral("enter state %1").arg(state);
-        } else if (kind < 13) {
-            if (document->editState == LxDocument::MapItems) {
-                document->setCurrentMap(document->mapModel.records.at(pick(document->mapModel.rowCount())));
-                what = QStringLiteral("map ") + document->currentMap->name;
-            } else if (document->editState == LxDocument::GlobalSkin || document->editState == LxDocument::PanoramaItems) {
-                document->setCurrentPano(document->panoModel.records.at(pick(document->panoModel.rowCount())));
-                what = QStringLiteral("panorama ") + document->currentPano->name;
-            }
-        } else if (kind < 30) {
-            QVector<int> offered;
-            for (const ToolRow &row : walkTools) {
-                if (row.states.contains(document->editState) && ToolBoxDockWidget::mayPlace(row.tool, *document))
-                    offered.append(row.tool);
-            }
-            if (!offered.isEmpty()) {
-                const int tool = offered.at(pick(int(offered.size())));
-                project.make(tool, QPointF(20 + pick(300), 20 + pick(220)));
-                what = QStringLiteral("make %1").arg(tool);
-            }
-        } else if (kind < 42) {
-            if (selectSome(3) > 0) {
-                // A drag from the middle of one of them, as the author drags.
-                QGraphicsItem *grabbed = scene->selectedItems().first();
-                const QPointF from = grabbed->sceneBoundingRect().center();
-                const QPointF by(pick(81) - 40, pick(61) - 30);
-                // A grip of another selected item over that point takes the
-                // press: the drag resizes that item, which no history keeps,
-                // so it ends the segment like a drag on a grip.
-                const QGraphicsItem *top = scene->itemAt(from, view->transform());
-                if (top && top->type() == WidgetType::typeId(WidgetType::ResizeGrip)) {
-                    const QList<QGraphicsItem *> selection = scene->selectedItems();
-                    const QString problem = checkSegment();
-                    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
-                    for (QGraphicsItem *item : selection)
-                        item->setSelected(true);
-                    resized = true;
-                }
-                drag(from, from + by);
-                what = QStringLiteral("drag by %1,%2").arg(by.x()).arg(by.y());
-                if (resized)
-                    what += QStringLiteral(" (on a grip)");
-            }
-        } else if (kind < 47) {
-            if (selectSome(4) > 1) {
-                using Arrange = void (LxScene::*)();
-                const Arrange arrangements[] = {&LxScene::leftAlignItem,    &LxScene::rightAlignItem,
-                                                &LxScene::upAlignItem,      &LxScene::bottomAlignItem,
-                                                &LxScene::hCenterAlignItem, &LxScene::vCenterAlignItem,
-                                                &LxScene::hEqualSpaceItem,  &LxScene::vEqualSpaceItem};
-                const int which = pick(8);
-                (scene->*arrangements[which])();
-                what = QStringLiteral("arrange %1").arg(which);
-            }
-        } else if (kind < 54) {
-            if (pick(2) == 0 ? selectSingleKind() : selectSome(2) > 0) {
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-                QStringList names;
-                int single = 0;
-                for (QGraphicsItem *selected : scene->selectedItems()) {
-                    if (auto *widget = dynamic_cast<WidgetItem *>(selected))
-                        names << widget->name;
-                    if (selected->type() == WidgetType::typeId(WidgetType::Map)
-                        || selected->type() == WidgetType::typeId(WidgetType::WebMap))
-                        single = selected->type() - QGraphicsItem::UserType;
-                }
-                QCoreApplication::sendEvent(scene, &release);
-                what = QStringLiteral("delete ") + names.join(QLatin1Char(' '));
-                // A new one placed on another panorama's history, and back:
-                // undoing the deletion then would make two.
-                LxPanoInfo *was = document->currentPano;
-                LxPanoInfo *other = document->panoModel.records.value(pick(document->panoModel.rowCount()));
-                if (single && document->editState == LxDocument::GlobalSkin && other != was && pick(2) == 0) {
-                    history.note(project.stacks());
-                    document->setCurrentPano(other);
-                    project.make(single, QPointF(20 + pick(300), 20 + pick(220)));
-                    history.note(project.stacks());
-                    document->setCurrentPano(was);
-                    what += QStringLiteral(", make %1 on %2 and back").arg(single).arg(other->name);
-                }
-            }
-        } else if (kind < 59) {
-            if (selectSome(0) > 0) {
-                scene->copySelectedItem();
-                what = QStringLiteral("copy");
-            }
-        } else if (kind < 64) {
-            LxPlayer *viewer = document->editState == LxDocument::MapItems ? scene->mapPlayer : scene->panoPlayer;
-            viewer->setView(int(viewer->yawDegrees()) + pick(41) - 20, int(viewer->pitchDegrees()) + pick(21) - 10,
-                            int(viewer->fovDegrees()) + pick(21) - 10);
-            what = QStringLiteral("turn and zoom");
-        } else if (kind < 68) {
-            // The property dock shows the panel of what is selected; a step
-            // of the tests on the dock, made here for the undo steps after it.
-            selectSome(0);
-            what = QStringLiteral("select");
-        } else if (kind < 76) {
-            // A property of the selected item, or of the stage or the
-            // current record when none is, through its panel's controls.
-            selectSome(0);
-            const QString done = editInPanel(project.dock.shownPanel(), services, pick);
-            if (!done.isEmpty())
-                what = QStringLiteral("panel: ") + done;
-        } else if (kind < 80) {
-            if (selectSome(0) > 0) {
-                const QString done = editActions(project.dock.shownPanel(), pick);
-                if (!done.isEmpty())
-                    what = QStringLiteral("actions: ") + done;
-            }
-        } else if (kind < 84) {
-            // A grip of one selected item dragged.
-            if (selectSome(0) > 0) {
-                // The grips show once the selected item is painted, as the
-                // item's paint shows them; the panorama under it is not
-                // drawn again for that.
-                auto *item = dynamic_cast<WidgetItem *>(scene->selectedItems().first());
-                if (item && item->resizable)
-                    item->setGripsVisible(true);
-                if (item && item->resizable && !item->grips.isEmpty() && item->grips.first()->isVisible()) {
-                    ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
-                    const QPointF from = grip->sceneBoundingRect().center();
-                    const QPointF by(pick(61) - 30, pick(41) - 20);
-                    drag(from, from + by);
-                    what = QStringLiteral("resize %1 by grip %2 by %3,%4").arg(item->name).arg(grip->kind).arg(by.x()).arg(by.y());
-                }
-            }
-        } else if (kind < 91) {
-            if (QUndoStack *stack = project.stage.undoGroup.activeStack(); stack && stack->canUndo()) {
-                // An undo into an earlier segment: this one is checked first.
-                const bool leaves = history.atSegmentStart(stack);
-                if (leaves) {
-                    const QString problem = checkSegment();
-                    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
-                }
-                if (QUndoStack *active = project.stage.undoGroup.activeStack(); active && active->canUndo()) {
-                    active->undo();
-                    what = QStringLiteral("undo");
-                }
-                if (leaves)
-                    newSegment();
-            }
-        } else if (kind < 97) {
-            if (QUndoStack *stack = project.stage.undoGroup.activeStack(); stack && stack->canRedo()) {
-                // A step made in an earlier segment redone: this one is
-                // checked first, and the next begins after it.
-                const bool earlier = history.redoFromEarlier(stack);
-                if (earlier) {
-                    const QString problem = checkSegment();
-                    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
-                }
-                if (QUndoStack *active = project.stage.undoGroup.activeStack(); active && active->canRedo()) {
-                    active->redo();
-                    what = QStringLiteral("redo");
-                }
-                if (earlier)
-                    newSegment();
-            }
-        } else {
-            // The records' lists: steps that no history keeps. After a
-            // removal the list makes its first record current, as the lists
-            // do, and the walk enters its edit state again: a record made
-            // current makes its own history the active one, whatever the
-            // stage edits, and the stage's next step would be recorded in
-            // the history of a record it does not edit.
-            const int state = document->editState;
-            const int which = pick(4);
-            if (which == 0 && document->panoModel.rowCount() > 1) {
-                document->panoModel.moveDown(pick(document->panoModel.rowCount() - 1));
-                what = QStringLiteral("reorder panoramas");
-            } else if (which == 1 && document->panoModel.rowCount() > 3) {
-                document->panoModel.removePanos({document->panoModel.index(pick(document->panoModel.rowCount()), 0)});
-                document->setCurrentPano(document->panoModel.records.value(0));
-                what = QStringLiteral("remove a panorama");
-            } else if (which == 2 && document->popWndModel.rowCount() > 1) {
-                project.enter(LxDocument::PanoramaItems);
-                document->popWndModel.removePopWindows({document->popWndModel.index(pick(document->popWndModel.rowCount()), 0)});
-                document->setCurrentPopWnd(document->popWndModel.popWindowAt(0));
-                what = QStringLiteral("remove a window");
-            } else if (which == 3 && document->mapModel.rowCount() > 1) {
-                document->mapModel.removeMaps({document->mapModel.index(pick(document->mapModel.rowCount()), 0)});
-                document->setCurrentMap(document->mapModel.records.value(0));
-                what = QStringLiteral("remove a map");
-            }
-            if (which != 0 && !what.isEmpty())
-                project.enter(state);
-        }
-        // A message box: a step that left a second map viewer or web map
-        // out cannot be undone to what was before it, and a panel's
-        // warning changed nothing the histories know of. The walk goes on
-        // from here.
-        bool told = false;
-        for (qsizetype call = callsBefore; call < services.calls.size(); ++call) {
-            if (services.calls.at(call).kind != QLatin1String("message"))
-                continue;
-            what += QStringLiteral(" (told: %1)").arg(services.calls.at(call).text);
-            told = true;
-        }
-        services.colorAnswers.clear();
-        services.fontAnswers.clear();
-        if (told || (kind >= 97 && !what.isEmpty()))
-            rebase();
-        else if (outsideHistory || resized)
-            newSegment();
-        history.note(project.stacks());
-        if (!what.isEmpty())
-            log << QStringLiteral("%1: %2").arg(step).arg(what);
-        if (outsideHistory && kind < 84 && pick(8) == 0) {
-            const QString problem = saveReopenSave();
-            QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trailText()));
-        }
+        const QString problem = walk.step(step);
+        if (!problem.isEmpty())
+            qInfo().noquote() << QStringLiteral("after\n") + walk.trail();
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, step %2: ").arg(seed).arg(step) + problem));
     }
-    const QString trail = trailText();
-    scene->clearSelection();
-    scene->panoPlayer->StopAutoPan();
-    scene->mapPlayer->StopAutoPan();
-
-    const QStringList unlisted = project.unlistedItemsOnStage();
-    QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(QLatin1Char('\n')) + QStringLiteral("\nafter\n") + trail));
-    const QStringList named = project.nameAndKindProblems();
-    QVERIFY2(named.isEmpty(), qPrintable(named.join(QLatin1Char('\n')) + QStringLiteral("\nafter\n") + trail));
-    QVERIFY2(idlePaints(view) == 0, qPrintable(trail));
-
-    // The last segment's steps undone give its first file back; redone,
-    // the last.
-    const QString problem = checkSegment();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem + QStringLiteral("\nafter\n") + trail));
-    const QString reopened = saveReopenSave();
-    QVERIFY2(reopened.isEmpty(), qPrintable(reopened));
-    qInfo("%d segments, %d steps undone and redone in their checks", segments + 1, checkedSteps);
+    const QString trail = walk.trail();
+    const QString problem = walk.finish();
+    if (!problem.isEmpty())
+        qInfo().noquote() << QStringLiteral("after\n") + trail;
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, at the end: ").arg(seed) + problem));
+    qInfo("%d segments, %d steps undone and redone in their checks", walk.segments() + 1, walk.checkedSteps());
 }
 
 QTEST_MAIN(TestEditWalk)

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionGraphicsItem>
+#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -81,7 +82,9 @@ private slots:
 
     void globalSkinAndPanoramaSwapEditableItems();
     void selectingPanoramasRebuildsContainer();
-    void mapPickedWhilePanoramaIsEditedIsIgnored();
+    void mapPickedWhilePanoramaIsEditedStaysOnItsViewer();
+    void panoramaChangedWhileAnotherContainerIsEdited_data();
+    void panoramaChangedWhileAnotherContainerIsEdited();
     void mapStateShowsMapViewerOverMapItem();
     void popupWindowStateAndClosing();
     void popupWindowHiddenCloseButton();
@@ -307,7 +310,7 @@ void TestLxScene::selectingPanoramasRebuildsContainer()
     QCOMPARE(inRoom->parentItem(), scene->stageFrame);
 }
 
-void TestLxScene::mapPickedWhilePanoramaIsEditedIsIgnored()
+void TestLxScene::mapPickedWhilePanoramaIsEditedStaysOnItsViewer()
 {
     StageFixture stage;
     LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
@@ -317,9 +320,12 @@ void TestLxScene::mapPickedWhilePanoramaIsEditedIsIgnored()
     stage.document->setCurrentPano(hall);
     stage.document->enterEditStatus(LxDocument::PanoramaItems);
 
+    // The map viewer shows it, with its items, fixed; the panorama's items
+    // are the edited ones.
     stage.document->setCurrentMap(plan);
     QCOMPARE(inHall->parentItem(), stage.scene->panoProxy);
-    QVERIFY(!onPlan->scene());
+    QCOMPARE(onPlan->parentItem(), stage.scene->mapProxy);
+    QVERIFY(!(onPlan->flags() & QGraphicsItem::ItemIsSelectable));
     QCOMPARE(stage.scene->lastInfo, hall);
 
     stage.document->enterEditStatus(LxDocument::MapItems);
@@ -327,6 +333,63 @@ void TestLxScene::mapPickedWhilePanoramaIsEditedIsIgnored()
     QCOMPARE(onPlan->parentItem(), stage.scene->mapProxy);
     QCOMPARE(onPlan->player, stage.scene->mapPlayer);
     QCOMPARE(inHall->parentItem(), stage.scene->panoProxy);
+}
+
+void TestLxScene::panoramaChangedWhileAnotherContainerIsEdited_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("removed"); // the shown panorama removed, as its list removes it
+    QTest::newRow("a map, another made current") << int(LxDocument::MapItems) << false;
+    QTest::newRow("a map, the shown one removed") << int(LxDocument::MapItems) << true;
+    QTest::newRow("a window, another made current") << int(LxDocument::PopupWindowItems) << false;
+    QTest::newRow("a window, the shown one removed") << int(LxDocument::PopupWindowItems) << true;
+}
+
+// The panorama viewer under a map or a window being edited carries the
+// items of the panorama it shows, fixed, whichever panorama is made current
+// meanwhile; the steps made go on into the edited container's history.
+void TestLxScene::panoramaChangedWhileAnotherContainerIsEdited()
+{
+    QFETCH(int, state);
+    QFETCH(bool, removed);
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    LxScene *scene = stage.scene;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    LxPanoInfo *room = stage.addPano(QStringLiteral("Room"));
+    LxPanoInfo *plan = stage.addMap(QStringLiteral("Plan"));
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    document->popWndModel.addPopWindow(window);
+    FakeWidgetItem *inHall = addItemTo(hall->items);
+    FakeWidgetItem *inRoom = addItemTo(room->items);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(inHall->parentItem(), scene->panoProxy);
+    if (state == LxDocument::MapItems) {
+        document->setCurrentMap(plan);
+        document->enterEditStatus(state);
+        QCOMPARE(stage.undoGroup.activeStack(), &plan->undoStack);
+    } else {
+        document->setCurrentPopWnd(window);
+        document->enterEditStatus(state);
+        QCOMPARE(stage.undoGroup.activeStack(), &window->undoStack);
+    }
+    QUndoStack *edited = stage.undoGroup.activeStack();
+
+    if (removed)
+        document->panoModel.removePanos({document->panoModel.index(0, 0)});
+    document->setCurrentPano(room);
+    const QList<QGraphicsItem *> onViewer = scene->panoProxy->childItems();
+    QCOMPARE(onViewer, QList<QGraphicsItem *>{inRoom});
+    QVERIFY(!(inRoom->flags() & QGraphicsItem::ItemIsSelectable));
+    QCOMPARE(stage.undoGroup.activeStack(), edited);
+
+    // Back on the panoramas, the current one's items are edited.
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    QCOMPARE(inRoom->parentItem(), scene->panoProxy);
+    QVERIFY(inRoom->flags() & QGraphicsItem::ItemIsSelectable);
+    QCOMPARE(stage.undoGroup.activeStack(), &room->undoStack);
 }
 
 void TestLxScene::mapStateShowsMapViewerOverMapItem()

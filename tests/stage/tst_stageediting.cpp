@@ -168,15 +168,16 @@ void TestStageEditing::toolClickCreatesInContainer()
     QVector<WidgetItem *> *list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
     QGraphicsItem *container = scene->containerForEditState();
     const QVector<WidgetItem *> before = list ? *list : QVector<WidgetItem *>();
+    // No history is active while the tour is edited.
     QUndoStack *stack = activeStack();
-    QVERIFY(stack);
+    QVERIFY(stack || state == LxDocument::TourTimeline);
     const int counter = PopWindow::nameCounter;
 
     const QPointF click = container ? container->mapToScene(250, 200) : QPointF(250, 200);
     scene->createItem(click);
 
     if (!made) {
-        QCOMPARE(stack->count(), 0);
+        QCOMPARE(stack ? stack->count() : 0, 0);
         QCOMPARE(list ? *list : QVector<WidgetItem *>(), before);
         return;
     }

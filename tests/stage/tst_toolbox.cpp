@@ -3,6 +3,7 @@
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "items/lxfullscreenbar.h"
 #include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -43,6 +44,8 @@ private slots:
     void toolsPerEditState_data();
     void toolsPerEditState();
     void mapToolsOnlyWhileNoneExists();
+    void onePerProjectToolsFollowTheItems_data();
+    void onePerProjectToolsFollowTheItems();
     void stageMakesOnlyWhatTheToolBoxOffers_data();
     void stageMakesOnlyWhatTheToolBoxOffers();
     void choicesReachOnlyTheBoundDocument();
@@ -183,6 +186,77 @@ void TestToolBox::mapToolsOnlyWhileNoneExists()
     m_toolBox->setDocument(nullptr);
     m_toolBox->MapItemChanged(1);
     QVERIFY(!mapTool->isEnabled());
+}
+
+void TestToolBox::onePerProjectToolsFollowTheItems_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("removeWindow"); // the window goes through its list instead
+    QTest::newRow("full-screen bar") << int(WidgetType::FullScreenBar) << int(LxDocument::GlobalSkin) << false;
+    QTest::newRow("map viewer") << int(WidgetType::Map) << int(LxDocument::GlobalSkin) << false;
+    QTest::newRow("web map in a window") << int(WidgetType::WebMap) << int(LxDocument::PopupWindowItems) << false;
+    QTest::newRow("map viewer in a removed window") << int(WidgetType::Map) << int(LxDocument::PopupWindowItems)
+                                                    << true;
+}
+
+// The tool of a kind the project holds once comes back as soon as the last
+// one goes, by deletion or by undo, in the state being edited, and goes as
+// soon as one is back.
+void TestToolBox::onePerProjectToolsFollowTheItems()
+{
+    QFETCH(int, tool);
+    QFETCH(int, state);
+    QFETCH(bool, removeWindow);
+    FakeUiServices ui;
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    document->setCurrentPano(stage.addPano(QStringLiteral("hall")));
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setRect(0, 0, 500, 400);
+    document->popWndModel.addPopWindow(window);
+    document->setCurrentPopWnd(window);
+    m_toolBox->setDocument(document);
+    document->enterEditStatus(state);
+    QAbstractButton *offered = buttonOf(tool);
+    QVERIFY(offered->isEnabled());
+
+    emit document->setWidgetType(tool);
+    stage.scene->createItem(stage.scene->containerForEditState()->mapToScene(200, 150));
+    QUndoStack *history = stage.undoGroup.activeStack();
+    QCOMPARE(history->count(), 1);
+    QVERIFY(!offered->isEnabled());
+
+    if (removeWindow) {
+        document->popWndModel.removePopWindows({document->popWndModel.index(0, 0)});
+        QVERIFY(offered->isEnabled());
+        m_toolBox->setDocument(nullptr);
+        return;
+    }
+    // Deleted from the stage: the bar whole, the others as they are selected.
+    stage.scene->clearSelection();
+    const QVector<WidgetItem *> &list = state == LxDocument::PopupWindowItems ? window->items : document->stageItems;
+    for (WidgetItem *item : list)
+        item->setSelected(true);
+    if (document->fullScreenBar && tool == WidgetType::FullScreenBar)
+        document->fullScreenBar->setSelected(true);
+    stage.scene->deleteSelection();
+    QCOMPARE(history->count(), 2);
+    QVERIFY(list.isEmpty());
+    QVERIFY(offered->isEnabled());
+
+    history->undo();
+    QVERIFY(!offered->isEnabled());
+    history->redo();
+    QVERIFY(offered->isEnabled());
+    history->undo();
+    history->undo();
+    QVERIFY(offered->isEnabled());
+    history->redo();
+    QVERIFY(!offered->isEnabled());
+    QCOMPARE(document->editState, state);
+    m_toolBox->setDocument(nullptr);
 }
 
 void TestToolBox::stageMakesOnlyWhatTheToolBoxOffers_data()

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QString>
+#include <QTest>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -78,6 +79,30 @@ inline void sendWheel(QWidget *widget, int delta)
     QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &event);
+}
+
+// Counts the timer events an object receives.
+class TickCounter : public QObject
+{
+public:
+    explicit TickCounter(QObject *watched) { watched->installEventFilter(this); }
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            ++ticks;
+        return false;
+    }
+};
+
+// The ticks the object gets over a quarter of a second of the event loop.
+inline int ticksWhileWaiting(QObject *watched)
+{
+    TickCounter counter(watched);
+    QTest::qWait(250);
+    return counter.ticks;
 }
 
 } // namespace PlayerFixtures

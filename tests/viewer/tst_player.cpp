@@ -96,6 +96,7 @@ private slots:
     void pressNeedsPanoramaAndNavigation();
     void groupSelectToolLeavesPressToStage();
     void wheelZooms();
+    void ticksOnlyWhileTheViewMoves();
     void itemSitsAtProjectedPosition();
     void itemScaleFollowsField_data();
     void itemScaleFollowsField();
@@ -286,6 +287,38 @@ void TestPlayer::wheelZooms()
     view.clock.advance(40);
     tick(view.player.get());
     QVERIFY(renderer->fov() > stopped);
+}
+
+void TestPlayer::ticksOnlyWhileTheViewMoves()
+{
+    ShownSphere view;
+    QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
+
+    sendWheel(view.player.get(), 120);
+    QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
+    // A click stops the zoom, and with it the ticks.
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
+    sendMouse(view.player.get(), QEvent::MouseButtonRelease, {100, 50}, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
+
+    // A motion stopped from outside, or by a change of panorama, as well.
+    view.player->zoomOut();
+    QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
+    view.player->StopAutoPan();
+    QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
+    view.player->zoomIn();
+    view.player->setPanoInfo();
+    QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
+
+    // The first tick of a new motion counts its usual 10 ms, not the time
+    // since the last motion ended.
+    view.player->setPanoInfo(view.pano.get());
+    const float fov = view.player->renderer()->fov();
+    view.clock.advance(5000);
+    view.player->zoomIn();
+    tick(view.player.get());
+    QVERIFY(qAbs(view.player->renderer()->fov() - (fov - 10 * 3 * (pi / 20) / 1000)) < 1e-5f);
 }
 
 void TestPlayer::itemSitsAtProjectedPosition()

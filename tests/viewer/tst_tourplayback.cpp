@@ -100,6 +100,7 @@ private slots:
     void playsFramesAndSwitchesPanoramas();
     void pauseHoldsTheClock();
     void stopReturnsToStart();
+    void ticksOnlyWhilePlaying();
     void endShowsTheFirstKeyFrame_data();
     void endShowsTheFirstKeyFrame();
     void newTourPlaysFromItsOwnStart();
@@ -215,6 +216,24 @@ void TestTourPlayback::stopReturnsToStart()
     QCOMPARE(stage.player->yawDegrees(), 0.f);
     stage.step(1000);
     QCOMPARE(stage.player->yawDegrees(), 10.f);
+}
+
+void TestTourPlayback::ticksOnlyWhilePlaying()
+{
+    Stage stage;
+    stage.setTwoPanoramaTour();
+    QCOMPARE(ticksWhileWaiting(stage.player.get()), 0);
+    stage.player->PlayPath();
+    QVERIFY(ticksWhileWaiting(stage.player.get()) > 0);
+    stage.player->PlayPathStop();
+    QCOMPARE(ticksWhileWaiting(stage.player.get()), 0);
+
+    // A pause takes effect at the next tick, which is the last.
+    stage.player->PlayPath();
+    stage.player->PausePath();
+    stage.step();
+    QVERIFY(!stage.player->isPlaying());
+    QCOMPARE(ticksWhileWaiting(stage.player.get()), 0);
 }
 
 void TestTourPlayback::endShowsTheFirstKeyFrame_data()
