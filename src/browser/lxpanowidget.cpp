@@ -2,6 +2,7 @@
 
 #include "actions/lxactswitchtopano.h"
 #include "browser/listtable.h"
+#include "document/actionrows.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
@@ -158,20 +159,10 @@ namespace {
 // The actions that switch to the panorama of that name, by item.
 QList<QPair<WidgetItem *, QModelIndexList>> actionsSwitchingTo(const LxDocument &document, const QString &name)
 {
-    QList<QPair<WidgetItem *, QModelIndexList>> found;
-    const QVector<WidgetItem *> items = document.itemsWithActions();
-    for (WidgetItem *item : items) {
-        QModelIndexList rows;
-        const QList<LxAction *> &actions = item->actionModel.actions();
-        for (int row = 0; row < actions.size(); ++row) {
-            const auto *switching = dynamic_cast<const LxActSwitchToPano *>(actions.at(row));
-            if (switching && switching->sceneName == name)
-                rows.append(item->actionModel.index(row, 0));
-        }
-        if (!rows.isEmpty())
-            found.append({item, rows});
-    }
-    return found;
+    return actionRows(document, [&name](const LxAction *action) {
+        const auto *switching = dynamic_cast<const LxActSwitchToPano *>(action);
+        return switching && switching->sceneName == name;
+    });
 }
 
 // What goes with the panorama at the row, one line each; empty when nothing.

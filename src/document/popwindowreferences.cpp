@@ -3,6 +3,7 @@
 #include "actions/lxaction.h"
 #include "actions/lxactpopupimage.h"
 #include "actions/lxactpopupwnd.h"
+#include "document/actionrows.h"
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
 #include "document/removalquestion.h"
@@ -33,23 +34,13 @@ QList<QPair<WidgetItem *, QModelIndexList>> PopWindowReferences::picturesShownIn
                                                                                  const QString &windowName,
                                                                                  int *showing)
 {
-    QList<QPair<WidgetItem *, QModelIndexList>> found;
-    const QVector<WidgetItem *> items = document.itemsWithActions();
-    for (WidgetItem *item : items) {
-        QModelIndexList rows;
-        const QList<LxAction *> &actions = item->actionModel.actions();
-        for (int row = 0; row < actions.size(); ++row) {
-            const auto *popup = dynamic_cast<const LxActPopupWnd *>(actions.at(row));
-            if (popup && popup->popupWndList.contains(windowName) && showing)
-                ++*showing;
-            const auto *picture = dynamic_cast<const LxActPopupImage *>(actions.at(row));
-            if (picture && picture->windowName == windowName)
-                rows.append(item->actionModel.index(row, 0));
-        }
-        if (!rows.isEmpty())
-            found.append({item, rows});
-    }
-    return found;
+    return actionRows(document, [&windowName, showing](const LxAction *action) {
+        const auto *popup = dynamic_cast<const LxActPopupWnd *>(action);
+        if (popup && popup->popupWndList.contains(windowName) && showing)
+            ++*showing;
+        const auto *picture = dynamic_cast<const LxActPopupImage *>(action);
+        return picture && picture->windowName == windowName;
+    });
 }
 
 QStringList PopWindowReferences::whatGoes(const LxDocument &document, const PopWindow &window)
