@@ -15,6 +15,7 @@
 // SKYLOOM_WALK_SEEDS (numbers and ranges, "3005,5000-5199") and
 // SKYLOOM_WALK_STEPS run other walks than the standard set, for long runs.
 #include "../viewer/panofixtures.h"
+#include "../viewer/playerfixtures.h"
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/lxpopwndwidget.h"
@@ -92,26 +93,6 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
-        return false;
-    }
-};
-
-// Counts the timer events the objects receive.
-class TickCounter : public QObject
-{
-public:
-    explicit TickCounter(const QList<QObject *> &watched)
-    {
-        for (QObject *object : watched)
-            object->installEventFilter(this);
-    }
-    int ticks = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Timer)
-            ++ticks;
         return false;
     }
 };
@@ -1706,7 +1687,7 @@ void TestEditWalk::idleStagePaintsNothing()
     WalkProject project;
     LxDocument *document = project.document;
     QVERIFY(QTest::qWaitForWindowExposed(project.stage.view));
-    TickCounter ticks({project.scene->panoPlayer, project.scene->mapPlayer});
+    PlayerFixtures::TickCounter ticks({project.scene->panoPlayer, project.scene->mapPlayer});
     for (LxPanoInfo *pano : std::as_const(document->panoModel.records)) {
         QCOMPARE(pano->items.size(), 4);
         document->setCurrentPano(pano);

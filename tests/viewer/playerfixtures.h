@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QList>
 #include <QMouseEvent>
 #include <QString>
 #include <QTest>
@@ -81,11 +82,15 @@ inline void sendWheel(QWidget *widget, int delta)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-// Counts the timer events an object receives.
+// Counts the timer events the objects receive.
 class TickCounter : public QObject
 {
 public:
-    explicit TickCounter(QObject *watched) { watched->installEventFilter(this); }
+    explicit TickCounter(const QList<QObject *> &watched)
+    {
+        for (QObject *object : watched)
+            object->installEventFilter(this);
+    }
     int ticks = 0;
 
 protected:
@@ -100,7 +105,7 @@ protected:
 // The ticks the object gets over a quarter of a second of the event loop.
 inline int ticksWhileWaiting(QObject *watched)
 {
-    TickCounter counter(watched);
+    TickCounter counter({watched});
     QTest::qWait(250);
     return counter.ticks;
 }
