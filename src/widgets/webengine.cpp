@@ -127,7 +127,8 @@ QString checkEngineStarts(const QString &module)
     if (!finished) {
         check.kill();
         check.waitForFinished();
-        return engineText("The web engine cannot start: it did not start within %1 seconds.").arg(checkTimeout / 1000);
+        return engineText("The web engine cannot start: it did not start within %1 seconds.")
+            .arg(checkTimeout / 1000);
     }
     if (check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0)
         return QString();

@@ -193,8 +193,8 @@ void TestWebEngineStart::scenario()
         auto *message = qobject_cast<QLabel *>(map.view());
         report("web map", QStringLiteral("refused: ") + (message ? message->text() : QString()));
     }
-    report("sandbox variable",
-           qEnvironmentVariableIsSet(sandboxVariable) ? qEnvironmentVariable(sandboxVariable) : QStringLiteral("unset"));
+    report("sandbox variable", qEnvironmentVariableIsSet(sandboxVariable) ? qEnvironmentVariable(sandboxVariable)
+                                                                          : QStringLiteral("unset"));
 }
 
 QTEST_MAIN(TestWebEngineStart)
