@@ -27,7 +27,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -610,8 +609,15 @@ void MainWindow::writeSettings()
     // Writes the preferences back; the next use reads them afresh.
     UserPreferences::destroyInstance();
     QString error;
-    if (!syncAppSettings(&error))
-        qWarning() << error;
+    if (syncAppSettings(&error))
+        return;
+    // The program closes all the same; the file keeps what it held before.
+    UiServices::Message message;
+    message.icon = QMessageBox::Critical;
+    message.title = tr("Error");
+    message.text = tr("The preferences could not be saved.\n%1").arg(error);
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(nullptr, message);
 }
 
 bool MainWindow::event(QEvent *event)

@@ -12,11 +12,14 @@ class QSettings;
 QString configurationFolder();
 
 // The one settings store of the process, "Skyloom.ini" in the configuration
-// folder; created on first use and never deleted.
+// folder; created on first use and never deleted. Values set on it reach the
+// file only through syncAppSettings().
 QSettings *appSettings();
 
-// Writes the store's pending changes to disk now. Returns false, with the
-// reason in errorText when given, when the file could not be written.
+// Writes the store to its file now, whole or not at all (the old file stays
+// as it was), unless the file holds it already; call it with no group open.
+// Returns false, with the file and the system's reason in errorText when
+// given, when the file could not be written.
 bool syncAppSettings(QString *errorText = nullptr);
 
 // The value of the key (in the store's current group) as text, or the

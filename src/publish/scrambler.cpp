@@ -1,11 +1,11 @@
 #include "publish/scrambler.h"
 
 #include "document/appsettings.h"
+#include "document/atomicwrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <limits>
@@ -242,11 +242,11 @@ bool Scrambler::scrambleFile(const QString &path, QString *errorText) const
     if (plain.size() > std::numeric_limits<int>::max())
         return fail(QStringLiteral("the file is too large to scramble."));
 
-    QSaveFile output(path);
-    if (!output.open(QIODevice::WriteOnly))
-        return fail(output.errorString());
-    const QByteArray data = scrambled(plain);
-    if (output.write(data) != data.size() || !output.commit())
-        return fail(output.errorString());
+    QString writeError;
+    if (!writeFileAtomically(path, scrambled(plain), &writeError)) {
+        QFile::remove(path);
+        setScrambleError(errorText, writeError);
+        return false;
+    }
     return true;
 }

@@ -1,16 +1,34 @@
 #include "widgets/webengine.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QProcess>
+#include <QRegularExpression>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
 const char moduleName[] = "skyloom_webengine.so";
+const char checkProgramName[] = "skyloom_webengine_check";
+// Generous: a busy machine, or one under a memory checker, starts it slowly.
+constexpr int checkTimeout = 120000;
 
 WebEngine *loadedEngine = nullptr;
+// Why the engine cannot be used, once that is known; it is not tried again.
+QString engineFailure;
 QtMessageHandler previousHandler = nullptr;
+
+QString engineText(const char *text)
+{
+    return QCoreApplication::translate("WebEngine", text);
+}
 
 // Qt warns that the GL attribute belongs before the application is made;
 // what counts is that it is set before the first view that shares a
@@ -25,16 +43,102 @@ void dropLateAttributeWarning(QtMsgType type, const QMessageLogContext &context,
 
 // Beside the program, as installed; else where the build made it, for the
 // tests and benchmarks that run from folders of their own.
+QString builtFile(const char *name, const char *buildPath)
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
+    if (QFileInfo::exists(beside) || !buildPath || !QFileInfo::exists(QLatin1String(buildPath)))
+        return beside;
+    return QLatin1String(buildPath);
+}
+
 QString modulePath()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(moduleName));
-    if (QFileInfo::exists(beside))
-        return beside;
 #ifdef SKYLOOM_WEBENGINE_MODULE
-    if (QFileInfo::exists(QStringLiteral(SKYLOOM_WEBENGINE_MODULE)))
-        return QStringLiteral(SKYLOOM_WEBENGINE_MODULE);
+    return builtFile(moduleName, SKYLOOM_WEBENGINE_MODULE);
+#else
+    return builtFile(moduleName, nullptr);
 #endif
-    return beside;
+}
+
+QString checkProgramPath()
+{
+#ifdef SKYLOOM_WEBENGINE_CHECK
+    return builtFile(checkProgramName, SKYLOOM_WEBENGINE_CHECK);
+#else
+    return builtFile(checkProgramName, nullptr);
+#endif
+}
+
+// The engine's sandbox refuses to run for root, and the engine then ends the
+// program. Qt's way for root is to start the engine without it; every other
+// user keeps it.
+void allowEngineForThisUser()
+{
+#ifdef Q_OS_UNIX
+    const bool root = ::getuid() == 0 || ::geteuid() == 0;
+    if (root && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+}
+
+// The engine's own words from its error output, without the process, time
+// and source line it puts before them: the last error it gave, else the last
+// line.
+QString engineWords(const QByteArray &errorOutput)
+{
+    static const QRegularExpression prefix(QStringLiteral("^\\[[^\\]]*:(ERROR|FATAL)[^\\]]*\\]\\s*"));
+    QString lastLine;
+    QString lastError;
+    const QStringList lines = QString::fromLocal8Bit(errorOutput).split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        lastLine = line;
+        const QRegularExpressionMatch match = prefix.match(line);
+        if (match.hasMatch())
+            lastError = line.mid(match.capturedLength());
+    }
+    return lastError.isEmpty() ? lastLine : lastError;
+}
+
+// An engine that cannot start (its sandbox refused, a library missing) ends
+// the process it starts in, with whatever the author had not saved. So it is
+// first started in a program of its own, as the program would start it; only
+// when that went well does the program start it itself. Empty when it
+// started, else why not.
+QString checkEngineStarts(const QString &module)
+{
+    QProcess check;
+    check.setProgram(checkProgramPath());
+    check.setArguments({module, QStringLiteral("-platform"), QGuiApplication::platformName()});
+    check.setStandardOutputFile(QProcess::nullDevice());
+    if (QGuiApplication::instance())
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    check.start();
+    const bool started = check.waitForStarted();
+    const bool finished = started && check.waitForFinished(checkTimeout);
+    if (QGuiApplication::instance())
+        QGuiApplication::restoreOverrideCursor();
+
+    if (!started)
+        return engineText("The web engine cannot start: %1 cannot be run (%2).")
+            .arg(QDir::toNativeSeparators(check.program()), check.errorString());
+    if (!finished) {
+        check.kill();
+        check.waitForFinished();
+        return engineText("The web engine cannot start: it did not start within %1 seconds.")
+            .arg(checkTimeout / 1000);
+    }
+    if (check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0)
+        return QString();
+    const QString words = engineWords(check.readAllStandardError());
+    // The check's own status for a module that does not load.
+    if (check.exitStatus() == QProcess::NormalExit && check.exitCode() == 2)
+        return engineText("The web engine cannot be loaded: %1").arg(words);
+    if (words.isEmpty())
+        return engineText("The web engine cannot start.");
+    return engineText("The web engine cannot start: %1").arg(words);
 }
 
 } // namespace
@@ -43,20 +147,26 @@ WebEngine *WebEngine::instance(QString *error)
 {
     if (loadedEngine)
         return loadedEngine;
-    // The engine's views share their GL contexts with a context of the
-    // application's, which the module makes as it is loaded; without the
-    // attribute the engine would take itself for a plugin and warn.
-    previousHandler = qInstallMessageHandler(dropLateAttributeWarning);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QLibrary module(modulePath());
-    auto *entry = reinterpret_cast<WebEngineEntry *>(module.resolve(SKYLOOM_WEBENGINE_ENTRY));
-    // The module stays loaded until the program ends.
-    loadedEngine = entry ? entry() : nullptr;
-    qInstallMessageHandler(previousHandler);
-    if (!loadedEngine && error) {
-        *error = QCoreApplication::translate("WebEngine", "The web engine cannot be loaded: %1")
-                     .arg(module.errorString());
+    if (engineFailure.isEmpty()) {
+        allowEngineForThisUser();
+        engineFailure = checkEngineStarts(modulePath());
     }
+    if (engineFailure.isEmpty()) {
+        // The engine's views share their GL contexts with a context of the
+        // application's, which the module makes as it is loaded; without the
+        // attribute the engine would take itself for a plugin and warn.
+        previousHandler = qInstallMessageHandler(dropLateAttributeWarning);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QLibrary module(modulePath());
+        auto *entry = reinterpret_cast<WebEngineEntry *>(module.resolve(SKYLOOM_WEBENGINE_ENTRY));
+        // The module stays loaded until the program ends.
+        loadedEngine = entry ? entry() : nullptr;
+        qInstallMessageHandler(previousHandler);
+        if (!loadedEngine)
+            engineFailure = engineText("The web engine cannot be loaded: %1").arg(module.errorString());
+    }
+    if (!loadedEngine && error)
+        *error = engineFailure;
     return loadedEngine;
 }
 

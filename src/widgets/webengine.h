@@ -48,8 +48,11 @@ public:
     // channel.
     virtual MapView *createMapView(const QUrl &pageFile, QObject *bridge, const MapEvents &events) = 0;
 
-    // The engine, its module loaded on the first call; null, with the reason
-    // in error, when the module cannot be loaded.
+    // The engine, its module loaded on the first call once the engine was
+    // seen to start in a program of its own (skyloom_webengine_check beside
+    // the module): an engine that cannot start ends the process it starts in.
+    // Null, with the reason in error, when the module cannot be loaded or the
+    // engine cannot start; it is not tried again.
     static WebEngine *instance(QString *error = nullptr);
     // Whether the module is loaded already.
     static bool isLoaded();

@@ -1,6 +1,7 @@
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
 #include "document/sanitizedfilename.h"
+#include "filesizelimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ private slots:
     void colorToTextReadsBack();
     void atomicWriteReplacesWholeFile();
     void abandonedWriteKeepsOldFile();
+    void refusedWriteKeepsOldFile_data();
+    void refusedWriteKeepsOldFile();
     void unwritablePathIsReported();
 };
 
@@ -129,6 +132,58 @@ void TestSharedHelpers::abandonedWriteKeepsOldFile()
         &error);
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("file.txt")});
+}
+
+void TestSharedHelpers::refusedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("pieceSize");
+    QTest::addColumn<bool>("writerChecks");
+    QTest::addColumn<int>("limit");
+
+    // The system takes part of the file, then refuses the rest.
+    QTest::newRow("small file, written when closed") << 3000 << 3000 << true << 1024;
+    QTest::newRow("large file, written at once") << 100000 << 100000 << true << 40000;
+    QTest::newRow("pieces, a writer that looks at nothing") << 100000 << 30000 << false << 40000;
+}
+
+void TestSharedHelpers::refusedWriteKeepsOldFile()
+{
+    QFETCH(int, size);
+    QFETCH(int, pieceSize);
+    QFETCH(bool, writerChecks);
+    QFETCH(int, limit);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    QVERIFY(writeFileAtomically(path, QByteArray("old content")));
+    const QByteArray content(size, 'n');
+
+    QString error;
+    bool written = false;
+    {
+        FileSizeLimit sizeLimit(limit);
+        QVERIFY(sizeLimit.isSet());
+        written = writeFileAtomically(
+            path,
+            [&](QIODevice &device) {
+                bool whole = true;
+                for (int at = 0; at < size; at += pieceSize) {
+                    const QByteArray piece = content.mid(at, pieceSize);
+                    whole = device.write(piece) == piece.size() && whole;
+                }
+                return whole || !writerChecks;
+            },
+            &error);
+    }
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
+    QVERIFY(error.contains(path));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

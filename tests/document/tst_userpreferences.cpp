@@ -5,8 +5,12 @@
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QPoint>
+#include <QRect>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +24,7 @@ private slots:
     void dataFolderNeverInsideABuildTree_data();
     void dataFolderNeverInsideABuildTree();
     void closingWritesEveryKey();
+    void storeFileInTheStoresOwnForm();
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
     void savedAfterALineTheStoreCannotRead();
@@ -116,6 +121,52 @@ void TestUserPreferences::closingWritesEveryKey()
     QCOMPARE(keys, expected);
     QCOMPARE(file.value(QStringLiteral("UserPathSet/WorkSpace")).toString(),
              QDir::homePath() + QStringLiteral("/Skyloom/Workspace"));
+}
+
+// The program writes the store's file itself (whole or not at all); the
+// file is the one the store would write, so that it reads back the same.
+void TestUserPreferences::storeFileInTheStoresOwnForm()
+{
+    const QList<QPair<QString, QVariant>> values = {
+        {QStringLiteral("plain"), QStringLiteral("Image Files (*.jpg)")},
+        {QStringLiteral("commas"), QStringLiteral("/srv/tours, 2024; and = more")},
+        {QStringLiteral("spaces around"), QStringLiteral(" padded ")},
+        {QStringLiteral("quotes and escapes"), QStringLiteral("say \"hi\" C:\\dir\ttab\nline")},
+        {QStringLiteral("at sign"), QStringLiteral("@not a type")},
+        {QStringLiteral("control and digit"), QStringLiteral("a\x01" "5b") + QChar(0) + QStringLiteral("1")},
+        {QStringLiteral("non-latin"), QString::fromUtf8("\xe5\xa4\xa7\xe5\x8e\x85 \xf0\x9f\x98\x80 caf\xc3\xa9")},
+        {QStringLiteral("empty"), QString()},
+        {QStringLiteral("number"), 42},
+        {QStringLiteral("flag"), true},
+        {QStringLiteral("fraction"), 2.5},
+        {QStringLiteral("point"), QPoint(-3, 7)},
+        {QStringLiteral("size"), QSize(800, 600)},
+        {QStringLiteral("rect"), QRect(1, 2, 3, 4)},
+        {QStringLiteral("bytes"), QByteArray("\x00\xff plain", 9)},
+        {QStringLiteral("list"), QStringList{QStringLiteral("a, b"), QStringLiteral("@c"), QString()}},
+        {QStringLiteral("list of one"), QStringList{QStringLiteral("only")}},
+        {QStringLiteral("no list"), QStringList()},
+        {QStringLiteral("time"), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC)},
+        {QStringLiteral("Layout/Default/mainwindow/Position"), QPoint(10, 20)},
+        {QStringLiteral("general/key"), 1},
+        {QString::fromUtf8("gr\xc3\xbcn/k\xc3\xa9y %"), QStringLiteral("v")},
+    };
+    appSettings()->clear();
+    QTemporaryDir folder;
+    const QString ownPath = folder.filePath(QStringLiteral("own.ini"));
+    {
+        QSettings own(ownPath, QSettings::IniFormat);
+        for (const auto &[key, value] : values) {
+            appSettings()->setValue(key, value);
+            own.setValue(key, value);
+        }
+    }
+    QString error;
+    QVERIFY2(syncAppSettings(&error), qPrintable(error));
+    QCOMPARE(QString::fromUtf8(TestSupport::readAll(iniPath())), QString::fromUtf8(TestSupport::readAll(ownPath)));
+
+    appSettings()->clear();
+    QVERIFY(syncAppSettings());
 }
 
 void TestUserPreferences::editedValuesComeBack()
