@@ -958,12 +958,15 @@ private:
             {QStyle::SC_MdiCloseButton, "close"},
         };
         for (const auto &button : shown) {
-            const QRect face =
-                buttons->style()->subControlRect(QStyle::CC_MdiControls, &option, button.control, buttons).translated(corner);
+            const QRect face = buttons->style()
+                                   ->subControlRect(QStyle::CC_MdiControls, &option, button.control, buttons)
+                                   .translated(corner);
             if (face.width() < 6 || face.height() < 6)
                 continue;
+            // The face as its rim shows it (it may be shaded), the picture
+            // in the middle.
             const QRect inside = face.adjusted(2, 2, -2, -2);
-            const QColor ground = groundOf(shot, inside);
+            const QColor ground = groundOf(shot, inside, inside.adjusted(3, 3, -3, -3));
             const double ratio = contrast(bodyOf(shot, inside, ground), ground);
             if (ratio < 3.0)
                 failures << QStringLiteral("%1: the picture of the project window's %2 button stands %3:1 from "
@@ -1481,8 +1484,11 @@ void TestGallery::lookAtDock(const QString &name, QDockWidget *dock)
     dock->resize(size);
     QVERIFY(QTest::qWaitForWindowExposed(dock));
     m_gallery.lookAtFloatingDock(name, dock, m_app->window.get());
-    dock->setFloating(floating);
+    // Hidden again before it docks: docked beside the others in a way the
+    // program never shows (the timeline beside the tool box), it would
+    // stretch the window.
     dock->setHidden(hidden);
+    dock->setFloating(floating);
 }
 
 void TestGallery::lookAtScreen(const QString &name)
