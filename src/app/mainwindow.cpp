@@ -931,9 +931,12 @@ void MainWindow::editStateChanged(int nEditState)
 {
     createLateDocks();
     const bool onTimeline = nEditState == LxDocument::TourTimeline;
-    m_timeLineDock->setVisible(onTimeline);
+    // The dock that goes is hidden before the other shows: for a moment the
+    // window would hold both, grow to their height and stay that tall, past
+    // the bottom of a small screen.
+    (onTimeline ? m_toolBoxDock : m_timeLineDock)->setVisible(false);
+    (onTimeline ? m_timeLineDock : m_toolBoxDock)->setVisible(true);
     m_timeLineDock->toggleViewAction()->setEnabled(onTimeline);
-    m_toolBoxDock->setVisible(!onTimeline);
     m_toolBoxDock->toggleViewAction()->setEnabled(!onTimeline);
 }
 

@@ -3,9 +3,18 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <algorithm>
+
+// The scroll bars' arrows live among the shell's pictures.
+static void initStyleResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
 
 namespace {
 
@@ -81,14 +90,60 @@ QPalette captionedFacePalette(QPalette palette, bool pressed)
     return pressed ? pressedPalette(palette) : palette;
 }
 
+// A mark drawn on the faces of the program's dark controls: light on a dark
+// face, dark on a light one.
+QColor markOn(const QColor &face, bool enabled)
+{
+    if (face.lightness() < 128)
+        return enabled ? QColor(225, 225, 225) : QColor(150, 150, 150);
+    return enabled ? QColor(30, 30, 30) : QColor(100, 100, 100);
+}
+
+// The pictures of the minimise, restore and close buttons that a maximised
+// project window puts in the menu bar, in the middle of their faces.
+void drawWindowButtonMark(QStyle::SubControl control, const QRect &face, const QColor &ink, QPainter *painter)
+{
+    // Lines two pixels wide on whole pixels, so that they show solid.
+    const int side = std::max(6, qRound(std::min(face.width(), face.height()) * 0.45));
+    const int step = side / 3;
+    QRect whole(0, 0, side, side);
+    whole.moveCenter(face.center());
+    const QRectF box(whole.left(), whole.top(), side, side);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush(Qt::NoBrush);
+    switch (control) {
+    case QStyle::SC_MdiMinButton:
+        painter->drawLine(QPointF(box.left(), box.bottom()), QPointF(box.right(), box.bottom()));
+        break;
+    case QStyle::SC_MdiNormalButton: {
+        // Two windows, one behind the other.
+        const QRectF front = box.adjusted(0, step, -step, 0);
+        painter->drawRect(front);
+        painter->drawPolyline(QPolygonF{QPointF(front.left() + step, front.top()),
+                                        QPointF(front.left() + step, box.top()), QPointF(box.right(), box.top()),
+                                        QPointF(box.right(), front.bottom() - step),
+                                        QPointF(front.right(), front.bottom() - step)});
+        break;
+    }
+    default:
+        painter->drawLine(box.topLeft(), box.bottomRight());
+        painter->drawLine(box.topRight(), box.bottomLeft());
+        break;
+    }
+    painter->restore();
+}
+
 } // namespace
 
-// Dark, as the lists' horizontal bars are drawn, in both directions.
+// Dark, as the lists' horizontal bars are drawn, in both directions, with a
+// handle and arrows light enough to be told from the track.
 const QLatin1String ProgramStyle::scrollBarLook(
     "QScrollBar { background: rgb(60, 60, 60); }\n"
     "QScrollBar:horizontal { height: 15px; margin: 0px 15px 0px 15px; }\n"
     "QScrollBar:vertical { width: 15px; margin: 15px 0px 15px 0px; }\n"
-    "QScrollBar::handle { background: rgb(80, 80, 80); border-radius: 2px; }\n"
+    "QScrollBar::handle { background: rgb(150, 150, 150); border-radius: 2px; }\n"
     "QScrollBar::handle:horizontal { min-width: 20px; }\n"
     "QScrollBar::handle:vertical { min-height: 20px; }\n"
     "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
@@ -97,11 +152,16 @@ const QLatin1String ProgramStyle::scrollBarLook(
     "QScrollBar::add-line:horizontal { width: 11px; subcontrol-position: right; }\n"
     "QScrollBar::sub-line:horizontal { width: 11px; subcontrol-position: left; }\n"
     "QScrollBar::add-line:vertical { height: 11px; subcontrol-position: bottom; }\n"
-    "QScrollBar::sub-line:vertical { height: 11px; subcontrol-position: top; }\n");
+    "QScrollBar::sub-line:vertical { height: 11px; subcontrol-position: top; }\n"
+    "QScrollBar::up-arrow { image: url(:/Widget/scroll-up.png); }\n"
+    "QScrollBar::down-arrow { image: url(:/Widget/scroll-down.png); }\n"
+    "QScrollBar::left-arrow { image: url(:/Widget/scroll-left.png); }\n"
+    "QScrollBar::right-arrow { image: url(:/Widget/scroll-right.png); }\n");
 
 ProgramStyle::ProgramStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+    initStyleResources();
 }
 
 void ProgramStyle::polish(QWidget *widget)
@@ -168,4 +228,31 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                      const QWidget *widget) const
+{
+    // A maximised project window's buttons in the menu bar: the style's
+    // faces, with pictures that stand out on them (the style's own are
+    // mid-grey, lost on the bar's dark grey).
+    if (control == CC_MdiControls) {
+        for (const SubControl button : {SC_MdiMinButton, SC_MdiNormalButton, SC_MdiCloseButton}) {
+            if (!(option->subControls & button))
+                continue;
+            QStyleOptionButton face;
+            face.QStyleOption::operator=(*option);
+            face.state &= ~State_MouseOver;
+            if ((option->activeSubControls & button) && (option->state & State_Sunken))
+                face.state = (face.state | State_Sunken) & ~State_Raised;
+            else
+                face.state = (face.state | State_Raised) & ~State_Sunken;
+            face.rect = proxy()->subControlRect(CC_MdiControls, option, button, widget);
+            proxy()->drawPrimitive(PE_PanelButtonCommand, &face, painter, widget);
+            drawWindowButtonMark(button, face.rect,
+                                 markOn(face.palette.color(QPalette::Button), face.state & State_Enabled), painter);
+        }
+        return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }

@@ -36,9 +36,11 @@ void giveTitleRoom(QDockWidget *dock)
 
 void limitHeightWhenFloating(QDockWidget *dock)
 {
-    const int floatingHeight = dock->maximumHeight();
-    const auto fit = [dock, floatingHeight](bool floating) {
-        dock->setMaximumHeight(floating ? floatingHeight : QWIDGETSIZE_MAX);
+    const int floatingMinimum = dock->minimumHeight();
+    const int floatingMaximum = dock->maximumHeight();
+    const auto fit = [dock, floatingMinimum, floatingMaximum](bool floating) {
+        dock->setMinimumHeight(floating ? floatingMinimum : 0);
+        dock->setMaximumHeight(floating ? floatingMaximum : QWIDGETSIZE_MAX);
     };
     QObject::connect(dock, &QDockWidget::topLevelChanged, dock, fit);
     fit(dock->isFloating());

@@ -17,8 +17,10 @@ extern const QLatin1String titleButtons;
 // its font and style sheet.
 void giveTitleRoom(QDockWidget *dock);
 
-// Keeps the dock's maximum height for when it floats; docked, it fills its
-// column, however tall the window.
+// Keeps the dock's minimum and maximum heights for when it floats; docked,
+// it takes the part of its column the window gives it, down to what its
+// content needs, so that the docks never make the window taller than the
+// screen.
 void limitHeightWhenFloating(QDockWidget *dock);
 
 } // namespace DockLook

@@ -1,5 +1,7 @@
 #include "panels/actiondialogsupport.h"
 
+#include "panels/readableink.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -47,21 +49,6 @@ QString pathInProject(const QString &projectFolder, const QString &path)
 }
 
 namespace {
-
-double luminance(const QColor &colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrastOf(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The editors' disabled grey, moved in lightness only as far as the ground
 // needs; a little above 3:1 so that rounding on screen keeps it readable.

@@ -6,6 +6,7 @@
 #include "document/sanitizedfilename.h"
 #include "document/valuetext.h"
 #include "panels/propertyresources.h"
+#include "panels/readableink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,12 +122,7 @@ void Hint::textChanged()
 
 void Hint::showTextColor(const QColor &color)
 {
-    // The field's style sheet overrides its palette, so the colour joins it.
-    ui->mTextEdit->setStyleSheet(QStringLiteral("background-color: rgb(60, 60, 60); color: rgba(%1, %2, %3, %4);")
-                                     .arg(color.red())
-                                     .arg(color.green())
-                                     .arg(color.blue())
-                                     .arg(color.alpha()));
+    showInkOnReadableGround(ui->mTextEdit, color);
 }
 
 QString hintImagePath(const QString &projectFilePath, const QString &itemName, HintPicture picture)

@@ -161,8 +161,9 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
 
     m_valueStarts = new ValueStartKeeper(this);
     m_stack = new QStackedWidget(this);
-    // Every panel's titled groups framed.
-    m_stack->setStyleSheet(QLatin1String(PanelForm::groupFrames));
+    // Every panel's titled groups framed, and its greyed fields readable.
+    m_stack->setStyleSheet(QLatin1String(PanelForm::groupFrames) + QLatin1Char('\n')
+                           + QLatin1String(PanelForm::greyedFieldText));
     setWidget(m_stack);
 
     // A panel is built when it is first needed: most sessions show a few

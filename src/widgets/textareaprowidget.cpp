@@ -4,6 +4,7 @@
 #include "panels/panelform.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/qfontpickerctrl.h"
+#include "panels/readableink.h"
 #include "panels/sliderctrl.h"
 #include "panels/squaredctrl.h"
 #include "widgets/panelfields.h"
@@ -65,13 +66,12 @@ void TextAreaProWidget::setItems(QList<QGraphicsItem *> list)
         ui->mFont->setCurrentFont(item->font);
         ui->mFontColor->setColor(item->fontColor);
         ui->mTextEdit->setFont(item->font);
-        ui->mTextEdit->setTextColor(item->fontColor);
+        showInkOnReadableGround(ui->mTextEdit, item->fontColor);
         // Only a changed text is put back, so that the cursor stays where
         // the author types when the item refreshes its panel.
         if (ui->mTextEdit->toPlainText() != item->text) {
             ui->mTextEdit->setPlainText(item->text);
             ui->mTextEdit->selectAll();
-            ui->mTextEdit->setTextColor(item->fontColor);
             ui->mTextEdit->setCurrentFont(item->font);
             ui->mTextEdit->moveCursor(QTextCursor::End);
         }
@@ -140,7 +140,7 @@ void TextAreaProWidget::colorChanged(QColor fonColor)
 {
     if (items.isEmpty())
         return;
-    ui->mTextEdit->setTextColor(fonColor);
+    showInkOnReadableGround(ui->mTextEdit, fonColor);
     items.first()->fontColor = fonColor;
     items.first()->update();
 }

@@ -1,15 +1,21 @@
 // The gallery: every dialog, dock, property panel, menu and kind of message
 // box as the author sees it, and the main window in each of the program's
 // states, saved as pictures under the build folder (gallery/ there) on every
-// run. It runs on an X server of its own, a 1280 x 720 screen (CTest starts
-// it under xvfb-run), where floating docks draw their own title bars as they
-// do under a window manager. What it checks, on every picture:
+// run. It runs on an X server of its own, a 1280 x 720 screen and again a
+// 1024 x 600 one (CTest starts it under xvfb-run for each, and names the
+// folder of each run's pictures), where floating docks draw their own title
+// bars as they do under a window manager. What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
-//   the header sections and rows of lists and trees and for the title bars
-//   of floating docks, active and inactive;
+//   the header sections and rows of lists and trees, the text inside
+//   rich-text editors and the title bars of floating docks, active and
+//   inactive;
 // - icons and check indicators: an icon-only button's picture, a check
-//   box's box and its mark (in lists too) at least 3:1 against their ground;
+//   box's box and its mark (in lists too), the pictures of a maximised
+//   project window's buttons in the menu bar, and a scroll bar's handle and
+//   arrows at least 3:1 against their ground;
+// - size: no window larger than the area its screen leaves for windows, and
+//   the main window's docks and status bar on the screen;
 // - clipping: a caption's text fits the room its widget gives it (a check
 //   box's and radio button's indicator counted), numbers in fields too, a
 //   dock's title too; no text is taller than the widget that shows it;
@@ -52,6 +58,7 @@
 #include "document/uiservices.h"
 #include "document/userpreferences.h"
 #include "fakewebmappage.h"
+#include "items/itemkind.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
@@ -86,6 +93,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,7 +106,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QToolBox>
 #include <QToolButton>
@@ -111,6 +122,13 @@
 #include <memory>
 
 namespace {
+
+// Where the pictures go: the folder CTest names for the run, or the build's
+// gallery folder.
+QString galleryFolder()
+{
+    return qEnvironmentVariable("SKYLOOM_GALLERY_DIR", QStringLiteral(SKYLOOM_GALLERY_DIR));
+}
 
 // Style sheet warnings heard while the test runs.
 QStringList styleWarnings;
@@ -188,6 +206,32 @@ QColor inkOf(const QImage &shot, const QRect &area, const QColor &ground)
                 most = ratio;
                 best = pixel;
             }
+        }
+    }
+    return best;
+}
+
+// The colour most of a mark is drawn in: the commonest colour of the area
+// that stands apart from the ground (a face's shading does not), so that a
+// few stray bright dots do not pass for the mark; the ground when nothing
+// stands apart.
+QColor bodyOf(const QImage &shot, const QRect &area, const QColor &ground)
+{
+    const QRect inside = area.intersected(shot.rect());
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (contrast(QColor::fromRgb(line[x]), ground) >= 1.2)
+                ++counts[line[x] | 0xff000000u];
+        }
+    }
+    QColor best = ground;
+    int most = 0;
+    for (const auto &[rgb, count] : counts) {
+        if (count > most) {
+            most = count;
+            best = QColor::fromRgb(rgb);
         }
     }
     return best;
@@ -595,6 +639,7 @@ public:
     {
         const QImage shot = shotOf(window);
         save(name, shot);
+        checkFitsScreen(name, window);
         if (reach.isEmpty())
             reach = window->rect();
         for (QWidget *widget : shownWidgets(window))
@@ -707,13 +752,16 @@ public:
     // Saves a picture taken elsewhere (a screen) under the name.
     void save(const QString &name, const QImage &shot)
     {
-        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
-        const QString file = QDir(QStringLiteral(SKYLOOM_GALLERY_DIR)).filePath(fileName(name));
+        QDir().mkpath(galleryFolder());
+        const QString file = QDir(galleryFolder()).filePath(fileName(name));
         if (!shot.save(file))
             failures << QStringLiteral("%1: cannot write %2").arg(name, file);
     }
 
     QStringList failures;
+    // Windows the gallery sizes itself, not the program: the property dock
+    // stretched to show a whole panel.
+    QSet<const QWidget *> sizedHere;
 
 private:
     static QString fileName(QString name)
@@ -729,8 +777,24 @@ private:
         // the focus when the picture is taken: the fields are read unselected.
         for (QLineEdit *edit : window->findChildren<QLineEdit *>())
             edit->deselect();
+        // An editor's blinking cursor, drawn or not, is no part of its text.
+        QList<QPair<QTextEdit *, int>> textEdits;
+        for (QTextEdit *edit : window->findChildren<QTextEdit *>()) {
+            textEdits << qMakePair(edit, edit->cursorWidth());
+            edit->setCursorWidth(0);
+        }
+        QList<QPair<QPlainTextEdit *, int>> plainEdits;
+        for (QPlainTextEdit *edit : window->findChildren<QPlainTextEdit *>()) {
+            plainEdits << qMakePair(edit, edit->cursorWidth());
+            edit->setCursorWidth(0);
+        }
         QCoreApplication::processEvents();
-        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const auto &[edit, width] : std::as_const(textEdits))
+            edit->setCursorWidth(width);
+        for (const auto &[edit, width] : std::as_const(plainEdits))
+            edit->setCursorWidth(width);
+        return shot;
     }
 
     QList<QWidget *> shownWidgets(QWidget *window)
@@ -826,6 +890,88 @@ private:
             }
             pages.show(shown);
             m_turning.remove(pages.holder);
+        }
+    }
+
+    // A window no larger than the area its screen leaves for windows.
+    void checkFitsScreen(const QString &name, QWidget *window)
+    {
+        if (!window->isWindow() || sizedHere.contains(window) || !window->screen())
+            return;
+        const QRect available = window->screen()->availableGeometry();
+        const QSize size = window->frameGeometry().size();
+        if (size.width() > available.width() || size.height() > available.height())
+            failures << QStringLiteral("%1: %2 is %3 x %4 px, larger than the %5 x %6 px its screen has")
+                            .arg(name, nameOf(window))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(available.width())
+                            .arg(available.height());
+    }
+
+    // The text inside a rich-text editor, line by line as far as it shows
+    // (the first few lines), on the ground the editor paints behind it.
+    template <class Editor>
+    void checkEditorText(const QString &name, QWidget *window, const QImage &shot, Editor *editor)
+    {
+        QWidget *viewport = editor->viewport();
+        int lines = 0;
+        for (QTextBlock block = editor->document()->begin(); block.isValid() && lines < 6; block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            if (!layout || block.text().trimmed().isEmpty())
+                continue;
+            for (int i = 0; i < layout->lineCount() && lines < 6; ++i) {
+                const QTextLine line = layout->lineAt(i);
+                QTextCursor start(block);
+                start.setPosition(block.position() + line.textStart());
+                const QRect cursor = editor->cursorRect(start);
+                const QRect area = QRect(cursor.left(), cursor.top(), int(std::ceil(line.naturalTextWidth())),
+                                         cursor.height())
+                                       .intersected(viewport->rect());
+                if (area.width() < 4 || area.height() < 4)
+                    continue;
+                ++lines;
+                const QRect onWindow(viewport->mapTo(window, area.topLeft()), area.size());
+                const QColor ground = groundOf(shot, onWindow);
+                checkContrast(name,
+                              QStringLiteral("the text of %1 \"%2\"")
+                                  .arg(nameOf(editor), block.text().mid(line.textStart(), line.textLength()).left(40)),
+                              inkOf(shot, onWindow, ground), ground, editor->isEnabled());
+            }
+        }
+    }
+
+    // The minimise, restore and close buttons a maximised project window
+    // puts at the right end of the menu bar: each picture against its face.
+    void checkProjectWindowButtons(const QString &name, const QImage &shot, QWidget *buttons, const QPoint &corner)
+    {
+        QStyleOptionComplex option;
+        option.initFrom(buttons);
+        option.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+        const struct
+        {
+            QStyle::SubControl control;
+            const char *what;
+        } shown[] = {
+            {QStyle::SC_MdiMinButton, "minimise"},
+            {QStyle::SC_MdiNormalButton, "restore"},
+            {QStyle::SC_MdiCloseButton, "close"},
+        };
+        for (const auto &button : shown) {
+            const QRect face = buttons->style()
+                                   ->subControlRect(QStyle::CC_MdiControls, &option, button.control, buttons)
+                                   .translated(corner);
+            if (face.width() < 6 || face.height() < 6)
+                continue;
+            // The face as its rim shows it (it may be shaded), the picture
+            // in the middle.
+            const QRect inside = face.adjusted(2, 2, -2, -2);
+            const QColor ground = groundOf(shot, inside, inside.adjusted(3, 3, -3, -3));
+            const double ratio = contrast(bodyOf(shot, inside, ground), ground);
+            if (ratio < 3.0)
+                failures << QStringLiteral("%1: the picture of the project window's %2 button stands %3:1 from "
+                                           "its face, below 3:1")
+                                .arg(name, QLatin1String(button.what), figure(ratio));
         }
     }
 
@@ -1032,11 +1178,33 @@ private:
         if (groove.isEmpty() || handle.isEmpty() || handle.contains(groove))
             return;
         const int thickness = bar->orientation() == Qt::Horizontal ? bar->height() : bar->width();
-        const QString look = QStringLiteral("track %1, handle %2, %3 px")
-                                 .arg(groundOf(shot, groove, handle).name(),
-                                      groundOf(shot, handle.adjusted(2, 2, -2, -2)).name())
+        const QColor track = groundOf(shot, groove, handle);
+        const QColor handleFace = groundOf(shot, handle.adjusted(2, 2, -2, -2));
+        // The arrow of the first button, in the middle of the button.
+        QColor arrowGround = track;
+        QColor arrow = track;
+        const QRect button =
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).translated(corner);
+        if (!button.isEmpty()) {
+            const QRect middle = button.adjusted(button.width() / 4, button.height() / 4, -button.width() / 4,
+                                                 -button.height() / 4);
+            arrowGround = groundOf(shot, middle);
+            arrow = inkOf(shot, middle, arrowGround);
+        }
+        const QString look = QStringLiteral("track %1, handle %2, arrows %3 on %4, %5 px")
+                                 .arg(track.name(), handleFace.name(), arrow.name(), arrowGround.name())
                                  .arg(thickness);
-        m_scrollBarLooks[look] << QStringLiteral("%1 (%2)").arg(name, nameOf(bar));
+        const QString where = QStringLiteral("%1 (%2)").arg(name, nameOf(bar));
+        if (!m_scrollBarLooks.contains(look)) {
+            // Each look is judged once, where it is first seen.
+            if (contrast(handleFace, track) < 3.0)
+                failures << QStringLiteral("%1: the handle of %2: %3:1 against its track %4, below 3:1")
+                                .arg(name, nameOf(bar), figure(contrast(handleFace, track)), track.name());
+            if (!button.isEmpty() && contrast(arrow, arrowGround) < 3.0)
+                failures << QStringLiteral("%1: the arrows of %2: %3:1 against their ground %4, below 3:1")
+                                .arg(name, nameOf(bar), figure(contrast(arrow, arrowGround)), arrowGround.name());
+        }
+        m_scrollBarLooks[look] << where;
     }
 
     void checkWidget(const QString &name, QWidget *window, const QImage &shot, QWidget *widget, const QRect &reach)
@@ -1081,6 +1249,12 @@ private:
         }
         if (auto *view = qobject_cast<QAbstractItemView *>(widget); view && !qobject_cast<QHeaderView *>(view))
             checkItemView(name, window, shot, view);
+        if (auto *editor = qobject_cast<QTextEdit *>(widget))
+            checkEditorText(name, window, shot, editor);
+        if (auto *editor = qobject_cast<QPlainTextEdit *>(widget))
+            checkEditorText(name, window, shot, editor);
+        if (qstrcmp(widget->metaObject()->className(), "QMdi::ControllerWidget") == 0)
+            checkProjectWindowButtons(name, shot, widget, corner);
         if (auto *bar = qobject_cast<QScrollBar *>(widget))
             checkScrollBar(name, window, shot, bar);
         if (auto *dock = qobject_cast<QDockWidget *>(widget))
@@ -1199,6 +1373,8 @@ private:
 
     std::unique_ptr<MainWindowFixture> m_app;
     Gallery m_gallery;
+    // The panels lookAtPanel drew.
+    QSet<QWidget *> m_panelsSeen;
 };
 
 void TestGallery::initTestCase()
@@ -1215,8 +1391,13 @@ void TestGallery::initTestCase()
     qInfo().noquote() << "gallery font:" << QFontInfo(QApplication::font()).family()
                       << QApplication::font().pointSizeF() << "pt; the platform's own:"
                       << QFontInfo(platformFont).family() << platformFont.pointSizeF() << "pt";
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    qInfo().noquote() << QStringLiteral("gallery screen: %1 x %2, pictures in %3")
+                             .arg(available.width())
+                             .arg(available.height())
+                             .arg(galleryFolder());
     ProjectCreatorWizard::setDesktopSize(QSize(1920, 1080));
-    QDir(QStringLiteral(SKYLOOM_GALLERY_DIR)).removeRecursively();
+    QDir(galleryFolder()).removeRecursively();
     // The resource library the build makes, as beside the program.
     UserPreferences::instance()->Resources = QStringLiteral(SKYLOOM_BUILT_RESOURCES_DIR);
     // The pointer out of the way: a row under it is drawn hovered.
@@ -1287,7 +1468,10 @@ void TestGallery::lookAtPanel(const QString &name)
         height += title->sizeHint().height();
     dock->resize(dock->maximumWidth(), height + 8);
     QCoreApplication::processEvents();
+    m_gallery.sizedHere.insert(dock);
     m_gallery.look(QStringLiteral("panel ") + name, dock, dock->rect());
+    m_gallery.sizedHere.remove(dock);
+    m_panelsSeen.insert(panel);
 }
 
 void TestGallery::lookAtDock(const QString &name, QDockWidget *dock)
@@ -1300,8 +1484,11 @@ void TestGallery::lookAtDock(const QString &name, QDockWidget *dock)
     dock->resize(size);
     QVERIFY(QTest::qWaitForWindowExposed(dock));
     m_gallery.lookAtFloatingDock(name, dock, m_app->window.get());
-    dock->setFloating(floating);
+    // Hidden again before it docks: docked beside the others in a way the
+    // program never shows (the timeline beside the tool box), it would
+    // stretch the window.
     dock->setHidden(hidden);
+    dock->setFloating(floating);
 }
 
 void TestGallery::lookAtScreen(const QString &name)
@@ -1326,6 +1513,26 @@ void TestGallery::lookAtScreen(const QString &name)
     for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
         if (dock->isVisible() && dock->isFloating())
             floating << dock;
+    }
+    // The docks and the status bar within reach: on the screen.
+    const QRect available = window->screen()->availableGeometry();
+    QList<QWidget *> parts{window->statusBar()};
+    for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
+        // A dock tabbed behind another is put out of sight, not hidden.
+        if (dock->isVisible() && (dock->isFloating() || !dock->visibleRegion().isEmpty()))
+            parts << dock;
+    }
+    for (QWidget *part : std::as_const(parts)) {
+        const QRect place = part->isWindow() ? part->frameGeometry() : onScreen(part, part->rect());
+        if (part->isVisible() && !available.contains(place))
+            m_gallery.failures << QStringLiteral("%1: %2 at %3,%4 %5 x %6 px reaches beyond the screen's %7 x %8 px")
+                                      .arg(name, nameOf(part))
+                                      .arg(place.x())
+                                      .arg(place.y())
+                                      .arg(place.width())
+                                      .arg(place.height())
+                                      .arg(available.width())
+                                      .arg(available.height());
     }
     for (qsizetype i = 0; i < floating.size(); ++i) {
         const QRect place = floating.at(i)->frameGeometry();
@@ -1707,6 +1914,21 @@ void TestGallery::propertyPanels()
     lookAtPanel(QStringLiteral("popup window"));
     m_gallery.checkShownFieldsFilled(QStringLiteral("panel popup window"), dock->shownPanel());
 
+    // The stage's own loading bar.
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(child()->scene()->progressItem);
+    doc->selectItems({child()->scene()->progressItem});
+    QCOMPARE(dock->shownPanel(), dock->panel(WidgetType::typeId(WidgetType::LoadingBar)));
+    lookAtPanel(QStringLiteral("loading bar"));
+    m_gallery.checkShownFieldsFilled(QStringLiteral("panel loading bar"), dock->shownPanel());
+    m_gallery.checkNotEditable(QStringLiteral("panel loading bar"), dock->shownPanel(), "pNameLineEdit");
+
+    // Every kind with a panel has had its panel drawn.
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.panel.create && !m_panelsSeen.contains(dock->panel(kind.itemType())))
+            m_gallery.failures << QStringLiteral("the panel of the item kind %1 is never drawn").arg(kind.type);
+    }
+
     dock->setFloating(false);
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
@@ -2045,10 +2267,7 @@ void TestGallery::actionMenuLevelsStandApart()
         QMenu *menu = chain[level];
         const QString name = QStringLiteral("action menu \"%1\"").arg(menu->title());
         const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QDir().mkpath(QStringLiteral(SKYLOOM_GALLERY_DIR));
-        shot.save(QDir(QStringLiteral(SKYLOOM_GALLERY_DIR))
-                      .filePath(QStringLiteral("menu-action-") + menu->title().toLower().replace(' ', '-')
-                                + QStringLiteral(".png")));
+        m_gallery.save(QStringLiteral("menu action ") + menu->title(), shot);
         const QColor ground = groundOf(shot, shot.rect().adjusted(4, 4, -4, -4));
         const double edge = contrast(inkOf(shot, QRect(0, shot.height() / 2 - 5, 1, 10), ground), ground);
         if (edge < 1.3)

@@ -285,13 +285,16 @@ void TestMainWindow::startsWithNoProject()
     QVERIFY(window.tabifiedDockWidgets(data).contains(resources));
     QVERIFY(!resources->isFloating());
     QCOMPARE(resources->allowedAreas(), Qt::RightDockWidgetArea);
-    QCOMPARE(resources->minimumSize(), QSize(220, 384));
-    // Their heights are limited while they float; docked, they fill their
-    // column.
+    QCOMPARE(resources->minimumWidth(), 220);
+    // Their heights are limited while they float; docked, they take the part
+    // of their column the window gives them, as little as their content needs.
     QVERIFY(resources->maximumHeight() > 100000 && data->maximumHeight() > 100000);
+    QVERIFY(resources->minimumHeight() < 384 && data->minimumHeight() < 450);
     resources->setFloating(true);
     data->setFloating(true);
+    QCOMPARE(resources->minimumSize(), QSize(220, 384));
     QCOMPARE(resources->maximumSize(), QSize(320, 900));
+    QCOMPARE(data->minimumHeight(), 450);
     QCOMPARE(data->maximumSize(), QSize(301, 684));
     QVERIFY(resources->isHidden());
     QVERIFY(!resources->isEnabled());

@@ -25,8 +25,10 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 class TestSkinPanels : public QObject
@@ -45,6 +47,8 @@ private slots:
     void imagePicturePicked_data();
     void imagePicturePicked();
     void textAreaEdits();
+    void textAreaTextReadsWhateverItsInk_data();
+    void textAreaTextReadsWhateverItsInk();
     void alignmentButtonsShowWhatIsPainted_data();
     void alignmentButtonsShowWhatIsPainted();
     void comboStyleTakesTheProjectsNames();
@@ -273,6 +277,89 @@ void TestSkinPanels::textAreaEdits()
     TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("300"));
     QCOMPARE(area.rect().size(), QSizeF(300, 400));
     QCOMPARE(area.pos(), QPointF(30, 40));
+}
+
+namespace {
+
+double contrastBetween(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text editor as it shows: the colour most of it shows (its ground) and
+// the pixel that stands out most from it (a glyph's stem, in the ink).
+QPair<QColor, QColor> shownInkAndGround(QWidget *editor)
+{
+    const QImage shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    }
+    QColor ink = QColor::fromRgb(ground);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (contrastBetween(QColor::fromRgb(it.key()), QColor::fromRgb(ground))
+            > contrastBetween(ink, QColor::fromRgb(ground)))
+            ink = QColor::fromRgb(it.key());
+    }
+    return qMakePair(ink, QColor::fromRgb(ground));
+}
+
+} // namespace
+
+// The panel's editor shows the whole text in the item's ink, readable on
+// its ground, for the ink the item comes with and for one picked later; the
+// item keeps its ink as it is.
+void TestSkinPanels::textAreaTextReadsWhateverItsInk_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("picked");
+    QTest::newRow("black, then white") << QColor(0, 0, 0) << QColor(255, 255, 255);
+    QTest::newRow("white, then black") << QColor(255, 255, 255) << QColor(0, 0, 0);
+    QTest::newRow("mid grey, then navy") << QColor(118, 118, 118) << QColor(0, 0, 128);
+    QTest::newRow("yellow, then dark red") << QColor(255, 230, 0) << QColor(120, 0, 0);
+    QTest::newRow("translucent white, then grey") << QColor(255, 255, 255, 40) << QColor(90, 90, 90);
+}
+
+void TestSkinPanels::textAreaTextReadsWhateverItsInk()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QColor, picked);
+    TextAreaProWidget panel;
+    panel.setDocument(m_document.get());
+    TextAreaItem area;
+    area.text = QStringLiteral("Opening hours\nMon-Fri 9-18");
+    area.fontColor = ink;
+    panel.setItems({&area});
+    QTextEdit *editor = panel.form()->mTextEdit;
+
+    const auto check = [&](const QColor &shown) {
+        const auto [seen, ground] = shownInkAndGround(editor->viewport());
+        QVERIFY2(contrastBetween(seen, ground) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(seen.name(), ground.name())));
+        // In the ink, made opaque.
+        QVERIFY2(contrastBetween(seen, QColor(shown.rgb())) < 1.1,
+                 qPrintable(QStringLiteral("%1 shown for %2").arg(seen.name(), shown.name())));
+        QCOMPARE(area.fontColor, shown);
+    };
+    check(ink);
+    if (QTest::currentTestFailed())
+        return;
+    // The text already there takes the picked ink too.
+    m_ui->colorAnswers << picked;
+    panel.form()->mFontColor->click();
+    check(picked);
 }
 
 void TestSkinPanels::alignmentButtonsShowWhatIsPainted_data()
