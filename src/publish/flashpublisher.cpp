@@ -33,6 +33,8 @@ QString flashFlag(bool value)
 // on their first line; the real ones are supplied separately.
 bool isPlaceholderViewerFile(const QString &path)
 {
+    if (!TourSource::isRegularFile(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScopeGuard>
