@@ -62,6 +62,25 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// Whether path (absolute and clean) is the entry or lies below it, as the
+// path reads or, below a folder that is no link, where it really lies: a
+// link inside goes by itself, so the path names nothing once it is gone.
+bool goesWithEntry(const QString &path, const QString &entry)
+{
+    if (path == entry || path.startsWith(entry + QLatin1Char('/')))
+        return true;
+    const QFileInfo emptied(entry);
+    if (emptied.isSymLink() || !emptied.isDir())
+        return false;
+    const QString folder = emptied.canonicalFilePath();
+    const QFileInfo file(path);
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || parent.isEmpty())
+        return false;
+    const QString real = parent + QLatin1Char('/') + file.fileName();
+    return real == folder || real.startsWith(folder + QLatin1Char('/'));
+}
+
 void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
 {
     for (WidgetItem *item : items) {
@@ -430,11 +449,17 @@ void MdiChild::publish()
     if (!editPublishSettings())
         return;
 
+    const PublishSettings &settings = m_document->publishSettings;
+    // The dialog takes no settings without a format; a run that would write
+    // nothing empties nothing either.
+    if (!settings.flashFormat && !settings.html5Format) {
+        showRunMessage(QMessageBox::Warning, PubSetDlg::noFormatText());
+        return;
+    }
     const QString output = publishOutputFolder(*m_document);
     if (!readyOutputFolder(output))
         return;
 
-    const PublishSettings &settings = m_document->publishSettings;
     const QString separator = QString(QDir::separator());
     const QString flashFolder = output + separator + QStringLiteral("Flash");
     const QString html5Folder = output + separator + QStringLiteral("Html5");
@@ -493,15 +518,21 @@ void MdiChild::publish()
     // author should simply know about them informs.
     QStringList warnings;
     QStringList missing;
+    QStringList unusable;
+    QStringList outside;
     QStringList information;
     if (flashDone) {
         warnings << flashPublisher.notices();
         missing << flashPublisher.missingSources();
+        unusable << flashPublisher.unusableSources();
+        outside << flashPublisher.takenFromOutside();
         information << flashPublisher.information();
     }
     if (html5Done) {
         warnings << html5Publisher.warnings();
         missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
+        unusable << html5Publisher.unusableSources();
+        outside << html5Publisher.takenFromOutside();
         // The kinds the HTML5 tour leaves out are the format's nature, not a
         // fault of the run: the author is told, not warned.
         information = html5Publisher.notices() + information;
@@ -510,9 +541,25 @@ void MdiChild::publish()
     if (!missing.isEmpty())
         warnings << tr("The tour was published, but these files were not found and are missing from it:\n%1")
                         .arg(missing.join(QLatin1Char('\n')));
+    unusable.removeDuplicates();
+    if (!unusable.isEmpty())
+        warnings << tr("These files could not be taken into the tour and are missing from it:\n%1")
+                        .arg(unusable.join(QLatin1Char('\n')));
+    // What goes onto a web server with the tour, from elsewhere than the
+    // project: the author should know.
+    outside = withoutRepeats(outside);
+    if (!outside.isEmpty())
+        information << tr("These files were taken into the tour from outside the project folder:\n%1")
+                           .arg(outside.join(QLatin1Char('\n')));
 
     if (failure.isEmpty() && incompleteFolder.isEmpty()) {
-        showClosingNotice(warnings, information);
+        // Where the tours are, said whether or not a file browser shows them.
+        QStringList written;
+        if (flashDone)
+            written << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
+        if (html5Done)
+            written << tr("The HTML5 tour was published in %1.").arg(QDir::toNativeSeparators(html5Folder));
+        showClosingNotice(written.join(QLatin1Char('\n')), warnings, information);
         if (settings.autoOpenFolder && !UiServices::instance().openUrl(QUrl::fromLocalFile(output)))
             showRunMessage(QMessageBox::Information,
                            tr("The output folder could not be opened in a file browser. The tour was published "
@@ -574,50 +621,93 @@ void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text)
     UiServices::instance().showMessage(window(), message);
 }
 
-void MdiChild::showClosingNotice(const QStringList &warnings, const QStringList &information)
+void MdiChild::showClosingNotice(const QString &written, const QStringList &warnings,
+                                 const QStringList &information)
 {
-    if (warnings.isEmpty() && information.isEmpty())
-        return;
     showRunMessage(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
-                   (warnings + information).join(QStringLiteral("\n\n")));
+                   (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")));
 }
 
-QString MdiChild::emptiedFolderHoldingProject(const QString &output) const
+QStringList MdiChild::emptiedEntries(const QString &output)
+{
+    QStringList entries;
+    for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
+        const QFileInfo entry(output + QLatin1Char('/') + made);
+        if (entry.exists() || entry.isSymLink())
+            entries << entry.absoluteFilePath();
+    }
+    return entries;
+}
+
+QString MdiChild::emptiedFolderHoldingProject(const QStringList &emptied) const
 {
     const QString project = QFileInfo(m_document->projectFolder()).canonicalFilePath();
     if (project.isEmpty())
         return QString();
-    for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
-        const QFileInfo emptied(output + QLatin1Char('/') + made);
+    for (const QString &entry : emptied) {
+        const QFileInfo folder(entry);
         // A link there goes by itself, leaving what it points to.
-        if (emptied.isSymLink() || !emptied.isDir())
+        if (folder.isSymLink() || !folder.isDir())
             continue;
-        const QString folder = emptied.canonicalFilePath();
-        if (project == folder || project.startsWith(folder + QLatin1Char('/')))
-            return emptied.absoluteFilePath();
+        const QString real = folder.canonicalFilePath();
+        if (project == real || project.startsWith(real + QLatin1Char('/')))
+            return entry;
     }
     return QString();
+}
+
+QStringList MdiChild::namedFilesEmptied(const QStringList &emptied, QStringList *folders) const
+{
+    QStringList inside;
+    const QStringList named = m_document->namedFiles();
+    for (const QString &path : named) {
+        const QFileInfo file(path);
+        // A file not there is lost already.
+        if (!file.exists() && !file.isSymLink())
+            continue;
+        for (const QString &entry : emptied) {
+            if (!goesWithEntry(path, entry))
+                continue;
+            inside << path;
+            if (!folders->contains(entry))
+                folders->append(entry);
+            break;
+        }
+    }
+    return inside;
 }
 
 bool MdiChild::readyOutputFolder(const QString &folder)
 {
     const QString shownFolder = QDir::toNativeSeparators(folder);
+    QStringList emptied;
     QString holdingProject;
+    QStringList namedInside;
+    QStringList holdingFiles;
     bool made = true;
     {
         const WaitCursor busy;
-        if (QFileInfo(folder).isDir())
-            holdingProject = emptiedFolderHoldingProject(folder);
+        if (QFileInfo(folder).isDir()) {
+            emptied = emptiedEntries(folder);
+            holdingProject = emptiedFolderHoldingProject(emptied);
+            namedInside = namedFilesEmptied(emptied, &holdingFiles);
         // On a fresh install not even the preferences' Output folder exists.
-        else if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+        } else if (QDir().mkpath(folder) && QFileInfo(folder).isDir()) {
             return true;
-        else
+        } else {
             made = false;
+        }
     }
     if (!made) {
         showRunMessage(QMessageBox::Critical, tr("The output folder could not be made.\n%1").arg(shownFolder));
         return false;
     }
+    const auto shownList = [](const QStringList &paths) {
+        QStringList shown;
+        for (const QString &path : paths)
+            shown << QDir::toNativeSeparators(path);
+        return shown;
+    };
     if (!holdingProject.isEmpty()) {
         showRunMessage(QMessageBox::Critical,
                        tr("The project lies inside %1, which publishing empties before it writes the tour. "
@@ -626,11 +716,31 @@ bool MdiChild::readyOutputFolder(const QString &folder)
                            .arg(QDir::toNativeSeparators(holdingProject)));
         return false;
     }
+    if (!namedInside.isEmpty()) {
+        // Named in full up to a screenful; the rest counted.
+        constexpr int shownFiles = 10;
+        QStringList files = shownList(namedInside.mid(0, shownFiles));
+        if (namedInside.size() > shownFiles)
+            files << tr("and %1 more").arg(namedInside.size() - shownFiles);
+        showRunMessage(QMessageBox::Critical,
+                       tr("The project uses files that lie inside %1, which publishing empties before it writes "
+                          "the tour:\n%2\nNothing was published; move those files into the project's folder, "
+                          "or choose an output folder whose Flash and Html5 folders hold none of them.")
+                           .arg(shownList(holdingFiles).join(tr(" and ")), files.join(QLatin1Char('\n'))));
+        return false;
+    }
 
     UiServices::Message question;
     question.icon = QMessageBox::Warning;
     question.title = tr("Warning");
     question.text = tr("'%1' has been exist.\nDo you want to cover it?").arg(shownFolder);
+    // What covering it deletes, so that the author knows before agreeing.
+    if (emptied.size() == 1)
+        question.text += QLatin1String("\n\n")
+                         + tr("Covering it deletes %1 with everything in it.").arg(shownList(emptied).first());
+    else if (emptied.size() > 1)
+        question.text += QLatin1String("\n\n")
+                         + tr("Covering it deletes %1 with everything in them.").arg(shownList(emptied).join(tr(" and ")));
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
     if (UiServices::instance().showMessage(window(), question) != QMessageBox::Ok)

@@ -105,13 +105,20 @@ private:
     void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
     // Before a publish run: an existing output folder loses its "Flash" and
-    // "Html5" folders once the author agrees, a missing one is made with its
-    // parents. A project inside one of those folders is refused before the
+    // "Html5" folders once the author agrees (the question names them), a
+    // missing one is made with its parents. A project inside one of those
+    // folders, or one that names a file inside them, is refused before the
     // question. False when the run must stop (refused, or shown as failed).
     bool readyOutputFolder(const QString &folder);
-    // The output's "Flash" or "Html5" folder that holds the project's folder
-    // (or is it), which emptying would delete; empty when neither does.
-    QString emptiedFolderHoldingProject(const QString &output) const;
+    // The output's "Flash" and "Html5" entries there are, which covering it
+    // deletes.
+    static QStringList emptiedEntries(const QString &output);
+    // The one of them that holds the project's folder (or is it); empty
+    // when none does.
+    QString emptiedFolderHoldingProject(const QStringList &emptied) const;
+    // The files the project names that lie inside them (or are them), and
+    // in *folders the entries that hold those.
+    QStringList namedFilesEmptied(const QStringList &emptied, QStringList *folders) const;
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).
@@ -119,10 +126,10 @@ private:
                       QString *failure);
     // A message of the publish run, titled by its icon, over the main window.
     void showRunMessage(QMessageBox::Icon icon, const QString &text);
-    // The run's closing message: a warning when there are warnings (the
-    // information then follows them), else an information; none when both
-    // lists are empty.
-    void showClosingNotice(const QStringList &warnings, const QStringList &information);
+    // The run's closing message: where the tours went, then a warning when
+    // there are warnings (the information then follows them), else an
+    // information.
+    void showClosingNotice(const QString &written, const QStringList &warnings, const QStringList &information);
 
     // The project file as Save would write it now.
     QByteArray savedForm() const;

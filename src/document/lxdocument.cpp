@@ -1,6 +1,7 @@
 #include "document/lxdocument.h"
 
 #include "actions/lxactpopupimage.h"
+#include "actions/storedpath.h"
 #include "document/editingstage.h"
 #include "document/gmapitem.h"
 #include "document/lxlayer.h"
@@ -14,7 +15,9 @@
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -344,6 +347,36 @@ bool LxDocument::showsImageInWindow(const QString &windowName) const
 QString LxDocument::projectFolder() const
 {
     return filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
+}
+
+QStringList LxDocument::namedFiles() const
+{
+    QStringList stored = {backgroundImage, publishSettings.bgSound};
+    for (const LxPanoInfo *pano : std::as_const(panoModel.records))
+        stored << pano->path << pano->soundPath;
+    for (const LxPanoInfo *map : std::as_const(mapModel.records))
+        stored << map->path << map->soundPath;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        if (const PopWindow *window = popWndModel.popWindowAt(row))
+            stored << window->namedFiles();
+    }
+    for (const WidgetItem *item : itemsWithActions())
+        stored << item->namedFiles();
+
+    const QString folder = projectFolder();
+    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString &path : std::as_const(stored)) {
+        if (path.isEmpty())
+            continue;
+        const QString file = QDir::cleanPath(base.absoluteFilePath(storedRelativePath(path)));
+        if (!seen.contains(file)) {
+            seen.insert(file);
+            files << file;
+        }
+    }
+    return files;
 }
 
 void LxDocument::addTour()

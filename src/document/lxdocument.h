@@ -113,6 +113,12 @@ public:
     // The absolute folder of the project file, where the project's media
     // go; empty while the document has no file path.
     QString projectFolder() const;
+    // Every file the project names, each once, as absolute clean paths (a
+    // relative one taken against the project folder): the panoramas' and
+    // maps' pictures and sounds, the stage's background picture, the tour's
+    // background sound, the pop-up windows' pictures and every item's own
+    // (WidgetItem::namedFiles).
+    QStringList namedFiles() const;
 
     // The stage and the pop-up windows, as the pop-up window actions see them.
     QSize stageSize() const override;

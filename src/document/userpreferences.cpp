@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -96,6 +97,18 @@ bool UserPreferences::save() const
 {
     writeToStore();
     return syncAppSettings();
+}
+
+QStringList UserPreferences::filterSuffixes(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s;()*?\\[\\]]+)"));
+    QStringList suffixes;
+    for (auto match = pattern.globalMatch(filter); match.hasNext();) {
+        const QString suffix = match.next().captured(1).toLower();
+        if (!suffixes.contains(suffix))
+            suffixes << suffix;
+    }
+    return suffixes;
 }
 
 void UserPreferences::writeToStore() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class UserPreferences
 {
@@ -20,6 +21,11 @@ public:
     // Sets every stored key to its field's current text and writes the store
     // to disk; false when the file could not be written.
     bool save() const;
+
+    // The extensions a file dialog's filter offers, in lower case and each
+    // once: "Sound Files (*.mp3)" gives "mp3"; a pattern that is no
+    // extension ("*") gives none.
+    static QStringList filterSuffixes(const QString &filter);
 
     QString language;
     QString WorkSpace;

@@ -1,5 +1,7 @@
 #include "items/widgetitem.h"
 
+#include "actions/lxaction.h"
+
 #include "items/removeditems.h"
 #include "items/eventtransform.h"
 #include "items/resizehandle.h"
@@ -184,6 +186,16 @@ void WidgetItem::tellCountChanged(LxDocument *) const
 QStringList WidgetItem::ownProjectFiles() const
 {
     return QStringList();
+}
+
+QStringList WidgetItem::namedFiles() const
+{
+    QStringList files = ownProjectFiles();
+    for (LxAction *action : actionModel.actions()) {
+        if (const QString *file = action->projectFile())
+            files << *file;
+    }
+    return files;
 }
 
 WidgetItem::PanoramaTie WidgetItem::tieToPanorama(int, const QString &) const

@@ -141,6 +141,10 @@ public:
     // thumbnail strip's pictures), as stored; a copy of the project takes
     // them along. Most kinds keep none.
     virtual QStringList ownProjectFiles() const;
+    // Every file the item names, as stored: its pictures, hover hints and
+    // media, the files it keeps of its own and those its actions name.
+    // Kinds that name files add theirs to the base's.
+    virtual QStringList namedFiles() const;
     // How the item is tied to a panorama of the project, the one at that row
     // of the document's list and of that name, so that it loses something
     // when the panorama is removed: a radar is linked to it, a thumbnail

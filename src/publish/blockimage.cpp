@@ -60,6 +60,11 @@ QImage scaledFast(const QImage &image, const QSize &size)
 QImage BlockImage::readImage(const QString &path)
 {
     QImageReader reader(path);
+    return readImage(reader);
+}
+
+QImage BlockImage::readImage(QImageReader &reader)
+{
     // The reader decodes into an image of the picture's own size and format
     // when it is given one.
     // A broken file's header may give a format value that is no format at

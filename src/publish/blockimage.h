@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QImageReader;
+
 class BlockImage
 {
 public:
@@ -56,6 +58,8 @@ public:
     // pixels of a large picture lie in memory the system may back with large
     // pages, which a picture of many megabytes fills much faster.
     static QImage readImage(const QString &path);
+    // The same from a reader already set up (on a buffer, say).
+    static QImage readImage(QImageReader &reader);
 
     // The preview effects: the whole image blurred, as premultiplied ARGB
     // (in place when no one else shares the image; threads 0 uses every

@@ -48,11 +48,8 @@ void writeImageBody(FlashItemWriter &writer, WidgetItem &item)
         // Stretched into a picture of its own, never beside the author's:
         // an image named like its picture would overwrite it. Without its
         // picture there is nothing to stretch; the run names the picture.
-        const QString source = writer.absoluteInProject(image.normalImage);
-        const QImage picture(source);
-        if (picture.isNull()) {
-            writer.noteMissing(source);
-        } else {
+        const QImage picture = writer.publisher.readPicture(writer.absoluteInProject(image.normalImage));
+        if (!picture.isNull()) {
             const QSize size(int(image.rect().width()), int(image.rect().height()));
             reference = writer.generatedPicture(
                 picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation), image.name);

@@ -93,7 +93,7 @@ void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
         // Every map image goes into the tour's map folder under its name in
         // the tour, wherever the project keeps it, so that nothing is written
         // outside the tour and "mapImg" names the copy.
-        const QString imageName = copyIntoTour(map->path, QStringLiteral("map"));
+        const QString imageName = copyIntoTour(map->path, QStringLiteral("map"), TourSource::Picture);
 
         writer->writeStartElement(QStringLiteral("Map"));
         writeDescriptionHead(writer, QStringLiteral("MapNode"), xmlSafeText(map->name));

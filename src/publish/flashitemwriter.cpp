@@ -174,7 +174,7 @@ void FlashItemWriter::writeActions(WidgetItem &item)
         // gives it.
         const auto *sound = dynamic_cast<const LxActPlaySoundBehavior *>(action);
         const QString callText = sound && action->type == LxAction::KindPlaySound
-            ? LxActPlaySoundBehavior::callStringFor(copyToResources(sound->path))
+            ? LxActPlaySoundBehavior::callStringFor(copyToResources(sound->path, TourSource::Sound))
             : action->callString();
         // Names inside a call are encoded so that "_;" only ever joins calls.
         const QStringList calls = callText.split(QStringLiteral("_;"));
@@ -183,9 +183,9 @@ void FlashItemWriter::writeActions(WidgetItem &item)
     }
 }
 
-QString FlashItemWriter::copyToResources(const QString &path)
+QString FlashItemWriter::copyToResources(const QString &path, TourSource::Kind kind)
 {
-    return publisher.copyIntoTour(path, QStringLiteral("resources"));
+    return publisher.copyIntoTour(path, QStringLiteral("resources"), kind);
 }
 
 void FlashItemWriter::writeHint(const WidgetForms::Hint &hint, const QString &prefix)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "projectfile/widgetforms.h"
+#include "publish/toursource.h"
 
 #include <QPoint>
 #include <QString>
@@ -120,14 +121,16 @@ public:
     // it is not there).
     void writeStatePictures(StatePictureItem &item, void (FlashItemWriter::*registerFile)(const QString &),
                             const QString &unimportedReference = QString());
-    // Copies a file of the project into the tour's "resources" folder under
-    // its name in the tour (FlashPublisher::copyIntoTour) and gives that
-    // name, empty when the path names no file.
-    QString copyToResources(const QString &path);
+    // Copies a file of the project, a file of that kind, into the tour's
+    // "resources" folder under its name in the tour
+    // (FlashPublisher::copyIntoTour) and gives that name, empty when the
+    // path names no file.
+    QString copyToResources(const QString &path, TourSource::Kind kind);
 
-    // A file for the resource package, or the package of the container being
-    // written, as an absolute path against the project's folder, its packed
-    // name taken (packedReference); an empty path stays empty.
+    // A picture for the resource package, or the package of the container
+    // being written, as an absolute path against the project's folder, its
+    // packed name taken (packedReference); an empty path stays empty. The
+    // packages take only pictures (FlashPublisher::testCreate).
     void registerResource(const QString &path);
     void registerSceneFile(const QString &path);
     QString absoluteInProject(const QString &path) const;

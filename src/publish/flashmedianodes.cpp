@@ -8,9 +8,10 @@
 namespace {
 
 // "path": the copy in the tour's resources, under its name there.
-void writeMediaPath(FlashItemWriter &writer, const QString &mediaPath)
+void writeMediaPath(FlashItemWriter &writer, const QString &mediaPath, TourSource::Kind kind)
 {
-    writer.xml.writeTextElement(QStringLiteral("path"), QStringLiteral("resources/") + writer.copyToResources(mediaPath));
+    writer.xml.writeTextElement(QStringLiteral("path"),
+                                QStringLiteral("resources/") + writer.copyToResources(mediaPath, kind));
 }
 
 // An item in a scene is placed at its direction; elsewhere it is placed as
@@ -44,7 +45,7 @@ void writeVideo(FlashItemWriter &writer, WidgetItem &item)
     xml.writeTextElement(QStringLiteral("autoPlay"), FlashItemWriter::flagText(video.autoPlay));
     xml.writeTextElement(QStringLiteral("totalTime"), QStringLiteral("100"));
     xml.writeTextElement(QStringLiteral("loop"), FlashItemWriter::flagText(video.loop));
-    writeMediaPath(writer, video.filePath);
+    writeMediaPath(writer, video.filePath, TourSource::Video);
     xml.writeTextElement(QStringLiteral("zOrder"), QStringLiteral("2"));
     writeMediaPlacement(writer, video, video.anchor);
     xml.writeTextElement(QStringLiteral("bgColor"), FlashItemWriter::colorText(video.bgColor));
@@ -63,7 +64,7 @@ void writeMovie(FlashItemWriter &writer, WidgetItem &item)
     xml.writeTextElement(QStringLiteral("zOrder"), QStringLiteral("2"));
     writeMediaPlacement(writer, movie, movie.anchor);
     xml.writeTextElement(QStringLiteral("bgColor"), FlashItemWriter::colorText(movie.bgColor));
-    writeMediaPath(writer, movie.filePath);
+    writeMediaPath(writer, movie.filePath, TourSource::Movie);
     xml.writeTextElement(QStringLiteral("editedPoints"), QStringLiteral("false"));
     xml.writeTextElement(QStringLiteral("inScene"), FlashItemWriter::flagText(movie.anchoredToImage));
     writeMediaActions(writer, movie);

@@ -27,15 +27,9 @@ QString zipError(const char *what, int code)
 
 // Stores one file as an entry of the open zip. False with errors extended
 // when the package should end here.
-bool storeFile(QuaZip &zip, const QString &zipPath, const QString &path, const QString &entryName,
-               QStringList &errors)
+bool storeFile(QuaZip &zip, const QString &zipPath, QFile &input, const QString &entryName, QStringList &errors)
 {
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        qWarning("testCreate(): inFile.open(): %s", input.errorString().toLocal8Bit().constData());
-        errors << packageError(path, input.errorString());
-        return false;
-    }
+    const QString path = input.fileName();
     const QFileInfo info(path);
     qDebug() << info.baseName();
 
@@ -133,8 +127,16 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
                                                                 QDir::toNativeSeparators(path), entryName));
                 continue;
             }
+            // A file that went unreadable since it was listed is named, as
+            // one that went missing is; the package goes on without it.
+            QFile input(path);
+            if (!input.open(QIODevice::ReadOnly)) {
+                qWarning("testCreate(): inFile.open(): %s", input.errorString().toLocal8Bit().constData());
+                report.unreadableFiles.append({path, input.errorString()});
+                continue;
+            }
             stored.insert(entryName, path);
-            if (!storeFile(zip, zipPath, path, entryName, report.errors))
+            if (!storeFile(zip, zipPath, input, entryName, report.errors))
                 break;
         }
         zip.close();

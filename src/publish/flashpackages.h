@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace FlashPackages {
 
@@ -25,6 +26,8 @@ struct Report
     QStringList errors;
     // Listed paths that named no regular file and were left out.
     QStringList skippedFiles;
+    // Listed files that could not be opened, left out: the path and why.
+    QList<std::pair<QString, QString>> unreadableFiles;
 
     bool succeeded() const { return !cancelled && errors.isEmpty(); }
 };
@@ -37,7 +40,8 @@ using EntryNames = QHash<QString, QString>;
 // or else by the file's own name, in the list's order; a file listed twice
 // is stored once. Two different files never share an entry name: the
 // second is left out and the package fails, naming both. A key with an
-// empty list makes no file; a listed folder or missing file is left out. A
+// empty list makes no file; a listed folder, missing file or file that
+// cannot be opened is left out (and reported). A
 // failure inside one package keeps its entries written so far and goes on
 // with the next package; a zip that cannot be created or closed ends the
 // packing. cancelRequested, when given, is asked before each package.

@@ -33,6 +33,8 @@ QString flashFlag(bool value)
 // on their first line; the real ones are supplied separately.
 bool isPlaceholderViewerFile(const QString &path)
 {
+    if (!TourSource::isRegularFile(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -58,7 +60,9 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
 {
     m_cancelled = false;
     m_errorString.clear();
-    m_missingSources.clear();
+    m_sources.clear();
+    m_sources.setFolders(document->projectFolder(), UserPreferences::instance()->Resources);
+    m_pictures.clear();
     m_notices.clear();
     m_fileNames.clear();
     m_information.clear();
@@ -88,9 +92,10 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
 
     const QString viewerFiles = UserPreferences::instance()->Resources + QLatin1Char('/');
     copyFile(viewerFiles + QStringLiteral("swfobject.js"),
-             resourcesFolder + flashSeparator() + QStringLiteral("swfobject.js"));
+             resourcesFolder + flashSeparator() + QStringLiteral("swfobject.js"), TourSource::PlayerFile);
     // The movie lies beside the page, not in "resources".
-    copyFile(viewerFiles + QStringLiteral("LxViewer.swf"), flashFolder + flashSeparator() + QStringLiteral("LxViewer.swf"));
+    copyFile(viewerFiles + QStringLiteral("LxViewer.swf"), flashFolder + flashSeparator() + QStringLiteral("LxViewer.swf"),
+             TourSource::PlayerFile);
     if (!m_errorString.isEmpty())
         return false;
     if (isPlaceholderViewerFile(viewerFiles + QStringLiteral("LxViewer.swf"))) {
@@ -127,9 +132,21 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
 {
     m_cancelled = false;
     m_errorString.clear();
-    const FlashPackages::Report report = FlashPackages::create(archives, cancelRequested, m_fileNames.names());
+    // Every file a package holds is a picture: one that is no picture the
+    // tour may take is left out, and named.
+    FlashPackages::PackageMap pictures;
+    for (auto package = archives.cbegin(); package != archives.cend(); ++package) {
+        QList<QString> &files = pictures[package.key()];
+        for (const QString &path : package.value()) {
+            if (path.isEmpty() || takesPicture(path))
+                files << path;
+        }
+    }
+    const FlashPackages::Report report = FlashPackages::create(pictures, cancelRequested, m_fileNames.names());
     for (const QString &skipped : report.skippedFiles)
         noteMissingSource(skipped);
+    for (const auto &[path, problem] : report.unreadableFiles)
+        m_sources.noteUnusable(path, TourSource::unreadable(problem));
     m_cancelled = report.cancelled;
     m_errorString = report.errors.join(QLatin1Char('\n'));
     return report.succeeded();
@@ -148,13 +165,37 @@ QString FlashPublisher::reserveGeneratedName(const QString &folder, const QStrin
     return name;
 }
 
-QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderName)
+QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind)
 {
     const QString source = projectFilePath(*document, path);
     const QString name = packedName(source);
     if (!name.isEmpty() && !flashFolder.isEmpty())
-        copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name);
+        copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name, kind);
     return name;
+}
+
+bool FlashPublisher::takesPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString key = QDir::cleanPath(path);
+    const auto known = m_pictures.constFind(key);
+    if (known != m_pictures.cend())
+        return known.value();
+    const TourSource picture(key, TourSource::Picture);
+    m_sources.note(picture);
+    m_pictures.insert(key, picture.isUsable());
+    return picture.isUsable();
+}
+
+QImage FlashPublisher::readPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    TourSource picture(path, TourSource::Picture);
+    m_sources.note(picture);
+    m_pictures.insert(QDir::cleanPath(path), picture.isUsable());
+    return picture.takePicture();
 }
 
 QString FlashPublisher::relativeToProject(const QString &path) const
@@ -195,31 +236,30 @@ bool FlashPublisher::makeFolder(const QString &path)
 
 void FlashPublisher::noteMissingSource(const QString &path)
 {
-    const QString missing = QDir::toNativeSeparators(path);
-    if (!missing.isEmpty() && !m_missingSources.contains(missing))
-        m_missingSources << missing;
+    m_sources.noteMissing(path);
 }
 
-void FlashPublisher::copyFile(const QString &source, const QString &target)
+void FlashPublisher::copyFile(const QString &source, const QString &target, TourSource::Kind kind)
 {
     if (source.isEmpty())
         return;
-    if (!QFileInfo(source).isFile()) {
-        noteMissingSource(source);
+    // Each file of the tour has a name of its own: one there is this one,
+    // taken (or noted) before.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return;
-    }
-    // Each file of the tour has a name of its own: one there is this one.
-    if (QFileInfo::exists(target))
-        return;
-    QFile file(source);
-    // The first failure names the run's error.
-    if (!file.copy(target) && m_errorString.isEmpty())
-        fail(target, file.errorString());
+    // Read once: what is checked is what the tour gets, and a file removed
+    // meanwhile is named rather than missing from the tour unsaid.
+    TourSource file(source, kind);
+    QString error;
+    if (file.isUsable() && !file.copyTo(target, &error) && file.isUsable() && m_errorString.isEmpty())
+        fail(target, error);
+    m_sources.note(file);
 }
 
 bool FlashPublisher::writePage()
 {
-    const QString backgroundName = copyIntoTour(document->backgroundImage, QStringLiteral("resources"));
+    const QString backgroundName =
+        copyIntoTour(document->backgroundImage, QStringLiteral("resources"), TourSource::Picture);
     if (!m_errorString.isEmpty())
         return false;
 
@@ -282,7 +322,7 @@ void FlashPublisher::writeSystem(QXmlStreamWriter *writer)
     writer->writeTextElement(QStringLiteral("resZipPath"),
                              QStringLiteral("resources_") + name + QStringLiteral(".zip"));
 
-    const QString soundName = copyIntoTour(settings.bgSound, QStringLiteral("resources"));
+    const QString soundName = copyIntoTour(settings.bgSound, QStringLiteral("resources"), TourSource::Sound);
     const QString sound = soundName.isEmpty() ? QString() : resources + soundName;
     writer->writeTextElement(QStringLiteral("bgSound"), xmlSafeText(sound));
 

@@ -2,6 +2,8 @@
 // files, the page and the XML description that the viewer reads.
 #pragma once
 
+#include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,7 @@
 
 #include "publish/scrambler.h"
 #include "publish/tourfilenames.h"
+#include "publish/toursource.h"
 
 #include <functional>
 
@@ -39,7 +42,13 @@ public:
     QString errorString() const { return m_errorString; }
     // Files the tour names that could not be copied because their source is
     // missing, in the order they were met.
-    QStringList missingSources() const { return m_missingSources; }
+    QStringList missingSources() const { return m_sources.missing(); }
+    // Files the tour names that are there but could not be taken, each
+    // "<path>: <why>": unreadable, no regular file, not a picture, not a
+    // media file of its kind.
+    QStringList unusableSources() const { return m_sources.unusable(); }
+    // The author's files the tour took from outside the project folder.
+    QStringList takenFromOutside() const { return m_sources.takenFromOutside(); }
     // What the run did otherwise than asked, for the author to read at the
     // end (an image that could not be read, a setting replaced).
     QStringList notices() const { return m_notices; }
@@ -53,10 +62,11 @@ public:
     bool scrambleFile(const QString &path);
     void scrambleBuffer(const char *src, char *dst, int len) const;
 
-    // Makes the zip packages of archives. False when the author cancelled
-    // between two packages (cancelled() tells) or a package failed
-    // (errorString() names each file and reason); listed files that were
-    // not there join missingSources().
+    // Makes the zip packages of archives, which hold pictures only. False
+    // when the author cancelled between two packages (cancelled() tells) or
+    // a package failed (errorString() names each file and reason); listed
+    // files that are not there join missingSources(), those that are no
+    // picture the tour may take or cannot be read unusableSources().
     bool testCreate(const std::function<bool()> &cancelRequested = {});
 
     // Where the scene step leaves each panorama's HTML5 pictures, made from
@@ -74,13 +84,21 @@ public:
     // numbered; the picture's path is folder + "/" + the name, which is also
     // its packed name.
     QString reserveGeneratedName(const QString &folder, const QString &wanted);
-    // Copies the file at path (as the project keeps it) into the tour's
-    // folder of that name ("resources", "map") under its packed name, once,
-    // and gives that name, which the description uses; without a tour
-    // folder (a node written on its own) only the name. A missing file
-    // joins missingSources(); a copy that fails fails the run (errorString()
-    // names it). Empty for a path that names no file.
-    QString copyIntoTour(const QString &path, const QString &folderName);
+    // Copies the file at path (as the project keeps it), a file of that
+    // kind, into the tour's folder of that name ("resources", "map") under
+    // its packed name, once, and gives that name, which the description
+    // uses; without a tour folder (a node written on its own) only the
+    // name. A missing file joins missingSources(), one that is not of its
+    // kind or cannot be read unusableSources(); a copy that cannot be
+    // written fails the run (errorString() names it). Empty for a path that
+    // names no file.
+    QString copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind);
+    // Whether the file at path (absolute) is a picture the tour may take
+    // (see TourSource); one that is not is noted as copyIntoTour notes it.
+    // Each file is looked at once a run.
+    bool takesPicture(const QString &path);
+    // The picture at path (absolute) decoded, or null, noted as above.
+    QImage readPicture(const QString &path);
 
     // Paths relative to the folder of the project file, and back.
     QString relativeToProject(const QString &path) const;
@@ -124,9 +142,10 @@ private:
     bool reached(QProgressDialog *progress, int value);
     bool fail(const QString &path, const QString &reason);
     bool makeFolder(const QString &path);
-    // Copies source to target unless a file is there; a missing source is
-    // remembered. A copy that fails fails the run (errorString() names it).
-    void copyFile(const QString &source, const QString &target);
+    // Copies source, a file of that kind, to target unless a file is there;
+    // a source that is missing or cannot be taken is noted. A copy that
+    // cannot be written fails the run (errorString() names it).
+    void copyFile(const QString &source, const QString &target, TourSource::Kind kind);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
 public:
@@ -147,7 +166,9 @@ private:
     Scrambler m_scrambler;
     bool m_cancelled = false;
     QString m_errorString;
-    QStringList m_missingSources;
+    TourSourceNotes m_sources;
+    // Pictures looked at this run: whether each may be taken.
+    QHash<QString, bool> m_pictures;
     QStringList m_notices;
     // The names of every file the tour copies, packs or draws.
     TourFileNames m_fileNames;

@@ -2,6 +2,7 @@
 // with the scene's images cut into the tour's scene folder.
 #include "publish/flashpublisher.h"
 
+#include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/xmlsafetext.h"
@@ -9,12 +10,12 @@
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
 #include "publish/publishjobs.h"
+#include "publish/toursource.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -65,7 +66,12 @@ QString tileBaseName(const QString &imageName)
 struct FlashPublisher::SceneImages
 {
     bool missing = false;
-    bool unreadable = false;
+    // Why the picture could not be taken, when it is there.
+    QString problem;
+    // Where the picture read lies.
+    QString canonicalPath;
+    // The picture's file as it was read, when the scene takes it whole.
+    QByteArray bytes;
     QSize size;
     std::unique_ptr<BlockImage> tiler;
     bool cut = false;
@@ -78,7 +84,7 @@ namespace {
 // the HTML5 step's smaller copies.
 qint64 sceneImageBytes(const QString &source, bool cut)
 {
-    const QSize size = QImageReader(source).size();
+    const QSize size = TourSource::pictureSize(source);
     if (size.isEmpty())
         return qint64(64) << 20;
     const qint64 pixels = qint64(size.width()) * size.height();
@@ -92,12 +98,18 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
                         const QString &sceneFolder, const PublishSettings &settings, int ratio, int threads,
                         PreparedPanoramas *prepared, FlashPublisher::SceneImages *out)
 {
-    QImage image = BlockImage::readImage(source);
-    if (image.isNull() && !source.isEmpty()) {
-        if (!QFileInfo(source).isFile())
-            out->missing = true;
-        else
-            out->unreadable = true;
+    // Read once: a scene that takes its picture whole gets the bytes that
+    // were decoded here, whatever becomes of the file meanwhile.
+    QImage image;
+    if (!source.isEmpty()) {
+        TourSource picture(source, TourSource::Picture);
+        if (!settings.isSliceDisplay && !settings.isPrePanoSize)
+            out->bytes = picture.readBytes();
+        out->missing = picture.isMissing();
+        out->problem = picture.problem();
+        out->canonicalPath = picture.canonicalPath();
+        if (picture.isUsable())
+            image = picture.takePicture();
     }
     out->size = QSize(image.width(), image.height());
 
@@ -215,7 +227,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("className"), QStringLiteral("SceneNode"));
         writer->writeTextElement(QStringLiteral("name"), xmlSafeText(pano->name));
         writer->writeTextElement(QStringLiteral("alpha"), QStringLiteral("100"));
-        const QString soundName = copyIntoTour(pano->soundPath, QStringLiteral("resources"));
+        const QString soundName = copyIntoTour(pano->soundPath, QStringLiteral("resources"), TourSource::Sound);
         writer->writeTextElement(QStringLiteral("bgSound"),
                                  soundName.isEmpty() ? QString() : QStringLiteral("resources") + separator + soundName);
         writer->writeTextElement(QStringLiteral("soundLoop"), pano->isLoop ? QStringLiteral("true")
@@ -276,18 +288,21 @@ bool FlashPublisher::writeSceneImages(const QString &source, const QString &imag
 {
     if (images.missing)
         noteMissingSource(source);
-    else if (images.unreadable)
-        m_notices << QStringLiteral("The image %1 could not be read; its scene has no picture.")
-                         .arg(QDir::toNativeSeparators(source));
+    else if (!images.problem.isEmpty())
+        m_notices << QStringLiteral("The image %1 could not be read (%2); its scene has no picture.")
+                         .arg(QDir::toNativeSeparators(source), images.problem);
+    else
+        m_sources.noteTaken(images.canonicalPath);
 
     if (!images.tiler) {
-        // Neither tiles nor levels: the viewer loads the file whole.
-        if (QFileInfo(source).isFile() && !imageName.isEmpty()) {
+        // Neither tiles nor levels: the viewer loads the file whole, as it
+        // was read.
+        if (!images.bytes.isNull() && !imageName.isEmpty()) {
             const QString copy = sceneFolder + QDir::separator() + imageName;
             // An existing copy is kept: two panoramas of one file name share it.
-            QFile file(source);
-            if (!QFileInfo(copy).isFile() && !file.copy(copy))
-                return fail(copy, file.errorString());
+            QString error;
+            if (!QFileInfo(copy).isFile() && !writeFileAtomically(copy, images.bytes, &error))
+                return fail(copy, error);
         }
         *detailInfo << QStringLiteral("%1,%2,%3")
                            .arg(images.size.width())

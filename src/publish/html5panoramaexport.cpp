@@ -4,13 +4,13 @@
 #include "document/lxpanoinfo.h"
 #include "document/sanitizedfilename.h"
 #include "publish/cubestripconverter.h"
+#include "publish/toursource.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QProgressDialog>
 #include <QThread>
 
@@ -200,6 +200,8 @@ bool Html5PanoramaExport::prepare(QImage decoded)
     m_reportStopped = false;
     m_prepareFailed = false;
     m_pictureUnreadable = false;
+    m_pictureProblem.clear();
+    m_pictureTakenFrom.clear();
     QImage image = std::move(decoded);
     // Asked before the picture is read and again before it is encoded.
     m_reported = m_progressFrom;
@@ -263,11 +265,15 @@ bool Html5PanoramaExport::loadWorkingImage(QImage *image)
         m_pictureUnreadable = true;
         if (path.isEmpty())
             return fail(exportText("The panorama \"%1\" has no picture.").arg(label()));
-        QImageReader reader(path);
-        *image = reader.read();
-        if (image->isNull())
+        // Never a pipe, and never a file that is no picture.
+        TourSource picture(path, TourSource::Picture);
+        m_pictureProblem = picture.problem();
+        if (!picture.isUsable())
             return fail(exportText("Cannot read the picture %1 of the panorama \"%2\": %3")
-                            .arg(QDir::toNativeSeparators(path), label(), reader.errorString()));
+                            .arg(QDir::toNativeSeparators(path), label(),
+                                 picture.isMissing() ? exportText("not found") : picture.problem()));
+        *image = picture.takePicture();
+        m_pictureTakenFrom = picture.canonicalPath();
         m_pictureUnreadable = false;
     }
     if (isCylinderType(m_pano.type))

@@ -52,6 +52,12 @@ public:
     // none, or its file is missing or does not decode (errorString() then
     // gives the reader's reason).
     bool pictureUnreadable() const { return m_pictureUnreadable; }
+    // Why a picture that is there could not be taken (see TourSource);
+    // empty when it is missing or was taken.
+    QString pictureProblem() const { return m_pictureProblem; }
+    // Where the picture this export read lies; empty when it read none
+    // (its pictures were prepared by another).
+    QString pictureTakenFrom() const { return m_pictureTakenFrom; }
 
     // The pictures of the panorama as their files hold them: the large and
     // the half-size faces (one each for a cylinder) and the preview. A
@@ -130,6 +136,8 @@ private:
     bool m_hasPictures = false;
     bool m_prepareFailed = false;
     bool m_pictureUnreadable = false;
+    QString m_pictureProblem;
+    QString m_pictureTakenFrom;
 };
 
 // Pictures of the HTML5 tour prepared by a step of the run that had the

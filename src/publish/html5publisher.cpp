@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -69,7 +68,7 @@ Json::Value stageSideText(int pixels)
 // pictures are made: the decoded picture and a converted copy of it.
 qint64 panoramaBytes(const QString &path)
 {
-    const QSize size = QImageReader(path).size();
+    const QSize size = TourSource::pictureSize(path);
     if (size.isEmpty())
         return qint64(64) << 20;
     return qint64(size.width()) * size.height() * 5 + (qint64(48) << 20);
@@ -128,7 +127,8 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
 {
     m_errorText.clear();
     m_missingSupportFiles.clear();
-    m_missingPictures.clear();
+    m_sources.clear();
+    m_sources.setFolders(document->projectFolder(), UserPreferences::instance()->Resources);
     m_pictureNames.clear();
     m_warnings.clear();
     m_notShownTypes.clear();
@@ -212,13 +212,15 @@ bool Html5Publisher::copySupportFiles()
         const QString source = sourceFolder.isEmpty() ? joinedPath({resources, name})
                                                       : joinedPath({resources, sourceFolder, name});
         const QString destination = joinedPath({html5Folder, QString::fromLatin1(file.destination), name});
-        if (!QFileInfo(source).isFile()) {
+        TourSource player(source, TourSource::PlayerFile);
+        if (player.isMissing()) {
             m_missingSupportFiles << QDir::toNativeSeparators(source);
             continue;
         }
-        QFile copy(source);
-        if (!copy.copy(destination))
-            return fail(copyFailure(source, destination, copy.errorString()));
+        QString error;
+        if (player.isUsable() && !player.copyTo(destination, &error) && player.isUsable())
+            return fail(copyFailure(source, destination, error));
+        m_sources.note(player);
     }
     return true;
 }
@@ -407,7 +409,7 @@ void Html5Publisher::panoramaAttributes(Json::Value &entry, const LxPanoInfo &pa
     // A flat panorama's views are pixels of its picture, which the export
     // may scale down: the player needs the height they refer to.
     if (pano.type == 3) {
-        const QSize size = QImageReader(absoluteInProject(pano.path)).size();
+        const QSize size = TourSource::pictureSize(absoluteInProject(pano.path));
         if (size.height() > 0)
             attributes["Lxpictureheight"] = jsonInteger(size.height());
     }
@@ -495,10 +497,12 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
             exporter->setPictures(std::move(pictures));
     }
     exporter->setProgress(progress, int(progressFrom), int(progressTo));
-    if (exporter->run())
+    if (exporter->run()) {
+        m_sources.noteTaken(exporter->pictureTakenFrom());
         return true;
+    }
     if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {
-        leaveOutScene(pano);
+        leaveOutScene(pano, exporter->pictureProblem());
         *leftOut = true;
         if (progress)
             progress->setValue(int(progressTo));
@@ -511,17 +515,17 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     return fail(exporter->errorString());
 }
 
-void Html5Publisher::leaveOutScene(const LxPanoInfo &pano)
+void Html5Publisher::leaveOutScene(const LxPanoInfo &pano, const QString &problem)
 {
     const QString picture = QDir::toNativeSeparators(absoluteInProject(pano.path));
     if (pano.path.isEmpty())
         m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": it has no picture.").arg(pano.name);
-    else if (!QFileInfo(absoluteInProject(pano.path)).isFile())
+    else if (problem.isEmpty())
         m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 was not found.")
                           .arg(pano.name, picture);
     else
-        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 could not be read.")
-                          .arg(pano.name, picture);
+        m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": its picture %2 could not be read (%3).")
+                          .arg(pano.name, picture, problem);
 }
 
 void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "publish/tourfilenames.h"
+#include "publish/toursource.h"
 
 #include <json/value.h>
 
@@ -54,9 +55,15 @@ public:
     // The player's files the resources folder lacked, for the run's
     // closing warning.
     QStringList missingSupportFiles() const { return m_missingSupportFiles; }
-    // The widgets' pictures that could not be copied into the tour, for
-    // the same warning.
-    QStringList missingPictures() const { return m_missingPictures; }
+    // The widgets' pictures that could not be copied into the tour because
+    // they are not there, for the same warning.
+    QStringList missingPictures() const { return m_sources.missing(); }
+    // Those that are there but could not be taken, each "<path>: <why>"
+    // (unreadable, no regular file, not a picture), and the player's files
+    // that could not be read.
+    QStringList unusableSources() const { return m_sources.unusable(); }
+    // The author's files the tour took from outside the project folder.
+    QStringList takenFromOutside() const { return m_sources.takenFromOutside(); }
     // What the tour leaves out of the author's project for want of a file
     // (a scene whose picture is missing), for the same warning.
     QStringList warnings() const { return m_warnings; }
@@ -135,9 +142,10 @@ public:
     // of the tour ("images", "Thumbnail") once, and gives the copy's file
     // name, named as every file of a tour is (tourfilenames.h): a different
     // picture whose name is taken there gets a numbered name (button_1.png),
-    // an equal one shares the copy. A picture that cannot be copied because
-    // it is missing is listed in missingPictures(); the name it would have
-    // comes back. A copy that fails fails the run (errorText()).
+    // an equal one shares the copy. A picture that is missing is listed in
+    // missingPictures(), one that cannot be read or is no picture in
+    // unusableSources() (see TourSource); the name it would have comes
+    // back. A copy that cannot be written fails the run (errorText()).
     QString publishedPicture(const QString &path, const QString &folder);
     // A strip's scene picture, into "Thumbnail"; one that would lead out of
     // the project folder is not copied and is listed as missing.
@@ -173,8 +181,9 @@ private:
     bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter);
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
-    // Notes that the panorama's scene is left out, naming its picture.
-    void leaveOutScene(const LxPanoInfo &pano);
+    // Notes that the panorama's scene is left out, naming its picture and
+    // why it could not be taken (empty when it is not there).
+    void leaveOutScene(const LxPanoInfo &pano, const QString &problem);
     // Remembers the kind of an item the tour leaves out; items on a map are
     // all left out, since the tour shows no maps.
     void noteNotShown(const WidgetItem &item, bool onMap);
@@ -182,7 +191,7 @@ private:
 
     QString m_errorText;
     QStringList m_missingSupportFiles;
-    QStringList m_missingPictures;
+    TourSourceNotes m_sources;
     // The folder of the tour -> the names of the pictures copied into it.
     QHash<QString, TourFileNames> m_pictureNames;
     QStringList m_warnings;

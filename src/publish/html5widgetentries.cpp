@@ -356,7 +356,7 @@ QString Html5Publisher::publishedThumbnail(const QString &fileName)
     const QString relative = QDir::cleanPath(QString(fileName).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (isInsideProject(relative))
         return publishedPicture(relative, QStringLiteral("Thumbnail"));
-    m_missingPictures << QDir::toNativeSeparators(fileName);
+    m_sources.noteMissing(fileName);
     return QFileInfo(relative).fileName();
 }
 
@@ -443,12 +443,14 @@ QString Html5Publisher::publishedPicture(const QString &path, const QString &fol
 
     const QString published = names->nameOf(source);
     const QString target = targetFolder + QDir::separator() + published;
-    if (!QFileInfo(source).isFile()) {
-        m_missingPictures << QDir::toNativeSeparators(source);
-    } else if (!QFileInfo::exists(target)) {
-        QFile copy(source);
-        if (!copy.copy(target) && m_errorText.isEmpty())
-            fail(copyFailure(source, target, copy.errorString()));
-    }
+    // An equal picture shares the copy there.
+    if (QFileInfo::exists(target))
+        return published;
+    // Read once: what is checked is what the tour gets.
+    TourSource picture(source, TourSource::Picture);
+    QString error;
+    if (picture.isUsable() && !picture.copyTo(target, &error) && m_errorText.isEmpty())
+        fail(copyFailure(source, target, error));
+    m_sources.note(picture);
     return published;
 }

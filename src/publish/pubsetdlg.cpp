@@ -171,6 +171,20 @@ void PubSetDlg::connectControls()
     connect(ui->mPrepanoratio, &QLineEdit::textChanged, this, &PubSetDlg::ratioFinished);
 }
 
+QString PubSetDlg::noFormatText()
+{
+    return tr("Check Flash, Html5 or both under Publish Type: with neither, nothing would be published.");
+}
+
+void PubSetDlg::accept()
+{
+    if (!m_publishSettings.flashFormat && !m_publishSettings.html5Format) {
+        UiServices::instance().warning(this, tr("Warning"), noFormatText());
+        return;
+    }
+    QDialog::accept();
+}
+
 void PubSetDlg::PublishTypeAsFlash()
 {
     m_publishSettings.flashFormat = ui->mPublishTypeAsFlash->isChecked();

@@ -28,6 +28,14 @@ public:
     // at once.
     PublishSettings m_publishSettings;
 
+    // What the author is told when no format is chosen.
+    static QString noFormatText();
+
+public slots:
+    // OK: refused, with a word, while neither format is chosen, since such
+    // settings publish nothing; the dialog then stays open.
+    void accept() override;
+
 private slots:
     void PublishTypeAsFlash();
     void PublishTypeAsHtml5();

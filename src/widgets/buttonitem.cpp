@@ -51,6 +51,12 @@ int ButtonItem::barSlot() const
     return group != 0 ? LxFullScreenBar::slotOfName(name) : -1;
 }
 
+QStringList ButtonItem::namedFiles() const
+{
+    return StatePictureItem::namedFiles() << toggleNormalImage << togglePressImage << toggleOverImage
+                                          << hint.imagePath << toggleHint.imagePath;
+}
+
 QGraphicsItem *ButtonItem::createAt(QPointF centre)
 {
     return cloneAt(centre, nextDefaultName());

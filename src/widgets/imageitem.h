@@ -29,6 +29,7 @@ public:
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
+    QStringList namedFiles() const override { return WidgetItem::namedFiles() << normalImage; }
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Stores the path and loads the picture from it; the size stays.

@@ -102,6 +102,11 @@ void StatePictureItem::showState(const QString &path)
     update();
 }
 
+QStringList StatePictureItem::namedFiles() const
+{
+    return WidgetItem::namedFiles() << normalImage << pressImage << overImage;
+}
+
 void StatePictureItem::showPointerState(PointerState state)
 {
     showState(state == Over ? overImage : state == Pressed ? pressImage : normalImage);

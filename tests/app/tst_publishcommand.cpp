@@ -9,8 +9,11 @@
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
 #include "publish/html5publisher.h"
+#include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
 #include "testsupport.h"
+#include "unopenablefiles.h"
+#include "widgets/videoitem.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
@@ -36,6 +39,8 @@
 #include <QtTest>
 
 #include <csignal>
+
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -99,12 +104,13 @@ void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pict
 
 // Watches the publish run's progress dialog, found by the first event it
 // gets once its bar is made, and cancels the run once that bar reaches
-// cancelAt.
+// cancelAt; onValue, when set, is told each value.
 class CancellingProgressWatcher : public QObject
 {
 public:
     int cancelAt = -1;
     QList<int> values;
+    std::function<void(int)> onValue;
 
     CancellingProgressWatcher() { qApp->installEventFilter(this); }
     ~CancellingProgressWatcher() override { qApp->removeEventFilter(this); }
@@ -127,6 +133,8 @@ private:
             if (value < 0)
                 return;
             values << value;
+            if (onValue)
+                onValue(value);
             if (value == cancelAt)
                 progress->cancel();
         });
@@ -248,6 +256,91 @@ bool writeNoisePicture(const QString &path, int side)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path);
 }
 
+// Where the run says it put the tours, as its closing message begins.
+QString toursWritten(const QString &output, bool flash, bool html5)
+{
+    QStringList written;
+    if (flash)
+        written << QStringLiteral("The Flash tour was published in %1.")
+                       .arg(QDir::toNativeSeparators(output + QStringLiteral("/Flash")));
+    if (html5)
+        written << QStringLiteral("The HTML5 tour was published in %1.")
+                       .arg(QDir::toNativeSeparators(output + QStringLiteral("/Html5")));
+    return written.join(QLatin1Char('\n'));
+}
+
+// The files below the folder whose bytes hold the piece: a file copied as it
+// is, or stored in a package (the packages are not compressed).
+QStringList filesHolding(const QString &folder, const QByteArray &piece)
+{
+    QStringList holding;
+    for (const QString &file : TestSupport::filesBelow(folder)) {
+        if (readAll(folder + QLatin1Char('/') + file).contains(piece))
+            holding << file;
+    }
+    return holding;
+}
+
+// The check a PNG chunk ends with.
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header gives the size, with no pixels behind it.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    const auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray body = QByteArray(type) + data;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << quint32(data.size());
+        out.writeRawData(body.constData(), int(body.size()));
+        out << pngCrc(body);
+        return bytes;
+    };
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray(16, '\0'))
+           + chunk("IEND", QByteArray());
+}
+
+// The museum's stage button "Next", which carries a play-sound action, and
+// its video "Welcome".
+ButtonItem *nextButton(LxDocument &document)
+{
+    for (WidgetItem *item : document.stageItems) {
+        if (auto *button = dynamic_cast<ButtonItem *>(item); button && button->name == QLatin1String("Next"))
+            return button;
+    }
+    return nullptr;
+}
+
+LxActPlaySoundBehavior *playSound(WidgetItem &item)
+{
+    for (LxAction *action : item.actionModel.actions()) {
+        if (action->type == LxAction::KindPlaySound)
+            return dynamic_cast<LxActPlaySoundBehavior *>(action);
+    }
+    return nullptr;
+}
+
+VideoItem *welcomeVideo(LxDocument &document)
+{
+    for (WidgetItem *item : document.stageItems) {
+        if (auto *video = dynamic_cast<VideoItem *>(item); video && video->name == QLatin1String("Welcome"))
+            return video;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestPublishCommand : public QObject
@@ -283,10 +376,16 @@ private slots:
     void failedWriteFailsTheRun();
     void placeholderViewerIsAnInformation_data();
     void placeholderViewerIsAnInformation();
-    void missingPanoramaPictureIsNamed_data();
-    void missingPanoramaPictureIsNamed();
+    void panoramaPictureThatCannotBeReadIsNamed_data();
+    void panoramaPictureThatCannotBeReadIsNamed();
     void folderThatCannotBeOpenedIsNamed_data();
     void folderThatCannotBeOpenedIsNamed();
+    void noFormatIsRefused_data();
+    void noFormatIsRefused();
+    void filesInsideWhatIsEmptiedAreRefused_data();
+    void filesInsideWhatIsEmptiedAreRefused();
+    void filesAreTakenForWhatTheyAreNamedAs_data();
+    void filesAreTakenForWhatTheyAreNamedAs();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -458,10 +557,12 @@ void TestPublishCommand::ctrlPPublishes()
 
     QVERIFY(pressCtrlP());
 
+    // One closing message, which says where the tours went.
     QStringList shown;
     for (const UiServices::Message &message : m_app->ui.messages())
         shown << message.text;
-    QCOMPARE(shown, notice.isEmpty() ? QStringList() : QStringList{notice});
+    const QString written = toursWritten(output(), true, true);
+    QCOMPARE(shown, QStringList{notice.isEmpty() ? written : written + QStringLiteral("\n\n") + notice});
     // The tour is named after the project file.
     QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/") + QFileInfo(fixture).completeBaseName() + ".html").isFile());
     QCOMPARE(rootChildren(description()),
@@ -507,10 +608,14 @@ void TestPublishCommand::existingOutputFolder()
 
     QVERIFY(pressCtrlP());
 
+    // The question names what covering deletes; covering ends with the
+    // closing message.
     const QList<UiServices::Message> messages = m_app->ui.messages();
-    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.size(), answer == QMessageBox::Ok ? 2 : 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QCOMPARE(messages.first().text, QStringLiteral("'%1' has been exist.\nDo you want to cover it?").arg(output()));
+    QCOMPARE(messages.first().text, QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
+                                                   "Covering it deletes %1/Flash and %1/Html5 with everything in them.")
+                                        .arg(output()));
     QCOMPARE(messages.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
 
     const bool covered = answer == QMessageBox::Ok;
@@ -656,7 +761,8 @@ void TestPublishCommand::html5AlonePublishes()
     QVERIFY(settings.html5Format);
     QVERIFY(!settings.flashFormat);
     QCOMPARE(m_app->ui.messages().size(), 1);
-    QCOMPARE(m_app->ui.messages().first().text, museumNotice);
+    QCOMPARE(m_app->ui.messages().first().text,
+             toursWritten(output(), false, true) + QStringLiteral("\n\n") + museumNotice);
     QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash")));
     const QString html5 = output() + QStringLiteral("/Html5/");
     const QString page = settings.ProjectName.isEmpty() ? QStringLiteral("index") : settings.ProjectName;
@@ -741,10 +847,11 @@ void TestPublishCommand::dialogsMayTakeTheirTime()
     QVERIFY(!ui.waitCursorOverQuestion);
     QVERIFY(!QApplication::overrideCursor());
     const QList<UiServices::Message> messages = ui.messages();
-    // The question, then the information naming what the HTML5 tour leaves out.
+    // The question, then the information naming where the tours went and
+    // what the HTML5 tour leaves out.
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages.last().icon, QMessageBox::Information);
-    QCOMPARE(messages.last().text, museumNotice);
+    QCOMPARE(messages.last().text, toursWritten(output(), true, true) + QStringLiteral("\n\n") + museumNotice);
     QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")));
     QCOMPARE(rootChildren(description()),
              (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
@@ -769,7 +876,8 @@ void TestPublishCommand::typedOutputFolderIsMadeWithItsParents()
         },
         [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
 
-    QVERIFY2(m_app->ui.messages().isEmpty(), qPrintable(m_app->ui.messages().value(0).text));
+    QCOMPARE(m_app->ui.messages().size(), 1);
+    QCOMPARE(m_app->ui.messages().first().text, toursWritten(typed, true, true));
     QVERIFY(QFileInfo(typed + QStringLiteral("/Flash/resources/bindata.lx")).isFile());
     QVERIFY(QFileInfo(typed + QStringLiteral("/Html5/js/config.js")).isFile());
     QVERIFY(!QFileInfo::exists(output()));
@@ -963,20 +1071,31 @@ void TestPublishCommand::placeholderViewerIsAnInformation()
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 
-void TestPublishCommand::missingPanoramaPictureIsNamed_data()
+void TestPublishCommand::panoramaPictureThatCannotBeReadIsNamed_data()
 {
-    QTest::addColumn<bool>("deleted"); // else bytes that are no picture stand in its place
+    QTest::addColumn<QString>("broken"); // what becomes of the picture
     QTest::addColumn<bool>("sliced");
-    QTest::newRow("deleted") << true << false;
-    QTest::newRow("deleted, scenes sliced") << true << true;
-    QTest::newRow("no picture") << false << false;
+    QTest::addColumn<QString>("said"); // what the message says of it
+
+    QTest::newRow("deleted") << "deleted" << false << "";
+    QTest::newRow("deleted, scenes sliced") << "deleted" << true << "";
+    QTest::newRow("no picture") << "junk" << false << "not a picture";
+    QTest::newRow("unreadable") << "unreadable" << false << "Permission denied";
+    QTest::newRow("unreadable, scenes sliced") << "unreadable" << true << "Permission denied";
+    QTest::newRow("a pipe") << "pipe" << false << "not a regular file";
+    QTest::newRow("too large") << "too large" << false << "too large: 65500 x 32750 pixels";
+    // Read by the Flash step, then deleted before its scene was written.
+    QTest::newRow("gone during the run") << "gone" << false << "";
 }
 
-// The author moved a panorama's picture away after opening the project.
-void TestPublishCommand::missingPanoramaPictureIsNamed()
+// The author moved a panorama's picture away after opening the project, or
+// it cannot be read: both tours are written, every other scene in each, and
+// what the tours lack is named.
+void TestPublishCommand::panoramaPictureThatCannotBeReadIsNamed()
 {
-    QFETCH(bool, deleted);
+    QFETCH(QString, broken);
     QFETCH(bool, sliced);
+    QFETCH(QString, said);
 
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
@@ -984,34 +1103,72 @@ void TestPublishCommand::missingPanoramaPictureIsNamed()
     document.publishSettings.bgSound.clear();
     document.backgroundImage.clear();
     document.publishSettings.isSliceDisplay = sliced;
-    const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(document.panoModel.panoAt(0)->path);
-    QVERIFY(deleted ? QFile::remove(picture) : TestSupport::writeFile(picture, "not a picture"));
+    // The first panorama's; the second's for the one gone during the run,
+    // deleted once the first scene is written.
+    const LxPanoInfo &pano = *document.panoModel.panoAt(broken == QLatin1String("gone") ? 1 : 0);
+    const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(pano.path);
+    CancellingProgressWatcher progress;
+    if (broken == QLatin1String("deleted"))
+        QVERIFY(QFile::remove(picture));
+    else if (broken == QLatin1String("junk"))
+        QVERIFY(TestSupport::writeFile(picture, "not a picture"));
+    else if (broken == QLatin1String("unreadable"))
+        QVERIFY(QFile::setPermissions(picture, QFileDevice::WriteOwner));
+    else if (broken == QLatin1String("pipe"))
+        QVERIFY(QFile::remove(picture) && ::mkfifo(QFile::encodeName(picture).constData(), 0644) == 0);
+    else if (broken == QLatin1String("too large"))
+        QVERIFY(TestSupport::writeFile(picture, pngHeader(65500, 32750)));
+    else
+        progress.onValue = [&picture](int value) {
+            if (value == 25)
+                QFile::remove(picture);
+        };
+    const TestSupport::PermissionsHonoured permissions;
+    if (broken == QLatin1String("unreadable") && !permissions.isSet())
+        QSKIP("this system lets the tests read what permissions forbid");
+    const TestSupport::PipeEnd pipe(picture);
 
     QVERIFY(pressCtrlP());
 
+    QVERIFY(!pipe.wasOpened());
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().icon, QMessageBox::Warning);
-    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(picture)), qPrintable(messages.first().text));
-    // Both tours are written, every other scene in each.
+    const QString &text = messages.first().text;
+    QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
+    const bool named = text.contains(QDir::toNativeSeparators(picture));
+    if (broken != QLatin1String("gone")) {
+        QCOMPARE(messages.first().icon, QMessageBox::Warning);
+        QVERIFY2(named && text.contains(said), qPrintable(text));
+    }
+    // Both tours are written, every other scene in each; every scene
+    // picture the Flash tour names is there, or named.
     FlashTourReader flash;
     QVERIFY(flash.read(output() + QStringLiteral("/Flash"), FlashTourReader::descrambler()));
-    QCOMPARE(flash.root.descendants(QStringLiteral("Scene")).size(), 4);
+    const QList<const FlashNode *> scenes = flash.root.descendants(QStringLiteral("Scene"));
+    QCOMPARE(scenes.size(), 4);
+    if (!sliced) {
+        for (const FlashNode *scene : scenes) {
+            const bool there = QFileInfo(output() + QStringLiteral("/Flash/") + scene->value("path")).isFile();
+            QVERIFY2(there || (scene->value("name") == pano.name && named), qPrintable(scene->value("path")));
+        }
+    }
     QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/resources/res_museum.zip")).isFile());
     const Json::Value config =
         TestSupport::parsedConfig(readAll(output() + QStringLiteral("/Html5/js/config.js")).toStdString());
     const Json::Value &panoramas = config["Lx"]["PanoramaSet"]["Panorama"];
-    QCOMPARE(int(panoramas.size()), 3);
+    QStringList published;
     for (const Json::Value &panorama : panoramas)
-        QVERIFY(TestSupport::fromJson(panorama["attributes"]["Lxname"]) != document.panoModel.panoAt(0)->name);
+        published << TestSupport::fromJson(panorama["attributes"]["Lxname"]);
+    QCOMPARE(published.size(), named ? 3 : 4);
+    QCOMPARE(published.contains(pano.name), !named);
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 
 void TestPublishCommand::folderThatCannotBeOpenedIsNamed_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<int>("messages"); // the closing notice, if any, and the folder's
-    QTest::newRow("nothing else to say") << QStringLiteral("empty.lx") << 1;
+    QTest::addColumn<int>("messages"); // the closing message and the folder's
+    QTest::newRow("nothing else to say") << QStringLiteral("empty.lx") << 2;
     QTest::newRow("after the closing notice") << QStringLiteral("museum.lx") << 2;
 }
 
@@ -1034,7 +1191,181 @@ void TestPublishCommand::folderThatCannotBeOpenedIsNamed()
     QCOMPARE(shown.size(), messages);
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("message"));
     QVERIFY2(shown.last().text.contains(QDir::toNativeSeparators(output())), qPrintable(shown.last().text));
+    // The closing message names each tour's folder, for when the desktop's
+    // opener starts but shows nothing.
+    QVERIFY2(shown.first().text.startsWith(toursWritten(output(), true, true)), qPrintable(shown.first().text));
     QVERIFY(QFileInfo(description()).isFile());
+}
+
+void TestPublishCommand::noFormatIsRefused_data()
+{
+    QTest::addColumn<QString>("command"); // the menu action
+    QTest::newRow("Publish") << "actionPublish";
+    QTest::newRow("Publish Setting...") << "actionPublishSetting";
+}
+
+// Settings with neither format publish nothing: OK is refused with a word,
+// in the settings dialog of either command, and nothing is emptied.
+void TestPublishCommand::noFormatIsRefused()
+{
+    QFETCH(QString, command);
+
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/resources/bindata.lx"), "old tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "old tour"));
+    const PublishSettings before = project->document()->publishSettings;
+    const QByteArray settingsFile = readAll(PublishSettings::filePath());
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    bool stayedOpen = false;
+    QVERIFY(TestSupport::whileModal(
+        [&stayedOpen](QWidget *dialog) {
+            for (const char *format : {"mPublishTypeAsFlash", "mPublishTypeAsHtml5"}) {
+                auto *box = dialog->findChild<QCheckBox *>(QLatin1String(format));
+                if (box->isChecked())
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            }
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            // The author reads the word, then gives up.
+            QTest::qWait(200);
+            stayedOpen = dialog->isVisible();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        },
+        [&] { m_app->window->findChild<QAction *>(command)->trigger(); }));
+
+    QVERIFY(stayedOpen);
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(messages.first().text, PubSetDlg::noFormatText());
+    QVERIFY(project->document()->publishSettings.flashFormat == before.flashFormat
+            && project->document()->publishSettings.html5Format == before.html5Format);
+    QCOMPARE(readAll(PublishSettings::filePath()), settingsFile);
+    QCOMPARE(readAll(description()), QByteArray("old tour"));
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("old tour"));
+}
+
+void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused_data()
+{
+    QTest::addColumn<QString>("named");  // what the project names, under the work folder
+    QTest::addColumn<QString>("output"); // the output folder, under the work folder
+    QTest::addColumn<QString>("folder"); // the emptied folder the refusal names
+
+    QTest::newRow("panorama picture in Html5") << "site/Html5/pics/hall.png" << "site" << "site/Html5";
+    QTest::newRow("button picture in Flash") << "site/Flash/btn.png" << "site" << "site/Flash";
+    QTest::newRow("sound in Flash, output through a link") << "site/Flash/door.mp3" << "linked" << "linked/Flash";
+}
+
+// A file the project names would be deleted with the folder that holds it:
+// the run is refused before the question, and nothing is deleted.
+void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, output);
+    QFETCH(QString, folder);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    const QString file = m_app->work.filePath(named);
+    if (named.endsWith(QLatin1String(".mp3"))) {
+        QVERIFY(TestSupport::writeFile(file, "sound"));
+        playSound(*nextButton(document))->path = file;
+    } else {
+        QVERIFY(!TestSupport::writePicture(file, QSize(64, 32), Qt::gray).isEmpty());
+        if (named.contains(QLatin1String("hall")))
+            document.panoModel.panoAt(0)->path = file;
+        else
+            nextButton(document)->normalImage = file;
+    }
+    QVERIFY(QFile::link(m_app->work.filePath(QStringLiteral("site")), m_app->work.filePath(QStringLiteral("linked"))));
+    QVERIFY(TestSupport::writeFile(m_app->work.filePath(QStringLiteral("site/Html5/js/config.js")), "old tour"));
+    document.publishSettings.outputPath = m_app->work.filePath(output);
+    const QStringList before = TestSupport::entriesBelow(m_app->work.filePath(QStringLiteral("site")));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Critical);
+    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(m_app->work.filePath(folder))),
+             qPrintable(messages.first().text));
+    QCOMPARE(TestSupport::entriesBelow(m_app->work.filePath(QStringLiteral("site"))), before);
+}
+
+void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
+{
+    QTest::addColumn<QString>("field");   // "button picture", "play sound" or "video"
+    QTest::addColumn<QString>("file");    // what it names: under the work folder, or absolute
+    QTest::addColumn<QString>("content"); // "notes" (the author's private text), "picture" or "sound"
+    QTest::addColumn<QString>("said");    // why it is left out; empty: taken
+
+    QTest::newRow("button picture naming notes") << "button picture" << "private/notes.txt" << "notes"
+                                                 << "not a picture";
+    QTest::newRow("button picture naming the password file") << "button picture" << "/etc/passwd" << ""
+                                                             << "not a picture";
+    QTest::newRow("play sound naming notes") << "play sound" << "private/notes.txt" << "notes"
+                                             << "not a sound file (*.mp3)";
+    QTest::newRow("video naming notes") << "video" << "private/notes.txt" << "notes" << "not a video file (*.flv)";
+    QTest::newRow("button picture from elsewhere") << "button picture" << "elsewhere/door.png" << "picture" << "";
+    QTest::newRow("play sound from elsewhere") << "play sound" << "elsewhere/door.mp3" << "sound" << "";
+}
+
+// A file named as a picture is taken only when it is one, a sound or a video
+// only when it is a file of that kind; what the tour takes from outside the
+// project folder is named, so that nothing private goes along unsaid.
+void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, file);
+    QFETCH(QString, content);
+    QFETCH(QString, said);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const QString path = QDir::isAbsolutePath(file) ? file : m_app->work.filePath(file);
+    if (content == QLatin1String("notes"))
+        QVERIFY(TestSupport::writeFile(path, "Private notes: the alarm code is 4711."));
+    else if (content == QLatin1String("picture"))
+        QVERIFY(!TestSupport::writePicture(path, QSize(24, 16), Qt::magenta).isEmpty());
+    else if (content == QLatin1String("sound"))
+        QVERIFY(TestSupport::writeFile(path, "a door's sound"));
+    const QByteArray bytes = readAll(path);
+    QVERIFY(!bytes.isEmpty());
+    if (field == QLatin1String("button picture"))
+        nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("play sound"))
+        playSound(*nextButton(document))->path = path;
+    else
+        welcomeVideo(document)->filePath = path;
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    const QString &text = messages.first().text;
+    QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
+    const QString named = QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
+    if (said.isEmpty()) {
+        // Taken, and named as from outside the project.
+        QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
+        QVERIFY2(text.contains(QStringLiteral("taken into the tour from outside the project folder:\n%1").arg(named)),
+                 qPrintable(text));
+    } else {
+        QCOMPARE(messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(filesHolding(output(), bytes), QStringList());
+        QVERIFY2(text.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("outside the project folder")), qPrintable(text));
+    }
+    QVERIFY(QFileInfo(description()).isFile());
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
 }
 
 QTEST_MAIN(TestPublishCommand)

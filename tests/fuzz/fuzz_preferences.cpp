@@ -51,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     readStoreAgain();
     const QStringList read = fields(*UserPreferences::instance());
+    // The extensions publishing takes for each kind of media file, from the
+    // filters as the author wrote them: never a pattern, never empty.
+    for (const QString &filter : read.mid(6)) {
+        for (const QString &suffix : UserPreferences::filterSuffixes(filter))
+            FuzzSupport::require(!suffix.isEmpty() && !suffix.contains(QLatin1Char('*'))
+                                     && suffix == suffix.toLower(),
+                                 "a filter gives plain extensions");
+    }
     ShellSettings::helpViewer();
     ShellSettings::updateServer();
     ShellSettings::websiteAddress();

@@ -1,6 +1,7 @@
 #include "publish/flashpackages.h"
 
 #include "testsupport.h"
+#include "unopenablefiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,7 @@ private slots:
     void emptyListsMakeNoPackage();
     void packagesAreMadeInKeyOrderUntilCancelled();
     void packageThatCannotBeCreatedEndsThePacking();
+    void fileThatCannotBeOpenedIsLeftOutAndNamed();
     void pathsRelativeToTheProject_data();
     void pathsRelativeToTheProject();
 
@@ -219,6 +221,34 @@ void TestFlashPackages::packageThatCannotBeCreatedEndsThePacking()
     QVERIFY2(report.errors.first().startsWith(QDir::toNativeSeparators(unmakeable)), qPrintable(report.errors.first()));
     QVERIFY(QFileInfo::exists(first));
     QVERIFY(!QFileInfo::exists(last));
+}
+
+// A listed file that went unreadable after it was listed leaves the package
+// without it, named with the system's reason; the package is still made.
+void TestFlashPackages::fileThatCannotBeOpenedIsLeftOutAndNamed()
+{
+    const QString locked = write(QStringLiteral("project/locked.png"), "locked");
+    const QString open = write(QStringLiteral("project/open.png"), "open");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const QString zipPath = m_folder->filePath(QStringLiteral("Flash/resources/res.zip"));
+    QVERIFY(QDir().mkpath(QFileInfo(zipPath).absolutePath()));
+
+    FlashPackages::Report report;
+    {
+        const TestSupport::PermissionsHonoured permissions;
+        if (!permissions.isSet())
+            QSKIP("this system lets the tests read what permissions forbid");
+        report = FlashPackages::create({{zipPath, {locked, open}}});
+    }
+
+    QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
+    QCOMPARE(report.unreadableFiles.size(), 1);
+    QCOMPARE(report.unreadableFiles.first().first, locked);
+    QVERIFY2(report.unreadableFiles.first().second.contains(QStringLiteral("Permission denied")),
+             qPrintable(report.unreadableFiles.first().second));
+    QList<Entry> entries;
+    QVERIFY(readPackage(zipPath, &entries));
+    QCOMPARE(names(entries), QStringList{QStringLiteral("open.png")});
 }
 
 void TestFlashPackages::pathsRelativeToTheProject_data()

@@ -436,7 +436,8 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     const QString image = QStringLiteral("resource/image/") + imageName;
     QDir().mkpath(run.project(QStringLiteral("resource/image")));
     if (imageName != QLatin1String(".."))
-        QVERIFY(TestSupport::writeFile(run.project(image), "picture"));
+        QVERIFY(!TestSupport::writePicture(run.project(image), QSize(4, 4), Qt::red).isEmpty());
+    const QByteArray picture = readAll(run.project(image));
     run.document->backgroundImage = image;
 
     FlashPublisher publisher(run.document.get());
@@ -455,7 +456,7 @@ void TestFlashPublisher::hostileNamesStayInsideTheTour()
     const QString copied = sanitizedFileName(QFileInfo(QDir::cleanPath(image)).fileName());
     QCOMPARE(pageVariable(page, QStringLiteral("lwRes")), QStringLiteral("resources/") + copied);
     if (imageName != QLatin1String(".."))
-        QCOMPARE(readAll(run.flash(QStringLiteral("resources/") + copied)), QByteArray("picture"));
+        QCOMPARE(readAll(run.flash(QStringLiteral("resources/") + copied)), picture);
 
     const Description description = readDescription(run.descriptionPath());
     QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
@@ -510,7 +511,7 @@ void TestFlashPublisher::scrambledDescriptionAndPackages()
     QVERIFY(scrambled != plain);
     QCOMPARE(Scrambler().unscrambled(scrambled), plain);
 
-    QVERIFY(TestSupport::writeFile(run.flash(QStringLiteral("resources/a.png")), "PNG"));
+    QVERIFY(!TestSupport::writePicture(run.flash(QStringLiteral("resources/a.png")), QSize(4, 4), Qt::red).isEmpty());
     const QString package = run.flash(QStringLiteral("resources/res_Demo.zip"));
     publisher.archives[package] = {run.flash(QStringLiteral("resources/a.png")),
                                    run.flash(QStringLiteral("resources/gone.png"))};
@@ -553,19 +554,34 @@ void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn_data()
     QTest::newRow("250-byte names in two folders") << "a/" + longName << "b/" + longName;
 }
 
-// Two files whose names come out alike, each used in every role a file of
-// the author's has in the tour: each place the description names one of
-// them holds that one, whether copied or packed.
+// Two files of each kind whose names come out alike, each used in every
+// role a file of its kind has in the tour: each place the description names
+// one of them holds that one, whether copied or packed.
 void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
 
     PublishCase run;
+    // The sounds, and beside them pictures, a video and a movie of the same
+    // names but for their extensions.
     const QString a = QStringLiteral("media/") + first;
     const QString b = QStringLiteral("media/") + second;
+    const auto withSuffix = [](const QString &path, const char *suffix) {
+        return path.left(path.size() - 4) + QLatin1String(suffix);
+    };
+    const QString pictureA = withSuffix(a, ".png");
+    const QString pictureB = withSuffix(b, ".png");
+    const QString video = withSuffix(a, ".flv");
+    const QString movie = withSuffix(b, ".swf");
     QVERIFY(TestSupport::writeFile(run.project(a), "first"));
     QVERIFY(TestSupport::writeFile(run.project(b), "second"));
+    QVERIFY(TestSupport::writeFile(run.project(video), "first video"));
+    QVERIFY(TestSupport::writeFile(run.project(movie), "second movie"));
+    QVERIFY(!TestSupport::writePicture(run.project(pictureA), QSize(4, 4), Qt::red).isEmpty());
+    QVERIFY(!TestSupport::writePicture(run.project(pictureB), QSize(4, 4), Qt::blue).isEmpty());
+    const QByteArray firstPicture = readAll(run.project(pictureA));
+    const QByteArray secondPicture = readAll(run.project(pictureB));
     QVERIFY(TestSupport::installDefaultPictures(UserPreferences::instance()->Resources));
     const auto playing = [](const QString &path) {
         auto *action = new LxActPlaySoundBehavior;
@@ -588,24 +604,24 @@ void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn()
         document.panoModel.appendPano(pano);
     }
     // Map images.
-    for (const QString &path : {a, b}) {
+    for (const QString &path : {pictureA, pictureB}) {
         auto *map = new LxPanoInfo;
-        map->name = path == a ? QStringLiteral("Plan") : QStringLiteral("Garden");
+        map->name = path == pictureA ? QStringLiteral("Plan") : QStringLiteral("Garden");
         map->path = path;
         document.mapModel.appendMap(map);
     }
-    // A video and a movie, each playing the other file; buttons' pictures,
-    // packed, the first one used twice.
-    auto *video = new VideoItem;
-    video->name = QStringLiteral("Video1");
-    video->filePath = a;
-    video->actionModel.addAction(playing(b));
-    auto *movie = new FlashItem;
-    movie->name = QStringLiteral("Movie1");
-    movie->filePath = b;
-    movie->actionModel.addAction(playing(a));
-    document.stageItems << video << movie;
-    for (const QString &path : {a, b, a}) {
+    // A video and a movie, each playing the sound other than its own name's;
+    // buttons' pictures, packed, the first one used twice.
+    auto *videoItem = new VideoItem;
+    videoItem->name = QStringLiteral("Video1");
+    videoItem->filePath = video;
+    videoItem->actionModel.addAction(playing(b));
+    auto *movieItem = new FlashItem;
+    movieItem->name = QStringLiteral("Movie1");
+    movieItem->filePath = movie;
+    movieItem->actionModel.addAction(playing(a));
+    document.stageItems << videoItem << movieItem;
+    for (const QString &path : {pictureA, pictureB, pictureA}) {
         auto *button = new ButtonItem;
         button->name = QStringLiteral("Button%1").arg(document.stageItems.size() - 1);
         button->normalImage = button->pressImage = button->overImage = path;
@@ -663,12 +679,14 @@ void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn()
         packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button2"))->value("normalImg"), "<none>"),
         packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button3"))->value("normalImg"), "<none>"),
     };
-    QCOMPARE(found, (QList<QByteArray>{"first", "second", "first", "second", "first", "second", "first", "second",
-                                       "second", "first", "first", "second", "first"}));
-    // Copied under two names, each kept to one for all its uses, and
-    // packed once each.
+    QCOMPARE(found, (QList<QByteArray>{"first", "second", "first", "second", firstPicture, secondPicture,
+                                       "first video", "second", "second movie", "first", firstPicture,
+                                       secondPicture, firstPicture}));
+    // The sounds and the map pictures copied under two names each, each
+    // kept to one for all its uses, the video and the movie under one; the
+    // pictures packed once each.
     names.removeDuplicates();
-    QCOMPARE(names.size(), 2);
+    QCOMPARE(names.size(), 6);
     QCOMPARE(entries.size(), 2);
 }
 

@@ -408,7 +408,8 @@ void TestFlashScenes::unwritableFilesFailTheRun()
 }
 
 // Neither stops the run: the scene is written without a picture and the
-// author is told which image it lacks.
+// author is told which image it lacks. A file that is no picture is not
+// copied into the tour either.
 void TestFlashScenes::missingAndUnreadableImages_data()
 {
     QTest::addColumn<bool>("slice");
@@ -416,7 +417,7 @@ void TestFlashScenes::missingAndUnreadableImages_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("cut") << true << QStringList{"0,0,1000", "0,0,1000"} << QStringList{"1"};
-    QTest::newRow("no cut") << false << QStringList{"0,0,0", "0,0,0"} << QStringList{"broken.jpg"};
+    QTest::newRow("no cut") << false << QStringList{"0,0,0", "0,0,0"} << QStringList();
 }
 
 void TestFlashScenes::missingAndUnreadableImages()

@@ -640,7 +640,13 @@ void TestHtml5WidgetEntries::picturesAreCopiedUnderTheirOwnNames()
     auto *sameBytes = new ButtonItem; // another path to an equal file
     sameBytes->normalImage = picture(QStringLiteral("c/button.png"), Qt::red);
     auto *loading = new ImageItem;
-    QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("project/loading.gif")), "mine"));
+    // A picture of the author's of the player's picture's name: a GIF of
+    // one white pixel.
+    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00"
+                         "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                         43);
+    QVERIFY(TestSupport::writeFile(m_dir->filePath(QStringLiteral("project/loading.gif")), gif));
+    QVERIFY(!QImage(m_dir->filePath(QStringLiteral("project/loading.gif"))).isNull());
     loading->normalImage = QStringLiteral("loading.gif");
     auto *missing = new ImageItem;
     missing->normalImage = QStringLiteral("resource/image/gone.png");
@@ -662,7 +668,7 @@ void TestHtml5WidgetEntries::picturesAreCopiedUnderTheirOwnNames()
     QCOMPARE(QImage(images + QStringLiteral("button_1.png")).pixelColor(0, 0), QColor(Qt::blue));
     QCOMPARE(QImage(images + QStringLiteral("button_2.png")).pixelColor(0, 0), QColor(Qt::green));
     QCOMPARE(readAll(images + QStringLiteral("loading.gif")), QByteArray("player"));
-    QCOMPARE(readAll(images + QStringLiteral("loading_1.gif")), QByteArray("mine"));
+    QCOMPARE(readAll(images + QStringLiteral("loading_1.gif")), readAll(m_dir->filePath(QStringLiteral("project/loading.gif"))));
     QCOMPARE(QDir(images).entryList(QDir::Files).size(), 5);
     QCOMPARE(m_publisher->missingPictures(),
              QStringList{QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("project/resource/image/gone.png")))});

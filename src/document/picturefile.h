@@ -1,0 +1,48 @@
+// Whether a file named as a picture can be opened, told before anything
+// opens it. Opening a pipe or a device to read it waits for a writer for
+// ever, and a picture larger than the reader allows never shows: every
+// picture that a project or the author names is looked at here first.
+#pragma once
+
+#include <QCoreApplication>
+#include <QSize>
+#include <QString>
+
+class PictureFile
+{
+    Q_DECLARE_TR_FUNCTIONS(PictureFile)
+
+public:
+    enum Problem {
+        None,        // a regular file that can be read, a picture within the limit
+        Missing,     // no file at the path, or no path
+        NotRegular,  // a folder, a pipe, a socket or a device (also behind a link)
+        Unreadable,  // the file cannot be opened for reading (permissions)
+        NotAPicture, // its header is no picture format the reader knows
+        TooLarge,    // decoded, it would take more memory than the reader allows
+    };
+
+    // Looks at the file at path (a Qt resource too): only a regular file is
+    // opened, and of it only the picture's header is read. Pixels that do
+    // not decode behind a good header are not found here.
+    explicit PictureFile(const QString &path);
+
+    const QString &path() const { return m_path; }
+    Problem problem() const { return m_problem; }
+    bool canOpen() const { return m_problem == None; }
+    // The picture's size from its header; invalid where it gave none.
+    QSize size() const { return m_size; }
+    // What stops the picture, one sentence naming the file (and, for one
+    // too large, its size and the limit); empty when nothing does.
+    QString message() const;
+
+    // Whether a picture of that size, decoded at 32 bits a pixel as the
+    // viewers hold it, stays within QImageReader::allocationLimit().
+    static bool fitsDecodeLimit(const QSize &size);
+
+private:
+    QString m_path;
+    Problem m_problem = None;
+    QSize m_size;
+    QString m_reason; // the system's words for a file that cannot be opened
+};

@@ -1,0 +1,247 @@
+#include "publish/toursource.h"
+
+#include "document/atomicwrite.h"
+#include "document/picturefile.h"
+#include "document/userpreferences.h"
+#include "publish/blockimage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+QString sourceText(const char *text)
+{
+    return QCoreApplication::translate("TourSource", text);
+}
+
+constexpr qint64 copyChunk = 1024 * 1024;
+
+// Whether path (canonical) lies inside folder (canonical).
+bool liesInside(const QString &path, const QString &folder)
+{
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+QString canonicalFolder(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+}
+
+} // namespace
+
+TourSource::TourSource(const QString &path, Kind kind)
+    : m_path(path)
+    , m_kind(kind)
+{
+    const QFileInfo info(path);
+    if (kind == Picture) {
+        // The one look at a picture file before it is opened.
+        const PictureFile look(path);
+        switch (look.problem()) {
+        case PictureFile::None:
+        // Opening it below gives the system's reason.
+        case PictureFile::Unreadable:
+            break;
+        case PictureFile::Missing:
+            m_missing = true;
+            return;
+        case PictureFile::NotRegular:
+            fail(sourceText("not a regular file"));
+            return;
+        case PictureFile::NotAPicture:
+            fail(sourceText("not a picture"));
+            return;
+        case PictureFile::TooLarge:
+            fail(sourceText("too large: %1 x %2 pixels, more than a picture may have")
+                     .arg(look.size().width())
+                     .arg(look.size().height()));
+            return;
+        }
+    }
+    if (path.isEmpty() || !info.exists()) {
+        m_missing = true;
+        return;
+    }
+    if (!isRegularFile(path)) {
+        fail(sourceText("not a regular file"));
+        return;
+    }
+    const QStringList allowed = suffixes(kind);
+    if (kind != Picture && kind != PlayerFile && !allowed.contains(info.suffix().toLower())) {
+        const QString patterns = QStringLiteral("*.") + allowed.join(QStringLiteral(", *."));
+        const QString kindName = kind == Sound ? sourceText("a sound file")
+                                 : kind == Video ? sourceText("a video file")
+                                                 : sourceText("a Flash movie");
+        fail(allowed.isEmpty() ? sourceText("not %1: the file dialogs offer no such files").arg(kindName)
+                               : sourceText("not %1 (%2)").arg(kindName, patterns));
+        return;
+    }
+    m_file = std::make_unique<QFile>(path);
+    if (!m_file->open(QIODevice::ReadOnly)) {
+        fail(unreadable(m_file->errorString()));
+        return;
+    }
+    m_canonicalPath = info.canonicalFilePath();
+    if (kind == Picture)
+        decodePicture();
+}
+
+TourSource::~TourSource() = default;
+
+bool TourSource::fail(const QString &problem)
+{
+    m_problem = problem;
+    m_file.reset();
+    m_picture = QImage();
+    return false;
+}
+
+bool TourSource::decodePicture()
+{
+    // The file's name is a hint, its content decides, as when the reader
+    // opens the path itself.
+    QImageReader reader(m_file.get());
+    if (!reader.canRead())
+        return fail(sourceText("not a picture"));
+    m_picture = BlockImage::readImage(reader);
+    if (m_picture.isNull())
+        return fail(sourceText("not a picture that can be read: %1").arg(reader.errorString()));
+    return true;
+}
+
+QByteArray TourSource::readBytes()
+{
+    if (!isUsable() || !m_file)
+        return QByteArray();
+    QByteArray bytes;
+    if (m_file->seek(0))
+        bytes = m_file->readAll();
+    if (m_file->error() != QFileDevice::NoError) {
+        fail(unreadable(m_file->errorString()));
+        return QByteArray();
+    }
+    m_file.reset();
+    // An empty file reads as empty, not null.
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+bool TourSource::copyTo(const QString &target, QString *error)
+{
+    if (!isUsable() || !m_file) {
+        if (error)
+            *error = m_missing ? sourceText("not found") : !m_problem.isEmpty() ? m_problem : sourceText("read once already");
+        return false;
+    }
+    QString readError;
+    const bool written = writeFileAtomically(
+        target,
+        [this, &readError](QIODevice &out) {
+            if (!m_file->seek(0)) {
+                readError = m_file->errorString();
+                return false;
+            }
+            while (!m_file->atEnd()) {
+                const QByteArray chunk = m_file->read(copyChunk);
+                if (m_file->error() != QFileDevice::NoError) {
+                    readError = m_file->errorString();
+                    return false;
+                }
+                if (out.write(chunk) != chunk.size())
+                    return false;
+            }
+            return true;
+        },
+        error);
+    m_file.reset();
+    // A source that failed while it was read is the source's problem: the
+    // caller finds it not usable.
+    if (!readError.isEmpty()) {
+        fail(unreadable(readError));
+        if (error)
+            *error = m_problem;
+    }
+    return written;
+}
+
+QString TourSource::unreadable(const QString &reason)
+{
+    return sourceText("cannot be read: %1").arg(reason);
+}
+
+QStringList TourSource::suffixes(Kind kind)
+{
+    const UserPreferences &preferences = *UserPreferences::instance();
+    switch (kind) {
+    case Sound:
+        return UserPreferences::filterSuffixes(preferences.SoundFilter);
+    case Video:
+        return UserPreferences::filterSuffixes(preferences.VideoFilter);
+    case Movie:
+        return UserPreferences::filterSuffixes(preferences.FlashFilter);
+    case Picture:
+    case PlayerFile:
+        break;
+    }
+    return QStringList();
+}
+
+bool TourSource::isRegularFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QSize TourSource::pictureSize(const QString &path)
+{
+    const PictureFile picture(path);
+    return picture.canOpen() ? picture.size() : QSize();
+}
+
+void TourSourceNotes::setFolders(const QString &projectFolder, const QString &resourcesFolder)
+{
+    m_projectFolder = canonicalFolder(projectFolder);
+    m_resourcesFolder = canonicalFolder(resourcesFolder);
+}
+
+void TourSourceNotes::clear()
+{
+    m_missing.clear();
+    m_unusable.clear();
+    m_outside.clear();
+}
+
+void TourSourceNotes::note(const TourSource &source)
+{
+    if (source.isMissing())
+        noteMissing(source.path());
+    else if (!source.isUsable())
+        noteUnusable(source.path(), source.problem());
+    else if (source.kind() != TourSource::PlayerFile)
+        noteTaken(source.canonicalPath());
+}
+
+void TourSourceNotes::noteMissing(const QString &path)
+{
+    const QString missing = QDir::toNativeSeparators(path);
+    if (!missing.isEmpty() && !m_missing.contains(missing))
+        m_missing << missing;
+}
+
+void TourSourceNotes::noteUnusable(const QString &path, const QString &problem)
+{
+    const QString line = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), problem);
+    if (!m_unusable.contains(line))
+        m_unusable << line;
+}
+
+void TourSourceNotes::noteTaken(const QString &canonicalPath)
+{
+    if (canonicalPath.isEmpty() || liesInside(canonicalPath, m_projectFolder)
+        || liesInside(canonicalPath, m_resourcesFolder))
+        return;
+    const QString outside = QDir::toNativeSeparators(canonicalPath);
+    if (!m_outside.contains(outside))
+        m_outside << outside;
+}

@@ -1,0 +1,119 @@
+// A file that a published tour takes a copy of, or makes its pictures from:
+// one of the author's (a picture, a sound, a video, a Flash movie) or one of
+// the player's files that come with the program.
+//
+// The file is looked at before anything opens it, so that a pipe or a device
+// is never opened (it would hold the run for ever); it is opened once, and
+// what the tour gets is what was read then, so that a file removed or
+// changed during the run never leaves the tour naming a file it does not
+// hold; and it must be what it is named as, so that no other file of the
+// author's rides along into a tour: a picture must decode, a sound, video or
+// movie must be a file with an extension the program's file dialogs offer
+// for its kind.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TourSource
+{
+public:
+    enum Kind { Picture, Sound, Video, Movie, PlayerFile };
+
+    // Looks at the file at path (absolute) and opens it. A picture is
+    // decoded from what was opened; any file is read again, through what
+    // was opened, only when its bytes are asked for or it is copied.
+    TourSource(const QString &path, Kind kind);
+    ~TourSource();
+
+    TourSource(const TourSource &) = delete;
+    TourSource &operator=(const TourSource &) = delete;
+
+    QString path() const { return m_path; }
+    Kind kind() const { return m_kind; }
+    // Whether the tour may take the file; if not, either it is not there
+    // (isMissing) or problem() says why it cannot be taken.
+    bool isUsable() const { return m_problem.isEmpty() && !m_missing; }
+    bool isMissing() const { return m_missing; }
+    QString problem() const { return m_problem; }
+    // The path without links, as it was when opened: where the file really
+    // lies.
+    QString canonicalPath() const { return m_canonicalPath; }
+
+    // A picture's decoded pixels.
+    const QImage &picture() const { return m_picture; }
+    QImage takePicture() { return std::move(m_picture); }
+    // The file's bytes, read through what was opened (so the file that was
+    // looked at, whatever became of its path since), once; null, with the
+    // source no longer usable, when they could not be read.
+    QByteArray readBytes();
+
+    // Writes the file to target through what was opened, whole or not at
+    // all, once; false with error when it could not: the source's problem
+    // when it could not be read (it is no longer usable then), else the
+    // target's (the run's failure).
+    bool copyTo(const QString &target, QString *error);
+
+    // The problem of a file that could not be read, for the system's reason.
+    static QString unreadable(const QString &reason);
+
+    // The extensions the file dialogs offer for the kind's files, in lower
+    // case; none for pictures, which are known by their content.
+    static QStringList suffixes(Kind kind);
+    // Whether publishing may open the file at path: a regular file, or a
+    // link to one. A pipe, a device or a folder is never opened.
+    static bool isRegularFile(const QString &path);
+    // The size a picture's header gives, without opening anything but a
+    // regular file; invalid when there is none or the picture is one no
+    // run takes.
+    static QSize pictureSize(const QString &path);
+
+private:
+    bool fail(const QString &problem);
+    bool decodePicture();
+
+    const QString m_path;
+    const Kind m_kind;
+    bool m_missing = false;
+    QString m_problem;
+    QString m_canonicalPath;
+    std::unique_ptr<QFile> m_file;
+    QImage m_picture;
+};
+
+// What a run could not take of the files the project names, and what it
+// took from outside the project folder, for the message that ends the run.
+class TourSourceNotes
+{
+public:
+    // Files in the program's Resources folder are the program's own, never
+    // called outside.
+    void setFolders(const QString &projectFolder, const QString &resourcesFolder);
+    void clear();
+
+    // Notes what became of the source: missing, not usable (with its
+    // problem), or taken from outside the project folder.
+    void note(const TourSource &source);
+    void noteMissing(const QString &path);
+    void noteUnusable(const QString &path, const QString &problem);
+    void noteTaken(const QString &canonicalPath);
+
+    // Native paths, each once, in the order met.
+    QStringList missing() const { return m_missing; }
+    // "<path>: <why>", likewise.
+    QStringList unusable() const { return m_unusable; }
+    QStringList takenFromOutside() const { return m_outside; }
+
+private:
+    QString m_projectFolder;
+    QString m_resourcesFolder;
+    QStringList m_missing;
+    QStringList m_unusable;
+    QStringList m_outside;
+};

@@ -1,0 +1,221 @@
+#include "publish/toursource.h"
+
+#include "document/userpreferences.h"
+#include "testsupport.h"
+#include "unopenablefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using TestSupport::readAll;
+
+namespace {
+
+// What a test puts at the path.
+enum class Made { Nothing, Picture, CutPicture, Text, Pipe, Folder, Unreadable };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Made)
+Q_DECLARE_METATYPE(TourSource::Kind)
+
+class TestTourSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void onlyWhatItIsNamedAsIsTaken_data();
+    void onlyWhatItIsNamedAsIsTaken();
+    void theTourGetsWhatWasRead_data();
+    void theTourGetsWhatWasRead();
+    void mediaKindsFollowTheFileDialogsFilters();
+    void filesFromOutsideTheProjectAreNoted();
+
+private:
+    // Makes the thing at path; false when it could not.
+    bool make(Made made, const QString &path);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void TestTourSource::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestTourSource::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    UserPreferences::instance()->SoundFilter = QStringLiteral("Sound Files (*.mp3)");
+    UserPreferences::instance()->VideoFilter = QStringLiteral("Video Files (*.flv)");
+    UserPreferences::instance()->FlashFilter = QStringLiteral("Flash Files (*.swf)");
+}
+
+bool TestTourSource::make(Made made, const QString &path)
+{
+    switch (made) {
+    case Made::Nothing:
+        return true;
+    case Made::Picture: {
+        // A PNG whatever its name says.
+        QImage picture(6, 4, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        return QDir().mkpath(QFileInfo(path).absolutePath()) && picture.save(path, "PNG");
+    }
+    case Made::CutPicture:
+        return !TestSupport::writeCutPicture(path, QSize(64, 64)).isEmpty();
+    case Made::Text:
+        return TestSupport::writeFile(path, "the author's own notes");
+    case Made::Pipe:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+    case Made::Folder:
+        return QDir().mkpath(path);
+    case Made::Unreadable:
+        return TestSupport::writeFile(path, "sound") && QFile::setPermissions(path, QFileDevice::WriteOwner);
+    }
+    return false;
+}
+
+// A file is taken only when it is what the project names it as, and nothing
+// is opened that could hold the run: a pipe is never opened.
+void TestTourSource::onlyWhatItIsNamedAsIsTaken_data()
+{
+    QTest::addColumn<TourSource::Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<QString>("problem"); // empty: taken; "missing": not there
+
+    QTest::newRow("picture") << TourSource::Picture << "door.png" << Made::Picture << "";
+    QTest::newRow("picture by another suffix") << TourSource::Picture << "door.dat" << Made::Picture << "";
+    QTest::newRow("picture missing") << TourSource::Picture << "door.png" << Made::Nothing << "missing";
+    QTest::newRow("text named as a picture") << TourSource::Picture << "passwd" << Made::Text << "not a picture";
+    QTest::newRow("picture cut short") << TourSource::Picture << "door.png" << Made::CutPicture
+                                       << "not a picture that can be read";
+    QTest::newRow("picture that is a pipe") << TourSource::Picture << "door.png" << Made::Pipe << "not a regular file";
+    QTest::newRow("picture that is a folder") << TourSource::Picture << "door.png" << Made::Folder
+                                              << "not a regular file";
+    QTest::newRow("picture that cannot be read") << TourSource::Picture << "door.png" << Made::Unreadable
+                                                 << "cannot be read: ";
+    QTest::newRow("sound") << TourSource::Sound << "bell.MP3" << Made::Text << "";
+    QTest::newRow("sound of another kind") << TourSource::Sound << "notes.txt" << Made::Text
+                                           << "not a sound file (*.mp3)";
+    QTest::newRow("sound that is a pipe") << TourSource::Sound << "bell.mp3" << Made::Pipe << "not a regular file";
+    QTest::newRow("sound that cannot be read") << TourSource::Sound << "bell.mp3" << Made::Unreadable
+                                               << "cannot be read: ";
+    QTest::newRow("video") << TourSource::Video << "intro.flv" << Made::Text << "";
+    QTest::newRow("video of another kind") << TourSource::Video << "intro.mp3" << Made::Text
+                                           << "not a video file (*.flv)";
+    QTest::newRow("movie of another kind") << TourSource::Movie << "intro.flv" << Made::Text
+                                           << "not a Flash movie (*.swf)";
+    QTest::newRow("player file of any name") << TourSource::PlayerFile << "Lxload.js" << Made::Text << "";
+}
+
+void TestTourSource::onlyWhatItIsNamedAsIsTaken()
+{
+    QFETCH(TourSource::Kind, kind);
+    QFETCH(QString, name);
+    QFETCH(Made, made);
+    QFETCH(QString, problem);
+
+    const QString path = m_folder->filePath(name);
+    QVERIFY(make(made, path));
+    const TestSupport::PermissionsHonoured permissions;
+    if (made == Made::Unreadable && !permissions.isSet())
+        QSKIP("this system lets the tests read what permissions forbid");
+    const TestSupport::PipeEnd pipe(path);
+
+    const TourSource source(path, kind);
+
+    QVERIFY(!pipe.wasOpened());
+    QCOMPARE(source.isMissing(), problem == QLatin1String("missing"));
+    QCOMPARE(source.isUsable(), problem.isEmpty());
+    if (!source.isUsable() && !source.isMissing())
+        QVERIFY2(source.problem().startsWith(problem), qPrintable(source.problem()));
+    if (source.isUsable() && kind == TourSource::Picture)
+        QCOMPARE(source.picture().size(), QSize(6, 4));
+}
+
+// A file removed (or replaced) after it was taken is copied as it was read:
+// the tour never names a file it lacks.
+void TestTourSource::theTourGetsWhatWasRead_data()
+{
+    QTest::addColumn<TourSource::Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("picture") << TourSource::Picture << "door.png";
+    QTest::newRow("sound") << TourSource::Sound << "bell.mp3";
+}
+
+void TestTourSource::theTourGetsWhatWasRead()
+{
+    QFETCH(TourSource::Kind, kind);
+    QFETCH(QString, name);
+
+    const QString path = m_folder->filePath(name);
+    QVERIFY(make(kind == TourSource::Picture ? Made::Picture : Made::Text, path));
+    const QByteArray bytes = readAll(path);
+
+    TourSource source(path, kind);
+    QVERIFY(source.isUsable());
+    QVERIFY(QFile::remove(path));
+    QVERIFY(TestSupport::writeFile(path, "something else"));
+    QVERIFY(QFile::remove(path));
+
+    QString error;
+    const QString copy = m_folder->filePath(QStringLiteral("tour/") + name);
+    QVERIFY2(source.copyTo(copy, &error), qPrintable(error));
+    QCOMPARE(readAll(copy), bytes);
+}
+
+// One list of extensions: what the file dialogs offer for the kind, as the
+// author's settings have it.
+void TestTourSource::mediaKindsFollowTheFileDialogsFilters()
+{
+    const QString ogg = m_folder->filePath(QStringLiteral("bell.ogg"));
+    const QString mp3 = m_folder->filePath(QStringLiteral("bell.mp3"));
+    QVERIFY(make(Made::Text, ogg));
+    QVERIFY(make(Made::Text, mp3));
+    QCOMPARE(TourSource::suffixes(TourSource::Sound), QStringList{QStringLiteral("mp3")});
+
+    UserPreferences::instance()->SoundFilter = QStringLiteral("Sound Files (*.OGG *.wav);;All Files (*)");
+
+    QCOMPARE(TourSource::suffixes(TourSource::Sound), (QStringList{QStringLiteral("ogg"), QStringLiteral("wav")}));
+    QVERIFY(TourSource(ogg, TourSource::Sound).isUsable());
+    QCOMPARE(TourSource(mp3, TourSource::Sound).problem(), QStringLiteral("not a sound file (*.ogg, *.wav)"));
+}
+
+// Files of the author's from outside the project folder are named; the
+// program's own Resources folder is not the author's.
+void TestTourSource::filesFromOutsideTheProjectAreNoted()
+{
+    const QString project = m_folder->filePath(QStringLiteral("project"));
+    const QString resources = m_folder->filePath(QStringLiteral("Resources"));
+    const QString inside = project + QStringLiteral("/pano/hall.png");
+    const QString outside = m_folder->filePath(QStringLiteral("elsewhere/hall.png"));
+    const QString linkedOut = project + QStringLiteral("/pano/linked.png");
+    const QString program = resources + QStringLiteral("/button/button_normal.png");
+    for (const QString &path : {inside, outside, program})
+        QVERIFY(make(Made::Picture, path));
+    QVERIFY(QFile::link(outside, linkedOut));
+
+    TourSourceNotes notes;
+    notes.setFolders(project, resources);
+    for (const QString &path : {inside, outside, linkedOut, program})
+        notes.note(TourSource(path, TourSource::Picture));
+    notes.note(TourSource(project + QStringLiteral("/gone.png"), TourSource::Picture));
+
+    QCOMPARE(notes.takenFromOutside(), QStringList{QDir::toNativeSeparators(QFileInfo(outside).canonicalFilePath())});
+    QCOMPARE(notes.missing(), QStringList{QDir::toNativeSeparators(project + QStringLiteral("/gone.png"))});
+}
+
+QTEST_MAIN(TestTourSource)
+#include "tst_toursource.moc"
