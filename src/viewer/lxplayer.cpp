@@ -811,7 +811,11 @@ void LxPlayer::playStep()
     if (pano)
         pano->loadImage();
     if (!pano || !pano->image || pano->image->isNull()) {
-        switchToPanorama(nullptr, {}, false);
+        // Nothing of the panorama before stays on show.
+        if (pano)
+            showWithoutPicture(pano);
+        else
+            switchToPanorama(nullptr, {}, false);
         m_bStopRequest = true;
         m_bPlaying = false;
         return;
