@@ -715,10 +715,24 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     setActiveProjectFolder(QFileInfo(filePath).absolutePath());
     document->savedOnce = true;
     const QStringList changedValues = document->changedValues;
+    const QStringList unshownPictures = document->unshownPictures;
     createMdiChild(document.release());
     if (!changedValues.isEmpty())
         showChangedValues(filePath, changedValues);
+    if (!unshownPictures.isEmpty())
+        showUnshownPictures(filePath, unshownPictures);
     return true;
+}
+
+void MainWindow::showUnshownPictures(const QString &path, const QStringList &problems)
+{
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("Some pictures of the project '%1' cannot be shown:\n%2")
+                       .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n')));
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(this, message);
 }
 
 void MainWindow::showChangedValues(const QString &path, const QStringList &changes)

@@ -142,6 +142,9 @@ private:
     // Tells the author once which values of an opened project file were
     // out of range and what they became.
     void showChangedValues(const QString &path, const QStringList &changes);
+    // Tells the author once which pictures of an opened project cannot be
+    // opened or shown, and why.
+    void showUnshownPictures(const QString &path, const QStringList &problems);
     // Opens the address of a web setting, or says which setting to fill in.
     void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;

@@ -1,5 +1,7 @@
 #include "browser/imagectrl.h"
 
+#include "document/picturefile.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -31,7 +33,8 @@ ImageCtrl::~ImageCtrl() = default;
 void ImageCtrl::setImage(QString strFileName)
 {
     update();
-    const QImage image(strFileName);
+    // A pipe in the library would be waited on for ever: it is not opened.
+    const QImage image = PictureFile(strFileName).read();
     if (image.isNull())
         return;
     pImageLabel->setPixmap(QPixmap::fromImage(image));

@@ -84,7 +84,7 @@ void LxMapWidget::on_pAddBtn_clicked()
     QApplication::restoreOverrideCursor();
     if (!import.notPictures().isEmpty())
         UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
-                                       ImageImport::notPicturesText(import.notPictures()));
+                                       import.notPicturesText());
 
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())

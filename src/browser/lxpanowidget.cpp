@@ -151,7 +151,7 @@ void LxPanoWidget::importPanoramas(int projectionType)
     progress.close();
     if (!import.notPictures().isEmpty())
         UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
-                                       ImageImport::notPicturesText(import.notPictures()));
+                                       import.notPicturesText());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "document/imageimport.h"
 
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "document/recordlistmodel.h"
 
@@ -45,6 +46,11 @@ QString ImageImport::cubicRefusalText()
 
 QSize ImageImport::imageSize(const QString &path)
 {
+    const PictureFile picture(path);
+    if (picture.problem() == PictureFile::TooLarge)
+        return picture.size();
+    if (!picture.canOpen())
+        return QSize();
     QImageReader reader(path);
     if (!reader.canRead())
         return QSize();
@@ -58,6 +64,8 @@ QSize ImageImport::imageSize(const QString &path)
 
 bool ImageImport::decodes(const QString &path)
 {
+    if (!PictureFile(path).canOpen())
+        return false;
     QImageReader reader(path);
     if (!reader.canRead())
         return false;
@@ -72,34 +80,49 @@ QString ImageImport::notPicturesTitle()
     return QCoreApplication::translate("ImageImport", "Warning");
 }
 
-QString ImageImport::notPicturesText(const QStringList &paths)
+QString ImageImport::notPicturesText() const
 {
-    QStringList names;
-    for (const QString &path : paths)
-        names << QDir::toNativeSeparators(path);
-    return QCoreApplication::translate("ImageImport", "These files are not pictures that can be read, "
-                                                      "and were not imported:\n%1")
-        .arg(names.join(QLatin1Char('\n')));
+    return QCoreApplication::translate("ImageImport", "These files were not imported:\n%1")
+        .arg(m_refusals.join(QLatin1Char('\n')));
 }
 
 ImageImport::Outcome ImageImport::importFile(const QString &path, int projectionType)
 {
+    m_refusal.clear();
     const Outcome outcome = takeFile(path, projectionType);
-    if (outcome == NotAnImage)
+    if (outcome == NotAnImage) {
         m_notPictures.append(path);
+        m_refusals.append(m_refusal);
+    }
     return outcome;
 }
 
 ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionType)
 {
     const QFileInfo source(path);
+    const QString shownPath = QDir::toNativeSeparators(source.absoluteFilePath());
+    const QString undecodable =
+        QCoreApplication::translate("ImageImport", "The picture %1 cannot be decoded.").arg(shownPath);
+    // Looked at before anything opens it: a pipe would be waited on for
+    // ever, and a picture too large to show would be listed and never shown.
+    const PictureFile picture(source.absoluteFilePath());
+    if (!picture.canOpen()) {
+        m_refusal = picture.message();
+        return NotAnImage;
+    }
     // The header first: a file that is no image is not read through.
-    const QSize size = imageSize(source.absoluteFilePath());
-    if (!size.isValid())
+    QSize size = picture.size();
+    if (!size.isValid() || size.isEmpty())
+        size = imageSize(source.absoluteFilePath());
+    if (!size.isValid()) {
+        m_refusal = undecodable;
         return NotAnImage;
+    }
     const QString md5 = fileMd5(source.absoluteFilePath());
-    if (md5.isEmpty())
+    if (md5.isEmpty()) {
+        m_refusal = QCoreApplication::translate("ImageImport", "The picture %1 cannot be read.").arg(shownPath);
         return NotAnImage;
+    }
 
     QString name = source.baseName();
     const int row = findDuplicateRecord(m_listed + m_records, name, md5);
@@ -113,8 +136,10 @@ ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionTy
         return NotACubicStrip;
     // A header that reads over pixels that do not would list a panorama
     // that never shows.
-    if (!decodes(source.absoluteFilePath()))
+    if (!decodes(source.absoluteFilePath())) {
+        m_refusal = undecodable;
         return NotAnImage;
+    }
 
     QString recordPath = source.absoluteFilePath();
     QString recordName = source.baseName();

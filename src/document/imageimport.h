@@ -19,7 +19,9 @@ public:
     enum Outcome {
         Added,          // a new record waits in records()
         AlreadyListed,  // the same content is listed; see listedRow()
-        NotAnImage,     // unreadable, no image format Qt knows, or pixels that do not decode
+        NotAnImage,     // cannot be opened (PictureFile: missing, no regular file,
+                        // unreadable, too large to show), no image format Qt
+                        // knows, or pixels that do not decode
         NotACubicStrip, // a cubic image whose width is not exactly 6 times its height
         NotCopied,      // the copy into the project folder failed
     };
@@ -55,18 +57,22 @@ public:
     static QString cubicRefusalText();
 
     // The image's size from its header, without decoding the pixels; an
-    // invalid size when the file is no image Qt can read.
+    // invalid size when the file cannot be opened (PictureFile; one too
+    // large to show still gives its size) or is no image Qt can read.
     static QSize imageSize(const QString &path);
-    // Whether the picture's pixels decode, not only its header (a picture
-    // cut short has a header and no pixels). A large picture is decoded at a
-    // small scale, which a JPEG reader does without decoding it whole.
+    // Whether the picture can be opened (PictureFile) and its pixels decode,
+    // not only its header (a picture cut short has a header and no pixels).
+    // A large picture is decoded at a small scale, which a JPEG reader does
+    // without decoding it whole.
     static bool decodes(const QString &path);
 
-    // The files this import refused as no pictures, in the order they came.
+    // The files this import refused as no pictures that can be shown, in
+    // the order they came, and for each a sentence naming it with why.
     QStringList notPictures() const { return m_notPictures; }
+    QStringList refusals() const { return m_refusals; }
     // The warning that names them.
     static QString notPicturesTitle();
-    static QString notPicturesText(const QStringList &paths);
+    QString notPicturesText() const;
 
 private:
     Outcome takeFile(const QString &path, int projectionType);
@@ -74,6 +80,8 @@ private:
     QList<LxPanoInfo *> m_listed;
     QList<LxPanoInfo *> m_records;
     QStringList m_notPictures;
+    QStringList m_refusals;
+    QString m_refusal;   // why the file taken last was refused
     Destination m_destination;
     QString m_projectFolder;
     int m_listedRow = -1;

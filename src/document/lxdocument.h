@@ -139,6 +139,9 @@ public:
     // Values of the project file that lay outside their range and were
     // brought into it when it was opened, one line each.
     QStringList changedValues;
+    // The pictures the project names that could not be opened or shown when
+    // it was opened, a sentence each naming the file.
+    QStringList unshownPictures;
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;

@@ -1,10 +1,12 @@
 #include "document/lxpanoinfo.h"
 
 #include "document/panoramaalgorithm.h"
+#include "document/picturefile.h"
 #include "document/picturememory.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QImageReader>
 
 namespace {
@@ -81,14 +83,27 @@ bool LxPanoInfo::loadImage()
         qDebug() << "delete" << path;
         image.reset();
     }
-    if (path.isEmpty())
+    m_imageProblem.clear();
+    if (path.isEmpty()) {
+        m_imageProblem = QCoreApplication::translate("LxPanoInfo", "\"%1\" has no picture.").arg(name);
         return false;
+    }
+    // A pipe named as the picture would be waited on for ever, and one too
+    // large would not decode.
+    const PictureFile file(path);
+    if (!file.canOpen()) {
+        qDebug() << "cannot load" << path << file.message();
+        m_imageProblem = file.message();
+        return false;
+    }
 
     qDebug() << "load " << path;
     QImageReader reader(path);
     QImage decoded = PictureMemory::readWithSpreadRows(reader);
     if (decoded.isNull()) {
         qDebug() << "cannot load" << path << reader.errorString();
+        m_imageProblem = QCoreApplication::translate("LxPanoInfo", "The picture %1 cannot be decoded: %2")
+                             .arg(QDir::toNativeSeparators(path), reader.errorString());
         return false;
     }
     image = QSharedPointer<QImage>::create(toRendererFormat(std::move(decoded)));

@@ -31,8 +31,12 @@ public:
     // Decodes the file at path into image and takes the image's size. The
     // pixels are always 32-bit (QImage::Format_RGB32, or Format_ARGB32 for
     // images with an alpha channel), whatever the file holds. Returns false
-    // when there is no path or the file cannot be decoded.
+    // when there is no path, or the file cannot be opened (PictureFile) or
+    // decoded; imageProblem() then says why.
     bool loadImage();
+    // Why the last loadImage() left no image, a sentence naming the file;
+    // empty once a load succeeded.
+    QString imageProblem() const { return m_imageProblem; }
     // Drops this record's reference to the image unless imageLock is set.
     void releaseImage();
 
@@ -103,6 +107,7 @@ private:
     float fovWithoutSize = 0;   // the initial field that computation left
     ViewParts viewLeftOut;      // parts computed at the first load
     void fillViewLeftOut();
+    QString m_imageProblem;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(LxPanoInfo::ViewParts)

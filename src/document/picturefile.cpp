@@ -81,8 +81,15 @@ PictureFile::PictureFile(const QString &path)
     }
     // The name's suffix is a hint, as when the reader opens the path itself;
     // the content decides where it does not fit.
-    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    if (!reader.canRead()) {
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&file, suffix);
+    bool readable = reader.canRead();
+    if (!readable && !suffix.isEmpty() && file.seek(0)) {
+        reader.setDevice(&file);
+        reader.setFormat(QByteArray());
+        readable = reader.canRead();
+    }
+    if (!readable) {
         m_problem = NotAPicture;
         return;
     }
@@ -115,6 +122,11 @@ QString PictureFile::message() const
     }
     }
     return QString();
+}
+
+QImage PictureFile::read() const
+{
+    return canOpen() ? QImage(m_path) : QImage();
 }
 
 bool PictureFile::fitsDecodeLimit(const QSize &size)

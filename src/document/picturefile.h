@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     // What stops the picture, one sentence naming the file (and, for one
     // too large, its size and the limit); empty when nothing does.
     QString message() const;
+    // The picture decoded whole, as QImage(path) reads it; null when it
+    // cannot be opened or its pixels do not decode.
+    QImage read() const;
 
     // Whether a picture of that size, decoded at 32 bits a pixel as the
     // viewers hold it, stays within QImageReader::allocationLimit().

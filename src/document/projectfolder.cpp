@@ -141,6 +141,9 @@ bool createProjectFolders(const QString &folder)
 
 QString fileMd5(const QString &path)
 {
+    // A pipe or a device would be waited on, or read, for ever.
+    if (!QFileInfo(path).isFile())
+        return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
@@ -152,7 +155,8 @@ QString fileMd5(const QString &path)
 
 bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite, QString *error)
 {
-    if (source.isEmpty() || target.isEmpty() || !QFile::exists(source))
+    // Only a regular file is copied: copying a pipe would wait for a writer.
+    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
         return false;
     const auto copy = [&source, error](const QString &to) {
         QFile file(source);

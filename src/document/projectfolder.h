@@ -55,7 +55,7 @@ QString nextProjectFolder(const QString &parent);
 bool createProjectFolders(const QString &folder);
 
 // The MD5 of the file's bytes as 32 lower-case hex digits, read in pieces;
-// empty when the file cannot be read.
+// empty when the file cannot be read or is no regular file (a pipe, say).
 QString fileMd5(const QString &path);
 
 // Copies source to target. When target exists: with overwrite it is replaced;
@@ -63,7 +63,8 @@ QString fileMd5(const QString &path);
 // reused, else the copy takes the first free numbered name, and target is
 // changed to the file that holds the content; with neither the result is
 // false. True when target names a file with the source's content. When a
-// copy was tried and failed, error (if given) says why.
+// copy was tried and failed, error (if given) says why. A source that is no
+// regular file (a pipe, a device) is never opened: the result is false.
 bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite,
                      QString *error = nullptr);
 

@@ -3,12 +3,16 @@
 // size on every load. Opening a project makes thousands of items that name the
 // same few files (thumbnails, a kind's placeholder): while a SharedPictures
 // lives on a thread, each path loaded on that thread is asked for once and
-// its picture shared.
+// its picture shared. Every picture is looked at before it is opened
+// (PictureFile): what cannot be opened is not, and shows as no picture.
 #pragma once
+
+#include "document/picturefile.h"
 
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 class SharedPictures
 {
@@ -23,22 +27,40 @@ public:
     SharedPictures &operator=(const SharedPictures &) = delete;
 
     // The picture at the path, as QPixmap(path) gives it (null when the file
-    // is missing or unreadable); the same picture again for a path already
-    // loaded while the innermost SharedPictures of this thread lives.
+    // is missing, cannot be opened or is no picture); the same picture again
+    // for a path already loaded while the innermost SharedPictures of this
+    // thread lives.
     static QPixmap load(const QString &path)
     {
         SharedPictures *shared = current();
         if (!shared)
-            return QPixmap(path);
+            return read(path, nullptr);
         const auto found = shared->m_pictures.constFind(path);
         if (found != shared->m_pictures.constEnd())
             return *found;
-        const QPixmap picture(path);
+        const QPixmap picture = read(path, &shared->m_refusals);
         shared->m_pictures.insert(path, picture);
         return picture;
     }
 
+    // What stopped each picture that could not be opened while this one
+    // lived, a sentence naming the file, in the order they were asked for.
+    QStringList refusals() const { return m_refusals; }
+
 private:
+    static QPixmap read(const QString &path, QStringList *refusals)
+    {
+        if (path.isEmpty())
+            return QPixmap();
+        const PictureFile file(path);
+        if (!file.canOpen()) {
+            if (refusals)
+                refusals->append(file.message());
+            return QPixmap();
+        }
+        return QPixmap(path);
+    }
+
     static SharedPictures *&current()
     {
         static thread_local SharedPictures *innermost = nullptr;
@@ -46,5 +68,6 @@ private:
     }
 
     QHash<QString, QPixmap> m_pictures;
+    QStringList m_refusals;
     SharedPictures *m_outer;
 };

@@ -2,6 +2,7 @@
 
 #include "actions/lxactpopupimage.h"
 #include "document/uiservices.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "panels/actiondialogsupport.h"
@@ -60,9 +61,10 @@ void ActPopImageDlg::setAction(LxActPopupImage *edited)
     imagePath = action->imagePath;
     if (imagePath.isEmpty())
         return;
-    const QImage image(pathInProject(projectFolder, imagePath));
+    const PictureFile picture(pathInProject(projectFolder, imagePath));
+    const QImage image = picture.read();
     if (image.isNull()) {
-        reportUnreadable(imagePath);
+        reportUnreadable(imagePath, picture.message());
         return;
     }
     imageLabel->setPixmap(QPixmap::fromImage(image));
@@ -91,10 +93,11 @@ void ActPopImageDlg::ImageFilePathChanged()
     // Only a picture that can be shown is copied and kept; anything else
     // leaves the picture there was.
     const QString source = pathInProject(projectFolder, chosen);
-    const QImage image(source);
+    const PictureFile picture(source);
+    const QImage image = picture.read();
     if (image.isNull()) {
         ui->pFilePickerCtrl->setFilePath(imagePath);
-        reportUnreadable(chosen);
+        reportUnreadable(chosen, picture.message());
         return;
     }
     const QString imported = ProjectFolder(projectFolder).importImageFile(source);
@@ -146,7 +149,9 @@ void ActPopImageDlg::adjustScrollBar(QScrollBar *bar, double factor)
     bar->setValue(int(factor * bar->value() + (factor - 1) * bar->pageStep() * 0.5));
 }
 
-void ActPopImageDlg::reportUnreadable(const QString &path)
+void ActPopImageDlg::reportUnreadable(const QString &path, const QString &reason)
 {
-    UiServices::instance().information(this, tr("Pop Image"), tr("Cannot load %1.").arg(path));
+    const QString text = tr("Cannot load %1.").arg(path);
+    UiServices::instance().information(this, tr("Pop Image"),
+                                       reason.isEmpty() ? text : text + QLatin1Char('\n') + reason);
 }

@@ -53,7 +53,7 @@ private slots:
 
 private:
     // Reports a picture that cannot be shown; the dialog stays open.
-    void reportUnreadable(const QString &path);
+    void reportUnreadable(const QString &path, const QString &reason = QString());
 
     std::unique_ptr<Ui::ActPopImageDlg> ui;
     LxActPopupImage *action = nullptr; // not owned

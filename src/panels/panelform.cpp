@@ -2,6 +2,7 @@
 
 #include "document/uiservices.h"
 #include "document/imageimport.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "panels/propertyresources.h"
 #include "panels/qdirpickerctrl.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLayout>
 #include <QGroupBox>
 #include <QHash>
@@ -318,16 +318,19 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
     if (!picked.isEmpty() && QDir::isRelativePath(picked) && !projectFolder.isEmpty())
         picked = QDir(projectFolder).filePath(picked);
     const QSignalBlocker blocker(picker);
-    if (picked.isEmpty() || !QFileInfo(picked).isFile()) {
+    // Looked at before anything opens it: a pipe would be waited on for ever.
+    const PictureFile picture(picked);
+    if (picture.problem() == PictureFile::Missing) {
         picker->setFilePath(oldPath);
         return QString();
     }
-    QImageReader reader(picked);
-    if (!reader.canRead() || !reader.size().isValid() || !ImageImport::decodes(picked)) {
-        UiServices::instance().warning(
-            dialogParent, QCoreApplication::translate("PanelForm", "Warning"),
-            QCoreApplication::translate("PanelForm", "The picture cannot be read:\n%1")
-                .arg(QDir::toNativeSeparators(picked)));
+    QString problem = picture.message();
+    if (problem.isEmpty() && (!picture.size().isValid() || !ImageImport::decodes(picked))) {
+        problem = QCoreApplication::translate("PanelForm", "The picture cannot be read:\n%1")
+                      .arg(QDir::toNativeSeparators(picked));
+    }
+    if (!problem.isEmpty()) {
+        UiServices::instance().warning(dialogParent, QCoreApplication::translate("PanelForm", "Warning"), problem);
         picker->setFilePath(oldPath);
         return QString();
     }

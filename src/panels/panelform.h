@@ -114,9 +114,10 @@ void forgetItem(QList<Item *> &bound, Item *item, ActionList *actions)
 
 // The picture the picker names, copied into the project folder; a relative
 // path counts from that folder. Empty text when there is nothing to take:
-// no such file, or a file that is no readable picture, which is reported
-// through UiServices with the dialog parent. The picker then shows oldPath
-// again, and otherwise the imported path, without reporting either.
+// no such file, or a file that cannot be opened (PictureFile: a pipe, a
+// folder, unreadable, too large) or is no readable picture, which is
+// reported through UiServices with the dialog parent. The picker then shows
+// oldPath again, and otherwise the imported path, without reporting either.
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,
                             QWidget *dialogParent);
 

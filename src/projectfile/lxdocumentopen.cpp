@@ -11,6 +11,7 @@ bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText)
     if (opened) {
         document->unreadItemKinds = serializer.skippedWidgetKinds();
         document->changedValues = serializer.changedValues();
+        document->unshownPictures = serializer.unshownPictures();
     }
     return opened;
 }

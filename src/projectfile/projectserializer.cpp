@@ -13,6 +13,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/mapitem.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/sharedpictures.h"
 #include "document/valuetext.h"
@@ -293,6 +294,7 @@ void copyStageSettings(const LxDocument &from, LxDocument &to)
 bool ProjectSerializer::open(const QString &path)
 {
     m_error.clear();
+    m_unshownPictures.clear();
     // A device or a pipe (also behind a link) would be read for ever, or
     // opening it would wait for a writer: only a regular file is read.
     const QString notRegular = tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
@@ -345,6 +347,7 @@ bool ProjectSerializer::open(const QString &path)
         // folder under paths already asked for.
         const SharedPictures pictures;
         wellFormed = readContent(content, path);
+        m_unshownPictures = pictures.refusals();
     }
     m_document = &opened;
     m_opened = nullptr;
@@ -359,7 +362,31 @@ bool ProjectSerializer::open(const QString &path)
     }
     handOver(read);
     m_document->publishSettings.nameAfterProjectFile(path);
+    lookAtShownPictures(path);
     return true;
+}
+
+void ProjectSerializer::lookAtShownPictures(const QString &path)
+{
+    // The stage opens these once the project is on show; they are looked at
+    // now, so that the author hears of every picture at once.
+    const LxDocument &opened = *m_document;
+    QStringList paths;
+    for (const LxPanoInfo *record : opened.panoModel.records + opened.mapModel.records) {
+        if (record)
+            paths << record->path;
+    }
+    QString background = opened.backgroundImage;
+    if (!background.isEmpty() && QDir::isRelativePath(background))
+        background = QFileInfo(path).absoluteDir().filePath(background);
+    paths << background;
+    for (const QString &picture : std::as_const(paths)) {
+        if (picture.isEmpty())
+            continue;
+        const QString problem = PictureFile(picture).message();
+        if (!problem.isEmpty() && !m_unshownPictures.contains(problem))
+            m_unshownPictures << problem;
+    }
 }
 
 bool ProjectSerializer::readContent(const QByteArray &content, const QString &path)

@@ -83,6 +83,10 @@ public:
     // that the author can be told once.
     QStringList changedValues() const { return m_changedValues; }
     void noteChangedValue(const QString &what, const QString &stored, const QString &taken);
+    // The pictures of the last open that cannot be opened or shown (the
+    // items', the panoramas' and maps', the stage's background), a sentence
+    // each naming the file and why, so that the author can be told once.
+    QStringList unshownPictures() const { return m_unshownPictures; }
 
     // The document being written, or the one being read into: while open()
     // reads, a document of its own that is handed to the opened one only
@@ -163,6 +167,9 @@ private:
     // Gives what was read into `read` to the document open() is for, as
     // reading straight into it would have left it.
     void handOver(LxDocument &read);
+    // Adds the opened records' pictures and the stage's background that
+    // cannot be opened to unshownPictures(); path: the project file.
+    void lookAtShownPictures(const QString &path);
     // The key frame's panorama: the opened document's, then one read.
     LxPanoInfo *panoByPath(const QString &path) const;
     void setFolder(const QString &projectFilePath);
@@ -188,6 +195,7 @@ private:
     QString m_error;
     QStringList m_skippedWidgetKinds;
     QStringList m_changedValues;
+    QStringList m_unshownPictures;
     int m_widgetSetDepth = 0;
     // The first window of each name in the document's window list, once the
     // reader asked for one.

@@ -2,6 +2,7 @@
 
 #include "document/uiservices.h"
 #include "document/lxdocument.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "panels/panelform.h"
 #include "panels/propertyresources.h"
@@ -153,17 +154,20 @@ void StageProWidget::on_SelectFilePath_clicked()
     LxDocument &document = *m_document;
     const QString start = absoluteInProject(document, ui->pBGImagePath->text());
     const QString chosen = UiServices::instance().openFileName(this, tr("GetBackGroundImage"), start, QString());
-    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
-        return;
     // A file that is no picture, or a broken one, is not copied into the
-    // project at all.
-    QImageReader reader(chosen);
-    if (reader.read().isNull()) {
+    // project at all; one that cannot be opened (a pipe would be waited on
+    // for ever) is not even read.
+    const PictureFile picture(chosen);
+    if (picture.problem() == PictureFile::Missing)
+        return;
+    if (!picture.canOpen() || QImageReader(chosen).read().isNull()) {
         UiServices::Message message;
         message.icon = QMessageBox::Warning;
         message.title = tr("Warning");
-        message.text = tr("The picture '%1' cannot be read; the stage keeps its background.")
-                           .arg(QDir::toNativeSeparators(chosen));
+        message.text = picture.canOpen()
+            ? tr("The picture '%1' cannot be read; the stage keeps its background.")
+                  .arg(QDir::toNativeSeparators(chosen))
+            : tr("%1 The stage keeps its background.").arg(picture.message());
         message.styleSheet = UiServices::darkStyleSheet;
         UiServices::instance().showMessage(this, message);
         return;

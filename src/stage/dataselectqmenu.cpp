@@ -138,7 +138,7 @@ void DataSelectQMenu::importImages(int type)
     }
     if (!import.notPictures().isEmpty())
         UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
-                                       ImageImport::notPicturesText(import.notPictures()));
+                                       import.notPicturesText());
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())
         return;

@@ -119,9 +119,20 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     std::unique_ptr<WidgetItem> made(ItemFactory::make(currentTool));
     if (!made)
         return;
+    LxPlayer *viewer = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+    // An item that stands on a point of the picture has no point to stand
+    // on while the picture cannot be shown: it is not made.
+    if ((state == LxDocument::PanoramaItems || state == LxDocument::MapItems) && made->standsOnViewer()
+        && made->placedAtAnchor() && viewer->unshownPanorama()) {
+        QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
+        UiServices::instance().warning(window, tr("Warning"),
+                                       tr("Nothing can be placed on \"%1\" while its picture cannot be shown.\n%2")
+                                           .arg(viewer->unshownPanorama()->name, viewer->unshownNotice()));
+        return;
+    }
     importDefaultPictures(made.get());
     if (made->standsOnViewer())
-        made->player = state == LxDocument::MapItems ? mapPlayer : panoPlayer;
+        made->player = viewer;
     // An item on the skin or in a pop-up window has no point in an image to
     // be saved by; it keeps its stage position.
     if (state == LxDocument::GlobalSkin || state == LxDocument::PopupWindowItems)

@@ -1,5 +1,7 @@
 #include "stage/scenevieweritem.h"
 
+#include "document/sharedpictures.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -48,7 +50,7 @@ void SceneViewerItem::setBackgroundImage(const QString &path)
 {
     if (path.isEmpty())
         return;
-    backgroundPixmap = QPixmap(path);
+    backgroundPixmap = SharedPictures::load(path);
     update();
 }
 

@@ -9,7 +9,6 @@
 #include "viewer/tickclock.h"
 
 #include <QCursor>
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -229,7 +228,7 @@ float LxPlayer::fovDegrees() const
 
 void LxPlayer::spinToScene(LxPanoInfo *pano)
 {
-    if (!pano || !QFile::exists(pano->path))
+    if (!pano)
         return;
     if (pano == m_pPanoInfo) {
         m_pPlayer->setOutputBuffer(m_pBuffer.data(), viewWidth(), viewHeight());
@@ -241,11 +240,37 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         // none): the view is taken once the image is in.
         if (!pano->image || pano->image->isNull())
             pano->loadImage();
+        if (!pano->image || pano->image->isNull()) {
+            showWithoutPicture(pano);
+            return;
+        }
         switchToPanorama(pano, {pano->yawRadians(), pano->pitchRadians(), pano->fovRadians()},
                          false);
     }
     if (renderView())
         update();
+}
+
+void LxPlayer::showWithoutPicture(LxPanoInfo *pano)
+{
+    m_bMoving = false;
+    followMotion();
+    unbindRenderers();
+    m_pPanoInfo = nullptr;
+    m_unshown = pano;
+    // A record that names no picture has nothing to say.
+    m_unshownNotice = pano->path.isEmpty() ? QString() : pano->imageProblem();
+    blank();
+    if (!m_unshownNotice.isEmpty()) {
+        // Its items stand on a picture that is not there: off the viewer, as
+        // items outside the view are.
+        const QPointF away(viewWidth() + 10000, viewHeight() + 10000);
+        for (WidgetItem *item : std::as_const(pano->items)) {
+            if (item && item->placedAtAnchor())
+                item->setPos(away);
+        }
+    }
+    update();
 }
 
 void LxPlayer::setPanoInfo(LxPanoInfo *pPanoInfo)
@@ -269,6 +294,8 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
 {
     m_bMoving = false;
     followMotion();
+    m_unshown = nullptr;
+    m_unshownNotice.clear();
     if (!pano) {
         unbindRenderers();
         m_pPanoInfo = nullptr;
@@ -349,6 +376,8 @@ void LxPlayer::clear()
 {
     unbindRenderers();
     m_pPanoInfo = nullptr;
+    m_unshown = nullptr;
+    m_unshownNotice.clear();
     m_sceneSet.clear();
     m_pCurFrame = nullptr;
     m_frameSet.clear();
@@ -364,7 +393,7 @@ void LxPlayer::forget(const QList<LxPanoInfo *> &panos)
     for (const LxPanoInfo *pano : panos) {
         if (!pano)
             continue;
-        refersToOne = refersToOne || pano == m_pPanoInfo || m_sceneSet.contains(pano);
+        refersToOne = refersToOne || pano == m_pPanoInfo || pano == m_unshown.get() || m_sceneSet.contains(pano);
         for (const LxPanoPlayer *renderer : renderers)
             refersToOne = refersToOne || renderer->panoInfo() == pano;
     }
@@ -541,10 +570,16 @@ void LxPlayer::paintEvent(QPaintEvent *)
                        viewHeight(), viewWidth() * int(sizeof(uint32_t)), QImage::Format_RGB32);
     QPainter painter(this);
     painter.drawImage(0, 0, frame);
+    if (!m_pPanoInfo) {
+        const QString notice = unshownNotice();
+        if (!notice.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, notice);
+        }
+        return;
+    }
     painter.end();
 
-    if (!m_pPanoInfo)
-        return;
     placeItems();
     emit YawPitchFovChanged(m_pPanoInfo, int(yawDegrees()), int(pitchDegrees()),
                             int(fovDegrees()));
@@ -776,7 +811,11 @@ void LxPlayer::playStep()
     if (pano)
         pano->loadImage();
     if (!pano || !pano->image || pano->image->isNull()) {
-        switchToPanorama(nullptr, {}, false);
+        // Nothing of the panorama before stays on show.
+        if (pano)
+            showWithoutPicture(pano);
+        else
+            switchToPanorama(nullptr, {}, false);
         m_bStopRequest = true;
         m_bPlaying = false;
         return;

@@ -4,6 +4,7 @@
 // positions and plays tours.
 #pragma once
 
+#include "document/recordpointer.h"
 #include "viewer/frameset.h"
 #include "viewer/lxcubeplayer.h"
 #include "viewer/lxcylinderplayer.h"
@@ -76,6 +77,12 @@ public:
     float fovDegrees() const;
 
     LxPanoInfo *panoInfo() const { return m_pPanoInfo; }
+    // While the viewer holds a panorama whose picture it cannot show (too
+    // large, missing, no regular file, ...): that panorama, and why, which
+    // the viewer writes on its empty frame. Null and empty otherwise, and
+    // for a panorama that names no picture at all.
+    LxPanoInfo *unshownPanorama() const { return m_unshownNotice.isEmpty() ? nullptr : m_unshown.get(); }
+    QString unshownNotice() const { return m_unshown ? m_unshownNotice : QString(); }
     LxPanoPlayer *renderer() const { return m_pPlayer; }
     QRect viewport() const { return m_rcView; }
     bool isMoving() const { return m_bMoving; }
@@ -93,8 +100,9 @@ signals:
     void YawPitchFovChanged(LxPanoInfo *pPanoInfo, int yaw, int pitch, int fov);
 
 public slots:
-    // Shows the panorama at its initial view; a panorama whose file is
-    // missing is ignored.
+    // Shows the panorama at its initial view. One whose picture cannot be
+    // shown leaves the viewer empty, saying why (unshownNotice()), and its
+    // items off the viewer: nothing of the panorama shown before stays.
     void spinToScene(LxPanoInfo *pano);
     void setTour(LxTour *pTour);
     void setPanoInfo(LxPanoInfo *pPanoInfo);
@@ -162,6 +170,9 @@ private:
     bool renderView();
     void blank();
     void unbindRenderers();
+    // Lets the renderers go and leaves the frame empty for a panorama whose
+    // picture did not load.
+    void showWithoutPicture(LxPanoInfo *pano);
     void placeItems();
     void setPlaying(bool on);
     void reportPassTime(int ms);
@@ -182,6 +193,8 @@ private:
     LxCubePlayer m_cubePlayer;
     LxFlatPlayer m_flatPlayer;
     LxPanoInfo *m_pPanoInfo = nullptr;
+    RecordPointer<LxPanoInfo> m_unshown;   // held without its picture
+    QString m_unshownNotice;
     SceneSet m_sceneSet;
     LxFrameInfo *m_pCurFrame = nullptr;
     FrameSet m_frameSet;

@@ -2,6 +2,7 @@
 
 #include "document/uiservices.h"
 #include "document/lxdocument.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "panels/lxactwidget.h"
@@ -106,11 +107,15 @@ void LxImageProWidget::normalFilePathChanged()
     const QString folder = document->projectFolder();
     const QString chosen = ui->pNormalFilePickerCtrl->filePath();
     const QString path = existingFile(folder, chosen);
-    // Whatever is refused, the picker goes back to the image's picture.
-    if (path.isEmpty() || QImage(path).isNull()) {
+    // Whatever is refused, the picker goes back to the image's picture. A
+    // file that cannot be opened (a pipe would be waited on for ever) is not.
+    const PictureFile picture(path);
+    if (path.isEmpty() || !picture.canOpen() || QImage(path).isNull()) {
         ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
         UiServices::instance().warning(this, tr("Warning"),
-                                       tr("%1 is not a picture that can be read.").arg(chosen));
+                                       path.isEmpty() || picture.canOpen()
+                                           ? tr("%1 is not a picture that can be read.").arg(chosen)
+                                           : picture.message());
         return;
     }
     const QString imported = ProjectFolder(folder).importImageFile(path);

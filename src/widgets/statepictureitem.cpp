@@ -25,7 +25,8 @@ StatePictureItem::StatePictureItem(const StatePictureItem &other)
     , kind(other.kind)
 {
     setCursor(Qt::PointingHandCursor);
-    picture = QPixmap(absolutePicturePath(normalImage));
+    if (!normalImage.isEmpty())
+        picture = SharedPictures::load(absolutePicturePath(normalImage));
 }
 
 void StatePictureItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -98,7 +99,7 @@ void StatePictureItem::showState(const QString &path)
 {
     if (path.isNull())
         return;
-    picture = path.isEmpty() ? QPixmap() : QPixmap(absolutePicturePath(path));
+    picture = path.isEmpty() ? QPixmap() : SharedPictures::load(absolutePicturePath(path));
     update();
 }
 

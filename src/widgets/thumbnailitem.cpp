@@ -2,6 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/sharedpictures.h"
@@ -27,9 +28,14 @@ const QLatin1String imageFolder("resource/image");
 constexpr int sceneNameRowHeight = 17;
 
 // The panorama at the cell's size: decoded at reduced size where the format
-// allows it, then brought to the exact size by the fast scale.
+// allows it, then brought to the exact size by the fast scale. So a picture
+// too large to show whole may still make a thumbnail; one that cannot be
+// opened is not opened.
 QImage decodeAtSize(const QString &path, QSize size)
 {
+    const PictureFile::Problem problem = PictureFile(path).problem();
+    if (problem != PictureFile::None && problem != PictureFile::TooLarge)
+        return QImage();
     QImageReader reader(path);
     if (reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(size);

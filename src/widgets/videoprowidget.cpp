@@ -2,6 +2,7 @@
 
 #include "document/uiservices.h"
 #include "document/lxdocument.h"
+#include "document/picturefile.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "panels/lxactwidget.h"
@@ -240,10 +241,15 @@ void VideoProWidget::InitEndfilePathChanged()
     const QString path = chosenFile(ui->pInitEndFile->filePath());
     if (path.isEmpty())
         return;
-    if (QImageReader(path).read().isNull()) {
+    // A file that cannot be opened (a pipe would be waited on for ever) is
+    // not read.
+    const PictureFile picture(path);
+    if (!picture.canOpen() || QImageReader(path).read().isNull()) {
         ui->pInitEndFile->setFilePath(item->initEndFilePath);
         UiServices::instance().warning(this, tr("Init/End Image"),
-                                       tr("The picture %1 cannot be read.").arg(QFileInfo(path).fileName()));
+                                       picture.canOpen()
+                                           ? tr("The picture %1 cannot be read.").arg(QFileInfo(path).fileName())
+                                           : picture.message());
         return;
     }
     const QString folder = document->projectFolder();

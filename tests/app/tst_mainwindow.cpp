@@ -101,6 +101,10 @@ QString writeProject(const QString &parent, const QString &name, const QStringLi
         document.panoModel.appendPano(record);
     }
     document.backgroundImage = QStringLiteral("resource/image/stage.png");
+    QImage stage(80, 60, QImage::Format_RGB32);
+    stage.fill(Qt::darkGray);
+    QDir().mkpath(folder + QStringLiteral("/resource/image"));
+    stage.save(folder + QStringLiteral("/resource/image/stage.png"));
     ProjectSerializer serializer(&document);
     return serializer.save(path) ? path : QString();
 }

@@ -440,6 +440,8 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
         return nullptr;
     if (!m_app->window->openRecentFile(path))
         return nullptr;
+    // Opening named the pictures the fixture lacks, which are made below.
+    m_app->ui.calls.clear();
     MdiChild *window = m_app->window->currentMdiChild();
     window->document()->publishSettings.outputPath = output();
     // The fixture's images are made here, in the shapes their projections

@@ -1,6 +1,7 @@
 #include "document/imageimport.h"
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
+#include "badpictures.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -54,6 +55,8 @@ private slots:
     void narrowMapsShowTheirWidth();
     void imageSizeComesFromTheHeader();
     void picturesMustDecode();
+    void refusesWhatCannotBeOpened_data();
+    void refusesWhatCannotBeOpened();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -306,10 +309,44 @@ void TestImageImport::picturesMustDecode()
     QCOMPARE(int(import.importFile(text, 0)), int(ImageImport::NotAnImage));
     QCOMPARE(int(import.importFile(large, 0)), int(ImageImport::Added));
     QCOMPARE(import.notPictures(), (QStringList{cut, text}));
-    QVERIFY(ImageImport::notPicturesText(import.notPictures()).endsWith(cut + QStringLiteral("\n") + text));
+    QCOMPARE(import.refusals().size(), 2);
+    QVERIFY(import.refusals().at(0).contains(cut));
+    QVERIFY(import.refusals().at(1).contains(text));
+    QVERIFY(import.notPicturesText().endsWith(import.refusals().join(QLatin1Char('\n'))));
     qDeleteAll(import.takeRecords());
     QCOMPARE(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))),
              (QStringList{"good.png", "large.jpg"}));
+}
+
+void TestImageImport::refusesWhatCannotBeOpened_data()
+{
+    BadPictures::addRows();
+}
+
+// Each is named with why, nothing is copied, and a pipe is never opened,
+// neither for its header, its checksum nor a copy (the watch turns a reader
+// waiting on it into a failure).
+void TestImageImport::refusesWhatCannotBeOpened()
+{
+    QFETCH(int, kind);
+    const BadPictures::ProgramDecodeLimit limit;
+    const QString path = QDir(m_picked).filePath(QStringLiteral("hall.jpg"));
+    QVERIFY(BadPictures::make(kind, path));
+    const BadPictures::PipeWatch watch(path);
+    const BadPictures::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
+
+    ImageImport import({}, ImageImport::Panoramas, m_project);
+    QCOMPARE(int(import.importFile(path, 0)), int(ImageImport::NotAnImage));
+    QCOMPARE(import.notPictures(), QStringList{path});
+    for (const QString &words : BadPictures::expectedWords(kind, path))
+        QVERIFY2(import.notPicturesText().contains(words), qPrintable(import.notPicturesText()));
+    QVERIFY(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
+    QVERIFY(!ImageImport::decodes(path));
+    QVERIFY(fileMd5(path).isEmpty() || kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge);
+    QString target = QDir(m_project).filePath(QStringLiteral("pano/hall.jpg"));
+    QCOMPARE(copyProjectFile(path, target, true, false),
+             kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge);
+    QVERIFY(!watch.wasOpened());
 }
 
 QTEST_MAIN(TestImageImport)

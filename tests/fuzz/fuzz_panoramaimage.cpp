@@ -2,10 +2,12 @@
 // Whatever the file says of its size and format, a loaded picture is 32-bit
 // with rows spread as rows of its width are spread. (A file cut short may
 // leave rows undecoded, as a plain read does: their pixels are not
-// compared.)
+// compared.) A picture that would take more than the reader's limit at
+// four bytes a pixel is never loaded, whatever depth the file has.
 #include "fuzzsupport.h"
 
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/picturememory.h"
 
 #include <QImage>
@@ -23,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!record.loadImage())
         return 0;
     const QImage &image = *record.image;
+    FuzzSupport::require(PictureFile::fitsDecodeLimit(image.size()), "a loaded picture fits the limit");
     FuzzSupport::require(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32,
                          "a loaded picture is 32-bit");
     FuzzSupport::require(record.width == image.width() && record.height == image.height(),

@@ -384,7 +384,8 @@ void TestActionDialogs::popImageBrokenPictureOrCancelLosesNothing()
         press(dialog->form()->buttonBox, QDialogButtonBox::Ok);
     }));
     QCOMPARE(m_ui->messages().size(), 1);
-    QCOMPARE(m_ui->messages().first().text, QStringLiteral("Cannot load %1.").arg(broken));
+    QCOMPARE(m_ui->messages().first().text,
+             QStringLiteral("Cannot load %1.\nThe file %1 is not a picture that can be read.").arg(broken));
     QCOMPARE(action->imagePath, QStringLiteral("resource/image/good.png"));
     QVERIFY(!QFile::exists(m_project->filePath(QStringLiteral("resource/image/broken.png"))));
 

@@ -1,5 +1,6 @@
 // The panorama viewer widget: showing panoramas, turning and zooming with
 // the mouse, placing items and reporting the view.
+#include "badpictures.h"
 #include "fakewidgetitem.h"
 #include "manualtickclock.h"
 #include "playerfixtures.h"
@@ -89,7 +90,8 @@ private slots:
     void initTestCase();
     void showsSphericalPanorama();
     void showsFlatPanorama();
-    void missingFileIsNotShown();
+    void unshownPictureLeavesTheViewerEmpty_data();
+    void unshownPictureLeavesTheViewerEmpty();
     void dragTurnsTheView();
     void dragTurnsOnlyWithLeftButtonAlone_data();
     void dragTurnsOnlyWithLeftButtonAlone();
@@ -158,13 +160,46 @@ void TestPlayer::showsFlatPanorama()
     QCOMPARE(player.fovDegrees(), 200.f);
 }
 
-void TestPlayer::missingFileIsNotShown()
+void TestPlayer::unshownPictureLeavesTheViewerEmpty_data()
 {
+    BadPictures::addRows();
+}
+
+// A panorama whose picture cannot be shown is held without it: nothing of
+// the panorama shown before stays, the frame says why, and the items that
+// stand on points of the picture are off the viewer. The next picture that
+// loads is shown as ever.
+void TestPlayer::unshownPictureLeavesTheViewerEmpty()
+{
+    QFETCH(int, kind);
+    const BadPictures::ProgramDecodeLimit limit;
     ShownSphere view;
-    LxPanoInfo missing;
-    missing.path = view.dir.filePath("gone.png");
-    view.player->spinToScene(&missing);
+    LxPanoInfo unshown;
+    unshown.path = view.dir.filePath(QStringLiteral("hall.jpg"));
+    QVERIFY(BadPictures::make(kind, unshown.path));
+    auto *item = new FakeWidgetItem(WidgetType::Hotspot);
+    item->setRect(0, 0, 40, 20);
+    item->setPos(80, 40);
+    unshown.items.append(item);
+    const BadPictures::PipeWatch watch(unshown.path);
+    {
+        const BadPictures::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
+        view.player->setPanoInfo(&unshown);
+    }
+    QVERIFY(!watch.wasOpened());
+    QVERIFY(!view.player->panoInfo());
+    QCOMPARE(view.player->unshownPanorama(), &unshown);
+    for (const QString &words : BadPictures::expectedWords(kind, unshown.path))
+        QVERIFY2(view.player->unshownNotice().contains(words), qPrintable(view.player->unshownNotice()));
+    QVERIFY(!view.player->rect().intersects(item->mapRectToScene(item->rect()).toRect()));
+    const QImage shown = view.player->grab().toImage();
+    for (int x = 0; x < shown.width(); ++x)
+        QCOMPARE(shown.pixel(x, 5), qRgb(0, 0, 0));
+
+    view.player->setPanoInfo(view.pano.get());
     QCOMPARE(view.player->panoInfo(), view.pano.get());
+    QVERIFY(!view.player->unshownPanorama());
+    QVERIFY(near(view.player->grab().toImage().pixel(100, 50), 127, 127));
 }
 
 void TestPlayer::dragTurnsTheView()

@@ -388,6 +388,9 @@ void TestTourPlayback::missingPanoramaStopsPlayback()
     QVERIFY(!stage.player->isPlaying());
     QVERIFY(!stage.player->panoInfo());
     QVERIFY(!stage.b->image);
+    // A's last frame does not stay: the viewer says why it shows nothing.
+    QCOMPARE(stage.player->unshownPanorama(), stage.b.get());
+    QVERIFY(stage.player->unshownNotice().contains(QDir::toNativeSeparators(stage.b->path)));
 }
 
 void TestTourPlayback::singleFrameShowsItAndStops()

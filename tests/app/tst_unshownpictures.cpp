@@ -1,0 +1,315 @@
+// Pictures that cannot be opened or shown, wherever the program meets them:
+// a project that names them, the panels' pickers, the import, and the stage
+// viewer, which always shows the panorama selected or nothing of another.
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "badpictures.h"
+#include "browser/lxpanowidget.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "items/itemkind.h"
+#include "items/widgettype.h"
+#include "mainwindowfixture.h"
+#include "panels/panelform.h"
+#include "panels/qfilepickerctrl.h"
+#include "projectfile/projectserializer.h"
+#include "properties/stageprowidget.h"
+#include "stage/lxscene.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+#include "widgets/statepictureitem.h"
+#include "widgets/thumbnailitem.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The one message whose text holds the words, or an empty text.
+QString messageHolding(const FakeUiServices &ui, const QString &words)
+{
+    for (const UiServices::Message &message : ui.messages()) {
+        if (message.text.contains(words))
+            return message.text;
+    }
+    return QString();
+}
+
+bool holdsAll(const QString &text, const QStringList &words)
+{
+    for (const QString &word : words) {
+        if (!text.contains(word))
+            return false;
+    }
+    return true;
+}
+
+// Each kind of bad picture that a test makes, watched while it lives: pipes
+// that something opens are given a writer (the test then fails rather than
+// hangs), and unreadable files stay unreadable to root too.
+class BadFiles
+{
+public:
+    explicit BadFiles(int kind)
+        : m_kind(kind)
+    {
+    }
+
+    bool make(const QString &path)
+    {
+        if (!BadPictures::make(m_kind, path))
+            return false;
+        m_paths << path;
+        m_watches.push_back(std::make_unique<BadPictures::PipeWatch>(path));
+        return true;
+    }
+    void honourPermissions() { m_honoured = std::make_unique<BadPictures::PermissionsHonoured>(m_kind == BadPictures::Unreadable); }
+    // Whether a pipe was opened.
+    bool anyOpened() const
+    {
+        for (const auto &watch : m_watches) {
+            if (watch->wasOpened())
+                return true;
+        }
+        return false;
+    }
+    QStringList wordsFor(const QString &path) const { return BadPictures::expectedWords(m_kind, path); }
+
+private:
+    int m_kind;
+    QStringList m_paths;
+    std::vector<std::unique_ptr<BadPictures::PipeWatch>> m_watches;
+    std::unique_ptr<BadPictures::PermissionsHonoured> m_honoured;
+};
+
+} // namespace
+
+class TestUnshownPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void openNamesEveryPicture_data();
+    void openNamesEveryPicture();
+    void pickersNameThePicture_data();
+    void pickersNameThePicture();
+    void importNamesThePicture_data();
+    void importNamesThePicture();
+    void viewerShowsTheSelectedPanoramaOrNothing();
+
+private:
+    std::unique_ptr<BadPictures::ProgramDecodeLimit> m_limit;
+};
+
+void TestUnshownPictures::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    m_limit = std::make_unique<BadPictures::ProgramDecodeLimit>();
+}
+
+void TestUnshownPictures::openNamesEveryPicture_data()
+{
+    BadPictures::addRows();
+}
+
+// A project whose first panorama, stage background, button and strip
+// thumbnail name such files opens without waiting on any, names each in one
+// warning, and its viewer says why it shows nothing.
+void TestUnshownPictures::openNamesEveryPicture()
+{
+    QFETCH(int, kind);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Tour")));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("resource/image"))));
+    const QString path = folder.filePath(QStringLiteral("Tour.lx"));
+    const QString hall = folder.filePath(QStringLiteral("pano/hall.jpg"));
+    const QString ground = folder.filePath(QStringLiteral("resource/image/ground.png"));
+    const QString buttonPicture = folder.filePath(QStringLiteral("resource/image/button.png"));
+    const QString thumbnail = folder.filePath(QStringLiteral("resource/image/Thumbnail_hall.png"));
+    {
+        LxDocument document(path);
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("hall");
+        pano->path = hall;
+        pano->width = 2000;
+        pano->height = 1000;
+        document.panoModel.appendPano(pano);
+        document.backgroundImage = QStringLiteral("resource/image/ground.png");
+        auto *button = static_cast<StatePictureItem *>(ItemKind::forType(WidgetType::Button)->stage.make());
+        button->projectFolder = folder.path();
+        button->normalImage = QStringLiteral("resource/image/button.png");
+        document.stageItems.append(button);
+        auto *strip = static_cast<ThumbnailItem *>(ItemKind::forType(WidgetType::Thumbnail)->stage.make());
+        strip->fileNames << QStringLiteral("resource/image/Thumbnail_hall.png");
+        strip->sceneNames << QStringLiteral("hall");
+        document.stageItems.append(strip);
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    BadFiles bad(kind);
+    for (const QString &picture : {hall, ground, buttonPicture, thumbnail})
+        QVERIFY(bad.make(picture));
+    bad.honourPermissions();
+
+    QVERIFY(app.window->openRecentFile(path));
+    QVERIFY(!bad.anyOpened());
+    const QString warning = messageHolding(app.ui, QStringLiteral("cannot be shown"));
+    for (const QString &picture : {hall, ground, buttonPicture, thumbnail})
+        QVERIFY2(holdsAll(warning, bad.wordsFor(picture)), qPrintable(picture + QStringLiteral(" in: ") + warning));
+
+    const LxPlayer *viewer = app.window->currentMdiChild()->scene()->panoPlayer;
+    LxDocument *document = app.window->currentMdiChild()->document();
+    QCOMPARE(document->currentPano->name, QStringLiteral("hall"));
+    QVERIFY(!viewer->panoInfo());
+    QCOMPARE(viewer->unshownPanorama(), document->currentPano);
+    QVERIFY2(holdsAll(viewer->unshownNotice(), bad.wordsFor(hall)), qPrintable(viewer->unshownNotice()));
+}
+
+void TestUnshownPictures::pickersNameThePicture_data()
+{
+    BadPictures::addRows();
+}
+
+// The stage background's and the items' pickers (one helper takes the
+// pictures of every item kind's panel) name the file and keep what was; a
+// file that is not there is passed over, as ever.
+void TestUnshownPictures::pickersNameThePicture()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Tour"));
+    QVERIFY(QDir().mkpath(project));
+    LxDocument document(QDir(project).filePath(QStringLiteral("Tour.lx")));
+    document.backgroundImage = QStringLiteral("resource/image/old.png");
+    const QString picked = dir.filePath(QStringLiteral("picked/ground.png"));
+    BadFiles bad(kind);
+    QVERIFY(bad.make(picked));
+    bad.honourPermissions();
+
+    FakeUiServices ui;
+    StageProWidget stagePanel;
+    stagePanel.setDocument(&document);
+    ui.fileAnswers << picked;
+    stagePanel.findChild<QPushButton *>(QStringLiteral("SelectFilePath"))->click();
+    QVERIFY(!bad.anyOpened());
+    const bool named = kind != BadPictures::Missing;
+    QCOMPARE(ui.messages().size(), named ? 1 : 0);
+    if (named)
+        QVERIFY2(holdsAll(ui.messages().first().text, bad.wordsFor(picked)), qPrintable(ui.messages().first().text));
+    QCOMPARE(document.backgroundImage, QStringLiteral("resource/image/old.png"));
+
+    QFilePickerCtrl picker;
+    picker.setFilePath(picked);
+    QVERIFY(PanelForm::importPickedPicture(&picker, project, QStringLiteral("resource/image/old.png"), nullptr)
+                .isEmpty());
+    QVERIFY(!bad.anyOpened());
+    QCOMPARE(ui.messages().size(), named ? 2 : 0);
+    if (named)
+        QVERIFY2(holdsAll(ui.messages().last().text, bad.wordsFor(picked)), qPrintable(ui.messages().last().text));
+    QCOMPARE(picker.filePath(), QStringLiteral("resource/image/old.png"));
+    QVERIFY(!QFileInfo::exists(QDir(project).filePath(QStringLiteral("resource/image/ground.png"))));
+}
+
+void TestUnshownPictures::importNamesThePicture_data()
+{
+    BadPictures::addRows();
+}
+
+// The panorama list's import lists none of them, copies nothing and names
+// each with why.
+void TestUnshownPictures::importNamesThePicture()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Tour"));
+    QVERIFY(QDir().mkpath(project));
+    LxDocument document(QDir(project).filePath(QStringLiteral("Tour.lx")));
+    const QString picked = dir.filePath(QStringLiteral("picked/hall.jpg"));
+    BadFiles bad(kind);
+    QVERIFY(bad.make(picked));
+    bad.honourPermissions();
+
+    FakeUiServices ui;
+    LxPanoWidget list;
+    list.setDocument(&document);
+    ui.fileListAnswers << QStringList{picked};
+    QVERIFY(TestSupport::chooseFromButtonMenu(list.findChild<QPushButton *>(QStringLiteral("pAddBtn")),
+                                              QStringLiteral("Spherical")));
+    QVERIFY(!bad.anyOpened());
+    QCOMPARE(document.panoModel.rowCount(), 0);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(holdsAll(ui.messages().first().text, bad.wordsFor(picked)), qPrintable(ui.messages().first().text));
+    QVERIFY(TestSupport::entriesBelow(project).filter(QStringLiteral("hall")).isEmpty());
+}
+
+// Picking a panorama whose picture is too large to show leaves the viewer
+// empty (nothing of the panorama before stays), saying why; nothing can be
+// placed on a point of its picture, and picking the other panorama shows
+// that one again.
+void TestUnshownPictures::viewerShowsTheSelectedPanoramaOrNothing()
+{
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Tour")));
+    const QString path = folder.filePath(QStringLiteral("Tour.lx"));
+    const QString lake = TestSupport::writePicture(folder.filePath(QStringLiteral("pano/lake.png")), QSize(400, 200),
+                                                   Qt::red);
+    const QString hall = folder.filePath(QStringLiteral("pano/hall.jpg"));
+    QVERIFY(BadPictures::make(BadPictures::TooLarge, hall));
+    {
+        LxDocument document(path);
+        for (const QString &picture : {lake, hall}) {
+            auto *pano = new LxPanoInfo;
+            pano->name = QFileInfo(picture).baseName();
+            pano->path = picture;
+            document.panoModel.appendPano(pano);
+        }
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    QVERIFY(app.window->openRecentFile(path));
+    MdiChild *window = app.window->currentMdiChild();
+    LxDocument *document = window->document();
+    LxPlayer *viewer = window->scene()->panoPlayer;
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    const auto redPixels = [viewer] {
+        const QImage shown = viewer->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); y += 4) {
+            for (int x = 0; x < shown.width(); x += 4)
+                count += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        }
+        return count;
+    };
+    QCOMPARE(viewer->panoInfo(), document->panoModel.panoAt(0));
+    QVERIFY(redPixels() > 0);
+
+    auto *table = app.window->panoList()->findChild<QTableView *>(QStringLiteral("pTableView"));
+    TestSupport::clickRow(table, 1);
+    LxPanoInfo *tooLarge = document->panoModel.panoAt(1);
+    QCOMPARE(document->currentPano, tooLarge);
+    QVERIFY(!viewer->panoInfo());
+    QCOMPARE(viewer->unshownPanorama(), tooLarge);
+    QVERIFY2(holdsAll(viewer->unshownNotice(), BadPictures::expectedWords(BadPictures::TooLarge, hall)),
+             qPrintable(viewer->unshownNotice()));
+    QCOMPARE(redPixels(), 0);
+
+    const int messages = app.ui.messages().size();
+    QVERIFY(!app.placeWithTool("pHotspotBtn", QPointF(200, 150)));
+    QVERIFY(tooLarge->items.isEmpty());
+    QCOMPARE(app.ui.messages().size(), messages + 1);
+    QVERIFY(app.ui.messages().last().text.contains(QStringLiteral("hall")));
+
+    TestSupport::clickRow(table, 0);
+    QCOMPARE(viewer->panoInfo(), document->panoModel.panoAt(0));
+    QVERIFY(!viewer->unshownPanorama());
+    QVERIFY(redPixels() > 0);
+}
+
+QTEST_MAIN(TestUnshownPictures)
+#include "tst_unshownpictures.moc"
