@@ -18,6 +18,7 @@
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "panels/panelform.h"
 #include "properties/propertydockwidget.h"
 #include "properties/widgettreedockwidget.h"
 #include "stage/lxscene.h"
@@ -460,8 +461,11 @@ void MainWindow::createLateDocks()
     m_lateDocksBuilt = true;
     const QPoint origin = layoutOrigin();
 
-    pModelDockWidget->setMinimumSize(220, 450);
-    pModelDockWidget->setMaximumSize(301, 684);
+    // Their widths grow with a larger desktop font, their heights stay: the
+    // window keeps to the screen.
+    const auto wide = [this](int width) { return PanelForm::fontScaled(width, font()); };
+    pModelDockWidget->setMinimumSize(wide(220), 450);
+    pModelDockWidget->setMaximumSize(wide(301), 684);
     QFont dockFont = pModelDockWidget->font();
     dockFont.setPointSize(10);
     dockFont.setBold(true);
@@ -531,8 +535,8 @@ void MainWindow::createLateDocks()
                          {origin + QPoint(255, 600), QSize(888, 150), false, false});
     pResourceDockWidget = new ResourceDockWidget(this);
     pResourceDockWidget->setObjectName(QStringLiteral("pResourceDockWidget"));
-    pResourceDockWidget->setMinimumSize(220, 384);
-    pResourceDockWidget->setMaximumSize(320, 900);
+    pResourceDockWidget->setMinimumSize(wide(220), 384);
+    pResourceDockWidget->setMaximumSize(wide(320), 900);
     pResourceDockWidget->hide();
     addDockWidget(Qt::LeftDockWidgetArea, pResourceDockWidget);
     tabifyDockWidget(pModelDockWidget, pResourceDockWidget);

@@ -5,6 +5,7 @@
 #include "document/popwindow.h"
 #include "document/uiservices.h"
 #include "panels/qcolorpickerctrl.h"
+#include "panels/panelform.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -78,6 +79,8 @@ NewPopupWndDlg::NewPopupWndDlg(QWidget *parent, const LxPopWndModel *listed)
     for (QLineEdit *edit : {pName, pWidthValue, pHeightValue})
         connect(edit, &QLineEdit::textChanged, this, &NewPopupWndDlg::updateOkButton);
     updateOkButton();
+    // Its size was chosen for one font; a larger one needs more room.
+    PanelForm::fitToFont(this);
 }
 
 NewPopupWndDlg::~NewPopupWndDlg() = default;

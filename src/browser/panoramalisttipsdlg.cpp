@@ -1,6 +1,7 @@
 #include "browser/panoramalisttipsdlg.h"
 
 #include "browser/listtable.h"
+#include "panels/panelform.h"
 
 #include "ui_panoramalisttipsdlg.h"
 
@@ -10,6 +11,8 @@ PanoramaListTipsDlg::PanoramaListTipsDlg(QWidget *parent)
 {
     initBrowserResources();
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
 }
 
 PanoramaListTipsDlg::~PanoramaListTipsDlg() = default;

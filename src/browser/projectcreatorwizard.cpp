@@ -10,6 +10,7 @@
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
+#include "panels/panelform.h"
 
 #include "ui_projectcreatorwizard.h"
 
@@ -79,6 +80,8 @@ ProjectCreatorWizard::ProjectCreatorWizard(QWidget *parent)
 {
     initBrowserResources();
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     ui->BasicWizardPage->setFinalPage(true);
     ui->pNameLineEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^\\\\/:*?\"<>|]+$")), this));

@@ -5,6 +5,7 @@
 #include "browser/listtable.h"
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
+#include "panels/panelform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +53,8 @@ ResourceDockWidget::ResourceDockWidget(QWidget *parent)
     m_treeView->setDragEnabled(true);
     m_treeView->setDragDropMode(QAbstractItemView::DragOnly);
     m_treeView->header()->setVisible(false);
-    m_treeView->header()->setDefaultSectionSize(180);
+    // Room for a file's name, in the desktop's font.
+    m_treeView->header()->setDefaultSectionSize(PanelForm::fontScaled(180, m_treeView->font()));
     m_treeView->header()->setStretchLastSection(false);
     layout->addWidget(m_treeView);
     auto *previewRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "actions/lxactexecutescript.h"
 #include "panels/actiondialogsupport.h"
+#include "panels/panelform.h"
 
 #include "ui_actexecutescriptdlg.h"
 
@@ -10,6 +11,8 @@ ActExecuteScriptDlg::ActExecuteScriptDlg(QWidget *parent)
     , ui(std::make_unique<Ui::ActExecuteScriptDlg>())
 {
     ui->setupUi(this);
+    // Captions placed for one font get the room another font needs.
+    PanelForm::giveCaptionsRoom(this);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     centreOnPrimaryScreen(this);

@@ -9,31 +9,117 @@
 #include "panels/qfilepickerctrl.h"
 #include "panels/sliderctrl.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QImageReader>
 #include <QLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QPalette>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWizard>
 
 #include <algorithm>
+#include <cmath>
 
 namespace PanelForm {
 
 namespace {
+
+// The size in pixels of the text the forms were laid out for: 9 points at
+// 96 dots per inch.
+constexpr double laidOutTextPixels = 12.0;
+// Marks a control that fitToFont has grown.
+constexpr char grownForFont[] = "grownForFont";
+
+bool inLayout(const QLayout *layout, const QWidget *widget)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem *item = layout->itemAt(index);
+        if (item->widget() == widget || (item->layout() && inLayout(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// A part of a Qt widget that places its parts itself: a scroll area's
+// viewport and bars, a combo box's or spin box's field, a tab widget's bar
+// and pages, a dock's title and content. What a scroll area shows is the
+// form's own.
+bool isPartOfQtWidget(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        area && area->viewport() == parent) {
+        const auto *scroll = qobject_cast<const QScrollArea *>(area);
+        return !scroll || scroll->widget() != widget;
+    }
+    return qobject_cast<const QAbstractScrollArea *>(parent) || qobject_cast<const QComboBox *>(parent)
+        || qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QLineEdit *>(parent)
+        || qobject_cast<const QTabWidget *>(parent) || qobject_cast<const QTabBar *>(parent)
+        || qobject_cast<const QSplitter *>(parent) || qobject_cast<const QDockWidget *>(parent)
+        || qobject_cast<const QMainWindow *>(parent) || qobject_cast<const QWizard *>(parent);
+}
+
+// A picture that a style sheet paints as the widget's background repeats
+// over any room it is given.
+bool tilesItsPicture(const QWidget *widget)
+{
+    const QString sheet = widget->styleSheet();
+    return sheet.contains(QLatin1String("background-image")) && !sheet.contains(QLatin1String("no-repeat"));
+}
+
+// Grows a control's place, size and size limits by the factor, edge by
+// edge, so that controls that met still meet; a window keeps its place. A
+// control showing a picture that would repeat only moves.
+void grow(QWidget *widget, double factor)
+{
+    const auto scaled = [factor](int length) { return int(std::lround(length * factor)); };
+    const auto scaledLimit = [&scaled](int length) {
+        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : std::min(scaled(length), QWIDGETSIZE_MAX);
+    };
+    const QRect place = widget->geometry();
+    const bool placedByLayout = widget->parentWidget() && widget->parentWidget()->layout()
+                                && inLayout(widget->parentWidget()->layout(), widget);
+    const bool placedByHand = !widget->isWindow() && !placedByLayout && !isPartOfQtWidget(widget);
+    if (tilesItsPicture(widget)) {
+        if (placedByHand)
+            widget->move(scaled(place.x()), scaled(place.y()));
+        return;
+    }
+    const QSize least = widget->minimumSize();
+    const QSize most = widget->maximumSize();
+    widget->setMinimumSize(scaledLimit(least.width()), scaledLimit(least.height()));
+    widget->setMaximumSize(scaledLimit(most.width()), scaledLimit(most.height()));
+    if (widget->isWindow()) {
+        widget->resize(scaled(place.width()), scaled(place.height()));
+    } else if (placedByHand) {
+        const QPoint topLeft(scaled(place.left()), scaled(place.top()));
+        const QPoint bottomRight(scaled(place.right() + 1) - 1, scaled(place.bottom() + 1) - 1);
+        widget->setGeometry(QRect(topLeft, bottomRight));
+    }
+}
 
 // The gap kept between a caption and the field it moves over.
 constexpr int captionGap = 2;
@@ -339,8 +425,37 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
     return imported;
 }
 
+double fontScale(const QFont &font)
+{
+    return std::max(1.0, QFontInfo(font).pixelSize() / laidOutTextPixels);
+}
+
+int fontScaled(int length, const QFont &font)
+{
+    return int(std::lround(length * fontScale(font)));
+}
+
+void fitToFont(QWidget *form)
+{
+    const double factor = fontScale(form->font());
+    if (factor <= 1.0)
+        return;
+    QList<QWidget *> controls = form->findChildren<QWidget *>();
+    controls.prepend(form);
+    for (QWidget *control : std::as_const(controls)) {
+        // Dialogs the form keeps are windows of their own; the parts of
+        // Qt's widgets stand where their widget puts them.
+        if (control->window() != form->window() || (control != form && control->isWindow())
+            || control->property(grownForFont).toBool() || (control != form && isPartOfQtWidget(control)))
+            continue;
+        grow(control, factor);
+        control->setProperty(grownForFont, true);
+    }
+}
+
 void giveCaptionsRoom(QWidget *panel)
 {
+    fitToFont(panel);
     // Fields that stood in one column before stand in one column after.
     QHash<QPair<QWidget *, int>, QList<QWidget *>> columns;
     for (QWidget *widget : panel->findChildren<QWidget *>()) {

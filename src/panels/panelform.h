@@ -10,6 +10,7 @@
 #include <QString>
 
 class QFilePickerCtrl;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -121,14 +122,32 @@ void forgetItem(QList<Item *> &bound, Item *item, ActionList *actions)
 QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolder, const QString &oldPath,
                             QWidget *dialogParent);
 
-// Widens every caption of the panel (a label, check box or radio button) that
-// is narrower than its text needs: into free room on its right, else by
-// moving the input field beside it over and narrowing it, else into free room
-// on its left. Combo boxes too narrow for their longest entry and group boxes
-// whose title is cut short get room as well. The panels place their controls
-// at fixed positions, measured for one font; another font's wider text is cut
-// off otherwise. Last, a one-line caption that shares its row with a field
-// (a text field, combo box, spin box, picker or number slider beside it) is
+// How much larger the desktop's text is than the text the forms were laid
+// out for, 9 points at 96 dots per inch (12 pixels): the font's size in
+// pixels over 12, never below 1. A desktop scaled to 125 % or 133 % grows a
+// form's pixels and its text alike, and this stays 1; a desktop set to a
+// larger font grows the text alone, and the forms have to follow by this
+// much.
+double fontScale(const QFont &font);
+// A length of the forms in the pixels of the font: grown by its fontScale.
+int fontScaled(int length, const QFont &font);
+
+// Grows a form built at fixed places by the fontScale of its font, as a
+// scaled desktop would: the place and size of every control that no layout
+// places, and every minimum and maximum size set. Each control grows once;
+// one added later grows when this runs again. At the font the forms were
+// laid out for nothing changes.
+void fitToFont(QWidget *form);
+
+// Fits the panel to its font first (fitToFont). Then widens every caption of
+// the panel (a label, check box or radio button) that is narrower than its
+// text needs: into free room on its right, else by moving the input field
+// beside it over and narrowing it, else into free room on its left. Combo
+// boxes too narrow for their longest entry and group boxes whose title is
+// cut short get room as well. The panels place their controls at fixed
+// positions, measured for one font; another font's wider text is cut off
+// otherwise. Last, a one-line caption that shares its row with a field (a
+// text field, combo box, spin box, picker or number slider beside it) is
 // moved up or down to stand centred on the field's row.
 void giveCaptionsRoom(QWidget *panel);
 

@@ -152,6 +152,8 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     setMinimumSize(263, 20);
     setMaximumSize(263, 524287);
     resize(263, 300);
+    // As wide as the panels, which grow with a larger desktop font.
+    PanelForm::fitToFont(this);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
 
     auto *titleBar = new QLabel(tr("Property Setting"), this);

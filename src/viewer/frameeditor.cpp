@@ -162,7 +162,7 @@ void FrameEditor::hScrollChange(int value)
 
 void FrameEditor::vScrollChange(int value)
 {
-    m_nFirstRow = value / RowHeight;
+    m_nFirstRow = value / rowHeight();
     updateContent();
 }
 
@@ -256,33 +256,34 @@ void FrameEditor::drawRuler(QPainter &painter)
 
 void FrameEditor::drawGrid(QPainter &painter, int rows)
 {
-    const int bottom = RowHeight * rows + 19;
+    const int bottom = rowTop(rows) - 1;
     for (int i = 0; i < m_nVisibleSecs; ++i) {
         const int x = i * SecondWidth - m_nPixelOffset;
         if (i % 5 == 0) {
             // Every fifth second is shaded, where its ruler label stands.
             const int shadeX = x - (m_nFirstSec % 5) * SecondWidth - 9;
             const QColor shade(234, 232, 228);
-            painter.fillRect(QRect(QPoint(shadeX, 20), QPoint(shadeX + 7, bottom)), shade);
+            painter.fillRect(QRect(QPoint(shadeX, HeaderHeight), QPoint(shadeX + 7, bottom)), shade);
             if (i + 5 >= m_nVisibleSecs)
-                painter.fillRect(QRect(QPoint(shadeX + 50, 20), QPoint(shadeX + 57, bottom)), shade);
+                painter.fillRect(QRect(QPoint(shadeX + 50, HeaderHeight), QPoint(shadeX + 57, bottom)), shade);
         }
         painter.setPen(QColor(200, 200, 200));
-        painter.drawLine(x, 19, x, RowHeight * rows + 20);
+        painter.drawLine(x, HeaderHeight - 1, x, rowTop(rows));
     }
     painter.setPen(QColor(200, 200, 200));
     for (int k = 1; k <= rows; ++k)
-        painter.drawLine(0, RowHeight * k + 20, width(), RowHeight * k + 20);
+        painter.drawLine(0, rowTop(k), width(), rowTop(k));
 }
 
 void FrameEditor::drawKeyFrames(QPainter &painter, int rows)
 {
     const LxTour *tour = m_edits.tour();
+    const int height = rowHeight();
     for (int row = 0; row < rows; ++row) {
         const int layerIndex = m_nFirstRow + row;
         const LxLayer *layer = tour->layers.at(layerIndex);
         const bool current = layerIndex == tour->currentLayer;
-        const int top = (row + 1) * RowHeight;
+        const int top = rowTop(row);
         const QList<LxFrameInfo *> &frames = layer->frames;
         for (int j = 0; j < frames.size(); ++j) {
             const LxFrameInfo *frame = frames.at(j);
@@ -295,9 +296,9 @@ void FrameEditor::drawKeyFrames(QPainter &painter, int rows)
                 painter.setPen(Qt::black);
                 painter.setBrush(Qt::white);
             }
-            painter.drawRect(x + 1, top + 1, 7, 17);
+            painter.drawRect(x + 1, top + 1, 7, height - 3);
             painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(x + 3, top + 13, 3, 3);
+            painter.drawEllipse(x + 3, top + height - 7, 3, 3);
 
             if (j + 1 >= frames.size())
                 continue;
@@ -308,12 +309,13 @@ void FrameEditor::drawKeyFrames(QPainter &painter, int rows)
             // the next panorama.
             const int x1 = cellX(second + 1);
             const int x2 = cellX(next);
-            painter.fillRect(QRect(QPoint(x1, top), QPoint(x2 - 1, top + 19)),
+            painter.fillRect(QRect(QPoint(x1, top), QPoint(x2 - 1, top + height - 1)),
                              frame->type == LxFrameInfo::SegmentEnd ? Qt::red : Qt::white);
+            const int middle = top + height / 2;
             painter.setPen(Qt::black);
-            painter.drawLine(x1, top + 10, x2, top + 10);
+            painter.drawLine(x1, middle, x2, middle);
             painter.setBrush(Qt::black);
-            const QPoint head[] = {{x2, top + 10}, {x2 - 5, top + 7}, {x2 - 5, top + 13}};
+            const QPoint head[] = {{x2, middle}, {x2 - 5, middle - 3}, {x2 - 5, middle + 3}};
             painter.drawPolygon(head, 3);
             painter.setBrush(Qt::NoBrush);
         }
@@ -335,10 +337,10 @@ void FrameEditor::drawPlayHead(QPainter &painter)
         drawCellLabel(painter, cellX(second), QString::number(second + 1));
     }
     if (!m_bPlaying) {
-        const int top = (m_edits.tour()->currentLayer - m_nFirstRow + 1) * RowHeight;
+        const int top = rowTop(m_edits.tour()->currentLayer - m_nFirstRow);
         painter.setPen(Qt::blue);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(x, top, 9, 19);
+        painter.drawRect(x, top, 9, rowHeight() - 1);
     }
 }
 
@@ -346,7 +348,7 @@ void FrameEditor::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     m_nVisibleSecs = w / SecondWidth + (w % SecondWidth != 0 ? 1 : 0);
-    m_nVisibleRows = height() / RowHeight - 1;
+    m_nVisibleRows = (height() - HeaderHeight) / rowHeight();
     resizeCache(size());
 }
 
@@ -360,7 +362,7 @@ void FrameEditor::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     const int second = (pos.x() + m_nPixelOffset) / SecondWidth + m_nFirstSec;
 
-    if (pos.y() > RowHeight && m_edits.selectLayer(m_nFirstRow + (pos.y() - RowHeight) / RowHeight))
+    if (pos.y() > HeaderHeight && m_edits.selectLayer(m_nFirstRow + (pos.y() - HeaderHeight) / rowHeight()))
         emit currentLayerChanged(tour->layers.at(tour->currentLayer));
     if (event->button() == Qt::LeftButton)
         emit seek(second);

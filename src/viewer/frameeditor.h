@@ -1,6 +1,6 @@
 // The right-hand part of the tour timeline: a time ruler at 10 pixels a
-// second, one 20-pixel row per layer of the tour with its key frames, and
-// the play head. Clicks, drags, the context menu and panoramas dropped from
+// second, one row per layer of the tour with its key frames (20 pixels, or
+// as tall as the layer editor's rows), and the play head. Clicks, drags, the context menu and panoramas dropped from
 // the panorama list edit the tour's key frames in place.
 #pragma once
 
@@ -22,7 +22,7 @@ class FrameEditor : public TimelinePane
     Q_OBJECT
 
 public:
-    enum { SecondWidth = 10, RowHeight = 20 };
+    enum { SecondWidth = 10 };
 
     explicit FrameEditor(QWidget *parent = nullptr);
     ~FrameEditor() override;

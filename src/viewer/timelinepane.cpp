@@ -2,12 +2,21 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TimelinePane::TimelinePane(QWidget *parent)
     : QWidget(parent)
 {
 }
 
 TimelinePane::~TimelinePane() = default;
+
+int TimelinePane::rowHeight() const
+{
+    // A line of the font with three pixels above and below, the row's
+    // outline among them: 20 at the font the timeline was drawn for.
+    return std::max(20, fontMetrics().height() + 6);
+}
 
 void TimelinePane::updateContent()
 {

@@ -13,8 +13,18 @@ class TimelinePane : public QWidget
     Q_OBJECT
 
 public:
+    // The strip along the top; the layers' rows follow below it.
+    enum { HeaderHeight = 20 };
+
     explicit TimelinePane(QWidget *parent = nullptr);
     ~TimelinePane() override;
+
+    // The height of a layer's row: 20 pixels, or taller where a line of the
+    // font needs it (a desktop set to larger text), so that a layer's name
+    // stands whole in its row. Both editors share it, row beside row.
+    int rowHeight() const;
+    // Where the row of the layer shown index rows below the first begins.
+    int rowTop(int index) const { return HeaderHeight + index * rowHeight(); }
 
 public slots:
     // Draws the content again and shows it.

@@ -54,7 +54,7 @@ TimeLineWidget::TimeLineWidget(QWidget *parent)
     keepsPlace.setRetainSizeWhenHidden(true);
     m_pUi->pVScrollBar->setSizePolicy(keepsPlace);
     m_pUi->pVScrollBar->setMinimum(0);
-    m_pUi->pVScrollBar->setSingleStep(FrameEditor::RowHeight);
+    m_pUi->pVScrollBar->setSingleStep(m_pUi->pFrameEditor->rowHeight());
     m_pUi->pHScrollBar->setMinimum(0);
     m_pUi->pHScrollBar->setSingleStep(FrameEditor::SecondWidth);
 
@@ -137,11 +137,11 @@ void TimeLineWidget::calScrollBar()
     const FrameEditor *frames = frameEditor();
     QScrollBar *vertical = m_pUi->pVScrollBar;
     QScrollBar *horizontal = m_pUi->pHScrollBar;
-    vertical->setPageStep(frames->visibleRows() * FrameEditor::RowHeight);
+    vertical->setPageStep(frames->visibleRows() * frames->rowHeight());
     horizontal->setPageStep(frames->visibleSeconds() * FrameEditor::SecondWidth);
     if (m_pTour) {
         vertical->setMaximum(std::max(0, int(m_pTour->layers.size()) - frames->visibleRows())
-                             * FrameEditor::RowHeight);
+                             * frames->rowHeight());
         const int duration = m_pTour->duration();
         const int axis = std::max(axisStepSeconds,
                                   (duration + axisStepSeconds - 1) / axisStepSeconds * axisStepSeconds);

@@ -4,7 +4,9 @@
 // run. It runs on an X server of its own, a 1280 x 720 screen and again a
 // 1024 x 600 one (CTest starts it under xvfb-run for each, and names the
 // folder of each run's pictures), where floating docks draw their own title
-// bars as they do under a window manager. What it checks, on every picture:
+// bars as they do under a window manager, at a desktop font of 9 points, and
+// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/).
+// What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
 //   the header sections and rows of lists and trees, the text inside
@@ -18,7 +20,11 @@
 //   the main window's docks and status bar on the screen;
 // - clipping: a caption's text fits the room its widget gives it (a check
 //   box's and radio button's indicator counted), numbers in fields too, a
-//   dock's title too; no text is taller than the widget that shows it;
+//   dock's title and a tab's caption too, and a new item's name in its
+//   panel; no text is taller than the widget that shows it;
+// - room: a one-line caption's text keeps two pixels clear of the control
+//   beside it on its row and of the frame of its group, and a group's
+//   title stays inside its frame;
 // - a field shows the start of its value, not its end (paths aside, whose
 //   end names the file);
 // - reach: every enabled input lies inside its window, and a panel's inside
@@ -31,6 +37,7 @@
 // - buttons stay readable hovered and pressed;
 // - on the screen, no floating dock covers the stage, the timeline or
 //   another floating dock;
+// - in the tour timeline, the layer's row holds its name whole;
 // - on the stage, every text area's text readable on its ground, no item
 //   under the lock button and the loading bar inside the stage;
 // - a one-line caption stands on the middle of the row of the field beside
@@ -52,6 +59,7 @@
 #include "browser/resourcedockwidget.h"
 #include "buildpaths.h"
 #include "document/lxdocument.h"
+#include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/popwindow.h"
@@ -105,6 +113,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -141,6 +150,14 @@ void listenForStyleWarnings(QtMsgType type, const QMessageLogContext &context, c
         styleWarnings << message;
     if (previousHandler)
         previousHandler(type, context, message);
+}
+
+// The desktop font's size in points: 9, or the size SKYLOOM_GALLERY_POINTS
+// names (a desktop set to larger text).
+int desktopPoints()
+{
+    const int asked = qEnvironmentVariableIntValue("SKYLOOM_GALLERY_POINTS");
+    return asked > 0 ? asked : 9;
 }
 
 double channel(int value)
@@ -297,6 +314,10 @@ struct ItemViewOption : QAbstractItemView
 {
     using QAbstractItemView::initViewItemOption;
 };
+struct TabBarOption : QTabBar
+{
+    using QTabBar::initStyleOption;
+};
 
 QStyleOptionDockWidget dockTitleOption(const QDockWidget *dock)
 {
@@ -311,6 +332,14 @@ QStyleOptionSlider scrollBarOption(const QScrollBar *bar)
     QStyleOptionSlider option;
     void (QScrollBar::*init)(QStyleOptionSlider *) const = &ScrollBarOption::initStyleOption;
     (bar->*init)(&option);
+    return option;
+}
+
+QStyleOptionTab tabOption(const QTabBar *bar, int index)
+{
+    QStyleOptionTab option;
+    void (QTabBar::*init)(QStyleOptionTab *, int) const = &TabBarOption::initStyleOption;
+    (bar->*init)(&option, index);
     return option;
 }
 
@@ -720,6 +749,18 @@ public:
             failures << QStringLiteral("%1: no field %2").arg(name, QLatin1String(field));
         else if (edit->isEnabled() && !edit->isReadOnly())
             failures << QStringLiteral("%1: QLineEdit %2 takes edits it drops").arg(name, QLatin1String(field));
+    }
+
+    // A field shows the whole of its value.
+    void checkShowsWhole(const QString &name, QWidget *panel, const char *field)
+    {
+        auto *edit = panel->findChild<QLineEdit *>(QLatin1String(field));
+        ShownText shown;
+        if (edit && edit->isVisible() && shownText(edit, shown) && shown.needed > shown.area.width())
+            failures << QStringLiteral("%1: %2 \"%3\" cut: needs %4 px, has %5")
+                            .arg(name, nameOf(edit), shown.text)
+                            .arg(shown.needed)
+                            .arg(shown.area.width());
     }
 
     // With an item selected, a field that only shows a value shows one.
@@ -1228,6 +1269,10 @@ private:
             if (edit && !edit->hasFocus() && !isPath(shown.text)
                 && advance(edit, shown.text.left(edit->cursorPosition())) > shown.area.width())
                 failures << QStringLiteral("%1: %2 shows the end of its value, not its start").arg(name, what);
+            if (!shown.line.isEmpty()
+                && (qobject_cast<QLabel *>(widget) || qobject_cast<QCheckBox *>(widget)
+                    || qobject_cast<QRadioButton *>(widget)))
+                checkCaptionPlace(name, what, widget, shown);
         }
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             if (isBlank(button))
@@ -1257,9 +1302,16 @@ private:
             checkProjectWindowButtons(name, shot, widget, corner);
         if (auto *bar = qobject_cast<QScrollBar *>(widget))
             checkScrollBar(name, window, shot, bar);
+        if (auto *tabs = qobject_cast<QTabBar *>(widget))
+            checkTabs(name, tabs);
         if (auto *dock = qobject_cast<QDockWidget *>(widget))
             checkTitleBar(name, window, shot, dock);
         if (auto *box = qobject_cast<QGroupBox *>(widget); box && !box->title().isEmpty() && !box->isFlat()) {
+            // A title that stands in its frame's top line ends inside the
+            // frame.
+            if (shown.area.isValid() && shown.area.top() <= groupFrameOf(box).top())
+                checkInsideFrame(name, QStringLiteral("the title of %1").arg(nameOf(box)), box, shown.area.left(),
+                                 shown.area.left() + shown.needed - 1);
             // Its left edge stands out from the ground inside.
             const QRect rect(corner, box->size());
             const QColor ground = groundOf(shot, rect.adjusted(6, 20, -6, -6));
@@ -1285,6 +1337,93 @@ private:
                                 .arg(std::max(0, seen.width()))
                                 .arg(std::max(0, seen.height()));
         }
+    }
+
+    // Every tab shows its whole caption. (The main window keeps the tab bars
+    // of docks it no longer tabs out of sight.)
+    void checkTabs(const QString &name, QTabBar *bar)
+    {
+        if (bar->visibleRegion().isEmpty())
+            return;
+        for (int index = 0; index < bar->count(); ++index) {
+            if (!bar->isTabVisible(index) || bar->tabText(index).isEmpty())
+                continue;
+            const QStyleOptionTab option = tabOption(bar, index);
+            const int room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar).width();
+            const int needed = advance(bar, bar->tabText(index));
+            if (needed > room)
+                failures << QStringLiteral("%1: the tab \"%2\" of %3 clipped: needs %4 px, has %5")
+                                .arg(name, bar->tabText(index), nameOf(bar))
+                                .arg(needed)
+                                .arg(room);
+        }
+    }
+
+    // Where the group box's style draws its frame.
+    static QRect groupFrameOf(QGroupBox *box)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    }
+
+    // A text that runs from left to right in the group box keeps two pixels
+    // clear of the lines of its frame.
+    void checkInsideFrame(const QString &name, const QString &what, QGroupBox *box, int left, int right)
+    {
+        if (box->isFlat())
+            return;
+        const QRect frame = groupFrameOf(box);
+        if (left - frame.left() - 1 < 2 || frame.right() - right - 1 < 2)
+            failures << QStringLiteral("%1: %2 crosses the frame of %3: its text runs from %4 to %5, the frame "
+                                       "stands at %6 and %7")
+                            .arg(name, what, nameOf(box))
+                            .arg(left)
+                            .arg(right)
+                            .arg(frame.left())
+                            .arg(frame.right());
+    }
+
+    // A one-line caption's text stays inside the frame of the group that
+    // holds it and keeps clear of the control beside it on its row.
+    void checkCaptionPlace(const QString &name, const QString &what, QWidget *widget, const ShownText &shown)
+    {
+        // Where its text runs across, in its parent's coordinates.
+        int left = shown.area.left();
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const Qt::Alignment across = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+            if (across & Qt::AlignHCenter)
+                left += (shown.area.width() - shown.needed) / 2;
+            else if (across & Qt::AlignRight)
+                left = shown.area.right() + 1 - shown.needed;
+        }
+        left += widget->x();
+        const int right = left + shown.needed - 1;
+        QWidget *parent = widget->parentWidget();
+        if (auto *box = qobject_cast<QGroupBox *>(parent))
+            checkInsideFrame(name, what, box, left, right);
+        // The nearest control on its right that shares its row.
+        const QRect place = widget->geometry();
+        const QWidget *next = nullptr;
+        for (QObject *object : parent->children()) {
+            auto *sibling = qobject_cast<QWidget *>(object);
+            if (!sibling || sibling == widget || !sibling->isVisible() || sibling->isWindow()
+                || sibling->x() <= left)
+                continue;
+            const QRect other = sibling->geometry();
+            const int shared = std::min(place.bottom(), other.bottom()) - std::max(place.top(), other.top()) + 1;
+            if (2 * shared >= std::min(place.height(), other.height()) && (!next || sibling->x() < next->x()))
+                next = sibling;
+        }
+        if (next && next->x() - right - 1 < 2)
+            failures << QStringLiteral("%1: %2 touches %3: its text ends at %4, %5 begins at %6")
+                            .arg(name, what, nameOf(next))
+                            .arg(right)
+                            .arg(nameOf(next))
+                            .arg(next->x());
     }
 
     QSet<QWidget *> m_turning;
@@ -1387,7 +1526,7 @@ void TestGallery::initTestCase()
     // desktop gives.
     QApplication::setStyle(new ProgramStyle);
     const QFont platformFont = QApplication::font();
-    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), desktopPoints()));
     qInfo().noquote() << "gallery font:" << QFontInfo(QApplication::font()).family()
                       << QApplication::font().pointSizeF() << "pt; the platform's own:"
                       << QFontInfo(platformFont).family() << platformFont.pointSizeF() << "pt";
@@ -1844,6 +1983,8 @@ void TestGallery::propertyPanels()
         lookAtPanel(QLatin1String(kind.name));
         const QString panelName = QStringLiteral("panel ") + QLatin1String(kind.name);
         m_gallery.checkShownFieldsFilled(panelName, dock->shownPanel());
+        // The name the program gives a new item.
+        m_gallery.checkShowsWhole(panelName, dock->shownPanel(), "pNameLineEdit");
         // Fields the panel shows but never reads back.
         for (const char *kindWithName : {"pButtonBtn", "m_ImageItem", "pTextArea", "pCombox"}) {
             if (qstrcmp(kind.tool, kindWithName) == 0)
@@ -1870,6 +2011,7 @@ void TestGallery::propertyPanels()
     QVERIFY(m_app->placeWithTool("pHotspotBtn", {450, 120}));
     lookAtPanel(QStringLiteral("hotspot"));
     m_gallery.checkShownFieldsFilled(QStringLiteral("panel hotspot"), dock->shownPanel());
+    m_gallery.checkShowsWhole(QStringLiteral("panel hotspot"), dock->shownPanel(), "pNameLineEdit");
     m_gallery.checkNotEditable(QStringLiteral("panel hotspot"), dock->shownPanel(), "pNameLineEdit");
     auto *polygonTool = window->toolBoxDock()->findChild<QToolButton *>(QStringLiteral("m_polyHotspot"));
     QTest::mouseClick(polygonTool, Qt::LeftButton);
@@ -1884,6 +2026,7 @@ void TestGallery::propertyPanels()
     QCOMPARE(dock->shownPanel(), dock->panel(WidgetType::typeId(WidgetType::PolygonHotspot)));
     lookAtPanel(QStringLiteral("polygon hotspot"));
     m_gallery.checkShownFieldsFilled(QStringLiteral("panel polygon hotspot"), dock->shownPanel());
+    m_gallery.checkShowsWhole(QStringLiteral("panel polygon hotspot"), dock->shownPanel(), "pNameLineEdit");
 
     // A radar on the map viewer's map.
     doc->enterEditStatus(LxDocument::GlobalSkin);
@@ -1901,6 +2044,7 @@ void TestGallery::propertyPanels()
     QVERIFY(m_app->placeWithTool("pRadarBtn", frame->mapFromScene(mapViewer->mapToScene(QPointF(40, 40)))));
     lookAtPanel(QStringLiteral("radar"));
     m_gallery.checkShownFieldsFilled(QStringLiteral("panel radar"), dock->shownPanel());
+    m_gallery.checkShowsWhole(QStringLiteral("panel radar"), dock->shownPanel(), "pNameLineEdit");
 
     // The pop-up window's own panel.
     doc->enterEditStatus(LxDocument::GlobalSkin);
@@ -1998,6 +2142,34 @@ void TestGallery::editStates()
     const QColor headerGround = groundOf(header, header.rect());
     if (contrast(inkOf(header, header.rect(), headerGround), headerGround) < 4.5)
         m_gallery.failures << QStringLiteral("main window tour timeline: the layer list's header is a bar with no caption");
+    // The last layer's row holds its name whole: none of the name's ink
+    // lies below the row, on the list's white.
+    {
+        const QImage list = layers->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor white(Qt::white);
+        int rowBottom = -1;
+        for (int y = 20; y < list.height(); ++y) {
+            if (list.pixelColor(3, y) != white)
+                rowBottom = y;
+        }
+        const LxTour *tour = document()->currentTour;
+        QVERIFY(tour && !tour->layers.isEmpty() && rowBottom > 20);
+        const QString layerName = tour->layers.last()->name;
+        const int nameRight = std::min(list.width() - 1, 42 + QFontMetrics(layers->font()).horizontalAdvance(layerName));
+        int lowest = -1;
+        for (int y = rowBottom + 1; y < list.height(); ++y) {
+            for (int x = 42; x <= nameRight; ++x) {
+                if (contrast(list.pixelColor(x, y), white) >= 3.0)
+                    lowest = y;
+            }
+        }
+        if (lowest >= 0)
+            m_gallery.failures << QStringLiteral("main window tour timeline: the layer row \"%1\" cuts its name: the "
+                                                 "row ends at %2, the name's ink reaches %3")
+                                      .arg(layerName)
+                                      .arg(rowBottom)
+                                      .arg(lowest);
+    }
     auto *play = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pPlayBtn"));
     QVERIFY(play);
     QTest::mouseClick(play, Qt::LeftButton);

@@ -21,6 +21,7 @@
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -496,10 +498,12 @@ void TestPropertyDock::editEndedAtTeardownReachesNoHalfGoneDock()
 
 void TestPropertyDock::captionsHaveRoomForTheirText_data()
 {
-    // A widget kind whose item is selected, or -1 for a new tour.
+    // A widget kind whose item is selected, or -1 for a new tour; at the
+    // font the panels were laid out for, and at a desktop's larger one.
     QTest::addColumn<int>("kind");
-    QTest::newRow("tour") << -1;
+    QTest::addColumn<int>("points");
     const std::pair<const char *, int> kinds[] = {
+        {"tour", -1},
         {"button", WidgetType::Button},         {"thumbnail strip", WidgetType::Thumbnail},
         {"text area", WidgetType::TextArea},    {"image", WidgetType::Image},
         {"image hotspot", WidgetType::Hotspot}, {"polygon hotspot", WidgetType::PolygonHotspot},
@@ -508,13 +512,19 @@ void TestPropertyDock::captionsHaveRoomForTheirText_data()
         {"loading bar", WidgetType::LoadingBar}, {"combo box", WidgetType::ComboBox},
         {"map viewer", WidgetType::Map},
     };
-    for (const auto &[name, kind] : kinds)
-        QTest::newRow(name) << kind;
+    for (const int points : {9, 12}) {
+        for (const auto &[name, kind] : kinds)
+            QTest::addRow("%s at %d points", name, points) << kind << points;
+    }
 }
 
 void TestPropertyDock::captionsHaveRoomForTheirText()
 {
     QFETCH(int, kind);
+    QFETCH(int, points);
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(QFont(desktopFont.family(), points));
+    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
     DockFixture fixture;
     LxDocument *document = fixture.stage.document;
     if (kind < 0) {

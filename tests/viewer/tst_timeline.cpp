@@ -19,9 +19,11 @@
 #include "viewer/timelinewidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDataStream>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -132,7 +134,8 @@ struct Timeline
 // editor (or the layer editor).
 QPoint cell(int second, int row)
 {
-    return QPoint(second * FrameEditor::SecondWidth + 5, FrameEditor::RowHeight * (row + 1) + 10);
+    const FrameEditor rows;
+    return QPoint(second * FrameEditor::SecondWidth + 5, rows.rowTop(row) + rows.rowHeight() / 2);
 }
 
 void mouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,
@@ -351,18 +354,27 @@ void TestTimeline::stopButtonStopsAPlayingTour()
 void TestTimeline::layerEditorClicks_data()
 {
     QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("points");
     QTest::addColumn<int>("current");
 
-    QTest::newRow("header") << QPoint(30, 10) << 0;
-    QTest::newRow("current layer") << QPoint(30, 30) << 0;
-    QTest::newRow("below the last layer") << QPoint(30, 65) << 0;
-    QTest::newRow("second layer") << QPoint(30, 50) << 1;
+    QTest::newRow("header") << QPoint(30, 10) << 9 << 0;
+    QTest::newRow("current layer") << QPoint(30, 30) << 9 << 0;
+    QTest::newRow("below the last layer") << QPoint(30, 65) << 9 << 0;
+    QTest::newRow("second layer") << QPoint(30, 50) << 9 << 1;
+    // A desktop's larger font: rows of 25 pixels, from 20 to 44 and 45 to 69.
+    QTest::newRow("current layer's foot at 12 points") << QPoint(30, 42) << 12 << 0;
+    QTest::newRow("second layer's foot at 12 points") << QPoint(30, 67) << 12 << 1;
+    QTest::newRow("below the last layer at 12 points") << QPoint(30, 72) << 12 << 0;
 }
 
 void TestTimeline::layerEditorClicks()
 {
     QFETCH(QPoint, at);
+    QFETCH(int, points);
     QFETCH(int, current);
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(QFont(desktopFont.family(), points));
+    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
 
     Project project(m_dir->path(), {0, 4});
     Timeline timeline;
@@ -375,6 +387,11 @@ void TestTimeline::layerEditorClicks()
     QCOMPARE(changes.size(), current == 0 ? 0 : 1);
     if (current)
         QCOMPARE(changes.first().first().value<LxLayer *>(), project.tour->layers.at(current));
+
+    // The key-frame editor's rows stand beside the layers' rows.
+    project.tour->currentLayer = 0;
+    click(timeline.frames(), at);
+    QCOMPARE(project.tour->currentLayer, current);
 }
 
 void TestTimeline::edits_data()
