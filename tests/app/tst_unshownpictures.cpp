@@ -16,6 +16,7 @@
 #include "properties/stageprowidget.h"
 #include "stage/lxscene.h"
 #include "testsupport.h"
+#include "unopenablefiles.h"
 #include "viewer/lxplayer.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
@@ -64,10 +65,10 @@ public:
         if (!BadPictures::make(m_kind, path))
             return false;
         m_paths << path;
-        m_watches.push_back(std::make_unique<BadPictures::PipeWatch>(path));
+        m_watches.push_back(std::make_unique<TestSupport::PipeEnd>(path));
         return true;
     }
-    void honourPermissions() { m_honoured = std::make_unique<BadPictures::PermissionsHonoured>(m_kind == BadPictures::Unreadable); }
+    void honourPermissions() { m_honoured = std::make_unique<TestSupport::PermissionsHonoured>(m_kind == BadPictures::Unreadable); }
     // Whether a pipe was opened.
     bool anyOpened() const
     {
@@ -82,8 +83,8 @@ public:
 private:
     int m_kind;
     QStringList m_paths;
-    std::vector<std::unique_ptr<BadPictures::PipeWatch>> m_watches;
-    std::unique_ptr<BadPictures::PermissionsHonoured> m_honoured;
+    std::vector<std::unique_ptr<TestSupport::PipeEnd>> m_watches;
+    std::unique_ptr<TestSupport::PermissionsHonoured> m_honoured;
 };
 
 } // namespace

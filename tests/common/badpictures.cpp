@@ -8,13 +8,7 @@
 #include <QImageReader>
 #include <QtTest>
 
-#include <chrono>
-
-#include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace BadPictures {
 
@@ -41,21 +35,6 @@ bool writeJpegClaiming(const QString &path, QSize size)
     bytes[frame + 8] = char(size.width() & 0xFF);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The capabilities that let root read and search whatever the permissions say.
-constexpr quint32 overridingReads = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-
-bool capabilities(__user_cap_data_struct (&data)[2])
-{
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    return syscall(SYS_capget, &header, data) == 0;
-}
-
-bool setCapabilities(__user_cap_data_struct (&data)[2])
-{
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    return syscall(SYS_capset, &header, data) == 0;
 }
 
 } // namespace
@@ -117,51 +96,6 @@ ProgramDecodeLimit::ProgramDecodeLimit()
 ProgramDecodeLimit::~ProgramDecodeLimit()
 {
     QImageReader::setAllocationLimit(m_saved);
-}
-
-PermissionsHonoured::PermissionsHonoured(bool on)
-{
-    __user_cap_data_struct data[2] = {};
-    if (!on || !capabilities(data) || (data[0].effective & overridingReads) == 0)
-        return;
-    data[0].effective &= ~overridingReads;
-    m_lowered = setCapabilities(data);
-}
-
-PermissionsHonoured::~PermissionsHonoured()
-{
-    __user_cap_data_struct data[2] = {};
-    if (!m_lowered || !capabilities(data))
-        return;
-    data[0].effective |= overridingReads & data[0].permitted;
-    setCapabilities(data);
-}
-
-PipeWatch::PipeWatch(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status = {};
-    if (::stat(name.constData(), &status) != 0 || !S_ISFIFO(status.st_mode))
-        return;
-    m_watcher = std::thread([this, name] {
-        while (!m_stop) {
-            // Opening the writing end without waiting succeeds only while
-            // a reader has the pipe open.
-            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0) {
-                m_opened = true;
-                ::close(writer);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-}
-
-PipeWatch::~PipeWatch()
-{
-    m_stop = true;
-    if (m_watcher.joinable())
-        m_watcher.join();
 }
 
 } // namespace BadPictures

@@ -1,13 +1,13 @@
 // Files named as pictures that no part of the program may open: made for a
-// test, with what a message about each must say.
+// test, with what a message about each must say. What keeps a test of them
+// from reading the unreadable one as root, or hanging on the pipe, is in
+// unopenablefiles.h.
 #pragma once
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <thread>
 
 namespace BadPictures {
 
@@ -40,42 +40,6 @@ public:
 
 private:
     int m_saved;
-};
-
-// While it lives, file permissions stop this thread's reads even when it
-// runs as root: the capabilities that override them are lowered, as they
-// are for an ordinary user. Made for a test row of an unreadable picture.
-class PermissionsHonoured
-{
-public:
-    explicit PermissionsHonoured(bool on = true);
-    ~PermissionsHonoured();
-    PermissionsHonoured(const PermissionsHonoured &) = delete;
-    PermissionsHonoured &operator=(const PermissionsHonoured &) = delete;
-
-private:
-    bool m_lowered = false;
-};
-
-// Watches a pipe while it lives (anything else is not watched): whatever opens it to read would wait for
-// a writer for ever; this opens the other end at once and closes it, so
-// that the reader meets the end of the pipe and a test that opened it fails
-// rather than hangs.
-class PipeWatch
-{
-public:
-    explicit PipeWatch(const QString &path);
-    ~PipeWatch();
-    PipeWatch(const PipeWatch &) = delete;
-    PipeWatch &operator=(const PipeWatch &) = delete;
-
-    // Whether something had the pipe open to read (so far).
-    bool wasOpened() const { return m_opened; }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_opened{false};
-    std::thread m_watcher;
 };
 
 } // namespace BadPictures

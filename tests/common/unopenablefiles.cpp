@@ -31,9 +31,9 @@ bool setEffective(bool withOverride)
 
 } // namespace
 
-PermissionsHonoured::PermissionsHonoured()
+PermissionsHonoured::PermissionsHonoured(bool on)
 {
-    if (geteuid() != 0) {
+    if (!on || geteuid() != 0) {
         m_set = true;
         return;
     }

@@ -13,11 +13,12 @@ namespace TestSupport {
 // While it lives, file permissions stop the reads of this thread, and of the
 // threads it starts meanwhile, as they stop an ordinary user's: as root the
 // capabilities that pass over them are lowered. isSet() is false when the
-// system did not allow that.
+// system did not allow that. Made with on false it changes nothing, for the
+// rows of a table that need no such file.
 class PermissionsHonoured
 {
 public:
-    PermissionsHonoured();
+    explicit PermissionsHonoured(bool on = true);
     ~PermissionsHonoured();
     PermissionsHonoured(const PermissionsHonoured &) = delete;
     PermissionsHonoured &operator=(const PermissionsHonoured &) = delete;

@@ -1,8 +1,9 @@
+#include "badpictures.h"
 #include "document/imageimport.h"
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
-#include "badpictures.h"
 #include "testsupport.h"
+#include "unopenablefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,8 +333,8 @@ void TestImageImport::refusesWhatCannotBeOpened()
     const BadPictures::ProgramDecodeLimit limit;
     const QString path = QDir(m_picked).filePath(QStringLiteral("hall.jpg"));
     QVERIFY(BadPictures::make(kind, path));
-    const BadPictures::PipeWatch watch(path);
-    const BadPictures::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
+    const TestSupport::PipeEnd watch(path);
+    const TestSupport::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
 
     ImageImport import({}, ImageImport::Panoramas, m_project);
     QCOMPARE(int(import.importFile(path, 0)), int(ImageImport::NotAnImage));

@@ -3,6 +3,7 @@
 
 #include "badpictures.h"
 #include "testsupport.h"
+#include "unopenablefiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,8 +33,8 @@ void TestPictureFile::refusesWhatCannotBeOpened()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pano/hall.jpg"));
     QVERIFY(BadPictures::make(kind, path));
-    const BadPictures::PipeWatch watch(path);
-    const BadPictures::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
+    const TestSupport::PipeEnd watch(path);
+    const TestSupport::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
 
     const PictureFile picture(path);
     QVERIFY(!watch.wasOpened());

@@ -5,6 +5,7 @@
 #include "manualtickclock.h"
 #include "playerfixtures.h"
 #include "testsupport.h"
+#include "unopenablefiles.h"
 
 #include "document/lxpanoinfo.h"
 #include "items/itemkind.h"
@@ -181,9 +182,9 @@ void TestPlayer::unshownPictureLeavesTheViewerEmpty()
     item->setRect(0, 0, 40, 20);
     item->setPos(80, 40);
     unshown.items.append(item);
-    const BadPictures::PipeWatch watch(unshown.path);
+    const TestSupport::PipeEnd watch(unshown.path);
     {
-        const BadPictures::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
+        const TestSupport::PermissionsHonoured honoured(kind == BadPictures::Unreadable);
         view.player->setPanoInfo(&unshown);
     }
     QVERIFY(!watch.wasOpened());
