@@ -545,6 +545,9 @@ void LxPlayer::paintEvent(QPaintEvent *)
 
     if (!m_pPanoInfo)
         return;
+    // An undo step may have changed the panorama's items since the last
+    // frame was drawn.
+    m_pPlayer->followItemList();
     placeItems();
     emit YawPitchFovChanged(m_pPanoInfo, int(yawDegrees()), int(pitchDegrees()),
                             int(fovDegrees()));
