@@ -22,6 +22,7 @@
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
 #include "items/itemkind.h"
+#include "items/resizehandle.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
 #include "panels/qfilepickerctrl.h"
@@ -208,6 +209,7 @@ private slots:
     void webMapHotspotPicturesReachTheMap();
     void dockShowsWhatTheStageEditsAfterASwitch_data();
     void dockShowsWhatTheStageEditsAfterASwitch();
+    void modifiedMarkFollowsDeletionAndResizeUndone();
 
 private:
     std::unique_ptr<MainWindowFixture> m_app;
@@ -1888,6 +1890,66 @@ void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch()
     QVERIFY(!parkWindow->scene()->shownPopup);
     PropertyDockWidget *dock = m_window->propertyDock();
     QCOMPARE(dock->shownPanel(), dock->panel(panel));
+}
+
+// Deleting a hotspot and resizing one by its grips mark the project; undone,
+// the project is as saved and unmarked again, and the deleted hotspot stands
+// where it stood.
+void TestMainWindow::modifiedMarkFollowsDeletionAndResizeUndone()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxScene *scene = window->scene();
+    WidgetItem *first = m_app->placeWithTool("pHotspotBtn", QPointF(250, 200));
+    WidgetItem *second = m_app->placeWithTool("pHotspotBtn", QPointF(450, 300));
+    QVERIFY(first && second);
+    action(*m_window, "actionSave")->trigger();
+    QVERIFY(!window->isWindowModified());
+    const QByteArray saved = TestSupport::readAll(path);
+    // What ends an edit: a key or a button let go.
+    const auto edited = [this] { QTest::keyRelease(m_window, Qt::Key_Shift); };
+    LxPlayer *viewer = scene->panoPlayer;
+    viewer->grab();
+    const QPointF place = first->pos();
+
+    scene->clearSelection();
+    first->setSelected(true);
+    // The key's release deletes.
+    QTest::keyRelease(window->view(), Qt::Key_Delete);
+    QVERIFY(!first->scene());
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionUndo")->trigger();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+    viewer->grab();
+    QCOMPARE(first->pos(), place);
+    action(*m_window, "actionRedo")->trigger();
+    edited();
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionUndo")->trigger();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+
+    scene->clearSelection();
+    second->setSelected(true);
+    second->setGripsVisible(true);
+    const QRectF size = second->rect();
+    const QPointF grip = second->grips.first()->sceneBoundingRect().center();
+    LxView *view = window->view();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(grip));
+    QTest::mouseMove(view->viewport(), view->mapFromScene(grip + QPointF(0, -15)));
+    QTest::mouseMove(view->viewport(), view->mapFromScene(grip + QPointF(0, -30)));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(grip + QPointF(0, -30)));
+    QVERIFY(second->rect() != size);
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionUndo")->trigger();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+    QCOMPARE(second->rect(), size);
+
+    action(*m_window, "actionSave")->trigger();
+    QCOMPARE(TestSupport::readAll(path), saved);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -2,8 +2,8 @@
 // a pop-up window, radars in undone steps while the panorama list changes,
 // copies of windows and the window list's views, moves undone under another
 // view, the navigation bar dragged with other items, new names while
-// another project shares the numbering, and deletions undone in every
-// container.
+// another project shares the numbering, deletions undone in every container
+// and resizes by the grips.
 #include "../viewer/playerfixtures.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
@@ -12,6 +12,7 @@
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
 #include "items/lxfullscreenbar.h"
+#include "items/resizehandle.h"
 #include "items/widgettype.h"
 #include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
@@ -76,6 +77,17 @@ QString anchorText(const WidgetItem::PanoAnchor &a)
     return QStringLiteral("image %1,%2 yaw %3 pitch %4").arg(a.imageX).arg(a.imageY).arg(a.yaw).arg(a.pitch);
 }
 
+// An item's size, place on the stage and point in the panorama or map, as
+// text that differs wherever they differ.
+QString shapeText(const WidgetItem &item)
+{
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    const WidgetItem::PanoAnchor &a = item.panoAnchor;
+    return QStringLiteral("%1x%2 at %3,%4, image %5,%6 yaw %7 pitch %8")
+        .arg(exact(item.rect().width()), exact(item.rect().height()), exact(item.pos().x()), exact(item.pos().y()),
+             exact(a.imageX), exact(a.imageY), exact(a.yaw), exact(a.pitch));
+}
+
 } // namespace
 
 class TestStageHistory : public QObject
@@ -101,6 +113,8 @@ private slots:
     void newNamesAreFreeInTheProject();
     void deletionUndoneStandsWhereItWas_data();
     void deletionUndoneStandsWhereItWas();
+    void resizeIsAStepOfItsOwn_data();
+    void resizeIsAStepOfItsOwn();
 
 private:
     void enterMapWithViewer(LxPanoInfo *map);
@@ -774,6 +788,89 @@ void TestStageHistory::deletionUndoneStandsWhereItWas()
             }
         }
     }
+}
+
+void TestStageHistory::resizeIsAStepOfItsOwn_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("grip");
+    QTest::addColumn<QPointF>("pull");
+
+    QTest::newRow("text area on the skin, top left")
+        << int(LxDocument::GlobalSkin) << int(WidgetType::TextArea) << int(ResizeHandle::TopLeft) << QPointF(-25, 30);
+    QTest::newRow("pop-up window on the skin, bottom right")
+        << int(LxDocument::GlobalSkin) << int(WidgetType::PopupWindow) << int(ResizeHandle::BottomRight)
+        << QPointF(40, -30);
+    QTest::newRow("button in a pop-up window, right")
+        << int(LxDocument::PopupWindowItems) << int(WidgetType::Button) << int(ResizeHandle::Right) << QPointF(30, 0);
+    QTest::newRow("hotspot on a panorama, bottom right")
+        << int(LxDocument::PanoramaItems) << int(WidgetType::Hotspot) << int(ResizeHandle::BottomRight)
+        << QPointF(30, 20);
+    QTest::newRow("video on a panorama, top left")
+        << int(LxDocument::PanoramaItems) << int(WidgetType::Video) << int(ResizeHandle::TopLeft) << QPointF(-20, -15);
+    QTest::newRow("radar on a map, left")
+        << int(LxDocument::MapItems) << int(WidgetType::Radar) << int(ResizeHandle::Left) << QPointF(-30, 5);
+}
+
+// A drag on a grip is one undo step, after the move before it: the first
+// undo gives back the size and, where the resize moved it, the place and
+// point in the panorama or map the item had after the move; the second
+// undoes the move. Redone, both come back.
+void TestStageHistory::resizeIsAStepOfItsOwn()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(int, grip);
+    QFETCH(QPointF, pull);
+    LxScene *scene = m_stage->scene;
+    QVector<WidgetItem *> *list = nullptr;
+    LxPlayer *viewer = nullptr;
+    editEveryContainer(state, &list, &viewer);
+    QGraphicsItem *container = scene->containerForEditState();
+    emit m_stage->document->setWidgetType(tool);
+    // A window goes into the window list, whatever the state.
+    list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
+    scene->createItem(container->mapToScene(container->boundingRect().center()));
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    WidgetItem *item = list->value(list->size() - 1);
+    QVERIFY(item && item->resizable);
+    // What the item is once the viewer under it has drawn.
+    const auto shape = [&] {
+        if (viewer)
+            viewer->grab();
+        return shapeText(*item);
+    };
+    const int stepsBefore = activeStack()->count();
+    const QString made = shape();
+
+    const QPointF centre = item->sceneBoundingRect().center();
+    drag(m_stage->view, centre, centre + QPointF(30, 20));
+    QVERIFY(item->isSelected());
+    const QString moved = shape();
+    QVERIFY(moved != made);
+    const QSizeF size = item->rect().size();
+    item->setGripsVisible(true);
+    const ResizeHandle *handle = nullptr;
+    for (const ResizeHandle *candidate : std::as_const(item->grips)) {
+        if (candidate->kind == grip)
+            handle = candidate;
+    }
+    QVERIFY(handle);
+    const QPointF from = handle->sceneBoundingRect().center();
+    drag(m_stage->view, from, from + pull);
+    const QString resized = shape();
+    QVERIFY2(item->rect().size() != size, qPrintable(resized));
+    QCOMPARE(activeStack()->count(), stepsBefore + 2);
+
+    activeStack()->undo();
+    QCOMPARE(shape(), moved);
+    activeStack()->undo();
+    QCOMPARE(shape(), made);
+    activeStack()->redo();
+    QCOMPARE(shape(), moved);
+    activeStack()->redo();
+    QCOMPARE(shape(), resized);
 }
 
 QTEST_MAIN(TestStageHistory)
