@@ -148,6 +148,13 @@ QList<QDockWidget *> docksOf(const MainWindow &window)
             window.resourceDock()};
 }
 
+// The table of the main window's list dock of that class.
+template <class List>
+QTableView *listTable(const MainWindow &window)
+{
+    return window.findChild<List *>()->template findChild<QTableView *>();
+}
+
 QUndoStack *panoStack(MdiChild *window)
 {
     LxDocument *document = window->document();
@@ -209,6 +216,8 @@ private slots:
     void webMapHotspotPicturesReachTheMap();
     void dockShowsWhatTheStageEditsAfterASwitch_data();
     void dockShowsWhatTheStageEditsAfterASwitch();
+    void projectKeepsWhatItEditsAcrossSwitches_data();
+    void projectKeepsWhatItEditsAcrossSwitches();
     void modifiedMarkFollowsDeletionAndResizeUndone();
 
 private:
@@ -1020,10 +1029,12 @@ void TestMainWindow::timelineStateHidesTheToolBox()
     QVERIFY(toolBox->toggleViewAction()->isEnabled());
     QVERIFY(!m_window->timeLineDock()->isVisible());
     QVERIFY(!m_window->timeLineWidget()->tour());
-    // The project left on its timeline comes back to its stage.
+    // The project left on its timeline comes back to it.
     action(*m_window, "actionNext")->trigger();
-    QCOMPARE(parkDocument->editState, int(LxDocument::PanoramaItems));
-    QVERIFY(toolBox->isVisible());
+    QCOMPARE(parkDocument->editState, int(LxDocument::TourTimeline));
+    QVERIFY(!toolBox->isVisible());
+    QVERIFY(m_window->timeLineDock()->isVisible());
+    QCOMPARE(m_window->timeLineWidget()->tour(), parkDocument->currentTour);
 }
 
 // Each page shows the active project's records and imports into that
@@ -1849,16 +1860,15 @@ void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch_data()
     QTest::addColumn<int>("panel");       // shown after the switch back
 
     QTest::newRow("a skin button selected") << int(LxDocument::GlobalSkin) << QByteArray("pButtonBtn")
-                                            << int(PropertyDockWidget::PanoramaSubject);
+                                            << int(ButtonItem::Type);
     QTest::newRow("a hotspot selected") << int(LxDocument::PanoramaItems) << QByteArray("pHotspotBtn")
                                         << int(HotspotItem::Type);
     QTest::newRow("a window's button selected") << int(LxDocument::PopupWindowItems) << QByteArray("pButtonBtn")
-                                                << int(PropertyDockWidget::PanoramaSubject);
+                                                << int(ButtonItem::Type);
 }
 
-// The project window made active again edits its panorama's items, as the
-// main window puts it: the dock shows the item still selected there, else
-// that panorama, never the stage panel of what it no longer edits.
+// The project window made active again edits what it edited: the dock shows
+// the item still selected there, never the panel of another project's.
 void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch()
 {
     QFETCH(int, state);
@@ -1885,11 +1895,94 @@ void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch()
     action(*m_window, "actionNext")->trigger();
     settle();
     QCOMPARE(m_window->currentMdiChild(), parkWindow);
-    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
-    // A window is shown only while its items are edited.
-    QVERIFY(!parkWindow->scene()->shownPopup);
+    QCOMPARE(document->editState, state);
+    // A window is shown while its items are edited.
+    QCOMPARE(bool(parkWindow->scene()->shownPopup), state == LxDocument::PopupWindowItems);
     PropertyDockWidget *dock = m_window->propertyDock();
     QCOMPARE(dock->shownPanel(), dock->panel(panel));
+}
+
+void TestMainWindow::projectKeepsWhatItEditsAcrossSwitches_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("tool"); // placed before the switch, and undone after it
+
+    QTest::newRow("the second panorama's items") << int(LxDocument::PanoramaItems) << QByteArray("pHotspotBtn");
+    QTest::newRow("the skin, on the second panorama") << int(LxDocument::GlobalSkin) << QByteArray("pButtonBtn");
+    QTest::newRow("the second map's items") << int(LxDocument::MapItems) << QByteArray("pHotspotBtn");
+    QTest::newRow("the second window's items") << int(LxDocument::PopupWindowItems) << QByteArray("pButtonBtn");
+    QTest::newRow("the second tour on the timeline") << int(LxDocument::TourTimeline) << QByteArray();
+}
+
+// Another project's window made active and this one's again: the project
+// edits what it edited, with the records chosen in its lists, not their
+// first ones, and the next undo takes back the author's last step there.
+void TestMainWindow::projectKeepsWhatItEditsAcrossSwitches()
+{
+    QFETCH(int, state);
+    QFETCH(QByteArray, tool);
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(park));
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument *document = window->document();
+    for (const char *name : {"Plan", "Yard"}) {
+        auto *map = new LxPanoInfo;
+        map->name = QLatin1String(name);
+        document->mapModel.appendMap(map);
+        auto *popup = new PopWindow;
+        popup->name = QLatin1String(name);
+        popup->setRect(0, 0, 300, 200);
+        document->popWndModel.addPopWindow(popup);
+        document->addTour();
+    }
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    // The second panorama and the second record of the state's kind chosen
+    // in their lists, as the author clicks them, and the state entered.
+    TestSupport::clickRow(listTable<LxPanoWidget>(*m_window), 1);
+    if (state == LxDocument::MapItems)
+        TestSupport::clickRow(listTable<LxMapWidget>(*m_window), 1);
+    else if (state == LxDocument::PopupWindowItems)
+        TestSupport::clickRow(listTable<LxPopWndWidget>(*m_window), 1);
+    else if (state == LxDocument::TourTimeline)
+        TestSupport::clickRow(listTable<LxTourWidget>(*m_window), 1);
+    document->enterEditStatus(state);
+    QCOMPARE(document->editState, state);
+    LxPanoInfo *pano = document->currentPano;
+    LxPanoInfo *map = document->currentMap;
+    PopWindow *popup = document->currentPopWnd;
+    LxTour *tour = document->currentTour;
+    QCOMPARE(pano, document->panoModel.records.at(1));
+    QCOMPARE(tour, document->tourModel.records.at(1));
+    if (state == LxDocument::MapItems)
+        QCOMPARE(map, document->mapModel.records.at(1));
+    if (state == LxDocument::PopupWindowItems)
+        QCOMPARE(popup, document->popWndModel.popWindowAt(1));
+    WidgetItem *placed = tool.isEmpty() ? nullptr : m_app->placeWithTool(tool.constData(), QPointF(150, 120));
+    QVERIFY(tool.isEmpty() || placed);
+    QUndoStack *history = m_window->undoGroup()->activeStack();
+    const int steps = history ? history->index() : 0;
+
+    action(*m_window, "actionNext")->trigger();
+    QVERIFY(m_window->currentMdiChild() != window);
+    action(*m_window, "actionPrevious")->trigger();
+    QCOMPARE(m_window->currentMdiChild(), window);
+    QCOMPARE(document->editState, state);
+    QCOMPARE(document->currentPano, pano);
+    QCOMPARE(document->currentMap, map);
+    QCOMPARE(document->currentPopWnd, popup);
+    QCOMPARE(document->currentTour, tour);
+    QCOMPARE(m_window->undoGroup()->activeStack(), history);
+    if (state == LxDocument::TourTimeline) {
+        QCOMPARE(m_window->timeLineWidget()->tour(), tour);
+        return;
+    }
+    QCOMPARE(history->index(), steps);
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(0);
+    QVERIFY(list && list->contains(placed));
+    action(*m_window, "actionUndo")->trigger();
+    QVERIFY(!list->contains(placed));
 }
 
 // Deleting a hotspot and resizing one by its grips mark the project; undone,
