@@ -902,20 +902,14 @@ void MainWindow::bindDocument(MdiChild *window)
     m_timeLineWidget->setDocument(document);
     m_propertyDock->setDocument(document);
     pWidgetTreeDockWidget->setDocument(document);
-    // Makes the first panorama current.
+    // Makes the first panorama current in a project that has none yet.
     pLxPanoWidget->setDocument(document);
     pLxPopWndWidget->setDocument(document);
     m_editStateConnection =
         connect(document, &LxDocument::editStateChanged, this, &MainWindow::editStateChanged);
-    if (document->editState == LxDocument::PanoramaItems) {
-        // Entering the state it is in would do nothing: the current records
-        // are chosen again to bring back their undo stack, and everyone
-        // bound hears the state once more.
-        document->selectByEditState();
-        document->enterEditStatus(-1);
-    } else {
-        document->enterEditStatus(LxDocument::PanoramaItems);
-    }
+    // The project goes on where the author left it: what the stage edits,
+    // its current records and so the history its next undo takes a step of.
+    document->reenterEditState();
     // Entering the state may have taken items off the stage or out of the
     // selection, and the dock showed what the lists chose before: it shows
     // what the stage edits now, its one selected item or its panorama.

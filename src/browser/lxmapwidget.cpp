@@ -44,10 +44,11 @@ void LxMapWidget::setDocument(LxDocument *doc)
     if (!doc)
         return;
 
-    // The current map stays as the document has it.
+    // The current map stays as the document has it, and shows selected:
+    // entering the map's state announces the row selected.
     showListModel(ui->pTableView, &doc->mapModel);
     if (doc->mapModel.rowCount() > 0)
-        ui->pTableView->selectRow(0);
+        ui->pTableView->selectRow(qMax(0, int(doc->mapModel.records.indexOf(doc->currentMap))));
     // A document deleted under the list leaves it showing its own list.
     m_documentConnections
         << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })

@@ -71,7 +71,12 @@ void LxPanoWidget::setDocument(LxDocument *doc)
         << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })
         << connect(this, &LxPanoWidget::panoSelected, doc, &LxDocument::setCurrentPano)
         << connect(&doc->panoModel, &LxPanoModel::RowChange, ui->pTableView, &QTableView::selectRow);
-    if (doc->panoModel.rowCount() > 0) {
+    // The project's current panorama stays current and shows selected; a
+    // project without one yet takes its first.
+    const int current = int(doc->panoModel.records.indexOf(doc->currentPano));
+    if (current >= 0) {
+        ui->pTableView->selectRow(current);
+    } else if (doc->panoModel.rowCount() > 0) {
         ui->pTableView->selectRow(0);
         emit panoSelected(doc->panoModel.panoAt(0));
     }

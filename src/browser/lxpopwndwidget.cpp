@@ -42,9 +42,13 @@ void LxPopWndWidget::setDocument(LxDocument *doc)
     if (!doc)
         return;
 
+    // The current window stays as the document has it, and shows selected:
+    // entering the window's state announces the row selected.
     showListModel(ui->pTableView, &doc->popWndModel);
-    if (doc->popWndModel.rowCount() > 0)
-        ui->pTableView->selectRow(0);
+    if (doc->popWndModel.rowCount() > 0) {
+        const int current = int(doc->popWndModel.records.indexOf(doc->currentPopWnd));
+        ui->pTableView->selectRow(qMax(0, current));
+    }
     m_documentConnections
         << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })
         << connect(this, &LxPopWndWidget::PopWndSelected, doc, &LxDocument::setCurrentPopWnd)

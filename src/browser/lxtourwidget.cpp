@@ -2,6 +2,8 @@
 
 #include "browser/listtable.h"
 #include "document/lxdocument.h"
+#include "document/lxlayer.h"
+#include "document/lxtour.h"
 #include "document/lxtourmodel.h"
 
 #include "ui_lxtourwidget.h"
@@ -28,7 +30,8 @@ void LxTourWidget::showModel(LxTourModel *model)
             &LxTourWidget::selectionChanged, Qt::UniqueConnection);
 }
 
-// The list neither selects a tour nor follows the edit state.
+// The list makes no tour current and does not follow the edit state; it
+// shows the project's current tour selected.
 void LxTourWidget::setDocument(LxDocument *doc)
 {
     disconnect(m_destroyedConnection);
@@ -37,6 +40,8 @@ void LxTourWidget::setDocument(LxDocument *doc)
     if (!doc)
         return;
     showModel(&doc->tourModel);
+    if (const int current = int(doc->tourModel.records.indexOf(doc->currentTour)); current >= 0)
+        ui->pTableView->selectRow(current);
     // A document deleted under the list leaves it showing its own list.
     m_destroyedConnection = connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); });
 }
@@ -50,12 +55,31 @@ void LxTourWidget::on_pAddBtn_clicked()
     ui->pTableView->selectRow(row);
 }
 
+bool LxTourWidget::confirmRemoval(const QModelIndexList &rows) const
+{
+    QStringList questions;
+    for (const QModelIndex &row : rows) {
+        const LxTour *tour = m_document->tourModel.records.value(row.row());
+        if (!tour)
+            continue;
+        int frames = 0;
+        for (const LxLayer *layer : tour->layers)
+            frames += int(layer->frames.size());
+        if (frames > 0)
+            questions << removalParagraph(tr("With the tour \"%1\" go:").arg(tour->name),
+                                          {tr("%n key frame(s)", nullptr, frames)});
+    }
+    return confirmRemovalOf(tr("Remove tour"), questions);
+}
+
 void LxTourWidget::on_pRemoveBtn_clicked()
 {
     if (!m_document)
         return;
     LxTourModel &tours = m_document->tourModel;
     const QModelIndexList rows = selectedRows(ui->pTableView);
+    if (!confirmRemoval(rows))
+        return;
     tours.removeTours(rows);
     if (tours.rowCount() == 0) {
         m_document->setCurrentTour(nullptr);

@@ -5,6 +5,7 @@
 
 #include <QItemSelection>
 #include <QModelIndex>
+#include <QModelIndexList>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +40,9 @@ private slots:
 
 private:
     void showModel(LxTourModel *model);
+    // Asks before tours with key frames go, as the other lists ask; true
+    // when they may go.
+    bool confirmRemoval(const QModelIndexList &rows) const;
 
     std::unique_ptr<Ui::LxTourWidget> ui;
     std::unique_ptr<LxTourModel> m_ownModel;

@@ -509,6 +509,20 @@ void LxDocument::enterEditStatus(int state)
         UiServices::instance().showMessage(nullptr, message);
         return;
     }
+    activateStackOfState(state);
+    if (state < 0) {
+        emit editStateChanged(editState);
+        emit WidgetModelChanged();
+        return;
+    }
+    lastEditState = editState;
+    editState = state;
+    emit editStateChanged(state);
+    emit WidgetModelChanged();
+}
+
+void LxDocument::activateStackOfState(int state)
+{
     if (state == WebMap)
         activateStack(&webMapInfo.undoStack);
     // The global skin has no stack of its own: it is edited on the current
@@ -522,14 +536,20 @@ void LxDocument::enterEditStatus(int state)
     // The tour's edits keep no history, and the stage edits nothing else.
     if (state == TourTimeline && undoGroup)
         undoGroup->setActiveStack(nullptr);
-    if (state < 0) {
-        emit editStateChanged(editState);
-        emit WidgetModelChanged();
+}
+
+void LxDocument::reenterEditState()
+{
+    if (editState == NothingEdited) {
+        enterEditStatus(PanoramaItems);
         return;
     }
-    lastEditState = editState;
-    editState = state;
-    emit editStateChanged(state);
+    // Entering the state it is in would do nothing: the current records are
+    // chosen again and their history made active, and everyone bound hears
+    // the state once more.
+    selectByEditState();
+    activateStackOfState(editState);
+    emit editStateChanged(editState);
     emit WidgetModelChanged();
 }
 

@@ -204,6 +204,10 @@ public slots:
     void selectByEditState();
     // Switches what the stage edits; a negative state only refreshes.
     void enterEditStatus(int state);
+    // Goes on editing what the stage edited, with the same current records,
+    // as when the project's window becomes active again; a project that
+    // edited nothing yet edits its panorama's items.
+    void reenterEditState();
     int currentEditStatus() const;
     int lastEditStatus() const;
     bool delItem(WidgetItem *item);
@@ -248,6 +252,9 @@ private:
     // Puts the stack into the undo group when it is not there and makes it
     // the active one; nothing without a group.
     void activateStack(QUndoStack *stack);
+    // Makes the history of what the state edits the active one (none while
+    // the tour is edited).
+    void activateStackOfState(int state);
     // Whether the skin or a panorama is edited, or nothing yet.
     bool editsPanoramas() const;
     // Lets go of panoramas or maps that a list is about to delete: the stage

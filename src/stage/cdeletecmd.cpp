@@ -104,6 +104,9 @@ void CDeleteCmd::undo()
                 returned.append(items.at(i));
         }
         scene->rejoinFullScreenBar(returned);
+        // The viewers place the items back over their points, as they
+        // placed them when they were made.
+        scene->Refresh();
     }
     notifyDocument();
     if (leftOut && scene && scene->document)

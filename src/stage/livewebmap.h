@@ -50,6 +50,9 @@ public:
     // marker (and, for deleting, when it is hidden already).
     virtual bool deleteMarkerById(int id) = 0;
     virtual bool recoverMarkerById(int id) = 0;
+    // Puts a marker at another place; nothing when the page has no such
+    // marker.
+    virtual void setMarkerPosition(int id, double latitude, double longitude) = 0;
 
     // The page is running a load or a reload.
     bool loading = false;

@@ -10,6 +10,8 @@
 #include "stage/cdeletecmd.h"
 #include "stage/cdeletewindowcmd.h"
 #include "stage/cmovecmd.h"
+#include "stage/cmovemarkercmd.h"
+#include "stage/cresizecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "stage/itemfactory.h"
 #include "stage/livewebmap.h"
@@ -60,6 +62,12 @@ bool touches(const QUndoCommand *command, const Footprint &doomed)
             return true;
     } else if (const auto *move = dynamic_cast<const CMoveCmd *>(command)) {
         if (anyOf(move->items))
+            return true;
+    } else if (const auto *resize = dynamic_cast<const CResizeCmd *>(command)) {
+        if (doomed.items.contains(resize->item))
+            return true;
+    } else if (const auto *markerMove = dynamic_cast<const CMoveMarkerCmd *>(command)) {
+        if (doomed.items.contains(markerMove->item))
             return true;
     } else if (const auto *windowDeletion = dynamic_cast<const CDeleteWindowCmd *>(command)) {
         for (const QGraphicsItem *item : windowDeletion->referredItems()) {

@@ -9,6 +9,7 @@
 
 #include "document/editingstage.h"
 #include "items/widgetitem.h"
+#include "stage/cresizecmd.h"
 #include "stage/stageactionmenu.h"
 #include "stage/stagealignment.h"
 #include "items/glatlng.h"
@@ -106,6 +107,9 @@ public:
     // have reaches the page as an empty path. Nothing happens for an item
     // that shows no picture or stands for no marker.
     void pushMarkerPictures(WidgetItem *item);
+    // Puts the item's marker on the web map where the item stands (its
+    // latitude and longitude) while the web map is edited.
+    void showMarkerWhereItStands(WidgetItem *item);
 
     // Line up the selected widget items on a common edge or centre line, or
     // space them evenly; every move of one call is undone in one step.
@@ -155,6 +159,10 @@ public:
     };
     QList<DragStart> dragStarts;
     bool pressedWithoutSelection = false;
+    // The item a left press on one of its grips began to resize, and its
+    // shape then; the release records the resize from it.
+    WidgetItem *resizedItem = nullptr;
+    CResizeCmd::Shape resizeStart;
     // The polygon hotspot being drawn: one point per left press, shown
     // through the points so far and through them plus the cursor.
     QVector<QPointF> polygonPoints;
@@ -270,6 +278,9 @@ private:
     // and the question says so whatever goes with the window.
     void deletePopupWindow(PopWindow *window);
     void recordDrag();
+    // After a release that ended a resize by the grips: the resize, one
+    // undo step of its own.
+    void recordResize();
     void finishPolygon();
     // Takes a polygon shape off the stage and deletes it.
     void discardPolygonItem(QGraphicsPolygonItem *&item);

@@ -195,8 +195,13 @@ void LxScene::enterGlobalSkin()
     panoPlayer->setInteractive(false);
     setFurnitureZ(1, 2, 3);
     const QList<WidgetItem *> widgets = widgetItems();
-    for (WidgetItem *item : widgets)
-        item->setEditable(item->parentItem() != stageFrame);
+    // The skin's own items are made editable below; switched off on the way
+    // they would lose the selection the author left there (the state is
+    // entered again when the project's window becomes active again).
+    for (WidgetItem *item : widgets) {
+        if (!document->stageItems.contains(item))
+            item->setEditable(item->parentItem() != stageFrame);
+    }
     if (document->currentPano)
         placeItems(document->currentPano->items, panoProxy, panoPlayer, false);
     placeItems(document->stageItems, stageFrame, panoPlayer, true);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,11 @@ void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             dragStarts.append({item, item->pos(), widget ? widget->panoAnchor : WidgetItem::PanoAnchor()});
         }
     }
+    resizedItem = nullptr;
+    if (auto *held = dynamic_cast<WidgetItem *>(mouseGrabberItem()); left && held && held->isResizing()) {
+        resizedItem = held;
+        resizeStart = CResizeCmd::shapeOf(*held);
+    }
     if (left && currentTool == WidgetType::PolygonHotspot)
         polygonPoints.append(event->scenePos());
     if (!document || document->editState == LxDocument::WebMap)
@@ -117,6 +123,8 @@ void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         polygonOutline = addPolygonShape(QPolygonF(polygonPoints));
     }
     QGraphicsScene::mouseReleaseEvent(event);
+    if (left)
+        recordResize();
     if (!document)
         return;
 
@@ -165,6 +173,16 @@ void LxScene::recordDrag()
                                       [](QPointF step) { return !step.isNull(); });
     if (anyMoved)
         document->pushCommand(new CMoveCmd(this, moved, displacements, anchors));
+}
+
+void LxScene::recordResize()
+{
+    WidgetItem *item = std::exchange(resizedItem, nullptr);
+    if (!item || !document || item->isResizing())
+        return;
+    const CResizeCmd::Shape after = CResizeCmd::shapeOf(*item);
+    if (!CResizeCmd::sameShape(resizeStart, after))
+        document->pushCommand(new CResizeCmd(item, resizeStart, after));
 }
 
 bool LxScene::settleFullScreenBar()

@@ -8,6 +8,7 @@
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "stage/ccreatecmd.h"
+#include "stage/cmovemarkercmd.h"
 #include "stage/itemfactory.h"
 #include "stage/livewebmap.h"
 #include "stage/scenevieweritem.h"
@@ -141,6 +142,9 @@ void LxScene::addWebMapMarkers()
         if (!marker)
             continue;
         item->setParentItem(webMapProxy);
+        // Another state may have fixed it; on the map it is selected and
+        // deleted.
+        item->setEditable(true);
         marker->markerId = index++;
         // An item without a picture gives the page no size.
         const QSize size = marker->pictureSize().expandedTo(QSize(0, 0));
@@ -200,10 +204,29 @@ void LxScene::webMapSelectionChanged(const QString &records)
         auto *marker = dynamic_cast<WebMapMarker *>(item);
         if (!marker || marker->markerId != selected->index)
             continue;
-        item->panoAnchor.imageX = selected->latitude;
-        item->panoAnchor.imageY = selected->longitude;
+        // A marker reported elsewhere than its item stands was dragged
+        // there: the move is a step of the web map's history. A click
+        // leaves the item as it is.
+        const GLatLng before{item->panoAnchor.imageX, item->panoAnchor.imageY};
+        const GLatLng after{selected->latitude, selected->longitude};
+        if (!CMoveMarkerCmd::samePlace(before, after)) {
+            item->panoAnchor.imageX = after.latitude;
+            item->panoAnchor.imageY = after.longitude;
+            document->pushCommand(new CMoveMarkerCmd(this, item, before, after));
+        }
         item->setSelected(true);
     }
+}
+
+void LxScene::showMarkerWhereItStands(WidgetItem *item)
+{
+    // The page holds markers only while the web map is edited; each opening
+    // puts every marker where its item stands.
+    if (!document || document->editState != LxDocument::WebMap || !webMap || !webMap->loadOk)
+        return;
+    const int marker = webMapMarkerOf(item, &document->webMapInfo.items);
+    if (marker >= 0)
+        webMap->setMarkerPosition(marker, item->panoAnchor.imageX, item->panoAnchor.imageY);
 }
 
 void LxScene::webMapMarkerAdded(int tool, const QString &record)

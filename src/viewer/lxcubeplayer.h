@@ -66,7 +66,7 @@ private:
     int stripFaceOf(int bufferFace) const;
     void fillRow(int row) const;
     bool project(double imageX, double imageY, double *x, double *y) const override;
-    void updateItemPositions();
+    void updateItemPositions() override;
 
     bool m_ready = true;
     bool m_viewPending = false;

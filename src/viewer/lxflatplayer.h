@@ -39,6 +39,7 @@ public:
                       float *y) override;
 
     virtual void projectItems();
+    void updateItemPositions() override { projectItems(); }
     virtual void reportView(float yaw, float pitch, float fov);
 
     float fovMin() const { return m_fovMin; }

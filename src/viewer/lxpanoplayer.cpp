@@ -53,6 +53,13 @@ int LxPanoPlayer::itemScreenY(int index) const
     return index >= 0 && index < m_itemY.size() ? m_itemY.at(index) : -5000;
 }
 
+void LxPanoPlayer::followItemList()
+{
+    const LxPanoInfo *pano = m_pano.get();
+    if (pano && pano->items != m_placedItems)
+        updateItemPositions();
+}
+
 void LxPanoPlayer::setViewReporter(ViewReporter reporter)
 {
     m_reporter = std::move(reporter);
@@ -180,6 +187,8 @@ void LxPanoPlayer::resizeItemArrays()
     const int count = itemCount();
     m_itemX.fill(-5000, count);
     m_itemY.fill(-5000, count);
+    const LxPanoInfo *pano = m_pano.get();
+    m_placedItems = pano ? pano->items : QVector<WidgetItem *>();
 }
 
 int LxPanoPlayer::itemCount() const

@@ -20,6 +20,7 @@
 #endif
 
 class LxPanoInfo;
+class WidgetItem;
 
 class LxPanoPlayer : private QObject
 {
@@ -60,6 +61,11 @@ public:
     virtual int imageHeight() const = 0;
     virtual int itemScreenX(int index) const;
     virtual int itemScreenY(int index) const;
+    // Places the items again when the panorama's item list changed since
+    // they were last placed (an undo step put one back, and the ones after
+    // it moved along), so that each index answers for the item the list
+    // holds there now, under the view drawn last.
+    void followItemList();
     virtual void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                               float *pitchDeg) = 0;
     // Only imageX and imageY are used.
@@ -227,6 +233,9 @@ protected:
     // Sets every item's screen position from its panorama anchor; items
     // without a projection get the unplaced position.
     void placeItems(QPoint unplaced);
+    // Sets every item's screen position under the view drawn last, as the
+    // renderer places its items.
+    virtual void updateItemPositions() = 0;
 
     void sendViewReport(int yaw, int pitch, int fov) const;
 
@@ -258,5 +267,7 @@ private:
     ViewReporter m_reporter;
     QVector<int> m_itemX;
     QVector<int> m_itemY;
+    // The item list the positions were set for.
+    QVector<WidgetItem *> m_placedItems;
     int m_renderThreads = 1;
 };

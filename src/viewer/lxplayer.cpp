@@ -580,6 +580,9 @@ void LxPlayer::paintEvent(QPaintEvent *)
     }
     painter.end();
 
+    // An undo step may have changed the panorama's items since the last
+    // frame was drawn.
+    m_pPlayer->followItemList();
     placeItems();
     emit YawPitchFovChanged(m_pPanoInfo, int(yawDegrees()), int(pitchDegrees()),
                             int(fovDegrees()));

@@ -72,7 +72,7 @@ protected:
     // screen pixel's top-left corner: the centre of the view for the pixel
     // at half the width and height.
     void screenRay(int x, int y, double *A, double *B) const;
-    void updateItemPositions();
+    void updateItemPositions() override;
     // An 8.8 column brought into [0, N x 256).
     int reduceToTurn(int64_t position) const;
     // The ray through the centre of a screen row in ray units: its forward

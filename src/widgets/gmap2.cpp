@@ -347,6 +347,12 @@ bool GMap2::recoverMarkerById(int id)
     return true;
 }
 
+void GMap2::setMarkerPosition(int id, double latitude, double longitude)
+{
+    run(QStringLiteral("setMarkerPositionById(%1, %2, %3)")
+            .arg(QString::number(id), number14(latitude), number14(longitude)));
+}
+
 void GMap2::setNavigationBarVisible(bool show)
 {
     run(show ? QStringLiteral("showNavigationBar()") : QStringLiteral("hideNavigationBar()"));

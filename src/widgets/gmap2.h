@@ -52,6 +52,7 @@ public:
     // marker (and, for deleting, when it is hidden already).
     bool deleteMarkerById(int id) override;
     bool recoverMarkerById(int id) override;
+    void setMarkerPosition(int id, double latitude, double longitude) override;
     void setNavigationBarVisible(bool show) override;
 
     // What the page last reported; (0, 0), 0 and the empty text before it

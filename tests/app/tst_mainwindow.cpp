@@ -22,6 +22,7 @@
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
 #include "items/itemkind.h"
+#include "items/resizehandle.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
 #include "panels/qfilepickerctrl.h"
@@ -151,6 +152,13 @@ QList<QDockWidget *> docksOf(const MainWindow &window)
             window.resourceDock()};
 }
 
+// The table of the main window's list dock of that class.
+template <class List>
+QTableView *listTable(const MainWindow &window)
+{
+    return window.findChild<List *>()->template findChild<QTableView *>();
+}
+
 QUndoStack *panoStack(MdiChild *window)
 {
     LxDocument *document = window->document();
@@ -212,6 +220,9 @@ private slots:
     void webMapHotspotPicturesReachTheMap();
     void dockShowsWhatTheStageEditsAfterASwitch_data();
     void dockShowsWhatTheStageEditsAfterASwitch();
+    void projectKeepsWhatItEditsAcrossSwitches_data();
+    void projectKeepsWhatItEditsAcrossSwitches();
+    void modifiedMarkFollowsDeletionAndResizeUndone();
 
 private:
     std::unique_ptr<MainWindowFixture> m_app;
@@ -1025,10 +1036,12 @@ void TestMainWindow::timelineStateHidesTheToolBox()
     QVERIFY(toolBox->toggleViewAction()->isEnabled());
     QVERIFY(!m_window->timeLineDock()->isVisible());
     QVERIFY(!m_window->timeLineWidget()->tour());
-    // The project left on its timeline comes back to its stage.
+    // The project left on its timeline comes back to it.
     action(*m_window, "actionNext")->trigger();
-    QCOMPARE(parkDocument->editState, int(LxDocument::PanoramaItems));
-    QVERIFY(toolBox->isVisible());
+    QCOMPARE(parkDocument->editState, int(LxDocument::TourTimeline));
+    QVERIFY(!toolBox->isVisible());
+    QVERIFY(m_window->timeLineDock()->isVisible());
+    QCOMPARE(m_window->timeLineWidget()->tour(), parkDocument->currentTour);
 }
 
 // Each page shows the active project's records and imports into that
@@ -1854,16 +1867,15 @@ void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch_data()
     QTest::addColumn<int>("panel");       // shown after the switch back
 
     QTest::newRow("a skin button selected") << int(LxDocument::GlobalSkin) << QByteArray("pButtonBtn")
-                                            << int(PropertyDockWidget::PanoramaSubject);
+                                            << int(ButtonItem::Type);
     QTest::newRow("a hotspot selected") << int(LxDocument::PanoramaItems) << QByteArray("pHotspotBtn")
                                         << int(HotspotItem::Type);
     QTest::newRow("a window's button selected") << int(LxDocument::PopupWindowItems) << QByteArray("pButtonBtn")
-                                                << int(PropertyDockWidget::PanoramaSubject);
+                                                << int(ButtonItem::Type);
 }
 
-// The project window made active again edits its panorama's items, as the
-// main window puts it: the dock shows the item still selected there, else
-// that panorama, never the stage panel of what it no longer edits.
+// The project window made active again edits what it edited: the dock shows
+// the item still selected there, never the panel of another project's.
 void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch()
 {
     QFETCH(int, state);
@@ -1890,11 +1902,154 @@ void TestMainWindow::dockShowsWhatTheStageEditsAfterASwitch()
     action(*m_window, "actionNext")->trigger();
     settle();
     QCOMPARE(m_window->currentMdiChild(), parkWindow);
-    QCOMPARE(document->editState, int(LxDocument::PanoramaItems));
-    // A window is shown only while its items are edited.
-    QVERIFY(!parkWindow->scene()->shownPopup);
+    QCOMPARE(document->editState, state);
+    // A window is shown while its items are edited.
+    QCOMPARE(bool(parkWindow->scene()->shownPopup), state == LxDocument::PopupWindowItems);
     PropertyDockWidget *dock = m_window->propertyDock();
     QCOMPARE(dock->shownPanel(), dock->panel(panel));
+}
+
+void TestMainWindow::projectKeepsWhatItEditsAcrossSwitches_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QByteArray>("tool"); // placed before the switch, and undone after it
+
+    QTest::newRow("the second panorama's items") << int(LxDocument::PanoramaItems) << QByteArray("pHotspotBtn");
+    QTest::newRow("the skin, on the second panorama") << int(LxDocument::GlobalSkin) << QByteArray("pButtonBtn");
+    QTest::newRow("the second map's items") << int(LxDocument::MapItems) << QByteArray("pHotspotBtn");
+    QTest::newRow("the second window's items") << int(LxDocument::PopupWindowItems) << QByteArray("pButtonBtn");
+    QTest::newRow("the second tour on the timeline") << int(LxDocument::TourTimeline) << QByteArray();
+}
+
+// Another project's window made active and this one's again: the project
+// edits what it edited, with the records chosen in its lists, not their
+// first ones, and the next undo takes back the author's last step there.
+void TestMainWindow::projectKeepsWhatItEditsAcrossSwitches()
+{
+    QFETCH(int, state);
+    QFETCH(QByteArray, tool);
+    const QString museum = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    const QString park = writeProject(m_work->path(), QStringLiteral("Park"), {"lake"});
+    QVERIFY(m_window->openRecentFile(park));
+    QVERIFY(m_window->openRecentFile(museum));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument *document = window->document();
+    for (const char *name : {"Plan", "Yard"}) {
+        auto *map = new LxPanoInfo;
+        map->name = QLatin1String(name);
+        document->mapModel.appendMap(map);
+        auto *popup = new PopWindow;
+        popup->name = QLatin1String(name);
+        popup->setRect(0, 0, 300, 200);
+        document->popWndModel.addPopWindow(popup);
+        document->addTour();
+    }
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    // The second panorama and the second record of the state's kind chosen
+    // in their lists, as the author clicks them, and the state entered.
+    TestSupport::clickRow(listTable<LxPanoWidget>(*m_window), 1);
+    if (state == LxDocument::MapItems)
+        TestSupport::clickRow(listTable<LxMapWidget>(*m_window), 1);
+    else if (state == LxDocument::PopupWindowItems)
+        TestSupport::clickRow(listTable<LxPopWndWidget>(*m_window), 1);
+    else if (state == LxDocument::TourTimeline)
+        TestSupport::clickRow(listTable<LxTourWidget>(*m_window), 1);
+    document->enterEditStatus(state);
+    QCOMPARE(document->editState, state);
+    LxPanoInfo *pano = document->currentPano;
+    LxPanoInfo *map = document->currentMap;
+    PopWindow *popup = document->currentPopWnd;
+    LxTour *tour = document->currentTour;
+    QCOMPARE(pano, document->panoModel.records.at(1));
+    QCOMPARE(tour, document->tourModel.records.at(1));
+    if (state == LxDocument::MapItems)
+        QCOMPARE(map, document->mapModel.records.at(1));
+    if (state == LxDocument::PopupWindowItems)
+        QCOMPARE(popup, document->popWndModel.popWindowAt(1));
+    WidgetItem *placed = tool.isEmpty() ? nullptr : m_app->placeWithTool(tool.constData(), QPointF(150, 120));
+    QVERIFY(tool.isEmpty() || placed);
+    QUndoStack *history = m_window->undoGroup()->activeStack();
+    const int steps = history ? history->index() : 0;
+
+    action(*m_window, "actionNext")->trigger();
+    QVERIFY(m_window->currentMdiChild() != window);
+    action(*m_window, "actionPrevious")->trigger();
+    QCOMPARE(m_window->currentMdiChild(), window);
+    QCOMPARE(document->editState, state);
+    QCOMPARE(document->currentPano, pano);
+    QCOMPARE(document->currentMap, map);
+    QCOMPARE(document->currentPopWnd, popup);
+    QCOMPARE(document->currentTour, tour);
+    QCOMPARE(m_window->undoGroup()->activeStack(), history);
+    if (state == LxDocument::TourTimeline) {
+        QCOMPARE(m_window->timeLineWidget()->tour(), tour);
+        return;
+    }
+    QCOMPARE(history->index(), steps);
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(0);
+    QVERIFY(list && list->contains(placed));
+    action(*m_window, "actionUndo")->trigger();
+    QVERIFY(!list->contains(placed));
+}
+
+// Deleting a hotspot and resizing one by its grips mark the project; undone,
+// the project is as saved and unmarked again, and the deleted hotspot stands
+// where it stood.
+void TestMainWindow::modifiedMarkFollowsDeletionAndResizeUndone()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxScene *scene = window->scene();
+    WidgetItem *first = m_app->placeWithTool("pHotspotBtn", QPointF(250, 200));
+    WidgetItem *second = m_app->placeWithTool("pHotspotBtn", QPointF(450, 300));
+    QVERIFY(first && second);
+    action(*m_window, "actionSave")->trigger();
+    QVERIFY(!window->isWindowModified());
+    const QByteArray saved = TestSupport::readAll(path);
+    // What ends an edit: a key or a button let go.
+    const auto edited = [this] { QTest::keyRelease(m_window, Qt::Key_Shift); };
+    LxPlayer *viewer = scene->panoPlayer;
+    viewer->grab();
+    const QPointF place = first->pos();
+
+    scene->clearSelection();
+    first->setSelected(true);
+    // The key's release deletes.
+    QTest::keyRelease(window->view(), Qt::Key_Delete);
+    QVERIFY(!first->scene());
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionUndo")->trigger();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+    viewer->grab();
+    QCOMPARE(first->pos(), place);
+    action(*m_window, "actionRedo")->trigger();
+    edited();
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionUndo")->trigger();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+
+    scene->clearSelection();
+    second->setSelected(true);
+    second->setGripsVisible(true);
+    const QRectF size = second->rect();
+    const QPointF grip = second->grips.first()->sceneBoundingRect().center();
+    LxView *view = window->view();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(grip));
+    QTest::mouseMove(view->viewport(), view->mapFromScene(grip + QPointF(0, -15)));
+    QTest::mouseMove(view->viewport(), view->mapFromScene(grip + QPointF(0, -30)));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(grip + QPointF(0, -30)));
+    QVERIFY(second->rect() != size);
+    QTRY_VERIFY(window->isWindowModified());
+    action(*m_window, "actionUndo")->trigger();
+    edited();
+    QTRY_VERIFY(!window->isWindowModified());
+    QCOMPARE(second->rect(), size);
+
+    action(*m_window, "actionSave")->trigger();
+    QCOMPARE(TestSupport::readAll(path), saved);
 }
 
 QTEST_MAIN(TestMainWindow)

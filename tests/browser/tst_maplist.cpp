@@ -265,9 +265,15 @@ void TestMapList::attachSelectsWithoutChoosing()
     document->setCurrentMap(second);
     QSignalSpy chosen(m_list.get(), &LxMapWidget::mapSelected);
     m_list->setDocument(document);
-    QCOMPARE(table()->selectionModel()->selectedRows().first().row(), 0);
+    // The current map shows selected, and stays current when its state is
+    // entered, which announces the map selected.
+    QCOMPARE(table()->selectionModel()->selectedRows().first().row(), 1);
     QVERIFY(chosen.isEmpty());
     QCOMPARE(document->currentMap, second);
+    document->enterEditStatus(LxDocument::MapItems);
+    QCOMPARE(document->currentMap, second);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    chosen.clear();
 
     m_list->setDocument(nullptr);
     QCOMPARE(table()->model()->rowCount(), 0);

@@ -2,6 +2,7 @@
 #include "document/lxdocument.h"
 #include "document/lxlayer.h"
 #include "document/lxtour.h"
+#include "fakeuiservices.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 
@@ -26,6 +27,7 @@ private slots:
     void moveButtons();
     void movingKeepsTheCurrentTour();
     void removal();
+    void removalAsksBeforeKeyFramesGo();
     void clicksChooseAndEdit();
     void nothingHappensWithoutDocument();
 
@@ -155,6 +157,41 @@ void TestTourList::removal()
     button("pRemoveBtn")->click();
     QCOMPARE(document->tourModel.rowCount(), 0);
     QVERIFY(!document->currentTour);
+}
+
+// "-" asks first, as the other lists ask, when the tour has key frames: No
+// keeps it, Yes removes it. A tour without key frames goes unasked.
+void TestTourList::removalAsksBeforeKeyFramesGo()
+{
+    LxDocument *document = m_stage->document;
+    addTours(1);
+    m_stage->addPano(QStringLiteral("Hall"));
+    m_stage->addPano(QStringLiteral("Garden"));
+    addTours(1);
+    LxTour *framed = document->tourModel.records.at(1);
+    QCOMPARE(framed->keyFrames(0).size(), 4);
+    FakeUiServices ui;
+
+    TestSupport::clickRow(table(), 1);
+    button("pRemoveBtn")->click();
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(ui.messages().first().title, QStringLiteral("Remove tour"));
+    const QString question = ui.messages().first().text;
+    for (const QString &part : {QStringLiteral("With the tour \"%1\" go:").arg(framed->name),
+                                QStringLiteral("4 key frame(s)"), QStringLiteral("This cannot be undone. Remove it?")})
+        QVERIFY2(question.contains(part), qPrintable(question));
+    QCOMPARE(document->tourModel.rowCount(), 2);
+    QCOMPARE(document->currentTour, framed);
+
+    ui.messageAnswers << QMessageBox::Yes;
+    button("pRemoveBtn")->click();
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(document->tourModel.rowCount(), 1);
+
+    TestSupport::clickRow(table(), 0);
+    button("pRemoveBtn")->click();
+    QCOMPARE(ui.messages().size(), 2);
+    QCOMPARE(document->tourModel.rowCount(), 0);
 }
 
 void TestTourList::clicksChooseAndEdit()

@@ -10,7 +10,12 @@
 // file they left; saving what was reopened gives the same file. After every
 // step the stage shows only listed items, names stay unique, one-per-project
 // kinds single, the tool box offers what may be placed, and the project not
-// edited keeps its file; at the end the idle stage paints nothing.
+// edited keeps its file; at the end the idle stage paints nothing. Some
+// steps are undone at once and checked then: items on a viewer deleted come
+// back where they stood, a resize by the grips and a marker dragged on the
+// web map (a fake page) go back whole, and a project made active again after
+// the other one goes on where it was left, its next undo taking its last
+// step.
 //
 // SKYLOOM_WALK_SEEDS (numbers and ranges, "3005,5000-5199") and
 // SKYLOOM_WALK_STEPS run other walks than the standard set, for long runs.
@@ -19,12 +24,14 @@
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/lxpopwndwidget.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
+#include "fakewebmappage.h"
 #include "items/itemkind.h"
 #include "items/lxfullscreenbar.h"
 #include "items/resizehandle.h"
@@ -42,9 +49,11 @@
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
+#include "stage/webmapmarker.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "widgets/gmap2.h"
 #include "widgets/lxprogressbar.h"
 
 #include <QAbstractSlider>
@@ -166,6 +175,9 @@ public:
         scene = stage.scene;
         document->filePath = dir.filePath(name + QStringLiteral(".lx"));
         scene->thumbnailProgress = [](int) { return true; };
+        // The web map's page, which the walk loads and acts on.
+        page = new FakeWebMapPage;
+        scene->webMapWidget()->setPage(page);
         scene->panoPlayer->setClock(&clock);
         scene->mapPlayer->setClock(&clock);
         const QString pictures = dir.filePath(QStringLiteral("pictures"));
@@ -425,11 +437,60 @@ public:
         return all;
     }
 
+    // Opens the web map with a double-click on its item, as the author
+    // does, and lets its page load; false when the item is not on the stage
+    // or is covered there.
+    bool openWebMap(const std::function<int(int)> &pick)
+    {
+        GMapItem *map = document->gmapItem();
+        if (document->editState == LxDocument::WebMap)
+            return true;
+        if (!map || map->scene() != scene)
+            return false;
+        const QRectF area = map->sceneBoundingRect();
+        for (int tries = 0; tries < 12 && document->editState != LxDocument::WebMap; ++tries) {
+            const int x = pick(int(area.width()));
+            const int y = pick(int(area.height()));
+            const QPointF at = area.topLeft() + QPointF(x, y);
+            if (scene->itemAt(at, stage.view->transform()) != map)
+                continue;
+            page->clearScripts();
+            // As the mouse makes it: press, release, double-click, release.
+            QWidget *viewport = stage.view->viewport();
+            const QPoint point = stage.view->mapFromScene(at);
+            sendMouse(viewport, QEvent::MouseButtonPress, point, Qt::LeftButton);
+            sendMouse(viewport, QEvent::MouseButtonRelease, point, Qt::NoButton);
+            sendMouse(viewport, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+            sendMouse(viewport, QEvent::MouseButtonRelease, point, Qt::NoButton);
+            if (scene->webMap->loading)
+                page->finishLoading(true);
+            // The page numbers the markers it was given from 0, in place of
+            // those it showed.
+            if (!page->scriptsStartingWith(QStringLiteral("addMarkersFinished")).isEmpty())
+                pageMarkers = int(page->scriptsStartingWith(QStringLiteral("addMarkerForOnload")).size());
+        }
+        return document->editState == LxDocument::WebMap;
+    }
+
+    // Leaves the web map with a double-click on the map, which loads its
+    // page again.
+    void leaveWebMap()
+    {
+        if (document->editState != LxDocument::WebMap)
+            return;
+        page->pushDoubleClick();
+        if (scene->webMap->loading)
+            page->finishLoading(true);
+    }
+
     QTemporaryDir dir;
     ManualTickClock clock; // outlives the viewers
     StageFixture stage;
     LxDocument *document = nullptr;
     LxScene *scene = nullptr;
+    FakeWebMapPage *page = nullptr; // the web map's
+    // The markers on the page: the next one added takes this index.
+    int pageMarkers = 0;
 };
 
 // The lines where two files part, with a little context, for the message.
@@ -849,7 +910,7 @@ private:
     QString enterState();
     QString chooseRecord();
     QString makeItem();
-    QString dragSelection(bool *resized, QString *problem);
+    QString dragSelection(bool *resized);
     QString arrange();
     QString deleteSelection(bool windowItself, bool *windowDeleted);
     QString copy();
@@ -862,6 +923,12 @@ private:
     QString changeLists();
     QString switchProject(QString *problem);
     QString playTour();
+    // Steps undone at once and checked then, kind 0 to 11.
+    QString undoneAtOnce(int kind, QString *problem);
+    QString deleteOnViewerThenUndo(QString *problem);
+    QString switchAwayAndBack(QString *problem);
+    QString resizeThenUndo(QString *problem);
+    QString markerOnWebMap(QString *problem);
 
     FakeUiServices &m_services;
     QRandomGenerator m_random;
@@ -894,15 +961,11 @@ void Walk::bind(int index)
     m_toolBox.setDocument(document);
     m_mapList.setDocument(document);
     m_dock.setDocument(document);
-    // Makes the first panorama current.
+    // Makes the first panorama current in a project that has none yet.
     m_panoList.setDocument(document);
     m_windowList.setDocument(document);
-    if (document->editState == LxDocument::PanoramaItems) {
-        document->selectByEditState();
-        document->enterEditStatus(-1);
-    } else {
-        document->enterEditStatus(LxDocument::PanoramaItems);
-    }
+    // The project goes on where it was left.
+    document->reenterEditState();
     document->selectItems(project().scene->selectedItems());
 }
 
@@ -1140,7 +1203,7 @@ QString Walk::makeItem()
     return QStringLiteral("make %1 at %2,%3").arg(tool).arg(x).arg(y);
 }
 
-QString Walk::dragSelection(bool *resized, QString *problem)
+QString Walk::dragSelection(bool *resized)
 {
     if (selectSome(3) == 0)
         return QString();
@@ -1153,18 +1216,9 @@ QString Walk::dragSelection(bool *resized, QString *problem)
     const int dx = pick(81) - 40;
     const int dy = pick(61) - 30;
     // A grip of another selected item over that point takes the press: the
-    // drag resizes that item, which no history keeps, so it ends the
-    // segment like a drag on a grip.
+    // drag resizes that item.
     const QGraphicsItem *top = scene->itemAt(from, project().stage.view->transform());
-    if (top && top->type() == WidgetType::typeId(WidgetType::ResizeGrip)) {
-        const QList<QGraphicsItem *> selection = scene->selectedItems();
-        *problem = checkSegment();
-        if (!problem->isEmpty())
-            return QString();
-        for (QGraphicsItem *item : selection)
-            item->setSelected(true);
-        *resized = true;
-    }
+    *resized = top && top->type() == WidgetType::typeId(WidgetType::ResizeGrip);
     drag(from, from + QPointF(dx, dy));
     return QStringLiteral("drag by %1,%2").arg(dx).arg(dy) + (*resized ? QStringLiteral(" (on a grip)") : QString());
 }
@@ -1475,6 +1529,307 @@ QString Walk::playTour()
     return QStringLiteral("play %1 ticks, then %2").arg(ticks).arg(pause ? QStringLiteral("pause") : QStringLiteral("stop"));
 }
 
+QString Walk::undoneAtOnce(int kind, QString *problem)
+{
+    if (kind < 3)
+        return deleteOnViewerThenUndo(problem);
+    if (kind < 5)
+        return switchAwayAndBack(problem);
+    if (kind < 8)
+        return resizeThenUndo(problem);
+    return markerOnWebMap(problem);
+}
+
+namespace {
+
+// An item's name, place, size and point: the point exact, the place and
+// the size to a millionth of a pixel (through its centre a place may take
+// rounding noise that the stage does not tell from the place itself).
+QString placeText(const WidgetItem &item)
+{
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    const auto pixels = [](double value) { return QString::number(value, 'f', 6); };
+    const WidgetItem::PanoAnchor &a = item.panoAnchor;
+    return QStringLiteral("%1 at %2,%3, %4x%5, point %6,%7 %8,%9")
+        .arg(item.name, pixels(item.pos().x()), pixels(item.pos().y()), pixels(item.rect().width()),
+             pixels(item.rect().height()), exact(a.imageX), exact(a.imageY), exact(a.yaw), exact(a.pitch));
+}
+
+} // namespace
+
+// Items that stand on a viewer over their point, deleted and the deletion
+// undone: once the viewer has drawn, each stands where it stood, in its row
+// of the list, and the file is as before.
+QString Walk::deleteOnViewerThenUndo(QString *problem)
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    LxScene *scene = walked.scene;
+    const int state = document->editState;
+    if (state != LxDocument::PanoramaItems && state != LxDocument::MapItems)
+        return QString();
+    QVector<WidgetItem *> *list = listOfState();
+    LxPlayer *viewer = state == LxDocument::MapItems ? scene->mapPlayer : scene->panoPlayer;
+    QUndoStack *stack = activeStack();
+    if (!list || !stack)
+        return QString();
+    QVector<WidgetItem *> onViewer;
+    for (WidgetItem *item : std::as_const(*list)) {
+        if (item->placedAtAnchor() && item->scene() == scene && (item->flags() & QGraphicsItem::ItemIsSelectable))
+            onViewer.append(item);
+    }
+    if (onViewer.isEmpty())
+        return QString();
+    const int count = 1 + pick(2);
+    QList<WidgetItem *> chosen;
+    for (int i = 0; i < count; ++i) {
+        WidgetItem *item = onViewer.at(pick(int(onViewer.size())));
+        if (!chosen.contains(item))
+            chosen.append(item);
+    }
+    viewer->grab();
+    struct Place
+    {
+        int row;
+        QString text;
+        QGraphicsItem *parent;
+    };
+    QList<Place> places;
+    QStringList names;
+    scene->clearSelection();
+    for (WidgetItem *item : std::as_const(chosen)) {
+        places.append({int(list->indexOf(item)), placeText(*item), item->parentItem()});
+        names << item->name;
+        item->setSelected(true);
+    }
+    const QByteArray before = walked.file();
+    const int index = stack->index();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &release);
+    const QString what = QStringLiteral("delete %1 on the viewer, undo").arg(names.join(QLatin1Char(' ')));
+    if (stack->index() != index + 1) {
+        *problem = what + QStringLiteral(": no step");
+        return QString();
+    }
+    m_history.note(walked.stacks());
+    viewer->grab();
+    stack->undo();
+    viewer->grab();
+    for (int i = 0; i < chosen.size(); ++i) {
+        WidgetItem *item = chosen.at(i);
+        const Place &place = places.at(i);
+        if (list->indexOf(item) != place.row || item->parentItem() != place.parent)
+            *problem = QStringLiteral("%1 back in row %2, was in %3").arg(item->name).arg(list->indexOf(item)).arg(place.row);
+        else if (placeText(*item) != place.text)
+            *problem = QStringLiteral("%1 came back as %2").arg(place.text, placeText(*item));
+        if (!problem->isEmpty()) {
+            *problem = what + QStringLiteral(": ") + *problem;
+            return QString();
+        }
+    }
+    if (walked.file() != before)
+        *problem = what + QStringLiteral(": ") + firstDifference(walked.file(), before);
+    return what;
+}
+
+// The other project made active and this one again, with a panorama (or map)
+// other than the first chosen before: it edits what it edited, with the same
+// records and history, and its next undo takes its last step.
+QString Walk::switchAwayAndBack(QString *problem)
+{
+    LxDocument *document = project().document;
+    const int rows = document->editState == LxDocument::MapItems ? document->mapModel.rowCount()
+                                                                  : document->panoModel.rowCount();
+    if ((document->editState == LxDocument::GlobalSkin || document->editState == LxDocument::PanoramaItems
+         || document->editState == LxDocument::MapItems) && rows > 1) {
+        const int row = 1 + pick(rows - 1);
+        choose(tableOf(document->editState == LxDocument::MapItems ? static_cast<QWidget *>(&m_mapList) : &m_panoList),
+               row);
+    }
+    const int state = document->editState;
+    const LxPanoInfo *pano = document->currentPano;
+    const LxPanoInfo *map = document->currentMap;
+    const PopWindow *window = document->currentPopWnd;
+    const LxTour *tour = document->currentTour;
+    QUndoStack *stack = activeStack();
+    const int index = stack ? stack->index() : 0;
+    bind(1 - m_active);
+    bind(1 - m_active);
+    QString what = QStringLiteral("switch away and back in state %1").arg(state);
+    QStringList changed;
+    if (document->editState != state)
+        changed << QStringLiteral("state %1").arg(document->editState);
+    if (document->currentPano != pano)
+        changed << QStringLiteral("panorama");
+    if (document->currentMap != map)
+        changed << QStringLiteral("map");
+    if (document->currentPopWnd != window)
+        changed << QStringLiteral("window");
+    if (document->currentTour != tour)
+        changed << QStringLiteral("tour");
+    if (activeStack() != stack || (stack && stack->index() != index))
+        changed << QStringLiteral("history");
+    if (!changed.isEmpty()) {
+        *problem = what + QStringLiteral(": another ") + changed.join(QStringLiteral(", "));
+        return QString();
+    }
+    if (stack && stack->canUndo()) {
+        const QUndoCommand *last = stack->command(stack->index() - 1);
+        what += QStringLiteral(", ") + undo(problem);
+        if (!problem->isEmpty())
+            return QString();
+        if (stack->index() >= stack->count() || stack->command(stack->index()) != last)
+            *problem = what + QStringLiteral(": the undo took another step than the last");
+    }
+    return what;
+}
+
+// A grip of one selected item dragged, the resize undone at once and, now
+// and then, redone: the item and the file go back to what they were before,
+// and forth to what the resize made.
+QString Walk::resizeThenUndo(QString *problem)
+{
+    if (selectSome(0) == 0)
+        return QString();
+    WidgetItem *item = m_picked.first();
+    QUndoStack *stack = activeStack();
+    if (!stack || !item->resizable)
+        return QString();
+    item->setGripsVisible(true);
+    if (item->grips.isEmpty() || !item->grips.first()->isVisible())
+        return QString();
+    // The viewer under an item on its point puts it there as it draws.
+    const auto settle = [item] {
+        if (item->player && item->placedAtAnchor())
+            item->player->grab();
+    };
+    settle();
+    const QString before = placeText(*item);
+    const QByteArray fileBefore = project().file();
+    const int index = stack->index();
+    const ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
+    QString what = QStringLiteral("resize %1 by grip %2").arg(item->name).arg(grip->kind);
+    const QPointF from = grip->sceneBoundingRect().center();
+    const int dx = pick(61) - 30;
+    const int dy = pick(41) - 20;
+    drag(from, from + QPointF(dx, dy));
+    what += QStringLiteral(" by %1,%2, undo").arg(dx).arg(dy);
+    settle();
+    const QString after = placeText(*item);
+    if (stack->index() == index) {
+        if (after != before)
+            *problem = what + QStringLiteral(": no step, %1 became %2").arg(before, after);
+        return what;
+    }
+    m_history.note(project().stacks());
+    const QByteArray fileAfter = project().file();
+    stack->undo();
+    settle();
+    if (placeText(*item) != before)
+        *problem = what + QStringLiteral(": %1 undone to %2").arg(before, placeText(*item));
+    else if (project().file() != fileBefore)
+        *problem = what + QStringLiteral(": ") + firstDifference(project().file(), fileBefore);
+    if (!problem->isEmpty() || pick(2) == 0)
+        return what;
+    what += QStringLiteral(", redo");
+    stack->redo();
+    settle();
+    if (placeText(*item) != after)
+        *problem = what + QStringLiteral(": %1 redone to %2").arg(after, placeText(*item));
+    else if (project().file() != fileAfter)
+        *problem = what + QStringLiteral(": ") + firstDifference(project().file(), fileAfter);
+    return what;
+}
+
+// On the web map, opened with a double-click on its item: a marker added
+// with the hotspot or radar tool, or one dragged on the page, or deleted;
+// the drag and the deletion undone at once give back the item's place, its
+// marker on the page and the file. The map is left again afterwards.
+QString Walk::markerOnWebMap(QString *problem)
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    LxScene *scene = walked.scene;
+    if (!walked.openWebMap([this](int count) { return pick(count); }))
+        return QString();
+    QString what = QStringLiteral("open the web map");
+    QUndoStack *stack = &document->webMapInfo.undoStack;
+    QVector<WidgetItem *> markers;
+    for (WidgetItem *item : std::as_const(document->webMapInfo.items)) {
+        const auto *marker = dynamic_cast<const WebMapMarker *>(item);
+        if (marker && item->scene() == scene && marker->markerId < walked.pageMarkers)
+            markers.append(item);
+    }
+    const int which = markers.isEmpty() ? 0 : pick(4);
+    if (which == 0) {
+        const int tool = pick(2) == 0 ? WidgetType::Hotspot : WidgetType::Radar;
+        const int north = pick(2000);
+        const int east = pick(2000);
+        const int x = 10 + pick(300);
+        const int y = 10 + pick(220);
+        emit document->setWidgetType(tool);
+        walked.page->pushMarkerAdded(tool, QStringLiteral("%1,%2,%3,%4,%5|")
+                                               .arg(walked.pageMarkers)
+                                               .arg(30 + north / 1000.0)
+                                               .arg(120 + east / 1000.0)
+                                               .arg(x)
+                                               .arg(y));
+        ++walked.pageMarkers;
+        emit document->setWidgetType(WidgetType::PointerTool);
+        what += QStringLiteral(", add a marker of kind %1").arg(tool);
+    } else {
+        WidgetItem *item = markers.at(pick(int(markers.size())));
+        const int id = dynamic_cast<const WebMapMarker *>(item)->markerId;
+        const GLatLng was{item->panoAnchor.imageX, item->panoAnchor.imageY};
+        const QByteArray before = walked.file();
+        const int index = stack->index();
+        if (which == 1) {
+            what += QStringLiteral(", delete %1, undo").arg(item->name);
+            walked.page->pushSelection(QStringLiteral("%1,%2,%3,40,40|")
+                                           .arg(id)
+                                           .arg(was.latitude, 0, 'g', 17)
+                                           .arg(was.longitude, 0, 'g', 17));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(scene, &release);
+        } else {
+            const int north = pick(200) - 100;
+            const int east = 1 + pick(100);
+            const GLatLng to{was.latitude + north / 1000.0, was.longitude + east / 1000.0};
+            what += QStringLiteral(", drag %1 by %2,%3, undo").arg(item->name).arg(north).arg(east);
+            walked.page->pushSelection(QStringLiteral("%1,%2,%3,40,40|")
+                                           .arg(id)
+                                           .arg(to.latitude, 0, 'g', 17)
+                                           .arg(to.longitude, 0, 'g', 17));
+            if (item->panoAnchor.imageX != to.latitude || item->panoAnchor.imageY != to.longitude)
+                *problem = what + QStringLiteral(": the item stayed at %1,%2").arg(item->panoAnchor.imageX).arg(item->panoAnchor.imageY);
+        }
+        if (problem->isEmpty() && stack->index() != index + 1)
+            *problem = what + QStringLiteral(": no step");
+        if (!problem->isEmpty())
+            return QString();
+        m_history.note(walked.stacks());
+        walked.page->clearScripts();
+        stack->undo();
+        const QString marker = which == 1 ? QStringLiteral("RecoverMarkerById(%1)").arg(id)
+                                          : QStringLiteral("setMarkerPositionById(%1, %2, %3)")
+                                                .arg(id)
+                                                .arg(QString::number(was.latitude, 'g', 14),
+                                                     QString::number(was.longitude, 'g', 14));
+        if (item->panoAnchor.imageX != was.latitude || item->panoAnchor.imageY != was.longitude)
+            *problem = QStringLiteral("the item is at %1,%2").arg(item->panoAnchor.imageX).arg(item->panoAnchor.imageY);
+        else if (!walked.page->scripts.contains(marker))
+            *problem = QStringLiteral("the page was not told %1 but %2").arg(marker, walked.page->scripts.join(QLatin1Char(' ')));
+        else if (walked.file() != before)
+            *problem = firstDifference(walked.file(), before);
+        if (!problem->isEmpty()) {
+            *problem = what + QStringLiteral(": ") + *problem;
+            return QString();
+        }
+    }
+    walked.leaveWebMap();
+    return what;
+}
+
 // After every step: the stages show only listed items, names are unique
 // and one-per-project kinds single in both projects, the tool box offers
 // what may be placed, and the project not edited kept its file.
@@ -1515,11 +1870,11 @@ QString Walk::step(int number)
     const int otherIndex = 1 - m_active;
     const QByteArray otherBefore = other().file();
     const qsizetype callsBefore = m_services.calls.size();
-    const int kind = pick(104);
+    const int kind = pick(116);
     QString what;
     QString problem;
     // The steps that end a segment are checked before they are made.
-    const bool outsideHistory = (kind >= 67 && kind < 83) || (kind >= 96 && kind < 99);
+    const bool outsideHistory = (kind >= 67 && kind < 79) || (kind >= 96 && kind < 99);
     // A drag whose press lands on a grip resizes instead; a pop-up window
     // deleted from the stage may leave no step to undo.
     bool resized = false;
@@ -1542,7 +1897,7 @@ QString Walk::step(int number)
     } else if (kind < 30) {
         what = makeItem();
     } else if (kind < 42) {
-        what = dragSelection(&resized, &problem);
+        what = dragSelection(&resized);
     } else if (kind < 47) {
         what = arrange();
     } else if (kind < 54) {
@@ -1579,11 +1934,13 @@ QString Walk::step(int number)
         what = changeLists();
     } else if (kind < 101) {
         what = switchProject(&problem);
-    } else {
+    } else if (kind < 104) {
         beforeStep = project().file();
         what = playTour();
         if (!what.isEmpty() && project().file() != beforeStep)
             problem = QStringLiteral("playing changed the project: ") + firstDifference(project().file(), beforeStep);
+    } else {
+        what = undoneAtOnce(kind - 104, &problem);
     }
     if (!problem.isEmpty())
         return problem;
@@ -1620,7 +1977,7 @@ QString Walk::step(int number)
             rebase();
     } else if (told || ((kind >= 96 && kind < 99) && !what.isEmpty())) {
         rebase();
-    } else if (outsideHistory || resized) {
+    } else if (outsideHistory) {
         newSegment();
     }
     m_history.note(project().stacks());
@@ -1728,9 +2085,9 @@ void TestEditWalk::seededWalk()
     Walk walk(seed, services);
     QVERIFY(QTest::qWaitForWindowExposed(walk.project().stage.view));
 
-    // The walk goes in segments. Panel edits, action edits, resizing by the
-    // grips, changes to the records' lists and a switch to the other project
-    // are no undo steps: each ends a segment. Before it, every step of the
+    // The walk goes in segments. Panel edits, action edits, changes to the
+    // records' lists and a switch to the other project are no undo steps:
+    // each ends a segment. Before it, every step of the
     // segment is undone in the opposite order, which must give back the file
     // the segment began with byte for byte, and redone, which must give back
     // the file as it was before the check; the segment after it begins from

@@ -1,14 +1,18 @@
 // The stage's undo steps against what else changes in between: deletions in
 // a pop-up window, radars in undone steps while the panorama list changes,
 // copies of windows and the window list's views, moves undone under another
-// view, the navigation bar dragged with other items, and new names while
-// another project shares the numbering.
+// view, the navigation bar dragged with other items, new names while
+// another project shares the numbering, deletions undone in every container
+// and resizes by the grips.
 #include "../viewer/playerfixtures.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
+#include "fakewebmappage.h"
 #include "fakewidgetitem.h"
 #include "items/lxfullscreenbar.h"
+#include "items/resizehandle.h"
 #include "items/widgettype.h"
 #include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
@@ -21,6 +25,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/comboxitem.h"
 #include "widgets/flashitem.h"
+#include "widgets/gmap2.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/radaritem.h"
@@ -72,6 +77,17 @@ QString anchorText(const WidgetItem::PanoAnchor &a)
     return QStringLiteral("image %1,%2 yaw %3 pitch %4").arg(a.imageX).arg(a.imageY).arg(a.yaw).arg(a.pitch);
 }
 
+// An item's size, place on the stage and point in the panorama or map, as
+// text that differs wherever they differ.
+QString shapeText(const WidgetItem &item)
+{
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    const WidgetItem::PanoAnchor &a = item.panoAnchor;
+    return QStringLiteral("%1x%2 at %3,%4, image %5,%6 yaw %7 pitch %8")
+        .arg(exact(item.rect().width()), exact(item.rect().height()), exact(item.pos().x()), exact(item.pos().y()),
+             exact(a.imageX), exact(a.imageY), exact(a.yaw), exact(a.pitch));
+}
+
 } // namespace
 
 class TestStageHistory : public QObject
@@ -95,9 +111,20 @@ private slots:
     void barDraggedWithAnItemUndoesBoth();
     void newNamesAreFreeInTheProject_data();
     void newNamesAreFreeInTheProject();
+    void deletionUndoneStandsWhereItWas_data();
+    void deletionUndoneStandsWhereItWas();
+    void resizeIsAStepOfItsOwn_data();
+    void resizeIsAStepOfItsOwn();
 
 private:
     void enterMapWithViewer(LxPanoInfo *map);
+    // A project with a panorama and a map that have pictures, a pop-up
+    // window and a web map on a fake page, on show, editing the state; the
+    // list the state edits and the viewer under it (null for none).
+    void editEveryContainer(int state, QVector<WidgetItem *> **list, LxPlayer **viewer);
+    // Two items of the tool's kind in the edited container, as the author
+    // places them (on the web map: two markers added with the tool).
+    void placeTwo(int tool);
     QUndoStack *activeStack() const { return m_stage->undoGroup.activeStack(); }
 
     QTemporaryDir m_resources;
@@ -594,6 +621,256 @@ void TestStageHistory::newNamesAreFreeInTheProject()
     const QStringList taken{first->name, second->name, third->name};
     QVERIFY2(!taken.contains(made->name), qPrintable(made->name + QStringLiteral(" among ") + taken.join(',')));
     QVERIFY(made->name.startsWith(first->name.left(first->name.size() - 1)));
+}
+
+void TestStageHistory::editEveryContainer(int state, QVector<WidgetItem *> **list, LxPlayer **viewer)
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    scene->webMapWidget()->setPage(new FakeWebMapPage);
+    LxPanoInfo *hall = PlayerFixtures::sphere(m_dir->filePath(QStringLiteral("hall.png")), 1024).release();
+    document->panoModel.appendPano(hall);
+    LxPanoInfo *plan =
+        PlayerFixtures::flat(m_dir->filePath(QStringLiteral("plan.png")), 800, 600, 400, 300, 800).release();
+    document->mapModel.appendMap(plan);
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setRect(0, 0, 400, 300);
+    window->setPos(100, 80);
+    document->popWndModel.addPopWindow(window);
+    document->setCurrentPano(hall);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    *viewer = nullptr;
+    switch (state) {
+    case LxDocument::GlobalSkin:
+        document->enterEditStatus(state);
+        *list = &document->stageItems;
+        break;
+    case LxDocument::PanoramaItems:
+        *list = &hall->items;
+        *viewer = scene->panoPlayer;
+        break;
+    case LxDocument::MapItems:
+        enterMapWithViewer(plan);
+        *list = &plan->items;
+        *viewer = scene->mapPlayer;
+        break;
+    case LxDocument::WebMap: {
+        // The web-map item placed on the skin and opened.
+        document->enterEditStatus(LxDocument::GlobalSkin);
+        emit document->setWidgetType(WidgetType::WebMap);
+        scene->createItem(scene->stageFrame->mapToScene(400, 300));
+        emit document->setWidgetType(WidgetType::PointerTool);
+        GMapItem *map = document->gmapItem();
+        QVERIFY(map);
+        QTest::mouseDClick(m_stage->view->viewport(), Qt::LeftButton, {},
+                           m_stage->view->mapFromScene(map->sceneBoundingRect().center()));
+        static_cast<FakeWebMapPage *>(scene->webMapWidget()->page())->finishLoading(true);
+        QCOMPARE(document->editState, int(LxDocument::WebMap));
+        *list = &document->webMapInfo.items;
+        break;
+    }
+    case LxDocument::PopupWindowItems:
+        document->setCurrentPopWnd(window);
+        document->enterEditStatus(state);
+        *list = &window->items;
+        break;
+    default:
+        QFAIL("no such state");
+    }
+}
+
+void TestStageHistory::placeTwo(int tool)
+{
+    LxDocument *document = m_stage->document;
+    LxScene *scene = m_stage->scene;
+    // Inside the smallest container, the map viewer of 300 x 200.
+    const QPointF places[] = {{80, 60}, {200, 140}};
+    if (document->editState == LxDocument::WebMap) {
+        auto *page = static_cast<FakeWebMapPage *>(scene->webMapWidget()->page());
+        for (int i = 0; i < 2; ++i) {
+            emit document->setWidgetType(tool);
+            page->pushMarkerAdded(tool, QStringLiteral("%1,%2,%3,%4,%5|")
+                                            .arg(i).arg(31.25 + i).arg(121.5 - i)
+                                            .arg(places[i].x()).arg(places[i].y()));
+        }
+        emit document->setWidgetType(WidgetType::PointerTool);
+        return;
+    }
+    QGraphicsItem *container = scene->containerForEditState();
+    QVERIFY(container);
+    for (const QPointF &at : places) {
+        emit document->setWidgetType(tool);
+        if (tool == WidgetType::PolygonHotspot) {
+            scene->polygonPoints = {container->mapToScene(at), container->mapToScene(at + QPointF(60, 10)),
+                                    container->mapToScene(at + QPointF(25, 50))};
+        }
+        scene->createItem(container->mapToScene(at));
+        scene->polygonPoints.clear();
+    }
+    emit document->setWidgetType(WidgetType::PointerTool);
+}
+
+void TestStageHistory::deletionUndoneStandsWhereItWas_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+
+    const int panorama = LxDocument::PanoramaItems;
+    const int map = LxDocument::MapItems;
+    QTest::newRow("hotspots on a panorama") << panorama << int(WidgetType::Hotspot);
+    QTest::newRow("polygon hotspots on a panorama") << panorama << int(WidgetType::PolygonHotspot);
+    QTest::newRow("Flash on a panorama") << panorama << int(WidgetType::Flash);
+    QTest::newRow("videos on a panorama") << panorama << int(WidgetType::Video);
+    QTest::newRow("hotspots on a map") << map << int(WidgetType::Hotspot);
+    QTest::newRow("radars on a map") << map << int(WidgetType::Radar);
+    QTest::newRow("hotspots on the web map") << int(LxDocument::WebMap) << int(WidgetType::Hotspot);
+    QTest::newRow("radars on the web map") << int(LxDocument::WebMap) << int(WidgetType::Radar);
+    QTest::newRow("buttons on the skin") << int(LxDocument::GlobalSkin) << int(WidgetType::Button);
+    QTest::newRow("videos on the skin") << int(LxDocument::GlobalSkin) << int(WidgetType::Video);
+    QTest::newRow("text areas in a pop-up window") << int(LxDocument::PopupWindowItems) << int(WidgetType::TextArea);
+}
+
+// Either of two items deleted comes back with an undo where it stood, in its
+// row of the list, with its point in the panorama, map or web map; on a
+// viewer, once the viewer has drawn. A redo takes it away again, and the
+// next undo brings it back to the same place.
+void TestStageHistory::deletionUndoneStandsWhereItWas()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    LxScene *scene = m_stage->scene;
+    QVector<WidgetItem *> *list = nullptr;
+    LxPlayer *viewer = nullptr;
+    editEveryContainer(state, &list, &viewer);
+    placeTwo(tool);
+    QCOMPARE(list->size(), 2);
+    auto *page = static_cast<FakeWebMapPage *>(scene->webMapWidget()->page());
+    const auto letItDraw = [viewer] {
+        if (viewer)
+            viewer->grab();
+    };
+
+    for (int row = 0; row < 2; ++row) {
+        WidgetItem *item = list->at(row);
+        letItDraw();
+        const QPointF place = item->pos();
+        const WidgetItem::PanoAnchor anchor = item->panoAnchor;
+        QGraphicsItem *parent = item->parentItem();
+        scene->clearSelection();
+        item->setSelected(true);
+        pressDelete(scene);
+        QVERIFY(!list->contains(item));
+        letItDraw();
+        page->clearScripts();
+
+        for (int pass = 0; pass < 2; ++pass) {
+            activeStack()->undo();
+            letItDraw();
+            const QString where = QStringLiteral("row %1, pass %2: ").arg(row).arg(pass);
+            QCOMPARE(list->indexOf(item), row);
+            QCOMPARE(item->parentItem(), parent);
+            QVERIFY(item->isSelected());
+            QVERIFY2(item->pos() == place,
+                     qPrintable(where + QStringLiteral("at %1,%2, was at %3,%4")
+                                    .arg(item->pos().x()).arg(item->pos().y()).arg(place.x()).arg(place.y())));
+            QVERIFY2(sameAnchor(item->panoAnchor, anchor), qPrintable(where + anchorText(item->panoAnchor)));
+            if (state == LxDocument::WebMap)
+                QCOMPARE(page->scriptsStartingWith(QStringLiteral("RecoverMarkerById")).size(), pass + 1);
+            if (pass == 0) {
+                activeStack()->redo();
+                letItDraw();
+                QVERIFY(!list->contains(item));
+                QVERIFY(!item->scene());
+            }
+        }
+    }
+}
+
+void TestStageHistory::resizeIsAStepOfItsOwn_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("grip");
+    QTest::addColumn<QPointF>("pull");
+
+    QTest::newRow("text area on the skin, top left")
+        << int(LxDocument::GlobalSkin) << int(WidgetType::TextArea) << int(ResizeHandle::TopLeft) << QPointF(-25, 30);
+    QTest::newRow("pop-up window on the skin, bottom right")
+        << int(LxDocument::GlobalSkin) << int(WidgetType::PopupWindow) << int(ResizeHandle::BottomRight)
+        << QPointF(40, -30);
+    QTest::newRow("button in a pop-up window, right")
+        << int(LxDocument::PopupWindowItems) << int(WidgetType::Button) << int(ResizeHandle::Right) << QPointF(30, 0);
+    QTest::newRow("hotspot on a panorama, bottom right")
+        << int(LxDocument::PanoramaItems) << int(WidgetType::Hotspot) << int(ResizeHandle::BottomRight)
+        << QPointF(30, 20);
+    QTest::newRow("video on a panorama, top left")
+        << int(LxDocument::PanoramaItems) << int(WidgetType::Video) << int(ResizeHandle::TopLeft) << QPointF(-20, -15);
+    QTest::newRow("radar on a map, left")
+        << int(LxDocument::MapItems) << int(WidgetType::Radar) << int(ResizeHandle::Left) << QPointF(-30, 5);
+}
+
+// A drag on a grip is one undo step, after the move before it: the first
+// undo gives back the size and, where the resize moved it, the place and
+// point in the panorama or map the item had after the move; the second
+// undoes the move. Redone, both come back.
+void TestStageHistory::resizeIsAStepOfItsOwn()
+{
+    QFETCH(int, state);
+    QFETCH(int, tool);
+    QFETCH(int, grip);
+    QFETCH(QPointF, pull);
+    LxScene *scene = m_stage->scene;
+    QVector<WidgetItem *> *list = nullptr;
+    LxPlayer *viewer = nullptr;
+    editEveryContainer(state, &list, &viewer);
+    QGraphicsItem *container = scene->containerForEditState();
+    emit m_stage->document->setWidgetType(tool);
+    // A window goes into the window list, whatever the state.
+    list = m_stage->document->getWidgetItemArrayByEditStatus(tool);
+    scene->createItem(container->mapToScene(container->boundingRect().center()));
+    emit m_stage->document->setWidgetType(WidgetType::PointerTool);
+    WidgetItem *item = list->value(list->size() - 1);
+    QVERIFY(item && item->resizable);
+    // What the item is once the viewer under it has drawn.
+    const auto shape = [&] {
+        if (viewer)
+            viewer->grab();
+        return shapeText(*item);
+    };
+    const int stepsBefore = activeStack()->count();
+    const QString made = shape();
+
+    const QPointF centre = item->sceneBoundingRect().center();
+    drag(m_stage->view, centre, centre + QPointF(30, 20));
+    QVERIFY(item->isSelected());
+    const QString moved = shape();
+    QVERIFY(moved != made);
+    const QSizeF size = item->rect().size();
+    item->setGripsVisible(true);
+    const ResizeHandle *handle = nullptr;
+    for (const ResizeHandle *candidate : std::as_const(item->grips)) {
+        if (candidate->kind == grip)
+            handle = candidate;
+    }
+    QVERIFY(handle);
+    const QPointF from = handle->sceneBoundingRect().center();
+    drag(m_stage->view, from, from + pull);
+    const QString resized = shape();
+    QVERIFY2(item->rect().size() != size, qPrintable(resized));
+    QCOMPARE(activeStack()->count(), stepsBefore + 2);
+
+    activeStack()->undo();
+    QCOMPARE(shape(), moved);
+    activeStack()->undo();
+    QCOMPARE(shape(), made);
+    activeStack()->redo();
+    QCOMPARE(shape(), moved);
+    activeStack()->redo();
+    QCOMPARE(shape(), resized);
 }
 
 QTEST_MAIN(TestStageHistory)

@@ -55,6 +55,8 @@ private slots:
     void viewPushesReachTheItemAndItsPanel_data();
     void viewPushesReachTheItemAndItsPanel();
     void hotspotToolAddsAHotspotMarker();
+    void markerDragIsOneUndoStep();
+    void markersAreSelectedWhicheverStateCameBefore();
     void radarMarkerCarriesItsPictures();
     void markerWithoutAPictureSendsAnEmptyOne_data();
     void markerWithoutAPictureSendsAnEmptyOne();
@@ -383,6 +385,82 @@ void TestWebMapStage::hotspotToolAddsAHotspotMarker()
     QCOMPARE(document()->webMapInfo.items.last(), hotspot);
     QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("RecoverMarkerById")),
              QStringList{QStringLiteral("RecoverMarkerById(3)")});
+}
+
+// A marker dragged on the page is one step of the web map's history: undo
+// puts the item and its marker back, before the marker placed earlier goes,
+// and redo moves both again. A click on a marker moves nothing.
+void TestWebMapStage::markerDragIsOneUndoStep()
+{
+    GMapItem *item = placeWebMapItem();
+    openWebMap(item);
+    QUndoStack *history = &document()->webMapInfo.undoStack;
+    QCOMPARE(m_stage->undoGroup.activeStack(), history);
+    chooseTool(WidgetType::Hotspot);
+    m_page->pushMarkerAdded(WidgetType::Hotspot, QStringLiteral("2,31.2,121.5,40,60|"));
+    QCOMPARE(document()->webMapInfo.items.size(), 4);
+    WidgetItem *placed = document()->webMapInfo.items.last();
+    QCOMPARE(history->count(), 1);
+
+    // A click on the first marker selects its item, which stays where it is.
+    m_page->pushSelection(QStringLiteral("0,31.5,121.25,10,20|"));
+    QCOMPARE(scene()->selectedItems(), QList<QGraphicsItem *>{m_first});
+    QCOMPARE(history->count(), 1);
+
+    // Dragged: the page reports it elsewhere.
+    m_page->pushSelection(QStringLiteral("0,30.75,120.5,14,26|"));
+    QCOMPARE(scene()->selectedItems(), QList<QGraphicsItem *>{m_first});
+    QCOMPARE(m_first->panoAnchor.imageX, 30.75);
+    QCOMPARE(m_first->panoAnchor.imageY, 120.5);
+    QCOMPARE(history->count(), 2);
+
+    m_page->clearScripts();
+    history->undo();
+    QCOMPARE(m_first->panoAnchor.imageX, 31.5);
+    QCOMPARE(m_first->panoAnchor.imageY, 121.25);
+    QCOMPARE(m_page->scripts, QStringList{QStringLiteral("setMarkerPositionById(0, 31.5, 121.25)")});
+    QVERIFY(document()->webMapInfo.items.contains(placed));
+    history->redo();
+    QCOMPARE(m_first->panoAnchor.imageX, 30.75);
+    QCOMPARE(m_first->panoAnchor.imageY, 120.5);
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("setMarkerPositionById")).last(),
+             QStringLiteral("setMarkerPositionById(0, 30.75, 120.5)"));
+
+    // Undone with the web map closed, the item alone moves; the next opening
+    // puts its marker where it stands.
+    history->undo();
+    doubleClick(scene()->stageFrame->mapToScene(20, 580));
+    QCOMPARE(document()->editState, int(LxDocument::GlobalSkin));
+    m_page->finishLoading(true);
+    history->redo();
+    QCOMPARE(m_first->panoAnchor.imageX, 30.75);
+    m_page->clearScripts();
+    doubleClick(centreOf(item));
+    QCOMPARE(m_page->scriptsStartingWith(QStringLiteral("addMarkerForOnload")).first(),
+             QStringLiteral("addMarkerForOnload(30.75, 120.5, "
+                            "\"file:///projects/museum/resource/image/a.png\", "
+                            "\"file:///projects/museum/resource/image/a%20over.png\", "
+                            "\"file:///projects/museum/resource/image/a_press.png\", 24, 32)"));
+    QVERIFY(m_page->scriptsStartingWith(QStringLiteral("setMarkerPositionById")).isEmpty());
+}
+
+// The web map opened from the timeline after a map was edited: a marker
+// clicked on the page selects its item, which the Delete key deletes.
+void TestWebMapStage::markersAreSelectedWhicheverStateCameBefore()
+{
+    GMapItem *item = placeWebMapItem();
+    openWebMap(item);
+    m_page->pushDoubleClick();
+    m_page->finishLoading(true);
+    m_stage->addMap(QStringLiteral("Plan"));
+    document()->enterEditStatus(LxDocument::MapItems);
+    document()->enterEditStatus(LxDocument::TourTimeline);
+    openWebMap(item);
+
+    m_page->pushSelection(QStringLiteral("1,-12.75,0.5,10,20|"));
+    QCOMPARE(scene()->selectedItems(), QList<QGraphicsItem *>{m_second});
+    QTest::keyClick(viewport(), Qt::Key_Delete);
+    QVERIFY(!document()->webMapInfo.items.contains(m_second));
 }
 
 void TestWebMapStage::viewPushesReachTheItemAndItsPanel_data()

@@ -184,6 +184,13 @@ void TestWebMapPage::pageFunctions()
     QCOMPARE(selected->latitude, 10.0);
     QCOMPARE(selected->longitude, 20.0);
 
+    // A marker put elsewhere, as an undone drag puts it back; an index
+    // without a marker changes nothing.
+    m_map->setMarkerPosition(1, 12.5, -45.25);
+    QCOMPARE(evaluate(m_map, QStringLiteral("listMarker[1].getLatLng().lat")).toDouble(), 12.5);
+    QCOMPARE(evaluate(m_map, QStringLiteral("listMarker[1].getLatLng().lng")).toDouble(), -45.25);
+    QCOMPARE(evaluate(m_map, QStringLiteral("setMarkerPositionById(7, 1, 2)")), QVariant(false));
+
     // New pictures for an index without a marker change nothing.
     m_map->setImagesById(7, picture, picture, picture, 10, 10);
     QCOMPARE(evaluate(m_map, QStringLiteral("listMarker.length")).toInt(), 2);

@@ -247,6 +247,14 @@ function RecoverMarkerById(index) {
     return true;
 }
 
+function setMarkerPositionById(index, lat, lng) {
+    var marker = listMarker[index];
+    if (!marker)
+        return false;
+    marker.setLatLng([Number(lat), Number(lng)]);
+    return true;
+}
+
 function getSelectedMarkerLatLng() {
     var text = "";
     for (var i = 0; i < listMarker.length; ++i) {
