@@ -97,9 +97,52 @@ void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
 void WidgetItem::placeCentredOn(QPointF centre)
 {
     center = centre;
+    // The size may have changed since the item was last scaled.
+    followSizeWithScaleOrigin();
     setPos(centre - QPointF(rect().width() / 2, rect().height() / 2));
     if (player && mapToViewer)
         mapToViewer(player, this);
+}
+
+void WidgetItem::setDrawnScale(qreal shownScale)
+{
+    followSizeWithScaleOrigin();
+    if (scale() != shownScale)
+        setScale(shownScale);
+}
+
+void WidgetItem::followSizeWithScaleOrigin()
+{
+    const QPointF middle = boundingRect().center();
+    if (transformOriginPoint() != middle)
+        setTransformOriginPoint(middle);
+}
+
+QRectF WidgetItem::shownRectAt(QPointF centre, qreal shownScale) const
+{
+    // Scaled about the middle of the bounding rect, which lies half the
+    // margin beyond the rect's own middle.
+    const QSizeF size = rect().size();
+    const QPointF middle = boundingRect().center();
+    const QPointF topLeft = centre - QPointF(size.width() / 2, size.height() / 2) + middle * (1 - shownScale);
+    return QRectF(topLeft, size * shownScale);
+}
+
+QRectF WidgetItem::shownRect() const
+{
+    const QSizeF size = rect().size();
+    if (scale() == 1)
+        return QRectF(pos(), size);
+    return shownRectAt(pos() + QPointF(size.width() / 2, size.height() / 2), scale());
+}
+
+void WidgetItem::moveShownTopLeftTo(QPointF topLeft)
+{
+    if (scale() == 1) {
+        moveTopLeftTo(topLeft);
+        return;
+    }
+    moveTopLeftTo(topLeft - boundingRect().center() * (1 - scale()));
 }
 
 void (*WidgetItem::mapToViewer)(LxPlayer *viewer, WidgetItem *item) = nullptr;

@@ -64,6 +64,20 @@ public:
     // work out the item's place in the panorama.
     void placeCentredOn(QPointF centre);
 
+    // Shows the item at the scale, about the middle of what it draws, so
+    // that a scaled item stays centred where it stands unscaled: its
+    // position plus half its size is its centre at every scale. A viewer
+    // scales the items standing on it as its view zooms.
+    void setDrawnScale(qreal scale);
+    // Where the item's rect appears in its parent when its centre stands at
+    // the point, at the scale it is shown at.
+    QRectF shownRectAt(QPointF centre, qreal shownScale) const;
+    // Where its rect appears now, and the move that puts that rect's
+    // top-left corner on the point: at scale 1 its position and size, and
+    // moveTopLeftTo.
+    QRectF shownRect() const;
+    void moveShownTopLeftTo(QPointF topLeft);
+
     // How a viewer writes an item's place in its panorama into the item's
     // anchor (LxPlayer::mapItemToPano). The viewer puts it here when the
     // first one is made, so that the items need not know the viewer.
@@ -304,6 +318,8 @@ private:
     // Whether the item is editable, and so gets grips when they are shown.
     bool gripsAllowed = true;
 
+    // Keeps the point the item scales about in the middle of what it draws.
+    void followSizeWithScaleOrigin();
     void createGrips();
     void deleteGrips();
     void setEditingFlags();

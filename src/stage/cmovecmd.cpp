@@ -80,10 +80,7 @@ WidgetItem::PanoAnchor stepped(const WidgetItem::PanoAnchor &now, const WidgetIt
 // item over its anchor; null for an item on no viewer or another record's.
 LxPlayer *showingViewer(const WidgetItem &item)
 {
-    // Kinds stored by their stage position keep it over a panorama too.
-    LxPlayer *viewer = item.placedAtAnchor() ? item.player : nullptr;
-    const LxPanoInfo *shown = viewer ? viewer->panoInfo() : nullptr;
-    return shown && shown->items.contains(const_cast<WidgetItem *>(&item)) ? viewer : nullptr;
+    return item.player && item.player->placesOverItsPoint(item) ? item.player : nullptr;
 }
 
 } // namespace

@@ -197,8 +197,9 @@ public slots:
     void closePopWnd();
 
 protected:
-    // Arrow keys nudge the selection by a pixel without undo; key presses
-    // never reach the items or the embedded widgets.
+    // Arrow keys nudge the selection by a pixel without undo, and other keys
+    // leave it as it is; key presses never reach the items or the embedded
+    // widgets.
     void keyPressEvent(QKeyEvent *event) override;
     // Delete or Backspace deletes the selection, Copy copies it.
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -250,6 +251,12 @@ private:
     void giveWindowFreeName(WidgetItem *item) const;
     // Brings the default pictures of a new item's kind into the project.
     void importDefaultPictures(WidgetItem *item) const;
+    // Where a new item (or copy) of the item's size, asked for with its
+    // centre at the point of the container, lands: as near there as it may
+    // while it lies wholly inside what holds it (the stage, the pop-up
+    // window, the part of a viewer its picture covers), at the size the
+    // viewer shows it at. One larger than that starts at its top left.
+    QPointF landingCentre(const WidgetItem &item, const QGraphicsItem *container, QPointF centre) const;
     // The widget items on the stage, gathered before any of them changes.
     QList<WidgetItem *> widgetItems() const;
     void placeItems(const QVector<WidgetItem *> &items, QGraphicsItem *container, LxPlayer *viewer,

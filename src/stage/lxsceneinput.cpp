@@ -11,6 +11,7 @@
 #include "items/widgettype.h"
 #include "stage/cmovecmd.h"
 #include "stage/dataselectqmenu.h"
+#include "viewer/lxplayer.h"
 
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneMouseEvent>
@@ -41,10 +42,18 @@ void LxScene::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down: step = QPointF(0, 1); break;
     default: break;
     }
+    // Any other key moves nothing, and leaves every item as it stands: an
+    // item's place is taken anew only from where it is moved to.
+    if (step.isNull())
+        return;
     const QList<QGraphicsItem *> selected = selectedItems();
     for (QGraphicsItem *item : selected) {
         auto *widget = dynamic_cast<WidgetItem *>(item);
         if (!widget)
+            continue;
+        // An item kept over its point of a panorama or map moves its point,
+        // which then keeps what it holds between whole pixels.
+        if (widget->player && widget->player->nudgeItem(widget, step.toPoint()))
             continue;
         widget->moveTopLeftTo(widget->pos() + step);
     }

@@ -94,7 +94,8 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
             return;
         const QPointF corner = original->scenePos()
             + QPointF(original->rect().width(), original->rect().height());
-        auto *command = new CCreateCmd(container, original, list, container->mapFromScene(corner), true);
+        const QPointF centre = landingCentre(*original, container, container->mapFromScene(corner));
+        auto *command = new CCreateCmd(container, original, list, centre, true);
         giveWindowFreeName(command->item);
         document->pushCommand(command);
         return;
@@ -144,7 +145,11 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
         drawn << container->mapFromScene(point);
     if (!made->takeDrawnOutline(drawn, state == LxDocument::PanoramaItems))
         return;
-    auto *command = new CCreateCmd(container, made.get(), list, container->mapFromScene(scenePos), true);
+    // An item drawn point by point stands where it was drawn.
+    QPointF centre = container->mapFromScene(scenePos);
+    if (!made->fixedWhereDrawn())
+        centre = landingCentre(*made, container, centre);
+    auto *command = new CCreateCmd(container, made.get(), list, centre, true);
     giveWindowFreeName(command->item);
     document->pushCommand(command);
 }
@@ -282,6 +287,51 @@ void LxScene::importDefaultPictures(WidgetItem *item) const
     item->importDefaultPictures(document->projectFolder());
 }
 
+namespace {
+
+// How far a span from low to high moves to lie between from and to; a span
+// longer than that moves to start where they do.
+double shiftInto(double low, double high, double from, double to)
+{
+    if (low < from || high - low > to - from)
+        return from - low;
+    if (high > to)
+        return to - high;
+    return 0;
+}
+
+} // namespace
+
+QPointF LxScene::landingCentre(const WidgetItem &item, const QGraphicsItem *container, QPointF centre) const
+{
+    const LxPlayer *viewer = container == panoProxy ? panoPlayer : container == mapProxy ? mapPlayer : nullptr;
+    QRectF holder;
+    qreal shownScale = 1;
+    if (viewer) {
+        holder = viewer->pictureArea();
+        // The viewer shows the items it keeps over their point at the
+        // scale of its view.
+        if (item.placedAtAnchor())
+            shownScale = viewer->itemScale();
+    } else if (const auto *frame = dynamic_cast<const QGraphicsRectItem *>(container)) {
+        // Only a rectangle's size counts, as for the items' own.
+        holder = QRectF(QPointF(), frame->rect().size());
+    } else {
+        // The web map places its markers where the page says.
+        return centre;
+    }
+    const QRectF shown = item.shownRectAt(centre, shownScale);
+    const QPointF landed = centre
+        + QPointF(shiftInto(shown.left(), shown.right(), holder.left(), holder.right()),
+                  shiftInto(shown.top(), shown.bottom(), holder.top(), holder.bottom()));
+    if (!viewer || !item.placedAtAnchor())
+        return landed;
+    // On a viewer the item takes the point of the picture under its
+    // centre, which an item larger than the picture must not leave.
+    return QPointF(std::clamp(landed.x(), holder.left(), holder.right()),
+                   std::clamp(landed.y(), holder.top(), holder.bottom()));
+}
+
 void LxScene::copySelectedItem()
 {
     const QList<QGraphicsItem *> selected = selectedItems();
@@ -304,7 +354,8 @@ void LxScene::arrangeSelection(StageAlignment::Operation operation)
     for (QGraphicsItem *item : selected) {
         if (auto *widget = dynamic_cast<WidgetItem *>(item)) {
             widgets.append(widget);
-            rects.append(QRectF(widget->pos(), widget->rect().size()));
+            // As shown: an item on a zoomed viewer is drawn scaled.
+            rects.append(widget->shownRect());
         }
     }
     const QVector<QPointF> corners = StageAlignment::arrange(operation, rects);
@@ -318,12 +369,13 @@ void LxScene::arrangeSelection(StageAlignment::Operation operation)
         const QPointF corner = corners.at(i);
         // An item already in line keeps its anchor as well: moving it onto
         // its own place would have the viewer map it anew.
-        if (corner == widget->pos())
+        if (corner == rects.at(i).topLeft())
             continue;
         const int slot = int(selected.indexOf(widget));
-        displacements[slot] = corner - widget->pos();
+        const QPointF was = widget->pos();
         anchors[slot] = widget->panoAnchor;
-        widget->moveTopLeftTo(corner);
+        widget->moveShownTopLeftTo(corner);
+        displacements[slot] = widget->pos() - was;
     }
     document->pushCommand(new CMoveCmd(this, selected, displacements, anchors));
 }

@@ -156,6 +156,101 @@ void LxPlayer::mapItemToPano(WidgetItem *item)
         update();
 }
 
+bool LxPlayer::placesOverItsPoint(const WidgetItem &item) const
+{
+    // Kinds stored by their stage position keep it over a panorama too.
+    return item.placedAtAnchor() && item.player == this && m_pPanoInfo
+        && m_pPanoInfo->items.contains(const_cast<WidgetItem *>(&item));
+}
+
+namespace {
+
+// A point of the picture and the direction under a pixel of the view.
+struct Sample
+{
+    int imageX = 0;
+    int imageY = 0;
+    float yaw = 0;
+    float pitch = 0;
+};
+
+// The change from one direction to another, the short way round.
+double turnBetween(double from, double to)
+{
+    double change = to - from;
+    while (change > 180)
+        change -= 360;
+    while (change < -180)
+        change += 360;
+    return change;
+}
+
+} // namespace
+
+bool LxPlayer::nudgeItem(WidgetItem *item, QPoint step)
+{
+    if (!item || step.isNull() || !placesOverItsPoint(*item))
+        return false;
+    const auto sampleAt = [this](QPoint pixel) {
+        Sample sample;
+        m_pPlayer->screenToPano(pixel.x(), pixel.y(), &sample.imageX, &sample.imageY, &sample.yaw, &sample.pitch);
+        return sample;
+    };
+    const WidgetItem::PanoAnchor anchor = item->panoAnchor;
+    const QPoint nowhere(std::numeric_limits<int>::min(), 0);
+    // Where the viewer places an item over a picture point.
+    const auto shownAt = [&](double imageX, double imageY) {
+        float x = std::numeric_limits<float>::max();
+        float y = std::numeric_limits<float>::max();
+        m_pPlayer->panoToScreen(float(anchor.yaw), float(anchor.pitch), float(imageX), float(imageY), &x, &y);
+        const QRectF near(-viewWidth(), -viewHeight(), 3.0 * viewWidth(), 3.0 * viewHeight());
+        return near.contains(x, y) ? QPoint(int(x), int(y)) : nowhere;
+    };
+    // The pixel of the view that gives back a picture point: where it shows
+    // or one beside it, since a renderer may show a point a pixel off from
+    // the one it reads it under.
+    const auto pixelOf = [&](double imageX, double imageY, QPoint shown) {
+        static const QPoint beside[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-1, 0}, {0, -1}, {-1, -1}, {1, -1}, {-1, 1}};
+        for (QPoint offset : beside) {
+            const Sample sample = sampleAt(shown + offset);
+            if (sample.imageX == imageX && sample.imageY == imageY)
+                return shown + offset;
+        }
+        return shown;
+    };
+    const QPoint from = shownAt(anchor.imageX, anchor.imageY);
+    // A point out of the view's reach moves nowhere.
+    if (from == nowhere)
+        return true;
+    const QPoint base = pixelOf(anchor.imageX, anchor.imageY, from);
+    const int reach = std::max(viewWidth(), viewHeight());
+    for (int distance = 1; distance <= reach; ++distance) {
+        const Sample asked = sampleAt(base + step * distance);
+        if (asked.imageX == anchor.imageX && asked.imageY == anchor.imageY)
+            continue;
+        const QPoint to = shownAt(asked.imageX, asked.imageY);
+        if (to == from || to == nowhere)
+            continue;
+        // The direction moves as it does between the pixels that give back
+        // the two points, so that what it holds beyond its point's pixel
+        // stays the same: the opposite step gives it back.
+        const Sample left = sampleAt(base);
+        const Sample reached = sampleAt(pixelOf(asked.imageX, asked.imageY, to));
+        WidgetItem::PanoAnchor moved;
+        moved.imageX = asked.imageX;
+        moved.imageY = asked.imageY;
+        moved.yaw = anchor.yaw + turnBetween(left.yaw, reached.yaw);
+        moved.pitch = anchor.pitch + (reached.pitch - left.pitch);
+        // Through its centre, so that its panel shows the new place; the
+        // point is the one worked out here, not the whole pixel's.
+        item->moveTopLeftTo(item->pos() + QPointF(to - from));
+        item->panoAnchor = moved;
+        refresh();
+        return true;
+    }
+    return true;
+}
+
 void LxPlayer::refresh()
 {
     m_pPlayer->invalidate();
@@ -588,20 +683,35 @@ void LxPlayer::paintEvent(QPaintEvent *)
                             int(fovDegrees()));
 }
 
-void LxPlayer::placeItems()
+qreal LxPlayer::itemScale() const
 {
+    if (!m_pPanoInfo)
+        return 1;
     // Items grow as the view zooms in: scale 1 at a field of 90 degrees, or
     // at a flat image's initial width.
     float field = 90;
     if (m_pPanoInfo->type == flatType)
         field = m_pPanoInfo->fov;
-    float s = fovDegrees() / field;
+    const float s = fovDegrees() / field;
     // A flat image stored with no initial width, or a renderer with no view
     // yet, gives no usable ratio: items keep their natural size.
     if (!(std::isfinite(s) && s > 0))
-        s = 1;
-    const qreal scale = 1 / s;
+        return 1;
+    return 1 / s;
+}
 
+QRectF LxPlayer::pictureArea() const
+{
+    const QRectF view(0, 0, viewWidth(), viewHeight());
+    if (!m_pPanoInfo || m_pPlayer != &m_flatPlayer)
+        return view;
+    const QRectF drawn = QRectF(m_flatPlayer.targetRect()).intersected(view);
+    return drawn.isEmpty() ? view : drawn;
+}
+
+void LxPlayer::placeItems()
+{
+    const qreal scale = itemScale();
     const QVector<WidgetItem *> &items = m_pPanoInfo->items;
     for (int i = 0; i < items.size(); ++i) {
         WidgetItem *item = items.at(i);
@@ -616,8 +726,8 @@ void LxPlayer::placeItems()
         const int x = m_pPlayer->itemScreenX(i);
         const int y = m_pPlayer->itemScreenY(i);
         const QRectF rect = item->rect();
-        if (item->scale() != scale)
-            item->setScale(scale);
+        // Scaled about its middle, the item stays centred on its point.
+        item->setDrawnScale(scale);
         // Selected or not, an item stands over its point of the panorama;
         // only one the author is dragging or resizing stays under the
         // pointer, and takes its new point when let go.

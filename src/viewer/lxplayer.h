@@ -57,6 +57,17 @@ public:
     // Writes the panorama point and the view direction under the item's
     // centre into its panorama anchor; nothing without a panorama.
     void mapItemToPano(WidgetItem *item);
+    // Whether the viewer shows the item's own panorama or map and keeps it
+    // over its point there, as the view turns and zooms.
+    bool placesOverItsPoint(const WidgetItem &item) const;
+    // Moves the point of an item the viewer keeps over it by a step across
+    // the view (one pixel for an arrow key), to the nearest place of the
+    // picture where the item shows moved that way: where a screen pixel is
+    // smaller than a picture pixel, the step goes on to the next picture
+    // pixel. The direction stored with the point moves as the view does
+    // between the two places, so that what it holds between whole pixels
+    // stays. False for an item the viewer does not keep over its point.
+    bool nudgeItem(WidgetItem *item, QPoint step);
     // Draws the current view again, after items changed.
     void refresh();
     // The (yaw, pitch) in degrees under each screen point; the image points
@@ -75,6 +86,13 @@ public:
     float yawDegrees() const;
     float pitchDegrees() const;
     float fovDegrees() const;
+    // The scale the items standing on the view are shown at: they grow as
+    // the view zooms in.
+    qreal itemScale() const;
+    // The part of the view the picture covers, in the viewer's coordinates:
+    // the whole view, but for a flat picture that leaves part of it empty
+    // (a floor plan zoomed out, or moved partly out of sight).
+    QRectF pictureArea() const;
 
     LxPanoInfo *panoInfo() const { return m_pPanoInfo; }
     // While the viewer holds a panorama whose picture it cannot show (too

@@ -5,17 +5,20 @@
 // commands, edits through the panels' controls, the grips and the action
 // lists, turns and zooms of the view over its whole range, tour playback,
 // pop-up windows deleted from the stage and records removed through their
-// lists in any edit state. Between the edits that no history keeps, undoing
+// lists in any edit state, drags and drops under a zoomed view, and keys
+// that move nothing. Between the edits that no history keeps, undoing
 // the steps gives back the file byte for byte and redoing them gives the
 // file they left; saving what was reopened gives the same file. After every
 // step the stage shows only listed items, names stay unique, one-per-project
-// kinds single, the tool box offers what may be placed, and the project not
-// edited keeps its file; at the end the idle stage paints nothing. Some
-// steps are undone at once and checked then: items on a viewer deleted come
-// back where they stood, a resize by the grips and a marker dragged on the
-// web map (a fake page) go back whole, and a project made active again after
-// the other one goes on where it was left, its next undo taking its last
-// step.
+// kinds single, the tool box offers what may be placed, the project not
+// edited keeps its file and the items on a shown viewer are drawn centred on
+// their points; at the end the idle stage paints nothing. Some steps are
+// undone at once and checked then: items on a viewer deleted come back
+// where they stood, a resize by the grips and a marker dragged on the web
+// map (a fake page) go back whole, and a project made active again after the
+// other one goes on where it was left, its next undo taking its last step.
+// A drop keeps the point under the item's drawn centre, and a key that moves
+// nothing changes nothing.
 //
 // SKYLOOM_WALK_SEEDS (numbers and ranges, "3005,5000-5199") and
 // SKYLOOM_WALK_STEPS run other walks than the standard set, for long runs.
@@ -384,6 +387,80 @@ public:
                 problems << QStringLiteral("%1 (kind %2) on the stage, unlisted")
                                 .arg(item->name)
                                 .arg(item->type() - QGraphicsItem::UserType);
+        }
+        return problems;
+    }
+
+    // Whether the item stands on the viewer of its own panorama or map,
+    // which keeps it over its point there.
+    static bool keptOverItsPoint(const WidgetItem &item)
+    {
+        const LxPanoInfo *shown = item.player ? item.player->panoInfo() : nullptr;
+        return item.placedAtAnchor() && shown && shown->items.contains(const_cast<WidgetItem *>(&item));
+    }
+
+    // Items on a shown viewer drawn elsewhere than centred on where their
+    // point shows (half the margin off, as at every scale), one line each,
+    // once the viewer has drawn its view anew.
+    QStringList itemsOffTheirPoints() const
+    {
+        QStringList problems;
+        for (LxPlayer *viewer : {scene->panoPlayer, scene->mapPlayer}) {
+            const LxPanoInfo *shown = viewer->panoInfo();
+            QGraphicsProxyWidget *proxy = viewer->proxyWidget();
+            if (!shown || !proxy || !proxy->isVisible())
+                continue;
+            viewer->refresh();
+            viewer->grab();
+            for (int index = 0; index < shown->items.size(); ++index) {
+                const WidgetItem *item = shown->items.at(index);
+                // A polygon hotspot stands over its vertices, unscaled.
+                if (item->parentItem() != proxy || item->type() == WidgetType::typeId(WidgetType::PolygonHotspot)
+                    || !keptOverItsPoint(*item))
+                    continue;
+                const QPointF point(viewer->renderer()->itemScreenX(index), viewer->renderer()->itemScreenY(index));
+                const QPointF drawn = item->mapToParent(item->boundingRect().center());
+                const QPointF off = drawn - point - QPointF(item->margin / 2, item->margin / 2);
+                if (qAbs(off.x()) > 1.5 || qAbs(off.y()) > 1.5)
+                    problems << QStringLiteral("%1 drawn centred at %2,%3 at scale %4, its point shows at %5,%6")
+                                    .arg(item->name).arg(drawn.x()).arg(drawn.y()).arg(item->scale())
+                                    .arg(point.x()).arg(point.y());
+            }
+        }
+        return problems;
+    }
+
+    // Items the last drag moved on a viewer that keeps them over their point
+    // whose point is not the one under their drawn centre (to the pixel),
+    // one line each.
+    QStringList droppedOffTheirPoints() const
+    {
+        QStringList problems;
+        for (const LxScene::DragStart &start : std::as_const(scene->dragStarts)) {
+            const auto *item = dynamic_cast<const WidgetItem *>(start.item);
+            if (!item || item->pos() == start.pos || !keptOverItsPoint(*item))
+                continue;
+            const QPointF under = item->mapToParent(item->boundingRect().center())
+                - QPointF(item->margin / 2, item->margin / 2);
+            QPoint found;
+            bool onIt = false;
+            for (int dx = -1; dx <= 1 && !onIt; ++dx) {
+                for (int dy = -1; dy <= 1 && !onIt; ++dy) {
+                    int imageX = 0;
+                    int imageY = 0;
+                    float yaw = 0;
+                    float pitch = 0;
+                    item->player->renderer()->screenToPano(int(under.x()) + dx, int(under.y()) + dy, &imageX, &imageY,
+                                                           &yaw, &pitch);
+                    onIt = item->panoAnchor.imageX == imageX && item->panoAnchor.imageY == imageY;
+                    if (dx == 0 && dy == 0)
+                        found = QPoint(imageX, imageY);
+                }
+            }
+            if (!onIt)
+                problems << QStringLiteral("%1 dropped at scale %2 on point %3,%4, its drawn centre over %5,%6")
+                                .arg(item->name).arg(item->scale()).arg(item->panoAnchor.imageX)
+                                .arg(item->panoAnchor.imageY).arg(found.x()).arg(found.y());
         }
         return problems;
     }
@@ -929,6 +1006,9 @@ private:
     QString switchAwayAndBack(QString *problem);
     QString resizeThenUndo(QString *problem);
     QString markerOnWebMap(QString *problem);
+    // Where items stand at any zoom.
+    QString zoomThenDrag(bool *resized, QString *problem);
+    QString pressKeysThatMoveNothing(QString *problem);
 
     FakeUiServices &m_services;
     QRandomGenerator m_random;
@@ -1827,6 +1907,72 @@ QString Walk::markerOnWebMap(QString *problem)
         }
     }
     walked.leaveWebMap();
+
+// The edited viewer zoomed anywhere in its range, then a drag of some of
+// its items there: each item dropped on a viewer keeps the point under its
+// drawn centre.
+QString Walk::zoomThenDrag(bool *resized, QString *problem)
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    if (document->editState != LxDocument::PanoramaItems && document->editState != LxDocument::MapItems)
+        return QString();
+    LxPlayer *viewer = document->editState == LxDocument::MapItems ? walked.scene->mapPlayer
+                                                                    : walked.scene->panoPlayer;
+    const LxPanoInfo *shown = viewer->panoInfo();
+    if (!shown)
+        return QString();
+    // In or out by a factor from a quarter to twice the field; the viewer
+    // stops at its limits.
+    const int percent = 25 + pick(176);
+    // A flat picture reports its centre's row negated.
+    const int pitch = shown->type == 3 ? -int(viewer->pitchDegrees()) : int(viewer->pitchDegrees());
+    viewer->setView(int(viewer->yawDegrees()), pitch, qMax(1, int(viewer->fovDegrees() * percent / 100)));
+    letItPaint();
+    const QString zoomed = QStringLiteral("zoom to %1%, ").arg(percent);
+    const QString dragged = dragSelection(resized, problem);
+    if (dragged.isEmpty() || !problem->isEmpty())
+        return dragged.isEmpty() ? QString() : zoomed + dragged;
+    if (!*resized) {
+        const QStringList off = walked.droppedOffTheirPoints();
+        if (!off.isEmpty())
+            *problem = off.join(QLatin1Char('\n'));
+    }
+    return zoomed + dragged;
+}
+
+// Keys that move nothing pressed with some items selected, under whatever
+// view: the project stays as it was.
+QString Walk::pressKeysThatMoveNothing(QString *problem)
+{
+    WalkProject &walked = project();
+    if (selectSome(3) == 0)
+        return QString();
+    const struct { int key; Qt::KeyboardModifiers modifiers; const char *name; } keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier, "Shift"},
+        {Qt::Key_Control, Qt::ControlModifier, "Ctrl"},
+        {Qt::Key_Alt, Qt::AltModifier, "Alt"},
+        {Qt::Key_S, Qt::ControlModifier, "Ctrl+S"},
+        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
+        {Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"},
+        {Qt::Key_A, Qt::NoModifier, "A"},
+        {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+    };
+    const QByteArray before = walked.file();
+    QStringList pressed;
+    const int presses = 1 + pick(4);
+    for (int press = 0; press < presses; ++press) {
+        const auto &key = keys[pick(int(std::size(keys)))];
+        QKeyEvent down(QEvent::KeyPress, key.key, key.modifiers);
+        QCoreApplication::sendEvent(walked.scene, &down);
+        QKeyEvent up(QEvent::KeyRelease, key.key, key.modifiers);
+        QCoreApplication::sendEvent(walked.scene, &up);
+        pressed << QLatin1String(key.name);
+    }
+    letItPaint();
+    const QString what = QStringLiteral("press ") + pressed.join(QLatin1Char(' '));
+    if (walked.file() != before)
+        *problem = what + QStringLiteral(" changed the project: ") + firstDifference(walked.file(), before);
     return what;
 }
 
@@ -1840,6 +1986,7 @@ QString Walk::checksAfterStep(int otherIndex, const QByteArray &otherBefore)
         problems += walked->unlistedItemsOnStage();
         problems += walked->nameAndKindProblems();
     }
+    problems += project().itemsOffTheirPoints();
     LxDocument *document = project().document;
     auto *tools = m_toolBox.findChild<QButtonGroup *>();
     for (const ItemKind &kind : ItemKind::all()) {
@@ -1870,7 +2017,7 @@ QString Walk::step(int number)
     const int otherIndex = 1 - m_active;
     const QByteArray otherBefore = other().file();
     const qsizetype callsBefore = m_services.calls.size();
-    const int kind = pick(116);
+    const int kind = pick(128);
     QString what;
     QString problem;
     // The steps that end a segment are checked before they are made.
@@ -1939,8 +2086,12 @@ QString Walk::step(int number)
         what = playTour();
         if (!what.isEmpty() && project().file() != beforeStep)
             problem = QStringLiteral("playing changed the project: ") + firstDifference(project().file(), beforeStep);
-    } else {
+    } else if (kind < 116) {
         what = undoneAtOnce(kind - 104, &problem);
+    } else if (kind < 122) {
+        what = zoomThenDrag(&resized, &problem);
+    } else {
+        what = pressKeysThatMoveNothing(&problem);
     }
     if (!problem.isEmpty())
         return problem;

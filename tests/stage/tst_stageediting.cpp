@@ -144,15 +144,20 @@ void TestStageEditing::toolClickCreatesInContainer_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("tool");
     QTest::addColumn<bool>("made");
+    // Where the new window's centre lands for a click at (250, 200): there,
+    // or where the window lies in what holds it from its corner on.
+    QTest::addColumn<QPointF>("centre");
 
-    QTest::newRow("pop-up window on the skin") << 1 << 15 << true;
-    QTest::newRow("pop-up window on a panorama") << 2 << 15 << true;
-    QTest::newRow("pop-up window on a map") << 3 << 15 << true;
-    QTest::newRow("pop-up window in a pop-up window") << 5 << 15 << true;
-    QTest::newRow("the loading bar has no tool") << 1 << 17 << false;
-    QTest::newRow("pointer") << 2 << 0 << false;
-    QTest::newRow("group select") << 1 << 1 << false;
-    QTest::newRow("tour timeline has no container") << 6 << 15 << false;
+    const QPointF click(250, 200);
+    QTest::newRow("pop-up window on the skin") << 1 << 15 << true << click;
+    QTest::newRow("pop-up window on a panorama") << 2 << 15 << true << click;
+    // The map viewer is smaller than the window, the edited window as large.
+    QTest::newRow("pop-up window on a map") << 3 << 15 << true << QPointF(240, 160);
+    QTest::newRow("pop-up window in a pop-up window") << 5 << 15 << true << QPointF(240, 160);
+    QTest::newRow("the loading bar has no tool") << 1 << 17 << false << click;
+    QTest::newRow("pointer") << 2 << 0 << false << click;
+    QTest::newRow("group select") << 1 << 1 << false << click;
+    QTest::newRow("tour timeline has no container") << 6 << 15 << false << click;
 }
 
 void TestStageEditing::toolClickCreatesInContainer()
@@ -160,6 +165,7 @@ void TestStageEditing::toolClickCreatesInContainer()
     QFETCH(int, state);
     QFETCH(int, tool);
     QFETCH(bool, made);
+    QFETCH(QPointF, centre);
     LxScene *scene = m_stage->scene;
     enter(state);
     emit m_stage->document->setWidgetType(tool);
@@ -185,8 +191,8 @@ void TestStageEditing::toolClickCreatesInContainer()
     WidgetItem *item = list->last();
     QCOMPARE(item->type(), WidgetType::typeId(tool));
     QCOMPARE(item->parentItem(), container);
-    QCOMPARE(item->center, QPointF(250, 200));
-    QCOMPARE(item->pos(), QPointF(250, 200) - QPointF(240, 160));
+    QCOMPARE(item->center, centre);
+    QCOMPARE(item->pos(), centre - QPointF(240, 160));
     QCOMPARE(item->name, QStringLiteral("PopupWindow") + QString::number(counter));
     QVERIFY(!item->player);
     QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{item});
@@ -198,7 +204,7 @@ void TestStageEditing::toolClickCreatesInContainer()
     stack->redo();
     QCOMPARE(list->last(), item);
     QCOMPARE(item->parentItem(), container);
-    QCOMPARE(item->pos(), QPointF(10, 40));
+    QCOMPARE(item->pos(), centre - QPointF(240, 160));
 }
 
 void TestStageEditing::mediaToolsMakeItems_data()
@@ -565,8 +571,12 @@ void TestStageEditing::copyOfLoadingBar()
     QCOMPARE(copy->name, QStringLiteral("ProgressBar"));
     QCOMPARE(copy->parentItem(), scene->stageFrame);
     QCOMPARE(copy->barColor, scene->progressBar->barColor);
+    // Its centre on the bar's far corner, moved in as far as the copy
+    // reaches beyond the skin's right edge.
     const QRectF bar = scene->progressBar->rect();
-    QCOMPARE(copy->center, scene->progressBar->pos() + QPointF(bar.width(), bar.height()));
+    const QPointF corner = scene->progressBar->pos() + QPointF(bar.width(), bar.height());
+    const double skinWidth = scene->stageFrame->rect().width();
+    QCOMPARE(copy->center, QPointF(qMin(corner.x(), skinWidth - bar.width() / 2), corner.y()));
 }
 
 void TestStageEditing::copyOfEditedWindowJoinsWindowList()
