@@ -1907,6 +1907,8 @@ QString Walk::markerOnWebMap(QString *problem)
         }
     }
     walked.leaveWebMap();
+    return what;
+}
 
 // The edited viewer zoomed anywhere in its range, then a drag of some of
 // its items there: each item dropped on a viewer keeps the point under its
@@ -1930,7 +1932,7 @@ QString Walk::zoomThenDrag(bool *resized, QString *problem)
     viewer->setView(int(viewer->yawDegrees()), pitch, qMax(1, int(viewer->fovDegrees() * percent / 100)));
     letItPaint();
     const QString zoomed = QStringLiteral("zoom to %1%, ").arg(percent);
-    const QString dragged = dragSelection(resized, problem);
+    const QString dragged = dragSelection(resized);
     if (dragged.isEmpty() || !problem->isEmpty())
         return dragged.isEmpty() ? QString() : zoomed + dragged;
     if (!*resized) {
