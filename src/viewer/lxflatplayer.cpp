@@ -145,6 +145,7 @@ void LxFlatPlayer::projectItems()
         else
             setItemPosition(i, static_cast<int>(x), static_cast<int>(y));
     }
+    itemsPlaced();
 }
 
 void LxFlatPlayer::reportView(float yaw, float pitch, float fov)

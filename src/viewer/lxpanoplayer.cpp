@@ -161,6 +161,7 @@ void LxPanoPlayer::placeItems(QPoint unplaced)
         else
             setItemPosition(i, unplaced.x(), unplaced.y());
     }
+    itemsPlaced();
 }
 
 void LxPanoPlayer::panoToScreen(float, float, float imageX, float imageY, float *x, float *y)
@@ -187,6 +188,13 @@ void LxPanoPlayer::resizeItemArrays()
     const int count = itemCount();
     m_itemX.fill(-5000, count);
     m_itemY.fill(-5000, count);
+    // Until they are projected the positions stand for no list: the next
+    // paint projects them, whether or not a frame is drawn before it.
+    m_placedItems.clear();
+}
+
+void LxPanoPlayer::itemsPlaced()
+{
     const LxPanoInfo *pano = m_pano.get();
     m_placedItems = pano ? pano->items : QVector<WidgetItem *>();
 }

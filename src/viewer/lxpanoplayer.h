@@ -61,10 +61,11 @@ public:
     virtual int imageHeight() const = 0;
     virtual int itemScreenX(int index) const;
     virtual int itemScreenY(int index) const;
-    // Places the items again when the panorama's item list changed since
-    // they were last placed (an undo step put one back, and the ones after
-    // it moved along), so that each index answers for the item the list
-    // holds there now, under the view drawn last.
+    // Places the items when they were not placed since the panorama was
+    // bound (no frame could be drawn yet), or again when its item list
+    // changed since (an undo step put one back, and the ones after it moved
+    // along), so that each index answers for the item the list holds there
+    // now, under the view drawn last.
     void followItemList();
     virtual void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                               float *pitchDeg) = 0;
@@ -239,8 +240,10 @@ protected:
 
     void sendViewReport(int yaw, int pitch, int fov) const;
 
-    // One entry per item of the panorama; none without items.
+    // One entry per item of the panorama, none placed; none without items.
     void resizeItemArrays();
+    // The positions are set for the panorama's items as they are listed now.
+    void itemsPlaced();
     int itemCount() const;
     QPointF itemAnchor(int index) const;
     void setItemPosition(int index, int x, int y);

@@ -101,6 +101,8 @@ private slots:
     void wheelZooms();
     void ticksOnlyWhileTheViewMoves();
     void itemSitsAtProjectedPosition();
+    void itemsArePlacedWhenNoFrameCanBeDrawn_data();
+    void itemsArePlacedWhenNoFrameCanBeDrawn();
     void itemScaleFollowsField_data();
     void itemScaleFollowsField();
     void flatItemScaleWithoutStoredField();
@@ -374,6 +376,49 @@ void TestPlayer::itemSitsAtProjectedPosition()
     view.player->setView(10, 0, 90);
     view.player->grab();
     QVERIFY(item->pos().x() < x - 20 - 10);
+}
+
+void TestPlayer::itemsArePlacedWhenNoFrameCanBeDrawn_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<float>("minYaw");
+    QTest::addColumn<float>("maxYaw");
+    // Limits an edit may leave that no view fits in.
+    QTest::newRow("cylinder, yaw range turned round") << 1 << 36.0f << -42.0f;
+    QTest::newRow("sphere, no yaw range") << 0 << 20.0f << 20.0f;
+}
+
+void TestPlayer::itemsArePlacedWhenNoFrameCanBeDrawn()
+{
+    QFETCH(int, type);
+    QFETCH(float, minYaw);
+    QFETCH(float, maxYaw);
+    QTemporaryDir dir;
+    auto pano = sphere(dir.filePath("pano.png"));
+    pano->type = type;
+    pano->minYaw = minYaw;
+    pano->maxYaw = maxYaw;
+    auto item = std::make_unique<FakeWidgetItem>(WidgetType::Hotspot);
+    // The panorama lists the item no longer than it lives.
+    const auto unlist = qScopeGuard([&] { pano->items.clear(); });
+    item->setRect(0, 0, 40, 20);
+    item->panoAnchor.imageX = 260;
+    item->panoAnchor.imageY = 128;
+    pano->items.append(item.get());
+    LxPlayer player;
+    player.resize(200, 100);
+    player.show();
+    player.setPanoInfo(pano.get());
+    player.grab();
+    const QPointF shown = item->pos();
+
+    // Listed anew (a deletion undone), the item is placed from its point:
+    // where it stood when the panorama was first shown.
+    pano->items.removeAll(item.get());
+    player.grab();
+    pano->items.append(item.get());
+    player.grab();
+    QCOMPARE(shown, item->pos());
 }
 
 void TestPlayer::itemScaleFollowsField_data()
