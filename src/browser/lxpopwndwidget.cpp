@@ -52,6 +52,15 @@ void LxPopWndWidget::setDocument(LxDocument *doc)
     m_documentConnections
         << connect(doc, &QObject::destroyed, this, [this] { setDocument(nullptr); })
         << connect(this, &LxPopWndWidget::PopWndSelected, doc, &LxDocument::setCurrentPopWnd)
+        // A window made current elsewhere (a project's state taken up
+        // again, an undo) shows selected, so that entering the window's
+        // state keeps it.
+        << connect(doc, &LxDocument::currentPopupWindow, this,
+                   [this](PopWindow *window) {
+                       const int row = window ? int(m_document->popWndModel.records.indexOf(window)) : -1;
+                       if (row >= 0 && currentRow(ui->pTableView) != row)
+                           ui->pTableView->selectRow(row);
+                   })
         << connect(doc, &LxDocument::editStateChanged, this, &LxPopWndWidget::editStateChanged)
         << connect(&doc->popWndModel, &LxPopWndModel::RowChange, ui->pTableView, &QTableView::selectRow);
 }

@@ -455,10 +455,17 @@ void LxDocument::setCurrentTour(LxTour *tour)
 
 void LxDocument::setCurrentPopWnd(PopWindow *window)
 {
+    const bool another = window != currentPopWnd;
     currentPopWnd = window;
     if (window && editState == PopupWindowItems)
         activateStack(&window->undoStack);
     emit currentPopupWindow(currentPopWnd);
+    // The stage edits the current window: another one made current while a
+    // window is edited is shown in its place, as when it is entered again.
+    if (another && window && editState == PopupWindowItems) {
+        emit editStateChanged(editState);
+        emit WidgetModelChanged();
+    }
 }
 
 void LxDocument::delStack(QUndoStack *stack)

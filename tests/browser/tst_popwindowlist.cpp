@@ -7,6 +7,7 @@
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "items/widgettype.h"
 #include "stage/lxscene.h"
 #include "stagefixture.h"
 #include "testsupport.h"
@@ -46,6 +47,7 @@ private slots:
     void semicolonInNameIsRefused();
     void proposalSkipsListedNames();
     void addingMakesCurrentAndOpensEditing();
+    void stageShowsTheCurrentWindow();
     void listedNameRefused();
     void removingCurrentWindowLeavesEditingAndPrunesActions();
     void removingLastWindowSelectsNone();
@@ -268,6 +270,40 @@ void TestPopWindowList::addingMakesCurrentAndOpensEditing()
     TestSupport::doubleClickRow(table(), 1);
     QCOMPARE(document->editState, int(LxDocument::PopupWindowItems));
     QCOMPARE(document->currentPopWnd, gallery);
+}
+
+// Whichever way a window becomes current while windows are edited, the
+// stage shows it, its history is the active one, the list shows it selected,
+// and an item placed then lands in it.
+void TestPopWindowList::stageShowsTheCurrentWindow()
+{
+    LxDocument *document = m_stage->document;
+    PopWindow *intro = listWindow(QStringLiteral("Intro"));
+    PopWindow *gallery = listWindow(QStringLiteral("Gallery"));
+    TestSupport::doubleClickRow(table(), 0);
+    QCOMPARE(document->editState, int(LxDocument::PopupWindowItems));
+    QCOMPARE(m_stage->scene->shownPopup, intro);
+
+    // Chosen in the list.
+    TestSupport::clickRow(table(), 1);
+    QCOMPARE(m_stage->scene->shownPopup, gallery);
+    QCOMPARE(m_stage->undoGroup.activeStack(), &gallery->undoStack);
+
+    // Made current by the project (its state taken up again), then the
+    // window's state entered once more: the list does not take it back.
+    document->setCurrentPopWnd(intro);
+    QCOMPARE(table()->selectionModel()->selectedRows().first().row(), 0);
+    QCOMPARE(m_stage->scene->shownPopup, intro);
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    document->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(document->currentPopWnd, intro);
+    QCOMPARE(m_stage->scene->shownPopup, intro);
+
+    emit document->setWidgetType(WidgetType::TextArea);
+    m_stage->scene->createItem(intro->mapToScene(QPointF(100, 100)));
+    QCOMPARE(intro->items.size(), 1);
+    QVERIFY(intro->items.first()->scene());
+    QVERIFY(gallery->items.isEmpty());
 }
 
 void TestPopWindowList::listedNameRefused()
