@@ -12,6 +12,7 @@
 #include "document/lxtourmodel.h"
 #include "document/namecounters.h"
 #include "document/publishsettings.h"
+#include "items/listorder.h"
 #include "items/removeditems.h"
 
 #include <QColor>
@@ -126,6 +127,8 @@ public:
 
     // Declared first, so that it outlives every holder of items below.
     RemovedItems removedItems;
+    // Where the items deleted from the lists below stood (see CDeleteCmd).
+    ListOrder listOrder;
     // The project's own numbers for its new items' names, kept here while
     // another project's are in the kinds' counters (see NameCounters).
     NameCounters::Values nameCounterValues;

@@ -31,6 +31,8 @@ void CDeleteCmd::redo()
         return;
     listRows.clear();
     itemParents.clear();
+    if (itemList && scene->document)
+        scene->document->listOrder.remember(*itemList);
     for (QGraphicsItem *item : std::as_const(items)) {
         auto *widget = dynamic_cast<WidgetItem *>(item);
         if (widget)
@@ -75,12 +77,16 @@ void CDeleteCmd::undo()
         if (!leftOut && leavesOnePerProjectKind(i))
             leftOut = dynamic_cast<const WidgetItem *>(items.at(i));
     }
-    // Back into the list in reverse order, so that every item gets its row.
+    // Back into the list in reverse order, so that every item gets its row;
+    // among the items that stood around it when steps on other histories
+    // took some of them out in between.
+    const ListOrder *order = scene && scene->document ? &scene->document->listOrder : nullptr;
     for (int i = int(listRows.size()) - 1; i >= 0; --i) {
         const int row = listRows.at(i);
         auto *widget = dynamic_cast<WidgetItem *>(items.at(i));
         if (row >= 0 && back.at(i) && itemList && !itemList->contains(widget))
-            itemList->insert(qMin(row, int(itemList->size())), widget);
+            itemList->insert(order ? order->rowToReturnTo(*itemList, widget, row) : qMin(row, int(itemList->size())),
+                             widget);
     }
     for (int i = 0; i < items.size(); ++i) {
         if (!back.at(i))

@@ -87,6 +87,8 @@ private slots:
     void skinMovesUndoneOutOfOrder_data();
     void skinMovesUndoneOutOfOrder();
     void windowDeletionUndoneAfterAnotherOfItsName();
+    void skinDeletionsUndoneOutOfOrder_data();
+    void skinDeletionsUndoneOutOfOrder();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -535,6 +537,50 @@ void TestSharedHistory::skinMovesUndoneOutOfOrder()
     document()->setCurrentPano(a);
     m_stage->undoGroup.redo();
     QCOMPARE(item->pos(), start + QPointF(20, -20));
+    QVERIFY(ui.messages().isEmpty());
+    checkListsAndStage();
+}
+
+void TestSharedHistory::skinDeletionsUndoneOutOfOrder_data()
+{
+    QTest::addColumn<QVector<int>>("onA");
+    QTest::addColumn<QVector<int>>("onB");
+    QTest::newRow("then the one before") << QVector<int>{1} << QVector<int>{0};
+    QTest::newRow("then the one after") << QVector<int>{0} << QVector<int>{1};
+    QTest::newRow("a pair, then those around it") << QVector<int>{1, 2} << QVector<int>{0, 3};
+    QTest::newRow("every other one") << QVector<int>{0, 2, 4} << QVector<int>{1, 3};
+}
+
+// Skin items deleted on A's history, then others on B's; A's deletion
+// undone first: once both are undone the skin lists its items in their
+// order (the order the project file keeps and the stage draws).
+void TestSharedHistory::skinDeletionsUndoneOutOfOrder()
+{
+    QFETCH(QVector<int>, onA);
+    QFETCH(QVector<int>, onB);
+    FakeUiServices ui;
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    QVector<WidgetItem *> made;
+    for (int i = 0; i < 5; ++i) {
+        made.append(placeWithTool(WidgetType::Button, QPointF(60 + 90 * i, 200)));
+        QVERIFY(made.last());
+    }
+    emit document()->setWidgetType(WidgetType::PointerTool);
+    const QVector<WidgetItem *> listed = document()->stageItems;
+    const auto deleteOn = [&](LxPanoInfo *pano, const QVector<int> &which) {
+        document()->setCurrentPano(pano);
+        scene()->clearSelection();
+        for (int i : which)
+            made.at(i)->setSelected(true);
+        QTest::keyClick(m_stage->view, Qt::Key_Delete);
+    };
+    deleteOn(a, onA);
+    deleteOn(b, onB);
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QCOMPARE(document()->stageItems, listed);
     QVERIFY(ui.messages().isEmpty());
     checkListsAndStage();
 }
