@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QPalette>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -48,6 +49,11 @@ namespace {
 // The size in pixels of the text the forms were laid out for: 9 points at
 // 96 dots per inch.
 constexpr double laidOutTextPixels = 12.0;
+// The factor fitToFont grows a window by, kept for what it grows later.
+constexpr char windowGrowth[] = "skyloomWindowGrowth";
+// What a window frame's title bar may take of a screen's height.
+constexpr int titleBarRoom = 40;
+
 // Marks a control that fitToFont has grown.
 constexpr char grownForFont[] = "grownForFont";
 
@@ -180,14 +186,15 @@ QRect textRect(const QWidget *caption, int needed)
     return text;
 }
 
-void giveRoom(QWidget *caption)
+void giveRoom(QWidget *caption, int needed = -1)
 {
     QWidget *parent = caption->parentWidget();
     // A layout places its widgets itself.
     if (!parent || (parent->layout() && parent->layout()->indexOf(caption) >= 0))
         return;
     caption->ensurePolished();
-    const int needed = caption->sizeHint().width();
+    if (needed < 0)
+        needed = caption->sizeHint().width();
     const QRect text = textRect(caption, needed);
     // A control standing over the text, or touching it, cuts it as well.
     QWidget *next = siblingIn(caption, text.adjusted(0, 0, captionGap, 0));
@@ -437,9 +444,24 @@ int fontScaled(int length, const QFont &font)
 
 void fitToFont(QWidget *form)
 {
-    const double factor = fontScale(form->font());
+    double factor = fontScale(form->font());
     if (factor <= 1.0)
         return;
+    if (form->isWindow()) {
+        // A window grows only as far as its screen shows it whole, title
+        // bar included; the controls added later grow as those before.
+        const QVariant kept = form->property(windowGrowth);
+        if (kept.isValid()) {
+            factor = kept.toDouble();
+        } else if (const QScreen *screen = form->screen(); screen && !form->size().isEmpty()) {
+            const QSize room = screen->availableGeometry().size() - QSize(0, titleBarRoom);
+            factor = std::max(1.0, std::min({factor, double(room.width()) / form->width(),
+                                             double(room.height()) / form->height()}));
+        }
+        form->setProperty(windowGrowth, factor);
+        if (factor <= 1.0)
+            return;
+    }
     QList<QWidget *> controls = form->findChildren<QWidget *>();
     controls.prepend(form);
     for (QWidget *control : std::as_const(controls)) {
@@ -475,6 +497,23 @@ void giveCaptionsRoom(QWidget *panel)
         // Dialogs the panel keeps are windows of their own.
         if (caption->window() == panel->window() && !caption->isWindow())
             giveRoom(caption);
+    }
+    // A button too narrow for its text widens as far as its text needs (its
+    // style's least width aside, which the forms do not keep to).
+    for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+        if (button->window() != panel->window() || button->isWindow() || button->text().isEmpty())
+            continue;
+        button->ensurePolished();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int text = button->fontMetrics().horizontalAdvance(button->text())
+            + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        if (text > contents.width())
+            giveRoom(button, button->width() + text - contents.width());
     }
     for (const QList<QWidget *> &column : std::as_const(columns)) {
         int left = 0;

@@ -22,6 +22,9 @@
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QWizard>
 #include <QtTest>
@@ -71,6 +74,8 @@ private slots:
     void sampleOpensWholeAndSavesEqual();
     void sampleStandsInsideItsStage_data();
     void sampleStandsInsideItsStage();
+    void fitsTheScreenAtLargerFonts_data();
+    void fitsTheScreenAtLargerFonts();
 
 private:
     // A saved empty project in the work folder.
@@ -448,6 +453,41 @@ void TestStartPage::sampleStandsInsideItsStage()
                             .arg(stage->progressItem->rect().height())
                             .arg(document->stageWidth)
                             .arg(document->stageHeight)));
+}
+
+void TestStartPage::fitsTheScreenAtLargerFonts_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("9 points") << 9;
+    QTest::newRow("12 points") << 12;
+    QTest::newRow("14 points") << 14;
+}
+
+// At a desktop's larger text the page grows, only as far as the screen
+// shows it whole, and every button still shows its whole text.
+void TestStartPage::fitsTheScreenAtLargerFonts()
+{
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QFont font = before;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    openPage();
+    const QRect room = m_page->screen()->availableGeometry();
+    QVERIFY2(m_page->width() <= room.width() && m_page->height() <= room.height() - 40,
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(m_page->width()).arg(m_page->height())
+                            .arg(room.width()).arg(room.height())));
+    for (QPushButton *button : m_page->findChildren<QPushButton *>()) {
+        if (button->text().isEmpty() || !button->isVisible())
+            continue;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= contents.width(),
+                 qPrintable(button->text()));
+    }
 }
 
 QTEST_MAIN(TestStartPage)
