@@ -13,6 +13,8 @@
 #include "widgets/buttonitem.h"
 #include "widgets/cplacebarcmd.h"
 
+#include <QGraphicsRectItem>
+
 #include <memory>
 
 namespace {
@@ -95,6 +97,27 @@ QUndoCommand *placeFullScreenBar(LxDocument *document, QGraphicsItem *container,
     else
         bar = document->fullScreenBar = new LxFullScreenBar;
     const QVector<ButtonItem *> made = makeBarButtons(*bar, centre, document->projectFolder());
+    // The bar lands where it was clicked, inside what holds it, as any
+    // placed item does; one wider than that starts at its left edge.
+    if (const auto *frame = dynamic_cast<const QGraphicsRectItem *>(container); frame && !made.isEmpty()) {
+        QRectF extent;
+        for (const ButtonItem *button : made) {
+            const QSizeF size = button->rect().size();
+            extent |= QRectF(button->center - QPointF(size.width() / 2, size.height() / 2), size);
+        }
+        const QRectF holder(QPointF(), frame->rect().size());
+        const auto shiftInto = [](qreal low, qreal high, qreal from, qreal to) -> qreal {
+            if (low < from || high - low > to - from)
+                return from - low;
+            return high > to ? to - high : 0;
+        };
+        const QPointF shift(shiftInto(extent.left(), extent.right(), holder.left(), holder.right()),
+                            shiftInto(extent.top(), extent.bottom(), holder.top(), holder.bottom()));
+        if (!shift.isNull()) {
+            for (ButtonItem *button : made)
+                button->setCenter(button->center + shift);
+        }
+    }
     auto *command = new CPlaceBarCmd(bar, container, &document->stageItems, made);
     qDeleteAll(made);
     for (ButtonItem *button : command->buttons())

@@ -34,6 +34,8 @@ private slots:
     void cleanup();
 
     void oneClickPlacesSevenButtonsAsOneStep();
+    void barLandsInsideTheStage_data();
+    void barLandsInsideTheStage();
     void toolOnlyOnSkinAndOnce();
     void panelShowsAndAnchorsButtons();
     void panelShowsTheBarsSize();
@@ -118,6 +120,34 @@ void TestFullScreenBar::oneClickPlacesSevenButtonsAsOneStep()
     stack()->redo();
     QCOMPARE(m_stage->document->stageItems.size(), 7);
     QCOMPARE(barButton(*bar, LxFullScreenBar::Down)->parentItem(), bar);
+}
+
+void TestFullScreenBar::barLandsInsideTheStage_data()
+{
+    QTest::addColumn<QPointF>("click");
+    QTest::newRow("near the left edge") << QPointF(20, 300);
+    QTest::newRow("near the right edge") << QPointF(790, 300);
+    QTest::newRow("near the top") << QPointF(400, 3);
+    QTest::newRow("in the bottom right corner") << QPointF(799, 599);
+}
+
+// Clicked near an edge of the 800 x 600 stage, the bar lands whole on it,
+// as near the click as it can, its buttons spaced as ever.
+void TestFullScreenBar::barLandsInsideTheStage()
+{
+    QFETCH(QPointF, click);
+    QVERIFY(placeBar(click));
+    const QVector<WidgetItem *> &items = m_stage->document->stageItems;
+    QCOMPARE(items.size(), 7);
+    const QRectF stage(0, 0, 800, 600);
+    QRectF extent;
+    for (const WidgetItem *button : items)
+        extent |= QRectF(button->pos(), button->rect().size());
+    QVERIFY2(stage.contains(extent), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(extent.x()).arg(extent.y())
+                                                   .arg(extent.width()).arg(extent.height())));
+    QVERIFY(extent.left() <= 1 || extent.right() >= 799 || extent.top() <= 1 || extent.bottom() >= 599);
+    QCOMPARE(static_cast<ButtonItem *>(items.at(6))->center.x() - static_cast<ButtonItem *>(items.at(3))->center.x(),
+             111.0);
 }
 
 void TestFullScreenBar::toolOnlyOnSkinAndOnce()
