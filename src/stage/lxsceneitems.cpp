@@ -8,6 +8,7 @@
 #include "document/removalquestion.h"
 #include "document/uiservices.h"
 #include "items/itemkind.h"
+#include "items/landing.h"
 #include "items/lxfullscreenbar.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
@@ -287,21 +288,6 @@ void LxScene::importDefaultPictures(WidgetItem *item) const
     item->importDefaultPictures(document->projectFolder());
 }
 
-namespace {
-
-// How far a span from low to high moves to lie between from and to; a span
-// longer than that moves to start where they do.
-double shiftInto(double low, double high, double from, double to)
-{
-    if (low < from || high - low > to - from)
-        return from - low;
-    if (high > to)
-        return to - high;
-    return 0;
-}
-
-} // namespace
-
 QPointF LxScene::landingCentre(const WidgetItem &item, const QGraphicsItem *container, QPointF centre) const
 {
     const LxPlayer *viewer = container == panoProxy ? panoPlayer : container == mapProxy ? mapPlayer : nullptr;
@@ -321,9 +307,7 @@ QPointF LxScene::landingCentre(const WidgetItem &item, const QGraphicsItem *cont
         return centre;
     }
     const QRectF shown = item.shownRectAt(centre, shownScale);
-    const QPointF landed = centre
-        + QPointF(shiftInto(shown.left(), shown.right(), holder.left(), holder.right()),
-                  shiftInto(shown.top(), shown.bottom(), holder.top(), holder.bottom()));
+    const QPointF landed = centre + Landing::shiftInto(shown, holder);
     if (!viewer || !item.placedAtAnchor())
         return landed;
     // On a viewer the item takes the point of the picture under its

@@ -9,6 +9,7 @@
 #include "actions/lxactzoomoutbehavior.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
+#include "items/landing.h"
 #include "items/lxfullscreenbar.h"
 #include "widgets/buttonitem.h"
 #include "widgets/cplacebarcmd.h"
@@ -105,14 +106,7 @@ QUndoCommand *placeFullScreenBar(LxDocument *document, QGraphicsItem *container,
             const QSizeF size = button->rect().size();
             extent |= QRectF(button->center - QPointF(size.width() / 2, size.height() / 2), size);
         }
-        const QRectF holder(QPointF(), frame->rect().size());
-        const auto shiftInto = [](qreal low, qreal high, qreal from, qreal to) -> qreal {
-            if (low < from || high - low > to - from)
-                return from - low;
-            return high > to ? to - high : 0;
-        };
-        const QPointF shift(shiftInto(extent.left(), extent.right(), holder.left(), holder.right()),
-                            shiftInto(extent.top(), extent.bottom(), holder.top(), holder.bottom()));
+        const QPointF shift = Landing::shiftInto(extent, QRectF(QPointF(), frame->rect().size()));
         if (!shift.isNull()) {
             for (ButtonItem *button : made)
                 button->setCenter(button->center + shift);

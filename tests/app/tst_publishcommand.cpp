@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "buildpaths.h"
+#include "filesizelimit.h"
 #include "flashtourreader.h"
 #include "html5config.h"
 #include "document/lxdocument.h"
@@ -38,10 +39,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <csignal>
-
 #include <sys/stat.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -211,35 +209,6 @@ public:
         readings << reading;
         return FakeUiServices::showMessage(parent, message);
     }
-};
-
-// Stands in for a full disk: while it lives, no file this process writes
-// grows past the limit (a write beyond it fails as on a full disk).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = SIG_DFL;
-    bool m_set = false;
 };
 
 constexpr int diskLimit = 256 * 1024;
