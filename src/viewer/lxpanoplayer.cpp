@@ -56,8 +56,18 @@ int LxPanoPlayer::itemScreenY(int index) const
 void LxPanoPlayer::followItemList()
 {
     const LxPanoInfo *pano = m_pano.get();
-    if (pano && pano->items != m_placedItems)
+    if (pano && (pano->items != m_placedItems || placedAnchors() != m_placedAnchors))
         updateItemPositions();
+}
+
+QVector<QPointF> LxPanoPlayer::placedAnchors() const
+{
+    QVector<QPointF> anchors;
+    const int count = itemCount();
+    anchors.reserve(count);
+    for (int i = 0; i < count; ++i)
+        anchors.append(itemAnchor(i));
+    return anchors;
 }
 
 void LxPanoPlayer::setViewReporter(ViewReporter reporter)
@@ -191,12 +201,14 @@ void LxPanoPlayer::resizeItemArrays()
     // Until they are projected the positions stand for no list: the next
     // paint projects them, whether or not a frame is drawn before it.
     m_placedItems.clear();
+    m_placedAnchors.clear();
 }
 
 void LxPanoPlayer::itemsPlaced()
 {
     const LxPanoInfo *pano = m_pano.get();
     m_placedItems = pano ? pano->items : QVector<WidgetItem *>();
+    m_placedAnchors = placedAnchors();
 }
 
 int LxPanoPlayer::itemCount() const

@@ -64,8 +64,9 @@ public:
     // Places the items when they were not placed since the panorama was
     // bound (no frame could be drawn yet), or again when its item list
     // changed since (an undo step put one back, and the ones after it moved
-    // along), so that each index answers for the item the list holds there
-    // now, under the view drawn last.
+    // along) or an item's point did (a panel, a step), so that each index
+    // answers for the item the list holds there now, under the view drawn
+    // last.
     void followItemList();
     virtual void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                               float *pitchDeg) = 0;
@@ -244,6 +245,8 @@ protected:
     void resizeItemArrays();
     // The positions are set for the panorama's items as they are listed now.
     void itemsPlaced();
+    // Each item's point, in the list's order.
+    QVector<QPointF> placedAnchors() const;
     int itemCount() const;
     QPointF itemAnchor(int index) const;
     void setItemPosition(int index, int x, int y);
@@ -270,7 +273,8 @@ private:
     ViewReporter m_reporter;
     QVector<int> m_itemX;
     QVector<int> m_itemY;
-    // The item list the positions were set for.
+    // The item list the positions were set for, and the items' points then.
     QVector<WidgetItem *> m_placedItems;
+    QVector<QPointF> m_placedAnchors;
     int m_renderThreads = 1;
 };

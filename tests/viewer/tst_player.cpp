@@ -103,6 +103,7 @@ private slots:
     void itemSitsAtProjectedPosition();
     void itemsArePlacedWhenNoFrameCanBeDrawn_data();
     void itemsArePlacedWhenNoFrameCanBeDrawn();
+    void itemFollowsItsPointAlone();
     void itemScaleFollowsField_data();
     void itemScaleFollowsField();
     void flatItemScaleWithoutStoredField();
@@ -419,6 +420,21 @@ void TestPlayer::itemsArePlacedWhenNoFrameCanBeDrawn()
     pano->items.append(item.get());
     player.grab();
     QCOMPARE(shown, item->pos());
+}
+
+// An item's point changed by whatever path (a panel, a step) with its list
+// and the view as they were: the viewer places it over its new point.
+void TestPlayer::itemFollowsItsPointAlone()
+{
+    ShownSphere view;
+    FakeWidgetItem *item = view.placeItem({150, 40});
+    FakeWidgetItem *other = view.placeItem({60, 70});
+    view.player->grab();
+    const QPointF was = item->pos();
+    item->panoAnchor = other->panoAnchor;
+    view.player->grab();
+    QVERIFY(item->pos() != was);
+    QCOMPARE(item->pos(), other->pos());
 }
 
 void TestPlayer::itemScaleFollowsField_data()
