@@ -730,22 +730,24 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
 
 void MainWindow::showUnshownPictures(const QString &path, const QStringList &problems)
 {
-    UiServices::Message message;
-    message.icon = QMessageBox::Warning;
-    message.title = tr("Warning");
-    message.text = tr("Some pictures of the project '%1' cannot be shown:\n%2")
-                       .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n')));
-    message.styleSheet = UiServices::darkStyleSheet;
-    UiServices::instance().showMessage(this, message);
+    showOpenNotice(QMessageBox::Warning, tr("Warning"),
+                   tr("Some pictures of the project '%1' cannot be shown:\n%2")
+                       .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n'))));
 }
 
 void MainWindow::showChangedValues(const QString &path, const QStringList &changes)
 {
+    showOpenNotice(QMessageBox::Information, tr("Values changed"),
+                   tr("Some values in the project '%1' lay outside their range and were brought into it:\n%2")
+                       .arg(QDir::toNativeSeparators(path), changes.join(QLatin1Char('\n'))));
+}
+
+void MainWindow::showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
     UiServices::Message message;
-    message.icon = QMessageBox::Information;
-    message.title = tr("Values changed");
-    message.text = tr("Some values in the project '%1' lay outside their range and were brought into it:\n%2")
-                       .arg(QDir::toNativeSeparators(path), changes.join(QLatin1Char('\n')));
+    message.icon = icon;
+    message.title = title;
+    message.text = text;
     message.styleSheet = UiServices::darkStyleSheet;
     UiServices::instance().showMessage(this, message);
 }

@@ -7,6 +7,7 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <memory>
@@ -145,6 +146,8 @@ private:
     // Tells the author once which pictures of an opened project cannot be
     // opened or shown, and why.
     void showUnshownPictures(const QString &path, const QStringList &problems);
+    // A message about a project just opened, over the main window.
+    void showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text);
     // Opens the address of a web setting, or says which setting to fill in.
     void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;

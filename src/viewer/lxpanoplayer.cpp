@@ -56,18 +56,21 @@ int LxPanoPlayer::itemScreenY(int index) const
 void LxPanoPlayer::followItemList()
 {
     const LxPanoInfo *pano = m_pano.get();
-    if (pano && (pano->items != m_placedItems || placedAnchors() != m_placedAnchors))
+    if (pano && (pano->items != m_placedItems || anchorsMoved()))
         updateItemPositions();
 }
 
-QVector<QPointF> LxPanoPlayer::placedAnchors() const
+bool LxPanoPlayer::anchorsMoved() const
 {
-    QVector<QPointF> anchors;
+    // Called for every frame drawn: compared in place, nothing copied.
     const int count = itemCount();
-    anchors.reserve(count);
-    for (int i = 0; i < count; ++i)
-        anchors.append(itemAnchor(i));
-    return anchors;
+    if (count != m_placedAnchors.size())
+        return true;
+    for (int i = 0; i < count; ++i) {
+        if (itemAnchor(i) != m_placedAnchors.at(i))
+            return true;
+    }
+    return false;
 }
 
 void LxPanoPlayer::setViewReporter(ViewReporter reporter)
@@ -208,7 +211,10 @@ void LxPanoPlayer::itemsPlaced()
 {
     const LxPanoInfo *pano = m_pano.get();
     m_placedItems = pano ? pano->items : QVector<WidgetItem *>();
-    m_placedAnchors = placedAnchors();
+    const int count = itemCount();
+    m_placedAnchors.resize(count);
+    for (int i = 0; i < count; ++i)
+        m_placedAnchors[i] = itemAnchor(i);
 }
 
 int LxPanoPlayer::itemCount() const

@@ -245,8 +245,8 @@ protected:
     void resizeItemArrays();
     // The positions are set for the panorama's items as they are listed now.
     void itemsPlaced();
-    // Each item's point, in the list's order.
-    QVector<QPointF> placedAnchors() const;
+    // Whether an item's point differs from the one it was placed by.
+    bool anchorsMoved() const;
     int itemCount() const;
     QPointF itemAnchor(int index) const;
     void setItemPosition(int index, int x, int y);
