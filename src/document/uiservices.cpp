@@ -4,11 +4,42 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
 UiServices *installedServices = nullptr;
+
+// Makes the dialog, built without a parent, the parent's dialog all the same:
+// modal, kept above the parent's window and centred on it. A child of the
+// parent would take the style sheets of every panel and dialog around it
+// (white captions for a dark ground, a swatch's white ground) and read white
+// on white; a dialog of its own takes the application's look alone.
+void openFor(QDialog &dialog, QWidget *parent)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QWidget *window = parent ? parent->window() : nullptr;
+    if (!window || !window->windowHandle())
+        return;
+    dialog.winId();
+    if (QWindow *handle = dialog.windowHandle())
+        handle->setTransientParent(window->windowHandle());
+}
+
+// A file dialog sized for the paths it shows: the folder it looks in reads
+// whole at a large desktop font too, as far as the screen has room.
+void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
+{
+    openFor(dialog, parent);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size();
+    dialog.resize(dialog.sizeHint().expandedTo(room * 2 / 3).boundedTo(room));
+}
 
 } // namespace
 
@@ -33,7 +64,8 @@ UiServices *UiServices::install(UiServices *services)
 
 QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Message &message)
 {
-    QMessageBox box(message.icon, message.title, message.text, message.buttons, parent);
+    QMessageBox box(message.icon, message.title, message.text, message.buttons);
+    openFor(box, parent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);
     if (!message.styleSheet.isEmpty())
@@ -72,34 +104,61 @@ QMessageBox::StandardButton UiServices::question(QWidget *parent, const QString 
 QString UiServices::openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return chosenFiles(parent, caption, dir, filter, QFileDialog::ExistingFile).value(0);
 }
 
 QStringList UiServices::openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                                       const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    return chosenFiles(parent, caption, dir, filter, QFileDialog::ExistingFiles);
 }
 
 QString UiServices::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    QFileDialog dialog(nullptr, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    openFileDialogFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString UiServices::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(nullptr, caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    openFileDialogFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QStringList UiServices::chosenFiles(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, int mode)
+{
+    QFileDialog dialog(nullptr, caption, dir, filter);
+    dialog.setFileMode(QFileDialog::FileMode(mode));
+    openFileDialogFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QColor UiServices::color(QWidget *parent, const QColor &initial, const QString &title)
 {
-    return QColorDialog::getColor(initial, parent, title);
+    QColorDialog dialog(initial);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    openFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
 }
 
 QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted)
 {
-    return QFontDialog::getFont(accepted, initial, parent, title);
+    QFontDialog dialog(initial);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    openFor(dialog, parent);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        *accepted = chosen;
+    return chosen ? dialog.selectedFont() : initial;
 }
 
 bool UiServices::openUrl(const QUrl &url)

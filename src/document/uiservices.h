@@ -68,4 +68,9 @@ public:
 
     // Hands the address to the desktop (browser, file manager); false when it refused.
     virtual bool openUrl(const QUrl &url);
+
+private:
+    // The files chosen in an open dialog of the file mode (QFileDialog::FileMode).
+    static QStringList chosenFiles(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, int mode);
 };

@@ -1,7 +1,43 @@
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
+#include "testsupport.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWindow>
 #include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Opens one of the real dialogs for the parent.
+using Opening = std::function<void(QWidget *parent)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opening)
 
 class TestUiServices : public QObject
 {
@@ -12,6 +48,9 @@ private slots:
     void messagesAreRecordedAndAnswered_data();
     void messagesAreRecordedAndAnswered();
     void dialogsAnswerFromTheirQueues();
+    void realDialogsTakeNoLookFromAroundTheirParent_data();
+    void realDialogsTakeNoLookFromAroundTheirParent();
+    void realDialogsAnswerWhatWasChosen();
 };
 
 void TestUiServices::fakeReplacesAndRestores()
@@ -94,6 +133,158 @@ void TestUiServices::dialogsAnswerFromTheirQueues()
                                  "openUrl"}));
     QCOMPARE(fake.calls.first().filter, QStringLiteral("*.lx"));
     QCOMPARE(fake.calls.last().dir, QStringLiteral("file:///tmp/out"));
+}
+
+void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent_data()
+{
+    QTest::addColumn<Opening>("open");
+    QTest::newRow("message") << Opening([](QWidget *parent) {
+        UiServices::instance().warning(parent, QStringLiteral("Warning"), QStringLiteral("Text"));
+    });
+    QTest::newRow("colour") << Opening([](QWidget *parent) { UiServices::instance().color(parent, Qt::white); });
+    QTest::newRow("font") << Opening([](QWidget *parent) {
+        bool accepted = false;
+        UiServices::instance().font(parent, QFont(), QStringLiteral("Font Dialog"), &accepted);
+    });
+    QTest::newRow("open file") << Opening([](QWidget *parent) {
+        UiServices::instance().openFileName(parent, QStringLiteral("Open"), QDir::tempPath(), QString());
+    });
+    QTest::newRow("open files") << Opening([](QWidget *parent) {
+        UiServices::instance().openFileNames(parent, QStringLiteral("Open"), QDir::tempPath(), QString());
+    });
+    QTest::newRow("save file") << Opening([](QWidget *parent) {
+        UiServices::instance().saveFileName(parent, QStringLiteral("Save as"), QDir::tempPath(), QString());
+    });
+    QTest::newRow("folder") << Opening([](QWidget *parent) {
+        UiServices::instance().existingDirectory(parent, QStringLiteral("Folder"), QDir::tempPath());
+    });
+}
+
+void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent()
+{
+    QFETCH(Opening, open);
+    // A dark dialog with white captions and a white swatch in it, as the
+    // program's dialogs and panels are: what opens from the swatch still
+    // reads, and stands over the dialog.
+    QDialog window;
+    window.setStyleSheet(QStringLiteral("QDialog { background-color: rgb(110, 110, 110); }\n"
+                                        "QLabel, QLineEdit { color: white; }"));
+    auto *swatch = new QToolButton(&window);
+    swatch->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const bool opened = TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(dialog != &window);
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const QPalette colours = label->palette();
+                QVERIFY2(contrast(colours.color(label->foregroundRole()), colours.color(QPalette::Window)) >= 4.5,
+                         qPrintable(label->text()));
+            }
+            for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+                if (!field->isVisible())
+                    continue;
+                const QPalette colours = field->palette();
+                QVERIFY2(contrast(colours.color(QPalette::Text), colours.color(QPalette::Base)) >= 4.5,
+                         qPrintable(field->objectName()));
+            }
+            QVERIFY(dialog->windowHandle());
+            QCOMPARE(dialog->windowHandle()->transientParent(), window.windowHandle());
+            QVERIFY(window.frameGeometry().contains(dialog->frameGeometry().center()));
+            static_cast<QDialog *>(dialog)->reject();
+        },
+        [&] { open(swatch); });
+    QVERIFY(opened);
+}
+
+void TestUiServices::realDialogsAnswerWhatWasChosen()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("a.png"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("media")));
+    UiServices &ui = UiServices::instance();
+    const auto choosing = [](const std::function<void(QDialog *)> &choose) {
+        return [choose](QWidget *dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            choose(static_cast<QDialog *>(dialog));
+        };
+    };
+
+    // A brand colour typed as its hexadecimal code.
+    QColor colour;
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) {
+                                        QLineEdit *code = nullptr;
+                                        for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+                                            if (field->text().startsWith(QLatin1Char('#')))
+                                                code = field;
+                                        }
+                                        QVERIFY(code);
+                                        code->selectAll();
+                                        QTest::keyClicks(code, QStringLiteral("#1a6fb4"));
+                                        QTest::keyClick(code, Qt::Key_Return);
+                                        if (dialog->isVisible())
+                                            dialog->accept();
+                                    }),
+                                    [&] { colour = ui.color(nullptr, Qt::white); }));
+    QCOMPARE(colour, QColor(0x1a, 0x6f, 0xb4));
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
+                                    [&] { colour = ui.color(nullptr, Qt::white); }));
+    QVERIFY(!colour.isValid());
+
+    // A font, or the one there was when the author cancels.
+    const QFont initial(QStringLiteral("Sans Serif"), 11);
+    bool accepted = false;
+    QFont font;
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) {
+                                        static_cast<QFontDialog *>(dialog)->setCurrentFont(
+                                            QFont(QStringLiteral("Sans Serif"), 20));
+                                        dialog->accept();
+                                    }),
+                                    [&] { font = ui.font(nullptr, initial, QString(), &accepted); }));
+    QVERIFY(accepted);
+    QCOMPARE(font.pointSize(), 20);
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
+                                    [&] { font = ui.font(nullptr, initial, QString(), &accepted); }));
+    QVERIFY(!accepted);
+    QCOMPARE(font, initial);
+
+    // Files and folders, chosen or not.
+    const auto chosen = [&](const QString &path) {
+        // Typed into the file name, as the author may.
+        return choosing([path](QDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            dialog->accept();
+        });
+    };
+    QString path;
+    QVERIFY(TestSupport::whileModal(chosen(picture),
+                                    [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
+    QCOMPARE(path, picture);
+    QStringList paths;
+    QVERIFY(TestSupport::whileModal(
+        chosen(picture), [&] { paths = ui.openFileNames(nullptr, QString(), folder.path(), QString()); }));
+    QCOMPARE(paths, QStringList{picture});
+    const QString saved = folder.filePath(QStringLiteral("new.lx"));
+    QVERIFY(TestSupport::whileModal(chosen(saved),
+                                    [&] { path = ui.saveFileName(nullptr, QString(), folder.path(), QString()); }));
+    QCOMPARE(path, saved);
+    QVERIFY(TestSupport::whileModal(chosen(folder.filePath(QStringLiteral("media"))),
+                                    [&] { path = ui.existingDirectory(nullptr, QString(), folder.path()); }));
+    QCOMPARE(path, folder.filePath(QStringLiteral("media")));
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
+                                    [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
+    QVERIFY(path.isEmpty());
 }
 
 QTEST_MAIN(TestUiServices)
