@@ -171,15 +171,19 @@ void LxScene::editStateChanged(int nEditState)
         emit resetWidgetType();
         break;
     case LxDocument::TourTimeline:
-        // The author turns the viewer to the view a key frame stores, and a
-        // click stops playback, whichever state came before.
-        panoPlayer->setInteractive(true);
-        finishEditStateChange();
+        enterTour();
         break;
     default:
         finishEditStateChange();
         break;
     }
+    // Entering or leaving the tour changes how every item draws itself.
+    update();
+}
+
+bool LxScene::showsTour() const
+{
+    return document && document->editState == LxDocument::TourTimeline;
 }
 
 void LxScene::enterGlobalSkin()
@@ -222,6 +226,24 @@ void LxScene::enterPanoramaItems()
     const QList<WidgetItem *> widgets = widgetItems();
     for (WidgetItem *item : widgets)
         item->setEditable(true);
+    placeItems(document->stageItems, panoProxy, panoPlayer, false);
+    finishEditStateChange();
+}
+
+void LxScene::enterTour()
+{
+    // Whichever state the author comes from, the tour plays as its viewer
+    // will see it: no pop-up window being edited on the stage, and the skin
+    // fixed over the panorama, which covers the stage frame with its
+    // caption and its translucent colour.
+    hidePopupWindow();
+    // The author turns the viewer to the view a key frame stores, and a
+    // click stops playback.
+    panoPlayer->setInteractive(true);
+    setFurnitureZ(0, 0, 0);
+    const QList<WidgetItem *> widgets = widgetItems();
+    for (WidgetItem *item : widgets)
+        item->setEditable(false);
     placeItems(document->stageItems, panoProxy, panoPlayer, false);
     finishEditStateChange();
 }
