@@ -272,8 +272,12 @@ void LxScene::showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *w
             continue;
         if (other)
             other->hide();
+        // Sized through its proxy: the widget is hidden until the proxy
+        // shows, and a hidden widget's new size never reaches the proxy,
+        // which then shrinks it to the least its layout needs (the web
+        // map's reason to a corner of a few words).
         if (widget)
-            widget->resize(int(item->rect().width()), int(item->rect().height()));
+            proxy->resize(QSizeF(int(item->rect().width()), int(item->rect().height())));
         proxy->setPos(item->scenePos() + QPointF(item->margin / 2, item->margin / 2));
         proxy->show();
         shown = true;
@@ -285,7 +289,7 @@ void LxScene::showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *w
             other->hide();
         const QRect area = stageArea();
         if (widget)
-            widget->resize(area.size());
+            proxy->resize(area.size());
         proxy->setPos(area.topLeft());
         proxy->show();
     }
