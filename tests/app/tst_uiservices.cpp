@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWindow>
@@ -177,6 +178,8 @@ void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent()
 
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
+            // Closed whatever the checks find.
+            const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QVERIFY(dialog != &window);
             for (QLabel *label : dialog->findChildren<QLabel *>()) {
@@ -196,7 +199,6 @@ void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent()
             QVERIFY(dialog->windowHandle());
             QCOMPARE(dialog->windowHandle()->transientParent(), window.windowHandle());
             QVERIFY(window.frameGeometry().contains(dialog->frameGeometry().center()));
-            static_cast<QDialog *>(dialog)->reject();
         },
         [&] { open(swatch); });
     QVERIFY(opened);
@@ -214,6 +216,11 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
     UiServices &ui = UiServices::instance();
     const auto choosing = [](const std::function<void(QDialog *)> &choose) {
         return [choose](QWidget *dialog) {
+            // Closed, should the choice not close it.
+            const auto close = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    static_cast<QDialog *>(dialog)->reject();
+            });
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             choose(static_cast<QDialog *>(dialog));
         };
