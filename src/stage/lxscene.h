@@ -281,6 +281,9 @@ private:
     void enterPopupWindow();
     // Lays the stage out as a viewer of the published tour sees it.
     void enterTour();
+    // The panorama viewer over the stage frame with the skin fixed on it,
+    // every widget item made editable or fixed.
+    void showSkinOverPanorama(bool editable);
     void finishEditStateChange();
     void setLockIcon(const QString &path);
 

@@ -220,14 +220,7 @@ void LxScene::enterPanoramaItems()
     hidePopupWindow();
     showCurrentPanorama();
     LxSelected(document->currentPano);
-
-    panoPlayer->setInteractive(true);
-    setFurnitureZ(0, 0, 0);
-    const QList<WidgetItem *> widgets = widgetItems();
-    for (WidgetItem *item : widgets)
-        item->setEditable(true);
-    placeItems(document->stageItems, panoProxy, panoPlayer, false);
-    finishEditStateChange();
+    showSkinOverPanorama(true);
 }
 
 void LxScene::enterTour()
@@ -237,13 +230,18 @@ void LxScene::enterTour()
     // fixed over the panorama, which covers the stage frame with its
     // caption and its translucent colour.
     hidePopupWindow();
-    // The author turns the viewer to the view a key frame stores, and a
-    // click stops playback.
+    showSkinOverPanorama(false);
+}
+
+void LxScene::showSkinOverPanorama(bool editable)
+{
+    // The author turns the panorama (to the view a key frame stores, in the
+    // tour), and a click stops playback.
     panoPlayer->setInteractive(true);
     setFurnitureZ(0, 0, 0);
     const QList<WidgetItem *> widgets = widgetItems();
     for (WidgetItem *item : widgets)
-        item->setEditable(false);
+        item->setEditable(editable);
     placeItems(document->stageItems, panoProxy, panoPlayer, false);
     finishEditStateChange();
 }
