@@ -787,13 +787,26 @@ public:
         }
     }
 
-    // The dialogs the window's buttons open to choose a value, each from its
-    // place once: Qt's colour, font and file dialogs of the pickers, as the
-    // program shows them (not the tests' stand-ins), and the hint editor;
-    // each looked at as the author sees it, then cancelled.
+    // The dialogs the window opens to choose a value, each from its place
+    // once: Qt's colour, font and file dialogs of the pickers, as the program
+    // shows them (not the tests' stand-ins), the hint editor, and the
+    // dialogs of an action list's new actions; each looked at as the author
+    // sees it, then cancelled.
     void lookAtDialogsOpenedFrom(const QString &name, QWidget *window)
     {
-        QList<QPair<QAbstractButton *, QString>> openers;
+        struct Opener
+        {
+            QString what;
+            std::function<void()> open;
+            bool disabledInk = false;
+        };
+        QList<Opener> openers;
+        const auto firstTime = [this](const QString &place) {
+            if (m_openedFrom.contains(place))
+                return false;
+            m_openedFrom.insert(place);
+            return true;
+        };
         for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
             if (button->window() != window->window() || !button->isVisible() || !button->isEnabled())
                 continue;
@@ -809,24 +822,42 @@ public:
                 what = QStringLiteral("file dialog");
             else if (button->toolTip() == QLatin1String("Edit the hint"))
                 what = QStringLiteral("hint editor");
-            if (what.isEmpty() || m_openedFrom.contains(placeOf(button)))
-                continue;
-            m_openedFrom.insert(placeOf(button));
-            openers << qMakePair(button, what);
+            if (!what.isEmpty() && firstTime(placeOf(button)))
+                openers.append({QStringLiteral("%1 of %2").arg(what, nameOf(button)), [button] { button->click(); }});
         }
-        for (const auto &[button, what] : std::as_const(openers)) {
-            const QString shown = QStringLiteral("%1 - %2 of %3").arg(name, what, nameOf(button));
+        for (LxActWidget *actions : window->findChildren<LxActWidget *>()) {
+            if (actions->window() != window->window() || !actions->isVisible() || !firstTime(placeOf(actions)))
+                continue;
+            ActMenu *menu = actions->actionMenu();
+            for (const char *entry : {"switchScene", "ShowPopupWindow", "ExecuteScript", "PlaySound"}) {
+                for (QAction *action : menu->findChildren<QAction *>()) {
+                    if (action->text() == QLatin1String(entry))
+                        openers.append({QStringLiteral("%1 dialog of %2").arg(QLatin1String(entry), nameOf(actions)),
+                                        [action] { action->trigger(); }, true});
+                }
+            }
+            openers.append({QStringLiteral("popup image dialog of %1").arg(nameOf(actions)),
+                            [menu] {
+                                LxActPopupImage image;
+                                menu->editAction(&image, LxAction::KindPopImage);
+                            },
+                            true});
+        }
+        for (const Opener &opener : std::as_const(openers)) {
+            const QString shown = QStringLiteral("%1 - %2").arg(name, opener.what);
             UiServices *standIns = UiServices::install(nullptr);
             const bool opened = TestSupport::whileModal(
                 [&](QWidget *dialog) {
                     QVERIFY(QTest::qWaitForWindowExposed(dialog));
                     look(shown, dialog);
+                    if (opener.disabledInk)
+                        checkDisabledInk(shown, dialog, QColor(118, 116, 108));
                     if (auto *shownDialog = qobject_cast<QDialog *>(dialog); shownDialog && dialog->isVisible())
                         shownDialog->reject();
                     else if (dialog->isVisible())
                         dialog->close();
                 },
-                [button = button] { button->click(); });
+                opener.open);
             UiServices::install(standIns);
             if (!opened)
                 failures << QStringLiteral("%1: no dialog opened").arg(shown);
