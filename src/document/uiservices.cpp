@@ -13,27 +13,11 @@ namespace {
 
 UiServices *installedServices = nullptr;
 
-// Makes the dialog, built without a parent, the parent's dialog all the same:
-// modal, kept above the parent's window and centred on it. A child of the
-// parent would take the style sheets of every panel and dialog around it
-// (white captions for a dark ground, a swatch's white ground) and read white
-// on white; a dialog of its own takes the application's look alone.
-void openFor(QDialog &dialog, QWidget *parent)
-{
-    dialog.setWindowModality(Qt::ApplicationModal);
-    QWidget *window = parent ? parent->window() : nullptr;
-    if (!window || !window->windowHandle())
-        return;
-    dialog.winId();
-    if (QWindow *handle = dialog.windowHandle())
-        handle->setTransientParent(window->windowHandle());
-}
-
 // A file dialog sized for the paths it shows: the folder it looks in reads
 // whole at a large desktop font too, as far as the screen has room.
 void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
 {
-    openFor(dialog, parent);
+    UiServices::standApart(dialog, parent);
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -48,6 +32,17 @@ const QString UiServices::darkStyleSheet = QStringLiteral(
     "QPushButton { background-color: rgb(150, 150,150); color: rgb(255, 255, 255); }");
 
 UiServices::~UiServices() = default;
+
+void UiServices::standApart(QDialog &dialog, QWidget *parent)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QWidget *window = parent ? parent->window() : nullptr;
+    if (!window || !window->windowHandle())
+        return;
+    dialog.winId();
+    if (QWindow *handle = dialog.windowHandle())
+        handle->setTransientParent(window->windowHandle());
+}
 
 UiServices &UiServices::instance()
 {
@@ -65,7 +60,7 @@ UiServices *UiServices::install(UiServices *services)
 QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Message &message)
 {
     QMessageBox box(message.icon, message.title, message.text, message.buttons);
-    openFor(box, parent);
+    standApart(box, parent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);
     if (!message.styleSheet.isEmpty())
@@ -145,7 +140,7 @@ QColor UiServices::color(QWidget *parent, const QColor &initial, const QString &
     QColorDialog dialog(initial);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
-    openFor(dialog, parent);
+    standApart(dialog, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
 }
 
@@ -154,7 +149,7 @@ QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &tit
     QFontDialog dialog(initial);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
-    openFor(dialog, parent);
+    standApart(dialog, parent);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     if (accepted)
         *accepted = chosen;

@@ -9,6 +9,7 @@
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "panels/readableink.h"
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
@@ -23,11 +24,13 @@
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -330,6 +333,7 @@ private slots:
     void relativeOutputFolderLiesInTheProject();
     void cancelIsTold_data();
     void cancelIsTold();
+    void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
@@ -666,6 +670,28 @@ void TestPublishCommand::cancelIsTold()
              flashDone);
     QCOMPARE(QFileInfo(description()).isFile(), flashDone);
     QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
+}
+
+// The progress dialog stands over the dark project window in the
+// application's own colours: its text reads.
+void TestPublishCommand::progressReadsOverTheProjectWindow()
+{
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    CancellingProgressWatcher progress;
+    double textContrast = 0;
+    progress.onValue = [&textContrast](int) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(window);
+            QLabel *text = dialog ? dialog->findChild<QLabel *>() : nullptr;
+            if (!text || textContrast > 0)
+                continue;
+            text->ensurePolished();
+            const QPalette colours = text->palette();
+            textContrast = contrastOf(colours.color(text->foregroundRole()), colours.color(QPalette::Window));
+        }
+    };
+    QVERIFY(pressCtrlP());
+    QVERIFY(textContrast >= 4.5);
 }
 
 void TestPublishCommand::unwritableOutputFolderIsShown_data()

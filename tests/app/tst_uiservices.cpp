@@ -1,5 +1,6 @@
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
+#include "panels/readableink.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -15,23 +16,9 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 
 namespace {
-
-double luminance(const QColor &colour)
-{
-    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Opens one of the real dialogs for the parent.
 using Opening = std::function<void(QWidget *parent)>;
@@ -186,14 +173,14 @@ void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent()
                 if (!label->isVisible() || label->text().isEmpty())
                     continue;
                 const QPalette colours = label->palette();
-                QVERIFY2(contrast(colours.color(label->foregroundRole()), colours.color(QPalette::Window)) >= 4.5,
+                QVERIFY2(contrastOf(colours.color(label->foregroundRole()), colours.color(QPalette::Window)) >= 4.5,
                          qPrintable(label->text()));
             }
             for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
                 if (!field->isVisible())
                     continue;
                 const QPalette colours = field->palette();
-                QVERIFY2(contrast(colours.color(QPalette::Text), colours.color(QPalette::Base)) >= 4.5,
+                QVERIFY2(contrastOf(colours.color(QPalette::Text), colours.color(QPalette::Base)) >= 4.5,
                          qPrintable(field->objectName()));
             }
             QVERIFY(dialog->windowHandle());
