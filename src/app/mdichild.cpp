@@ -5,6 +5,7 @@
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
+#include "document/atomicwrite.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -367,10 +368,12 @@ void MdiChild::copyThumbnails(const QString &fromFolder, const QString &toFolder
                 || relative.startsWith(QLatin1String("../")))
                 continue;
             const QString target = QDir(toFolder).filePath(relative);
-            // A picture already there (the folder may hold another project) stays.
-            if (QFileInfo::exists(target))
+            // A picture already there (the folder may hold another project)
+            // stays, and none goes into a folder that leads out of the
+            // project.
+            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()
+                || madeFolderInside(toFolder, QFileInfo(target).absolutePath()).isEmpty())
                 continue;
-            QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::copy(QDir(fromFolder).filePath(relative), target);
         }
     }

@@ -1,5 +1,6 @@
 #include "widgets/thumbnailitem.h"
 
+#include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/picturefile.h"
@@ -204,7 +205,8 @@ ThumbnailItem::GenerateResult ThumbnailItem::generateThumbnails(LxDocument *docu
         taken.insert(fileName);
 
         const QImage image = decodeAtSize(pano->path, QSize(cellWidth, cellHeight));
-        if (image.isNull() || folder.isEmpty() || !image.save(QDir(folder).filePath(fileName)))
+        if (image.isNull() || folder.isEmpty()
+            || !writePictureAtomically(QDir(folder).filePath(fileName), image, nullptr, document->projectFolder()))
             result.failed.append(pano->name);
         thumbnails.append(QPixmap::fromImage(image));
         fileNames.append(QString(imageFolder) + QLatin1Char('/') + fileName);
@@ -264,7 +266,7 @@ QImage ThumbnailItem::sceneNameImage() const
 bool ThumbnailItem::saveSceneNameImage(const QString &folder) const
 {
     const QImage image = sceneNameImage();
-    return !image.isNull() && image.save(QDir(folder).filePath(QStringLiteral("tbSceneName.png")));
+    return !image.isNull() && writePictureAtomically(QDir(folder).filePath(QStringLiteral("tbSceneName.png")), image);
 }
 
 QVector<std::pair<QString, QImage>> ThumbnailItem::scrollButtonPictures()
@@ -306,7 +308,7 @@ bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
     const QString base = QDir(folder).filePath(sanitizedFileName(name));
     bool saved = true;
     for (const auto &[end, picture] : scrollButtonPictures())
-        saved = picture.save(base + end) && saved;
+        saved = writePictureAtomically(base + end, picture) && saved;
     return saved;
 }
 
