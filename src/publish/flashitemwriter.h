@@ -143,19 +143,16 @@ public:
     // empty for an empty path.
     QString packedReference(const QString &path);
 
-    // Writes a picture drawn for the item of that name into the generated
-    // folder (see flashgenerated.h), under the item's name made safe as a
-    // file name with the suffix, numbered when another file of the tour has
-    // that name, in the format of its suffix (PNG for one no writer knows),
-    // whole or not at all, and registers it for the resource package. The
-    // name for the description; empty, with nothing written or registered,
-    // for a null picture (nothing to draw) or one that could not be written
-    // (the run has failed then, naming the file).
+    // Writes a picture drawn for the item of that name (see
+    // flashgenerated.h), under the item's name made safe as a file name with
+    // the suffix, numbered when another file of the tour has that name, in
+    // the format of its suffix (PNG for one no writer knows), whole or not
+    // at all, and registers it for the resource package. The name for the
+    // description; empty, with nothing written or registered, for a null
+    // picture (nothing to draw) or one that could not be written (the run
+    // has failed then, naming the file).
     QString generatedPicture(const QImage &image, const QString &itemName,
                              const QString &suffix = QStringLiteral(".png"));
-    // Writes the picture to path, as above; false, with the run failed,
-    // when it cannot be written.
-    bool saveGeneratedPicture(const QImage &image, const QString &path);
 
     // The value forms of the nodes.
     static QString sizeText(double value);

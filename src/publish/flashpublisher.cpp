@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -66,6 +67,8 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_notices.clear();
     m_fileNames.clear();
     m_information.clear();
+    m_drawingFolder.reset();
+    m_drawnPictures.clear();
 
     // A malformed scrambling table or key stops the run before anything is
     // written.
@@ -138,7 +141,7 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
     for (auto package = archives.cbegin(); package != archives.cend(); ++package) {
         QList<QString> &files = pictures[package.key()];
         for (const QString &path : package.value()) {
-            if (path.isEmpty() || takesPicture(path))
+            if (path.isEmpty() || m_drawnPictures.contains(QDir::cleanPath(path)) || takesPicture(path))
                 files << path;
         }
     }
@@ -155,14 +158,6 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
 QString FlashPublisher::packedName(const QString &path)
 {
     return m_fileNames.nameOf(path);
-}
-
-QString FlashPublisher::reserveGeneratedName(const QString &folder, const QString &wanted)
-{
-    const QString name = m_fileNames.reserve(wanted);
-    if (!name.isEmpty())
-        m_fileNames.assign(folder + QLatin1Char('/') + name, name);
-    return name;
 }
 
 QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,11 +15,13 @@
 #include "publish/toursource.h"
 
 #include <functional>
+#include <memory>
 
 class LxDocument;
 class LxPanoInfo;
 class PreparedPanoramas;
 class QProgressDialog;
+class QTemporaryDir;
 class QXmlStreamWriter;
 class WidgetItem;
 
@@ -80,10 +83,6 @@ public:
     // different file took it first (view_1.png). The same path always gets
     // the same name; an empty path gets none.
     QString packedName(const QString &path);
-    // A free name in the whole tour for a picture drawn for it, wanted or
-    // numbered; the picture's path is folder + "/" + the name, which is also
-    // its packed name.
-    QString reserveGeneratedName(const QString &folder, const QString &wanted);
     // Copies the file at path (as the project keeps it), a file of that
     // kind, into the tour's folder of that name ("resources", "map") under
     // its packed name, once, and gives that name, which the description
@@ -158,6 +157,11 @@ private:
     bool writeSceneImages(const QString &source, const QString &imageName, const QString &sceneFolder,
                           SceneImages &images, QStringList *detailInfo);
     bool writePage();
+    // Writes a picture drawn for the tour under its packed name into the
+    // project's folder of drawn pictures (flashgenerated.h) where it can be
+    // written there, else into a folder of the run's own, and gives its
+    // path; empty, with the run failed, when neither takes it.
+    QString writeDrawnPicture(const QImage &image, const QString &name);
     // The project's name as the resource packages carry it ("res_<name>.zip",
     // "resources_<name>.zip"): safe as a file name and short enough for both.
     QString packageProjectName() const;
@@ -174,4 +178,9 @@ private:
     TourFileNames m_fileNames;
     QStringList m_information;
     PreparedPanoramas *m_prepared = nullptr;
+    // Where pictures are drawn when the project's folder takes none; made
+    // when first needed, kept until the packages are made.
+    std::unique_ptr<QTemporaryDir> m_drawingFolder;
+    // The pictures drawn this run (cleaned paths), packed as they are.
+    QSet<QString> m_drawnPictures;
 };

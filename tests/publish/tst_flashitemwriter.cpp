@@ -566,9 +566,14 @@ void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
 {
     QTemporaryDir root;
     LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
-    // A folder stands where the picture would go.
+    // A folder stands where the picture would go, and the run has no folder
+    // of its own to draw in: a plain file stands where that would be made.
     const QString blocked = root.filePath(QStringLiteral("project/resource/image/generated/Sign.png"));
     QVERIFY(QDir().mkpath(blocked));
+    const QString noTemporaryFolder = root.filePath(QStringLiteral("plain"));
+    QVERIFY(TestSupport::writeFile(noTemporaryFolder, "x"));
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(noTemporaryFolder));
     FakeWidgetItem item(drawingKind);
     item.name = QStringLiteral("Sign");
     document.stageItems << &item;
@@ -579,6 +584,10 @@ void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
     const QString description = root.filePath(QStringLiteral("out/Flash/resources/bindata.lx"));
     const bool published = publisher.publish(description, nullptr);
     document.stageItems.clear();
+    if (temporaryFolder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporaryFolder);
     QVERIFY(!published);
     QVERIFY(!publisher.cancelled());
     QVERIFY2(publisher.errorString().contains(QDir::toNativeSeparators(blocked)), qPrintable(publisher.errorString()));
