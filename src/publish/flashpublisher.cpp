@@ -78,7 +78,9 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
         return false;
     }
 
-    flashFolder = publishOutputFolder(*document) + flashSeparator() + QStringLiteral("Flash");
+    // The caller names the tour's folder: the one it puts in place when the
+    // tour is whole.
+    flashFolder = QFileInfo(QFileInfo(xmlPath).absolutePath()).absolutePath();
     const QString resourcesFolder = flashFolder + flashSeparator() + QStringLiteral("resources");
     mapFolder = flashFolder + flashSeparator() + QStringLiteral("map");
     if (!makeFolder(flashFolder) || !makeFolder(resourcesFolder) || !makeFolder(mapFolder))

@@ -34,8 +34,9 @@ public:
     FlashPublisher(const FlashPublisher &) = delete;
     FlashPublisher &operator=(const FlashPublisher &) = delete;
 
-    // Fills the folder "Flash" of the output folder and writes the
-    // description to xmlPath, moving the dialog to 10, 20, 40 and 50 on the
+    // Fills the tour's folder, the one above the folder of xmlPath
+    // (<output>/Flash/resources/bindata.lx), and writes the description to
+    // xmlPath, moving the dialog to 10, 20, 40 and 50 on the
     // way. The description appears whole or not at all. False when the
     // author cancelled (cancelled() tells) or something could not be
     // written (errorString() names the file and the reason).

@@ -9,6 +9,7 @@
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "readonlyfolder.h"
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
@@ -355,6 +356,10 @@ private slots:
     void filesInsideWhatIsEmptiedAreRefused();
     void filesAreTakenForWhatTheyAreNamedAs_data();
     void filesAreTakenForWhatTheyAreNamedAs();
+    void receivedProjectLosesNothing_data();
+    void receivedProjectLosesNothing();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -366,6 +371,10 @@ private:
     // Presses Ctrl+P and, in the settings dialog, leaves HTML5 alone
     // checked before pressing OK.
     bool pressCtrlPForHtml5Alone();
+    // The same, with Flash alone.
+    bool pressCtrlPForFlashAlone();
+    // Presses Ctrl+P and leaves the format chosen alone checked.
+    bool pressCtrlPForOneFormat(const char *chosen, const char *left);
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
@@ -471,14 +480,24 @@ bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 
 bool TestPublishCommand::pressCtrlPForHtml5Alone()
 {
+    return pressCtrlPForOneFormat("mPublishTypeAsHtml5", "mPublishTypeAsFlash");
+}
+
+bool TestPublishCommand::pressCtrlPForFlashAlone()
+{
+    return pressCtrlPForOneFormat("mPublishTypeAsFlash", "mPublishTypeAsHtml5");
+}
+
+bool TestPublishCommand::pressCtrlPForOneFormat(const char *chosen, const char *left)
+{
     return TestSupport::whileModal(
-        [](QWidget *dialog) {
-            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
-            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
-            if (!html5->isChecked())
-                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
-            if (flash->isChecked())
-                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+        [chosen, left](QWidget *dialog) {
+            auto *on = dialog->findChild<QCheckBox *>(QLatin1String(chosen));
+            auto *off = dialog->findChild<QCheckBox *>(QLatin1String(left));
+            if (!on->isChecked())
+                QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(4, on->height() / 2));
+            if (off->isChecked())
+                QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(4, off->height() / 2));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
@@ -563,13 +582,17 @@ void TestPublishCommand::cancelledSettingsPublishNothing()
 void TestPublishCommand::existingOutputFolder_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::newRow("cover it") << QMessageBox::Ok;
-    QTest::newRow("keep it") << QMessageBox::Cancel;
+    QTest::addColumn<bool>("html5Alone");
+    QTest::newRow("cover it") << QMessageBox::Ok << false;
+    QTest::newRow("keep it") << QMessageBox::Cancel << false;
+    // The Flash tour is not written: it is neither named nor touched.
+    QTest::newRow("cover it, HTML5 alone") << QMessageBox::Ok << true;
 }
 
 void TestPublishCommand::existingOutputFolder()
 {
     QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, html5Alone);
 
     QVERIFY(openProject(QStringLiteral("empty.lx")));
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/old.txt"), "old"));
@@ -577,24 +600,31 @@ void TestPublishCommand::existingOutputFolder()
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/notes.txt"), "mine"));
     m_app->ui.messageAnswers = {answer};
 
-    QVERIFY(pressCtrlP());
+    QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
 
     // The question names what covering deletes; covering ends with the
     // closing message.
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), answer == QMessageBox::Ok ? 2 : 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QCOMPARE(messages.first().text, QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
-                                                   "Covering it deletes %1/Flash and %1/Html5 with everything in them.")
-                                        .arg(output()));
+    QCOMPARE(messages.first().text,
+             html5Alone ? QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
+                                         "Covering it deletes %1/Html5 with everything in it.")
+                              .arg(output())
+                        : QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
+                                         "Covering it deletes %1/Flash and %1/Html5 with everything in them.")
+                              .arg(output()));
     QCOMPARE(messages.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
 
     const bool covered = answer == QMessageBox::Ok;
-    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")), !covered);
+    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")), !covered || html5Alone);
     // Covering replaces the old HTML5 tour with the new one.
     QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")) == "old", !covered);
-    QCOMPARE(QFileInfo(description()).isFile(), covered);
+    QCOMPARE(QFileInfo(description()).isFile(), covered && !html5Alone);
     QCOMPARE(readAll(output() + QStringLiteral("/notes.txt")), QByteArray("mine"));
+    // Nothing of the run is left beside the tours.
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Flash", "Html5", "notes.txt"}));
     QCOMPARE(m_app->ui.calls.last().kind == QLatin1String("openUrl"), covered);
 }
 
@@ -640,7 +670,9 @@ void TestPublishCommand::cancelIsTold()
     QVERIFY(project);
     project->document()->publishSettings.bgSound.clear();
     project->document()->backgroundImage.clear();
-    QVERIFY(QDir().mkpath(output()));
+    // The tours of an earlier run.
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
     CancellingProgressWatcher progress;
     progress.cancelAt = cancelAt;
     m_app->ui.messageAnswers = {QMessageBox::Ok};
@@ -658,14 +690,20 @@ void TestPublishCommand::cancelIsTold()
     const UiServices::Message &told = messages.last();
     QCOMPARE(told.icon, QMessageBox::Warning);
     QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
-    const QString incomplete = output() + (flashDone ? QStringLiteral("/Html5") : QStringLiteral("/Flash"));
-    QVERIFY2(told.text.contains(QStringLiteral("%1 holds an incomplete tour").arg(QDir::toNativeSeparators(incomplete))),
+    const QString kept = output() + (flashDone ? QStringLiteral("/Html5") : QStringLiteral("/Flash"));
+    QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(kept))),
              qPrintable(told.text));
     QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
                                     .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
              flashDone);
-    QCOMPARE(QFileInfo(description()).isFile(), flashDone);
-    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
+    // The tour being written when the author cancelled is the earlier one,
+    // whole; one finished before is the new one.
+    QCOMPARE(readAll(description()) == "earlier tour", !flashDone);
+    QCOMPARE(rootChildren(description()).size() == 6, flashDone);
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Flash", "Html5"}));
 }
 
 void TestPublishCommand::unwritableOutputFolderIsShown_data()
@@ -975,8 +1013,12 @@ void TestPublishCommand::failedWriteFailsTheRun()
         QVERIFY(writeNoisePicture(pathOf(file), 240));
         QVERIFY(QFileInfo(pathOf(file)).size() > diskLimit / 2 && QFileInfo(pathOf(file)).size() < diskLimit);
     }
+    // The tours of an earlier run.
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
     // The author reads the message as long as he likes.
     ReadingAuthorUiServices ui;
+    ui.messageAnswers = {QMessageBox::Ok};
 
     {
         const FileSizeLimit fullDisk(diskLimit);
@@ -984,24 +1026,34 @@ void TestPublishCommand::failedWriteFailsTheRun()
         QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
     }
 
+    // The overwrite question, then the failure.
     const QList<UiServices::Message> messages = ui.messages();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().icon, QMessageBox::Critical);
-    QCOMPARE(messages.first().text.section(QLatin1Char('\n'), 0, 0), failure);
-    QVERIFY2(messages.first().text.contains(named), qPrintable(messages.first().text));
+    QCOMPARE(messages.size(), 2);
+    const UiServices::Message &told = messages.last();
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), failure);
+    QVERIFY2(told.text.contains(named), qPrintable(told.text));
     // Read on top, with no progress dialog left over it or coming back.
     QCOMPARE(ui.readings.size(), 1);
     QCOMPARE(ui.readings.first().progressDialogs, 0);
     QVERIFY(ui.readings.first().messageActive);
-    // A Flash tour finished before the failure stays, whole, and is named.
-    QCOMPARE(QFileInfo(description()).isFile(), flashKept);
+    // A Flash tour finished before the failure stays, whole, and is named;
+    // the tour that failed is the earlier one, whole, and said to be.
+    QCOMPARE(readAll(description()) == "earlier tour", !flashKept);
     QCOMPARE(rootChildren(description()).size() == 6, flashKept);
     if (flashKept)
         QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/resources/res_museum.zip")).isFile());
-    QCOMPARE(messages.first().text.contains(QStringLiteral("The Flash tour was published in %1")
-                                                .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
+    QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
+                                    .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
              flashKept);
-    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
+    const QString failed = output() + (failure.contains(QLatin1String("HTML5")) ? QStringLiteral("/Html5")
+                                                                                : QStringLiteral("/Flash"));
+    QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(failed))),
+             qPrintable(told.text));
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Flash", "Html5"}));
     QCOMPARE(ui.calls.last().kind, QStringLiteral("message"));
 }
 
@@ -1337,6 +1389,174 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     }
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+}
+
+void TestPublishCommand::receivedProjectLosesNothing_data()
+{
+    QTest::addColumn<QString>("received"); // what the project holds
+    QTest::addColumn<QString>("formats");  // "both", "Flash" or "HTML5"
+    QTest::addColumn<QString>("refused");  // the tour folder the refusal names; empty: published
+
+    QTest::newRow("a picture, a link into the Flash tour") << "picture link" << "both" << "Flash";
+    QTest::newRow("a picture, a link into the Flash tour, HTML5 alone") << "picture link" << "HTML5" << "";
+    QTest::newRow("the project file, a link into the Html5 tour") << "project file link" << "both" << "Html5";
+    QTest::newRow("the project file, a link into the Html5 tour, Flash alone") << "project file link" << "Flash"
+                                                                                << "";
+    QTest::newRow("a drawn picture's name, a link to a private file") << "drawn picture link" << "both" << "";
+    QTest::newRow("the drawn pictures' folder, a link out of the project") << "drawn folder link" << "both" << "";
+}
+
+// A project received from someone else, with links where the author's files
+// or the run's writes go. A run that would delete a file the project uses
+// (the project file too), followed to where it really lies, is refused
+// before anything is deleted; a run that publishes writes through no link
+// and replaces only the tours it writes. Either way the author's files
+// outside the tour stay as they were, byte for byte.
+void TestPublishCommand::receivedProjectLosesNothing()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, formats);
+    QFETCH(QString, refused);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const QString projectFolder = m_app->work.filePath(QStringLiteral("project"));
+    const QString privateFolder = m_app->work.filePath(QStringLiteral("private"));
+    QVERIFY(TestSupport::writeFile(privateFolder + QStringLiteral("/key.txt"), "the author's key"));
+    // The tours of an earlier run.
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    QString linked; // the project's path that leads into a tour
+    if (received == QLatin1String("picture link")) {
+        const QString real = output() + QStringLiteral("/Flash/door.png");
+        QVERIFY(!TestSupport::writePicture(real, QSize(24, 16), Qt::magenta).isEmpty());
+        linked = projectFolder + QStringLiteral("/resource/image/door.png");
+        QVERIFY(QFile::link(real, linked));
+        nextButton(document)->normalImage = QStringLiteral("resource/image/door.png");
+    } else if (received == QLatin1String("project file link")) {
+        // The project was opened through the link.
+        linked = document.filePath;
+        const QString real = output() + QStringLiteral("/Html5/museum.lx");
+        QVERIFY(QFile::rename(linked, real));
+        QVERIFY(QFile::link(real, linked));
+    } else if (received == QLatin1String("drawn picture link")) {
+        QVERIFY(QDir().mkpath(projectFolder + QStringLiteral("/resource/image/generated")));
+        QVERIFY(QFile::link(privateFolder + QStringLiteral("/key.txt"),
+                            projectFolder + QStringLiteral("/resource/image/generated/Welcome.png")));
+    } else {
+        QVERIFY(QFile::link(privateFolder, projectFolder + QStringLiteral("/resource/image/generated")));
+    }
+    const auto contents = [](const QString &folder) {
+        QMap<QString, QByteArray> files;
+        for (const QString &file : TestSupport::filesBelow(folder))
+            files.insert(file, readAll(folder + QLatin1Char('/') + file));
+        return files;
+    };
+    const QMap<QString, QByteArray> privateBefore = contents(privateFolder);
+    const QMap<QString, QByteArray> outputBefore = contents(output());
+    const QMap<QString, QByteArray> projectBefore = contents(projectFolder);
+    const bool flash = formats != QLatin1String("HTML5");
+    const bool html5 = formats != QLatin1String("Flash");
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(flash && html5 ? pressCtrlP() : !flash ? pressCtrlPForHtml5Alone() : pressCtrlPForFlashAlone());
+
+    QCOMPARE(contents(privateFolder), privateBefore);
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QVERIFY(!messages.isEmpty());
+    const UiServices::Message &told = messages.last();
+    if (!refused.isEmpty()) {
+        // Refused before the question: nothing anywhere has changed.
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(told.icon, QMessageBox::Critical);
+        QVERIFY2(told.text.contains(QDir::toNativeSeparators(linked)), qPrintable(told.text));
+        QVERIFY2(told.text.contains(QDir::toNativeSeparators(output() + QLatin1Char('/') + refused)),
+                 qPrintable(told.text));
+        QCOMPARE(contents(output()), outputBefore);
+        QCOMPARE(contents(projectFolder), projectBefore);
+        return;
+    }
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(told.text.startsWith(toursWritten(output(), flash, html5)), qPrintable(told.text));
+    QVERIFY2(!told.text.contains(privateFolder), qPrintable(told.text));
+    QCOMPARE(filesHolding(output(), "the author's key"), QStringList());
+    // The tour not written is the earlier one, byte for byte.
+    if (!flash || !html5) {
+        const QString kept = flash ? QStringLiteral("Html5/") : QStringLiteral("Flash/");
+        const auto keptOf = [&kept](const QMap<QString, QByteArray> &files) {
+            QMap<QString, QByteArray> tour;
+            for (auto file = files.cbegin(); file != files.cend(); ++file) {
+                if (file.key().startsWith(kept))
+                    tour.insert(file.key(), file.value());
+            }
+            return tour;
+        };
+        QCOMPARE(keptOf(contents(output())), keptOf(outputBefore));
+    }
+    if (flash) {
+        // The text area's picture was drawn, and packed.
+        QVERIFY(FlashTourReader::packageEntries(output() + QStringLiteral("/Flash/resources/res_museum.zip"))
+                    .contains(QStringLiteral("Welcome.png")));
+    }
+}
+
+void TestPublishCommand::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // the folder no one may write
+    QTest::newRow("the project's") << "project";
+    QTest::newRow("the output folder") << "out";
+}
+
+// A project on a read-only medium, or in another user's folder: the pictures
+// the Flash tour draws cannot be kept in it, and both tours are published
+// all the same, over the earlier ones. An output folder no one may write is
+// refused before the question, and the earlier tours stay.
+void TestPublishCommand::readOnlyFolder()
+{
+    QFETCH(QString, folder);
+
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("readOnlyFolder");
+        return;
+    }
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    const QString projectFolder = m_app->work.filePath(QStringLiteral("project"));
+    const QStringList projectBefore = TestSupport::entriesBelow(projectFolder);
+    const QString readOnlyPath = m_app->work.filePath(folder);
+    const TestSupport::ReadOnlyFolder readOnly(readOnlyPath);
+    QVERIFY2(readOnly.isSet(), qPrintable(readOnly.error()));
+    QVERIFY(!QFile(readOnlyPath + QStringLiteral("/probe")).open(QIODevice::WriteOnly));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(TestSupport::entriesBelow(projectFolder), projectBefore);
+    if (folder == QLatin1String("out")) {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(output())), qPrintable(messages.first().text));
+        QCOMPARE(readAll(description()), QByteArray("earlier tour"));
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+        return;
+    }
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.last().text.startsWith(toursWritten(output(), true, true)), qPrintable(messages.last().text));
+    QCOMPARE(rootChildren(description()),
+             (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
+    // The text area's picture, drawn elsewhere, is in the tour.
+    QVERIFY(FlashTourReader::packageEntries(output() + QStringLiteral("/Flash/resources/res_museum.zip"))
+                .contains(QStringLiteral("Welcome.png")));
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 
 QTEST_MAIN(TestPublishCommand)
