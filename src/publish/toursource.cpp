@@ -37,11 +37,14 @@ TourSource::TourSource(const QString &path, Kind kind)
     , m_kind(kind)
 {
     const QFileInfo info(path);
+    QByteArray pictureFormat;
     if (kind == Picture) {
         // The one look at a picture file before it is opened.
         const PictureFile look(path);
         switch (look.problem()) {
         case PictureFile::None:
+            pictureFormat = look.format();
+            break;
         // Opening it below gives the system's reason.
         case PictureFile::Unreadable:
             break;
@@ -86,7 +89,7 @@ TourSource::TourSource(const QString &path, Kind kind)
     }
     m_canonicalPath = info.canonicalFilePath();
     if (kind == Picture)
-        decodePicture();
+        decodePicture(pictureFormat);
 }
 
 TourSource::~TourSource() = default;
@@ -99,11 +102,13 @@ bool TourSource::fail(const QString &problem)
     return false;
 }
 
-bool TourSource::decodePicture()
+bool TourSource::decodePicture(const QByteArray &format)
 {
-    // The file's name is a hint, its content decides, as when the reader
-    // opens the path itself.
-    QImageReader reader(m_file.get());
+    // Read as what the look found it to be, and nothing else: a file
+    // replaced since by one of another format is not taken.
+    QImageReader reader;
+    PictureFile::restrictTo(reader, format);
+    reader.setDevice(m_file.get());
     if (!reader.canRead())
         return fail(sourceText("not a picture"));
     m_picture = BlockImage::readImage(reader);

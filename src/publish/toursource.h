@@ -7,7 +7,8 @@
 // what the tour gets is what was read then, so that a file removed or
 // changed during the run never leaves the tour naming a file it does not
 // hold; and it must be what it is named as, so that no other file of the
-// author's rides along into a tour: a picture must decode, a sound, video or
+// author's rides along into a tour: a picture must decode as one of the
+// formats the program reads, a sound, video or
 // movie must be a file with an extension the program's file dialogs offer
 // for its kind.
 #pragma once
@@ -76,7 +77,7 @@ public:
 
 private:
     bool fail(const QString &problem);
-    bool decodePicture();
+    bool decodePicture(const QByteArray &format);
 
     const QString m_path;
     const Kind m_kind;

@@ -18,7 +18,7 @@ using TestSupport::readAll;
 namespace {
 
 // What a test puts at the path.
-enum class Made { Nothing, Picture, CutPicture, Text, Pipe, Folder, Unreadable };
+enum class Made { Nothing, Picture, CutPicture, Drawing, Text, Pipe, Folder, Unreadable };
 
 } // namespace
 
@@ -74,6 +74,11 @@ bool TestTourSource::make(Made made, const QString &path)
     }
     case Made::CutPicture:
         return !TestSupport::writeCutPicture(path, QSize(64, 64)).isEmpty();
+    case Made::Drawing:
+        // A drawing that shows another of the author's files.
+        return TestSupport::writeFile(path, "<svg xmlns='http://www.w3.org/2000/svg' "
+                                            "xmlns:xlink='http://www.w3.org/1999/xlink' width='6' height='4'>"
+                                            "<image xlink:href='passport.png' width='6' height='4'/></svg>");
     case Made::Text:
         return TestSupport::writeFile(path, "the author's own notes");
     case Made::Pipe:
@@ -99,6 +104,9 @@ void TestTourSource::onlyWhatItIsNamedAsIsTaken_data()
     QTest::newRow("picture by another suffix") << TourSource::Picture << "door.dat" << Made::Picture << "";
     QTest::newRow("picture missing") << TourSource::Picture << "door.png" << Made::Nothing << "missing";
     QTest::newRow("text named as a picture") << TourSource::Picture << "passwd" << Made::Text << "not a picture";
+    QTest::newRow("drawing named as a picture") << TourSource::Picture << "hall.png" << Made::Drawing
+                                                << "not a picture";
+    QTest::newRow("drawing as a drawing") << TourSource::Picture << "hall.svg" << Made::Drawing << "not a picture";
     QTest::newRow("picture cut short") << TourSource::Picture << "door.png" << Made::CutPicture
                                        << "not a picture that can be read";
     QTest::newRow("picture that is a pipe") << TourSource::Picture << "door.png" << Made::Pipe << "not a regular file";
