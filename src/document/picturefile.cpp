@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
 
@@ -43,6 +44,10 @@ PictureFile::PictureFile(const QString &path)
     QList<QByteArray> readable = formats();
     if (path.startsWith(QLatin1Char(':')) && !readable.contains("png"))
         readable << QByteArrayLiteral("png");
+    // The name's suffix is a hint: its format is tried first.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (readable.removeOne(suffix))
+        readable.prepend(suffix);
     for (const QByteArray &format : std::as_const(readable)) {
         if (!file.seek(0))
             break;
