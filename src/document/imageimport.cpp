@@ -51,7 +51,8 @@ QSize ImageImport::imageSize(const QString &path)
         return picture.size();
     if (!picture.canOpen())
         return QSize();
-    QImageReader reader(path);
+    QImageReader reader;
+    picture.aim(reader);
     if (!reader.canRead())
         return QSize();
     const QSize size = reader.size();
@@ -64,9 +65,11 @@ QSize ImageImport::imageSize(const QString &path)
 
 bool ImageImport::decodes(const QString &path)
 {
-    if (!PictureFile(path).canOpen())
+    const PictureFile picture(path);
+    if (!picture.canOpen())
         return false;
-    QImageReader reader(path);
+    QImageReader reader;
+    picture.aim(reader);
     if (!reader.canRead())
         return false;
     const QSize size = reader.size();

@@ -96,7 +96,8 @@ public:
     static QString directionBounds(const WidgetItem &item);
     // One "action" element per call of each action, in order; the sound a
     // play-sound action names is copied into the tour's resources folder
-    // and the call names the copy.
+    // and the call names the copy (a sound the tour may not take leaves its
+    // action out).
     void writeActions(WidgetItem &item);
     // The action elements of an item in a panorama, each action first
     // turned to the direction: the pitch, and the yaw less 180 (measured from
@@ -124,7 +125,7 @@ public:
     // Copies a file of the project, a file of that kind, into the tour's
     // "resources" folder under its name in the tour
     // (FlashPublisher::copyIntoTour) and gives that name, empty when the
-    // path names no file.
+    // path names no file or one the tour may not take.
     QString copyToResources(const QString &path, TourSource::Kind kind);
 
     // A picture for the resource package, or the package of the container

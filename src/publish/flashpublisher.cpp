@@ -166,9 +166,12 @@ QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderN
 {
     const QString source = projectFilePath(*document, path);
     const QString name = packedName(source);
-    if (!name.isEmpty() && !flashFolder.isEmpty())
-        copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name, kind);
-    return name;
+    const bool taken = name.isEmpty() || flashFolder.isEmpty()
+                       || copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name, kind);
+    // A sound, video or movie the tour may not take is named nowhere in it;
+    // a picture that cannot be taken keeps its name, as a packed one does,
+    // and its scene or map shows none.
+    return taken || kind == TourSource::Picture ? name : QString();
 }
 
 bool FlashPublisher::takesPicture(const QString &path)
@@ -236,14 +239,14 @@ void FlashPublisher::noteMissingSource(const QString &path)
     m_sources.noteMissing(path);
 }
 
-void FlashPublisher::copyFile(const QString &source, const QString &target, TourSource::Kind kind)
+bool FlashPublisher::copyFile(const QString &source, const QString &target, TourSource::Kind kind)
 {
     if (source.isEmpty())
-        return;
+        return true;
     // Each file of the tour has a name of its own: one there is this one,
-    // taken (or noted) before.
+    // taken before.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return;
+        return true;
     // Read once: what is checked is what the tour gets, and a file removed
     // meanwhile is named rather than missing from the tour unsaid.
     TourSource file(source, kind);
@@ -251,6 +254,7 @@ void FlashPublisher::copyFile(const QString &source, const QString &target, Tour
     if (file.isUsable() && !file.copyTo(target, &error) && file.isUsable() && m_errorString.isEmpty())
         fail(target, error);
     m_sources.note(file);
+    return file.isUsable() || file.isMissing();
 }
 
 bool FlashPublisher::writePage()

@@ -88,10 +88,11 @@ public:
     // kind, into the tour's folder of that name ("resources", "map") under
     // its packed name, once, and gives that name, which the description
     // uses; without a tour folder (a node written on its own) only the
-    // name. A missing file joins missingSources(), one that is not of its
-    // kind or cannot be read unusableSources(); a copy that cannot be
-    // written fails the run (errorString() names it). Empty for a path that
-    // names no file.
+    // name. A missing file joins missingSources(); one that is not of its
+    // kind or cannot be read joins unusableSources(), and a sound, video or
+    // movie of those gets no name, so that the tour names it nowhere. A copy
+    // that cannot be written fails the run (errorString() names it). Empty
+    // for a path that names no file.
     QString copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind);
     // Whether the file at path (absolute) is a picture the tour may take
     // (see TourSource); one that is not is noted as copyIntoTour notes it.
@@ -143,9 +144,10 @@ private:
     bool fail(const QString &path, const QString &reason);
     bool makeFolder(const QString &path);
     // Copies source, a file of that kind, to target unless a file is there;
-    // a source that is missing or cannot be taken is noted. A copy that
-    // cannot be written fails the run (errorString() names it).
-    void copyFile(const QString &source, const QString &target, TourSource::Kind kind);
+    // a source that is missing or cannot be taken is noted. False when the
+    // source is there but the tour may not take it. A copy that cannot be
+    // written fails the run (errorString() names it).
+    bool copyFile(const QString &source, const QString &target, TourSource::Kind kind);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
 public:

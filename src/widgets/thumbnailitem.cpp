@@ -34,10 +34,11 @@ constexpr int sceneNameRowHeight = 17;
 // opened is not opened.
 QImage decodeAtSize(const QString &path, QSize size)
 {
-    const PictureFile::Problem problem = PictureFile(path).problem();
-    if (problem != PictureFile::None && problem != PictureFile::TooLarge)
+    const PictureFile picture(path);
+    if (picture.problem() != PictureFile::None && picture.problem() != PictureFile::TooLarge)
         return QImage();
-    QImageReader reader(path);
+    QImageReader reader;
+    picture.aim(reader);
     if (reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(size);
     QImage image = reader.read();

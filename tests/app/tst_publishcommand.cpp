@@ -17,6 +17,7 @@
 #include "unopenablefiles.h"
 #include "widgets/videoitem.h"
 #include "widgets/buttonitem.h"
+#include "widgets/flashitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/polyhotspotitem.h"
@@ -41,6 +42,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -311,6 +313,49 @@ VideoItem *welcomeVideo(LxDocument &document)
     return nullptr;
 }
 
+// The video "Guide" in the museum's pop-up window "Info".
+VideoItem *guideVideo(LxDocument &document)
+{
+    for (WidgetItem *record : document.popWndModel.records) {
+        for (WidgetItem *item : static_cast<PopWindow *>(record)->items) {
+            if (auto *video = dynamic_cast<VideoItem *>(item); video && video->name == QLatin1String("Guide"))
+                return video;
+        }
+    }
+    return nullptr;
+}
+
+// The Flash movie "Intro" on the museum's first panorama.
+FlashItem *introMovie(LxDocument &document)
+{
+    for (WidgetItem *item : document.panoModel.panoAt(0)->items) {
+        if (auto *movie = dynamic_cast<FlashItem *>(item))
+            return movie;
+    }
+    return nullptr;
+}
+
+// The pictures below the folder that show a colour near the one given
+// somewhere (looked at every other pixel).
+QStringList picturesShowing(const QString &folder, const QColor &colour)
+{
+    QStringList showing;
+    for (const QString &file : TestSupport::filesBelow(folder)) {
+        const QImage picture(folder + QLatin1Char('/') + file);
+        bool shows = false;
+        for (int y = 0; y < picture.height() && !shows; y += 2) {
+            for (int x = 0; x < picture.width() && !shows; x += 2) {
+                const QColor pixel = picture.pixelColor(x, y);
+                shows = qAbs(pixel.red() - colour.red()) < 40 && qAbs(pixel.green() - colour.green()) < 40
+                        && qAbs(pixel.blue() - colour.blue()) < 40;
+            }
+        }
+        if (shows)
+            showing << file;
+    }
+    return showing;
+}
+
 } // namespace
 
 class TestPublishCommand : public QObject
@@ -436,7 +481,7 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
         if (!writePicture(*pano, size))
             return nullptr;
         if (!pano->soundPath.isEmpty()
-            && !TestSupport::writeFile(projectFolder.absoluteFilePath(pano->soundPath), "sound"))
+            && !TestSupport::writeMedia(projectFolder.absoluteFilePath(pano->soundPath), "sound"))
             return nullptr;
     }
     for (int row = 0; LxPanoInfo *map = document.mapModel.mapAt(row); ++row) {
@@ -457,7 +502,7 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
         const QString path = projectFolder.absoluteFilePath(picture);
         if (picture.isEmpty() || QFileInfo::exists(path))
             continue;
-        const bool written = path.endsWith(QLatin1String(".mp3")) ? TestSupport::writeFile(path, "sound")
+        const bool written = path.endsWith(QLatin1String(".mp3")) ? TestSupport::writeMedia(path, "sound")
                                                                    : !TestSupport::writePicture(path, QSize(8, 8), Qt::red).isEmpty();
         if (!written)
             return nullptr;
@@ -1294,7 +1339,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     LxDocument &document = *project->document();
     const QString file = m_app->work.filePath(named);
     if (named.endsWith(QLatin1String(".mp3"))) {
-        QVERIFY(TestSupport::writeFile(file, "sound"));
+        QVERIFY(TestSupport::writeMedia(file, "sound"));
         playSound(*nextButton(document))->path = file;
     } else {
         QVERIFY(!TestSupport::writePicture(file, QSize(64, 32), Qt::gray).isEmpty());
@@ -1322,25 +1367,71 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
 
 void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
 {
-    QTest::addColumn<QString>("field");   // "button picture", "play sound" or "video"
-    QTest::addColumn<QString>("file");    // what it names: under the work folder, or absolute
-    QTest::addColumn<QString>("content"); // "notes" (the author's private text), "picture" or "sound"
-    QTest::addColumn<QString>("said");    // why it is left out; empty: taken
+    // Where the project names the file: "button picture", "panorama
+    // picture", "background sound" (the publish settings'), "panorama sound",
+    // "play sound" (a button's action), "video", "video in a window" or
+    // "movie".
+    QTest::addColumn<QString>("field");
+    // What it names: under the work folder (the project is in "project"), or
+    // absolute.
+    QTest::addColumn<QString>("file");
+    // What stands there: "notes" (the author's private text, readable by
+    // the owner alone), "link to notes" or "hard link to notes" (those notes
+    // in private/notes.txt, outside the project), "link to the
+    // environment" (what the system shows of the running program),
+    // "picture", "sound", "video", "movie", "link to a sound" (one in
+    // elsewhere/), "drawing" (an SVG showing the author's private/passport.png),
+    // or nothing made.
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("said"); // why it is left out; empty: taken
 
+    const QString notSound = QStringLiteral("not a sound file (*.mp3), by its content: ");
+    const QString notVideo = QStringLiteral("not a video file (*.flv), by its content: ");
+    const QString notMovie = QStringLiteral("not a Flash movie (*.swf), by its content: ");
     QTest::newRow("button picture naming notes") << "button picture" << "private/notes.txt" << "notes"
                                                  << "not a picture";
     QTest::newRow("button picture naming the password file") << "button picture" << "/etc/passwd" << ""
                                                              << "not a picture";
-    QTest::newRow("play sound naming notes") << "play sound" << "private/notes.txt" << "notes"
-                                             << "not a sound file (*.mp3)";
-    QTest::newRow("video naming notes") << "video" << "private/notes.txt" << "notes" << "not a video file (*.flv)";
+    QTest::newRow("button picture that is a drawing") << "button picture" << "project/resource/image/door.png"
+                                                      << "drawing" << "not a picture";
+    QTest::newRow("panorama picture that is a drawing") << "panorama picture" << "project/pano/hall.png" << "drawing"
+                                                        << "not a picture";
+    QTest::newRow("play sound linked to private notes") << "play sound" << "project/resource/audio/click.mp3"
+                                                        << "link to notes" << notSound;
+    QTest::newRow("play sound hard-linked to private notes") << "play sound" << "project/resource/audio/click.mp3"
+                                                             << "hard link to notes" << notSound;
+    QTest::newRow("play sound linked to the environment") << "play sound" << "project/resource/audio/click.mp3"
+                                                          << "link to the environment" << notSound;
+    QTest::newRow("play sound naming notes") << "play sound" << "private/notes.txt" << "notes" << notSound;
+    QTest::newRow("background sound that is a picture") << "background sound" << "project/resource/audio/theme.mp3"
+                                                         << "picture" << notSound;
+    QTest::newRow("panorama sound that is text") << "panorama sound" << "project/resource/audio/hall.mp3" << "notes"
+                                                 << notSound;
+    QTest::newRow("video linked to private notes") << "video" << "project/resource/video/guide.flv"
+                                                   << "link to notes" << notVideo;
+    QTest::newRow("video that is a picture") << "video" << "project/resource/video/guide.flv" << "picture"
+                                             << notVideo;
+    QTest::newRow("video in a window that is text") << "video in a window" << "project/resource/video/guide.flv"
+                                                    << "notes" << notVideo;
+    QTest::newRow("movie linked to private notes") << "movie" << "project/resource/video/banner.swf"
+                                                   << "link to notes" << notMovie;
     QTest::newRow("button picture from elsewhere") << "button picture" << "elsewhere/door.png" << "picture" << "";
     QTest::newRow("play sound from elsewhere") << "play sound" << "elsewhere/door.mp3" << "sound" << "";
+    QTest::newRow("play sound linked from elsewhere") << "play sound" << "project/resource/audio/door.mp3"
+                                                      << "link to a sound" << "";
+    QTest::newRow("video under another name") << "video in a window" << "project/resource/video/guide.dat" << "video"
+                                              << "";
+    QTest::newRow("movie") << "movie" << "project/resource/video/banner.swf" << "movie" << "";
 }
 
-// A file named as a picture is taken only when it is one, a sound or a video
-// only when it is a file of that kind; what the tour takes from outside the
-// project folder is named, so that nothing private goes along unsaid.
+// A project someone else made is outside input: a file it names is taken
+// for what its content is, wherever a link leads, and never for its name. A
+// file named as a picture is taken only when it is a picture of a format
+// the program reads, a sound, a video or a movie only when it begins as one;
+// one that is not is left out of both tours, named nowhere in them, named
+// with why in the closing warning, and left as it was. What the tour takes
+// from outside the project folder is named, so that nothing private goes
+// along unsaid.
 void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 {
     QFETCH(QString, field);
@@ -1354,39 +1445,108 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     document.publishSettings.bgSound.clear();
     document.backgroundImage.clear();
     const QString path = QDir::isAbsolutePath(file) ? file : m_app->work.filePath(file);
+    const QString notes = m_app->work.filePath(QStringLiteral("private/notes.txt"));
+    const QString passport = m_app->work.filePath(QStringLiteral("private/passport.png"));
+    const QString elsewhereSound = m_app->work.filePath(QStringLiteral("elsewhere/sound.mp3"));
+    QVERIFY(TestSupport::writeFile(notes, "Private notes: the alarm code is 4711."));
+    QVERIFY(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(!TestSupport::writePicture(passport, QSize(16, 16), Qt::magenta).isEmpty());
+    QVERIFY(TestSupport::writeMedia(elsewhereSound, "a door's sound"));
+    if (!content.isEmpty()) {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    }
     if (content == QLatin1String("notes"))
-        QVERIFY(TestSupport::writeFile(path, "Private notes: the alarm code is 4711."));
+        QVERIFY(TestSupport::writeFile(path, "Private notes: the safe opens with 1234."));
+    else if (content == QLatin1String("link to notes"))
+        QVERIFY(QFile::link(notes, path));
+    else if (content == QLatin1String("hard link to notes"))
+        QCOMPARE(::link(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()), 0);
+    else if (content == QLatin1String("link to the environment"))
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), path));
     else if (content == QLatin1String("picture"))
-        QVERIFY(!TestSupport::writePicture(path, QSize(24, 16), Qt::magenta).isEmpty());
+        QVERIFY(!TestSupport::writePicture(path + QStringLiteral(".png"), QSize(24, 16), Qt::darkCyan).isEmpty()
+                && QFile::rename(path + QStringLiteral(".png"), path));
     else if (content == QLatin1String("sound"))
-        QVERIFY(TestSupport::writeFile(path, "a door's sound"));
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("mp3"), "a door's sound")));
+    else if (content == QLatin1String("video"))
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("flv"), "the guide")));
+    else if (content == QLatin1String("movie"))
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("swf"), "a banner")));
+    else if (content == QLatin1String("link to a sound"))
+        QVERIFY(QFile::link(elsewhereSound, path));
+    else if (content == QLatin1String("drawing"))
+        QVERIFY(TestSupport::writeFile(
+            path, QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                 "width=\"128\" height=\"64\"><image width=\"128\" height=\"64\" xlink:href=\"%1\"/></svg>")
+                      .arg(passport)
+                      .toUtf8()));
+    // What the project names, read through any link; and what the links
+    // lead to, as it was.
     const QByteArray bytes = readAll(path);
     QVERIFY(!bytes.isEmpty());
+    const QByteArray notesBefore = readAll(notes);
+    const QFileDevice::Permissions notesPermissions = QFileInfo(notes).permissions();
+    const QByteArray passportBefore = readAll(passport);
+
+    const bool media = field.contains(QLatin1String("sound")) || field.contains(QLatin1String("video"))
+                       || field == QLatin1String("movie");
     if (field == QLatin1String("button picture"))
         nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("panorama picture"))
+        document.panoModel.panoAt(0)->path = path;
+    else if (field == QLatin1String("background sound"))
+        document.publishSettings.bgSound = path;
+    else if (field == QLatin1String("panorama sound"))
+        document.panoModel.panoAt(0)->soundPath = path;
     else if (field == QLatin1String("play sound"))
         playSound(*nextButton(document))->path = path;
-    else
+    else if (field == QLatin1String("video"))
         welcomeVideo(document)->filePath = path;
-
+    else if (field == QLatin1String("video in a window"))
+        guideVideo(document)->filePath = path;
+    else
+        introMovie(document)->filePath = path;
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     const QString &text = messages.first().text;
     QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
-    const QString named = QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
+    const QString projectFolder = QFileInfo(document.filePath).canonicalPath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const bool outside = !real.startsWith(projectFolder + QLatin1Char('/'));
+    const QString tour = QString::fromUtf8(Scrambler().unscrambled(readAll(description())));
+    const QString config = QString::fromUtf8(readAll(output() + QStringLiteral("/Html5/js/config.js")));
     if (said.isEmpty()) {
-        // Taken, and named as from outside the project.
+        // Taken; named as from outside the project when it lies there.
         QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
-        QVERIFY2(text.contains(QStringLiteral("taken into the tour from outside the project folder:\n%1").arg(named)),
-                 qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("taken into the tour from outside the project folder:\n%1")
+                                   .arg(QDir::toNativeSeparators(real))),
+                 outside);
+        if (media)
+            QVERIFY2(tour.contains(QFileInfo(path).fileName()), qPrintable(tour));
     } else {
         QCOMPARE(messages.first().icon, QMessageBox::Warning);
         QCOMPARE(filesHolding(output(), bytes), QStringList());
-        QVERIFY2(text.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains(said), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("outside the project folder")), qPrintable(text));
+        if (media) {
+            QVERIFY2(text.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(text));
+            // Named nowhere in either tour.
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(!tour.contains(name), qPrintable(tour));
+            QVERIFY(!config.contains(name));
+            QVERIFY(TestSupport::filesBelow(output()).filter(name).isEmpty());
+        }
     }
+    // No picture of the tour shows what a drawing would have shown of the
+    // author's.
+    QCOMPARE(picturesShowing(output(), Qt::magenta), QStringList());
+    QCOMPARE(filesHolding(output(), passportBefore), QStringList());
+    QCOMPARE(readAll(notes), notesBefore);
+    QCOMPARE(QFileInfo(notes).permissions(), notesPermissions);
+    QCOMPARE(readAll(passport), passportBefore);
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
 }

@@ -145,6 +145,23 @@ QStringList filesWithSizes(const QString &folder)
     return files;
 }
 
+QByteArray mediaContent(const QString &suffix, const QByteArray &text)
+{
+    const QString kind = suffix.toLower();
+    if (kind == QLatin1String("mp3"))
+        return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray("\xff\xfb\x90\x64", 4) + text;
+    if (kind == QLatin1String("flv"))
+        return QByteArray("FLV\x01\x05\x00\x00\x00\x09\x00\x00\x00\x00", 13) + text;
+    if (kind == QLatin1String("swf"))
+        return QByteArray("FWS\x0a", 4) + text;
+    return text;
+}
+
+bool writeMedia(const QString &path, const QByteArray &text)
+{
+    return writeFile(path, mediaContent(QFileInfo(path).suffix(), text));
+}
+
 bool writeItemMedia(const LxDocument &document)
 {
     QStringList pictures;
@@ -173,7 +190,7 @@ bool writeItemMedia(const LxDocument &document)
     }
     for (const QString &file : std::as_const(media)) {
         const QString path = missing(file);
-        if (!path.isEmpty() && !writeFile(path, "media"))
+        if (!path.isEmpty() && !writeMedia(path))
             return false;
     }
     return true;

@@ -39,6 +39,13 @@ QString writeCutPicture(const QString &path, const QSize &size);
 // Writes the bytes to a new file at path, making its folder; false on failure.
 bool writeFile(const QString &path, const QByteArray &content);
 
+// The opening of a file of the kind the extension names, as publishing tells
+// it by content: "mp3" an MP3 sound (an ID3 tag and a frame), "flv" an FLV
+// video, "swf" a Flash movie, then text; the text alone for any other.
+QByteArray mediaContent(const QString &suffix, const QByteArray &text = "media");
+// Writes mediaContent() of the path's extension to a new file at path.
+bool writeMedia(const QString &path, const QByteArray &text = "media");
+
 // The bytes of the file; empty when it cannot be read.
 QByteArray readAll(const QString &path);
 

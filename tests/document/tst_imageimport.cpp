@@ -343,10 +343,11 @@ void TestImageImport::refusesWhatCannotBeOpened()
         QVERIFY2(import.notPicturesText().contains(words), qPrintable(import.notPicturesText()));
     QVERIFY(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
     QVERIFY(!ImageImport::decodes(path));
-    QVERIFY(fileMd5(path).isEmpty() || kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge);
+    const bool regularFile =
+        kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge || kind == BadPictures::Drawing;
+    QVERIFY(fileMd5(path).isEmpty() || regularFile);
     QString target = QDir(m_project).filePath(QStringLiteral("pano/hall.jpg"));
-    QCOMPARE(copyProjectFile(path, target, true, false),
-             kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge);
+    QCOMPARE(copyProjectFile(path, target, true, false), regularFile);
     QVERIFY(!watch.wasOpened());
 }
 

@@ -457,9 +457,9 @@ void TestFlashItemWriter::actionsSplitIntoCalls()
 void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
 {
     QTemporaryDir root;
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/click.mp3")), "ours"));
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
+    QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/click.mp3")), "ours"));
+    QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
+    QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
     const QString resources = root.filePath(QStringLiteral("out/Flash/resources"));
     QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/drum.mp3"), "already there"));
     // Another project's folder is the current one.
@@ -481,7 +481,7 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
             continue;
         kinds.emplace_back(kind.stage.make());
         const QString sound = QStringLiteral("kind%1.mp3").arg(kind.type);
-        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/") + sound), sound.toUtf8()));
+        QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/") + sound), sound.toUtf8()));
         kinds.back()->actionModel.addAction(playSound(QStringLiteral("resource/audio/") + sound));
         items << kinds.back().get();
         sounds << sound;
@@ -504,8 +504,8 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
         expected << QStringLiteral("playSound(/resources/%1)").arg(sound);
     QCOMPARE(calls, expected);
     for (const QString &sound : std::as_const(sounds))
-        QCOMPARE(readAll(resources + QLatin1Char('/') + sound), sound.toUtf8());
-    QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), QByteArray("ours"));
+        QCOMPARE(readAll(resources + QLatin1Char('/') + sound), TestSupport::mediaContent("mp3", sound.toUtf8()));
+    QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), TestSupport::mediaContent("mp3", "ours"));
     QCOMPARE(readAll(resources + QStringLiteral("/drum.mp3")), QByteArray("already there"));
     QVERIFY(publisher.missingSources().isEmpty());
 }
