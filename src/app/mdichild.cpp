@@ -35,6 +35,10 @@
 #include <QSet>
 #include <QUrl>
 
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 
 // The paths once each, the first spelling of each kept.
@@ -67,7 +71,9 @@ public:
 // the path lies in it as the path reads; or, below an entry that is a folder
 // and no link, the file really lies in it, or a link on the way to the file
 // does (that link goes, and the path names nothing then). Links are followed
-// all the way, each one where it really lies.
+// all the way, each one where it really lies, and read as the system reads
+// them: a ".." in a link's text climbs out of the folder the text reached
+// so far, links resolved, not out of its spelling.
 bool goesWithEntry(const QString &path, const QString &entry)
 {
     if (path == entry || path.startsWith(entry + QLatin1Char('/')))
@@ -81,20 +87,31 @@ bool goesWithEntry(const QString &path, const QString &entry)
     const auto inside = [&folder](const QString &real) {
         return real == folder || real.startsWith(folder + QLatin1Char('/'));
     };
-    QString hop = path;
+    QByteArray hop = QFile::encodeName(path);
     // As many links as the system follows before it gives up.
     for (int links = 0; links <= 40; ++links) {
-        const QFileInfo file(hop);
-        const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
-        if (parent.isEmpty())
+        const int slash = hop.lastIndexOf('/');
+        const QByteArray name = hop.mid(slash + 1);
+        // A path that ends in a folder's own name names that folder.
+        const bool namesFolder = name.isEmpty() || name == "." || name == "..";
+        const QByteArray above = namesFolder ? hop : slash > 0 ? hop.left(slash) : QByteArray("/");
+        char *resolved = ::realpath(above.constData(), nullptr);
+        if (!resolved)
             return false;
-        const QString real = QDir(parent).filePath(file.fileName());
-        if (inside(real))
+        const QByteArray parent(resolved);
+        ::free(resolved);
+        if (namesFolder)
+            return inside(QFile::decodeName(parent));
+        const QByteArray real = (parent == "/" ? parent : parent + '/') + name;
+        if (inside(QFile::decodeName(real)))
             return true;
-        const QFileInfo there(real);
-        if (!there.isSymLink())
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(real.constData(), target.data(), size_t(target.size()));
+        // Not a link: the file is where it lies.
+        if (length <= 0 || length >= target.size())
             return false;
-        hop = QDir::cleanPath(there.symLinkTarget());
+        target.truncate(int(length));
+        hop = target.startsWith('/') ? target : (parent == "/" ? parent : parent + '/') + target;
     }
     return false;
 }

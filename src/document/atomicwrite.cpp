@@ -112,14 +112,17 @@ public:
             ::unlink(m_path.constData());
     }
 
-    bool open(const QString &folder, QString *reason)
+    // The file replaced, if any (a regular file), sets who may read the new
+    // one from the start: no one reads it who could not read the old one.
+    bool open(const QString &folder, const struct stat *replaced, QString *reason)
     {
+        const mode_t permissions = replaced ? replaced->st_mode & 0666 : 0666;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QString name = QStringLiteral(".skyloom-%1.part")
                                      .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
             const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-            // Made new, with the permissions a new file gets.
-            const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // Made new: with the permissions a new file gets, within the old one's.
+            const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
             if (handle < 0) {
                 if (errno == EEXIST)
                     continue;
@@ -140,12 +143,24 @@ public:
 
     QFile &file() { return m_file; }
 
-    // Puts the file in place of target with the permissions given, if any.
-    bool commit(const QString &target, const mode_t *permissions, QString *reason)
+    // Puts the file in place of target, with the owner, group and
+    // permissions of the file it replaces, if any. An owner or a group the
+    // system does not let the writer give stays the writer's, and then so
+    // do the rights that would have gone with it (set-user-ID, set-group-ID).
+    bool commit(const QString &target, const struct stat *replaced, QString *reason)
     {
-        if (permissions && ::fchmod(m_file.handle(), *permissions) != 0) {
-            *reason = qt_error_string(errno);
-            return false;
+        if (replaced) {
+            const int handle = m_file.handle();
+            mode_t permissions = replaced->st_mode & 07777;
+            if (::fchown(handle, replaced->st_uid, replaced->st_gid) != 0) {
+                permissions &= ~mode_t(S_ISUID);
+                if (::fchown(handle, uid_t(-1), replaced->st_gid) != 0)
+                    permissions &= ~mode_t(S_ISGID);
+            }
+            if (::fchmod(handle, permissions) != 0) {
+                *reason = qt_error_string(errno);
+                return false;
+            }
         }
         m_file.close();
         if (::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0) {
@@ -214,27 +229,25 @@ bool writeFileAtomically(const QString &path,
         return fail(errorText, QStringLiteral("Cannot create the folder %1").arg(folder));
     }
 
-    // What stands at the name now: a file keeps its permissions, and one
-    // that may not be written stays; anything else (a link above all) is
-    // replaced, never opened.
+    // What stands at the name now: a file keeps its owner and permissions,
+    // and one that may not be written stays; anything else (a link above
+    // all) is replaced, never opened.
     const QByteArray target = QFile::encodeName(path);
     struct stat existing = {};
-    mode_t permissions = 0;
-    bool keepPermissions = false;
+    const struct stat *replaced = nullptr;
     if (::lstat(target.constData(), &existing) == 0) {
         if (S_ISDIR(existing.st_mode))
             return cannotWrite(QStringLiteral("a folder has that name"));
         if (S_ISREG(existing.st_mode)) {
             if (::access(target.constData(), W_OK) != 0)
                 return cannotWrite(qt_error_string(errno));
-            permissions = existing.st_mode & 07777;
-            keepPermissions = true;
+            replaced = &existing;
         }
     }
 
     ReplacementFile replacement;
     QString reason;
-    if (!replacement.open(folder, &reason))
+    if (!replacement.open(folder, replaced, &reason))
         return cannotWrite(reason);
     QFile &file = replacement.file();
     WholeWrites device(file);
@@ -243,7 +256,7 @@ bool writeFileAtomically(const QString &path,
         reason = writeFailure(file);
     else
         written = flushToDisk(file, &reason);
-    if (!written || !replacement.commit(path, keepPermissions ? &permissions : nullptr, &reason))
+    if (!written || !replacement.commit(path, replaced, &reason))
         return cannotWrite(reason);
     return true;
 }

@@ -13,8 +13,10 @@ class QIODevice;
 // place only once everything was written; on any failure the old file stays
 // as it was. writeContent returns false to give up (for instance when its XML
 // writer reports an error). A symbolic link at path is replaced by the file,
-// never written through, and an existing file keeps its permissions; a file
-// that may not be written is not replaced. Missing parent folders are
+// never written through, and an existing file keeps its owner and group
+// (where the system lets the writer give them) and its permissions, the new
+// content readable by no one the old file kept out; a file that may not be
+// written is not replaced. Missing parent folders are
 // created. With insideFolder, the file's folder must really lie inside it (see
 // madeFolderInside). On failure the result is false and errorText, when
 // given, says why.

@@ -1559,6 +1559,10 @@ void TestPublishCommand::receivedProjectLosesNothing_data()
 
     QTest::newRow("a picture, a link into the Flash tour") << "picture link" << "both" << "Flash";
     QTest::newRow("a picture, a link into the Flash tour, HTML5 alone") << "picture link" << "HTML5" << "";
+    // "hop/../door.png", hop leading into the tour: the ".." climbs out of
+    // where hop leads, not back into the project.
+    QTest::newRow("a picture, a relative link through a folder link into the Flash tour")
+        << "picture link through a link" << "both" << "Flash";
     QTest::newRow("the project file, a link into the Html5 tour") << "project file link" << "both" << "Html5";
     QTest::newRow("the project file, a link into the Html5 tour, Flash alone") << "project file link" << "Flash"
                                                                                 << "";
@@ -1590,11 +1594,19 @@ void TestPublishCommand::receivedProjectLosesNothing()
     QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
     QString linked; // the project's path that leads into a tour
-    if (received == QLatin1String("picture link")) {
+    if (received.startsWith(QLatin1String("picture link"))) {
         const QString real = output() + QStringLiteral("/Flash/door.png");
         QVERIFY(!TestSupport::writePicture(real, QSize(24, 16), Qt::magenta).isEmpty());
         linked = projectFolder + QStringLiteral("/resource/image/door.png");
-        QVERIFY(QFile::link(real, linked));
+        if (received == QLatin1String("picture link")) {
+            QVERIFY(QFile::link(real, linked));
+        } else {
+            QVERIFY(QDir().mkpath(output() + QStringLiteral("/Flash/doors")));
+            QVERIFY(QFile::link(output() + QStringLiteral("/Flash/doors"),
+                                projectFolder + QStringLiteral("/resource/image/hop")));
+            QVERIFY(::symlink("hop/../door.png", QFile::encodeName(linked).constData()) == 0);
+            QCOMPARE(readAll(linked), readAll(real));
+        }
         nextButton(document)->normalImage = QStringLiteral("resource/image/door.png");
     } else if (received == QLatin1String("project file link")) {
         // The project was opened through the link.

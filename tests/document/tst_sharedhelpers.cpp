@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class TestSharedHelpers : public QObject
@@ -27,6 +28,8 @@ private slots:
     void atomicWriteGoesThroughNoLink_data();
     void atomicWriteGoesThroughNoLink();
     void atomicWriteKeepsPermissions();
+    void atomicWriteShowsNoOneMore();
+    void atomicWriteKeepsOwner();
     void folderMadeInsideStaysInside_data();
     void folderMadeInsideStaysInside();
 };
@@ -268,6 +271,57 @@ void TestSharedHelpers::atomicWriteKeepsPermissions()
     QVERIFY(QFile::setPermissions(path, own));
     QVERIFY(writeFileAtomically(path, QByteArray("second")));
     QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+}
+
+// A private file's new content is never readable by others than the old
+// one was, not even while it is written (nor, after a crash, left so).
+void TestSharedHelpers::atomicWriteShowsNoOneMore()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("private.conf"));
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    // New files are readable by all unless the system says otherwise.
+    const mode_t oldMask = ::umask(022);
+    mode_t whileWritten = 0777;
+    const bool written = writeFileAtomically(path, [&dir, &whileWritten](QIODevice &device) {
+        const QStringList parts = QDir(dir.path()).entryList({QStringLiteral(".skyloom-*.part")},
+                                                             QDir::Files | QDir::Hidden);
+        struct stat part = {};
+        if (parts.size() == 1 && ::stat(QFile::encodeName(dir.filePath(parts.first())).constData(), &part) == 0)
+            whileWritten = part.st_mode & 0777;
+        return device.write("second") == 6;
+    });
+    ::umask(oldMask);
+    QVERIFY(written);
+    QCOMPARE(whileWritten & 077, mode_t(0));
+    struct stat done = {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &done) == 0);
+    QCOMPARE(done.st_mode & 07777, mode_t(0600));
+}
+
+// Whoever writes it (an author working as root on another user's project),
+// the file stays its owner's: he can go on saving it.
+void TestSharedHelpers::atomicWriteKeepsOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("Only root can make a file another user's.");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.lx"));
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t owner = 65534;
+    const gid_t group = 65534;
+    QVERIFY(::chown(name.constData(), owner, group) == 0);
+    QVERIFY(::chmod(name.constData(), 0640) == 0);
+
+    QVERIFY(writeFileAtomically(path, QByteArray("second")));
+
+    struct stat done = {};
+    QVERIFY(::stat(name.constData(), &done) == 0);
+    QCOMPARE(done.st_uid, owner);
+    QCOMPARE(done.st_gid, group);
+    QCOMPARE(done.st_mode & 07777, mode_t(0640));
 }
 
 void TestSharedHelpers::folderMadeInsideStaysInside_data()
