@@ -713,8 +713,10 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
     QVERIFY2(messages.first().text.contains(QStringLiteral("published with 50%")), qPrintable(messages.first().text));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
+    // The files it lacks are counted in the text and named under it.
+    QVERIFY2(messages.first().text.contains(QStringLiteral("2 file")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().details));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("stage.png")), qPrintable(messages.first().details));
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
@@ -764,8 +766,8 @@ void TestPublishCommand::missingWidgetPicturesAreNamed()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("next.png")), qPrintable(messages.first().text));
-    QVERIFY2(!messages.first().text.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("next.png")), qPrintable(messages.first().details));
+    QVERIFY2(!messages.first().details.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().details));
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/images/portrait.png")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
@@ -782,8 +784,8 @@ void TestPublishCommand::missingPlayerFilesAreNamed()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().text));
-    QVERIFY(!messages.first().text.contains(QStringLiteral("json.js")));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().details));
+    QVERIFY(!messages.first().details.contains(QStringLiteral("json.js")));
     // The tour is still made, and the folder opened.
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
@@ -1037,7 +1039,7 @@ void TestPublishCommand::placeholderViewerIsAnInformation()
     QVERIFY2(notice.text.contains(QStringLiteral("cannot play")), qPrintable(notice.text));
     QVERIFY2(notice.text.contains(QStringLiteral("LxViewer.swf in the Resources folder %1 ").arg(QDir::toNativeSeparators(viewer))),
              qPrintable(notice.text));
-    QCOMPARE(notice.text.contains(QStringLiteral("json.js")), fileMissing);
+    QCOMPARE(notice.details.contains(QStringLiteral("json.js")), fileMissing);
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
@@ -1262,7 +1264,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().icon, QMessageBox::Critical);
-    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().details));
     QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(m_app->work.filePath(folder))),
              qPrintable(messages.first().text));
     QCOMPARE(TestSupport::entriesBelow(m_app->work.filePath(QStringLiteral("site"))), before);
@@ -1322,18 +1324,19 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     const QString &text = messages.first().text;
+    const QString &listed = messages.first().details;
     QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
     const QString named = QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
     if (said.isEmpty()) {
         // Taken, and named as from outside the project.
         QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
-        QVERIFY2(text.contains(QStringLiteral("taken into the tour from outside the project folder:\n%1").arg(named)),
-                 qPrintable(text));
+        QVERIFY2(listed.contains(QStringLiteral("taken into the tour from outside the project folder.\n%1").arg(named)),
+                 qPrintable(listed));
     } else {
         QCOMPARE(messages.first().icon, QMessageBox::Warning);
         QCOMPARE(filesHolding(output(), bytes), QStringList());
-        QVERIFY2(text.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("outside the project folder")), qPrintable(text));
+        QVERIFY2(listed.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(listed));
+        QVERIFY2(!(text + listed).contains(QStringLiteral("outside the project folder")), qPrintable(text + listed));
     }
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
