@@ -588,23 +588,38 @@ void MdiChild::publish()
         // fault of the run: the author is told, not warned.
         information = html5Publisher.notices() + information;
     }
+    // A list of files is counted in the text and named in the details, under
+    // the same words: however many there are, the message keeps to its
+    // screen.
+    QStringList lists;
+    const auto listFiles = [&lists](QStringList &paragraphs, const QString &heading, const QStringList &files) {
+        paragraphs << heading;
+        lists << heading + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+    };
     missing = withoutRepeats(missing);
     if (!missing.isEmpty())
-        warnings << tr("The tour was published, but these files were not found and are missing from it:\n%1")
-                        .arg(missing.join(QLatin1Char('\n')));
+        listFiles(warnings,
+                  tr("The tour was published, but %n file(s) were not found and are missing from it.", nullptr,
+                     int(missing.size())),
+                  missing);
     unusable.removeDuplicates();
     if (!unusable.isEmpty())
-        warnings << tr("These files could not be taken into the tour and are missing from it:\n%1")
-                        .arg(unusable.join(QLatin1Char('\n')));
+        listFiles(warnings,
+                  tr("%n file(s) could not be taken into the tour and are missing from it.", nullptr,
+                     int(unusable.size())),
+                  unusable);
     // What goes onto a web server with the tour, from elsewhere than the
     // project: the author should know.
     outside = withoutRepeats(outside);
     if (!outside.isEmpty())
-        information << tr("These files were taken into the tour from outside the project folder:\n%1")
-                           .arg(outside.join(QLatin1Char('\n')));
+        listFiles(information,
+                  tr("%n file(s) were taken into the tour from outside the project folder.", nullptr,
+                     int(outside.size())),
+                  outside);
     for (const QString &leftOver : std::as_const(leftOvers))
         warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")
                         .arg(QDir::toNativeSeparators(leftOver));
+    const QString details = lists.join(QStringLiteral("\n\n"));
 
     if (stopped.isEmpty()) {
         // Where the tours are, said whether or not a file browser shows them.
@@ -613,7 +628,7 @@ void MdiChild::publish()
             written << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
         if (html5Done)
             written << tr("The HTML5 tour was published in %1.").arg(QDir::toNativeSeparators(html5Folder));
-        showClosingNotice(written.join(QLatin1Char('\n')), warnings, information);
+        showClosingNotice(written.join(QLatin1Char('\n')), warnings, information, details);
         if (settings.autoOpenFolder && !UiServices::instance().openUrl(QUrl::fromLocalFile(output)))
             showRunMessage(QMessageBox::Information,
                            tr("The output folder could not be opened in a file browser. The tour was published "
@@ -627,7 +642,7 @@ void MdiChild::publish()
     if (flashDone)
         text << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
     showRunMessage(cancelled ? QMessageBox::Warning : QMessageBox::Critical,
-                   (text + warnings + information).join(QStringLiteral("\n\n")));
+                   (text + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
 bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
@@ -689,7 +704,7 @@ bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptio
     return true;
 }
 
-void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text)
+void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text, const QString &details)
 {
     UiServices::Message message;
     message.icon = icon;
@@ -697,16 +712,17 @@ void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text)
                     : icon == QMessageBox::Warning ? tr("Warning")
                                                    : tr("Information");
     message.text = text;
+    message.details = details;
     message.styleSheet = UiServices::darkStyleSheet;
     // Over the main window, which it belongs to, not behind it.
     UiServices::instance().showMessage(window(), message);
 }
 
 void MdiChild::showClosingNotice(const QString &written, const QStringList &warnings,
-                                 const QStringList &information)
+                                 const QStringList &information, const QString &details)
 {
     showRunMessage(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
-                   (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")));
+                   (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
 QStringList MdiChild::emptiedEntries(const QStringList &tourFolders)
@@ -816,17 +832,13 @@ bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourF
         return false;
     }
     if (!namedInside.isEmpty()) {
-        // Named in full up to a screenful; the rest counted.
-        constexpr int shownFiles = 10;
-        QStringList files = shownList(namedInside.mid(0, shownFiles));
-        if (namedInside.size() > shownFiles)
-            files << tr("and %1 more").arg(namedInside.size() - shownFiles);
         showRunMessage(QMessageBox::Critical,
-                       tr("The project uses files that lie inside %1, which publishing replaces with the new "
-                          "tour:\n%2\nNothing was published; move those files into the project's folder, "
-                          "or choose an output folder %3 any of them.")
-                           .arg(shownList(holdingFiles).join(tr(" and ")), files.join(QLatin1Char('\n')),
-                                replacedFolders));
+                       tr("The project uses %n file(s) that lie inside %1, which publishing replaces with "
+                          "the new tour. Nothing was published; move those files into the project's folder, "
+                          "or choose an output folder %2 any of them.",
+                          nullptr, int(namedInside.size()))
+                           .arg(shownList(holdingFiles).join(tr(" and ")), replacedFolders),
+                       shownList(namedInside).join(QLatin1Char('\n')));
         return false;
     }
 

@@ -140,12 +140,14 @@ private:
     // empty) or a failure (failure says what and why).
     bool publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,
                       QString *failure);
-    // A message of the publish run, titled by its icon, over the main window.
-    void showRunMessage(QMessageBox::Icon icon, const QString &text);
+    // A message of the publish run, titled by its icon, over the main window;
+    // the files its text counts, if any, listed in its details.
+    void showRunMessage(QMessageBox::Icon icon, const QString &text, const QString &details = QString());
     // The run's closing message: where the tours went, then a warning when
     // there are warnings (the information then follows them), else an
-    // information.
-    void showClosingNotice(const QString &written, const QStringList &warnings, const QStringList &information);
+    // information; the lists of files they count in the details.
+    void showClosingNotice(const QString &written, const QStringList &warnings, const QStringList &information,
+                           const QString &details);
 
     // The project file as Save would write it now.
     QByteArray savedForm() const;

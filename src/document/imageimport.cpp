@@ -78,15 +78,15 @@ bool ImageImport::decodes(const QString &path)
     return !reader.read().isNull();
 }
 
-QString ImageImport::notPicturesTitle()
+UiServices::Message ImageImport::notPicturesMessage() const
 {
-    return QCoreApplication::translate("ImageImport", "Warning");
-}
-
-QString ImageImport::notPicturesText() const
-{
-    return QCoreApplication::translate("ImageImport", "These files were not imported:\n%1")
-        .arg(m_refusals.join(QLatin1Char('\n')));
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = QCoreApplication::translate("ImageImport", "Warning");
+    message.text = QCoreApplication::translate("ImageImport", "%n file(s) were not imported:", nullptr,
+                                               int(m_refusals.size()));
+    message.details = m_refusals.join(QLatin1Char('\n'));
+    return message;
 }
 
 ImageImport::Outcome ImageImport::importFile(const QString &path, int projectionType)

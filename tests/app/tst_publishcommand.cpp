@@ -796,8 +796,10 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
     QVERIFY2(messages.first().text.contains(QStringLiteral("published with 50%")), qPrintable(messages.first().text));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
+    // The files it lacks are counted in the text and named under it.
+    QVERIFY2(messages.first().text.contains(QStringLiteral("2 file")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().details));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("stage.png")), qPrintable(messages.first().details));
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
@@ -847,8 +849,8 @@ void TestPublishCommand::missingWidgetPicturesAreNamed()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("next.png")), qPrintable(messages.first().text));
-    QVERIFY2(!messages.first().text.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("next.png")), qPrintable(messages.first().details));
+    QVERIFY2(!messages.first().details.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().details));
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/images/portrait.png")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
@@ -865,8 +867,8 @@ void TestPublishCommand::missingPlayerFilesAreNamed()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().text));
-    QVERIFY(!messages.first().text.contains(QStringLiteral("json.js")));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().details));
+    QVERIFY(!messages.first().details.contains(QStringLiteral("json.js")));
     // The tour is still made, and the folder opened.
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
@@ -1134,7 +1136,7 @@ void TestPublishCommand::placeholderViewerIsAnInformation()
     QVERIFY2(notice.text.contains(QStringLiteral("cannot play")), qPrintable(notice.text));
     QVERIFY2(notice.text.contains(QStringLiteral("LxViewer.swf in the Resources folder %1 ").arg(QDir::toNativeSeparators(viewer))),
              qPrintable(notice.text));
-    QCOMPARE(notice.text.contains(QStringLiteral("json.js")), fileMissing);
+    QCOMPARE(notice.details.contains(QStringLiteral("json.js")), fileMissing);
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
@@ -1359,7 +1361,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().icon, QMessageBox::Critical);
-    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().details));
     QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(m_app->work.filePath(folder))),
              qPrintable(messages.first().text));
     QCOMPARE(TestSupport::entriesBelow(m_app->work.filePath(QStringLiteral("site"))), before);
@@ -1512,6 +1514,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     const QString &text = messages.first().text;
+    const QString &listed = messages.first().details;
     QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
     const QString projectFolder = QFileInfo(document.filePath).canonicalPath();
     const QString real = QFileInfo(path).canonicalFilePath();
@@ -1521,18 +1524,20 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     if (said.isEmpty()) {
         // Taken; named as from outside the project when it lies there.
         QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
-        QCOMPARE(text.contains(QStringLiteral("taken into the tour from outside the project folder:\n%1")
-                                   .arg(QDir::toNativeSeparators(real))),
+        QCOMPARE(listed.contains(QStringLiteral("taken into the tour from outside the project folder.\n%1")
+                                     .arg(QDir::toNativeSeparators(real))),
                  outside);
         if (media)
             QVERIFY2(tour.contains(QFileInfo(path).fileName()), qPrintable(tour));
     } else {
         QCOMPARE(messages.first().icon, QMessageBox::Warning);
         QCOMPARE(filesHolding(output(), bytes), QStringList());
-        QVERIFY2(text.contains(QDir::toNativeSeparators(path)) && text.contains(said), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("outside the project folder")), qPrintable(text));
+        QVERIFY2((text + listed).contains(QDir::toNativeSeparators(path)) && (text + listed).contains(said),
+                 qPrintable(text + listed));
+        QVERIFY2(!(text + listed).contains(QStringLiteral("outside the project folder")), qPrintable(text + listed));
         if (media) {
-            QVERIFY2(text.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(text));
+            QVERIFY2(listed.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)),
+                     qPrintable(listed));
             // Named nowhere in either tour.
             const QString name = QFileInfo(path).fileName();
             QVERIFY2(!tour.contains(name), qPrintable(tour));
@@ -1644,7 +1649,7 @@ void TestPublishCommand::receivedProjectLosesNothing()
         // Refused before the question: nothing anywhere has changed.
         QCOMPARE(messages.size(), 1);
         QCOMPARE(told.icon, QMessageBox::Critical);
-        QVERIFY2(told.text.contains(QDir::toNativeSeparators(linked)), qPrintable(told.text));
+        QVERIFY2(told.details.contains(QDir::toNativeSeparators(linked)), qPrintable(told.details));
         QVERIFY2(told.text.contains(QDir::toNativeSeparators(output() + QLatin1Char('/') + refused)),
                  qPrintable(told.text));
         QCOMPARE(contents(output()), outputBefore);

@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -283,6 +285,23 @@ void doubleClickRow(QAbstractItemView *view, int row)
     // A double-click follows a click, as it does under a real mouse.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void scrollIntoView(QScrollArea *area, const QWidget *widget)
+{
+    const QWidget *form = area->widget();
+    if (!form || !form->isAncestorOf(widget))
+        return;
+    const QRect place(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    const QSize view = area->viewport()->size();
+    const auto scroll = [](QScrollBar *bar, int start, int length, int room) {
+        if (start + length > bar->value() + room)
+            bar->setValue(start + length - room);
+        if (start < bar->value())
+            bar->setValue(start);
+    };
+    scroll(area->horizontalScrollBar(), place.x(), place.width(), view.width());
+    scroll(area->verticalScrollBar(), place.y(), place.height(), view.height());
 }
 
 void doubleClickAt(QWidget *widget, QPoint pos)

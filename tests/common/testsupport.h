@@ -14,6 +14,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QImage;
 class QLineEdit;
+class QScrollArea;
 class QWidget;
 class LxDocument;
 class WidgetItem;
@@ -92,6 +93,12 @@ void fillProjectWizard(QWidget *wizard, const QString &name, const QString &pare
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
+
+// Scrolls the area as an author does with its scroll bars, as little as
+// shows the widget whole (its top, when it is taller than the view). Unlike
+// QScrollArea::ensureWidgetVisible, which shows a field's text cursor, the
+// whole widget counts.
+void scrollIntoView(QScrollArea *area, const QWidget *widget);
 
 // Double-clicks the widget at pos with the left button as a real mouse does:
 // press, release, double-click, release.
