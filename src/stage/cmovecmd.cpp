@@ -22,14 +22,15 @@ CMoveCmd::CMoveCmd(LxScene *scene, const QList<QGraphicsItem *> &items, const QV
 
 CMoveCmd::~CMoveCmd()
 {
+    if (!m_taken)
+        return;
     for (const ItemSteps::Step &step : m_steps)
-        ItemSteps::forget(&step);
+        ItemSteps::forget(step.item, m_done);
 }
 
 void CMoveCmd::recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore)
 {
     const int count = int(qMin(items.size(), displacements.size()));
-    m_steps.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         auto *item = dynamic_cast<WidgetItem *>(items.at(i));
         // Items beyond the last displacement, and those it leaves where
@@ -50,24 +51,24 @@ void CMoveCmd::recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore)
 
 void CMoveCmd::redo()
 {
-    if (items.isEmpty() || !scene)
+    if (items.isEmpty() || !scene || m_done)
         return;
+    m_done = true;
     // Pushed: the items stand at their new places already.
     if (!m_taken) {
         m_taken = true;
-        for (ItemSteps::Step &step : m_steps)
-            ItemSteps::taken(&step);
+        for (const ItemSteps::Step &step : m_steps)
+            ItemSteps::taken(step);
         return;
     }
-    if (skipRedo)
-        return;
     for (const ItemSteps::Step &step : m_steps)
         ItemSteps::redo(step.item);
 }
 
 void CMoveCmd::undo()
 {
-    if (!items.isEmpty() && scene && m_taken) {
+    if (!items.isEmpty() && scene && m_done) {
+        m_done = false;
         for (const ItemSteps::Step &step : m_steps)
             ItemSteps::undo(step.item);
     }

@@ -42,8 +42,8 @@ public:
 private:
     void recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);
 
-    // One step for each item the move took elsewhere; filled once, so that
-    // the steps stay where ItemSteps finds them.
+    // One step for each item the move took elsewhere.
     std::vector<ItemSteps::Step> m_steps;
     bool m_taken = false;
+    bool m_done = false;
 };

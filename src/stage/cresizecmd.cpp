@@ -8,21 +8,28 @@ CResizeCmd::CResizeCmd(WidgetItem *item, const ItemSteps::Shape &before, const I
 
 CResizeCmd::~CResizeCmd()
 {
-    ItemSteps::forget(&m_step);
+    if (m_taken)
+        ItemSteps::forget(item, m_done);
 }
 
 void CResizeCmd::undo()
 {
-    if (item && m_taken)
+    if (!m_taken || !m_done)
+        return;
+    m_done = false;
+    if (item)
         ItemSteps::undo(item);
 }
 
 void CResizeCmd::redo()
 {
+    if (m_done)
+        return;
+    m_done = true;
     // Pushed: the item has the shape already.
     if (!m_taken) {
         m_taken = true;
-        ItemSteps::taken(&m_step);
+        ItemSteps::taken(m_step);
         return;
     }
     if (item)

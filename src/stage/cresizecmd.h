@@ -22,4 +22,5 @@ public:
 private:
     ItemSteps::Step m_step;
     bool m_taken = false;
+    bool m_done = false;
 };

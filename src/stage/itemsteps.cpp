@@ -42,10 +42,13 @@ void placeOver(WidgetItem *item, const WidgetItem::PanoAnchor &anchor)
 }
 
 // One item's steps in the order taken, and how many of them are done: the
-// first ones.
+// first ones. An undo on any history takes back the last one done, a redo
+// takes the next one again, so the commands on the histories count the
+// item's steps but do not say which: while the commands of an item are done
+// and undone in the order they were made, each takes back its own step.
 struct Timeline
 {
-    QVector<const ItemSteps::Step *> steps;
+    QVector<ItemSteps::Step> steps;
     int done = 0;
 };
 
@@ -94,29 +97,14 @@ void ItemSteps::give(WidgetItem *item, const Shape &shape)
         item->player->refresh();
 }
 
-void ItemSteps::taken(Step *step)
+void ItemSteps::taken(const Step &step)
 {
-    if (!step->item)
+    if (!step.item)
         return;
-    Timeline &line = timelines()[step->item];
+    Timeline &line = timelines()[step.item];
     line.steps.resize(line.done);
     line.steps.append(step);
     line.done = int(line.steps.size());
-}
-
-void ItemSteps::forget(const Step *step)
-{
-    const auto line = timelines().find(step->item);
-    if (line == timelines().end())
-        return;
-    const qsizetype at = line->steps.indexOf(step);
-    if (at < 0)
-        return;
-    line->steps.remove(at);
-    if (at < line->done)
-        --line->done;
-    if (line->steps.isEmpty())
-        timelines().erase(line);
 }
 
 bool ItemSteps::undo(WidgetItem *item)
@@ -124,7 +112,7 @@ bool ItemSteps::undo(WidgetItem *item)
     const auto line = timelines().find(item);
     if (line == timelines().end() || line->done == 0)
         return false;
-    give(item, line->steps.at(--line->done)->before);
+    give(item, line->steps.at(--line->done).before);
     return true;
 }
 
@@ -133,6 +121,21 @@ bool ItemSteps::redo(WidgetItem *item)
     const auto line = timelines().find(item);
     if (line == timelines().end() || line->done == line->steps.size())
         return false;
-    give(item, line->steps.at(line->done++)->after);
+    give(item, line->steps.at(line->done++).after);
     return true;
+}
+
+void ItemSteps::forget(const WidgetItem *item, bool done)
+{
+    const auto line = timelines().find(item);
+    if (line == timelines().end())
+        return;
+    if (done && line->done > 0) {
+        line->steps.removeFirst();
+        --line->done;
+    } else if (!done && line->steps.size() > line->done) {
+        line->steps.removeLast();
+    }
+    if (line->steps.isEmpty())
+        timelines().erase(line);
 }

@@ -63,12 +63,15 @@ public:
 
     // The step has been taken: it follows the item's last step taken, and
     // the item's steps undone until then are passed over for good. The
-    // command holding the step calls this when it is first done, and
-    // forget when it goes.
-    static void taken(Step *step);
-    static void forget(const Step *step);
+    // command holding the step calls this when it is first done.
+    static void taken(const Step &step);
     // Takes back the item's last step taken, or takes its next step again;
     // false when there is none.
     static bool undo(WidgetItem *item);
     static bool redo(WidgetItem *item);
+    // A command with a step of the item goes, done or undone. Its undo can
+    // no longer be asked for: the item's first step done stays for good.
+    // Or its redo can no longer be asked for: the item's last step undone
+    // is passed over.
+    static void forget(const WidgetItem *item, bool done);
 };

@@ -254,6 +254,12 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << skin << 0 << int(WidgetType::Image)
         << QVector<Act>{dragBy({300, 20}), panorama(1), dragBy({-350, 30}), panorama(0), undoTo(1), panorama(1),
                         undoTo(0), redoTo(1), panorama(0), redoTo(2)};
+    // The undone step on the first panorama's history goes with the next
+    // step made there: every undo then still leads back to the start.
+    QTest::newRow("an undo out of order, then a drag on its panorama")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{dragBy({120, 20}), panorama(1), dragBy({-90, 40}), panorama(0), undoTo(1), dragBy({30, -60}),
+                        panorama(1), undoTo(1), panorama(0), undoTo(0), redoTo(1), panorama(1), redoTo(3)};
     QTest::newRow("drag, grip and width on three panoramas")
         << skin << 0 << int(WidgetType::TextArea)
         << QVector<Act>{dragBy({-80, 30}), panorama(1), gripBy(ResizeHandle::Left, {-60, 0}), panorama(2),
