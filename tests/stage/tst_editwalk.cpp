@@ -91,6 +91,8 @@
 #include <map>
 #include <memory>
 
+using StageInput::sendMouse;
+
 namespace {
 
 // Counts the paint events a widget receives.
@@ -137,13 +139,6 @@ const ToolRow walkTools[] = {
     {WidgetType::ComboBox, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
     {WidgetType::TextArea, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
 };
-
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 void sendWheel(QWidget *viewport, QPoint pos, int delta)
 {

@@ -27,6 +27,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+using StageInput::sendMouse;
+
 namespace {
 
 // One thing the author does to the item.
@@ -47,23 +49,6 @@ Act typeIn(const QString &field, const QString &text) { return {Act::Field, 0, {
 Act panorama(int row) { return {Act::Panorama, row, {}, {}, {}, 0}; }
 Act undoTo(int edit) { return {Act::Undo, 0, {}, {}, {}, edit}; }
 Act redoTo(int edit) { return {Act::Redo, 0, {}, {}, {}, edit}; }
-
-void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-}
-
-// The item's size, place and point, as text that differs wherever they do.
-QString shapeText(const WidgetItem &item)
-{
-    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
-    const WidgetItem::PanoAnchor &a = item.panoAnchor;
-    return QStringLiteral("%1x%2 at %3,%4, image %5,%6 yaw %7 pitch %8")
-        .arg(exact(item.rect().width()), exact(item.rect().height()), exact(item.pos().x()), exact(item.pos().y()),
-             exact(a.imageX), exact(a.imageY), exact(a.yaw), exact(a.pitch));
-}
 
 } // namespace
 
@@ -96,7 +81,6 @@ private:
     // What the item is once the viewer under it has drawn.
     QString shape(WidgetItem *item) const;
     void select(WidgetItem *item);
-    void dragOnStage(QPointF from, QPointF to);
     QLineEdit *panelField(WidgetItem *item, const QString &name);
 
     QTemporaryDir m_resources;
@@ -186,7 +170,7 @@ QString TestGeometryHistory::shape(WidgetItem *item) const
 {
     if (item->player && item->placedAtAnchor())
         item->player->grab();
-    return shapeText(*item);
+    return StageInput::shapeText(*item);
 }
 
 void TestGeometryHistory::select(WidgetItem *item)
@@ -196,18 +180,6 @@ void TestGeometryHistory::select(WidgetItem *item)
     // The grips show once the item is painted.
     item->setGripsVisible(true);
     m_stage->view->centerOn(item);
-}
-
-void TestGeometryHistory::dragOnStage(QPointF from, QPointF to)
-{
-    LxView *view = m_stage->view;
-    QWidget *viewport = view->viewport();
-    const QPoint start = view->mapFromScene(from);
-    const QPoint end = view->mapFromScene(to);
-    sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        sendMouse(viewport, QEvent::MouseMove, start + (end - start) * step / 4, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
 }
 
 QLineEdit *TestGeometryHistory::panelField(WidgetItem *item, const QString &name)
@@ -303,13 +275,13 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             const ResizeHandle *grip = gripOfKind(*item, act.grip);
             QVERIFY2(grip, qPrintable(what));
             const QPointF from = grip->sceneBoundingRect().center();
-            dragOnStage(from, from + act.by);
+            StageInput::drag(m_stage->view, from, from + act.by);
             break;
         }
         case Act::Drag: {
             select(item);
             const QPointF from = item->sceneBoundingRect().center();
-            dragOnStage(from, from + act.by);
+            StageInput::drag(m_stage->view, from, from + act.by);
             break;
         }
         case Act::Field: {
@@ -374,7 +346,7 @@ void TestGeometryHistory::gripOnZoomedViewFollowsThePointer()
     const ResizeHandle *grip = gripOfKind(*spot, ResizeHandle::Right);
     QVERIFY(grip);
     const QPointF from = grip->sceneBoundingRect().center();
-    dragOnStage(from, from + QPointF(20, 0));
+    StageInput::drag(m_stage->view, from, from + QPointF(20, 0));
     viewer->grab();
 
     const QRectF after = drawn();
