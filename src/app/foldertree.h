@@ -1,6 +1,7 @@
 // Deleting what the program made on disk: a folder tree removed without ever
 // following a symbolic link out of it, and the folder of a new project that
-// the author discards before it was ever saved.
+// the author discards before it was ever saved; and a folder made whole
+// beside the one it replaces, put in its place only then.
 #pragma once
 
 #include <QString>
@@ -21,3 +22,17 @@ bool removeFolderTree(const QFileInfo &entry);
 // lies inside, moves to the folder's parent first. True when everything the
 // program made is gone.
 bool removeNewProjectFolder(const QString &folder);
+
+// Makes a new, empty folder beside target (in the same folder, so that it can
+// take target's place by a rename) under a hidden name no entry has, and
+// gives its path; empty, with errorText, when it cannot be made.
+QString madeFolderBeside(const QString &target, QString *errorText = nullptr);
+
+// Puts the folder made beside target in its place: whatever stands at
+// target (a folder, a file, a link: never what a link points to) is renamed
+// aside, made takes its name, and the old entry is removed. False, with
+// errorText, when made could not take the name; target then stands as it
+// was. When the old entry could not be removed entirely, what is left of it
+// stays under the name given in *leftOver (empty otherwise).
+bool putFolderInPlace(const QString &made, const QString &target, QString *errorText = nullptr,
+                      QString *leftOver = nullptr);

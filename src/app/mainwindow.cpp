@@ -731,23 +731,28 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
 void MainWindow::showUnshownPictures(const QString &path, const QStringList &problems)
 {
     showOpenNotice(QMessageBox::Warning, tr("Warning"),
-                   tr("Some pictures of the project '%1' cannot be shown:\n%2")
-                       .arg(QDir::toNativeSeparators(path), problems.join(QLatin1Char('\n'))));
+                   tr("%n picture(s) of the project '%1' cannot be shown:", nullptr, int(problems.size()))
+                       .arg(QDir::toNativeSeparators(path)),
+                   problems);
 }
 
 void MainWindow::showChangedValues(const QString &path, const QStringList &changes)
 {
     showOpenNotice(QMessageBox::Information, tr("Values changed"),
-                   tr("Some values in the project '%1' lay outside their range and were brought into it:\n%2")
-                       .arg(QDir::toNativeSeparators(path), changes.join(QLatin1Char('\n'))));
+                   tr("%n value(s) in the project '%1' lay outside their range and were brought into it:", nullptr,
+                      int(changes.size()))
+                       .arg(QDir::toNativeSeparators(path)),
+                   changes);
 }
 
-void MainWindow::showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text)
+void MainWindow::showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                                const QStringList &listed)
 {
     UiServices::Message message;
     message.icon = icon;
     message.title = title;
     message.text = text;
+    message.details = listed.join(QLatin1Char('\n'));
     message.styleSheet = UiServices::darkStyleSheet;
     UiServices::instance().showMessage(this, message);
 }

@@ -146,8 +146,10 @@ private:
     // Tells the author once which pictures of an opened project cannot be
     // opened or shown, and why.
     void showUnshownPictures(const QString &path, const QStringList &problems);
-    // A message about a project just opened, over the main window.
-    void showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text);
+    // A message about a project just opened, over the main window: the
+    // text, which counts what is listed, and the list, a line each.
+    void showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text,
+                        const QStringList &listed);
     // Opens the address of a web setting, or says which setting to fill in.
     void openWebSetting(const QString &address, const char *key);
     QMdiSubWindow *subWindowOf(const MdiChild *window) const;

@@ -5,6 +5,7 @@
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
+#include "document/atomicwrite.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -34,6 +35,10 @@
 #include <QSet>
 #include <QUrl>
 
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 
 // The paths once each, the first spelling of each kept.
@@ -62,9 +67,13 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// Whether path (absolute and clean) is the entry or lies below it, as the
-// path reads or, below a folder that is no link, where it really lies: a
-// link inside goes by itself, so the path names nothing once it is gone.
+// Whether the file at path (absolute and clean) goes when the entry goes:
+// the path lies in it as the path reads; or, below an entry that is a folder
+// and no link, the file really lies in it, or a link on the way to the file
+// does (that link goes, and the path names nothing then). Links are followed
+// all the way, each one where it really lies, and read as the system reads
+// them: a ".." in a link's text climbs out of the folder the text reached
+// so far, links resolved, not out of its spelling.
 bool goesWithEntry(const QString &path, const QString &entry)
 {
     if (path == entry || path.startsWith(entry + QLatin1Char('/')))
@@ -73,12 +82,38 @@ bool goesWithEntry(const QString &path, const QString &entry)
     if (emptied.isSymLink() || !emptied.isDir())
         return false;
     const QString folder = emptied.canonicalFilePath();
-    const QFileInfo file(path);
-    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty() || parent.isEmpty())
+    if (folder.isEmpty())
         return false;
-    const QString real = parent + QLatin1Char('/') + file.fileName();
-    return real == folder || real.startsWith(folder + QLatin1Char('/'));
+    const auto inside = [&folder](const QString &real) {
+        return real == folder || real.startsWith(folder + QLatin1Char('/'));
+    };
+    QByteArray hop = QFile::encodeName(path);
+    // As many links as the system follows before it gives up.
+    for (int links = 0; links <= 40; ++links) {
+        const int slash = hop.lastIndexOf('/');
+        const QByteArray name = hop.mid(slash + 1);
+        // A path that ends in a folder's own name names that folder.
+        const bool namesFolder = name.isEmpty() || name == "." || name == "..";
+        const QByteArray above = namesFolder ? hop : slash > 0 ? hop.left(slash) : QByteArray("/");
+        char *resolved = ::realpath(above.constData(), nullptr);
+        if (!resolved)
+            return false;
+        const QByteArray parent(resolved);
+        ::free(resolved);
+        if (namesFolder)
+            return inside(QFile::decodeName(parent));
+        const QByteArray real = (parent == "/" ? parent : parent + '/') + name;
+        if (inside(QFile::decodeName(real)))
+            return true;
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(real.constData(), target.data(), size_t(target.size()));
+        // Not a link: the file is where it lies.
+        if (length <= 0 || length >= target.size())
+            return false;
+        target.truncate(int(length));
+        hop = target.startsWith('/') ? target : (parent == "/" ? parent : parent + '/') + target;
+    }
+    return false;
 }
 
 void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
@@ -367,10 +402,12 @@ void MdiChild::copyThumbnails(const QString &fromFolder, const QString &toFolder
                 || relative.startsWith(QLatin1String("../")))
                 continue;
             const QString target = QDir(toFolder).filePath(relative);
-            // A picture already there (the folder may hold another project) stays.
-            if (QFileInfo::exists(target))
+            // A picture already there (the folder may hold another project)
+            // stays, and none goes into a folder that leads out of the
+            // project.
+            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()
+                || madeFolderInside(toFolder, QFileInfo(target).absolutePath()).isEmpty())
                 continue;
-            QDir().mkpath(QFileInfo(target).absolutePath());
             QFile::copy(QDir(fromFolder).filePath(relative), target);
         }
     }
@@ -457,16 +494,17 @@ void MdiChild::publish()
         return;
     }
     const QString output = publishOutputFolder(*m_document);
-    if (!readyOutputFolder(output))
-        return;
-
     const QString separator = QString(QDir::separator());
     const QString flashFolder = output + separator + QStringLiteral("Flash");
     const QString html5Folder = output + separator + QStringLiteral("Html5");
-    const QString descriptionPath =
-        flashFolder + separator + QStringLiteral("resources") + separator + QStringLiteral("bindata.lx");
-    const QString configPath =
-        html5Folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
+    // Only the tours being written are replaced.
+    QStringList replaced;
+    if (settings.flashFormat)
+        replaced << flashFolder;
+    if (settings.html5Format)
+        replaced << html5Folder;
+    if (!readyOutputFolder(output, replaced))
+        return;
 
     // Made only once the run starts: a progress dialog shows itself after its
     // minimum duration, over any dialog the author is still reading. It
@@ -493,24 +531,37 @@ void MdiChild::publish()
     }
 
     // Each tour is finished, packages and all, before the next is begun: a
-    // later failure or cancel leaves the earlier tour whole.
-    QString failure;
-    QString incompleteFolder;
+    // later failure or cancel leaves it whole.
+    QString stopped;
+    bool cancelled = false;
+    QStringList leftOvers;
     bool flashDone = false;
     bool html5Done = false;
     if (settings.flashFormat) {
-        flashDone = publishFlash(flashPublisher, descriptionPath, progress.get(), &failure);
-        if (!flashDone && failure.isEmpty())
-            incompleteFolder = flashFolder;
-        else if (!flashDone && settings.html5Format)
-            failure += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
+        flashDone = publishBesideEarlier(
+            flashFolder, tr("The Flash tour could not be published.\n%1"),
+            [&](const QString &folder, QString *failure) {
+                const QString descriptionPath = folder + separator + QStringLiteral("resources") + separator
+                                                + QStringLiteral("bindata.lx");
+                return publishFlash(flashPublisher, descriptionPath, progress.get(), failure);
+            },
+            &stopped, &cancelled, &leftOvers);
+        if (!flashDone && !cancelled && settings.html5Format)
+            stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
     }
     if (settings.html5Format && (flashDone || !settings.flashFormat)) {
-        html5Done = html5Publisher.publish(configPath, progress.get());
-        if (!html5Done && html5Publisher.errorText().isEmpty())
-            incompleteFolder = html5Folder;
-        else if (!html5Done)
-            failure = tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText());
+        html5Done = publishBesideEarlier(
+            html5Folder, tr("The HTML5 tour could not be published.\n%1"),
+            [&](const QString &folder, QString *failure) {
+                const QString configPath =
+                    folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
+                if (html5Publisher.publish(configPath, progress.get()))
+                    return true;
+                if (!html5Publisher.errorText().isEmpty())
+                    *failure = tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText());
+                return false;
+            },
+            &stopped, &cancelled, &leftOvers);
     }
     // Nothing of the dialog stays on screen, or comes back, over what the
     // author reads next.
@@ -539,29 +590,47 @@ void MdiChild::publish()
         // fault of the run: the author is told, not warned.
         information = html5Publisher.notices() + information;
     }
+    // A list of files is counted in the text and named in the details, under
+    // the same words: however many there are, the message keeps to its
+    // screen.
+    QStringList lists;
+    const auto listFiles = [&lists](QStringList &paragraphs, const QString &heading, const QStringList &files) {
+        paragraphs << heading;
+        lists << heading + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
+    };
     missing = withoutRepeats(missing);
     if (!missing.isEmpty())
-        warnings << tr("The tour was published, but these files were not found and are missing from it:\n%1")
-                        .arg(missing.join(QLatin1Char('\n')));
+        listFiles(warnings,
+                  tr("The tour was published, but %n file(s) were not found and are missing from it.", nullptr,
+                     int(missing.size())),
+                  missing);
     unusable.removeDuplicates();
     if (!unusable.isEmpty())
-        warnings << tr("These files could not be taken into the tour and are missing from it:\n%1")
-                        .arg(unusable.join(QLatin1Char('\n')));
+        listFiles(warnings,
+                  tr("%n file(s) could not be taken into the tour and are missing from it.", nullptr,
+                     int(unusable.size())),
+                  unusable);
     // What goes onto a web server with the tour, from elsewhere than the
     // project: the author should know.
     outside = withoutRepeats(outside);
     if (!outside.isEmpty())
-        information << tr("These files were taken into the tour from outside the project folder:\n%1")
-                           .arg(outside.join(QLatin1Char('\n')));
+        listFiles(information,
+                  tr("%n file(s) were taken into the tour from outside the project folder.", nullptr,
+                     int(outside.size())),
+                  outside);
+    for (const QString &leftOver : std::as_const(leftOvers))
+        warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")
+                        .arg(QDir::toNativeSeparators(leftOver));
+    const QString details = lists.join(QStringLiteral("\n\n"));
 
-    if (failure.isEmpty() && incompleteFolder.isEmpty()) {
+    if (stopped.isEmpty()) {
         // Where the tours are, said whether or not a file browser shows them.
         QStringList written;
         if (flashDone)
             written << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
         if (html5Done)
             written << tr("The HTML5 tour was published in %1.").arg(QDir::toNativeSeparators(html5Folder));
-        showClosingNotice(written.join(QLatin1Char('\n')), warnings, information);
+        showClosingNotice(written.join(QLatin1Char('\n')), warnings, information, details);
         if (settings.autoOpenFolder && !UiServices::instance().openUrl(QUrl::fromLocalFile(output)))
             showRunMessage(QMessageBox::Information,
                            tr("The output folder could not be opened in a file browser. The tour was published "
@@ -571,16 +640,43 @@ void MdiChild::publish()
     }
 
     // A failure or a cancel says what stopped, and what was finished before.
-    QStringList text;
-    if (!failure.isEmpty())
-        text << failure;
-    else
-        text << tr("Publishing was cancelled.\n%1 holds an incomplete tour.")
-                    .arg(QDir::toNativeSeparators(incompleteFolder));
+    QStringList text{stopped};
     if (flashDone)
         text << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
-    showRunMessage(failure.isEmpty() ? QMessageBox::Warning : QMessageBox::Critical,
-                   (text + warnings + information).join(QStringLiteral("\n\n")));
+    showRunMessage(cancelled ? QMessageBox::Warning : QMessageBox::Critical,
+                   (text + warnings + information).join(QStringLiteral("\n\n")), details);
+}
+
+bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
+                                    QString *stopped, bool *cancelled, QStringList *leftOvers)
+{
+    const QFileInfo earlier(tourFolder);
+    const bool hadEarlier = earlier.exists() || earlier.isSymLink();
+    QString failure;
+    const QString made = madeFolderBeside(tourFolder, &failure);
+    if (made.isEmpty()) {
+        failure = failureText.arg(failure);
+    } else if (build(made, &failure)) {
+        QString leftOver;
+        if (putFolderInPlace(made, tourFolder, &failure, &leftOver)) {
+            if (!leftOver.isEmpty())
+                leftOvers->append(leftOver);
+            return true;
+        }
+        failure = failureText.arg(failure);
+    }
+    if (!made.isEmpty()) {
+        removeFolderTree(QFileInfo(made));
+        // Named where the author finds the tour, not where it was built.
+        for (const QString &spelling : {made, QDir::toNativeSeparators(made)})
+            failure.replace(spelling, QDir::toNativeSeparators(tourFolder));
+    }
+    *cancelled = failure.isEmpty();
+    QStringList text{*cancelled ? tr("Publishing was cancelled.") : failure};
+    if (hadEarlier)
+        text << tr("The earlier tour in %1 was left as it was.").arg(QDir::toNativeSeparators(tourFolder));
+    *stopped = text.join(QLatin1Char('\n'));
+    return false;
 }
 
 bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,
@@ -610,7 +706,7 @@ bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptio
     return true;
 }
 
-void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text)
+void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text, const QString &details)
 {
     UiServices::Message message;
     message.icon = icon;
@@ -618,25 +714,26 @@ void MdiChild::showRunMessage(QMessageBox::Icon icon, const QString &text)
                     : icon == QMessageBox::Warning ? tr("Warning")
                                                    : tr("Information");
     message.text = text;
+    message.details = details;
     message.styleSheet = UiServices::darkStyleSheet;
     // Over the main window, which it belongs to, not behind it.
     UiServices::instance().showMessage(window(), message);
 }
 
 void MdiChild::showClosingNotice(const QString &written, const QStringList &warnings,
-                                 const QStringList &information)
+                                 const QStringList &information, const QString &details)
 {
     showRunMessage(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
-                   (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")));
+                   (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
-QStringList MdiChild::emptiedEntries(const QString &output)
+QStringList MdiChild::emptiedEntries(const QStringList &tourFolders)
 {
     QStringList entries;
-    for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
-        const QFileInfo entry(output + QLatin1Char('/') + made);
+    for (const QString &folder : tourFolders) {
+        const QFileInfo entry(folder);
         if (entry.exists() || entry.isSymLink())
-            entries << entry.absoluteFilePath();
+            entries << QDir::cleanPath(entry.absoluteFilePath());
     }
     return entries;
 }
@@ -661,7 +758,9 @@ QString MdiChild::emptiedFolderHoldingProject(const QStringList &emptied) const
 QStringList MdiChild::namedFilesEmptied(const QStringList &emptied, QStringList *folders) const
 {
     QStringList inside;
-    const QStringList named = m_document->namedFiles();
+    // The project file first: it may be a link into what is emptied.
+    const QStringList named = QStringList{QDir::cleanPath(QFileInfo(m_document->filePath).absoluteFilePath())}
+                              + m_document->namedFiles();
     for (const QString &path : named) {
         const QFileInfo file(path);
         // A file not there is lost already.
@@ -670,7 +769,8 @@ QStringList MdiChild::namedFilesEmptied(const QStringList &emptied, QStringList 
         for (const QString &entry : emptied) {
             if (!goesWithEntry(path, entry))
                 continue;
-            inside << path;
+            if (!inside.contains(path))
+                inside << path;
             if (!folders->contains(entry))
                 folders->append(entry);
             break;
@@ -679,7 +779,7 @@ QStringList MdiChild::namedFilesEmptied(const QStringList &emptied, QStringList 
     return inside;
 }
 
-bool MdiChild::readyOutputFolder(const QString &folder)
+bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourFolders)
 {
     const QString shownFolder = QDir::toNativeSeparators(folder);
     QStringList emptied;
@@ -687,10 +787,14 @@ bool MdiChild::readyOutputFolder(const QString &folder)
     QStringList namedInside;
     QStringList holdingFiles;
     bool made = true;
+    bool writable = true;
     {
         const WaitCursor busy;
-        if (QFileInfo(folder).isDir()) {
-            emptied = emptiedEntries(folder);
+        const QFileInfo existing(folder);
+        if (existing.isDir()) {
+            // Each tour is built beside the one it replaces.
+            writable = existing.isWritable();
+            emptied = emptiedEntries(tourFolders);
             holdingProject = emptiedFolderHoldingProject(emptied);
             namedInside = namedFilesEmptied(emptied, &holdingFiles);
         // On a fresh install not even the preferences' Output folder exists.
@@ -704,31 +808,39 @@ bool MdiChild::readyOutputFolder(const QString &folder)
         showRunMessage(QMessageBox::Critical, tr("The output folder could not be made.\n%1").arg(shownFolder));
         return false;
     }
+    if (!writable) {
+        showRunMessage(QMessageBox::Critical,
+                       tr("The output folder cannot be written: nothing was published.\n%1").arg(shownFolder));
+        return false;
+    }
     const auto shownList = [](const QStringList &paths) {
         QStringList shown;
         for (const QString &path : paths)
             shown << QDir::toNativeSeparators(path);
         return shown;
     };
+    // The folders this run replaces, as the author reads them.
+    QStringList replacedNames;
+    for (const QString &tour : tourFolders)
+        replacedNames << QFileInfo(tour).fileName();
+    const QString replacedFolders = replacedNames.size() == 1
+        ? tr("whose %1 folder does not hold").arg(replacedNames.first())
+        : tr("whose %1 folders do not hold").arg(replacedNames.join(tr(" and ")));
     if (!holdingProject.isEmpty()) {
         showRunMessage(QMessageBox::Critical,
-                       tr("The project lies inside %1, which publishing empties before it writes the tour. "
-                          "Nothing was published; choose an output folder whose Flash and Html5 folders do "
-                          "not hold the project.")
-                           .arg(QDir::toNativeSeparators(holdingProject)));
+                       tr("The project lies inside %1, which publishing replaces with the new tour. "
+                          "Nothing was published; choose an output folder %2 the project.")
+                           .arg(QDir::toNativeSeparators(holdingProject), replacedFolders));
         return false;
     }
     if (!namedInside.isEmpty()) {
-        // Named in full up to a screenful; the rest counted.
-        constexpr int shownFiles = 10;
-        QStringList files = shownList(namedInside.mid(0, shownFiles));
-        if (namedInside.size() > shownFiles)
-            files << tr("and %1 more").arg(namedInside.size() - shownFiles);
         showRunMessage(QMessageBox::Critical,
-                       tr("The project uses files that lie inside %1, which publishing empties before it writes "
-                          "the tour:\n%2\nNothing was published; move those files into the project's folder, "
-                          "or choose an output folder whose Flash and Html5 folders hold none of them.")
-                           .arg(shownList(holdingFiles).join(tr(" and ")), files.join(QLatin1Char('\n'))));
+                       tr("The project uses %n file(s) that lie inside %1, which publishing replaces with "
+                          "the new tour. Nothing was published; move those files into the project's folder, "
+                          "or choose an output folder %2 any of them.",
+                          nullptr, int(namedInside.size()))
+                           .arg(shownList(holdingFiles).join(tr(" and ")), replacedFolders),
+                       shownList(namedInside).join(QLatin1Char('\n')));
         return false;
     }
 
@@ -745,27 +857,8 @@ bool MdiChild::readyOutputFolder(const QString &folder)
                          + tr("Covering it deletes %1 with everything in them.").arg(shownList(emptied).join(tr(" and ")));
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
-    if (UiServices::instance().showMessage(window(), question) != QMessageBox::Ok)
-        return false;
-    // Only what publishing makes goes; the rest of the folder stays.
-    QString notRemoved;
-    {
-        // An old tour of many tiles takes a while to go.
-        const WaitCursor busy;
-        for (const QString &made : {QStringLiteral("Flash"), QStringLiteral("Html5")}) {
-            const QFileInfo entry(folder + QLatin1Char('/') + made);
-            if (!removeFolderTree(entry)) {
-                notRemoved = entry.absoluteFilePath();
-                break;
-            }
-        }
-    }
-    if (!notRemoved.isEmpty()) {
-        showRunMessage(QMessageBox::Critical, tr("The output folder could not be emptied.\n%1: it could not be removed")
-                                                   .arg(QDir::toNativeSeparators(notRemoved)));
-        return false;
-    }
-    return true;
+    // What covering deletes goes only once the new tour takes its place.
+    return UiServices::instance().showMessage(window(), question) == QMessageBox::Ok;
 }
 
 void MdiChild::showHideGlobalItem()

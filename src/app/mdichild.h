@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class FlashPublisher;
@@ -104,32 +105,49 @@ private:
     // copied from the old folder into the new one.
     void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
-    // Before a publish run: an existing output folder loses its "Flash" and
-    // "Html5" folders once the author agrees (the question names them), a
-    // missing one is made with its parents. A project inside one of those
-    // folders, or one that names a file inside them, is refused before the
-    // question. False when the run must stop (refused, or shown as failed).
-    bool readyOutputFolder(const QString &folder);
-    // The output's "Flash" and "Html5" entries there are, which covering it
-    // deletes.
-    static QStringList emptiedEntries(const QString &output);
+    // Before a publish run: the author agrees that an existing output
+    // folder's tours of the formats being written (tourFolders, "Flash" and
+    // "Html5" there) are replaced (the question names those there are); a
+    // missing output folder is made with its parents. A project inside one of
+    // those folders, one whose project file or a file it names lies inside
+    // them (links resolved), or an output folder that cannot be written is
+    // refused before the question. False when the run must stop (refused,
+    // answered no, or shown as failed). Nothing is deleted here.
+    bool readyOutputFolder(const QString &folder, const QStringList &tourFolders);
+    // The tour folders there are (a link counts), which a run replaces.
+    static QStringList emptiedEntries(const QStringList &tourFolders);
     // The one of them that holds the project's folder (or is it); empty
     // when none does.
     QString emptiedFolderHoldingProject(const QStringList &emptied) const;
-    // The files the project names that lie inside them (or are them), and
-    // in *folders the entries that hold those.
+    // The project file and the files the project names that lie inside them
+    // (or are them, or reach into them through links), and in *folders the
+    // entries that hold those.
     QStringList namedFilesEmptied(const QStringList &emptied, QStringList *folders) const;
+    // Writes a tour into the folder it is given; false on a cancel (failure
+    // left empty) or a failure (failure says what and why).
+    using TourBuild = std::function<bool(const QString &folder, QString *failure)>;
+    // A step of a publish run: the tour is built in a folder made beside
+    // tourFolder and takes its place only when whole; the earlier tour then
+    // goes (what could not be removed of it is added to leftOvers). False
+    // on a cancel or a failure, which leave the earlier tour as it was:
+    // stopped says so, after what stopped (failureText gives the reason of
+    // a folder that could not be made or put in place), and cancelled
+    // tells which.
+    bool publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
+                              QString *stopped, bool *cancelled, QStringList *leftOvers);
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).
     bool publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,
                       QString *failure);
-    // A message of the publish run, titled by its icon, over the main window.
-    void showRunMessage(QMessageBox::Icon icon, const QString &text);
+    // A message of the publish run, titled by its icon, over the main window;
+    // the files its text counts, if any, listed in its details.
+    void showRunMessage(QMessageBox::Icon icon, const QString &text, const QString &details = QString());
     // The run's closing message: where the tours went, then a warning when
     // there are warnings (the information then follows them), else an
-    // information.
-    void showClosingNotice(const QString &written, const QStringList &warnings, const QStringList &information);
+    // information; the lists of files they count in the details.
+    void showClosingNotice(const QString &written, const QStringList &warnings, const QStringList &information,
+                           const QString &details);
 
     // The project file as Save would write it now.
     QByteArray savedForm() const;

@@ -84,8 +84,7 @@ void LxMapWidget::on_pAddBtn_clicked()
     }
     QApplication::restoreOverrideCursor();
     if (!import.notPictures().isEmpty())
-        UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
-                                       import.notPicturesText());
+        UiServices::instance().showMessage(nullptr, import.notPicturesMessage());
 
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())

@@ -157,8 +157,7 @@ void LxPanoWidget::importPanoramas(int projectionType)
     progress.setValue(100);
     progress.close();
     if (!import.notPictures().isEmpty())
-        UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
-                                       import.notPicturesText());
+        UiServices::instance().showMessage(nullptr, import.notPicturesMessage());
 }
 
 namespace {

@@ -231,10 +231,13 @@ LxDocument *ProjectCreatorWizard::createProject()
 
     const QStringList leftOut = importLists(doc);
     if (!leftOut.isEmpty()) {
-        UiServices::instance().warning(
-            parentWidget(), tr("Warning"),
-            tr("These images could not be copied into the project and were left out:\n%1")
-                .arg(leftOut.join(QLatin1Char('\n'))));
+        UiServices::Message message;
+        message.icon = QMessageBox::Warning;
+        message.title = tr("Warning");
+        message.text = tr("%n image(s) could not be copied into the project and were left out:", nullptr,
+                          int(leftOut.size()));
+        message.details = leftOut.join(QLatin1Char('\n'));
+        UiServices::instance().showMessage(parentWidget(), message);
     }
     return doc;
 }

@@ -1,13 +1,16 @@
 #include "document/atomicwrite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QRandomGenerator>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
@@ -18,14 +21,25 @@ bool fail(QString *errorText, const QString &text)
     return false;
 }
 
-// The save file as the content's writer sees it. The system may take only
-// part of a write (a full disk, a file-size limit) and say nothing about it;
-// the rest is offered again, so that the write either goes through whole or
-// fails with the system's reason.
+QString failed(QString *errorText, const QString &text)
+{
+    fail(errorText, text);
+    return QString();
+}
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// The file as the content's writer sees it. The system may take only part of
+// a write (a full disk, a file-size limit) and say nothing about it; the rest
+// is offered again, so that the write either goes through whole or fails
+// with the system's reason.
 class WholeWrites : public QIODevice
 {
 public:
-    explicit WholeWrites(QSaveFile &file)
+    explicit WholeWrites(QFile &file)
         : m_file(file)
     {
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -52,22 +66,20 @@ protected:
     }
 
 private:
-    QSaveFile &m_file;
+    QFile &m_file;
 };
 
 // Why writing failed. A write the system cut short sets no reason of its
 // own; writing the rest out once more has the system give it.
-QString writeFailure(QSaveFile &file)
+QString writeFailure(QFile &file)
 {
     file.flush();
     return file.error() != QFileDevice::NoError ? file.errorString()
                                                 : QStringLiteral("the content could not be written");
 }
 
-// Writes what the save file still holds and has the system put it on disk:
-// QSaveFile::commit() renames the file even when its last write failed, and
-// does not look at the system's answer to the sync.
-bool flushToDisk(QSaveFile &file, QString *reason)
+// Writes what the file still holds and has the system put it on disk.
+bool flushToDisk(QFile &file, QString *reason)
 {
     // A write the content's writer did not look at.
     if (file.error() != QFileDevice::NoError) {
@@ -78,52 +90,195 @@ bool flushToDisk(QSaveFile &file, QString *reason)
         *reason = writeFailure(file);
         return false;
     }
-#ifdef Q_OS_UNIX
     // Some file systems cannot sync (EINVAL); what they hold is as written.
     if (::fsync(file.handle()) != 0 && errno != EINVAL) {
         *reason = qt_error_string(errno);
         return false;
     }
-#endif
     return true;
 }
 
+// A new file of a name no other file has, in the target's folder, that takes
+// the target's place once whole. Renaming replaces whatever entry stands at
+// the target's name (a link among them) and writes into nothing that was
+// there; the new file is gone again unless it took the place.
+class ReplacementFile
+{
+public:
+    ~ReplacementFile()
+    {
+        m_file.close();
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+
+    // The file replaced, if any (a regular file), sets who may read the new
+    // one from the start: no one reads it who could not read the old one.
+    bool open(const QString &folder, const struct stat *replaced, QString *reason)
+    {
+        const mode_t permissions = replaced ? replaced->st_mode & 0666 : 0666;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name = QStringLiteral(".skyloom-%1.part")
+                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+            // Made new: with the permissions a new file gets, within the old one's.
+            const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+            if (handle < 0) {
+                if (errno == EEXIST)
+                    continue;
+                *reason = qt_error_string(errno);
+                return false;
+            }
+            m_path = path;
+            if (!m_file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                ::close(handle);
+                *reason = m_file.errorString();
+                return false;
+            }
+            return true;
+        }
+        *reason = QStringLiteral("no free name for a new file");
+        return false;
+    }
+
+    QFile &file() { return m_file; }
+
+    // Puts the file in place of target, with the owner, group and
+    // permissions of the file it replaces, if any. An owner or a group the
+    // system does not let the writer give stays the writer's, and then so
+    // do the rights that would have gone with it (set-user-ID, set-group-ID).
+    bool commit(const QString &target, const struct stat *replaced, QString *reason)
+    {
+        if (replaced) {
+            const int handle = m_file.handle();
+            mode_t permissions = replaced->st_mode & 07777;
+            if (::fchown(handle, replaced->st_uid, replaced->st_gid) != 0) {
+                permissions &= ~mode_t(S_ISUID);
+                if (::fchown(handle, uid_t(-1), replaced->st_gid) != 0)
+                    permissions &= ~mode_t(S_ISGID);
+            }
+            if (::fchmod(handle, permissions) != 0) {
+                *reason = qt_error_string(errno);
+                return false;
+            }
+        }
+        m_file.close();
+        if (::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0) {
+            *reason = qt_error_string(errno);
+            return false;
+        }
+        m_path.clear();
+        return true;
+    }
+
+private:
+    QFile m_file;
+    QByteArray m_path;
+};
+
 } // namespace
+
+QString madeFolderInside(const QString &root, const QString &folder, QString *errorText)
+{
+    // The root is where the caller means to write: made when missing.
+    if (root.isEmpty() || !QDir().mkpath(root))
+        return failed(errorText, QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(root)));
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty() || !QFileInfo(realRoot).isDir())
+        return failed(errorText, QStringLiteral("%1 is no folder").arg(QDir::toNativeSeparators(root)));
+    const QDir base(QDir::cleanPath(QFileInfo(root).absoluteFilePath()));
+    const QString relative = QDir::cleanPath(base.relativeFilePath(base.absoluteFilePath(folder)));
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+        return failed(errorText, QStringLiteral("%1 lies outside %2")
+                                     .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(root)));
+    QString level = base.absolutePath();
+    if (relative == QLatin1String("."))
+        return level;
+    for (const QString &part : relative.split(QLatin1Char('/'))) {
+        level += QLatin1Char('/') + part;
+        const QFileInfo entry(level);
+        // A link that points nowhere is no folder to make.
+        if (!entry.exists() && !entry.isSymLink() && !QDir().mkdir(level) && !QFileInfo(level).isDir())
+            return failed(errorText, QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(level)));
+        const QString real = QFileInfo(level).canonicalFilePath();
+        if (real.isEmpty() || !QFileInfo(real).isDir())
+            return failed(errorText, QStringLiteral("%1 is no folder").arg(QDir::toNativeSeparators(level)));
+        if (!liesInside(real, realRoot))
+            return failed(errorText, QStringLiteral("%1 leads outside %2")
+                                         .arg(QDir::toNativeSeparators(level), QDir::toNativeSeparators(root)));
+    }
+    return level;
+}
 
 bool writeFileAtomically(const QString &path,
                          const std::function<bool(QIODevice &)> &writeContent,
-                         QString *errorText)
+                         QString *errorText, const QString &insideFolder)
 {
     if (path.isEmpty())
         return fail(errorText, QStringLiteral("No file name given"));
+    const auto cannotWrite = [&path, errorText](const QString &reason) {
+        return fail(errorText, QStringLiteral("Cannot write %1: %2").arg(path, reason));
+    };
 
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!insideFolder.isEmpty()) {
+        QString reason;
+        if (madeFolderInside(insideFolder, folder, &reason).isEmpty())
+            return cannotWrite(reason);
+    } else if (!QDir().mkpath(folder)) {
         return fail(errorText, QStringLiteral("Cannot create the folder %1").arg(folder));
+    }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(errorText, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // What stands at the name now: a file keeps its owner and permissions,
+    // and one that may not be written stays; anything else (a link above
+    // all) is replaced, never opened.
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing = {};
+    const struct stat *replaced = nullptr;
+    if (::lstat(target.constData(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return cannotWrite(QStringLiteral("a folder has that name"));
+        if (S_ISREG(existing.st_mode)) {
+            if (::access(target.constData(), W_OK) != 0)
+                return cannotWrite(qt_error_string(errno));
+            replaced = &existing;
+        }
+    }
 
-    WholeWrites device(file);
+    ReplacementFile replacement;
     QString reason;
+    if (!replacement.open(folder, replaced, &reason))
+        return cannotWrite(reason);
+    QFile &file = replacement.file();
+    WholeWrites device(file);
     bool written = writeContent(device);
     if (!written)
         reason = writeFailure(file);
     else
         written = flushToDisk(file, &reason);
-    if (!written) {
-        file.cancelWriting();
-        return fail(errorText, QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        return fail(errorText, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!written || !replacement.commit(path, replaced, &reason))
+        return cannotWrite(reason);
     return true;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &content, QString *errorText)
+bool writeFileAtomically(const QString &path, const QByteArray &content, QString *errorText,
+                         const QString &insideFolder)
 {
     return writeFileAtomically(
-        path, [&content](QIODevice &device) { return device.write(content) == content.size(); },
-        errorText);
+        path, [&content](QIODevice &device) { return device.write(content) == content.size(); }, errorText,
+        insideFolder);
+}
+
+bool writePictureAtomically(const QString &path, const QImage &image, QString *errorText,
+                            const QString &insideFolder)
+{
+    return writeFileAtomically(
+        path,
+        [&image, &path](QIODevice &device) {
+            // The format the name promises: a combo box's strips are JPEG.
+            const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+            QImageWriter writer(&device, QImageWriter::supportedImageFormats().contains(suffix) ? suffix : "png");
+            return writer.write(image);
+        },
+        errorText, insideFolder);
 }

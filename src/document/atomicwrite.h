@@ -1,4 +1,4 @@
-// Writes a file whole or not at all.
+// Writes a file whole or not at all, and never through a link.
 #pragma once
 
 #include <QByteArray>
@@ -6,16 +6,36 @@
 
 #include <functional>
 
+class QImage;
 class QIODevice;
 
-// The content goes to a temporary file beside the target, which replaces the
-// target only once everything was written; on any failure the old file stays
+// The content goes to a new file beside the target, which takes the target's
+// place only once everything was written; on any failure the old file stays
 // as it was. writeContent returns false to give up (for instance when its XML
-// writer reports an error). Missing parent folders are created. On failure
-// the result is false and errorText, when given, says why.
+// writer reports an error). A symbolic link at path is replaced by the file,
+// never written through, and an existing file keeps its owner and group
+// (where the system lets the writer give them) and its permissions, the new
+// content readable by no one the old file kept out; a file that may not be
+// written is not replaced. Missing parent folders are
+// created. With insideFolder, the file's folder must really lie inside it (see
+// madeFolderInside). On failure the result is false and errorText, when
+// given, says why.
 bool writeFileAtomically(const QString &path,
                          const std::function<bool(QIODevice &)> &writeContent,
-                         QString *errorText = nullptr);
+                         QString *errorText = nullptr, const QString &insideFolder = QString());
 
 bool writeFileAtomically(const QString &path, const QByteArray &content,
-                         QString *errorText = nullptr);
+                         QString *errorText = nullptr, const QString &insideFolder = QString());
+
+// The picture in the format its file name's suffix names (PNG for a suffix
+// no writer knows), written as above.
+bool writePictureAtomically(const QString &path, const QImage &image,
+                            QString *errorText = nullptr, const QString &insideFolder = QString());
+
+// The absolute path of folder (absolute, or relative to root), made where it
+// is missing one level at a time, and only where its real place, links
+// resolved, lies inside root's (root itself is made when missing): a level
+// that is a link out of root, or no folder, is refused and nothing is made
+// below it. Empty, with errorText, when root is no folder, folder lies
+// elsewhere, or a level cannot be made.
+QString madeFolderInside(const QString &root, const QString &folder, QString *errorText = nullptr);

@@ -51,7 +51,8 @@ QSize ImageImport::imageSize(const QString &path)
         return picture.size();
     if (!picture.canOpen())
         return QSize();
-    QImageReader reader(path);
+    QImageReader reader;
+    picture.aim(reader);
     if (!reader.canRead())
         return QSize();
     const QSize size = reader.size();
@@ -64,9 +65,11 @@ QSize ImageImport::imageSize(const QString &path)
 
 bool ImageImport::decodes(const QString &path)
 {
-    if (!PictureFile(path).canOpen())
+    const PictureFile picture(path);
+    if (!picture.canOpen())
         return false;
-    QImageReader reader(path);
+    QImageReader reader;
+    picture.aim(reader);
     if (!reader.canRead())
         return false;
     const QSize size = reader.size();
@@ -75,15 +78,15 @@ bool ImageImport::decodes(const QString &path)
     return !reader.read().isNull();
 }
 
-QString ImageImport::notPicturesTitle()
+UiServices::Message ImageImport::notPicturesMessage() const
 {
-    return QCoreApplication::translate("ImageImport", "Warning");
-}
-
-QString ImageImport::notPicturesText() const
-{
-    return QCoreApplication::translate("ImageImport", "These files were not imported:\n%1")
-        .arg(m_refusals.join(QLatin1Char('\n')));
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = QCoreApplication::translate("ImageImport", "Warning");
+    message.text = QCoreApplication::translate("ImageImport", "%n file(s) were not imported:", nullptr,
+                                               int(m_refusals.size()));
+    message.details = m_refusals.join(QLatin1Char('\n'));
+    return message;
 }
 
 ImageImport::Outcome ImageImport::importFile(const QString &path, int projectionType)

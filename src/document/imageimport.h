@@ -4,6 +4,8 @@
 // and map lists and the stage's "Add Data" menu all import through it.
 #pragma once
 
+#include "document/uiservices.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -70,9 +72,8 @@ public:
     // the order they came, and for each a sentence naming it with why.
     QStringList notPictures() const { return m_notPictures; }
     QStringList refusals() const { return m_refusals; }
-    // The warning that names them.
-    static QString notPicturesTitle();
-    QString notPicturesText() const;
+    // The warning that counts them, with the sentences in its details.
+    UiServices::Message notPicturesMessage() const;
 
 private:
     Outcome takeFile(const QString &path, int projectionType);

@@ -98,7 +98,8 @@ bool LxPanoInfo::loadImage()
     }
 
     qDebug() << "load " << path;
-    QImageReader reader(path);
+    QImageReader reader;
+    file.aim(reader);
     QImage decoded = PictureMemory::readWithSpreadRows(reader);
     if (decoded.isNull()) {
         qDebug() << "cannot load" << path << reader.errorString();

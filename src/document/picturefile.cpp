@@ -1,14 +1,13 @@
 #include "document/picturefile.h"
 
+#include "document/regularfile.h"
+#include "document/userpreferences.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QMutex>
 
 namespace {
 
@@ -26,76 +25,88 @@ quint64 decodeLimitBytes()
 PictureFile::PictureFile(const QString &path)
     : m_path(path)
 {
-    if (path.isEmpty()) {
+    QFile file;
+    switch (openRegularFile(path, file, &m_reason)) {
+    case RegularFileOpening::Opened:
+        break;
+    case RegularFileOpening::Missing:
         m_problem = Missing;
         return;
+    case RegularFileOpening::NotRegular:
+        m_problem = NotRegular;
+        return;
+    case RegularFileOpening::Unreadable:
+        m_problem = Unreadable;
+        return;
     }
-    QFile file;
-    if (path.startsWith(QLatin1Char(':'))) {
-        // The program's own pictures are no files of the system.
-        if (!QFileInfo(path).isFile()) {
-            m_problem = Missing;
-            return;
-        }
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_problem = Unreadable;
-            m_reason = file.errorString();
-            return;
-        }
-    } else {
-        const QByteArray name = QFile::encodeName(path);
-        struct stat status = {};
-        if (::stat(name.constData(), &status) != 0) {
-            const int error = errno;
-            m_problem = error == ENOENT || error == ENOTDIR ? Missing : Unreadable;
-            m_reason = qt_error_string(error);
-            return;
-        }
-        // A pipe or a device is never opened: opening a pipe to read it waits
-        // for a writer, and reading a device may never end.
-        if (!S_ISREG(status.st_mode)) {
-            m_problem = NotRegular;
-            return;
-        }
-        // Opened without waiting, and looked at again through what was
-        // opened: the path may name something else by now.
-        const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) {
-            const int error = errno;
-            m_problem = error == ENOENT || error == ENOTDIR ? Missing : Unreadable;
-            m_reason = qt_error_string(error);
-            return;
-        }
-        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(descriptor);
-            m_problem = NotRegular;
-            return;
-        }
-        if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(descriptor);
-            m_problem = Unreadable;
-            m_reason = file.errorString();
-            return;
-        }
-    }
-    // The name's suffix is a hint, as when the reader opens the path itself;
-    // the content decides where it does not fit.
+    // The content decides, never the name, and only among the formats the
+    // program offers; its own pictures are PNG files whatever it offers.
+    QList<QByteArray> readable = formats();
+    if (path.startsWith(QLatin1Char(':')) && !readable.contains("png"))
+        readable << QByteArrayLiteral("png");
+    // The name's suffix is a hint: its format is tried first.
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    QImageReader reader(&file, suffix);
-    bool readable = reader.canRead();
-    if (!readable && !suffix.isEmpty() && file.seek(0)) {
+    if (readable.removeOne(suffix))
+        readable.prepend(suffix);
+    for (const QByteArray &format : std::as_const(readable)) {
+        if (!file.seek(0))
+            break;
+        QImageReader reader;
+        restrictTo(reader, format);
         reader.setDevice(&file);
-        reader.setFormat(QByteArray());
-        readable = reader.canRead();
+        if (reader.canRead()) {
+            m_format = format;
+            m_size = reader.size();
+            break;
+        }
     }
-    if (!readable) {
+    if (m_format.isEmpty()) {
         m_problem = NotAPicture;
         return;
     }
-    m_size = reader.size();
     if (!fitsDecodeLimit(m_size))
         m_problem = TooLarge;
+}
+
+QList<QByteArray> PictureFile::formats()
+{
+    // Asked for each picture, on the publishers' worker threads too: worked
+    // out again only when the filter changed.
+    static QMutex mutex;
+    static QString knownFilter;
+    static QList<QByteArray> known;
+    static bool worked = false;
+    const QString filter = UserPreferences::instance()->ImageFilter;
+    const QMutexLocker lock(&mutex);
+    if (worked && filter == knownFilter)
+        return known;
+    // A drawing is no picture, whatever a filter offers: drawn, it shows
+    // whatever other files of the author's it names.
+    const QList<QByteArray> drawings = {QByteArrayLiteral("svg"), QByteArrayLiteral("svgz")};
+    const QList<QByteArray> readerFormats = QImageReader::supportedImageFormats();
+    known.clear();
+    for (const QString &suffix : UserPreferences::filterSuffixes(filter)) {
+        const QByteArray format = suffix.toLatin1();
+        if (readerFormats.contains(format) && !drawings.contains(format) && !known.contains(format))
+            known << format;
+    }
+    knownFilter = filter;
+    worked = true;
+    return known;
+}
+
+void PictureFile::restrictTo(QImageReader &reader, const QByteArray &format)
+{
+    // Without a format the reader would go by the name's suffix; the
+    // program names no such format.
+    reader.setFormat(format.isEmpty() ? QByteArrayLiteral("none") : format);
+    reader.setAutoDetectImageFormat(false);
+}
+
+void PictureFile::aim(QImageReader &reader) const
+{
+    reader.setFileName(m_path);
+    restrictTo(reader, m_format);
 }
 
 QString PictureFile::message() const
@@ -126,7 +137,11 @@ QString PictureFile::message() const
 
 QImage PictureFile::read() const
 {
-    return canOpen() ? QImage(m_path) : QImage();
+    if (!canOpen())
+        return QImage();
+    QImageReader reader;
+    aim(reader);
+    return reader.read();
 }
 
 bool PictureFile::fitsDecodeLimit(const QSize &size)

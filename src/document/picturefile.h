@@ -1,13 +1,19 @@
 // Whether a file named as a picture can be opened, told before anything
 // opens it. Opening a pipe or a device to read it waits for a writer for
-// ever, and a picture larger than the reader allows never shows: every
-// picture that a project or the author names is looked at here first.
+// ever, a picture larger than the reader allows never shows, and a file of
+// a format the program does not offer (a drawing that names other files)
+// is no picture: every picture that a project or the author names is
+// looked at here first, and read only as the format found here.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
+
+class QImageReader;
 
 class PictureFile
 {
@@ -19,7 +25,7 @@ public:
         Missing,     // no file at the path, or no path
         NotRegular,  // a folder, a pipe, a socket or a device (also behind a link)
         Unreadable,  // the file cannot be opened for reading (permissions)
-        NotAPicture, // its header is no picture format the reader knows
+        NotAPicture, // its header is of none of the formats the program reads
         TooLarge,    // decoded, it would take more memory than the reader allows
     };
 
@@ -33,12 +39,26 @@ public:
     bool canOpen() const { return m_problem == None; }
     // The picture's size from its header; invalid where it gave none.
     QSize size() const { return m_size; }
+    // The format its content was found to be, one of formats(); empty when
+    // none.
+    QByteArray format() const { return m_format; }
     // What stops the picture, one sentence naming the file (and, for one
     // too large, its size and the limit); empty when nothing does.
     QString message() const;
-    // The picture decoded whole, as QImage(path) reads it; null when it
-    // cannot be opened or its pixels do not decode.
+    // The picture decoded whole; null when it cannot be opened or its
+    // pixels do not decode.
     QImage read() const;
+    // Points reader at the file, to read it as the format found and no
+    // other: a file replaced since by one of another format does not
+    // decode.
+    void aim(QImageReader &reader) const;
+
+    // The formats a picture may be: the raster formats the file dialogs
+    // offer (UserPreferences' image filter), by QImageReader's names.
+    static QList<QByteArray> formats();
+    // Makes reader read only format, whatever its file's name or content
+    // says; an empty format reads nothing.
+    static void restrictTo(QImageReader &reader, const QByteArray &format);
 
     // Whether a picture of that size, decoded at 32 bits a pixel as the
     // viewers hold it, stays within QImageReader::allocationLimit().
@@ -48,5 +68,6 @@ private:
     QString m_path;
     Problem m_problem = None;
     QSize m_size;
+    QByteArray m_format;
     QString m_reason; // the system's words for a file that cannot be opened
 };

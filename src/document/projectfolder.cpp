@@ -1,5 +1,6 @@
 #include "document/projectfolder.h"
 
+#include "document/atomicwrite.h"
 #include "document/sanitizedfilename.h"
 
 #include <QCryptographicHash>
@@ -69,10 +70,7 @@ QString ProjectFolder::madeFolder(const QString &relative) const
 {
     if (m_path.isEmpty() || !QFileInfo(m_path).isDir())
         return QString();
-    const QDir project(m_path);
-    if (!project.mkpath(relative))
-        return QString();
-    return project.absoluteFilePath(relative);
+    return madeFolderInside(m_path, relative);
 }
 
 // A relative path keeps the project movable, also for a numbered copy.
@@ -93,11 +91,12 @@ QString ProjectFolder::importInto(const QString &folder, const QString &source,
     if (m_path.isEmpty() || fileName.isEmpty() || !QFileInfo(m_path).isDir())
         return QString();
 
-    // A project whose empty sub-folder got lost on the way still takes imports.
-    const QDir project(m_path);
-    if (!project.mkpath(folder))
+    // A project whose empty sub-folder got lost on the way still takes
+    // imports; one whose sub-folder leads elsewhere takes none there.
+    const QString made = madeFolder(folder);
+    if (made.isEmpty())
         return QString();
-    QString target = QDir(project.absoluteFilePath(folder)).filePath(fileName);
+    QString target = QDir(made).filePath(fileName);
     if (!copyProjectFile(source, target, true, false))
         return QString();
     return target;

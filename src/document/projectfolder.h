@@ -31,7 +31,8 @@ public:
     QString importPanoImage(const QString &source, const QString &name = QString()) const;
 
     // The absolute path of a folder inside the project folder, made when it
-    // is missing; empty when there is no project folder or it cannot be made.
+    // is missing; empty when there is no project folder, or the folder cannot
+    // be made or leads out of the project folder (madeFolderInside).
     QString madeFolder(const QString &relative) const;
 
 private:

@@ -26,8 +26,8 @@ public:
     SharedPictures(const SharedPictures &) = delete;
     SharedPictures &operator=(const SharedPictures &) = delete;
 
-    // The picture at the path, as QPixmap(path) gives it (null when the file
-    // is missing, cannot be opened or is no picture); the same picture again
+    // The picture at the path (null when the file is missing, cannot be
+    // opened or is no picture, see PictureFile); the same picture again
     // for a path already loaded while the innermost SharedPictures of this
     // thread lives.
     static QPixmap load(const QString &path)
@@ -58,7 +58,7 @@ private:
                 refusals->append(file.message());
             return QPixmap();
         }
-        return QPixmap(path);
+        return QPixmap::fromImage(file.read());
     }
 
     static SharedPictures *&current()

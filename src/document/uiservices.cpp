@@ -1,13 +1,18 @@
 #include "document/uiservices.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextEdit>
 #include <QUrl>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +29,116 @@ void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
     const QSize room = screen->availableGeometry().size();
     dialog.resize(dialog.sizeHint().expandedTo(room * 2 / 3).boundedTo(room));
 }
+
+// What a window frame's title bar may take of a screen's height.
+constexpr int titleBarRoom = 40;
+
+// A message box no taller than the screen it opens on. Qt sizes a box to
+// its text when it is shown, however tall that makes it: a list of forty
+// files runs off a small screen, buttons and all.
+class ScreenFittedBox : public QMessageBox
+{
+public:
+    explicit ScreenFittedBox(const UiServices::Message &message)
+        : QMessageBox(message.icon, message.title, message.text, message.buttons)
+        , m_text(message.text)
+        , m_details(message.details)
+    {
+        if (!m_details.isEmpty())
+            setDetailedText(m_details);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        showDetails();
+        if (!fits())
+            moveLinesIntoDetails();
+        keepOnScreen();
+    }
+
+private:
+    QRect room() const
+    {
+        const QScreen *shownOn = screen();
+        return shownOn ? shownOn->availableGeometry() : QRect();
+    }
+
+    bool fits() const
+    {
+        const QRect available = room();
+        return available.isEmpty() || height() + titleBarRoom <= available.height();
+    }
+
+    // The details, in their scrolling area, shown from the start: they are
+    // what the text counts.
+    void showDetails()
+    {
+        const auto *area = findChild<QTextEdit *>();
+        if (!area || area->isVisibleTo(this))
+            return;
+        for (QAbstractButton *button : buttons()) {
+            if (buttonRole(button) == QMessageBox::ActionRole) {
+                button->click();
+                return;
+            }
+        }
+    }
+
+    // The most leading lines of the text that leave the box on its screen,
+    // and how many more there are; those lines head the details.
+    void moveLinesIntoDetails()
+    {
+        const QStringList lines = m_text.split(QLatin1Char('\n'));
+        int least = 0;
+        int most = int(lines.size()) - 1;
+        while (least < most) {
+            const int kept = (least + most + 1) / 2;
+            keepLines(lines, kept);
+            if (fits())
+                least = kept;
+            else
+                most = kept - 1;
+        }
+        keepLines(lines, least);
+    }
+
+    void keepLines(const QStringList &lines, int kept)
+    {
+        QStringList shown = lines.mid(0, kept);
+        QStringList moved = lines.mid(kept);
+        while (!shown.isEmpty() && shown.last().trimmed().isEmpty())
+            shown.removeLast();
+        while (!moved.isEmpty() && moved.first().trimmed().isEmpty())
+            moved.removeFirst();
+        const int more = int(std::count_if(moved.cbegin(), moved.cend(),
+                                           [](const QString &line) { return !line.trimmed().isEmpty(); }));
+        shown << QCoreApplication::translate("UiServices", "(%n more line(s) in the list below)", nullptr, more);
+        if (!m_details.isEmpty())
+            moved << QString() << m_details;
+        setDetailedText(moved.join(QLatin1Char('\n')));
+        setText(shown.join(QLatin1Char('\n')));
+        showDetails();
+    }
+
+    // A box that changed its size after it was placed stays on the screen.
+    void keepOnScreen()
+    {
+        const QRect available = room();
+        if (available.isEmpty())
+            return;
+        const int x = std::clamp(pos().x(), available.left(),
+                                 std::max(available.left(), available.right() + 1 - width()));
+        const int y = std::clamp(pos().y(), available.top(),
+                                 std::max(available.top(), available.bottom() + 1 - height() - titleBarRoom));
+        if (QPoint(x, y) != pos())
+            move(x, y);
+    }
+
+    const QString m_text;
+    const QString m_details;
+};
 
 } // namespace
 
@@ -59,7 +174,7 @@ UiServices *UiServices::install(UiServices *services)
 
 QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Message &message)
 {
-    QMessageBox box(message.icon, message.title, message.text, message.buttons);
+    ScreenFittedBox box(message);
     standApart(box, parent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);

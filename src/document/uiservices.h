@@ -24,6 +24,10 @@ public:
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QString styleSheet;
+        // What the text counts (files, mostly), a line each: shown in a
+        // scrolling area under the text, so that the box keeps to its screen
+        // however long the list is.
+        QString details;
     };
 
     // The dark look of the message boxes the program builds itself.
@@ -47,7 +51,10 @@ public:
     // and returns the ones they replace.
     static UiServices *install(UiServices *services);
 
-    // Shows the message modally and returns the button pressed.
+    // Shows the message modally and returns the button pressed. The box
+    // keeps to its screen: its details are shown from the start, and a text
+    // taller than the screen leaves there the lines that fit, says how many
+    // more there are, and puts them at the head of the details.
     virtual QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message);
 
     QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,

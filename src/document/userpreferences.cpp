@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -24,6 +25,9 @@ QString textValue(const QSettings &settings, const char *key, const QString &fal
 
 UserPreferences *UserPreferences::instance()
 {
+    // Pictures are looked at on the publishers' worker threads too.
+    static QMutex making;
+    const QMutexLocker lock(&making);
     if (!theInstance)
         theInstance = new UserPreferences;
     return theInstance;

@@ -85,12 +85,8 @@ bool Hint::saveImage()
         painter.drawText(QRectF(0, 0, width, height), plainText, QTextOption());
     }
 
-    QByteArray format = QFileInfo(imagePath).suffix().toLatin1();
-    if (format.isEmpty())
-        format = "png";
     QString writeError;
-    const bool written = writeFileAtomically(
-        imagePath, [&](QIODevice &device) { return image.save(&device, format.constData()); }, &writeError);
+    const bool written = writePictureAtomically(imagePath, image, &writeError, projectFolder);
     if (!written)
         m_errorText = tr("The hint picture %1 could not be written: %2")
                           .arg(QDir::toNativeSeparators(imagePath), writeError);
@@ -134,7 +130,7 @@ QString hintImagePath(const QString &projectFilePath, const QString &itemName, H
         QStringLiteral("resource/image/") + sanitizedFileName(itemName) + suffix));
 }
 
-bool editHint(HoverHint &hint, const QString &imagePath, QWidget *parent)
+bool editHint(HoverHint &hint, const QString &imagePath, const QString &projectFolder, QWidget *parent)
 {
     Hint dialog(parent);
     dialog.text = hint.text;
@@ -143,6 +139,7 @@ bool editHint(HoverHint &hint, const QString &imagePath, QWidget *parent)
     dialog.triggerTime = hint.triggerTime;
     dialog.displayTime = hint.displayTime;
     dialog.imagePath = imagePath;
+    dialog.projectFolder = projectFolder;
     dialog.updateUi();
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
 #include <QList>
@@ -30,8 +31,9 @@ public:
     void updateUi();
     // Renders the text as the text field lays it out (so only after the
     // dialog has been shown) onto a transparent picture and writes it to
-    // imagePath, in the format its suffix names, creating missing folders.
-    // False, with errorText, when the picture cannot be made or written.
+    // imagePath, in the format its suffix names, creating missing folders
+    // inside projectFolder, never through a link out of it. False, with
+    // errorText, when the picture cannot be made or written.
     bool saveImage();
     QString errorText() const { return m_errorText; }
 
@@ -42,6 +44,7 @@ public:
     float triggerTime = 0.5f; // seconds
     float displayTime = 2.0f; // seconds
     QString imagePath;
+    QString projectFolder;
 
 public slots:
     void accept() override;
@@ -71,16 +74,16 @@ QString hintImagePath(const QString &projectFilePath, const QString &itemName,
                       HintPicture picture = HintPicture::Hover);
 
 // Runs the hint editor on a hint and, when the author accepts, saves the
-// picture at imagePath; only then does hint take the edited values and the
+// picture at imagePath inside the project's folder; only then does hint take the edited values and the
 // path, and the result is true. Cancel changes nothing; a picture that
 // cannot be saved is reported in a warning and changes nothing either. A
 // panel's hint button does:
 //     HoverHint hint = <the item's hint values>;
-//     if (editHint(hint, hintImagePath(projectFile, item->name))) {
+//     if (editHint(hint, hintImagePath(projectFile, item->name), projectFolder)) {
 //         <store hint back into the item>;
 //         pTipsTextLineEdit->setText(hint.text);
 //     }
-bool editHint(HoverHint &hint, const QString &imagePath, QWidget *parent = nullptr);
+bool editHint(HoverHint &hint, const QString &imagePath, const QString &projectFolder, QWidget *parent = nullptr);
 
 // A panel's hint button: runs editHint on the hint of the item the panel
 // edits (the first bound one), its picture named after the item in the
@@ -96,7 +99,9 @@ void editBoundHint(QWidget *panel, const QList<Item *> &bound, const Document *d
     if (!item || !document)
         return;
     HoverHint hint = item->*field;
-    if (!editHint(hint, hintImagePath(document->filePath, item->name, picture), panel) || bound.isEmpty()
+    if (!editHint(hint, hintImagePath(document->filePath, item->name, picture),
+                  QFileInfo(document->filePath).absolutePath(), panel)
+        || bound.isEmpty()
         || bound.first() != item)
         return;
     item->*field = hint;

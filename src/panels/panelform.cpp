@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImageReader>
@@ -56,6 +57,8 @@ constexpr int titleBarRoom = 40;
 
 // Marks a control that fitToFont has grown.
 constexpr char grownForFont[] = "grownForFont";
+// Marks a form that keepFormWhole holds.
+constexpr char keptWhole[] = "skyloomKeptWhole";
 
 bool inLayout(const QLayout *layout, const QWidget *widget)
 {
@@ -350,6 +353,71 @@ void centreOnRow(QLabel *caption)
     caption->move(caption->x(), wantedTextTop - textTop);
 }
 
+// Holds a form's least height at the height its shown controls reach,
+// anew whenever one of them moves, grows, shows or hides, or one is added.
+class WholeFormKeeper : public QObject
+{
+public:
+    explicit WholeFormKeeper(QScrollArea *panel)
+        : QObject(panel->widget())
+        , m_panel(panel)
+        , m_form(panel->widget())
+        , m_ownLeast(m_form->minimumHeight())
+    {
+        m_form->installEventFilter(this);
+        for (QWidget *control : m_form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            control->installEventFilter(this);
+        hold();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (watched == m_form) {
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                if (event->type() == QEvent::ChildRemoved) {
+                    child->removeEventFilter(this);
+                    hold();
+                } else if (child->isWidgetType()) {
+                    child->installEventFilter(this);
+                }
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (watched != m_form)
+                hold();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void hold()
+    {
+        const QRect controls = m_form->childrenRect();
+        const int reached = controls.isEmpty() ? 0 : controls.bottom() + 1 + std::max(0, controls.left());
+        const int least = std::max(m_ownLeast, reached);
+        if (m_form->minimumHeight() == least)
+            return;
+        m_form->setMinimumHeight(least);
+        // A form that may be shorter now is fitted to the view again.
+        QCoreApplication::postEvent(m_panel, new QEvent(QEvent::LayoutRequest));
+    }
+
+    QScrollArea *m_panel;
+    QWidget *m_form;
+    // The least height the form was given: a form taller than its controls
+    // keeps it.
+    int m_ownLeast;
+};
+
 } // namespace
 
 QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
@@ -537,6 +605,15 @@ void giveCaptionsRoom(QWidget *panel)
         if (caption->window() == panel->window() && !caption->isWindow())
             centreOnRow(caption);
     }
+}
+
+void keepFormWhole(QScrollArea *panel)
+{
+    QWidget *form = panel->widget();
+    if (!form || form->layout() || form->property(keptWhole).toBool())
+        return;
+    form->setProperty(keptWhole, true);
+    new WholeFormKeeper(panel);
 }
 
 void centreRow(QWidget *control, int rowHeight)

@@ -151,6 +151,15 @@ void fitToFont(QWidget *form);
 // moved up or down to stand centred on the field's row.
 void giveCaptionsRoom(QWidget *panel);
 
+// Keeps the form a scrolling panel shows at least as tall as the controls
+// on it, whichever of them are shown and wherever they stand, with as much
+// room below the last as the controls keep on their left. A form whose
+// controls stand at fixed places, with no layout, tells its scroll area no
+// height of its own: squeezed into a short view, its lower controls would be
+// cut off instead of scrolled to. A form with a layout asks for its room
+// itself and is left alone. Once for a panel; later calls do nothing.
+void keepFormWhole(QScrollArea *panel);
+
 // The room a control laid out in one row has beyond its row's height, split
 // evenly above and below the row: at any height it is given its parts stand
 // whole and centred, where fixed margins would push them down and cut them.

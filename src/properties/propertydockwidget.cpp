@@ -19,6 +19,8 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -174,6 +176,14 @@ PropertyDockWidget::PropertyDockWidget(QWidget *parent)
     for (const PanelRow &row : panelRows())
         m_panels.push_back({&row, nullptr});
     showPanel(panel(StageSubject));
+    // Room for a panel's scroll bar beside the width the panels were laid
+    // out for: a panel taller than the dock scrolls, and shows its whole
+    // width while it does.
+    QScrollBar *bar = stagePanel()->verticalScrollBar();
+    bar->ensurePolished();
+    const int barRoom = bar->sizeHint().width();
+    setMinimumWidth(minimumWidth() + barRoom);
+    setMaximumWidth(maximumWidth() + barRoom);
 }
 
 PropertyDockWidget::~PropertyDockWidget()
@@ -352,5 +362,8 @@ void PropertyDockWidget::showPanel(QWidget *widget)
     if (!widget)
         return;
     PanelForm::giveCaptionsRoom(widget);
+    // Every panel scrolls to its last control in a dock shorter than it.
+    if (auto *scrolling = qobject_cast<QScrollArea *>(widget))
+        PanelForm::keepFormWhole(scrolling);
     m_stack->setCurrentWidget(widget);
 }

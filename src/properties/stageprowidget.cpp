@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -160,7 +159,7 @@ void StageProWidget::on_SelectFilePath_clicked()
     const PictureFile picture(chosen);
     if (picture.problem() == PictureFile::Missing)
         return;
-    if (!picture.canOpen() || QImageReader(chosen).read().isNull()) {
+    if (picture.read().isNull()) {
         UiServices::Message message;
         message.icon = QMessageBox::Warning;
         message.title = tr("Warning");

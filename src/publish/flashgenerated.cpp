@@ -7,11 +7,9 @@
 #include "publish/flashitemwriter.h"
 #include "publish/flashpublisher.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
+#include <QTemporaryDir>
 
 QString generatedPictureFolder(const LxDocument &document)
 {
@@ -24,29 +22,32 @@ QString FlashItemWriter::generatedPicture(const QImage &image, const QString &it
     // that is not there.
     if (image.isNull())
         return QString();
-    const QString folder = generatedPictureFolder(*publisher.document);
-    QDir().mkpath(folder);
-    const QString name = publisher.reserveGeneratedName(folder, sanitizedFileName(itemName) + suffix);
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!saveGeneratedPicture(image, path))
+    const QString name = publisher.m_fileNames.reserve(sanitizedFileName(itemName) + suffix);
+    const QString path = publisher.writeDrawnPicture(image, name);
+    if (path.isEmpty())
         return QString();
     registerResource(path);
     return xmlSafeText(name);
 }
 
-bool FlashItemWriter::saveGeneratedPicture(const QImage &image, const QString &path)
+QString FlashPublisher::writeDrawnPicture(const QImage &image, const QString &name)
 {
+    QString path = generatedPictureFolder(*document) + QLatin1Char('/') + name;
     QString error;
-    const bool written = writeFileAtomically(path, [&image, &error, &path](QIODevice &file) {
-        // The format the name promises: a combo box's strips are JPEG.
-        const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-        QImageWriter writer(&file, QImageWriter::supportedImageFormats().contains(suffix) ? suffix : "png");
-        if (writer.write(image))
-            return true;
-        error = writer.errorString();
-        return false;
-    }, &error);
-    if (!written)
-        publisher.fail(path, error.isEmpty() ? QStringLiteral("the picture could not be written") : error);
-    return written;
+    if (!writePictureAtomically(path, image, &error, document->projectFolder())) {
+        if (!m_drawingFolder)
+            m_drawingFolder = std::make_unique<QTemporaryDir>();
+        if (!m_drawingFolder->isValid()) {
+            fail(path, error);
+            return QString();
+        }
+        path = m_drawingFolder->filePath(name);
+        if (!writePictureAtomically(path, image, &error)) {
+            fail(path, error);
+            return QString();
+        }
+    }
+    m_fileNames.assign(path, name);
+    m_drawnPictures.insert(QDir::cleanPath(path));
+    return path;
 }

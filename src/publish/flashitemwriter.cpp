@@ -171,11 +171,17 @@ void FlashItemWriter::writeActions(WidgetItem &item)
 {
     for (LxAction *action : item.actionModel.actions()) {
         // The sound a call plays is in the tour, under the name the call
-        // gives it.
+        // gives it; a sound the tour may not take is played by no call.
         const auto *sound = dynamic_cast<const LxActPlaySoundBehavior *>(action);
-        const QString callText = sound && action->type == LxAction::KindPlaySound
-            ? LxActPlaySoundBehavior::callStringFor(copyToResources(sound->path, TourSource::Sound))
-            : action->callString();
+        QString callText;
+        if (sound && action->type == LxAction::KindPlaySound) {
+            const QString soundName = copyToResources(sound->path, TourSource::Sound);
+            if (soundName.isEmpty() && !sound->path.isEmpty())
+                continue;
+            callText = LxActPlaySoundBehavior::callStringFor(soundName);
+        } else {
+            callText = action->callString();
+        }
         // Names inside a call are encoded so that "_;" only ever joins calls.
         const QStringList calls = callText.split(QStringLiteral("_;"));
         for (const QString &call : calls)

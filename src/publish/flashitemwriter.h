@@ -96,7 +96,8 @@ public:
     static QString directionBounds(const WidgetItem &item);
     // One "action" element per call of each action, in order; the sound a
     // play-sound action names is copied into the tour's resources folder
-    // and the call names the copy.
+    // and the call names the copy (a sound the tour may not take leaves its
+    // action out).
     void writeActions(WidgetItem &item);
     // The action elements of an item in a panorama, each action first
     // turned to the direction: the pitch, and the yaw less 180 (measured from
@@ -124,7 +125,7 @@ public:
     // Copies a file of the project, a file of that kind, into the tour's
     // "resources" folder under its name in the tour
     // (FlashPublisher::copyIntoTour) and gives that name, empty when the
-    // path names no file.
+    // path names no file or one the tour may not take.
     QString copyToResources(const QString &path, TourSource::Kind kind);
 
     // A picture for the resource package, or the package of the container
@@ -143,19 +144,16 @@ public:
     // empty for an empty path.
     QString packedReference(const QString &path);
 
-    // Writes a picture drawn for the item of that name into the generated
-    // folder (see flashgenerated.h), under the item's name made safe as a
-    // file name with the suffix, numbered when another file of the tour has
-    // that name, in the format of its suffix (PNG for one no writer knows),
-    // whole or not at all, and registers it for the resource package. The
-    // name for the description; empty, with nothing written or registered,
-    // for a null picture (nothing to draw) or one that could not be written
-    // (the run has failed then, naming the file).
+    // Writes a picture drawn for the item of that name (see
+    // flashgenerated.h), under the item's name made safe as a file name with
+    // the suffix, numbered when another file of the tour has that name, in
+    // the format of its suffix (PNG for one no writer knows), whole or not
+    // at all, and registers it for the resource package. The name for the
+    // description; empty, with nothing written or registered, for a null
+    // picture (nothing to draw) or one that could not be written (the run
+    // has failed then, naming the file).
     QString generatedPicture(const QImage &image, const QString &itemName,
                              const QString &suffix = QStringLiteral(".png"));
-    // Writes the picture to path, as above; false, with the run failed,
-    // when it cannot be written.
-    bool saveGeneratedPicture(const QImage &image, const QString &path);
 
     // The value forms of the nodes.
     static QString sizeText(double value);

@@ -7,11 +7,13 @@
 
 namespace {
 
-// "path": the copy in the tour's resources, under its name there.
+// "path": the copy in the tour's resources, under its name there; empty
+// for a file the tour may not take.
 void writeMediaPath(FlashItemWriter &writer, const QString &mediaPath, TourSource::Kind kind)
 {
-    writer.xml.writeTextElement(QStringLiteral("path"),
-                                QStringLiteral("resources/") + writer.copyToResources(mediaPath, kind));
+    const QString name = writer.copyToResources(mediaPath, kind);
+    const bool refused = name.isEmpty() && !mediaPath.isEmpty();
+    writer.xml.writeTextElement(QStringLiteral("path"), refused ? QString() : QStringLiteral("resources/") + name);
 }
 
 // An item in a scene is placed at its direction; elsewhere it is placed as

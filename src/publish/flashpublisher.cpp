@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -66,6 +67,8 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_notices.clear();
     m_fileNames.clear();
     m_information.clear();
+    m_drawingFolder.reset();
+    m_drawnPictures.clear();
 
     // A malformed scrambling table or key stops the run before anything is
     // written.
@@ -75,7 +78,9 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
         return false;
     }
 
-    flashFolder = publishOutputFolder(*document) + flashSeparator() + QStringLiteral("Flash");
+    // The caller names the tour's folder: the one it puts in place when the
+    // tour is whole.
+    flashFolder = QFileInfo(QFileInfo(xmlPath).absolutePath()).absolutePath();
     const QString resourcesFolder = flashFolder + flashSeparator() + QStringLiteral("resources");
     mapFolder = flashFolder + flashSeparator() + QStringLiteral("map");
     if (!makeFolder(flashFolder) || !makeFolder(resourcesFolder) || !makeFolder(mapFolder))
@@ -138,7 +143,7 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
     for (auto package = archives.cbegin(); package != archives.cend(); ++package) {
         QList<QString> &files = pictures[package.key()];
         for (const QString &path : package.value()) {
-            if (path.isEmpty() || takesPicture(path))
+            if (path.isEmpty() || m_drawnPictures.contains(QDir::cleanPath(path)) || takesPicture(path))
                 files << path;
         }
     }
@@ -157,21 +162,16 @@ QString FlashPublisher::packedName(const QString &path)
     return m_fileNames.nameOf(path);
 }
 
-QString FlashPublisher::reserveGeneratedName(const QString &folder, const QString &wanted)
-{
-    const QString name = m_fileNames.reserve(wanted);
-    if (!name.isEmpty())
-        m_fileNames.assign(folder + QLatin1Char('/') + name, name);
-    return name;
-}
-
 QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind)
 {
     const QString source = projectFilePath(*document, path);
     const QString name = packedName(source);
-    if (!name.isEmpty() && !flashFolder.isEmpty())
-        copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name, kind);
-    return name;
+    const bool taken = name.isEmpty() || flashFolder.isEmpty()
+                       || copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name, kind);
+    // A sound, video or movie the tour may not take is named nowhere in it;
+    // a picture that cannot be taken keeps its name, as a packed one does,
+    // and its scene or map shows none.
+    return taken || kind == TourSource::Picture ? name : QString();
 }
 
 bool FlashPublisher::takesPicture(const QString &path)
@@ -239,14 +239,14 @@ void FlashPublisher::noteMissingSource(const QString &path)
     m_sources.noteMissing(path);
 }
 
-void FlashPublisher::copyFile(const QString &source, const QString &target, TourSource::Kind kind)
+bool FlashPublisher::copyFile(const QString &source, const QString &target, TourSource::Kind kind)
 {
     if (source.isEmpty())
-        return;
+        return true;
     // Each file of the tour has a name of its own: one there is this one,
-    // taken (or noted) before.
+    // taken before.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return;
+        return true;
     // Read once: what is checked is what the tour gets, and a file removed
     // meanwhile is named rather than missing from the tour unsaid.
     TourSource file(source, kind);
@@ -254,6 +254,7 @@ void FlashPublisher::copyFile(const QString &source, const QString &target, Tour
     if (file.isUsable() && !file.copyTo(target, &error) && file.isUsable() && m_errorString.isEmpty())
         fail(target, error);
     m_sources.note(file);
+    return file.isUsable() || file.isMissing();
 }
 
 bool FlashPublisher::writePage()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,11 +15,13 @@
 #include "publish/toursource.h"
 
 #include <functional>
+#include <memory>
 
 class LxDocument;
 class LxPanoInfo;
 class PreparedPanoramas;
 class QProgressDialog;
+class QTemporaryDir;
 class QXmlStreamWriter;
 class WidgetItem;
 
@@ -31,8 +34,9 @@ public:
     FlashPublisher(const FlashPublisher &) = delete;
     FlashPublisher &operator=(const FlashPublisher &) = delete;
 
-    // Fills the folder "Flash" of the output folder and writes the
-    // description to xmlPath, moving the dialog to 10, 20, 40 and 50 on the
+    // Fills the tour's folder, the one above the folder of xmlPath
+    // (<output>/Flash/resources/bindata.lx), and writes the description to
+    // xmlPath, moving the dialog to 10, 20, 40 and 50 on the
     // way. The description appears whole or not at all. False when the
     // author cancelled (cancelled() tells) or something could not be
     // written (errorString() names the file and the reason).
@@ -80,18 +84,15 @@ public:
     // different file took it first (view_1.png). The same path always gets
     // the same name; an empty path gets none.
     QString packedName(const QString &path);
-    // A free name in the whole tour for a picture drawn for it, wanted or
-    // numbered; the picture's path is folder + "/" + the name, which is also
-    // its packed name.
-    QString reserveGeneratedName(const QString &folder, const QString &wanted);
     // Copies the file at path (as the project keeps it), a file of that
     // kind, into the tour's folder of that name ("resources", "map") under
     // its packed name, once, and gives that name, which the description
     // uses; without a tour folder (a node written on its own) only the
-    // name. A missing file joins missingSources(), one that is not of its
-    // kind or cannot be read unusableSources(); a copy that cannot be
-    // written fails the run (errorString() names it). Empty for a path that
-    // names no file.
+    // name. A missing file joins missingSources(); one that is not of its
+    // kind or cannot be read joins unusableSources(), and a sound, video or
+    // movie of those gets no name, so that the tour names it nowhere. A copy
+    // that cannot be written fails the run (errorString() names it). Empty
+    // for a path that names no file.
     QString copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind);
     // Whether the file at path (absolute) is a picture the tour may take
     // (see TourSource); one that is not is noted as copyIntoTour notes it.
@@ -143,9 +144,10 @@ private:
     bool fail(const QString &path, const QString &reason);
     bool makeFolder(const QString &path);
     // Copies source, a file of that kind, to target unless a file is there;
-    // a source that is missing or cannot be taken is noted. A copy that
-    // cannot be written fails the run (errorString() names it).
-    void copyFile(const QString &source, const QString &target, TourSource::Kind kind);
+    // a source that is missing or cannot be taken is noted. False when the
+    // source is there but the tour may not take it. A copy that cannot be
+    // written fails the run (errorString() names it).
+    bool copyFile(const QString &source, const QString &target, TourSource::Kind kind);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
 public:
@@ -158,6 +160,11 @@ private:
     bool writeSceneImages(const QString &source, const QString &imageName, const QString &sceneFolder,
                           SceneImages &images, QStringList *detailInfo);
     bool writePage();
+    // Writes a picture drawn for the tour under its packed name into the
+    // project's folder of drawn pictures (flashgenerated.h) where it can be
+    // written there, else into a folder of the run's own, and gives its
+    // path; empty, with the run failed, when neither takes it.
+    QString writeDrawnPicture(const QImage &image, const QString &name);
     // The project's name as the resource packages carry it ("res_<name>.zip",
     // "resources_<name>.zip"): safe as a file name and short enough for both.
     QString packageProjectName() const;
@@ -174,4 +181,9 @@ private:
     TourFileNames m_fileNames;
     QStringList m_information;
     PreparedPanoramas *m_prepared = nullptr;
+    // Where pictures are drawn when the project's folder takes none; made
+    // when first needed, kept until the packages are made.
+    std::unique_ptr<QTemporaryDir> m_drawingFolder;
+    // The pictures drawn this run (cleaned paths), packed as they are.
+    QSet<QString> m_drawnPictures;
 };

@@ -2,8 +2,10 @@
 
 #include "document/atomicwrite.h"
 #include "document/picturefile.h"
+#include "document/regularfile.h"
 #include "document/userpreferences.h"
 #include "publish/blockimage.h"
+#include "publish/mediacontent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,12 +38,14 @@ TourSource::TourSource(const QString &path, Kind kind)
     : m_path(path)
     , m_kind(kind)
 {
-    const QFileInfo info(path);
+    QByteArray pictureFormat;
     if (kind == Picture) {
         // The one look at a picture file before it is opened.
         const PictureFile look(path);
         switch (look.problem()) {
         case PictureFile::None:
+            pictureFormat = look.format();
+            break;
         // Opening it below gives the system's reason.
         case PictureFile::Unreadable:
             break;
@@ -61,32 +65,27 @@ TourSource::TourSource(const QString &path, Kind kind)
             return;
         }
     }
-    if (path.isEmpty() || !info.exists()) {
+    m_file = std::make_unique<QFile>();
+    QString reason;
+    switch (openRegularFile(path, *m_file, &reason)) {
+    case RegularFileOpening::Opened:
+        break;
+    case RegularFileOpening::Missing:
         m_missing = true;
+        m_file.reset();
         return;
-    }
-    if (!isRegularFile(path)) {
+    case RegularFileOpening::NotRegular:
         fail(sourceText("not a regular file"));
         return;
-    }
-    const QStringList allowed = suffixes(kind);
-    if (kind != Picture && kind != PlayerFile && !allowed.contains(info.suffix().toLower())) {
-        const QString patterns = QStringLiteral("*.") + allowed.join(QStringLiteral(", *."));
-        const QString kindName = kind == Sound ? sourceText("a sound file")
-                                 : kind == Video ? sourceText("a video file")
-                                                 : sourceText("a Flash movie");
-        fail(allowed.isEmpty() ? sourceText("not %1: the file dialogs offer no such files").arg(kindName)
-                               : sourceText("not %1 (%2)").arg(kindName, patterns));
+    case RegularFileOpening::Unreadable:
+        fail(unreadable(reason));
         return;
     }
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::ReadOnly)) {
-        fail(unreadable(m_file->errorString()));
-        return;
-    }
-    m_canonicalPath = info.canonicalFilePath();
+    m_canonicalPath = QFileInfo(path).canonicalFilePath();
     if (kind == Picture)
-        decodePicture();
+        decodePicture(pictureFormat);
+    else if (kind != PlayerFile)
+        checkMediaContent();
 }
 
 TourSource::~TourSource() = default;
@@ -99,17 +98,38 @@ bool TourSource::fail(const QString &problem)
     return false;
 }
 
-bool TourSource::decodePicture()
+bool TourSource::decodePicture(const QByteArray &format)
 {
-    // The file's name is a hint, its content decides, as when the reader
-    // opens the path itself.
-    QImageReader reader(m_file.get());
+    // Read as what the look found it to be, and nothing else: a file
+    // replaced since by one of another format is not taken.
+    QImageReader reader;
+    PictureFile::restrictTo(reader, format);
+    reader.setDevice(m_file.get());
     if (!reader.canRead())
         return fail(sourceText("not a picture"));
     m_picture = BlockImage::readImage(reader);
     if (m_picture.isNull())
         return fail(sourceText("not a picture that can be read: %1").arg(reader.errorString()));
     return true;
+}
+
+bool TourSource::checkMediaContent()
+{
+    // What was opened decides, from its first bytes; the name never does.
+    const QByteArray head = m_file->read(MediaContent::headSize);
+    if (m_file->error() != QFileDevice::NoError)
+        return fail(unreadable(m_file->errorString()));
+    const QStringList allowed = suffixes(m_kind);
+    const QMimeType content = MediaContent::typeOf(head);
+    if (MediaContent::isOneOf(content, allowed))
+        return true;
+    const QString kindName = m_kind == Sound ? sourceText("a sound file")
+                             : m_kind == Video ? sourceText("a video file")
+                                               : sourceText("a Flash movie");
+    if (allowed.isEmpty())
+        return fail(sourceText("not %1: the file dialogs offer no such files").arg(kindName));
+    const QString patterns = QStringLiteral("*.") + allowed.join(QStringLiteral(", *."));
+    return fail(sourceText("not %1 (%2), by its content: %3").arg(kindName, patterns, content.comment()));
 }
 
 QByteArray TourSource::readBytes()
@@ -143,16 +163,19 @@ bool TourSource::copyTo(const QString &target, QString *error)
                 readError = m_file->errorString();
                 return false;
             }
-            while (!m_file->atEnd()) {
+            // Until nothing more comes: some files report a size of 0 and
+            // still hold bytes.
+            for (;;) {
                 const QByteArray chunk = m_file->read(copyChunk);
                 if (m_file->error() != QFileDevice::NoError) {
                     readError = m_file->errorString();
                     return false;
                 }
+                if (chunk.isEmpty())
+                    return true;
                 if (out.write(chunk) != chunk.size())
                     return false;
             }
-            return true;
         },
         error);
     m_file.reset();

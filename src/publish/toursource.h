@@ -6,10 +6,11 @@
 // is never opened (it would hold the run for ever); it is opened once, and
 // what the tour gets is what was read then, so that a file removed or
 // changed during the run never leaves the tour naming a file it does not
-// hold; and it must be what it is named as, so that no other file of the
-// author's rides along into a tour: a picture must decode, a sound, video or
-// movie must be a file with an extension the program's file dialogs offer
-// for its kind.
+// hold; and it must be what it is named as, judged by what was opened and
+// never by the name, so that no other file of the author's rides along into
+// a tour: a picture must decode as one of the formats the program reads, a
+// sound, video or movie must begin as a file of a kind the program's file
+// dialogs offer for its kind.
 #pragma once
 
 #include <QByteArray>
@@ -64,7 +65,8 @@ public:
     static QString unreadable(const QString &reason);
 
     // The extensions the file dialogs offer for the kind's files, in lower
-    // case; none for pictures, which are known by their content.
+    // case, which name the kinds of content taken (see MediaContent); none
+    // for pictures (see PictureFile::formats).
     static QStringList suffixes(Kind kind);
     // Whether publishing may open the file at path: a regular file, or a
     // link to one. A pipe, a device or a folder is never opened.
@@ -76,7 +78,8 @@ public:
 
 private:
     bool fail(const QString &problem);
-    bool decodePicture();
+    bool decodePicture(const QByteArray &format);
+    bool checkMediaContent();
 
     const QString m_path;
     const Kind m_kind;

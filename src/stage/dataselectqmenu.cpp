@@ -137,8 +137,7 @@ void DataSelectQMenu::importImages(int type)
         }
     }
     if (!import.notPictures().isEmpty())
-        UiServices::instance().warning(nullptr, ImageImport::notPicturesTitle(),
-                                       import.notPicturesText());
+        UiServices::instance().showMessage(nullptr, import.notPicturesMessage());
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())
         return;

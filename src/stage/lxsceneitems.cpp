@@ -183,11 +183,13 @@ bool LxScene::generateThumbnails(WidgetItem *strip)
     if (!done)
         return false;
     if (!failed.isEmpty()) {
-        QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
-        UiServices::instance().warning(
-            window, tr("Warning"),
-            tr("These panoramas could not be made into thumbnails; their cells show no picture:\n%1")
-                .arg(failed.join(QLatin1Char('\n'))));
+        UiServices::Message message;
+        message.icon = QMessageBox::Warning;
+        message.title = tr("Warning");
+        message.text = tr("%n panorama(s) could not be made into thumbnails; their cells show no picture:",
+                          nullptr, int(failed.size()));
+        message.details = failed.join(QLatin1Char('\n'));
+        UiServices::instance().showMessage(views().isEmpty() ? nullptr : views().first()->window(), message);
     }
     return true;
 }

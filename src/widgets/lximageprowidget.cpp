@@ -16,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QImage>
 #include <QSignalBlocker>
 
 using namespace PanelFields;
@@ -110,7 +109,7 @@ void LxImageProWidget::normalFilePathChanged()
     // Whatever is refused, the picker goes back to the image's picture. A
     // file that cannot be opened (a pipe would be waited on for ever) is not.
     const PictureFile picture(path);
-    if (path.isEmpty() || !picture.canOpen() || QImage(path).isNull()) {
+    if (path.isEmpty() || picture.read().isNull()) {
         ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
         UiServices::instance().warning(this, tr("Warning"),
                                        path.isEmpty() || picture.canOpen()

@@ -1,5 +1,6 @@
 #include "widgets/thumbnailitem.h"
 
+#include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/picturefile.h"
@@ -33,10 +34,11 @@ constexpr int sceneNameRowHeight = 17;
 // opened is not opened.
 QImage decodeAtSize(const QString &path, QSize size)
 {
-    const PictureFile::Problem problem = PictureFile(path).problem();
-    if (problem != PictureFile::None && problem != PictureFile::TooLarge)
+    const PictureFile picture(path);
+    if (picture.problem() != PictureFile::None && picture.problem() != PictureFile::TooLarge)
         return QImage();
-    QImageReader reader(path);
+    QImageReader reader;
+    picture.aim(reader);
     if (reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(size);
     QImage image = reader.read();
@@ -204,7 +206,8 @@ ThumbnailItem::GenerateResult ThumbnailItem::generateThumbnails(LxDocument *docu
         taken.insert(fileName);
 
         const QImage image = decodeAtSize(pano->path, QSize(cellWidth, cellHeight));
-        if (image.isNull() || folder.isEmpty() || !image.save(QDir(folder).filePath(fileName)))
+        if (image.isNull() || folder.isEmpty()
+            || !writePictureAtomically(QDir(folder).filePath(fileName), image, nullptr, document->projectFolder()))
             result.failed.append(pano->name);
         thumbnails.append(QPixmap::fromImage(image));
         fileNames.append(QString(imageFolder) + QLatin1Char('/') + fileName);
@@ -264,7 +267,7 @@ QImage ThumbnailItem::sceneNameImage() const
 bool ThumbnailItem::saveSceneNameImage(const QString &folder) const
 {
     const QImage image = sceneNameImage();
-    return !image.isNull() && image.save(QDir(folder).filePath(QStringLiteral("tbSceneName.png")));
+    return !image.isNull() && writePictureAtomically(QDir(folder).filePath(QStringLiteral("tbSceneName.png")), image);
 }
 
 QVector<std::pair<QString, QImage>> ThumbnailItem::scrollButtonPictures()
@@ -306,7 +309,7 @@ bool ThumbnailItem::saveScrollButtonImages(const QString &folder)
     const QString base = QDir(folder).filePath(sanitizedFileName(name));
     bool saved = true;
     for (const auto &[end, picture] : scrollButtonPictures())
-        saved = picture.save(base + end) && saved;
+        saved = writePictureAtomically(base + end, picture) && saved;
     return saved;
 }
 

@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -244,7 +243,7 @@ void VideoProWidget::InitEndfilePathChanged()
     // A file that cannot be opened (a pipe would be waited on for ever) is
     // not read.
     const PictureFile picture(path);
-    if (!picture.canOpen() || QImageReader(path).read().isNull()) {
+    if (picture.read().isNull()) {
         ui->pInitEndFile->setFilePath(item->initEndFilePath);
         UiServices::instance().warning(this, tr("Init/End Image"),
                                        picture.canOpen()

@@ -33,6 +33,8 @@ private slots:
     void refusedFolders_data();
     void refusedFolders();
     void currentFolderMovesOut();
+    void folderMadeBesideTakesThePlace_data();
+    void folderMadeBesideTakesThePlace();
 
 private:
     QTemporaryDir *m_root = nullptr;
@@ -134,6 +136,58 @@ void TestFolderTree::currentFolderMovesOut()
     QVERIFY(!QFileInfo::exists(m_project));
     QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(),
              QFileInfo(m_root->path()).canonicalFilePath());
+}
+
+void TestFolderTree::folderMadeBesideTakesThePlace_data()
+{
+    QTest::addColumn<QString>("standing"); // what stands at the place: "folder", "link", "file" or ""
+    QTest::addColumn<bool>("madeGoes");    // the folder made is gone before it is put in place
+
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("a link to a folder outside") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("a folder, the new one gone") << "folder" << true;
+}
+
+// The new folder takes the place whole, or the place stays as it was; what
+// a link there leads to stays in any case, and nothing is left beside.
+void TestFolderTree::folderMadeBesideTakesThePlace()
+{
+    QFETCH(QString, standing);
+    QFETCH(bool, madeGoes);
+
+    const QString output = m_root->filePath(QStringLiteral("out"));
+    const QString place = output + QStringLiteral("/Flash");
+    if (standing == QLatin1String("folder"))
+        writeFile(place + QStringLiteral("/old.txt"));
+    else if (standing == QLatin1String("file"))
+        writeFile(place);
+    QVERIFY(QDir().mkpath(output));
+    if (standing == QLatin1String("link"))
+        QVERIFY(QFile::link(m_outside, place));
+    const QStringList before = QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QString error;
+    const QString made = madeFolderBeside(place, &error);
+    QVERIFY2(!made.isEmpty(), qPrintable(error));
+    QCOMPARE(QFileInfo(made).absolutePath(), output);
+    writeFile(made + QStringLiteral("/new.txt"));
+    if (madeGoes)
+        QVERIFY(QDir(made).removeRecursively());
+    QString leftOver;
+    const bool put = putFolderInPlace(made, place, &error, &leftOver);
+
+    QCOMPARE(put, !madeGoes);
+    QCOMPARE(error.isEmpty(), put);
+    QVERIFY(leftOver.isEmpty());
+    QCOMPARE(QFileInfo::exists(place + QStringLiteral("/new.txt")), put);
+    if (put)
+        QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Flash"});
+    else
+        QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFile::exists(m_outside + QStringLiteral("/keep.jpg")));
+    QVERIFY(QFile::exists(m_outside + QStringLiteral("/nested/keep.mp3")));
 }
 
 QTEST_MAIN(TestFolderTree)

@@ -5,7 +5,8 @@
 // 1024 x 600 one (CTest starts it under xvfb-run for each, and names the
 // folder of each run's pictures), where floating docks draw their own title
 // bars as they do under a window manager, at a desktop font of 9 points, and
-// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/).
+// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/), and
+// at 12 on the small screen (tst_gallery_1024x600_12pt).
 // What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
@@ -17,7 +18,8 @@
 //   project window's buttons in the menu bar, and a scroll bar's handle and
 //   arrows at least 3:1 against their ground;
 // - size: no window larger than the area its screen leaves for windows, and
-//   the main window's docks and status bar on the screen;
+//   the main window's docks and status bar on the screen; a message naming
+//   many files counts them and shows each, in its text or its list;
 // - clipping: a caption's text fits the room its widget gives it (a check
 //   box's and radio button's indicator counted), numbers in fields too, a
 //   dock's title and a tab's caption too, and a new item's name in its
@@ -27,8 +29,9 @@
 //   title stays inside its frame;
 // - a field shows the start of its value, not its end (paths aside, whose
 //   end names the file);
-// - reach: every enabled input lies inside its window, and a panel's inside
-//   the property dock at the dock's width;
+// - reach: every enabled input lies inside its window, or the scroll areas
+//   that hold it scroll it there (a panel's inside the property dock where
+//   the main window puts it);
 // - no blank button: every push and tool button shows a text or an icon;
 // - every titled group box draws its frame;
 // - every scroll bar has the one look, and none is shown with nothing to
@@ -86,6 +89,7 @@
 #include "panels/actmenu.h"
 #include "panels/lxactwidget.h"
 #include "panels/squaredctrl.h"
+#include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "publish/pubsetdlg.h"
 #include "stage/dataselectqmenu.h"
@@ -967,9 +971,6 @@ public:
     }
 
     QStringList failures;
-    // Windows the gallery sizes itself, not the program: the property dock
-    // stretched to show a whole panel.
-    QSet<const QWidget *> sizedHere;
 
 private:
     static QString fileName(QString name)
@@ -1104,7 +1105,7 @@ private:
     // A window no larger than the area its screen leaves for windows.
     void checkFitsScreen(const QString &name, QWidget *window)
     {
-        if (!window->isWindow() || sizedHere.contains(window) || !window->screen())
+        if (!window->isWindow() || !window->screen())
             return;
         const QRect available = window->screen()->availableGeometry();
         const QSize size = window->frameGeometry().size();
@@ -1207,6 +1208,8 @@ private:
     // paints.
     void checkFace(const QString &name, QWidget *window, const QImage &shot, QAbstractButton *button)
     {
+        if (!wholeInView(button, window))
+            return;
         const QPoint corner = button->mapTo(window, QPoint(0, 0));
         ShownText shown;
         if (shownText(button, shown)) {
@@ -1417,6 +1420,10 @@ private:
 
     void checkWidget(const QString &name, QWidget *window, const QImage &shot, QWidget *widget, const QRect &reach)
     {
+        if (!wholeInView(widget, window)) {
+            checkReach(name, window, widget, reach);
+            return;
+        }
         const QPoint corner = widget->mapTo(window, QPoint(0, 0));
         ShownText shown;
         if (shownText(widget, shown)) {
@@ -1488,22 +1495,66 @@ private:
                 failures << QStringLiteral("%1: %2 draws no frame (edge %3:1 against its ground)")
                                 .arg(name, nameOf(box), figure(seen));
         }
-        if (widget->isEnabled() && isInput(widget)) {
-            QRect seen = QRect(corner, widget->size()).intersected(reach);
-            for (QWidget *holder = widget->parentWidget(); holder && holder != window; holder = holder->parentWidget())
-                seen = seen.intersected(QRect(holder->mapTo(window, QPoint(0, 0)), holder->size()));
-            // Wholly across, and at least half of it down (a field a few
-            // pixels taller than its picker is still in reach).
-            if (seen.width() < widget->width() || 2 * seen.height() < widget->height())
-                failures << QStringLiteral("%1: %2 out of reach: at %3,%4 %5x%6, seen %7x%8")
-                                .arg(name, nameOf(widget))
-                                .arg(corner.x())
-                                .arg(corner.y())
-                                .arg(widget->width())
-                                .arg(widget->height())
-                                .arg(std::max(0, seen.width()))
-                                .arg(std::max(0, seen.height()));
+        checkReach(name, window, widget, reach);
+    }
+
+    // An enabled input lies inside its window, within reach, or the scroll
+    // areas that hold it scroll it there: wholly across, and at least half
+    // of it down (a field a few pixels taller than its picker is still in
+    // reach).
+    void checkReach(const QString &name, QWidget *window, QWidget *widget, const QRect &reach)
+    {
+        if (!widget->isEnabled() || !isInput(widget))
+            return;
+        const QPoint corner = widget->mapTo(window, QPoint(0, 0));
+        const QRect seen = seenScrolledTo(widget, window, reach);
+        if (seen.width() < widget->width() || 2 * seen.height() < widget->height())
+            failures << QStringLiteral("%1: %2 out of reach: at %3,%4 %5x%6, seen %7x%8")
+                            .arg(name, nameOf(widget))
+                            .arg(corner.x())
+                            .arg(corner.y())
+                            .arg(widget->width())
+                            .arg(widget->height())
+                            .arg(std::max(0, seen.width()))
+                            .arg(std::max(0, seen.height()));
+    }
+
+    // What of the widget shows within reach, through every widget that holds
+    // it, once each scroll area that holds it has scrolled it into view (as
+    // far as the area scrolls). The scroll areas are put back after.
+    static QRect seenScrolledTo(QWidget *widget, QWidget *window, const QRect &reach)
+    {
+        QList<QPair<QScrollArea *, QPoint>> scrolled;
+        for (QWidget *holder = widget->parentWidget(); holder && holder != window; holder = holder->parentWidget()) {
+            auto *area = qobject_cast<QScrollArea *>(holder);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+                continue;
+            scrolled << qMakePair(area, QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()));
+            TestSupport::scrollIntoView(area, widget);
         }
+        QRect seen = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()).intersected(reach);
+        for (QWidget *holder = widget->parentWidget(); holder && holder != window; holder = holder->parentWidget())
+            seen = seen.intersected(QRect(holder->mapTo(window, QPoint(0, 0)), holder->size()));
+        for (auto it = scrolled.crbegin(); it != scrolled.crend(); ++it) {
+            it->first->horizontalScrollBar()->setValue(it->second.x());
+            it->first->verticalScrollBar()->setValue(it->second.y());
+        }
+        return seen;
+    }
+
+    // Whether the widget lies whole inside the view of every scroll area that
+    // holds it. One that shows only in part is looked at where it is
+    // scrolled into view.
+    static bool wholeInView(const QWidget *widget, const QWidget *window)
+    {
+        for (const QWidget *holder = widget->parentWidget(); holder && holder != window;
+             holder = holder->parentWidget()) {
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(holder->parentWidget());
+            if (area && area->viewport() == holder
+                && !holder->rect().contains(QRect(widget->mapTo(holder, QPoint(0, 0)), widget->size())))
+                return false;
+        }
+        return true;
     }
 
     // Every tab shows its whole caption. (The main window keeps the tab bars
@@ -1657,6 +1708,7 @@ private slots:
     void actionMenuLevelsStandApart();
     void fileDialogsFromListsAndMenus();
     void toursPlayAsViewersSeeThem();
+    void messageNamingManyFiles();
     void scrollBarsLookAlike();
     void styleSheetsAreRead();
     // Last: once the web engine failed to start, a process does not try it
@@ -1668,8 +1720,8 @@ private:
     LxDocument *document() const { return child()->document(); }
     // Opens a copy of the Shop sample, once.
     bool openProject();
-    // The property dock, floating at its width and as tall as the shown
-    // panel, looked at.
+    // The property dock where the main window puts it, looked at with the
+    // shown panel scrolled from its top to its end, a part at a time.
     void lookAtPanel(const QString &name);
     // A dock floating on its own, at its size in the window.
     void lookAtDock(const QString &name, QDockWidget *dock);
@@ -1802,19 +1854,26 @@ void TestGallery::lookAtPanel(const QString &name)
     PropertyDockWidget *dock = m_app->window->propertyDock();
     QWidget *panel = dock->shownPanel();
     QVERIFY2(panel, qPrintable(name));
-    int height = panel->sizeHint().height();
-    if (auto *scroll = qobject_cast<QScrollArea *>(panel); scroll && scroll->widget()) {
-        const QWidget *content = scroll->widget();
-        height = std::max({content->minimumHeight(), content->sizeHint().height(),
-                           content->childrenRect().bottom() + 1}) + 2 * scroll->frameWidth();
-    }
-    if (QWidget *title = dock->titleBarWidget())
-        height += title->sizeHint().height();
-    dock->resize(dock->maximumWidth(), height + 8);
+    // The dock as the author has it: docked where the main window puts it,
+    // at the height it gives, scrolled from the panel's top to its end.
+    QVERIFY2(dock->isVisible() && !dock->isFloating(), qPrintable(name));
     QCoreApplication::processEvents();
-    m_gallery.sizedHere.insert(dock);
-    m_gallery.look(QStringLiteral("panel ") + name, dock, dock->rect());
-    m_gallery.sizedHere.remove(dock);
+    QScrollBar *bar = nullptr;
+    if (auto *scroll = qobject_cast<QScrollArea *>(panel))
+        bar = scroll->verticalScrollBar();
+    const int top = bar ? bar->value() : 0;
+    for (int part = 1, position = bar ? bar->minimum() : 0;; ++part) {
+        if (bar)
+            bar->setValue(position);
+        QCoreApplication::processEvents();
+        m_gallery.look(QStringLiteral("panel ") + name + (part > 1 ? QStringLiteral(" - part %1").arg(part) : QString()),
+                       dock, dock->rect());
+        if (!bar || position >= bar->maximum())
+            break;
+        position = std::min(bar->maximum(), position + bar->pageStep());
+    }
+    if (bar)
+        bar->setValue(top);
     m_panelsSeen.insert(panel);
 }
 
@@ -2140,9 +2199,6 @@ void TestGallery::propertyPanels()
     QVERIFY(openProject());
     MainWindow *window = m_app->window.get();
     PropertyDockWidget *dock = window->propertyDock();
-    dock->setFloating(true);
-    dock->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dock));
     LxDocument *doc = document();
 
     emit doc->stageShow();
@@ -2278,7 +2334,6 @@ void TestGallery::propertyPanels()
             m_gallery.failures << QStringLiteral("the panel of the item kind %1 is never drawn").arg(kind.type);
     }
 
-    dock->setFloating(false);
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
@@ -2402,6 +2457,77 @@ void TestGallery::startPage()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     m_gallery.look(QStringLiteral("start page"), &page);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+// A project that names forty pictures not there, opened as the author
+// opens it: its warning keeps to the screen, counts the pictures, and shows
+// every one of them in the box, in its text or in the scrolling list under
+// it.
+void TestGallery::messageNamingManyFiles()
+{
+    const QString before = child() ? child()->document()->filePath : QString();
+    const QDir folder(m_app->work.filePath(QStringLiteral("Missing pictures")));
+    QVERIFY(QDir().mkpath(folder.path()));
+    const QString path = folder.filePath(QStringLiteral("Missing pictures.lx"));
+    constexpr int count = 40;
+    QStringList pictures;
+    {
+        LxDocument made(path);
+        for (int i = 1; i <= count; ++i) {
+            auto *pano = new LxPanoInfo;
+            pano->name = QStringLiteral("Room %1").arg(i);
+            pano->path = folder.filePath(QStringLiteral("pano/the room on the first floor %1.jpg").arg(i));
+            pano->width = 2000;
+            pano->height = 1000;
+            made.panoModel.appendPano(pano);
+            pictures << QDir::toNativeSeparators(pano->path);
+        }
+        QVERIFY(ProjectSerializer(&made).save(path));
+    }
+
+    UiServices *fake = UiServices::install(nullptr);
+    bool shown = false;
+    const bool opened = whileShown(
+        [&](QWidget *box) {
+            shown = true;
+            const QString name = QStringLiteral("message naming %1 files").arg(count);
+            m_gallery.look(name, box);
+            QString texts;
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->isVisible())
+                    texts += label->text() + QLatin1Char('\n');
+            }
+            if (!texts.contains(QString::number(count)))
+                m_gallery.failures << QStringLiteral("%1: its text does not count the files").arg(name);
+            for (QTextEdit *list : box->findChildren<QTextEdit *>()) {
+                if (list->isVisible())
+                    texts += list->toPlainText() + QLatin1Char('\n');
+            }
+            for (const QString &picture : std::as_const(pictures)) {
+                if (!texts.contains(picture))
+                    m_gallery.failures << QStringLiteral("%1: %2 not shown").arg(name, picture);
+            }
+        },
+        [&] { m_app->window->openProjectFile(path); });
+    UiServices::install(fake);
+    QVERIFY(opened && shown);
+
+    // The project goes again, and the one open before comes back.
+    MdiChild *missing = child();
+    QVERIFY(missing && missing->document()->filePath == path);
+    m_app->ui.messageAnswers << QMessageBox::Discard;
+    missing->close();
+    MainWindowFixture::settle();
+    m_app->ui.messageAnswers.clear();
+    const auto stillOpen = [&] {
+        const QList<MdiChild *> windows = m_app->window->projectWindows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [&](const MdiChild *window) { return window->document()->filePath == path; });
+    };
+    QTRY_VERIFY(!stillOpen());
+    if (!before.isEmpty())
+        QVERIFY(m_app->window->openProjectFile(before));
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 

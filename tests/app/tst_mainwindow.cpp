@@ -442,7 +442,8 @@ void TestMainWindow::outOfRangeValuesAreToldOnce()
     QCOMPARE(m_ui->messages().size(), 1);
     const UiServices::Message told = m_ui->messages().first();
     QCOMPARE(told.icon, QMessageBox::Information);
-    QVERIFY(told.text.contains(QStringLiteral("Stage width \"-5\" became 800\nStage height \"abc\" became 600")));
+    QVERIFY2(told.text.contains(QStringLiteral("2 value")), qPrintable(told.text));
+    QVERIFY(told.details.contains(QStringLiteral("Stage width \"-5\" became 800\nStage height \"abc\" became 600")));
 
     // Saving keeps what was taken, and asks nothing more.
     action(*m_window, "actionSave")->trigger();

@@ -10,6 +10,7 @@
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
 #include "panels/readableink.h"
+#include "readonlyfolder.h"
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
@@ -17,6 +18,7 @@
 #include "unopenablefiles.h"
 #include "widgets/videoitem.h"
 #include "widgets/buttonitem.h"
+#include "widgets/flashitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
 #include "widgets/polyhotspotitem.h"
@@ -43,6 +45,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -313,6 +316,49 @@ VideoItem *welcomeVideo(LxDocument &document)
     return nullptr;
 }
 
+// The video "Guide" in the museum's pop-up window "Info".
+VideoItem *guideVideo(LxDocument &document)
+{
+    for (WidgetItem *record : document.popWndModel.records) {
+        for (WidgetItem *item : static_cast<PopWindow *>(record)->items) {
+            if (auto *video = dynamic_cast<VideoItem *>(item); video && video->name == QLatin1String("Guide"))
+                return video;
+        }
+    }
+    return nullptr;
+}
+
+// The Flash movie "Intro" on the museum's first panorama.
+FlashItem *introMovie(LxDocument &document)
+{
+    for (WidgetItem *item : document.panoModel.panoAt(0)->items) {
+        if (auto *movie = dynamic_cast<FlashItem *>(item))
+            return movie;
+    }
+    return nullptr;
+}
+
+// The pictures below the folder that show a colour near the one given
+// somewhere (looked at every other pixel).
+QStringList picturesShowing(const QString &folder, const QColor &colour)
+{
+    QStringList showing;
+    for (const QString &file : TestSupport::filesBelow(folder)) {
+        const QImage picture(folder + QLatin1Char('/') + file);
+        bool shows = false;
+        for (int y = 0; y < picture.height() && !shows; y += 2) {
+            for (int x = 0; x < picture.width() && !shows; x += 2) {
+                const QColor pixel = picture.pixelColor(x, y);
+                shows = qAbs(pixel.red() - colour.red()) < 40 && qAbs(pixel.green() - colour.green()) < 40
+                        && qAbs(pixel.blue() - colour.blue()) < 40;
+            }
+        }
+        if (shows)
+            showing << file;
+    }
+    return showing;
+}
+
 } // namespace
 
 class TestPublishCommand : public QObject
@@ -359,6 +405,10 @@ private slots:
     void filesInsideWhatIsEmptiedAreRefused();
     void filesAreTakenForWhatTheyAreNamedAs_data();
     void filesAreTakenForWhatTheyAreNamedAs();
+    void receivedProjectLosesNothing_data();
+    void receivedProjectLosesNothing();
+    void readOnlyFolder_data();
+    void readOnlyFolder();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -370,6 +420,10 @@ private:
     // Presses Ctrl+P and, in the settings dialog, leaves HTML5 alone
     // checked before pressing OK.
     bool pressCtrlPForHtml5Alone();
+    // The same, with Flash alone.
+    bool pressCtrlPForFlashAlone();
+    // Presses Ctrl+P and leaves the format chosen alone checked.
+    bool pressCtrlPForOneFormat(const char *chosen, const char *left);
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
@@ -431,7 +485,7 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
         if (!writePicture(*pano, size))
             return nullptr;
         if (!pano->soundPath.isEmpty()
-            && !TestSupport::writeFile(projectFolder.absoluteFilePath(pano->soundPath), "sound"))
+            && !TestSupport::writeMedia(projectFolder.absoluteFilePath(pano->soundPath), "sound"))
             return nullptr;
     }
     for (int row = 0; LxPanoInfo *map = document.mapModel.mapAt(row); ++row) {
@@ -452,7 +506,7 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
         const QString path = projectFolder.absoluteFilePath(picture);
         if (picture.isEmpty() || QFileInfo::exists(path))
             continue;
-        const bool written = path.endsWith(QLatin1String(".mp3")) ? TestSupport::writeFile(path, "sound")
+        const bool written = path.endsWith(QLatin1String(".mp3")) ? TestSupport::writeMedia(path, "sound")
                                                                    : !TestSupport::writePicture(path, QSize(8, 8), Qt::red).isEmpty();
         if (!written)
             return nullptr;
@@ -475,14 +529,24 @@ bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 
 bool TestPublishCommand::pressCtrlPForHtml5Alone()
 {
+    return pressCtrlPForOneFormat("mPublishTypeAsHtml5", "mPublishTypeAsFlash");
+}
+
+bool TestPublishCommand::pressCtrlPForFlashAlone()
+{
+    return pressCtrlPForOneFormat("mPublishTypeAsFlash", "mPublishTypeAsHtml5");
+}
+
+bool TestPublishCommand::pressCtrlPForOneFormat(const char *chosen, const char *left)
+{
     return TestSupport::whileModal(
-        [](QWidget *dialog) {
-            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
-            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
-            if (!html5->isChecked())
-                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
-            if (flash->isChecked())
-                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+        [chosen, left](QWidget *dialog) {
+            auto *on = dialog->findChild<QCheckBox *>(QLatin1String(chosen));
+            auto *off = dialog->findChild<QCheckBox *>(QLatin1String(left));
+            if (!on->isChecked())
+                QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(4, on->height() / 2));
+            if (off->isChecked())
+                QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(4, off->height() / 2));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
@@ -567,13 +631,17 @@ void TestPublishCommand::cancelledSettingsPublishNothing()
 void TestPublishCommand::existingOutputFolder_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::newRow("cover it") << QMessageBox::Ok;
-    QTest::newRow("keep it") << QMessageBox::Cancel;
+    QTest::addColumn<bool>("html5Alone");
+    QTest::newRow("cover it") << QMessageBox::Ok << false;
+    QTest::newRow("keep it") << QMessageBox::Cancel << false;
+    // The Flash tour is not written: it is neither named nor touched.
+    QTest::newRow("cover it, HTML5 alone") << QMessageBox::Ok << true;
 }
 
 void TestPublishCommand::existingOutputFolder()
 {
     QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, html5Alone);
 
     QVERIFY(openProject(QStringLiteral("empty.lx")));
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/old.txt"), "old"));
@@ -581,24 +649,31 @@ void TestPublishCommand::existingOutputFolder()
     QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/notes.txt"), "mine"));
     m_app->ui.messageAnswers = {answer};
 
-    QVERIFY(pressCtrlP());
+    QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
 
     // The question names what covering deletes; covering ends with the
     // closing message.
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), answer == QMessageBox::Ok ? 2 : 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QCOMPARE(messages.first().text, QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
-                                                   "Covering it deletes %1/Flash and %1/Html5 with everything in them.")
-                                        .arg(output()));
+    QCOMPARE(messages.first().text,
+             html5Alone ? QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
+                                         "Covering it deletes %1/Html5 with everything in it.")
+                              .arg(output())
+                        : QStringLiteral("'%1' has been exist.\nDo you want to cover it?\n\n"
+                                         "Covering it deletes %1/Flash and %1/Html5 with everything in them.")
+                              .arg(output()));
     QCOMPARE(messages.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
 
     const bool covered = answer == QMessageBox::Ok;
-    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")), !covered);
+    QCOMPARE(QFileInfo::exists(output() + QStringLiteral("/Flash/old.txt")), !covered || html5Alone);
     // Covering replaces the old HTML5 tour with the new one.
     QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")) == "old", !covered);
-    QCOMPARE(QFileInfo(description()).isFile(), covered);
+    QCOMPARE(QFileInfo(description()).isFile(), covered && !html5Alone);
     QCOMPARE(readAll(output() + QStringLiteral("/notes.txt")), QByteArray("mine"));
+    // Nothing of the run is left beside the tours.
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Flash", "Html5", "notes.txt"}));
     QCOMPARE(m_app->ui.calls.last().kind == QLatin1String("openUrl"), covered);
 }
 
@@ -644,7 +719,9 @@ void TestPublishCommand::cancelIsTold()
     QVERIFY(project);
     project->document()->publishSettings.bgSound.clear();
     project->document()->backgroundImage.clear();
-    QVERIFY(QDir().mkpath(output()));
+    // The tours of an earlier run.
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
     CancellingProgressWatcher progress;
     progress.cancelAt = cancelAt;
     m_app->ui.messageAnswers = {QMessageBox::Ok};
@@ -662,14 +739,20 @@ void TestPublishCommand::cancelIsTold()
     const UiServices::Message &told = messages.last();
     QCOMPARE(told.icon, QMessageBox::Warning);
     QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
-    const QString incomplete = output() + (flashDone ? QStringLiteral("/Html5") : QStringLiteral("/Flash"));
-    QVERIFY2(told.text.contains(QStringLiteral("%1 holds an incomplete tour").arg(QDir::toNativeSeparators(incomplete))),
+    const QString kept = output() + (flashDone ? QStringLiteral("/Html5") : QStringLiteral("/Flash"));
+    QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(kept))),
              qPrintable(told.text));
     QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
                                     .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
              flashDone);
-    QCOMPARE(QFileInfo(description()).isFile(), flashDone);
-    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
+    // The tour being written when the author cancelled is the earlier one,
+    // whole; one finished before is the new one.
+    QCOMPARE(readAll(description()) == "earlier tour", !flashDone);
+    QCOMPARE(rootChildren(description()).size() == 6, flashDone);
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Flash", "Html5"}));
 }
 
 // The progress dialog stands over the dark project window in the
@@ -739,8 +822,10 @@ void TestPublishCommand::missingSourcesAreNamedOnce()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
     QVERIFY2(messages.first().text.contains(QStringLiteral("published with 50%")), qPrintable(messages.first().text));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().text));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("stage.png")), qPrintable(messages.first().text));
+    // The files it lacks are counted in the text and named under it.
+    QVERIFY2(messages.first().text.contains(QStringLiteral("2 file")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("gone.mp3")), qPrintable(messages.first().details));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("stage.png")), qPrintable(messages.first().details));
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
@@ -790,8 +875,8 @@ void TestPublishCommand::missingWidgetPicturesAreNamed()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("next.png")), qPrintable(messages.first().text));
-    QVERIFY2(!messages.first().text.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("next.png")), qPrintable(messages.first().details));
+    QVERIFY2(!messages.first().details.contains(QStringLiteral("portrait.png")), qPrintable(messages.first().details));
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/images/portrait.png")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
@@ -808,8 +893,8 @@ void TestPublishCommand::missingPlayerFilesAreNamed()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().title, QStringLiteral("Warning"));
-    QVERIFY2(messages.first().text.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().text));
-    QVERIFY(!messages.first().text.contains(QStringLiteral("json.js")));
+    QVERIFY2(messages.first().details.contains(QStringLiteral("Lxload.js")), qPrintable(messages.first().details));
+    QVERIFY(!messages.first().details.contains(QStringLiteral("json.js")));
     // The tour is still made, and the folder opened.
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
@@ -1001,8 +1086,12 @@ void TestPublishCommand::failedWriteFailsTheRun()
         QVERIFY(writeNoisePicture(pathOf(file), 240));
         QVERIFY(QFileInfo(pathOf(file)).size() > diskLimit / 2 && QFileInfo(pathOf(file)).size() < diskLimit);
     }
+    // The tours of an earlier run.
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
     // The author reads the message as long as he likes.
     ReadingAuthorUiServices ui;
+    ui.messageAnswers = {QMessageBox::Ok};
 
     {
         const FileSizeLimit fullDisk(diskLimit);
@@ -1010,24 +1099,34 @@ void TestPublishCommand::failedWriteFailsTheRun()
         QVERIFY(html5Alone ? pressCtrlPForHtml5Alone() : pressCtrlP());
     }
 
+    // The overwrite question, then the failure.
     const QList<UiServices::Message> messages = ui.messages();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().icon, QMessageBox::Critical);
-    QCOMPARE(messages.first().text.section(QLatin1Char('\n'), 0, 0), failure);
-    QVERIFY2(messages.first().text.contains(named), qPrintable(messages.first().text));
+    QCOMPARE(messages.size(), 2);
+    const UiServices::Message &told = messages.last();
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), failure);
+    QVERIFY2(told.text.contains(named), qPrintable(told.text));
     // Read on top, with no progress dialog left over it or coming back.
     QCOMPARE(ui.readings.size(), 1);
     QCOMPARE(ui.readings.first().progressDialogs, 0);
     QVERIFY(ui.readings.first().messageActive);
-    // A Flash tour finished before the failure stays, whole, and is named.
-    QCOMPARE(QFileInfo(description()).isFile(), flashKept);
+    // A Flash tour finished before the failure stays, whole, and is named;
+    // the tour that failed is the earlier one, whole, and said to be.
+    QCOMPARE(readAll(description()) == "earlier tour", !flashKept);
     QCOMPARE(rootChildren(description()).size() == 6, flashKept);
     if (flashKept)
         QVERIFY(QFileInfo(output() + QStringLiteral("/Flash/resources/res_museum.zip")).isFile());
-    QCOMPARE(messages.first().text.contains(QStringLiteral("The Flash tour was published in %1")
-                                                .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
+    QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
+                                    .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
              flashKept);
-    QVERIFY(!QFileInfo::exists(output() + QStringLiteral("/Html5/js/config.js")));
+    const QString failed = output() + (failure.contains(QLatin1String("HTML5")) ? QStringLiteral("/Html5")
+                                                                                : QStringLiteral("/Flash"));
+    QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(failed))),
+             qPrintable(told.text));
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Flash", "Html5"}));
     QCOMPARE(ui.calls.last().kind, QStringLiteral("message"));
 }
 
@@ -1063,7 +1162,7 @@ void TestPublishCommand::placeholderViewerIsAnInformation()
     QVERIFY2(notice.text.contains(QStringLiteral("cannot play")), qPrintable(notice.text));
     QVERIFY2(notice.text.contains(QStringLiteral("LxViewer.swf in the Resources folder %1 ").arg(QDir::toNativeSeparators(viewer))),
              qPrintable(notice.text));
-    QCOMPARE(notice.text.contains(QStringLiteral("json.js")), fileMissing);
+    QCOMPARE(notice.details.contains(QStringLiteral("json.js")), fileMissing);
     QVERIFY(QFileInfo(description()).isFile());
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
@@ -1268,7 +1367,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     LxDocument &document = *project->document();
     const QString file = m_app->work.filePath(named);
     if (named.endsWith(QLatin1String(".mp3"))) {
-        QVERIFY(TestSupport::writeFile(file, "sound"));
+        QVERIFY(TestSupport::writeMedia(file, "sound"));
         playSound(*nextButton(document))->path = file;
     } else {
         QVERIFY(!TestSupport::writePicture(file, QSize(64, 32), Qt::gray).isEmpty());
@@ -1288,7 +1387,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().icon, QMessageBox::Critical);
-    QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().text));
+    QVERIFY2(messages.first().details.contains(QDir::toNativeSeparators(file)), qPrintable(messages.first().details));
     QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(m_app->work.filePath(folder))),
              qPrintable(messages.first().text));
     QCOMPARE(TestSupport::entriesBelow(m_app->work.filePath(QStringLiteral("site"))), before);
@@ -1296,25 +1395,71 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
 
 void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
 {
-    QTest::addColumn<QString>("field");   // "button picture", "play sound" or "video"
-    QTest::addColumn<QString>("file");    // what it names: under the work folder, or absolute
-    QTest::addColumn<QString>("content"); // "notes" (the author's private text), "picture" or "sound"
-    QTest::addColumn<QString>("said");    // why it is left out; empty: taken
+    // Where the project names the file: "button picture", "panorama
+    // picture", "background sound" (the publish settings'), "panorama sound",
+    // "play sound" (a button's action), "video", "video in a window" or
+    // "movie".
+    QTest::addColumn<QString>("field");
+    // What it names: under the work folder (the project is in "project"), or
+    // absolute.
+    QTest::addColumn<QString>("file");
+    // What stands there: "notes" (the author's private text, readable by
+    // the owner alone), "link to notes" or "hard link to notes" (those notes
+    // in private/notes.txt, outside the project), "link to the
+    // environment" (what the system shows of the running program),
+    // "picture", "sound", "video", "movie", "link to a sound" (one in
+    // elsewhere/), "drawing" (an SVG showing the author's private/passport.png),
+    // or nothing made.
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("said"); // why it is left out; empty: taken
 
+    const QString notSound = QStringLiteral("not a sound file (*.mp3), by its content: ");
+    const QString notVideo = QStringLiteral("not a video file (*.flv), by its content: ");
+    const QString notMovie = QStringLiteral("not a Flash movie (*.swf), by its content: ");
     QTest::newRow("button picture naming notes") << "button picture" << "private/notes.txt" << "notes"
                                                  << "not a picture";
     QTest::newRow("button picture naming the password file") << "button picture" << "/etc/passwd" << ""
                                                              << "not a picture";
-    QTest::newRow("play sound naming notes") << "play sound" << "private/notes.txt" << "notes"
-                                             << "not a sound file (*.mp3)";
-    QTest::newRow("video naming notes") << "video" << "private/notes.txt" << "notes" << "not a video file (*.flv)";
+    QTest::newRow("button picture that is a drawing") << "button picture" << "project/resource/image/door.png"
+                                                      << "drawing" << "not a picture";
+    QTest::newRow("panorama picture that is a drawing") << "panorama picture" << "project/pano/hall.png" << "drawing"
+                                                        << "not a picture";
+    QTest::newRow("play sound linked to private notes") << "play sound" << "project/resource/audio/click.mp3"
+                                                        << "link to notes" << notSound;
+    QTest::newRow("play sound hard-linked to private notes") << "play sound" << "project/resource/audio/click.mp3"
+                                                             << "hard link to notes" << notSound;
+    QTest::newRow("play sound linked to the environment") << "play sound" << "project/resource/audio/click.mp3"
+                                                          << "link to the environment" << notSound;
+    QTest::newRow("play sound naming notes") << "play sound" << "private/notes.txt" << "notes" << notSound;
+    QTest::newRow("background sound that is a picture") << "background sound" << "project/resource/audio/theme.mp3"
+                                                         << "picture" << notSound;
+    QTest::newRow("panorama sound that is text") << "panorama sound" << "project/resource/audio/hall.mp3" << "notes"
+                                                 << notSound;
+    QTest::newRow("video linked to private notes") << "video" << "project/resource/video/guide.flv"
+                                                   << "link to notes" << notVideo;
+    QTest::newRow("video that is a picture") << "video" << "project/resource/video/guide.flv" << "picture"
+                                             << notVideo;
+    QTest::newRow("video in a window that is text") << "video in a window" << "project/resource/video/guide.flv"
+                                                    << "notes" << notVideo;
+    QTest::newRow("movie linked to private notes") << "movie" << "project/resource/video/banner.swf"
+                                                   << "link to notes" << notMovie;
     QTest::newRow("button picture from elsewhere") << "button picture" << "elsewhere/door.png" << "picture" << "";
     QTest::newRow("play sound from elsewhere") << "play sound" << "elsewhere/door.mp3" << "sound" << "";
+    QTest::newRow("play sound linked from elsewhere") << "play sound" << "project/resource/audio/door.mp3"
+                                                      << "link to a sound" << "";
+    QTest::newRow("video under another name") << "video in a window" << "project/resource/video/guide.dat" << "video"
+                                              << "";
+    QTest::newRow("movie") << "movie" << "project/resource/video/banner.swf" << "movie" << "";
 }
 
-// A file named as a picture is taken only when it is one, a sound or a video
-// only when it is a file of that kind; what the tour takes from outside the
-// project folder is named, so that nothing private goes along unsaid.
+// A project someone else made is outside input: a file it names is taken
+// for what its content is, wherever a link leads, and never for its name. A
+// file named as a picture is taken only when it is a picture of a format
+// the program reads, a sound, a video or a movie only when it begins as one;
+// one that is not is left out of both tours, named nowhere in them, named
+// with why in the closing warning, and left as it was. What the tour takes
+// from outside the project folder is named, so that nothing private goes
+// along unsaid.
 void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 {
     QFETCH(QString, field);
@@ -1328,41 +1473,293 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     document.publishSettings.bgSound.clear();
     document.backgroundImage.clear();
     const QString path = QDir::isAbsolutePath(file) ? file : m_app->work.filePath(file);
+    const QString notes = m_app->work.filePath(QStringLiteral("private/notes.txt"));
+    const QString passport = m_app->work.filePath(QStringLiteral("private/passport.png"));
+    const QString elsewhereSound = m_app->work.filePath(QStringLiteral("elsewhere/sound.mp3"));
+    QVERIFY(TestSupport::writeFile(notes, "Private notes: the alarm code is 4711."));
+    QVERIFY(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(!TestSupport::writePicture(passport, QSize(16, 16), Qt::magenta).isEmpty());
+    QVERIFY(TestSupport::writeMedia(elsewhereSound, "a door's sound"));
+    if (!content.isEmpty()) {
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    }
     if (content == QLatin1String("notes"))
-        QVERIFY(TestSupport::writeFile(path, "Private notes: the alarm code is 4711."));
+        QVERIFY(TestSupport::writeFile(path, "Private notes: the safe opens with 1234."));
+    else if (content == QLatin1String("link to notes"))
+        QVERIFY(QFile::link(notes, path));
+    else if (content == QLatin1String("hard link to notes"))
+        QCOMPARE(::link(QFile::encodeName(notes).constData(), QFile::encodeName(path).constData()), 0);
+    else if (content == QLatin1String("link to the environment"))
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), path));
     else if (content == QLatin1String("picture"))
-        QVERIFY(!TestSupport::writePicture(path, QSize(24, 16), Qt::magenta).isEmpty());
+        QVERIFY(!TestSupport::writePicture(path + QStringLiteral(".png"), QSize(24, 16), Qt::darkCyan).isEmpty()
+                && QFile::rename(path + QStringLiteral(".png"), path));
     else if (content == QLatin1String("sound"))
-        QVERIFY(TestSupport::writeFile(path, "a door's sound"));
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("mp3"), "a door's sound")));
+    else if (content == QLatin1String("video"))
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("flv"), "the guide")));
+    else if (content == QLatin1String("movie"))
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("swf"), "a banner")));
+    else if (content == QLatin1String("link to a sound"))
+        QVERIFY(QFile::link(elsewhereSound, path));
+    else if (content == QLatin1String("drawing"))
+        QVERIFY(TestSupport::writeFile(
+            path, QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                 "width=\"128\" height=\"64\"><image width=\"128\" height=\"64\" xlink:href=\"%1\"/></svg>")
+                      .arg(passport)
+                      .toUtf8()));
+    // What the project names, read through any link; and what the links
+    // lead to, as it was.
     const QByteArray bytes = readAll(path);
     QVERIFY(!bytes.isEmpty());
+    const QByteArray notesBefore = readAll(notes);
+    const QFileDevice::Permissions notesPermissions = QFileInfo(notes).permissions();
+    const QByteArray passportBefore = readAll(passport);
+
+    const bool media = field.contains(QLatin1String("sound")) || field.contains(QLatin1String("video"))
+                       || field == QLatin1String("movie");
     if (field == QLatin1String("button picture"))
         nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("panorama picture"))
+        document.panoModel.panoAt(0)->path = path;
+    else if (field == QLatin1String("background sound"))
+        document.publishSettings.bgSound = path;
+    else if (field == QLatin1String("panorama sound"))
+        document.panoModel.panoAt(0)->soundPath = path;
     else if (field == QLatin1String("play sound"))
         playSound(*nextButton(document))->path = path;
-    else
+    else if (field == QLatin1String("video"))
         welcomeVideo(document)->filePath = path;
-
+    else if (field == QLatin1String("video in a window"))
+        guideVideo(document)->filePath = path;
+    else
+        introMovie(document)->filePath = path;
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(messages.size(), 1);
     const QString &text = messages.first().text;
+    const QString &listed = messages.first().details;
     QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
-    const QString named = QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath());
+    const QString projectFolder = QFileInfo(document.filePath).canonicalPath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const bool outside = !real.startsWith(projectFolder + QLatin1Char('/'));
+    const QString tour = QString::fromUtf8(Scrambler().unscrambled(readAll(description())));
+    const QString config = QString::fromUtf8(readAll(output() + QStringLiteral("/Html5/js/config.js")));
     if (said.isEmpty()) {
-        // Taken, and named as from outside the project.
+        // Taken; named as from outside the project when it lies there.
         QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
-        QVERIFY2(text.contains(QStringLiteral("taken into the tour from outside the project folder:\n%1").arg(named)),
-                 qPrintable(text));
+        QCOMPARE(listed.contains(QStringLiteral("taken into the tour from outside the project folder.\n%1")
+                                     .arg(QDir::toNativeSeparators(real))),
+                 outside);
+        if (media)
+            QVERIFY2(tour.contains(QFileInfo(path).fileName()), qPrintable(tour));
     } else {
         QCOMPARE(messages.first().icon, QMessageBox::Warning);
         QCOMPARE(filesHolding(output(), bytes), QStringList());
-        QVERIFY2(text.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("outside the project folder")), qPrintable(text));
+        QVERIFY2((text + listed).contains(QDir::toNativeSeparators(path)) && (text + listed).contains(said),
+                 qPrintable(text + listed));
+        QVERIFY2(!(text + listed).contains(QStringLiteral("outside the project folder")), qPrintable(text + listed));
+        if (media) {
+            QVERIFY2(listed.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)),
+                     qPrintable(listed));
+            // Named nowhere in either tour.
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(!tour.contains(name), qPrintable(tour));
+            QVERIFY(!config.contains(name));
+            QVERIFY(TestSupport::filesBelow(output()).filter(name).isEmpty());
+        }
     }
+    // No picture of the tour shows what a drawing would have shown of the
+    // author's.
+    QCOMPARE(picturesShowing(output(), Qt::magenta), QStringList());
+    QCOMPARE(filesHolding(output(), passportBefore), QStringList());
+    QCOMPARE(readAll(notes), notesBefore);
+    QCOMPARE(QFileInfo(notes).permissions(), notesPermissions);
+    QCOMPARE(readAll(passport), passportBefore);
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+}
+
+void TestPublishCommand::receivedProjectLosesNothing_data()
+{
+    QTest::addColumn<QString>("received"); // what the project holds
+    QTest::addColumn<QString>("formats");  // "both", "Flash" or "HTML5"
+    QTest::addColumn<QString>("refused");  // the tour folder the refusal names; empty: published
+
+    QTest::newRow("a picture, a link into the Flash tour") << "picture link" << "both" << "Flash";
+    QTest::newRow("a picture, a link into the Flash tour, HTML5 alone") << "picture link" << "HTML5" << "";
+    // "hop/../door.png", hop leading into the tour: the ".." climbs out of
+    // where hop leads, not back into the project.
+    QTest::newRow("a picture, a relative link through a folder link into the Flash tour")
+        << "picture link through a link" << "both" << "Flash";
+    QTest::newRow("the project file, a link into the Html5 tour") << "project file link" << "both" << "Html5";
+    QTest::newRow("the project file, a link into the Html5 tour, Flash alone") << "project file link" << "Flash"
+                                                                                << "";
+    QTest::newRow("a drawn picture's name, a link to a private file") << "drawn picture link" << "both" << "";
+    QTest::newRow("the drawn pictures' folder, a link out of the project") << "drawn folder link" << "both" << "";
+}
+
+// A project received from someone else, with links where the author's files
+// or the run's writes go. A run that would delete a file the project uses
+// (the project file too), followed to where it really lies, is refused
+// before anything is deleted; a run that publishes writes through no link
+// and replaces only the tours it writes. Either way the author's files
+// outside the tour stay as they were, byte for byte.
+void TestPublishCommand::receivedProjectLosesNothing()
+{
+    QFETCH(QString, received);
+    QFETCH(QString, formats);
+    QFETCH(QString, refused);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const QString projectFolder = m_app->work.filePath(QStringLiteral("project"));
+    const QString privateFolder = m_app->work.filePath(QStringLiteral("private"));
+    QVERIFY(TestSupport::writeFile(privateFolder + QStringLiteral("/key.txt"), "the author's key"));
+    // The tours of an earlier run.
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    QString linked; // the project's path that leads into a tour
+    if (received.startsWith(QLatin1String("picture link"))) {
+        const QString real = output() + QStringLiteral("/Flash/door.png");
+        QVERIFY(!TestSupport::writePicture(real, QSize(24, 16), Qt::magenta).isEmpty());
+        linked = projectFolder + QStringLiteral("/resource/image/door.png");
+        if (received == QLatin1String("picture link")) {
+            QVERIFY(QFile::link(real, linked));
+        } else {
+            QVERIFY(QDir().mkpath(output() + QStringLiteral("/Flash/doors")));
+            QVERIFY(QFile::link(output() + QStringLiteral("/Flash/doors"),
+                                projectFolder + QStringLiteral("/resource/image/hop")));
+            QVERIFY(::symlink("hop/../door.png", QFile::encodeName(linked).constData()) == 0);
+            QCOMPARE(readAll(linked), readAll(real));
+        }
+        nextButton(document)->normalImage = QStringLiteral("resource/image/door.png");
+    } else if (received == QLatin1String("project file link")) {
+        // The project was opened through the link.
+        linked = document.filePath;
+        const QString real = output() + QStringLiteral("/Html5/museum.lx");
+        QVERIFY(QFile::rename(linked, real));
+        QVERIFY(QFile::link(real, linked));
+    } else if (received == QLatin1String("drawn picture link")) {
+        QVERIFY(QDir().mkpath(projectFolder + QStringLiteral("/resource/image/generated")));
+        QVERIFY(QFile::link(privateFolder + QStringLiteral("/key.txt"),
+                            projectFolder + QStringLiteral("/resource/image/generated/Welcome.png")));
+    } else {
+        QVERIFY(QFile::link(privateFolder, projectFolder + QStringLiteral("/resource/image/generated")));
+    }
+    const auto contents = [](const QString &folder) {
+        QMap<QString, QByteArray> files;
+        for (const QString &file : TestSupport::filesBelow(folder))
+            files.insert(file, readAll(folder + QLatin1Char('/') + file));
+        return files;
+    };
+    const QMap<QString, QByteArray> privateBefore = contents(privateFolder);
+    const QMap<QString, QByteArray> outputBefore = contents(output());
+    const QMap<QString, QByteArray> projectBefore = contents(projectFolder);
+    const bool flash = formats != QLatin1String("HTML5");
+    const bool html5 = formats != QLatin1String("Flash");
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(flash && html5 ? pressCtrlP() : !flash ? pressCtrlPForHtml5Alone() : pressCtrlPForFlashAlone());
+
+    QCOMPARE(contents(privateFolder), privateBefore);
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QVERIFY(!messages.isEmpty());
+    const UiServices::Message &told = messages.last();
+    if (!refused.isEmpty()) {
+        // Refused before the question: nothing anywhere has changed.
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(told.icon, QMessageBox::Critical);
+        QVERIFY2(told.details.contains(QDir::toNativeSeparators(linked)), qPrintable(told.details));
+        QVERIFY2(told.text.contains(QDir::toNativeSeparators(output() + QLatin1Char('/') + refused)),
+                 qPrintable(told.text));
+        QCOMPARE(contents(output()), outputBefore);
+        QCOMPARE(contents(projectFolder), projectBefore);
+        return;
+    }
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(told.text.startsWith(toursWritten(output(), flash, html5)), qPrintable(told.text));
+    QVERIFY2(!told.text.contains(privateFolder), qPrintable(told.text));
+    QCOMPARE(filesHolding(output(), "the author's key"), QStringList());
+    // The tour not written is the earlier one, byte for byte.
+    if (!flash || !html5) {
+        const QString kept = flash ? QStringLiteral("Html5/") : QStringLiteral("Flash/");
+        const auto keptOf = [&kept](const QMap<QString, QByteArray> &files) {
+            QMap<QString, QByteArray> tour;
+            for (auto file = files.cbegin(); file != files.cend(); ++file) {
+                if (file.key().startsWith(kept))
+                    tour.insert(file.key(), file.value());
+            }
+            return tour;
+        };
+        QCOMPARE(keptOf(contents(output())), keptOf(outputBefore));
+    }
+    if (flash) {
+        // The text area's picture was drawn, and packed.
+        QVERIFY(FlashTourReader::packageEntries(output() + QStringLiteral("/Flash/resources/res_museum.zip"))
+                    .contains(QStringLiteral("Welcome.png")));
+    }
+}
+
+void TestPublishCommand::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // the folder no one may write
+    QTest::newRow("the project's") << "project";
+    QTest::newRow("the output folder") << "out";
+}
+
+// A project on a read-only medium, or in another user's folder: the pictures
+// the Flash tour draws cannot be kept in it, and both tours are published
+// all the same, over the earlier ones. An output folder no one may write is
+// refused before the question, and the earlier tours stay.
+void TestPublishCommand::readOnlyFolder()
+{
+    QFETCH(QString, folder);
+
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("readOnlyFolder");
+        return;
+    }
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    const QString projectFolder = m_app->work.filePath(QStringLiteral("project"));
+    const QStringList projectBefore = TestSupport::entriesBelow(projectFolder);
+    const QString readOnlyPath = m_app->work.filePath(folder);
+    const TestSupport::ReadOnlyFolder readOnly(readOnlyPath);
+    QVERIFY2(readOnly.isSet(), qPrintable(readOnly.error()));
+    QVERIFY(!QFile(readOnlyPath + QStringLiteral("/probe")).open(QIODevice::WriteOnly));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(TestSupport::entriesBelow(projectFolder), projectBefore);
+    if (folder == QLatin1String("out")) {
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        QVERIFY2(messages.first().text.contains(QDir::toNativeSeparators(output())), qPrintable(messages.first().text));
+        QCOMPARE(readAll(description()), QByteArray("earlier tour"));
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+        return;
+    }
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.last().text.startsWith(toursWritten(output(), true, true)), qPrintable(messages.last().text));
+    QCOMPARE(rootChildren(description()),
+             (QStringList{"System", "LxMainWindow", "SceneSet", "MapSet", "GoogleMap", "TourSet"}));
+    // The text area's picture, drawn elsewhere, is in the tour.
+    QVERIFY(FlashTourReader::packageEntries(output() + QStringLiteral("/Flash/resources/res_museum.zip"))
+                .contains(QStringLiteral("Welcome.png")));
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
+    QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
 }
 
 QTEST_MAIN(TestPublishCommand)

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWindow>
 #include <QtTest>
@@ -39,6 +41,8 @@ private slots:
     void realDialogsTakeNoLookFromAroundTheirParent_data();
     void realDialogsTakeNoLookFromAroundTheirParent();
     void realDialogsAnswerWhatWasChosen();
+    void boxKeepsToItsScreen_data();
+    void boxKeepsToItsScreen();
 };
 
 void TestUiServices::fakeReplacesAndRestores()
@@ -279,6 +283,86 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
     QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
                                     [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
     QVERIFY(path.isEmpty());
+}
+
+void TestUiServices::boxKeepsToItsScreen_data()
+{
+    QTest::addColumn<int>("textLines");
+    QTest::addColumn<int>("listedFiles");
+
+    QTest::newRow("a short message") << 2 << 0;
+    QTest::newRow("forty files listed") << 1 << 40;
+    QTest::newRow("a text of a hundred lines") << 100 << 0;
+    QTest::newRow("a text of a hundred lines and forty files") << 100 << 40;
+}
+
+// The real box, on the test's small screen: never taller than the screen,
+// its details (what its text counts) in a scrolling area shown from the
+// start, and a text too long for the screen cut where it fits, counting the
+// lines it moved to the head of the details. Nothing is lost; Enter still
+// answers.
+void TestUiServices::boxKeepsToItsScreen()
+{
+    QFETCH(int, textLines);
+    QFETCH(int, listedFiles);
+    QStringList lines;
+    for (int i = 1; i <= textLines; ++i)
+        lines << QStringLiteral("Line %1 of the text.").arg(i);
+    QStringList files;
+    for (int i = 1; i <= listedFiles; ++i)
+        files << QStringLiteral("/home/author/Tours/Museum/pano/a rather long folder name/hall %1.jpg").arg(i);
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = QStringLiteral("Warning");
+    message.text = lines.join(QLatin1Char('\n'));
+    message.details = files.join(QLatin1Char('\n'));
+    message.styleSheet = UiServices::darkStyleSheet;
+
+    QRect screen;
+    QRect place;
+    QString shownText;
+    QString shownDetails;
+    bool listShown = false;
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    QVERIFY(TestSupport::whileModal(
+        [&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || !QTest::qWaitForWindowExposed(box)) {
+                modal->close();
+                return;
+            }
+            screen = box->screen()->availableGeometry();
+            place = box->geometry();
+            shownText = box->text();
+            shownDetails = box->detailedText();
+            const auto *list = box->findChild<QTextEdit *>();
+            listShown = list && list->isVisible();
+            QTest::keyClick(box, Qt::Key_Return);
+            if (box->isVisible())
+                box->reject();
+        },
+        [&] { answer = UiServices().showMessage(nullptr, message); }));
+    QCOMPARE(answer, QMessageBox::Ok);
+    QVERIFY2(screen.contains(place), qPrintable(QStringLiteral("%1 x %2 at %3,%4 on %5 x %6")
+                                                    .arg(place.width())
+                                                    .arg(place.height())
+                                                    .arg(place.x())
+                                                    .arg(place.y())
+                                                    .arg(screen.width())
+                                                    .arg(screen.height())));
+    QCOMPARE(listShown, !shownDetails.isEmpty());
+
+    // Every line shows, in the text or at the head of the details, in order.
+    QStringList kept = shownText.split(QLatin1Char('\n'));
+    QStringList moved;
+    if (kept.size() < textLines) {
+        const QString note = kept.takeLast();
+        QVERIFY2(note.contains(QString::number(textLines - kept.size())), qPrintable(note));
+        moved = shownDetails.split(QLatin1Char('\n')).mid(0, textLines - kept.size());
+        QVERIFY2(kept.size() >= 3, "the text keeps what fits");
+    }
+    QCOMPARE(kept + moved, lines);
+    QVERIFY(shownDetails.endsWith(message.details));
 }
 
 QTEST_MAIN(TestUiServices)

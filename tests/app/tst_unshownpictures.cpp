@@ -30,12 +30,13 @@
 
 namespace {
 
-// The one message whose text holds the words, or an empty text.
+// The one message whose text holds the words, with the list under it, or
+// an empty text.
 QString messageHolding(const FakeUiServices &ui, const QString &words)
 {
     for (const UiServices::Message &message : ui.messages()) {
         if (message.text.contains(words))
-            return message.text;
+            return message.text + QLatin1Char('\n') + message.details;
     }
     return QString();
 }
@@ -161,6 +162,9 @@ void TestUnshownPictures::openNamesEveryPicture()
     QVERIFY(app.window->openRecentFile(path));
     QVERIFY(!bad.anyOpened());
     const QString warning = messageHolding(app.ui, QStringLiteral("cannot be shown"));
+    // Counted in the text, a line each in the list under it.
+    QVERIFY2(warning.startsWith(QStringLiteral("4 picture")), qPrintable(warning));
+    QCOMPARE(app.ui.messages().last().details.count(QLatin1Char('\n')), 3);
     for (const QString &picture : {hall, ground, buttonPicture, thumbnail})
         QVERIFY2(holdsAll(warning, bad.wordsFor(picture)), qPrintable(picture + QStringLiteral(" in: ") + warning));
 
@@ -245,7 +249,7 @@ void TestUnshownPictures::importNamesThePicture()
     QVERIFY(!bad.anyOpened());
     QCOMPARE(document.panoModel.rowCount(), 0);
     QCOMPARE(ui.messages().size(), 1);
-    QVERIFY2(holdsAll(ui.messages().first().text, bad.wordsFor(picked)), qPrintable(ui.messages().first().text));
+    QVERIFY2(holdsAll(ui.messages().first().details, bad.wordsFor(picked)), qPrintable(ui.messages().first().details));
     QVERIFY(TestSupport::entriesBelow(project).filter(QStringLiteral("hall")).isEmpty());
 }
 

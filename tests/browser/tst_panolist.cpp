@@ -332,9 +332,9 @@ void TestPanoList::cancelledOrNoPictureChangesNothing()
     QCOMPARE(m_ui->messages().size(), 1);
     const UiServices::Message warning = m_ui->messages().first();
     QCOMPARE(warning.icon, QMessageBox::Warning);
-    QVERIFY(warning.text.contains(QStringLiteral("not imported")));
-    QVERIFY(warning.text.contains(QDir::toNativeSeparators(text)));
-    QVERIFY(warning.text.contains(QDir::toNativeSeparators(cut)));
+    QVERIFY(warning.text.contains(QStringLiteral("2 file(s) were not imported")));
+    QVERIFY(warning.details.contains(QDir::toNativeSeparators(text)));
+    QVERIFY(warning.details.contains(QDir::toNativeSeparators(cut)));
     QVERIFY(QDir(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
 }
 

@@ -535,7 +535,7 @@ void TestWizard::listedImagesAreCopiedIn()
 
     QCOMPARE(m_ui->messages().size(), 1);
     QCOMPARE(m_ui->messages().first().icon, QMessageBox::Warning);
-    QVERIFY(m_ui->messages().first().text.contains(QDir::toNativeSeparators(gone)));
+    QVERIFY(m_ui->messages().first().details.contains(QDir::toNativeSeparators(gone)));
 }
 
 QTEST_MAIN(TestWizard)

@@ -48,6 +48,13 @@ void addRows()
     QTest::newRow("unreadable") << int(Unreadable);
     QTest::newRow("not a picture") << int(NotAPicture);
     QTest::newRow("too large") << int(TooLarge);
+    QTest::newRow("drawing") << int(Drawing);
+}
+
+QString privatePicture(const QString &path)
+{
+    const QFileInfo drawing(path);
+    return drawing.dir().absoluteFilePath(QStringLiteral("private/%1-passport.png").arg(drawing.completeBaseName()));
 }
 
 bool make(int kind, const QString &path)
@@ -72,6 +79,21 @@ bool make(int kind, const QString &path)
     }
     case TooLarge:
         return writeJpegClaiming(path, tooLargeSize());
+    case Drawing: {
+        const QString shown = privatePicture(path);
+        QImage passport(8, 8, QImage::Format_RGB32);
+        passport.fill(Qt::magenta);
+        if (!QDir().mkpath(QFileInfo(shown).absolutePath()) || !passport.save(shown, "PNG"))
+            return false;
+        const QByteArray drawing = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"64\" "
+                                                  "height=\"32\"><image x=\"0\" y=\"0\" width=\"64\" "
+                                                  "height=\"32\" xlink:href=\"%1\"/></svg>\n")
+                                       .arg(shown)
+                                       .toUtf8();
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(drawing) == drawing.size();
+    }
     default:
         return false;
     }

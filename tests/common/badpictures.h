@@ -11,7 +11,7 @@
 
 namespace BadPictures {
 
-enum Kind { Missing, Pipe, Folder, Unreadable, NotAPicture, TooLarge };
+enum Kind { Missing, Pipe, Folder, Unreadable, NotAPicture, TooLarge, Drawing };
 
 // The size the too large picture's header gives: 65500 x 32750 pixels take
 // about 8 GB decoded, far over the 2048 MB the program allows.
@@ -22,9 +22,15 @@ inline QSize tooLargeSize() { return QSize(65500, 32750); }
 void addRows();
 
 // Makes at path the kind of file: nothing (missing), a pipe, a folder, a
-// picture that cannot be read, a text file, or a JPEG whose header gives
-// tooLargeSize() over a few pixels. Returns false when it could not be made.
+// picture that cannot be read, a text file, a JPEG whose header gives
+// tooLargeSize() over a few pixels, or a drawing (SVG) that shows a
+// picture of the author's from outside the folder, privatePicture().
+// Returns false when it could not be made.
 bool make(int kind, const QString &path);
+
+// The picture of the author's, in a folder beside path, that the drawing
+// made at path shows: magenta.
+QString privatePicture(const QString &path);
 
 // The words a message about such a picture at path holds: its name in the
 // system's form, and for the too large one its size and the limit.

@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -145,6 +147,23 @@ QStringList filesWithSizes(const QString &folder)
     return files;
 }
 
+QByteArray mediaContent(const QString &suffix, const QByteArray &text)
+{
+    const QString kind = suffix.toLower();
+    if (kind == QLatin1String("mp3"))
+        return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + QByteArray("\xff\xfb\x90\x64", 4) + text;
+    if (kind == QLatin1String("flv"))
+        return QByteArray("FLV\x01\x05\x00\x00\x00\x09\x00\x00\x00\x00", 13) + text;
+    if (kind == QLatin1String("swf"))
+        return QByteArray("FWS\x0a", 4) + text;
+    return text;
+}
+
+bool writeMedia(const QString &path, const QByteArray &text)
+{
+    return writeFile(path, mediaContent(QFileInfo(path).suffix(), text));
+}
+
 bool writeItemMedia(const LxDocument &document)
 {
     QStringList pictures;
@@ -173,7 +192,7 @@ bool writeItemMedia(const LxDocument &document)
     }
     for (const QString &file : std::as_const(media)) {
         const QString path = missing(file);
-        if (!path.isEmpty() && !writeFile(path, "media"))
+        if (!path.isEmpty() && !writeMedia(path))
             return false;
     }
     return true;
@@ -266,6 +285,23 @@ void doubleClickRow(QAbstractItemView *view, int row)
     // A double-click follows a click, as it does under a real mouse.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void scrollIntoView(QScrollArea *area, const QWidget *widget)
+{
+    const QWidget *form = area->widget();
+    if (!form || !form->isAncestorOf(widget))
+        return;
+    const QRect place(widget->mapTo(form, QPoint(0, 0)), widget->size());
+    const QSize view = area->viewport()->size();
+    const auto scroll = [](QScrollBar *bar, int start, int length, int room) {
+        if (start + length > bar->value() + room)
+            bar->setValue(start + length - room);
+        if (start < bar->value())
+            bar->setValue(start);
+    };
+    scroll(area->horizontalScrollBar(), place.x(), place.width(), view.width());
+    scroll(area->verticalScrollBar(), place.y(), place.height(), view.height());
 }
 
 void doubleClickAt(QWidget *widget, QPoint pos)

@@ -14,6 +14,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QImage;
 class QLineEdit;
+class QScrollArea;
 class QWidget;
 class LxDocument;
 class WidgetItem;
@@ -38,6 +39,13 @@ QString writeCutPicture(const QString &path, const QSize &size);
 
 // Writes the bytes to a new file at path, making its folder; false on failure.
 bool writeFile(const QString &path, const QByteArray &content);
+
+// The opening of a file of the kind the extension names, as publishing tells
+// it by content: "mp3" an MP3 sound (an ID3 tag and a frame), "flv" an FLV
+// video, "swf" a Flash movie, then text; the text alone for any other.
+QByteArray mediaContent(const QString &suffix, const QByteArray &text = "media");
+// Writes mediaContent() of the path's extension to a new file at path.
+bool writeMedia(const QString &path, const QByteArray &text = "media");
 
 // The bytes of the file; empty when it cannot be read.
 QByteArray readAll(const QString &path);
@@ -85,6 +93,12 @@ void fillProjectWizard(QWidget *wizard, const QString &name, const QString &pare
 // Clicks, or double-clicks, the cell at row and column 0 of the view.
 void clickRow(QAbstractItemView *view, int row);
 void doubleClickRow(QAbstractItemView *view, int row);
+
+// Scrolls the area as an author does with its scroll bars, as little as
+// shows the widget whole (its top, when it is taller than the view). Unlike
+// QScrollArea::ensureWidgetVisible, which shows a field's text cursor, the
+// whole widget counts.
+void scrollIntoView(QScrollArea *area, const QWidget *widget);
 
 // Double-clicks the widget at pos with the left button as a real mouse does:
 // press, release, double-click, release.

@@ -313,7 +313,9 @@ void TestImageImport::picturesMustDecode()
     QCOMPARE(import.refusals().size(), 2);
     QVERIFY(import.refusals().at(0).contains(cut));
     QVERIFY(import.refusals().at(1).contains(text));
-    QVERIFY(import.notPicturesText().endsWith(import.refusals().join(QLatin1Char('\n'))));
+    const UiServices::Message warning = import.notPicturesMessage();
+    QVERIFY2(warning.text.contains(QLatin1String("2 file")), qPrintable(warning.text));
+    QCOMPARE(warning.details, import.refusals().join(QLatin1Char('\n')));
     qDeleteAll(import.takeRecords());
     QCOMPARE(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))),
              (QStringList{"good.png", "large.jpg"}));
@@ -340,13 +342,14 @@ void TestImageImport::refusesWhatCannotBeOpened()
     QCOMPARE(int(import.importFile(path, 0)), int(ImageImport::NotAnImage));
     QCOMPARE(import.notPictures(), QStringList{path});
     for (const QString &words : BadPictures::expectedWords(kind, path))
-        QVERIFY2(import.notPicturesText().contains(words), qPrintable(import.notPicturesText()));
+        QVERIFY2(import.notPicturesMessage().details.contains(words), qPrintable(import.notPicturesMessage().details));
     QVERIFY(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
     QVERIFY(!ImageImport::decodes(path));
-    QVERIFY(fileMd5(path).isEmpty() || kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge);
+    const bool regularFile =
+        kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge || kind == BadPictures::Drawing;
+    QVERIFY(fileMd5(path).isEmpty() || regularFile);
     QString target = QDir(m_project).filePath(QStringLiteral("pano/hall.jpg"));
-    QCOMPARE(copyProjectFile(path, target, true, false),
-             kind == BadPictures::NotAPicture || kind == BadPictures::TooLarge);
+    QCOMPARE(copyProjectFile(path, target, true, false), regularFile);
     QVERIFY(!watch.wasOpened());
 }
 

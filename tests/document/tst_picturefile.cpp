@@ -1,4 +1,5 @@
 #include "document/picturefile.h"
+#include "document/userpreferences.h"
 #include "items/stageresources.h"
 
 #include "badpictures.h"
@@ -6,6 +7,7 @@
 #include "unopenablefiles.h"
 
 #include <QDir>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,10 +16,18 @@ class TestPictureFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void refusesWhatCannotBeOpened_data();
     void refusesWhatCannotBeOpened();
     void takesPicturesWithinTheLimit();
+    void readsTheFormatsTheDialogsOffer_data();
+    void readsTheFormatsTheDialogsOffer();
 };
+
+void TestPictureFile::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
 
 void TestPictureFile::refusesWhatCannotBeOpened_data()
 {
@@ -38,9 +48,10 @@ void TestPictureFile::refusesWhatCannotBeOpened()
 
     const PictureFile picture(path);
     QVERIFY(!watch.wasOpened());
-    const PictureFile::Problem expected[] = {PictureFile::Missing,    PictureFile::NotRegular,
-                                             PictureFile::NotRegular, PictureFile::Unreadable,
-                                             PictureFile::NotAPicture, PictureFile::TooLarge};
+    const PictureFile::Problem expected[] = {PictureFile::Missing,     PictureFile::NotRegular,
+                                             PictureFile::NotRegular,  PictureFile::Unreadable,
+                                             PictureFile::NotAPicture, PictureFile::TooLarge,
+                                             PictureFile::NotAPicture};
     QCOMPARE(picture.problem(), expected[kind]);
     QVERIFY(!picture.canOpen());
     for (const QString &words : BadPictures::expectedWords(kind, path))
@@ -77,6 +88,62 @@ void TestPictureFile::takesPicturesWithinTheLimit()
     QVERIFY(PictureFile(QStringLiteral(":/Widget/flvfile.png")).canOpen());
     QCOMPARE(PictureFile(QStringLiteral(":/Widget/none.png")).problem(), PictureFile::Missing);
     QCOMPARE(PictureFile(QString()).problem(), PictureFile::Missing);
+}
+
+void TestPictureFile::readsTheFormatsTheDialogsOffer_data()
+{
+    QTest::addColumn<QString>("filter"); // the file dialogs' image filter; empty: the default one
+    QTest::addColumn<QByteArray>("made"); // the file's format, or "svg" for a drawing
+    QTest::addColumn<bool>("taken");
+
+    for (const char *format : {"png", "jpeg", "bmp", "gif", "tiff"})
+        QTest::newRow(format) << QString() << QByteArray(format) << true;
+    QTest::newRow("drawing") << QString() << QByteArray("svg") << false;
+    QTest::newRow("drawing, though a filter offers it") << "Pictures (*.png *.svg)" << QByteArray("svg") << false;
+    QTest::newRow("format the filter leaves out") << "Pictures (*.png)" << QByteArray("jpeg") << false;
+    QTest::newRow("format a filter adds") << "Pictures (*.png *.webp)" << QByteArray("webp") << true;
+}
+
+// Every format the file dialogs offer is read, by its content whatever the
+// file's name; nothing else is, and a drawing never: drawn, it would show
+// the other files it names.
+void TestPictureFile::readsTheFormatsTheDialogsOffer()
+{
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, made);
+    QFETCH(bool, taken);
+    QString &offered = UserPreferences::instance()->ImageFilter;
+    const QString before = offered;
+    const auto restore = qScopeGuard([&offered, before] { offered = before; });
+    if (!filter.isEmpty())
+        offered = filter;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.dat"));
+    QSize size(12, 6);
+    if (made == "svg") {
+        QVERIFY(BadPictures::make(BadPictures::Drawing, path));
+    } else if (made == "gif") {
+        // Qt writes no GIF: one white pixel.
+        size = QSize(1, 1);
+        QVERIFY(TestSupport::writeFile(path, QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                                                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                                                        35)));
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        if (!QImageWriter::supportedImageFormats().contains(made))
+            QSKIP("this system's Qt writes no such pictures");
+        QVERIFY(image.save(path, made.constData()));
+    }
+
+    const PictureFile picture(path);
+    QCOMPARE(picture.canOpen(), taken);
+    const QImage read = picture.read();
+    QCOMPARE(read.isNull(), !taken);
+    if (taken)
+        QCOMPARE(read.size(), size);
+    else
+        QCOMPARE(picture.problem(), PictureFile::NotAPicture);
 }
 
 QTEST_MAIN(TestPictureFile)

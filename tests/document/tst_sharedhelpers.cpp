@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestSharedHelpers : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,13 @@ private slots:
     void refusedWriteKeepsOldFile_data();
     void refusedWriteKeepsOldFile();
     void unwritablePathIsReported();
+    void atomicWriteGoesThroughNoLink_data();
+    void atomicWriteGoesThroughNoLink();
+    void atomicWriteKeepsPermissions();
+    void atomicWriteShowsNoOneMore();
+    void atomicWriteKeepsOwner();
+    void folderMadeInsideStaysInside_data();
+    void folderMadeInsideStaysInside();
 };
 
 void TestSharedHelpers::sanitizedFileName_data()
@@ -201,6 +211,160 @@ void TestSharedHelpers::unwritablePathIsReported()
     QString error;
     QVERIFY(!writeFileAtomically(blocker + QStringLiteral("/file.txt"), QByteArray("y"), &error));
     QVERIFY(error.contains(QStringLiteral("blocker")));
+}
+
+void TestSharedHelpers::atomicWriteGoesThroughNoLink_data()
+{
+    QTest::addColumn<QString>("standing"); // what stands at the name written
+
+    QTest::newRow("a link to a file") << "link";
+    QTest::newRow("a link to nothing") << "dangling link";
+    QTest::newRow("a second name of a file") << "hard link";
+}
+
+// What stands at the name is replaced by the new file; the file another name
+// leads to stays as it was.
+void TestSharedHelpers::atomicWriteGoesThroughNoLink()
+{
+    QFETCH(QString, standing);
+
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("elsewhere/private.txt"));
+    QVERIFY(writeFileAtomically(other, QByteArray("private")));
+    const QString path = dir.filePath(QStringLiteral("project/picture.png"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("project"))));
+    if (standing == QLatin1String("link"))
+        QVERIFY(QFile::link(other, path));
+    else if (standing == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere/new.txt")), path));
+    else
+        QVERIFY(::link(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+
+    QVERIFY(writeFileAtomically(path, QByteArray("drawn")));
+
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("drawn"));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("elsewhere"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("private.txt")});
+    QFile kept(other);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("private"));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("project"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("picture.png")});
+}
+
+void TestSharedHelpers::atomicWriteKeepsPermissions()
+{
+    QTemporaryDir dir;
+    // A new file gets what the system gives a new file.
+    const QString made = dir.filePath(QStringLiteral("made.txt"));
+    QFile plain(made);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    QCOMPARE(QFileInfo(path).permissions(), QFileInfo(made).permissions());
+    // A file replaced keeps its own.
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, own));
+    QVERIFY(writeFileAtomically(path, QByteArray("second")));
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), own);
+}
+
+// A private file's new content is never readable by others than the old
+// one was, not even while it is written (nor, after a crash, left so).
+void TestSharedHelpers::atomicWriteShowsNoOneMore()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("private.conf"));
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    // New files are readable by all unless the system says otherwise.
+    const mode_t oldMask = ::umask(022);
+    mode_t whileWritten = 0777;
+    const bool written = writeFileAtomically(path, [&dir, &whileWritten](QIODevice &device) {
+        const QStringList parts = QDir(dir.path()).entryList({QStringLiteral(".skyloom-*.part")},
+                                                             QDir::Files | QDir::Hidden);
+        struct stat part = {};
+        if (parts.size() == 1 && ::stat(QFile::encodeName(dir.filePath(parts.first())).constData(), &part) == 0)
+            whileWritten = part.st_mode & 0777;
+        return device.write("second") == 6;
+    });
+    ::umask(oldMask);
+    QVERIFY(written);
+    QCOMPARE(whileWritten & 077, mode_t(0));
+    struct stat done = {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &done) == 0);
+    QCOMPARE(done.st_mode & 07777, mode_t(0600));
+}
+
+// Whoever writes it (an author working as root on another user's project),
+// the file stays its owner's: he can go on saving it.
+void TestSharedHelpers::atomicWriteKeepsOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("Only root can make a file another user's.");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.lx"));
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t owner = 65534;
+    const gid_t group = 65534;
+    QVERIFY(::chown(name.constData(), owner, group) == 0);
+    QVERIFY(::chmod(name.constData(), 0640) == 0);
+
+    QVERIFY(writeFileAtomically(path, QByteArray("second")));
+
+    struct stat done = {};
+    QVERIFY(::stat(name.constData(), &done) == 0);
+    QCOMPARE(done.st_uid, owner);
+    QCOMPARE(done.st_gid, group);
+    QCOMPARE(done.st_mode & 07777, mode_t(0640));
+}
+
+void TestSharedHelpers::folderMadeInsideStaysInside_data()
+{
+    QTest::addColumn<QString>("link");   // a link made first under root: "name>target", target relative to the work folder
+    QTest::addColumn<QString>("folder"); // asked for, relative to root
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("missing levels") << "" << "resource/image/generated" << true;
+    QTest::newRow("a level links inside root") << "resource>root/shared" << "resource/image" << true;
+    QTest::newRow("a level links out of root") << "resource>outside" << "resource/image" << false;
+    QTest::newRow("the folder itself links out") << "resource>outside" << "resource" << false;
+    QTest::newRow("a level links to nothing") << "resource>gone" << "resource/image" << false;
+    QTest::newRow("climbing out") << "" << "../outside/image" << false;
+}
+
+// Nothing is made, nor given to write into, out of root.
+void TestSharedHelpers::folderMadeInsideStaysInside()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, folder);
+    QFETCH(bool, made);
+
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/shared")));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("outside"))));
+    if (!link.isEmpty()) {
+        const QStringList parts = link.split(QLatin1Char('>'));
+        QVERIFY(QFile::link(dir.filePath(parts.at(1)), root + QLatin1Char('/') + parts.at(0)));
+    }
+
+    QString error;
+    const QString result = madeFolderInside(root, folder, &error);
+
+    QCOMPARE(!result.isEmpty(), made);
+    QCOMPARE(error.isEmpty(), made);
+    if (made) {
+        QCOMPARE(result, QDir::cleanPath(root + QLatin1Char('/') + folder));
+        QVERIFY(QFileInfo(result).isDir());
+    }
+    QVERIFY(QDir(dir.filePath(QStringLiteral("outside"))).isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
 }
 
 QTEST_GUILESS_MAIN(TestSharedHelpers)

@@ -121,6 +121,8 @@ private slots:
     void picturePathStaysInTheImageFolder();
     void failedPictureWarnsAndKeepsTheHint_data();
     void failedPictureWarnsAndKeepsTheHint();
+    void pictureGoesThroughNoLink_data();
+    void pictureGoesThroughNoLink();
 
 private:
     // Runs editHint on the hint; act drives the dialog while it is open and
@@ -171,7 +173,7 @@ bool TestHint::edit(WidgetForms::Hint &hint, const QString &imagePath,
         if (dialog->isVisible())
             dialog->reject();
     });
-    const bool accepted = editHint(hint, imagePath);
+    const bool accepted = editHint(hint, imagePath, m_project->path());
     if (!ran)
         qWarning("the hint dialog did not open");
     return accepted;
@@ -400,6 +402,52 @@ void TestHint::failedPictureWarnsAndKeepsTheHint()
     QCOMPARE(hint.triggerTime, 0.5f);
     QCOMPARE(hint.imagePath, QStringLiteral("/earlier/Spot_hint.png"));
     QVERIFY(!QFileInfo::exists(imagePath));
+}
+
+void TestHint::pictureGoesThroughNoLink_data()
+{
+    QTest::addColumn<QString>("link");   // under the project folder
+    QTest::addColumn<QString>("target"); // what it points to: "outside/..." beside the project, else in it
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("picture, a link to a file outside") << "resource/image/Spot_hint.png" << "outside/key.png"
+                                                        << true;
+    QTest::newRow("image folder, a link outside") << "resource/image" << "outside" << false;
+    QTest::newRow("image folder, a link inside the project") << "resource/image" << "pictures" << true;
+}
+
+// A received project may hold links where the picture goes: the picture
+// replaces a link, and is never written into a folder out of the project.
+void TestHint::pictureGoesThroughNoLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(bool, saved);
+
+    QTemporaryDir beside;
+    const bool outside = target.startsWith(QLatin1String("outside"));
+    const QString targetPath = outside ? beside.filePath(target) : m_project->filePath(target);
+    const QString outsideFile = beside.filePath(QStringLiteral("outside/key.png"));
+    QVERIFY(TestSupport::writeFile(outsideFile, "the author's key"));
+    QVERIFY(QDir().mkpath(targetPath.endsWith(QLatin1String(".png")) ? QFileInfo(targetPath).absolutePath() : targetPath));
+    QVERIFY(QDir().mkpath(QFileInfo(m_project->filePath(link)).absolutePath()));
+    QVERIFY(QFile::link(targetPath, m_project->filePath(link)));
+    const QStringList outsideBefore = TestSupport::entriesBelow(beside.path());
+    const QString imagePath = hintImagePath(m_project->filePath(QStringLiteral("tour.lx")), QStringLiteral("Spot"));
+
+    WidgetForms::Hint hint;
+    hint.text = QStringLiteral("Mind the step");
+    const bool accepted = edit(hint, imagePath, [](Hint &, Form &form) { click(form.buttons, QDialogButtonBox::Ok); });
+
+    QCOMPARE(accepted, saved);
+    QCOMPARE(TestSupport::entriesBelow(beside.path()), outsideBefore);
+    QCOMPARE(TestSupport::readAll(outsideFile), QByteArray("the author's key"));
+    QCOMPARE(m_ui->messages().size(), saved ? 0 : 1);
+    if (saved) {
+        QVERIFY(!QImage(imagePath).isNull());
+        QVERIFY(QFileInfo(QFileInfo(imagePath).canonicalFilePath()).absolutePath().startsWith(
+            QFileInfo(m_project->path()).canonicalFilePath()));
+    }
 }
 
 QTEST_MAIN(TestHint)

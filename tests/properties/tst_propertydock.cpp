@@ -3,6 +3,8 @@
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "items/itemkind.h"
+#include "items/lxfullscreenbar.h"
 #include "items/resizehandle.h"
 #include "items/widgettype.h"
 #include "panels/qcolorpickerctrl.h"
@@ -30,7 +32,14 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -113,6 +122,8 @@ private slots:
     void editEndedAtTeardownReachesNoHalfGoneDock();
     void captionsHaveRoomForTheirText_data();
     void captionsHaveRoomForTheirText();
+    void everyControlScrollsIntoView_data();
+    void everyControlScrollsIntoView();
 };
 
 void TestPropertyDock::initTestCase()
@@ -594,6 +605,137 @@ void TestPropertyDock::captionsHaveRoomForTheirText()
         }
     }
     QVERIFY(checked > 0);
+}
+
+void TestPropertyDock::everyControlScrollsIntoView_data()
+{
+    // What is shown: a record's panel (a Subject), or the panel of a widget
+    // kind's item; the button's also with its second set of pictures shown.
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<bool>("toggleButton");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("docked");
+    QList<std::pair<QByteArray, int>> subjects = {
+        {"stage", PropertyDockWidget::StageSubject},
+        {"panorama", PropertyDockWidget::PanoramaSubject},
+        {"map", PropertyDockWidget::MapSubject},
+        {"tour", PropertyDockWidget::TourSubject},
+    };
+    for (const ItemKind &kind : ItemKind::all()) {
+        if (kind.panel.create)
+            subjects.append({"kind " + QByteArray::number(kind.type), kind.type});
+    }
+    for (const bool docked : {false, true}) {
+        for (const int points : {9, 12}) {
+            const char *place = docked ? "docked" : "floating";
+            for (const auto &[name, subject] : subjects)
+                QTest::addRow("%s, %d points, %s", name.constData(), points, place) << subject << false << points << docked;
+            QTest::addRow("toggle button, %d points, %s", points, place)
+                << int(WidgetType::Button) << true << points << docked;
+        }
+    }
+}
+
+// In a dock far shorter than its panels, floating or in a window, every
+// control of the panel on show can be scrolled into view, whole: its form
+// scrolls rather than being squeezed into the view and cut off.
+void TestPropertyDock::everyControlScrollsIntoView()
+{
+    QFETCH(int, subject);
+    QFETCH(bool, toggleButton);
+    QFETCH(int, points);
+    QFETCH(bool, docked);
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(QFont(desktopFont.family(), points));
+    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    DockFixture fixture;
+    PropertyDockWidget &dock = fixture.dock;
+    QMainWindow window;
+    const auto undock = qScopeGuard([&] {
+        if (docked) {
+            window.removeDockWidget(&dock);
+            dock.setParent(nullptr);
+        }
+    });
+    if (docked) {
+        window.setCentralWidget(new QWidget);
+        window.addDockWidget(Qt::RightDockWidgetArea, &dock);
+        window.resize(800, 300);
+        window.show();
+    } else {
+        dock.resize(dock.width(), 300);
+    }
+    LxDocument *document = fixture.stage.document;
+    switch (subject) {
+    case PropertyDockWidget::StageSubject:
+        fixture.stage.scene->clearSelection();
+        break;
+    case PropertyDockWidget::PanoramaSubject:
+        document->setCurrentPano(fixture.stage.addPano(QStringLiteral("Hall")));
+        break;
+    case PropertyDockWidget::MapSubject:
+        document->setCurrentMap(fixture.stage.addMap(QStringLiteral("Plan")));
+        break;
+    case PropertyDockWidget::TourSubject:
+        document->addTour();
+        break;
+    case WidgetType::FullScreenBar: {
+        // A set of buttons, placed as one item group.
+        auto *bar = new LxFullScreenBar;
+        bar->setParentItem(fixture.stage.scene->stageFrame);
+        document->selectItems({bar});
+        break;
+    }
+    default: {
+        // The stage makes its loading bar itself, with no tool.
+        WidgetItem *item = subject == WidgetType::LoadingBar ? new LxProgressBar : ItemFactory::make(subject);
+        QVERIFY(item);
+        item->setParentItem(fixture.stage.scene->stageFrame);
+        document->stageItems.append(item);
+        document->selectItems({item});
+        break;
+    }
+    }
+    auto *panel = qobject_cast<QScrollArea *>(dock.shownPanel());
+    QVERIFY(panel);
+    QCOMPARE(dock.shownPanel(), dock.panel(subject < 0 ? subject : WidgetType::typeId(subject)));
+    if (toggleButton) {
+        auto *style = panel->findChild<QComboBox *>(QStringLiteral("pButtonTyleComboBox"));
+        QVERIFY(style);
+        style->setCurrentIndex(1);
+        QVERIFY(panel->findChild<QWidget *>(QStringLiteral("pToggleImageGroupBox"))->isVisibleTo(panel));
+    }
+    QCoreApplication::processEvents();
+    QWidget *viewport = panel->viewport();
+    QVERIFY(viewport->height() < 300);
+
+    int seen = 0;
+    for (QWidget *control : panel->widget()->findChildren<QWidget *>()) {
+        QWidget *holder = control->parentWidget();
+        const bool input = (qobject_cast<QLineEdit *>(control) && !qobject_cast<QAbstractSpinBox *>(holder)
+                            && !qobject_cast<QComboBox *>(holder))
+            || qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control)
+            || qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QSlider *>(control)
+            || qobject_cast<QTextEdit *>(control) || qobject_cast<QPlainTextEdit *>(control);
+        if (!input || !control->isVisibleTo(panel) || control->window() != panel->window())
+            continue;
+        ++seen;
+        TestSupport::scrollIntoView(panel, control);
+        // What of the control shows through every widget that holds it.
+        QRect shown(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        for (QWidget *up = holder; up != viewport; up = up->parentWidget())
+            shown &= QRect(up->mapTo(viewport, QPoint(0, 0)), up->size());
+        shown &= viewport->rect();
+        // A control taller than the view fills it.
+        QVERIFY2(shown.size() == control->size().boundedTo(QSize(control->width(), viewport->height())),
+                 qPrintable(QStringLiteral("%1 %2: %3 x %4 of %5 x %6 shows")
+                                .arg(QLatin1String(control->metaObject()->className()), control->objectName())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(control->width())
+                                .arg(control->height())));
+    }
+    QVERIFY(seen > 0);
 }
 
 QTEST_MAIN(TestPropertyDock)

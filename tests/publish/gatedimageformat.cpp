@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFileDevice>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
 #include <QThread>
@@ -45,13 +44,13 @@ public:
     bool read(QImage *image) override
     {
         const QByteArray bytes = device()->readAll();
-        if (!bytes.startsWith(magic))
+        const qsizetype labelEnd = bytes.indexOf('\n', magic.size());
+        if (!bytes.startsWith(magic) || labelEnd < 0)
             return false;
-        const auto *file = qobject_cast<const QFileDevice *>(device());
         Watch &w = watch();
         {
             std::unique_lock<std::mutex> lock(w.mutex);
-            w.reads.files << (file ? file->fileName() : QString());
+            w.reads.files << QString::fromUtf8(bytes.mid(magic.size(), labelEnd - magic.size()));
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 ++w.reads.onMainThread;
             ++w.running;
@@ -61,7 +60,7 @@ public:
             w.changed.wait_for(lock, std::chrono::seconds(1), [&w] { return w.met; });
             --w.running;
         }
-        *image = QImage::fromData(bytes.mid(magic.size()), "PNG");
+        *image = QImage::fromData(bytes.mid(labelEnd + 1), "PNG");
         return !image->isNull();
     }
 };
@@ -94,13 +93,13 @@ public:
 
 namespace GatedImageFormat {
 
-QByteArray fileBytes(const QImage &picture)
+QByteArray fileBytes(const QImage &picture, const QString &label)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    return magic + bytes;
+    return magic + label.toUtf8() + '\n' + bytes;
 }
 
 void reset()

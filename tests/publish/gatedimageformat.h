@@ -1,5 +1,6 @@
 // A picture format for tests that watches how pictures are read: a ".gate"
-// file is "GATE" and a line break before a PNG file's bytes. A read holds
+// file is "GATE", a line break, the file's label and a line break before a
+// PNG file's bytes. A read holds
 // back until another read runs beside it (or a second has passed), so that
 // a run reading its pictures side by side shows it, and one reading them one
 // after another shows that too.
@@ -11,12 +12,13 @@
 
 namespace GatedImageFormat {
 
-// The file's bytes for the picture.
-QByteArray fileBytes(const QImage &picture);
+// The file's bytes for the picture, labelled (the reader may not know the
+// file's name).
+QByteArray fileBytes(const QImage &picture, const QString &label);
 
 struct Reads
 {
-    // The files read whole, in the order their reads began.
+    // The labels of the files read whole, in the order their reads began.
     QStringList files;
     // The most reads that ran at once, and how many ran on the main thread.
     int mostAtOnce = 0;

@@ -163,7 +163,7 @@ bool openCompleteProject(Project &project)
     TestSupport::writePicture(project.root.filePath(QStringLiteral("other project/map/upper.png")), QSize(8, 8),
                               Qt::blue);
     if (!TestSupport::writeItemMedia(*project.document)
-        || !TestSupport::writeFile(project.path(QStringLiteral("resource/audio/hall.mp3")), "sound"))
+        || !TestSupport::writeMedia(project.path(QStringLiteral("resource/audio/hall.mp3")), "sound"))
         return false;
     const QRegularExpression resourcePicture(QStringLiteral("\"(resource/image/[^\"]+\\.png)\""));
     const QString fixture = QString::fromUtf8(readFixture(QStringLiteral("projectfile/complete.lx")));

@@ -56,6 +56,7 @@ public:
             && publisher.testCreate();
         *error = publisher.errorString();
         missing = publisher.missingSources();
+        outside = publisher.takenFromOutside();
         return done && reader.read(flash());
     }
 
@@ -83,6 +84,7 @@ public:
     std::unique_ptr<LxDocument> document;
     FlashTourReader reader;
     QStringList missing;
+    QStringList outside;
 };
 
 TextAreaItem *textArea(const QString &name, const QString &text)
@@ -142,6 +144,8 @@ private slots:
     void picturesNeverShareAName();
     void onlyWrittenPicturesAreNamed_data();
     void onlyWrittenPicturesAreNamed();
+    void drawnPicturesGoThroughNoLink_data();
+    void drawnPicturesGoThroughNoLink();
 };
 
 void TestFlashGeneratedPictures::initTestCase()
@@ -308,6 +312,64 @@ void TestFlashGeneratedPictures::onlyWrittenPicturesAreNamed()
     }
     named.removeDuplicates();
     QCOMPARE(named, unpacked);
+}
+
+void TestFlashGeneratedPictures::drawnPicturesGoThroughNoLink_data()
+{
+    // What a received project holds where the text area "Notes" is drawn,
+    // generated/Notes.png: a link to a file of the author's outside the
+    // project, the folder a link out of it, or a folder by that name.
+    QTest::addColumn<QString>("standing");
+    // Where the picture is found after the run: "project" or "elsewhere"
+    // (the run's own folder).
+    QTest::addColumn<QString>("drawn");
+
+    QTest::newRow("the picture's name, a link to a file outside") << "file link" << "project";
+    QTest::newRow("the folder, a link out of the project") << "folder link" << "elsewhere";
+    QTest::newRow("a folder by the picture's name") << "folder" << "elsewhere";
+}
+
+// The run never writes through a link it did not make nor into a folder out
+// of the project: it draws elsewhere, and still publishes the picture; the
+// author's files outside stay as they were, and are not named as taken.
+void TestFlashGeneratedPictures::drawnPicturesGoThroughNoLink()
+{
+    QFETCH(QString, standing);
+    QFETCH(QString, drawn);
+
+    Tour tour;
+    QVERIFY(tour.ready);
+    QTemporaryDir outside;
+    const QString keyFile = outside.filePath(QStringLiteral("key.txt"));
+    QVERIFY(TestSupport::writeFile(keyFile, "the author's key"));
+    const QString generated = tour.path(QStringLiteral("resource/image/generated"));
+    const QString picture = generated + QStringLiteral("/Notes.png");
+    if (standing == QLatin1String("file link")) {
+        QVERIFY(QDir().mkpath(generated));
+        QVERIFY(QFile::link(keyFile, picture));
+    } else if (standing == QLatin1String("folder link")) {
+        QVERIFY(QFile::link(outside.path(), generated));
+    } else {
+        QVERIFY(QDir().mkpath(picture));
+    }
+    const QStringList outsideBefore = TestSupport::entriesBelow(outside.path());
+    tour.document->stageItems << textArea(QStringLiteral("Notes"), QStringLiteral("Open daily"));
+
+    QString error;
+    QVERIFY2(tour.publish(&error), qPrintable(error));
+
+    // The node names a picture of the package, drawn there.
+    const QString name = tour.stageNodes().value(0).value(QStringLiteral("BoxItem/image"));
+    QByteArray packed;
+    for (const auto &[entry, content] : tour.resourcePackage()) {
+        if (entry == name)
+            packed = content;
+    }
+    QVERIFY2(!QImage::fromData(packed).isNull(), qPrintable(name));
+    QCOMPARE(QFileInfo(picture).isFile() && !QFileInfo(picture).isSymLink(), drawn == QLatin1String("project"));
+    QCOMPARE(TestSupport::entriesBelow(outside.path()), outsideBefore);
+    QCOMPARE(TestSupport::readAll(keyFile), QByteArray("the author's key"));
+    QCOMPARE(tour.outside, QStringList());
 }
 
 QTEST_MAIN(TestFlashGeneratedPictures)

@@ -457,9 +457,9 @@ void TestFlashItemWriter::actionsSplitIntoCalls()
 void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
 {
     QTemporaryDir root;
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/click.mp3")), "ours"));
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
-    QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
+    QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/click.mp3")), "ours"));
+    QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
+    QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
     const QString resources = root.filePath(QStringLiteral("out/Flash/resources"));
     QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/drum.mp3"), "already there"));
     // Another project's folder is the current one.
@@ -481,7 +481,7 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
             continue;
         kinds.emplace_back(kind.stage.make());
         const QString sound = QStringLiteral("kind%1.mp3").arg(kind.type);
-        QVERIFY(TestSupport::writeFile(root.filePath(QStringLiteral("project/resource/audio/") + sound), sound.toUtf8()));
+        QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/") + sound), sound.toUtf8()));
         kinds.back()->actionModel.addAction(playSound(QStringLiteral("resource/audio/") + sound));
         items << kinds.back().get();
         sounds << sound;
@@ -504,8 +504,8 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
         expected << QStringLiteral("playSound(/resources/%1)").arg(sound);
     QCOMPARE(calls, expected);
     for (const QString &sound : std::as_const(sounds))
-        QCOMPARE(readAll(resources + QLatin1Char('/') + sound), sound.toUtf8());
-    QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), QByteArray("ours"));
+        QCOMPARE(readAll(resources + QLatin1Char('/') + sound), TestSupport::mediaContent("mp3", sound.toUtf8()));
+    QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), TestSupport::mediaContent("mp3", "ours"));
     QCOMPARE(readAll(resources + QStringLiteral("/drum.mp3")), QByteArray("already there"));
     QVERIFY(publisher.missingSources().isEmpty());
 }
@@ -566,9 +566,14 @@ void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
 {
     QTemporaryDir root;
     LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
-    // A folder stands where the picture would go.
+    // A folder stands where the picture would go, and the run has no folder
+    // of its own to draw in: a plain file stands where that would be made.
     const QString blocked = root.filePath(QStringLiteral("project/resource/image/generated/Sign.png"));
     QVERIFY(QDir().mkpath(blocked));
+    const QString noTemporaryFolder = root.filePath(QStringLiteral("plain"));
+    QVERIFY(TestSupport::writeFile(noTemporaryFolder, "x"));
+    const QByteArray temporaryFolder = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(noTemporaryFolder));
     FakeWidgetItem item(drawingKind);
     item.name = QStringLiteral("Sign");
     document.stageItems << &item;
@@ -579,6 +584,10 @@ void TestFlashItemWriter::unwritableGeneratedPictureFailsTheRun()
     const QString description = root.filePath(QStringLiteral("out/Flash/resources/bindata.lx"));
     const bool published = publisher.publish(description, nullptr);
     document.stageItems.clear();
+    if (temporaryFolder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporaryFolder);
     QVERIFY(!published);
     QVERIFY(!publisher.cancelled());
     QVERIFY2(publisher.errorString().contains(QDir::toNativeSeparators(blocked)), qPrintable(publisher.errorString()));

@@ -320,10 +320,10 @@ void TestFlashNodesC::mediaPlacement()
 void TestFlashNodesC::mediaOfOneNameGetTheirOwnCopies()
 {
     Project project;
-    QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/video/clip.flv")), "first"));
-    QVERIFY(TestSupport::writeFile(project.root.filePath(QStringLiteral("shared media/clip.flv")), "second"));
-    QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/video/intro.swf")), "movie"));
-    QVERIFY(TestSupport::writeFile(project.path(QStringLiteral("resource/audio/click.mp3")), "sound"));
+    QVERIFY(TestSupport::writeMedia(project.path(QStringLiteral("resource/video/clip.flv")), "first"));
+    QVERIFY(TestSupport::writeMedia(project.root.filePath(QStringLiteral("shared media/clip.flv")), "second"));
+    QVERIFY(TestSupport::writeMedia(project.path(QStringLiteral("resource/video/intro.swf")), "movie"));
+    QVERIFY(TestSupport::writeMedia(project.path(QStringLiteral("resource/audio/click.mp3")), "sound"));
     const QString original = QDir::currentPath();
     QVERIFY(QDir::setCurrent(project.root.filePath(QStringLiteral("shared media"))));
 
@@ -343,11 +343,11 @@ void TestFlashNodesC::mediaOfOneNameGetTheirOwnCopies()
     for (const FlashNode *path : items.descendants(QStringLiteral("path")))
         paths << path->text;
     QCOMPARE(paths, (QStringList{"resources/clip.flv", "resources/clip_1.flv", "resources/intro.swf"}));
-    QCOMPARE(contentOf(project.resources(QStringLiteral("clip.flv"))), QByteArray("first"));
-    QCOMPARE(contentOf(project.resources(QStringLiteral("clip_1.flv"))), QByteArray("second"));
-    QCOMPARE(contentOf(project.resources(QStringLiteral("intro.swf"))), QByteArray("movie"));
+    QCOMPARE(contentOf(project.resources(QStringLiteral("clip.flv"))), TestSupport::mediaContent("flv", "first"));
+    QCOMPARE(contentOf(project.resources(QStringLiteral("clip_1.flv"))), TestSupport::mediaContent("flv", "second"));
+    QCOMPARE(contentOf(project.resources(QStringLiteral("intro.swf"))), TestSupport::mediaContent("swf", "movie"));
     QCOMPARE(items.children.at(2).value(QStringLiteral("action")), QStringLiteral("playSound(/resources/click.mp3)"));
-    QCOMPARE(contentOf(project.resources(QStringLiteral("click.mp3"))), QByteArray("sound"));
+    QCOMPARE(contentOf(project.resources(QStringLiteral("click.mp3"))), TestSupport::mediaContent("mp3", "sound"));
     QVERIFY(project.publisher.missingSources().isEmpty());
 }
 

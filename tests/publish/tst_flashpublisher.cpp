@@ -218,7 +218,7 @@ void TestFlashPublisher::museumPageAndSystem()
     QVERIFY(run.opened);
     QVERIFY(!TestSupport::writePicture(run.project(QStringLiteral("resource/image/stage.png")), QSize(4, 4),
                                        Qt::red).isEmpty());
-    QVERIFY(TestSupport::writeFile(run.project(QStringLiteral("resource/audio/theme.mp3")), "sound"));
+    QVERIFY(TestSupport::writeMedia(run.project(QStringLiteral("resource/audio/theme.mp3")), "sound"));
     PublishSettings &settings = run.document->publishSettings;
     settings.ProjectName = QStringLiteral("museum");
     settings.Anchor = 4;
@@ -241,7 +241,7 @@ void TestFlashPublisher::museumPageAndSystem()
     QCOMPARE(readAll(run.flash(QStringLiteral("museum.html"))),
              readAll(TestSupport::dataPath(QStringLiteral("publish/museum.html"))));
     QVERIFY(QFileInfo(run.flash(QStringLiteral("resources/stage.png"))).isFile());
-    QCOMPARE(readAll(run.flash(QStringLiteral("resources/theme.mp3"))), QByteArray("sound"));
+    QCOMPARE(readAll(run.flash(QStringLiteral("resources/theme.mp3"))), TestSupport::mediaContent("mp3", "sound"));
 
     const Description description = readDescription(run.descriptionPath());
     QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
@@ -574,10 +574,14 @@ void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn()
     const QString pictureB = withSuffix(b, ".png");
     const QString video = withSuffix(a, ".flv");
     const QString movie = withSuffix(b, ".swf");
-    QVERIFY(TestSupport::writeFile(run.project(a), "first"));
-    QVERIFY(TestSupport::writeFile(run.project(b), "second"));
-    QVERIFY(TestSupport::writeFile(run.project(video), "first video"));
-    QVERIFY(TestSupport::writeFile(run.project(movie), "second movie"));
+    const QByteArray firstSound = TestSupport::mediaContent("mp3", "first");
+    const QByteArray secondSound = TestSupport::mediaContent("mp3", "second");
+    const QByteArray videoBytes = TestSupport::mediaContent("flv", "first video");
+    const QByteArray movieBytes = TestSupport::mediaContent("swf", "second movie");
+    QVERIFY(TestSupport::writeFile(run.project(a), firstSound));
+    QVERIFY(TestSupport::writeFile(run.project(b), secondSound));
+    QVERIFY(TestSupport::writeFile(run.project(video), videoBytes));
+    QVERIFY(TestSupport::writeFile(run.project(movie), movieBytes));
     QVERIFY(!TestSupport::writePicture(run.project(pictureA), QSize(4, 4), Qt::red).isEmpty());
     QVERIFY(!TestSupport::writePicture(run.project(pictureB), QSize(4, 4), Qt::blue).isEmpty());
     const QByteArray firstPicture = readAll(run.project(pictureA));
@@ -679,9 +683,9 @@ void TestFlashPublisher::everyFileOfTheTourHasANameOfItsOwn()
         packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button2"))->value("normalImg"), "<none>"),
         packed.value(node(QStringLiteral("NormalButton"), QStringLiteral("Button3"))->value("normalImg"), "<none>"),
     };
-    QCOMPARE(found, (QList<QByteArray>{"first", "second", "first", "second", firstPicture, secondPicture,
-                                       "first video", "second", "second movie", "first", firstPicture,
-                                       secondPicture, firstPicture}));
+    QCOMPARE(found, (QList<QByteArray>{firstSound, secondSound, firstSound, secondSound, firstPicture, secondPicture,
+                                       videoBytes, secondSound, movieBytes, firstSound, firstPicture, secondPicture,
+                                       firstPicture}));
     // The sounds and the map pictures copied under two names each, each
     // kept to one for all its uses, the video and the movie under one; the
     // pictures packed once each.

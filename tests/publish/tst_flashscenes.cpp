@@ -154,7 +154,7 @@ void TestFlashScenes::sceneNodeReadsThePanorama()
     lobby->aboveFov = 67.5f;
     lobby->soundPath = QStringLiteral("resource/audio/wind.mp3");
     lobby->isLoop = false;
-    QVERIFY(TestSupport::writeFile(run.project(lobby->soundPath), "sound"));
+    QVERIFY(TestSupport::writeMedia(run.project(lobby->soundPath), "sound"));
     LxPanoInfo *hall = run.addPanorama(QStringLiteral("Hall"), QStringLiteral("pano/hall.png"), QSize(300, 100), 1);
     hall->isLoop = true;
     run.document->publishSettings.isSliceDisplay = true;
@@ -187,7 +187,7 @@ void TestFlashScenes::sceneNodeReadsThePanorama()
     };
     for (const auto &value : values)
         QCOMPARE(scene.value(value.first), value.second);
-    QCOMPARE(QFile(run.flash(QStringLiteral("resources/wind.mp3"))).size(), 5);
+    QCOMPARE(TestSupport::readAll(run.flash(QStringLiteral("resources/wind.mp3"))), TestSupport::mediaContent("mp3", "sound"));
 
     // No sound: both sound elements all the same.
     const FlashNode &second = scenes.at(1);

@@ -621,12 +621,17 @@ void TestHtml5Publisher::panoramasAreReadOnceSideBySide()
         QSKIP("one core runs one panorama at a time");
     auto document = newDocument();
     const QString folder = QFileInfo(document->filePath).absolutePath();
+    // The watching format is one the file dialogs offer here.
+    QString &filter = UserPreferences::instance()->ImageFilter;
+    const QString offered = filter;
+    const auto restore = qScopeGuard([&filter, offered] { filter = offered; });
+    filter = QStringLiteral("Image Files (*.png *.gate)");
     const QList<std::pair<QString, int>> panoramas = {{"hall", 0}, {"street", 1}, {"box", 2}, {"lobby", 0}};
     QStringList gated;
     for (const auto &[name, type] : panoramas) {
         LxPanoInfo *pano = panorama(*document, name, QStringLiteral("png/%1.png").arg(name), type);
         const QString file = folder + QStringLiteral("/gate/%1.gate").arg(name);
-        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(QImage(folder + '/' + pano->path))));
+        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(QImage(folder + '/' + pano->path), file)));
         pano->path = QStringLiteral("gate/%1.gate").arg(name);
         document->panoModel.appendPano(pano);
         gated << file;

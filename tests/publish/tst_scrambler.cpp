@@ -1,6 +1,7 @@
 #include "publish/scrambler.h"
 
 #include "buildpaths.h"
+#include "filesizelimit.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -205,15 +206,18 @@ void TestScrambler::missingFileIsReportedAndNotMade()
     QVERIFY(!QFileInfo::exists(path));
 }
 
-// The new content is written beside the file first; a name that leaves no
-// room for the temporary file's longer name makes that fail. The plain
-// description must not stay behind.
+// The new content is written beside the file first; a disk that takes no
+// more makes that fail. The plain description must not stay behind.
 void TestScrambler::fileThatCannotBeReplacedIsRemoved()
 {
-    const QString path = m_folder.filePath(QString(250, QLatin1Char('d')));
-    QVERIFY(TestSupport::writeFile(path, "<Root/>"));
+    const QString path = m_folder.filePath(QStringLiteral("bindata.lx"));
+    QVERIFY(TestSupport::writeFile(path, "<Root>" + QByteArray(4000, ' ') + "</Root>"));
     QString error;
-    QVERIFY(!Scrambler().scrambleFile(path, &error));
+    {
+        const FileSizeLimit fullDisk(1024);
+        QVERIFY(fullDisk.isSet());
+        QVERIFY(!Scrambler().scrambleFile(path, &error));
+    }
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY(!QFileInfo::exists(path));
 }

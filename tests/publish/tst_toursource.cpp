@@ -18,7 +18,10 @@ using TestSupport::readAll;
 namespace {
 
 // What a test puts at the path.
-enum class Made { Nothing, Picture, CutPicture, Text, Pipe, Folder, Unreadable };
+enum class Made {
+    Nothing, Picture, CutPicture, Drawing, Text, Empty, Sound, Video, Movie, LzmaMovie, SystemFile, Pipe, Folder,
+    Unreadable
+};
 
 } // namespace
 
@@ -74,20 +77,41 @@ bool TestTourSource::make(Made made, const QString &path)
     }
     case Made::CutPicture:
         return !TestSupport::writeCutPicture(path, QSize(64, 64)).isEmpty();
+    case Made::Drawing:
+        // A drawing that shows another of the author's files.
+        return TestSupport::writeFile(path, "<svg xmlns='http://www.w3.org/2000/svg' "
+                                            "xmlns:xlink='http://www.w3.org/1999/xlink' width='6' height='4'>"
+                                            "<image xlink:href='passport.png' width='6' height='4'/></svg>");
     case Made::Text:
         return TestSupport::writeFile(path, "the author's own notes");
+    case Made::Empty:
+        return TestSupport::writeFile(path, QByteArray());
+    case Made::Sound:
+        return TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("mp3")));
+    case Made::Video:
+        return TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("flv")));
+    case Made::Movie:
+        return TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("swf")));
+    case Made::LzmaMovie:
+        return TestSupport::writeFile(path, QByteArray("ZWS\x0d\x20\x00\x00\x00\x5d\x00\x00", 11));
+    case Made::SystemFile:
+        // What the system holds of the running program, a size of 0 and
+        // bytes behind it.
+        return QFile::link(QStringLiteral("/proc/self/environ"), path);
     case Made::Pipe:
         return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
     case Made::Folder:
         return QDir().mkpath(path);
     case Made::Unreadable:
-        return TestSupport::writeFile(path, "sound") && QFile::setPermissions(path, QFileDevice::WriteOwner);
+        return TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("mp3")))
+            && QFile::setPermissions(path, QFileDevice::WriteOwner);
     }
     return false;
 }
 
-// A file is taken only when it is what the project names it as, and nothing
-// is opened that could hold the run: a pipe is never opened.
+// A file is taken only when it is what the project names it as, judged by
+// its content and never by its name, and nothing is opened that could hold
+// the run: a pipe is never opened.
 void TestTourSource::onlyWhatItIsNamedAsIsTaken_data()
 {
     QTest::addColumn<TourSource::Kind>("kind");
@@ -99,6 +123,9 @@ void TestTourSource::onlyWhatItIsNamedAsIsTaken_data()
     QTest::newRow("picture by another suffix") << TourSource::Picture << "door.dat" << Made::Picture << "";
     QTest::newRow("picture missing") << TourSource::Picture << "door.png" << Made::Nothing << "missing";
     QTest::newRow("text named as a picture") << TourSource::Picture << "passwd" << Made::Text << "not a picture";
+    QTest::newRow("drawing named as a picture") << TourSource::Picture << "hall.png" << Made::Drawing
+                                                << "not a picture";
+    QTest::newRow("drawing as a drawing") << TourSource::Picture << "hall.svg" << Made::Drawing << "not a picture";
     QTest::newRow("picture cut short") << TourSource::Picture << "door.png" << Made::CutPicture
                                        << "not a picture that can be read";
     QTest::newRow("picture that is a pipe") << TourSource::Picture << "door.png" << Made::Pipe << "not a regular file";
@@ -106,17 +133,31 @@ void TestTourSource::onlyWhatItIsNamedAsIsTaken_data()
                                               << "not a regular file";
     QTest::newRow("picture that cannot be read") << TourSource::Picture << "door.png" << Made::Unreadable
                                                  << "cannot be read: ";
-    QTest::newRow("sound") << TourSource::Sound << "bell.MP3" << Made::Text << "";
-    QTest::newRow("sound of another kind") << TourSource::Sound << "notes.txt" << Made::Text
-                                           << "not a sound file (*.mp3)";
+    QTest::newRow("sound") << TourSource::Sound << "bell.MP3" << Made::Sound << "";
+    QTest::newRow("sound by another name") << TourSource::Sound << "bell.txt" << Made::Sound << "";
+    QTest::newRow("text named as a sound") << TourSource::Sound << "bell.mp3" << Made::Text
+                                           << "not a sound file (*.mp3), by its content: ";
+    QTest::newRow("picture named as a sound") << TourSource::Sound << "bell.mp3" << Made::Picture
+                                              << "not a sound file (*.mp3), by its content: ";
+    QTest::newRow("empty file named as a sound") << TourSource::Sound << "bell.mp3" << Made::Empty
+                                                 << "not a sound file (*.mp3), by its content: ";
+    QTest::newRow("video named as a sound") << TourSource::Sound << "bell.mp3" << Made::Video
+                                            << "not a sound file (*.mp3), by its content: ";
+    QTest::newRow("system file named as a sound") << TourSource::Sound << "bell.mp3" << Made::SystemFile
+                                                  << "not a sound file (*.mp3), by its content: ";
     QTest::newRow("sound that is a pipe") << TourSource::Sound << "bell.mp3" << Made::Pipe << "not a regular file";
     QTest::newRow("sound that cannot be read") << TourSource::Sound << "bell.mp3" << Made::Unreadable
                                                << "cannot be read: ";
-    QTest::newRow("video") << TourSource::Video << "intro.flv" << Made::Text << "";
-    QTest::newRow("video of another kind") << TourSource::Video << "intro.mp3" << Made::Text
-                                           << "not a video file (*.flv)";
-    QTest::newRow("movie of another kind") << TourSource::Movie << "intro.flv" << Made::Text
-                                           << "not a Flash movie (*.swf)";
+    QTest::newRow("video") << TourSource::Video << "intro.flv" << Made::Video << "";
+    QTest::newRow("text named as a video") << TourSource::Video << "intro.flv" << Made::Text
+                                           << "not a video file (*.flv), by its content: ";
+    QTest::newRow("sound named as a video") << TourSource::Video << "intro.flv" << Made::Sound
+                                            << "not a video file (*.flv), by its content: ";
+    QTest::newRow("movie") << TourSource::Movie << "banner.swf" << Made::Movie << "";
+    QTest::newRow("movie compressed as newer players read it") << TourSource::Movie << "banner.swf"
+                                                               << Made::LzmaMovie << "";
+    QTest::newRow("picture named as a movie") << TourSource::Movie << "banner.swf" << Made::Picture
+                                              << "not a Flash movie (*.swf), by its content: ";
     QTest::newRow("player file of any name") << TourSource::PlayerFile << "Lxload.js" << Made::Text << "";
 }
 
@@ -151,18 +192,23 @@ void TestTourSource::theTourGetsWhatWasRead_data()
 {
     QTest::addColumn<TourSource::Kind>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("picture") << TourSource::Picture << "door.png";
-    QTest::newRow("sound") << TourSource::Sound << "bell.mp3";
+    QTest::addColumn<Made>("made");
+    QTest::newRow("picture") << TourSource::Picture << "door.png" << Made::Picture;
+    QTest::newRow("sound") << TourSource::Sound << "bell.mp3" << Made::Sound;
+    // Read to its end, not to the size the system gives it.
+    QTest::newRow("file whose size reads as nothing") << TourSource::PlayerFile << "Lxload.js" << Made::SystemFile;
 }
 
 void TestTourSource::theTourGetsWhatWasRead()
 {
     QFETCH(TourSource::Kind, kind);
     QFETCH(QString, name);
+    QFETCH(Made, made);
 
     const QString path = m_folder->filePath(name);
-    QVERIFY(make(kind == TourSource::Picture ? Made::Picture : Made::Text, path));
+    QVERIFY(make(made, path));
     const QByteArray bytes = readAll(path);
+    QVERIFY(!bytes.isEmpty());
 
     TourSource source(path, kind);
     QVERIFY(source.isUsable());
@@ -176,21 +222,26 @@ void TestTourSource::theTourGetsWhatWasRead()
     QCOMPARE(readAll(copy), bytes);
 }
 
-// One list of extensions: what the file dialogs offer for the kind, as the
-// author's settings have it.
+// One list of kinds: what the file dialogs offer for the kind, as the
+// author's settings have it; the content tells which kind a file is.
 void TestTourSource::mediaKindsFollowTheFileDialogsFilters()
 {
-    const QString ogg = m_folder->filePath(QStringLiteral("bell.ogg"));
-    const QString mp3 = m_folder->filePath(QStringLiteral("bell.mp3"));
-    QVERIFY(make(Made::Text, ogg));
-    QVERIFY(make(Made::Text, mp3));
+    const QString vorbis = m_folder->filePath(QStringLiteral("bell.snd"));
+    const QString mpeg = m_folder->filePath(QStringLiteral("gong.snd"));
+    QByteArray oggPage("OggS\x00\x02", 6);
+    oggPage += QByteArray(22, '\0') + QByteArray("\x01vorbis", 7);
+    QVERIFY(TestSupport::writeFile(vorbis, oggPage));
+    QVERIFY(make(Made::Sound, mpeg));
     QCOMPARE(TourSource::suffixes(TourSource::Sound), QStringList{QStringLiteral("mp3")});
+    QVERIFY(TourSource(mpeg, TourSource::Sound).isUsable());
+    QVERIFY(!TourSource(vorbis, TourSource::Sound).isUsable());
 
     UserPreferences::instance()->SoundFilter = QStringLiteral("Sound Files (*.OGG *.wav);;All Files (*)");
 
     QCOMPARE(TourSource::suffixes(TourSource::Sound), (QStringList{QStringLiteral("ogg"), QStringLiteral("wav")}));
-    QVERIFY(TourSource(ogg, TourSource::Sound).isUsable());
-    QCOMPARE(TourSource(mp3, TourSource::Sound).problem(), QStringLiteral("not a sound file (*.ogg, *.wav)"));
+    QVERIFY(TourSource(vorbis, TourSource::Sound).isUsable());
+    const QString problem = TourSource(mpeg, TourSource::Sound).problem();
+    QVERIFY2(problem.startsWith(QStringLiteral("not a sound file (*.ogg, *.wav), by its content: ")), qPrintable(problem));
 }
 
 // Files of the author's from outside the project folder are named; the

@@ -409,9 +409,10 @@ void TestStageEditing::panoramaWithoutThumbnailIsNamedOnce()
     QCOMPARE(strip->type(), int(ThumbnailItem::Type));
     QCOMPARE(strip->thumbnails.size(), 2);
     QCOMPARE(dialogs.messages().size(), 1);
-    const QString text = dialogs.messages().first().text;
-    QVERIFY(text.contains(QStringLiteral("Hall")));
-    QVERIFY(text.contains(QStringLiteral("\"%1\" & <b>")));
+    QVERIFY(dialogs.messages().first().text.contains(QStringLiteral("2 panorama")));
+    const QString listed = dialogs.messages().first().details;
+    QVERIFY(listed.contains(QStringLiteral("Hall")));
+    QVERIFY(listed.contains(QStringLiteral("\"%1\" & <b>")));
 }
 
 void TestStageEditing::skinToolsMakeItems_data()

@@ -106,6 +106,8 @@ private slots:
     void progressSteps_data();
     void progressSteps();
     void generateKeepsCellsOfBadPanoramas();
+    void thumbnailsGoThroughNoLink_data();
+    void thumbnailsGoThroughNoLink();
     void cancelStopsButKeepsFiles();
     void nothingWithoutPanoramasOrDocument();
     void decodesLargeJpegAtReducedSize();
@@ -424,6 +426,43 @@ void TestThumbnailStrip::generateKeepsCellsOfBadPanoramas()
     // A cell whose file could not be written keeps its picture on the stage.
     QVERIFY(!strip.thumbnails.at(3).isNull());
     QVERIFY(!QFileInfo::exists(project.path(QStringLiteral("resource/image/Thumbnail_missing.jpg"))));
+}
+
+void TestThumbnailStrip::thumbnailsGoThroughNoLink_data()
+{
+    QTest::addColumn<QString>("link"); // under the project folder, to outside/ beside it
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("the thumbnail's name, a link to a file outside")
+        << "resource/image/Thumbnail_hall.png>outside/notes.txt" << true;
+    QTest::newRow("the image folder, a link out of the project") << "resource/image>outside" << false;
+}
+
+// A received project may hold links where the thumbnails go: a link is
+// replaced, a folder out of the project is written into never.
+void TestThumbnailStrip::thumbnailsGoThroughNoLink()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, written);
+
+    Project project;
+    project.addPano(QStringLiteral("hall"), QStringLiteral("pano/hall.png"));
+    const QString outside = project.root.filePath(QStringLiteral("outside"));
+    QVERIFY(TestSupport::writeFile(outside + QStringLiteral("/notes.txt"), "the author's notes"));
+    const QStringList parts = link.split(QLatin1Char('>'));
+    QVERIFY(QDir().mkpath(QFileInfo(project.path(parts.at(0))).absolutePath()));
+    QVERIFY(QFile::link(project.root.filePath(parts.at(1)), project.path(parts.at(0))));
+
+    ThumbnailItem strip;
+    const ThumbnailItem::GenerateResult result = strip.generateThumbnails(&project.document);
+
+    QCOMPARE(result.failed, written ? QStringList() : QStringList{"hall"});
+    QCOMPARE(TestSupport::entriesBelow(outside), QStringList{"notes.txt"});
+    QCOMPARE(TestSupport::readAll(outside + QStringLiteral("/notes.txt")), QByteArray("the author's notes"));
+    const QString thumbnail = project.path(QStringLiteral("resource/image/Thumbnail_hall.png"));
+    QCOMPARE(!QFileInfo(thumbnail).isSymLink() && !QImage(thumbnail).isNull(), written);
+    // The cell shows its picture on the stage either way.
+    QVERIFY(!strip.thumbnails.value(0).isNull());
 }
 
 void TestThumbnailStrip::cancelStopsButKeepsFiles()
