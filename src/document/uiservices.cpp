@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
@@ -28,6 +31,17 @@ void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
         return;
     const QSize room = screen->availableGeometry().size();
     dialog.resize(dialog.sizeHint().expandedTo(room * 2 / 3).boundedTo(room));
+    // The folder list fills its entries as the folder is read, after this:
+    // it is given the room its path asks for, as far as the screen allows.
+    auto *folder = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+    if (!folder || !dialog.layout())
+        return;
+    dialog.layout()->activate();
+    const QString path = QDir::toNativeSeparators(dialog.directory().absolutePath());
+    // The path beside its icon, with the list's frame and arrow.
+    const int pathRoom = folder->fontMetrics().horizontalAdvance(path) + folder->iconSize().width() + 48;
+    if (pathRoom > folder->width())
+        dialog.resize(QSize(dialog.width() + pathRoom - folder->width(), dialog.height()).boundedTo(room));
 }
 
 // What a window frame's title bar may take of a screen's height.

@@ -115,6 +115,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -2833,7 +2834,18 @@ void TestGallery::fileDialogsFromListsAndMenus()
 void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
 {
     LxScene *scene = child()->scene();
-    LxView *view = child()->view();
+    // The whole stage, as a viewer's screen shows it: the author's view of a
+    // small screen shows a part of it, which the items may fill.
+    QGraphicsView wholeStage(scene);
+    wholeStage.setAttribute(Qt::WA_DontShowOnScreen);
+    wholeStage.setFrameShape(QFrame::NoFrame);
+    wholeStage.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wholeStage.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QRectF stage = scene->stageFrame->sceneBoundingRect();
+    wholeStage.setSceneRect(stage);
+    wholeStage.resize(stage.size().toSize());
+    wholeStage.show();
+    QGraphicsView *view = &wholeStage;
     QWidget *viewport = view->viewport();
     QCoreApplication::processEvents();
     const QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
