@@ -3,7 +3,6 @@
 #include "widgets/webengine.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -32,10 +31,7 @@ HelpDialog::HelpDialog(QWidget *parent)
     if (engine) {
         m_webView = engine->createView(this);
     } else {
-        auto *failure = new QLabel(error, this);
-        failure->setWordWrap(true);
-        failure->setAlignment(Qt::AlignCenter);
-        m_webView = failure;
+        m_webView = WebEngine::reasonView(error, this);
     }
     m_webView->setObjectName(QStringLiteral("webView"));
     auto *layout = new QVBoxLayout(this);

@@ -13,8 +13,8 @@ public:
     explicit HelpDialog(QWidget *parent = nullptr);
     ~HelpDialog() override;
 
-    // The web engine's view (a QWebEngineView), or a label that says why
-    // the engine could not be loaded.
+    // The web engine's view (a QWebEngineView), or a view that says why the
+    // engine could not be loaded.
     QWidget *webView() const { return m_webView; }
 
 private:

@@ -507,8 +507,10 @@ void MdiChild::publish()
         return;
 
     // Made only once the run starts: a progress dialog shows itself after its
-    // minimum duration, over any dialog the author is still reading.
-    auto progress = std::make_unique<QProgressDialog>(this);
+    // minimum duration, over any dialog the author is still reading. It
+    // stands apart from the project window, whose look is not its own.
+    auto progress = std::make_unique<QProgressDialog>();
+    UiServices::standApart(*progress, this);
     progress->setMinimumSize(400, 50);
     progress->resize(400, 50);
     progress->setWindowModality(Qt::ApplicationModal);

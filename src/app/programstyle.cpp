@@ -1,6 +1,7 @@
 #include "app/programstyle.h"
 
 #include <QAbstractItemView>
+#include <QGroupBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -158,6 +159,15 @@ const QLatin1String ProgramStyle::scrollBarLook(
     "QScrollBar::left-arrow { image: url(:/Widget/scroll-left.png); }\n"
     "QScrollBar::right-arrow { image: url(:/Widget/scroll-right.png); }\n");
 
+// The list a combo box drops down: dark text on the fields' grey, and the
+// row about to be chosen (the current one, and the one under the pointer)
+// white on dark grey, whatever the sheets of the windows around the combo
+// box give the rows and their selection.
+const QLatin1String ProgramStyle::dropDownListLook(
+    "QAbstractItemView { background-color: rgb(200, 200, 200); color: black; "
+    "selection-background-color: rgb(60, 60, 60); selection-color: white; }\n"
+    "QAbstractItemView:disabled { color: rgb(90, 90, 90); }\n");
+
 ProgramStyle::ProgramStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
@@ -171,6 +181,35 @@ void ProgramStyle::polish(QWidget *widget)
     // windows around it give everything inside them.
     if (auto *bar = qobject_cast<QScrollBar *>(widget); bar && bar->styleSheet().isEmpty())
         bar->setStyleSheet(scrollBarLook);
+    // So does a drop-down list's, every combo box's alike.
+    if (auto *list = qobject_cast<QAbstractItemView *>(widget); list && list->styleSheet().isEmpty()
+        && list->parentWidget() && list->parentWidget()->inherits("QComboBoxPrivateContainer"))
+        list->setStyleSheet(dropDownListLook);
+}
+
+void ProgramStyle::polish(QPalette &palette)
+{
+    QProxyStyle::polish(palette);
+    // What Qt's own dialogs draw in the application's colours, readable:
+    // disabled text 3:1 on their light faces and fields (the Open button
+    // before a file is chosen), and white text 4.5:1 on the selection.
+    const QColor disabledInk(120, 120, 120);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, disabledInk);
+    const QColor selection(35, 100, 150);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Highlight, selection);
+}
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                            QStyleHintReturn *returnData) const
+{
+    // A combo box drops a list down, drawn by the list itself in its own
+    // look, not a menu drawn in the look of the combo box and the windows
+    // around it.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -194,6 +233,28 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
             return;
         }
         break;
+    case PE_FrameGroupBox: {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // Fusion's frame is a faint picture, lost on a light ground (the
+        // groups of Qt's own dialogs): a line along it stands out there.
+        const QColor ground = option->palette.color(QPalette::Window);
+        if (ground.lightness() < 128)
+            return;
+        // Where Fusion draws it: below the title's line.
+        const auto *box = qobject_cast<const QGroupBox *>(widget);
+        const int titleLine = box && !box->isCheckable() && box->title().isEmpty()
+                                  ? 0
+                                  : std::max(proxy()->pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                             option->fontMetrics.height());
+        const QRectF frame = QRectF(option->rect.adjusted(0, titleLine + 3, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(ground.darker(150), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(frame, 2, 2);
+        painter->restore();
+        return;
+    }
     case PE_FrameFocusRect:
         // The current row of a list is outlined, not tinted: a tint takes
         // from its text's contrast on the lists' grey.

@@ -2,7 +2,8 @@
 // the check boxes of lists drawn so that they stand out on every grey the
 // program paints, light or dark, whatever the widget's palette says, every
 // scroll bar in one look, and the buttons a maximised project window puts
-// in the menu bar readable on its dark grey.
+// in the menu bar readable on its dark grey, and every combo box's list
+// readable, its current row too.
 #pragma once
 
 #include <QProxyStyle>
@@ -14,11 +15,16 @@ class ProgramStyle : public QProxyStyle
 public:
     ProgramStyle();
 
-    // The look every scroll bar is given.
+    // The look every scroll bar is given, and every combo box's drop-down
+    // list.
     static const QLatin1String scrollBarLook;
+    static const QLatin1String dropDownListLook;
 
     void polish(QWidget *widget) override;
+    void polish(QPalette &palette) override;
     using QProxyStyle::polish;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -117,8 +117,10 @@ void LxPanoWidget::importPanoramas(int projectionType)
     if (m_document && projectFolder.isEmpty())
         return;
 
-    // Every file is gone through, so there is nothing to cancel.
-    QProgressDialog progress(parentWidget());
+    // Every file is gone through, so there is nothing to cancel. It stands
+    // apart from the list, whose look is not its own.
+    QProgressDialog progress;
+    UiServices::standApart(progress, this);
     progress.setMinimumSize(400, 50);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setWindowTitle(tr("Loading Panorama Image..."));

@@ -119,7 +119,10 @@ void GMapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *,
     painter->drawText(int((width - painter->fontMetrics().horizontalAdvance(caption)) * 0.5),
                       int(height * 0.5), caption);
 
-    // The second line says how the live map is opened and closed.
+    // The second line says how the live map is opened and closed, while the
+    // skin is edited.
+    if (drawnAsInTour())
+        return;
     painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
     const QString hint = QObject::tr("Enter/Quit Edit by Mouse DoubleClick");
     painter->drawText(int((width - painter->fontMetrics().horizontalAdvance(hint)) * 0.5),

@@ -123,6 +123,10 @@ void MapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const int lineHeight = titleMetrics.height();
     painter->drawText(int((w - titleMetrics.horizontalAdvance(title)) * 0.5), int(h * 0.5), title);
 
+    // The second line says how the map's items are opened for editing,
+    // while the skin is edited.
+    if (drawnAsInTour())
+        return;
     const QFont hintFont(QStringLiteral("Arial"), 12, QFont::Normal, false);
     painter->setFont(hintFont);
     const QString hint = QObject::tr("Enter/Quit Edit by Mouse DoubleClick");

@@ -2,19 +2,47 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 
 UiServices *installedServices = nullptr;
+
+// A file dialog sized for the paths it shows: the folder it looks in reads
+// whole at a large desktop font too, as far as the screen has room.
+void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
+{
+    UiServices::standApart(dialog, parent);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size();
+    dialog.resize(dialog.sizeHint().expandedTo(room * 2 / 3).boundedTo(room));
+    // The folder list fills its entries as the folder is read, after this:
+    // it is given the room its path asks for, as far as the screen allows.
+    auto *folder = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"));
+    if (!folder || !dialog.layout())
+        return;
+    dialog.layout()->activate();
+    const QString path = QDir::toNativeSeparators(dialog.directory().absolutePath());
+    // The path beside its icon, with the list's frame and arrow.
+    const int pathRoom = folder->fontMetrics().horizontalAdvance(path) + folder->iconSize().width() + 48;
+    if (pathRoom > folder->width())
+        dialog.resize(QSize(dialog.width() + pathRoom - folder->width(), dialog.height()).boundedTo(room));
+}
 
 // What a window frame's title bar may take of a screen's height.
 constexpr int titleBarRoom = 40;
@@ -25,8 +53,8 @@ constexpr int titleBarRoom = 40;
 class ScreenFittedBox : public QMessageBox
 {
 public:
-    ScreenFittedBox(const UiServices::Message &message, QWidget *parent)
-        : QMessageBox(message.icon, message.title, message.text, message.buttons, parent)
+    explicit ScreenFittedBox(const UiServices::Message &message)
+        : QMessageBox(message.icon, message.title, message.text, message.buttons)
         , m_text(message.text)
         , m_details(message.details)
     {
@@ -134,6 +162,17 @@ const QString UiServices::darkStyleSheet = QStringLiteral(
 
 UiServices::~UiServices() = default;
 
+void UiServices::standApart(QDialog &dialog, QWidget *parent)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QWidget *window = parent ? parent->window() : nullptr;
+    if (!window || !window->windowHandle())
+        return;
+    dialog.winId();
+    if (QWindow *handle = dialog.windowHandle())
+        handle->setTransientParent(window->windowHandle());
+}
+
 UiServices &UiServices::instance()
 {
     static UiServices realDialogs;
@@ -149,7 +188,8 @@ UiServices *UiServices::install(UiServices *services)
 
 QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Message &message)
 {
-    ScreenFittedBox box(message, parent);
+    ScreenFittedBox box(message);
+    standApart(box, parent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);
     if (!message.styleSheet.isEmpty())
@@ -188,34 +228,61 @@ QMessageBox::StandardButton UiServices::question(QWidget *parent, const QString 
 QString UiServices::openFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return chosenFiles(parent, caption, dir, filter, QFileDialog::ExistingFile).value(0);
 }
 
 QStringList UiServices::openFileNames(QWidget *parent, const QString &caption, const QString &dir,
                                       const QString &filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    return chosenFiles(parent, caption, dir, filter, QFileDialog::ExistingFiles);
 }
 
 QString UiServices::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    QFileDialog dialog(nullptr, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    openFileDialogFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString UiServices::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(nullptr, caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    openFileDialogFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QStringList UiServices::chosenFiles(QWidget *parent, const QString &caption, const QString &dir,
+                                    const QString &filter, int mode)
+{
+    QFileDialog dialog(nullptr, caption, dir, filter);
+    dialog.setFileMode(QFileDialog::FileMode(mode));
+    openFileDialogFor(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QColor UiServices::color(QWidget *parent, const QColor &initial, const QString &title)
 {
-    return QColorDialog::getColor(initial, parent, title);
+    QColorDialog dialog(initial);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    standApart(dialog, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
 }
 
 QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted)
 {
-    return QFontDialog::getFont(accepted, initial, parent, title);
+    QFontDialog dialog(initial);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    standApart(dialog, parent);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        *accepted = chosen;
+    return chosen ? dialog.selectedFont() : initial;
 }
 
 bool UiServices::openUrl(const QUrl &url)

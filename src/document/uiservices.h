@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QUrl;
 class QWidget;
 
@@ -33,6 +34,16 @@ public:
     static const QString darkStyleSheet;
 
     virtual ~UiServices();
+
+    // Makes a dialog built without a parent the parent's dialog all the
+    // same: modal, kept above the parent's window and centred on it. As a
+    // child of the parent it would take the style sheets of every panel and
+    // dialog around the parent (white captions for a dark ground, a swatch's
+    // white ground) and might read white on white; a window of its own takes
+    // the application's look alone. The real dialogs here are opened so, and
+    // so is every dialog of Qt's own the program opens for a parent elsewhere
+    // (its progress dialogs).
+    static void standApart(QDialog &dialog, QWidget *parent);
 
     // The services in use: the installed one, else the real dialogs.
     static UiServices &instance();
@@ -75,4 +86,9 @@ public:
 
     // Hands the address to the desktop (browser, file manager); false when it refused.
     virtual bool openUrl(const QUrl &url);
+
+private:
+    // The files chosen in an open dialog of the file mode (QFileDialog::FileMode).
+    static QStringList chosenFiles(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, int mode);
 };

@@ -5,6 +5,7 @@
 #include "items/removeditems.h"
 #include "items/eventtransform.h"
 #include "items/resizehandle.h"
+#include "items/stagelook.h"
 #include "items/widgettype.h"
 
 #include <QGraphicsScene>
@@ -88,7 +89,7 @@ void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
 
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(Qt::DotLine));
-    if (resizable && showFrame)
+    if (resizable && showFrame && !drawnAsInTour())
         painter->drawRect(contentRect);
 
     setGripsVisible(option->state.testFlag(QStyle::State_Selected) && resizable);
@@ -275,6 +276,12 @@ WidgetItem *WidgetItem::cloneAt(QPointF centre, const QString &newName)
 void WidgetItem::moveTopLeftTo(QPointF topLeft)
 {
     setCenter(topLeft + QPointF(rect().width() * 0.5, rect().height() * 0.5));
+}
+
+bool WidgetItem::drawnAsInTour() const
+{
+    const auto *stage = dynamic_cast<const StageLook *>(scene());
+    return stage && stage->showsTour();
 }
 
 void WidgetItem::setEditable(bool on)

@@ -190,6 +190,11 @@ public:
     // the point, in its parent's coordinates.
     void moveTopLeftTo(QPointF topLeft);
 
+    // Whether the item stands on a stage that shows a tour, and is drawn as
+    // the published tour shows it: without its dotted frame and without the
+    // hints a kind gives on how to edit it.
+    bool drawnAsInTour() const;
+
     // Switches stage editing of the item on or off.
     void setEditable(bool on);
     // Shows or hides the eight resize grips; an editable item makes them

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 void centreOnPrimaryScreen(QWidget *window)
@@ -71,14 +72,21 @@ QColor disabledInkOn(const QColor &ground, const QColor &shade)
     return base;
 }
 
-// The colour the widget paints most while disabled, where it paints a ground
-// of its own over most of its area (a button's or combo box's bevel);
-// invalid where it leaves most of it to its parent.
+// The colour the widget paints most while disabled, its text aside, where it
+// paints a ground of its own over most of its area (a button's or combo
+// box's bevel); invalid where it leaves most of it to its parent. A bevel is
+// a gradient, one colour a row: large text would outnumber each of them.
 QColor paintedGround(QWidget *widget)
 {
     const bool forced = widget->testAttribute(Qt::WA_ForceDisabled);
     widget->setEnabled(false);
     const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor text = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
+    // Its text, as drawn: to within a step of rounding.
+    const auto isText = [&text](QRgb pixel) {
+        return std::abs(qRed(pixel) - text.red()) <= 2 && std::abs(qGreen(pixel) - text.green()) <= 2
+               && std::abs(qBlue(pixel) - text.blue()) <= 2;
+    };
     if (!forced)
         widget->setEnabled(true);
     QHash<QRgb, int> counts;
@@ -87,7 +95,8 @@ QColor paintedGround(QWidget *widget)
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
         for (int x = 0; x < shot.width(); ++x) {
             if (qAlpha(line[x]) == 255) {
-                ++counts[line[x]];
+                if (!isText(line[x]))
+                    ++counts[line[x]];
                 ++opaque;
             }
         }

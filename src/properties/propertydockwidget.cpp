@@ -4,6 +4,7 @@
 #include "browser/lxpanoprowidget.h"
 #include "browser/lxtourprowidget.h"
 #include "document/lxdocument.h"
+#include "document/popwindow.h"
 #include "items/itemkind.h"
 #include "items/widgetitem.h"
 #include "panels/panelform.h"
@@ -261,6 +262,7 @@ void PropertyDockWidget::setDocument(LxDocument *document)
         connect(document, &LxDocument::itemSelected, this, &PropertyDockWidget::itemSelected);
         connect(document, &LxDocument::itemMovedWithView, this, &PropertyDockWidget::itemMovedWithView);
         connect(document, &LxDocument::stageShow, this, &PropertyDockWidget::stageShow);
+        connect(document, &LxDocument::editStateChanged, this, &PropertyDockWidget::editStateChanged);
     }
 
     // Without a document the panels let go of the one left behind: a record
@@ -334,6 +336,14 @@ void PropertyDockWidget::itemMovedWithView(WidgetItem *item)
     const Panel *itemPanel = panelFor(item->type());
     if (itemPanel && itemPanel->widget == shownPanel())
         PanelFields::showPlace(itemPanel->widget, *item);
+}
+
+void PropertyDockWidget::editStateChanged(int state)
+{
+    // The pop-up window the stage starts to edit (a new one, or another one
+    // made current while windows are edited) is what the dock shows.
+    if (state == LxDocument::PopupWindowItems && m_document && m_document->currentPopWnd)
+        itemSelected({m_document->currentPopWnd});
 }
 
 void PropertyDockWidget::stageShow()

@@ -51,6 +51,7 @@ private slots:
     void currentTourChanged(LxTour *tour);
     void itemSelected(QList<QGraphicsItem *> items);
     void itemMovedWithView(WidgetItem *item);
+    void editStateChanged(int state);
     void stageShow();
 
 private:

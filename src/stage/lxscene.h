@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/editingstage.h"
+#include "items/stagelook.h"
 #include "items/widgetitem.h"
 #include "stage/itemsteps.h"
 #include "stage/stageactionmenu.h"
@@ -42,7 +43,7 @@ class QPushButton;
 class SceneViewerItem;
 class WidgetItem;
 
-class LxScene : public QGraphicsScene, public EditingStage
+class LxScene : public QGraphicsScene, public EditingStage, public StageLook
 {
     Q_OBJECT
 
@@ -66,6 +67,8 @@ public:
     void forgetRecords(const QList<LxPanoInfo *> &records) override;
     void forgetPopupWindows(const QList<WidgetItem *> &windows) override;
     bool holdsOwnItem(const QGraphicsItem *item) const override;
+    // While the tour is edited on the timeline (and played there).
+    bool showsTour() const override;
     void closeShownPopupWindow(const WidgetItem *window) override;
     // An item that an undo step is about to take off the stage: the shown
     // pop-up window is closed first, so that it takes none of the stage's
@@ -280,6 +283,11 @@ private:
     void enterGlobalSkin();
     void enterPanoramaItems();
     void enterPopupWindow();
+    // Lays the stage out as a viewer of the published tour sees it.
+    void enterTour();
+    // The panorama viewer over the stage frame with the skin fixed on it,
+    // every widget item made editable or fixed.
+    void showSkinOverPanorama(bool editable);
     void finishEditStateChange();
     void setLockIcon(const QString &path);
 

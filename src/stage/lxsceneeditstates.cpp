@@ -171,15 +171,19 @@ void LxScene::editStateChanged(int nEditState)
         emit resetWidgetType();
         break;
     case LxDocument::TourTimeline:
-        // The author turns the viewer to the view a key frame stores, and a
-        // click stops playback, whichever state came before.
-        panoPlayer->setInteractive(true);
-        finishEditStateChange();
+        enterTour();
         break;
     default:
         finishEditStateChange();
         break;
     }
+    // Entering or leaving the tour changes how every item draws itself.
+    update();
+}
+
+bool LxScene::showsTour() const
+{
+    return document && document->editState == LxDocument::TourTimeline;
 }
 
 void LxScene::enterGlobalSkin()
@@ -216,12 +220,28 @@ void LxScene::enterPanoramaItems()
     hidePopupWindow();
     showCurrentPanorama();
     LxSelected(document->currentPano);
+    showSkinOverPanorama(true);
+}
 
+void LxScene::enterTour()
+{
+    // Whichever state the author comes from, the tour plays as its viewer
+    // will see it: no pop-up window being edited on the stage, and the skin
+    // fixed over the panorama, which covers the stage frame with its
+    // caption and its translucent colour.
+    hidePopupWindow();
+    showSkinOverPanorama(false);
+}
+
+void LxScene::showSkinOverPanorama(bool editable)
+{
+    // The author turns the panorama (to the view a key frame stores, in the
+    // tour), and a click stops playback.
     panoPlayer->setInteractive(true);
     setFurnitureZ(0, 0, 0);
     const QList<WidgetItem *> widgets = widgetItems();
     for (WidgetItem *item : widgets)
-        item->setEditable(true);
+        item->setEditable(editable);
     placeItems(document->stageItems, panoProxy, panoPlayer, false);
     finishEditStateChange();
 }
@@ -250,8 +270,12 @@ void LxScene::showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *w
             continue;
         if (other)
             other->hide();
+        // Sized through its proxy: the widget is hidden until the proxy
+        // shows, and a hidden widget's new size never reaches the proxy,
+        // which then shrinks it to the least its layout needs (the web
+        // map's reason to a corner of a few words).
         if (widget)
-            widget->resize(int(item->rect().width()), int(item->rect().height()));
+            proxy->resize(QSizeF(int(item->rect().width()), int(item->rect().height())));
         proxy->setPos(item->scenePos() + QPointF(item->margin / 2, item->margin / 2));
         proxy->show();
         shown = true;
@@ -263,7 +287,7 @@ void LxScene::showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *w
             other->hide();
         const QRect area = stageArea();
         if (widget)
-            widget->resize(area.size());
+            proxy->resize(area.size());
         proxy->setPos(area.topLeft());
         proxy->show();
     }

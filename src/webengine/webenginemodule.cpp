@@ -63,6 +63,25 @@ public:
 
         if (events.progress)
             QObject::connect(m_page, &QWebEnginePage::loadProgress, m_page, events.progress);
+        if (const auto ended = events.ended) {
+            QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_page,
+                             [ended](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                                 switch (status) {
+                                 case QWebEnginePage::NormalTerminationStatus:
+                                     ended(WebEngine::Ending::Normal, exitCode);
+                                     break;
+                                 case QWebEnginePage::AbnormalTerminationStatus:
+                                     ended(WebEngine::Ending::Abnormal, exitCode);
+                                     break;
+                                 case QWebEnginePage::CrashedTerminationStatus:
+                                     ended(WebEngine::Ending::Crashed, exitCode);
+                                     break;
+                                 case QWebEnginePage::KilledTerminationStatus:
+                                     ended(WebEngine::Ending::Killed, exitCode);
+                                     break;
+                                 }
+                             });
+        }
         if (const auto finished = events.finished) {
             QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_page,
                              [finished](const QWebEngineLoadingInfo &info) {

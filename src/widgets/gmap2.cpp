@@ -3,6 +3,7 @@
 #include "actions/jsstringliteral.h"
 #include "items/webmapmarkerrecord.h"
 #include "stage/lxscene.h"
+#include "widgets/webengine.h"
 #include "widgets/webenginemappage.h"
 
 #include <QDir>
@@ -104,6 +105,28 @@ void GMap2::setPage(WebMapPage *page)
         if (isCurrent(session))
             emit mapDoubleClicked();
     });
+    connect(page, &WebMapPage::engineEnded, this, &GMap2::showEngineEnded);
+}
+
+void GMap2::showEngineEnded(const QString &reason)
+{
+    // The page went with its engine: nothing it says any more counts, and
+    // the next opening loads it again. A load that was running ends here.
+    ++m_session;
+    m_heightRetry.stop();
+    loadOk = false;
+    delete m_reason;
+    m_reason = WebEngine::reasonView(reason, this);
+    m_reason->setObjectName(QStringLiteral("engineEnded"));
+    m_layout->addWidget(m_reason);
+    if (QWidget *view = m_page ? m_page->view() : nullptr)
+        view->hide();
+    m_reason->show();
+    if (loading) {
+        loading = false;
+        dropProgressBar();
+        emit loadingFinished();
+    }
 }
 
 WebMapPage *GMap2::page() const
@@ -154,7 +177,14 @@ void GMap2::startLoad()
     m_markerHidden.clear();
     m_queuedMarkers = 0;
     m_heightRetry.stop();
-    ensurePage()->load(m_session);
+    WebMapPage *page = ensurePage();
+    // A page loaded again shows the map in place of why it was blank.
+    if (m_reason) {
+        delete m_reason;
+        if (QWidget *view = page->view())
+            view->show();
+    }
+    page->load(m_session);
 }
 
 void GMap2::stop()

@@ -4,7 +4,8 @@
 // markers, a marker added with a click, a double-click), and the bridge keeps
 // the last values, so that its getters answer at once. Pushes and answers
 // from a page that has since been reloaded, stopped or closed are dropped.
-// No web engine starts until the page is first loaded.
+// No web engine starts until the page is first loaded; when the engine
+// behind the page ends, the map says so in its place.
 #pragma once
 
 #include "items/glatlng.h"
@@ -103,6 +104,8 @@ private:
     // The file address of a picture path, as the page's scripts take it.
     static QString pictureLiteral(const QString &path);
     void noteMarker(int index);
+    // The page's engine ended: the map says so in its place.
+    void showEngineEnded(const QString &reason);
 
     QPointer<WebMapPage> m_page;
     QVBoxLayout *m_layout = nullptr;
@@ -116,4 +119,6 @@ private:
     QVector<bool> m_markerHidden;
     int m_queuedMarkers = 0;
     QTimer m_heightRetry;
+    // Why the map shows nothing, after its engine ended; null otherwise.
+    QPointer<QWidget> m_reason;
 };

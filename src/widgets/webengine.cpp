@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+#include <algorithm>
 
 namespace {
 
@@ -82,24 +86,38 @@ void allowEngineForThisUser()
 }
 
 // The engine's own words from its error output, without the process, time
-// and source line it puts before them: the last error it gave, else the last
-// line.
+// and source line it puts before them. Its last message, the lines after the
+// last empty one, says why it gave up and names what it searched for and did
+// not find; when that message is a logged error, the last error line is the
+// reason.
 QString engineWords(const QByteArray &errorOutput)
 {
     static const QRegularExpression prefix(QStringLiteral("^\\[[^\\]]*:(ERROR|FATAL)[^\\]]*\\]\\s*"));
-    QString lastLine;
+    // Enough for the paths a message lists; a longer one keeps its end.
+    constexpr qsizetype longestMessage = 8;
+    QStringList message;
     QString lastError;
+    bool endsNewMessage = true;
     const QStringList lines = QString::fromLocal8Bit(errorOutput).split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            endsNewMessage = true;
             continue;
-        lastLine = line;
+        }
+        if (endsNewMessage) {
+            message.clear();
+            lastError.clear();
+            endsNewMessage = false;
+        }
         const QRegularExpressionMatch match = prefix.match(line);
         if (match.hasMatch())
             lastError = line.mid(match.capturedLength());
+        message << line;
     }
-    return lastError.isEmpty() ? lastLine : lastError;
+    if (!lastError.isEmpty())
+        return lastError;
+    return message.mid(std::max<qsizetype>(0, message.size() - longestMessage)).join(QLatin1Char('\n'));
 }
 
 // An engine that cannot start (its sandbox refused, a library missing) ends
@@ -173,4 +191,20 @@ WebEngine *WebEngine::instance(QString *error)
 bool WebEngine::isLoaded()
 {
     return loadedEngine != nullptr;
+}
+
+QWidget *WebEngine::reasonView(const QString &reason, QWidget *parent)
+{
+    auto *text = new QLabel(reason);
+    text->setObjectName(QStringLiteral("reason"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setMargin(8);
+    auto *view = new QScrollArea(parent);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidgetResizable(true);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setWidget(text);
+    return view;
 }

@@ -29,12 +29,18 @@ public:
         virtual void runScript(const QString &script, const std::function<void(const QVariant &)> &done) = 0;
     };
 
-    // What a map page reports while it loads.
+    // How the engine's process behind a page ended.
+    enum class Ending { Normal, Abnormal, Crashed, Killed };
+
+    // What a map page reports while it loads, and after.
     struct MapEvents
     {
         std::function<void(int percent)> progress;
         // A load of the address ended, well or not.
         std::function<void(const QUrl &url, bool ok)> finished;
+        // The process that showed the page ended: the view shows nothing
+        // until the page is loaded again.
+        std::function<void(Ending how, int exitCode)> ended;
     };
 
     virtual ~WebEngine() = default;
@@ -56,6 +62,11 @@ public:
     static WebEngine *instance(QString *error = nullptr);
     // Whether the module is loaded already.
     static bool isLoaded();
+
+    // What stands in place of a page the engine does not show: the reason,
+    // over the whole of the view, wrapped, and scrolled when it is longer
+    // than the view is tall.
+    static QWidget *reasonView(const QString &reason, QWidget *parent = nullptr);
 };
 
 // The module's one entry point, named for the loader.

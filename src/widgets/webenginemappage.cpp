@@ -3,7 +3,6 @@
 #include "document/appsettings.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QSettings>
 #include <QUrlQuery>
 
@@ -113,20 +112,40 @@ WebEngineMapPage::WebEngineMapPage(QObject *parent)
     WebEngine *engine = WebEngine::instance(&error);
     if (!engine) {
         qWarning("%s", qPrintable(error));
-        auto *failure = new QLabel(error);
-        failure->setWordWrap(true);
-        failure->setAlignment(Qt::AlignCenter);
-        m_failureView.reset(failure);
+        m_failureView.reset(WebEngine::reasonView(error));
         return;
     }
     WebEngine::MapEvents events;
     events.progress = [this](int percent) { emit loadProgress(percent); };
     events.finished = [this](const QUrl &url, bool ok) { emit loadFinished(sessionOf(url), ok); };
+    events.ended = [this](WebEngine::Ending how, int exitCode) { emit engineEnded(endingText(how, exitCode)); };
     // The bridge belongs to this page; the engine's channel only names it.
     m_engineView.reset(engine->createMapView(m_pageFile, new WebMapChannelObject(this, this), events));
 }
 
 WebEngineMapPage::~WebEngineMapPage() = default;
+
+QString WebEngineMapPage::endingText(WebEngine::Ending how, int exitCode)
+{
+    QString what;
+    switch (how) {
+    case WebEngine::Ending::Crashed:
+        what = tr("it crashed");
+        break;
+    case WebEngine::Ending::Killed:
+        what = tr("it was stopped from outside the program");
+        break;
+    case WebEngine::Ending::Abnormal:
+        what = tr("it failed");
+        break;
+    case WebEngine::Ending::Normal:
+        what = tr("it ended");
+        break;
+    }
+    return tr("The web engine that showed the map ended: %1 (exit code %2). Double-click the map to leave it; "
+              "the map is loaded again when it is opened next.")
+        .arg(what, QString::number(exitCode));
+}
 
 QUrl WebEngineMapPage::pageUrl(int session) const
 {

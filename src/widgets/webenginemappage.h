@@ -36,6 +36,9 @@ public:
     void runScript(const QString &script, const ScriptResult &done = {}) override;
 
 private:
+    // What the map says when the engine's process that showed it ended.
+    static QString endingText(WebEngine::Ending how, int exitCode);
+
     // The page runs from a file of its own, so that it may show the
     // author's pictures, which it gets as file addresses; its scripts and
     // pictures stay in the resources.

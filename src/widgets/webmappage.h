@@ -46,4 +46,8 @@ signals:
     // A click in click mode added a marker; its record, and the mode.
     void markerAdded(int session, int mode, const QString &record);
     void doubleClicked(int session);
+    // What showed the page ended while it showed it (the web engine's
+    // process): the view shows nothing until the page is loaded again. The
+    // reason says so, for the author.
+    void engineEnded(const QString &reason);
 };

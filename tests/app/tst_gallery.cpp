@@ -45,7 +45,15 @@
 //   under the lock button and the loading bar inside the stage;
 // - a one-line caption stands on the middle of the row of the field beside
 //   it;
-// - the action list's menu levels draw their frames and stand apart.
+// - the action list's menu levels draw their frames and stand apart;
+// - every drop-down list readable, its current row and the row under the
+//   pointer too;
+// - Qt's colour, font and file dialogs, opened from each picker and list
+//   that opens them, and the hint editor from each panel, readable as any
+//   other window;
+// - a tour on the timeline, playing and stopped after each edit state,
+//   shows the panorama as its viewer draws it and no editing hint;
+// - a web map whose engine cannot start says why, over the whole map.
 // Every tab of a tab widget and every page of a tool box is looked at.
 // Style sheets Qt cannot read are reported as well: their warnings fail the
 // run.
@@ -56,15 +64,20 @@
 #include "app/programstyle.h"
 #include "app/startpagedlg.h"
 #include "app/updatedlg.h"
+#include "browser/lxmapwidget.h"
+#include "browser/lxpanowidget.h"
 #include "browser/lxpopwndwidget.h"
+#include "browser/lxtourwidget.h"
 #include "browser/panoramalisttipsdlg.h"
 #include "browser/projectcreatorwizard.h"
 #include "browser/resourcedockwidget.h"
 #include "buildpaths.h"
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/mapitem.h"
 #include "document/popwindow.h"
 #include "document/uiservices.h"
 #include "document/userpreferences.h"
@@ -79,16 +92,19 @@
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "publish/pubsetdlg.h"
+#include "stage/dataselectqmenu.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "testsupport.h"
 #include "viewer/layereditor.h"
+#include "viewer/lxplayer.h"
 #include "viewer/timelinewidget.h"
 #include "widgets/buttonitem.h"
 #include "widgets/gmap2.h"
 #include "widgets/textareaitem.h"
+#include "widgets/webengine.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -99,6 +115,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QGraphicsView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,6 +135,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -288,6 +306,17 @@ QString nameOf(const QWidget *widget)
     if (name.isEmpty())
         name = QStringLiteral("(unnamed)");
     return QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()), name);
+}
+
+// Where a widget stands: its class and name, and those of every widget
+// that holds it, through its window to the window's parent. A dialog the
+// program opens takes the look of the widgets around its parent.
+QString placeOf(const QWidget *widget)
+{
+    QStringList chain;
+    for (; widget; widget = widget->parentWidget())
+        chain << QStringLiteral("%1:%2").arg(QLatin1String(widget->metaObject()->className()), widget->objectName());
+    return chain.join(QLatin1Char('/'));
 }
 
 bool isNumber(const QString &text)
@@ -664,6 +693,8 @@ public:
     {
         lookOnce(name, window, reach);
         lookAtButtonStates(name, window);
+        lookAtDropDownLists(name, window);
+        lookAtDialogsOpenedFrom(name, window);
         lookAtOtherPages(name, window, reach);
     }
 
@@ -699,6 +730,143 @@ public:
                           ground, action->isEnabled());
         }
         menu->close();
+    }
+
+    // Every drop-down list of the window's combo boxes, each from its place
+    // once, as it opens: every row readable on its ground, the current one
+    // (drawn selected) and the one under the pointer among them.
+    void lookAtDropDownLists(const QString &name, QWidget *window)
+    {
+        for (QComboBox *combo : window->findChildren<QComboBox *>()) {
+            if (combo->window() != window->window() || !combo->isVisible() || !combo->isEnabled()
+                || combo->count() == 0 || m_droppedDown.contains(placeOf(combo)))
+                continue;
+            m_droppedDown.insert(placeOf(combo));
+            const QString shown = QStringLiteral("%1 - list of %2").arg(name, nameOf(combo));
+            combo->showPopup();
+            QAbstractItemView *view = combo->view();
+            if (!QTest::qWaitForWindowExposed(view->window())) {
+                failures << QStringLiteral("%1: the list does not open").arg(shown);
+                combo->hidePopup();
+                continue;
+            }
+            checkDropDownRows(shown, combo);
+            // The pointer on another row than the current one.
+            const QModelIndex other =
+                combo->model()->index(combo->currentIndex() == 0 && combo->count() > 1 ? 1 : 0,
+                                      combo->modelColumn(), combo->rootModelIndex());
+            const QPoint onRow = view->visualRect(other).center();
+            QMouseEvent move(QEvent::MouseMove, onRow, view->viewport()->mapToGlobal(onRow), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &move);
+            QCoreApplication::processEvents();
+            if (view->currentIndex() != other)
+                failures << QStringLiteral("%1: the row under the pointer is not the one to be chosen").arg(shown);
+            checkDropDownRows(shown + QStringLiteral(" under the pointer"), combo);
+            combo->hidePopup();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void checkDropDownRows(const QString &name, QComboBox *combo)
+    {
+        QAbstractItemView *view = combo->view();
+        QWidget *popup = view->window();
+        QWidget *viewport = view->viewport();
+        const QImage shot = popup->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        save(name, shot);
+        const QModelIndex current = view->currentIndex();
+        for (int row = 0; row < combo->count(); ++row) {
+            const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+            const QRect cell = view->visualRect(index).intersected(viewport->rect());
+            if (cell.height() < 4 || index.data().toString().trimmed().isEmpty())
+                continue;
+            const QRect area(viewport->mapTo(popup, cell.topLeft()), cell.size());
+            const QColor ground = groundOf(shot, area);
+            const QString what = QStringLiteral("the row \"%1\"%2 of the list of %3")
+                                     .arg(index.data().toString().left(40),
+                                          index == current ? QStringLiteral(" (current)") : QString(),
+                                          nameOf(combo));
+            checkContrast(name, what, inkOf(shot, area, ground), ground,
+                          (index.flags() & Qt::ItemIsEnabled) != 0);
+        }
+    }
+
+    // The dialogs the window opens to choose a value, each from its place
+    // once: Qt's colour, font and file dialogs of the pickers, as the program
+    // shows them (not the tests' stand-ins), the hint editor, and the
+    // dialogs of an action list's new actions; each looked at as the author
+    // sees it, then cancelled.
+    void lookAtDialogsOpenedFrom(const QString &name, QWidget *window)
+    {
+        struct Opener
+        {
+            QString what;
+            std::function<void()> open;
+            bool disabledInk = false;
+        };
+        QList<Opener> openers;
+        const auto firstTime = [this](const QString &place) {
+            if (m_openedFrom.contains(place))
+                return false;
+            m_openedFrom.insert(place);
+            return true;
+        };
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->window() != window->window() || !button->isVisible() || !button->isEnabled())
+                continue;
+            const QWidget *holder = button->parentWidget();
+            QString what;
+            if (button->inherits("QColorPickerCtrl"))
+                what = QStringLiteral("colour dialog");
+            else if (button->inherits("QFontPickerCtrl"))
+                what = QStringLiteral("font dialog");
+            else if ((button->objectName() == QLatin1String("pBrowseBtn") && holder
+                      && (holder->inherits("QFilePickerCtrl") || holder->inherits("QDirPickerCtrl")))
+                     || button->objectName() == QLatin1String("SelectFilePath"))
+                what = QStringLiteral("file dialog");
+            else if (button->toolTip() == QLatin1String("Edit the hint"))
+                what = QStringLiteral("hint editor");
+            if (!what.isEmpty() && firstTime(placeOf(button)))
+                openers.append({QStringLiteral("%1 of %2").arg(what, nameOf(button)), [button] { button->click(); }});
+        }
+        for (LxActWidget *actions : window->findChildren<LxActWidget *>()) {
+            if (actions->window() != window->window() || !actions->isVisible() || !firstTime(placeOf(actions)))
+                continue;
+            ActMenu *menu = actions->actionMenu();
+            for (const char *entry : {"switchScene", "ShowPopupWindow", "ExecuteScript", "PlaySound"}) {
+                for (QAction *action : menu->findChildren<QAction *>()) {
+                    if (action->text() == QLatin1String(entry))
+                        openers.append({QStringLiteral("%1 dialog of %2").arg(QLatin1String(entry), nameOf(actions)),
+                                        [action] { action->trigger(); }, true});
+                }
+            }
+            openers.append({QStringLiteral("popup image dialog of %1").arg(nameOf(actions)),
+                            [menu] {
+                                LxActPopupImage image;
+                                menu->editAction(&image, LxAction::KindPopImage);
+                            },
+                            true});
+        }
+        for (const Opener &opener : std::as_const(openers)) {
+            const QString shown = QStringLiteral("%1 - %2").arg(name, opener.what);
+            UiServices *standIns = UiServices::install(nullptr);
+            const bool opened = TestSupport::whileModal(
+                [&](QWidget *dialog) {
+                    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                    look(shown, dialog);
+                    if (opener.disabledInk)
+                        checkDisabledInk(shown, dialog, QColor(118, 116, 108));
+                    if (auto *shownDialog = qobject_cast<QDialog *>(dialog); shownDialog && dialog->isVisible())
+                        shownDialog->reject();
+                    else if (dialog->isVisible())
+                        dialog->close();
+                },
+                opener.open);
+            UiServices::install(standIns);
+            if (!opened)
+                failures << QStringLiteral("%1: no dialog opened").arg(shown);
+        }
     }
 
     // A floating dock as the author sees it, with its title bar, while it is
@@ -1478,6 +1646,10 @@ private:
     }
 
     QSet<QWidget *> m_turning;
+    // The places of the combo boxes whose lists were dropped down, and of
+    // the buttons whose dialogs were opened.
+    QSet<QString> m_droppedDown;
+    QSet<QString> m_openedFrom;
     // Each look seen, with where.
     QMap<QString, QStringList> m_scrollBarLooks;
 };
@@ -1535,9 +1707,14 @@ private slots:
     void startPageButtonsShowWhatTheyDo();
     void stagePanelWithoutProject();
     void actionMenuLevelsStandApart();
+    void fileDialogsFromListsAndMenus();
+    void toursPlayAsViewersSeeThem();
     void messageNamingManyFiles();
     void scrollBarsLookAlike();
     void styleSheetsAreRead();
+    // Last: once the web engine failed to start, a process does not try it
+    // again.
+    void webMapWithoutEngine();
 
 private:
     MdiChild *child() const { return m_app->window->currentMdiChild(); }
@@ -1561,6 +1738,15 @@ private:
     void lookAtStage(const QString &name);
     // Runs work on the dialog that open brings up, then closes it.
     bool whileShown(const std::function<void(QWidget *)> &work, const std::function<void()> &open);
+    // The item of the skin that carries the layer of the edit state (the map
+    // viewer, the web map), placed with the tool when the skin has none.
+    WidgetItem *layerItem(int state, const char *tool, QPointF onStage);
+    // Double-clicks the item on the skin, as an author opens its layer.
+    void openLayerOf(WidgetItem *item);
+    // The stage while a tour is shown: the panorama as its viewer draws it
+    // wherever no item of the skin or the panorama stands, and the boxes of
+    // the map viewer and the web map without their editing hints.
+    void checkShowsTourAsViewersSeeIt(const QString &name);
 
     std::unique_ptr<MainWindowFixture> m_app;
     Gallery m_gallery;
@@ -1642,6 +1828,26 @@ bool TestGallery::whileShown(const std::function<void(QWidget *)> &work, const s
             }
         },
         open);
+}
+
+WidgetItem *TestGallery::layerItem(int state, const char *tool, QPointF onStage)
+{
+    for (WidgetItem *item : std::as_const(document()->stageItems)) {
+        if (item->ownEditState() == state)
+            return item;
+    }
+    document()->enterEditStatus(LxDocument::GlobalSkin);
+    return m_app->placeWithTool(tool, onStage);
+}
+
+void TestGallery::openLayerOf(WidgetItem *item)
+{
+    LxView *view = child()->view();
+    document()->enterEditStatus(LxDocument::GlobalSkin);
+    const QPointF middle = item->mapToScene(item->rect().center());
+    view->ensureVisible(QRectF(middle, QSizeF(1, 1)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(middle));
+    TestSupport::doubleClickAt(view->viewport(), view->mapFromScene(middle));
 }
 
 void TestGallery::lookAtPanel(const QString &name)
@@ -2109,7 +2315,7 @@ void TestGallery::propertyPanels()
         [](QWidget *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); },
         [add] { QTest::mouseClick(add, Qt::LeftButton); }));
     QVERIFY(doc->currentPopWnd);
-    doc->selectItems({doc->currentPopWnd});
+    // The window the stage edits now is the one the dock shows.
     QCOMPARE(dock->shownPanel(), dock->panel(WidgetType::typeId(WidgetType::PopupWindow)));
     lookAtPanel(QStringLiteral("popup window"));
     m_gallery.checkShownFieldsFilled(QStringLiteral("panel popup window"), dock->shownPanel());
@@ -2138,28 +2344,14 @@ void TestGallery::editStates()
     MainWindow *window = m_app->window.get();
     LxDocument *doc = document();
     LxScene *scene = child()->scene();
-    LxView *view = child()->view();
     auto *page = new FakeWebMapPage;
     scene->webMapWidget()->setPage(page);
     doc->enterEditStatus(LxDocument::GlobalSkin);
     // The kinds with a layer of their own, placed unless there.
-    const auto placed = [&](int state, const char *tool, QPointF at) {
-        for (WidgetItem *item : doc->stageItems) {
-            if (item->ownEditState() == state)
-                return item;
-        }
-        return m_app->placeWithTool(tool, at);
-    };
-    WidgetItem *mapViewer = placed(LxDocument::MapItems, "pMapBtn", {60, 260});
-    WidgetItem *webMap = placed(LxDocument::WebMap, "pGMapBtn", {620, 300});
+    WidgetItem *mapViewer = layerItem(LxDocument::MapItems, "pMapBtn", {60, 260});
+    WidgetItem *webMap = layerItem(LxDocument::WebMap, "pGMapBtn", {620, 300});
     QVERIFY(mapViewer && webMap);
-    const auto open = [&](WidgetItem *item) {
-        doc->enterEditStatus(LxDocument::GlobalSkin);
-        const QPointF middle = item->mapToScene(item->rect().center());
-        view->ensureVisible(QRectF(middle, QSizeF(1, 1)));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(middle));
-        TestSupport::doubleClickAt(view->viewport(), view->mapFromScene(middle));
-    };
+    const auto open = [&](WidgetItem *item) { openLayerOf(item); };
 
     // The component list names what each state edits.
     auto *pages = window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
@@ -2591,6 +2783,289 @@ void TestGallery::actionMenuLevelsStandApart()
         }
     }
     top->close();
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::fileDialogsFromListsAndMenus()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    LxDocument *doc = document();
+    // Qt's own dialogs, as the program shows them.
+    UiServices *standIns = UiServices::install(nullptr);
+    const auto lookFrom = [&](const QString &place, const std::function<void()> &open) {
+        const QString name = QStringLiteral("file dialog from %1").arg(place);
+        if (!whileShown([&](QWidget *dialog) { m_gallery.look(name, dialog); }, open))
+            m_gallery.failures << QStringLiteral("%1: no dialog opened").arg(name);
+    };
+    auto *pages = window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
+    QVERIFY(pages);
+    pages->setCurrentWidget(window->panoList());
+    auto *importFlat = window->panoList()->findChild<QAction *>(QStringLiteral("pFlatAction"));
+    QVERIFY(importFlat);
+    lookFrom(QStringLiteral("the panorama list"), [importFlat] { importFlat->trigger(); });
+    pages->setCurrentWidget(window->mapList());
+    auto *addMap = window->mapList()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
+    QVERIFY(addMap);
+    lookFrom(QStringLiteral("the map list"), [addMap] { addMap->click(); });
+    pages->setCurrentIndex(0);
+    auto *open = window->findChild<QAction *>(QStringLiteral("actionOpen"));
+    QVERIFY(open);
+    lookFrom(QStringLiteral("the main window"), [open] { open->trigger(); });
+    lookFrom(QStringLiteral("the project window"), [this] { child()->saveAs(); });
+    {
+        // The stage's menu of a right click on the viewer.
+        DataSelectQMenu menu(doc->panoModel.records, DataSelectQMenu::Panoramas);
+        menu.setDocument(doc);
+        lookFrom(QStringLiteral("the stage's panorama menu"), [&menu] { menu.importImages(0); });
+    }
+    {
+        StartPageDlg page(window);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *openProjectButton = page.findChild<QPushButton *>(QStringLiteral("openProject"));
+        QVERIFY(openProjectButton);
+        lookFrom(QStringLiteral("the start page"), [openProjectButton] { openProjectButton->click(); });
+    }
+    UiServices::install(standIns);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
+{
+    LxScene *scene = child()->scene();
+    // The whole stage, as a viewer's screen shows it: the author's view of a
+    // small screen shows a part of it, which the items may fill.
+    QGraphicsView wholeStage(scene);
+    wholeStage.setAttribute(Qt::WA_DontShowOnScreen);
+    wholeStage.setFrameShape(QFrame::NoFrame);
+    wholeStage.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    wholeStage.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QRectF stage = scene->stageFrame->sceneBoundingRect();
+    wholeStage.setSceneRect(stage);
+    wholeStage.resize(stage.size().toSize());
+    wholeStage.show();
+    QGraphicsView *view = &wholeStage;
+    QWidget *viewport = view->viewport();
+    QCoreApplication::processEvents();
+    const QImage shot = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = scene->panoPlayer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    m_gallery.save(name + QStringLiteral(" stage"), shot);
+    const QPoint viewerCorner = view->mapFromScene(scene->panoProxy->scenePos());
+    const QRect sight = QRect(viewerCorner, drawn.size()).intersected(viewport->rect());
+    // What a viewer sees over the panorama: the items of the skin and of the
+    // panorama standing on it (and the stage's own lock button).
+    QList<QPair<WidgetItem *, QRect>> shownItems;
+    QRegion covered(view->mapFromScene(scene->lockProxy->sceneBoundingRect()).boundingRect());
+    for (QGraphicsItem *item : scene->items()) {
+        auto *widget = dynamic_cast<WidgetItem *>(item);
+        if (!widget || !widget->isVisible() || !scene->panoProxy->isAncestorOf(widget))
+            continue;
+        const QRectF area = widget->sceneBoundingRect().united(widget->mapRectToScene(widget->childrenBoundingRect()));
+        const QRect onView = view->mapFromScene(area).boundingRect().adjusted(-1, -1, 1, 1);
+        shownItems << qMakePair(widget, onView);
+        covered += onView;
+    }
+    const auto differ = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))}) > 6;
+    };
+    // The panorama wherever nothing of the tour stands on it.
+    int compared = 0;
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = sight.top(); y <= sight.bottom(); ++y) {
+        for (int x = sight.left(); x <= sight.right(); ++x) {
+            if (covered.contains(QPoint(x, y)))
+                continue;
+            ++compared;
+            if (differ(shot.pixel(x, y), drawn.pixel(x - viewerCorner.x(), y - viewerCorner.y()))) {
+                if (differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+    }
+    if (compared < sight.width() * sight.height() / 10)
+        m_gallery.failures << QStringLiteral("%1: the panorama is out of sight (%2 pixels seen)").arg(name).arg(compared);
+    else if (differing > compared / 200)
+        m_gallery.failures << QStringLiteral("%1: %2 of the %3 pixels of the panorama where no item of the tour stands "
+                                             "are not as the viewer draws them (the first at %4,%5: %6 for %7): "
+                                             "something covers the tour")
+                                  .arg(name)
+                                  .arg(differing)
+                                  .arg(compared)
+                                  .arg(first.x())
+                                  .arg(first.y())
+                                  .arg(QColor(shot.pixel(first)).name(),
+                                       QColor(drawn.pixel(first - viewerCorner)).name());
+    // The boxes that stand for the map viewer and the web map: their colour
+    // over the panorama below their caption, where an editing hint would
+    // stand.
+    const QFontMetrics caption(QFont(QStringLiteral("Arial"), 20));
+    const QFontMetrics hint(QFont(QStringLiteral("Arial"), 12));
+    for (const auto &[item, onView] : std::as_const(shownItems)) {
+        QColor fill;
+        if (auto *map = dynamic_cast<MapItem *>(item))
+            fill = map->bgColor;
+        else if (auto *web = dynamic_cast<GMapItem *>(item))
+            fill = web->backgroundColor;
+        else
+            continue;
+        QRegion others;
+        for (const auto &[other, otherOnView] : std::as_const(shownItems)) {
+            if (other != item)
+                others += otherOnView;
+        }
+        const double middle = item->margin / 2 + item->rect().height() * 0.5;
+        const QRectF band(item->margin / 2 + 3, middle + caption.descent() + 2, item->rect().width() - 6,
+                          caption.height() + hint.descent() - caption.descent() - 2);
+        const QRect bandOnView = view->mapFromScene(item->mapRectToScene(band)).boundingRect().intersected(sight);
+        int inBand = 0;
+        int marked = 0;
+        for (int y = bandOnView.top(); y <= bandOnView.bottom(); ++y) {
+            for (int x = bandOnView.left(); x <= bandOnView.right(); ++x) {
+                if (others.contains(QPoint(x, y)))
+                    continue;
+                ++inBand;
+                const QColor expected = over(fill, QColor(drawn.pixel(x - viewerCorner.x(), y - viewerCorner.y())));
+                if (differ(shot.pixel(x, y), expected.rgb()))
+                    ++marked;
+            }
+        }
+        if (inBand > 0 && marked > inBand / 100)
+            m_gallery.failures << QStringLiteral("%1: %2 shows more than its box below its caption (%3 of %4 pixels): "
+                                                 "an editing hint over the tour")
+                                      .arg(name, item->name)
+                                      .arg(marked)
+                                      .arg(inBand);
+    }
+}
+
+void TestGallery::toursPlayAsViewersSeeThem()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    LxDocument *doc = document();
+    GMap2 *liveMap = child()->scene()->webMapWidget();
+    if (!liveMap->page())
+        liveMap->setPage(new FakeWebMapPage);
+    auto *page = qobject_cast<FakeWebMapPage *>(liveMap->page());
+    QVERIFY(page);
+    WidgetItem *mapViewer = layerItem(LxDocument::MapItems, "pMapBtn", {60, 260});
+    WidgetItem *webMap = layerItem(LxDocument::WebMap, "pGMapBtn", {620, 300});
+    QVERIFY(mapViewer && webMap);
+    auto *tours = window->tourList()->findChild<QTableView *>(QStringLiteral("pTableView"));
+    auto *play = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pPlayBtn"));
+    auto *stop = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pSoundBtn"));
+    QVERIFY(tours && play && stop);
+    QVERIFY(!doc->tourModel.records.isEmpty() && !doc->popWndModel.records.isEmpty());
+
+    const struct
+    {
+        int state;
+        const char *name;
+    } states[] = {
+        {LxDocument::GlobalSkin, "the global skin"},
+        {LxDocument::PanoramaItems, "a panorama"},
+        {LxDocument::MapItems, "the map"},
+        {LxDocument::WebMap, "the web map"},
+        {LxDocument::PopupWindowItems, "a popup window"},
+    };
+    for (const auto &from : states) {
+        switch (from.state) {
+        case LxDocument::MapItems:
+            openLayerOf(mapViewer);
+            break;
+        case LxDocument::WebMap:
+            openLayerOf(webMap);
+            if (liveMap->loading)
+                page->finishLoading(true);
+            break;
+        case LxDocument::PopupWindowItems: {
+            // As the author leaves it: the window edited and selected, its
+            // grips showing.
+            doc->enterEditStatus(LxDocument::GlobalSkin);
+            auto *popup = dynamic_cast<PopWindow *>(doc->popWndModel.records.first());
+            doc->setCurrentPopWnd(popup);
+            doc->enterEditStatus(LxDocument::PopupWindowItems);
+            doc->selectItems({popup});
+            break;
+        }
+        case LxDocument::PanoramaItems:
+            doc->setCurrentPano(doc->panoModel.panoAt(0));
+            doc->enterEditStatus(LxDocument::PanoramaItems);
+            break;
+        default:
+            doc->enterEditStatus(from.state);
+            break;
+        }
+        QTRY_COMPARE(doc->editState, from.state);
+        // Played from the Tour List: the tour chosen and opened on the
+        // timeline, then its play button.
+        const QModelIndex row = tours->model()->index(0, 0);
+        emit tours->clicked(row);
+        emit tours->doubleClicked(row);
+        QTRY_COMPARE(doc->editState, int(LxDocument::TourTimeline));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QTest::qWait(300);
+        const QString name = QStringLiteral("tour playing after %1").arg(QLatin1String(from.name));
+        lookAtMainWindow(name);
+        checkShowsTourAsViewersSeeIt(name);
+        if (stop->isVisible())
+            QTest::mouseClick(stop, Qt::LeftButton);
+        else
+            emit doc->stop();
+        checkShowsTourAsViewersSeeIt(QStringLiteral("tour stopped after %1").arg(QLatin1String(from.name)));
+    }
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+void TestGallery::webMapWithoutEngine()
+{
+    if (WebEngine::isLoaded())
+        QFAIL("the web engine started earlier in this run");
+    // Without its resources the engine cannot start.
+    qputenv("QTWEBENGINE_RESOURCES_PATH", "/nonexistent");
+    QVERIFY(openProject());
+    // A project window of its own, whose web map has not been loaded yet.
+    const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
+    const QString copy = m_app->work.filePath(QStringLiteral("ShopWithoutEngine"));
+    QVERIFY(copyFolder(QDir(samples).filePath(QStringLiteral("Shop")), copy));
+    QVERIFY(m_app->window->openProjectFile(QDir(copy).filePath(QStringLiteral("Shop.lx"))));
+    QCoreApplication::processEvents();
+    LxDocument *doc = document();
+    QCOMPARE(QFileInfo(doc->filePath).absolutePath(), QFileInfo(copy).absoluteFilePath());
+    WidgetItem *webMap = layerItem(LxDocument::WebMap, "pGMapBtn", {620, 300});
+    QVERIFY(webMap);
+    openLayerOf(webMap);
+    GMap2 *liveMap = child()->scene()->webMapWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(!liveMap->loading, 180000);
+    QVERIFY(!liveMap->loadOk);
+    QTRY_COMPARE(doc->editState, int(LxDocument::WebMap));
+    QCoreApplication::processEvents();
+    lookAtScreen(QStringLiteral("screen web map without engine"));
+    // What the map shows in its place: why it is blank, over the whole of
+    // it, whole and readable.
+    QCOMPARE(liveMap->size(), webMap->rect().size().toSize());
+    m_gallery.lookOnce(QStringLiteral("web map without engine, the map"), liveMap);
+    QLabel *reason = nullptr;
+    for (QLabel *label : liveMap->findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            reason = label;
+    }
+    QVERIFY2(reason, "the map shows no reason");
+    const QRect reasonArea(reason->mapTo(liveMap, QPoint(0, 0)), reason->size());
+    if (reasonArea.width() * reasonArea.height() < liveMap->width() * liveMap->height() * 9 / 10)
+        m_gallery.failures << QStringLiteral("web map without engine: the reason takes %1 x %2 px of the map's %3 x %4")
+                                  .arg(reasonArea.width())
+                                  .arg(reasonArea.height())
+                                  .arg(liveMap->width())
+                                  .arg(liveMap->height());
+    // What is missing, as the engine named it.
+    if (!reason->text().contains(QLatin1String("/nonexistent")))
+        m_gallery.failures << QStringLiteral("web map without engine: the reason does not say what is missing: \"%1\"")
+                                  .arg(reason->text());
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 

@@ -9,6 +9,7 @@
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "panels/readableink.h"
 #include "readonlyfolder.h"
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
@@ -25,11 +26,13 @@
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -376,6 +379,7 @@ private slots:
     void relativeOutputFolderLiesInTheProject();
     void cancelIsTold_data();
     void cancelIsTold();
+    void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
@@ -749,6 +753,28 @@ void TestPublishCommand::cancelIsTold()
     QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
     QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"Flash", "Html5"}));
+}
+
+// The progress dialog stands over the dark project window in the
+// application's own colours: its text reads.
+void TestPublishCommand::progressReadsOverTheProjectWindow()
+{
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    CancellingProgressWatcher progress;
+    double textContrast = 0;
+    progress.onValue = [&textContrast](int) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(window);
+            QLabel *text = dialog ? dialog->findChild<QLabel *>() : nullptr;
+            if (!text || textContrast > 0)
+                continue;
+            text->ensurePolished();
+            const QPalette colours = text->palette();
+            textContrast = contrastOf(colours.color(text->foregroundRole()), colours.color(QPalette::Window));
+        }
+    };
+    QVERIFY(pressCtrlP());
+    QVERIFY(textContrast >= 4.5);
 }
 
 void TestPublishCommand::unwritableOutputFolderIsShown_data()

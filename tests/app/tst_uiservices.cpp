@@ -1,10 +1,33 @@
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
+#include "panels/readableink.h"
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QWindow>
 #include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Opens one of the real dialogs for the parent.
+using Opening = std::function<void(QWidget *parent)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opening)
 
 class TestUiServices : public QObject
 {
@@ -15,6 +38,9 @@ private slots:
     void messagesAreRecordedAndAnswered_data();
     void messagesAreRecordedAndAnswered();
     void dialogsAnswerFromTheirQueues();
+    void realDialogsTakeNoLookFromAroundTheirParent_data();
+    void realDialogsTakeNoLookFromAroundTheirParent();
+    void realDialogsAnswerWhatWasChosen();
     void boxKeepsToItsScreen_data();
     void boxKeepsToItsScreen();
 };
@@ -99,6 +125,164 @@ void TestUiServices::dialogsAnswerFromTheirQueues()
                                  "openUrl"}));
     QCOMPARE(fake.calls.first().filter, QStringLiteral("*.lx"));
     QCOMPARE(fake.calls.last().dir, QStringLiteral("file:///tmp/out"));
+}
+
+void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent_data()
+{
+    QTest::addColumn<Opening>("open");
+    QTest::newRow("message") << Opening([](QWidget *parent) {
+        UiServices::instance().warning(parent, QStringLiteral("Warning"), QStringLiteral("Text"));
+    });
+    QTest::newRow("colour") << Opening([](QWidget *parent) { UiServices::instance().color(parent, Qt::white); });
+    QTest::newRow("font") << Opening([](QWidget *parent) {
+        bool accepted = false;
+        UiServices::instance().font(parent, QFont(), QStringLiteral("Font Dialog"), &accepted);
+    });
+    QTest::newRow("open file") << Opening([](QWidget *parent) {
+        UiServices::instance().openFileName(parent, QStringLiteral("Open"), QDir::tempPath(), QString());
+    });
+    QTest::newRow("open files") << Opening([](QWidget *parent) {
+        UiServices::instance().openFileNames(parent, QStringLiteral("Open"), QDir::tempPath(), QString());
+    });
+    QTest::newRow("save file") << Opening([](QWidget *parent) {
+        UiServices::instance().saveFileName(parent, QStringLiteral("Save as"), QDir::tempPath(), QString());
+    });
+    QTest::newRow("folder") << Opening([](QWidget *parent) {
+        UiServices::instance().existingDirectory(parent, QStringLiteral("Folder"), QDir::tempPath());
+    });
+}
+
+void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent()
+{
+    QFETCH(Opening, open);
+    // A dark dialog with white captions and a white swatch in it, as the
+    // program's dialogs and panels are: what opens from the swatch still
+    // reads, and stands over the dialog.
+    QDialog window;
+    window.setStyleSheet(QStringLiteral("QDialog { background-color: rgb(110, 110, 110); }\n"
+                                        "QLabel, QLineEdit { color: white; }"));
+    auto *swatch = new QToolButton(&window);
+    swatch->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const bool opened = TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            // Closed whatever the checks find.
+            const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(dialog != &window);
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                const QPalette colours = label->palette();
+                QVERIFY2(contrastOf(colours.color(label->foregroundRole()), colours.color(QPalette::Window)) >= 4.5,
+                         qPrintable(label->text()));
+            }
+            for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+                if (!field->isVisible())
+                    continue;
+                const QPalette colours = field->palette();
+                QVERIFY2(contrastOf(colours.color(QPalette::Text), colours.color(QPalette::Base)) >= 4.5,
+                         qPrintable(field->objectName()));
+            }
+            QVERIFY(dialog->windowHandle());
+            QCOMPARE(dialog->windowHandle()->transientParent(), window.windowHandle());
+            QVERIFY(window.frameGeometry().contains(dialog->frameGeometry().center()));
+        },
+        [&] { open(swatch); });
+    QVERIFY(opened);
+}
+
+void TestUiServices::realDialogsAnswerWhatWasChosen()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("a.png"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("media")));
+    UiServices &ui = UiServices::instance();
+    const auto choosing = [](const std::function<void(QDialog *)> &choose) {
+        return [choose](QWidget *dialog) {
+            // Closed, should the choice not close it.
+            const auto close = qScopeGuard([dialog] {
+                if (dialog->isVisible())
+                    static_cast<QDialog *>(dialog)->reject();
+            });
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            choose(static_cast<QDialog *>(dialog));
+        };
+    };
+
+    // A brand colour typed as its hexadecimal code.
+    QColor colour;
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) {
+                                        QLineEdit *code = nullptr;
+                                        for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+                                            if (field->text().startsWith(QLatin1Char('#')))
+                                                code = field;
+                                        }
+                                        QVERIFY(code);
+                                        code->selectAll();
+                                        QTest::keyClicks(code, QStringLiteral("#1a6fb4"));
+                                        QTest::keyClick(code, Qt::Key_Return);
+                                        if (dialog->isVisible())
+                                            dialog->accept();
+                                    }),
+                                    [&] { colour = ui.color(nullptr, Qt::white); }));
+    QCOMPARE(colour, QColor(0x1a, 0x6f, 0xb4));
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
+                                    [&] { colour = ui.color(nullptr, Qt::white); }));
+    QVERIFY(!colour.isValid());
+
+    // A font, or the one there was when the author cancels.
+    const QFont initial(QStringLiteral("Sans Serif"), 11);
+    bool accepted = false;
+    QFont font;
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) {
+                                        static_cast<QFontDialog *>(dialog)->setCurrentFont(
+                                            QFont(QStringLiteral("Sans Serif"), 20));
+                                        dialog->accept();
+                                    }),
+                                    [&] { font = ui.font(nullptr, initial, QString(), &accepted); }));
+    QVERIFY(accepted);
+    QCOMPARE(font.pointSize(), 20);
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
+                                    [&] { font = ui.font(nullptr, initial, QString(), &accepted); }));
+    QVERIFY(!accepted);
+    QCOMPARE(font, initial);
+
+    // Files and folders, chosen or not.
+    const auto chosen = [&](const QString &path) {
+        // Typed into the file name, as the author may.
+        return choosing([path](QDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            dialog->accept();
+        });
+    };
+    QString path;
+    QVERIFY(TestSupport::whileModal(chosen(picture),
+                                    [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
+    QCOMPARE(path, picture);
+    QStringList paths;
+    QVERIFY(TestSupport::whileModal(
+        chosen(picture), [&] { paths = ui.openFileNames(nullptr, QString(), folder.path(), QString()); }));
+    QCOMPARE(paths, QStringList{picture});
+    const QString saved = folder.filePath(QStringLiteral("new.lx"));
+    QVERIFY(TestSupport::whileModal(chosen(saved),
+                                    [&] { path = ui.saveFileName(nullptr, QString(), folder.path(), QString()); }));
+    QCOMPARE(path, saved);
+    QVERIFY(TestSupport::whileModal(chosen(folder.filePath(QStringLiteral("media"))),
+                                    [&] { path = ui.existingDirectory(nullptr, QString(), folder.path()); }));
+    QCOMPARE(path, folder.filePath(QStringLiteral("media")));
+    QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
+                                    [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
+    QVERIFY(path.isEmpty());
 }
 
 void TestUiServices::boxKeepsToItsScreen_data()

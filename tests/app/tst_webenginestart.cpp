@@ -73,9 +73,10 @@ bool runsAsRoot()
     return ::geteuid() == 0;
 }
 
+// One line a key: the lines of a value are joined by " | ".
 void report(const char *key, const QString &value)
 {
-    std::printf("%s: %s\n", key, qPrintable(value));
+    std::printf("%s: %s\n", key, qPrintable(QString(value).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
     std::fflush(stdout);
 }
 
@@ -155,6 +156,9 @@ void TestWebEngineStart::engineThatCannotStartLeavesTheProgramRunning()
     QVERIFY2(outcome.ran && outcome.exitCode == 0, qPrintable(outcome.output));
     const QString help = outcome.value(QStringLiteral("help"));
     QVERIFY2(help.startsWith(QLatin1String("refused: The web engine cannot start")), qPrintable(help));
+    // The engine's whole message: what it looked for, and where.
+    QVERIFY2(help.contains(QLatin1String("/nonexistent")) && help.contains(QLatin1String("could not find")),
+             qPrintable(help));
     // Told once, and the same on the web map, without a second try.
     QCOMPARE(outcome.value(QStringLiteral("web map")), help);
 }
@@ -177,7 +181,7 @@ void TestWebEngineStart::scenario()
             60000);
         report("help", shown ? QStringLiteral("page shown") : QStringLiteral("page not shown"));
     } else {
-        auto *message = qobject_cast<QLabel *>(help.webView());
+        auto *message = help.webView()->findChild<QLabel *>();
         report("help", QStringLiteral("refused: ") + (message ? message->text() : QString()));
     }
 
@@ -190,7 +194,7 @@ void TestWebEngineStart::scenario()
             60000);
         report("web map", shown ? QStringLiteral("page shown") : QStringLiteral("page not shown"));
     } else {
-        auto *message = qobject_cast<QLabel *>(map.view());
+        auto *message = map.view()->findChild<QLabel *>();
         report("web map", QStringLiteral("refused: ") + (message ? message->text() : QString()));
     }
     report("sandbox variable", qEnvironmentVariableIsSet(sandboxVariable) ? qEnvironmentVariable(sandboxVariable)

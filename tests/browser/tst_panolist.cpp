@@ -9,6 +9,7 @@
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "panels/readableink.h"
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/comboxitem.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -41,6 +43,8 @@ public:
     QList<int> values;
     bool hadCancelButton = false;
     int shown = 0;
+    // How its text stands from its ground, as it shows.
+    double textContrast = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -49,6 +53,11 @@ protected:
         if (dialog && event->type() == QEvent::Show) {
             ++shown;
             hadCancelButton = dialog->findChild<QPushButton *>() != nullptr;
+            if (QLabel *text = dialog->findChild<QLabel *>()) {
+                text->ensurePolished();
+                const QPalette colours = text->palette();
+                textContrast = contrastOf(colours.color(text->foregroundRole()), colours.color(QPalette::Window));
+            }
             connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, this,
                     [this](int value) { values.append(value); });
         }
@@ -193,6 +202,8 @@ void TestPanoList::importSortsCopiesAndSelects()
     LxDocument *document = m_stage->document;
     addRecord(QStringLiteral("old"));
     m_list->setDocument(document);
+    // The list lies on the resource dock's grey.
+    m_window->setStyleSheet(QStringLiteral("* { background-color: rgb(110, 110, 110); }"));
     const QString c = picture(QStringLiteral("c.png"), Qt::blue);
     const QString a = picture(QStringLiteral("a.png"), Qt::red);
     const QString b = picture(QStringLiteral("b.png"), Qt::green);
@@ -217,6 +228,8 @@ void TestPanoList::importSortsCopiesAndSelects()
     QCOMPARE(progress.shown, 1);
     QVERIFY(!progress.hadCancelButton);
     QCOMPARE(progress.values, (QList<int>{33, 66, 99, 100}));
+    // The progress dialog reads in the application's look, not the dock's.
+    QVERIFY2(progress.textContrast >= 4.5, qPrintable(QString::number(progress.textContrast)));
 }
 
 // The row selected after an import: the first new one, unless a picked file

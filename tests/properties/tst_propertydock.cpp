@@ -115,6 +115,7 @@ private slots:
     void selectionChoosesPanel();
     void undoneMoveRebindsPanel();
     void deletedWindowUnbindsPanel();
+    void windowTheStageEditsIsShown();
     void panelFirstNeededLaterWorksOnTheFollowedDocument();
     void followingAnotherDocumentShowsItsStage();
     void editEndedAtTeardownReachesNoHalfGoneDock_data();
@@ -393,6 +394,26 @@ void TestPropertyDock::deletedWindowUnbindsPanel()
     fixture.stage.document->popWndModel.removeByName(QStringLiteral("Help"));
     QVERIFY(fixture.popupPanel()->boundWindows().isEmpty());
     QCOMPARE(fixture.dock.shownPanel(), fixture.dock.stagePanel());
+}
+
+// A window the stage starts to edit (new from the list's "+", opened by a
+// double-click there, or made current while windows are edited) is what the
+// dock shows, whatever it showed before.
+void TestPropertyDock::windowTheStageEditsIsShown()
+{
+    DockFixture fixture;
+    LxDocument *doc = fixture.stage.document;
+    doc->setCurrentMap(fixture.stage.addMap(QStringLiteral("Plan")));
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.panel(PropertyDockWidget::MapSubject));
+
+    doc->setCurrentPopWnd(fixture.windows.at(0));
+    doc->enterEditStatus(LxDocument::PopupWindowItems);
+    QCOMPARE(fixture.dock.shownPanel(), fixture.popupPanel());
+    QCOMPARE(fixture.popupPanel()->boundWindows().first(), fixture.windows.at(0));
+
+    doc->setCurrentPopWnd(fixture.windows.at(1));
+    QCOMPARE(fixture.dock.shownPanel(), fixture.popupPanel());
+    QCOMPARE(fixture.popupPanel()->boundWindows().first(), fixture.windows.at(1));
 }
 
 // The dock builds a kind's panel when it is first needed: one built after

@@ -1,3 +1,4 @@
+#include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -12,6 +13,7 @@
 #include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
 
+#include <QFontMetrics>
 #include <QGraphicsProxyWidget>
 #include <QGuiApplication>
 #include <QPainter>
@@ -90,6 +92,8 @@ private slots:
     void popupWindowHiddenCloseButton();
     void lockButtonSwitchesSkinAndPanorama();
     void selectionReachesDocument();
+    void tourShowsWhatItsViewersSee_data();
+    void tourShowsWhatItsViewersSee();
 };
 
 void TestLxScene::initTestCase()
@@ -545,6 +549,89 @@ void TestLxScene::selectionReachesDocument()
     QCOMPARE(selected.first().first().value<QList<QGraphicsItem *>>(), QList<QGraphicsItem *>{global});
     stage.scene->clearSelection();
     QCOMPARE(stageShow.count(), 1);
+}
+
+void TestLxScene::tourShowsWhatItsViewersSee_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::newRow("after the global skin") << int(LxDocument::GlobalSkin);
+    QTest::newRow("after a panorama") << int(LxDocument::PanoramaItems);
+    QTest::newRow("after a pop-up window") << int(LxDocument::PopupWindowItems);
+}
+
+// Whichever state the author comes from, the tour on the timeline shows the
+// panorama as its viewer draws it, with the skin standing over it as in the
+// published tour, while it plays and after it stopped.
+void TestLxScene::tourShowsWhatItsViewersSee()
+{
+    QFETCH(int, before);
+    StageFixture stage;
+    LxScene *scene = stage.scene;
+    LxDocument *doc = stage.document;
+    LxPanoInfo *hall = stage.addPano(QStringLiteral("Hall"));
+    // A box that says how to edit the web map, away from the middle of the
+    // stage, where the frame writes its caption.
+    auto *webMap = new GMapItem;
+    webMap->setRect(0, 0, 160, 120);
+    webMap->setPos(10, 10);
+    doc->stageItems.append(webMap);
+    auto *window = new PopWindow;
+    FakeWidgetItem *inWindow = addItemTo(window->items);
+    doc->popWndModel.addPopWindow(window);
+    doc->setCurrentPano(hall);
+    if (before == LxDocument::PopupWindowItems) {
+        doc->setCurrentPopWnd(window);
+        doc->enterEditStatus(LxDocument::PopupWindowItems);
+        doc->selectItems({window});
+    } else {
+        doc->enterEditStatus(before);
+    }
+
+    const auto checkShown = [&](const char *when) {
+        // Over the viewer, the middle of the stage shows the panorama alone.
+        const QRectF viewer = scene->panoProxy->sceneBoundingRect();
+        QImage shown(viewer.size().toSize(), QImage::Format_RGB32);
+        shown.fill(Qt::magenta);
+        {
+            QPainter painter(&shown);
+            scene->render(&painter, QRectF(QPointF(0, 0), viewer.size()), viewer);
+        }
+        const QImage drawn = scene->panoPlayer->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect middle(shown.width() / 4, shown.height() / 4, shown.width() / 2, shown.height() / 2);
+        int differing = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y) {
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                differing += shown.pixel(x, y) != drawn.pixel(x, y);
+        }
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels cover the panorama").arg(when).arg(differing)));
+        QVERIFY2(!window->scene() && !inWindow->scene(), when);
+        QCOMPARE(webMap->parentItem(), scene->panoProxy);
+        QVERIFY(isFixed(webMap));
+        QVERIFY(webMap->drawnAsInTour());
+    };
+    doc->enterEditStatus(LxDocument::TourTimeline);
+    emit doc->play();
+    checkShown("playing");
+    emit doc->stop();
+    checkShown("stopped");
+
+    // The box is drawn as the tour shows it, without the hint on how to edit
+    // the map below its caption, and with it again once the skin is edited.
+    const auto hintInk = [&] {
+        const QImage box = render(*webMap, webMap->boundingRect().size().toSize());
+        const int below = int(webMap->margin / 2 + webMap->rect().height() / 2)
+            + QFontMetrics(QFont(QStringLiteral("Arial"), 20)).descent() + 2;
+        int dark = 0;
+        for (int y = below; y < box.height() - 4; ++y) {
+            for (int x = 4; x < box.width() - 4; ++x)
+                dark += qAlpha(box.pixel(x, y)) > 128 && qGray(box.pixel(x, y)) < 80;
+        }
+        return dark;
+    };
+    QCOMPARE(hintInk(), 0);
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(!webMap->drawnAsInTour());
+    QVERIFY(hintInk() > 0);
 }
 
 QTEST_MAIN(TestLxScene)

@@ -22,8 +22,10 @@
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
+#include "widgets/webengine.h"
 
 #include <QGraphicsProxyWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QProgressDialog>
@@ -32,6 +34,34 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A page whose web engine cannot start: its view says why, and every load
+// fails.
+class PageWithoutEngine : public FakeWebMapPage
+{
+public:
+    QWidget *view() override
+    {
+        if (!m_view)
+            m_view.reset(WebEngine::reasonView(QStringLiteral("The web engine cannot start: the resources were "
+                                                              "searched in /nonexistent but could not be found.")));
+        return m_view.get();
+    }
+    void load(int session) override
+    {
+        FakeWebMapPage::load(session);
+        emit loadFinished(session, false);
+    }
+
+private:
+    std::unique_ptr<QWidget> m_view;
+};
+
+} // namespace
 
 // The web-map layer on the stage, driven by real mouse and key events, with a
 // fake map page that stands for the author's doings on the map.
@@ -61,6 +91,7 @@ private slots:
     void markerWithoutAPictureSendsAnEmptyOne_data();
     void markerWithoutAPictureSendsAnEmptyOne();
     void openingAProjectStartsNoWebEngine();
+    void mapThatCannotLoadSaysWhyOverTheWholeItem();
 
 private:
     // Places the web-map item with its tool on the global skin.
@@ -635,6 +666,26 @@ void TestWebMapStage::openingAProjectStartsNoWebEngine()
     for (int state = LxDocument::GlobalSkin; state <= LxDocument::TourTimeline; ++state)
         opened.enterEditStatus(state);
     QVERIFY(!stage.webMapWidget()->page());
+}
+
+void TestWebMapStage::mapThatCannotLoadSaysWhyOverTheWholeItem()
+{
+    auto *page = new PageWithoutEngine;
+    scene()->webMapWidget()->setPage(page);
+    m_page = nullptr;
+    GMapItem *item = placeWebMapItem();
+    QVERIFY(item);
+    doubleClick(centreOf(item));
+    QCOMPARE(document()->editState, int(LxDocument::WebMap));
+    QVERIFY(!scene()->webMap->loadOk);
+    QVERIFY(scene()->webMapProxy->isVisible());
+    // Once its layout has settled, the map still covers the item, and the
+    // reason the whole of the map.
+    QCoreApplication::processEvents();
+    QCOMPARE(scene()->webMap->size(), QSize(320, 240));
+    QCOMPARE(scene()->webMapProxy->size(), QSizeF(320, 240));
+    QCOMPARE(page->view()->size(), QSize(320, 240));
+    QVERIFY(page->view()->findChild<QLabel *>()->isVisible());
 }
 
 QTEST_MAIN(TestWebMapStage)

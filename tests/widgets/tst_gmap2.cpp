@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,6 +35,7 @@ private slots:
     void markerResults();
     void heightIsRetriedOnceAtATime();
     void nothingRunsBeforeThePageExists();
+    void endedEngineSaysWhyTheMapIsBlank();
 
 private:
     // Loads the fake page to its end.
@@ -374,6 +376,44 @@ void TestGMap2::nothingRunsBeforeThePageExists()
     QCOMPARE(map.getSelectMarker(), QString());
     QCOMPARE(map.getZoom(), 0);
     QVERIFY(!map.isOK());
+}
+
+void TestGMap2::endedEngineSaysWhyTheMapIsBlank()
+{
+    const auto shownReason = [this]() -> QString {
+        for (QLabel *label : m_map->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                return label->text();
+        }
+        return QString();
+    };
+    loadPage();
+    QVERIFY(shownReason().isEmpty());
+    QSignalSpy views(m_map, &GMap2::viewChanged);
+
+    // The engine that showed the map ends: the map says so over the whole of
+    // it, and what the page said before counts no more.
+    emit m_page->engineEnded(QStringLiteral("The web engine that showed the map ended."));
+    QCOMPARE(shownReason(), QStringLiteral("The web engine that showed the map ended."));
+    QLabel *reason = m_map->findChild<QLabel *>();
+    QTRY_COMPARE(QRect(reason->mapTo(m_map, QPoint(0, 0)), reason->size()).intersected(m_map->rect()).size(),
+                 m_map->size());
+    QVERIFY(!m_map->loadOk);
+    m_page->pushView(31.5, 121.25, 11);
+    QCOMPARE(views.count(), 0);
+
+    // Opened again, it loads the map in place of the reason.
+    loadPage();
+    QVERIFY(shownReason().isEmpty());
+
+    // An engine that ends while the map loads ends the load.
+    QSignalSpy finished(m_map, &GMap2::loadingFinished);
+    m_map->reload();
+    emit m_page->engineEnded(QStringLiteral("ended"));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!m_map->loading);
+    QVERIFY(!m_map->loadOk);
+    QCOMPARE(shownReason(), QStringLiteral("ended"));
 }
 
 QTEST_MAIN(TestGMap2)

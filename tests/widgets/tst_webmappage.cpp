@@ -15,6 +15,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -25,6 +26,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -82,6 +85,8 @@ private slots:
     void hostilePathArrivesIntact();
     void proxyPassesInputToThePage();
     void onePassThroughTheStage();
+    // Last: it ends the engine's process behind the page.
+    void mapWhoseEngineEndsSaysSo();
 
 private:
     // The value of a script in the page of the bridge.
@@ -318,13 +323,41 @@ void TestWebMapPage::onePassThroughTheStage()
     QCOMPARE(log.outside(), QList<QUrl>());
 }
 
+void TestWebMapPage::mapWhoseEngineEndsSaysSo()
+{
+    const auto shownReason = [this]() -> QLabel * {
+        for (QLabel *label : m_map->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                return label;
+        }
+        return nullptr;
+    };
+    QVERIFY(!shownReason());
+    auto *view = static_cast<QWebEngineView *>(m_map->page()->view());
+    const qint64 process = view->page()->renderProcessPid();
+    QVERIFY(process > 0);
+    QCOMPARE(::kill(pid_t(process), SIGKILL), 0);
+
+    // The map says why it went blank, in its place.
+    QTRY_VERIFY_WITH_TIMEOUT(shownReason(), engineTimeout);
+    QVERIFY2(shownReason()->text().contains(QLatin1String("stopped from outside")), qPrintable(shownReason()->text()));
+    QVERIFY(!m_map->loadOk);
+
+    // Opened again, it shows the map.
+    QSignalSpy finished(m_map, &GMap2::loadingFinished);
+    m_map->load();
+    QVERIFY(finished.wait(engineTimeout));
+    QVERIFY(m_map->loadOk);
+    QVERIFY(!shownReason());
+}
+
 // As the program starts: the web engine wants shared drawing contexts
 // before the application exists.
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QTEST_SET_MAIN_SOURCE_PATH
+QTEST_SET_MAIN_SOURCE_PATH
     TestWebMapPage test;
     return QTest::qExec(&test, argc, argv);
 }
