@@ -40,6 +40,8 @@ private slots:
     void onlyWhatItIsNamedAsIsTaken();
     void theTourGetsWhatWasRead_data();
     void theTourGetsWhatWasRead();
+    void aFileChangedInPlaceIsNotTaken_data();
+    void aFileChangedInPlaceIsNotTaken();
     void mediaKindsFollowTheFileDialogsFilters();
     void filesFromOutsideTheProjectAreNoted();
 
@@ -220,6 +222,52 @@ void TestTourSource::theTourGetsWhatWasRead()
     const QString copy = m_folder->filePath(QStringLiteral("tour/") + name);
     QVERIFY2(source.copyTo(copy, &error), qPrintable(error));
     QCOMPARE(readAll(copy), bytes);
+}
+
+// A file written over in place after it was looked at (the same file, so
+// what was opened reads the new bytes) is not taken: the tour never gets
+// what was not looked at, a drawing or a text where a picture or a sound
+// was.
+void TestTourSource::aFileChangedInPlaceIsNotTaken_data()
+{
+    QTest::addColumn<TourSource::Kind>("kind");
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<Made>("written");
+    QTest::addColumn<bool>("copied"); // or its bytes read
+    QTest::newRow("picture copied") << TourSource::Picture << Made::Picture << Made::Drawing << true;
+    QTest::newRow("picture read") << TourSource::Picture << Made::Picture << Made::Drawing << false;
+    QTest::newRow("sound copied") << TourSource::Sound << Made::Sound << Made::Text << true;
+    QTest::newRow("movie cut short") << TourSource::Movie << Made::Movie << Made::Empty << true;
+}
+
+void TestTourSource::aFileChangedInPlaceIsNotTaken()
+{
+    QFETCH(TourSource::Kind, kind);
+    QFETCH(Made, made);
+    QFETCH(Made, written);
+    QFETCH(bool, copied);
+    const QString path = m_folder->filePath(QStringLiteral("door.dat"));
+    const QString other = m_folder->filePath(QStringLiteral("other.dat"));
+    QVERIFY(make(made, path));
+    QVERIFY(make(written, other));
+
+    TourSource source(path, kind);
+    QVERIFY(source.isUsable());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(readAll(other)), qint64(readAll(other).size()));
+    file.close();
+
+    const QString copy = m_folder->filePath(QStringLiteral("tour/door.dat"));
+    QString error;
+    if (copied) {
+        QVERIFY(!source.copyTo(copy, &error));
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        QVERIFY(source.readBytes().isNull());
+    }
+    QVERIFY(!source.isUsable());
+    QVERIFY2(source.problem().startsWith(QStringLiteral("changed while it was read")), qPrintable(source.problem()));
 }
 
 // One list of kinds: what the file dialogs offer for the kind, as the
