@@ -387,8 +387,11 @@ QRectF WidgetItem::resizedRect(QPointF scenePos) const
     const double half = margin / 2;
     const double w = rect().width();
     const double h = rect().height();
-    const double dx = horizontalResize ? scenePos.x() - pressPos.x() : 0.0;
-    const double dy = verticalResize ? scenePos.y() - pressPos.y() : 0.0;
+    // In the item's own coordinates, which a viewer's zoom scales: the
+    // dragged edge stays under the pointer at every scale.
+    const QPointF moved = mapFromScene(scenePos) - mapFromScene(pressPos);
+    const double dx = horizontalResize ? moved.x() : 0.0;
+    const double dy = verticalResize ? moved.y() : 0.0;
 
     double x = half, y = half, width = w, height = h;
     switch (activeGrip->kind) {
@@ -420,13 +423,19 @@ void WidgetItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (rubberBand) {
         const QRectF band = rubberBand->rect();
-        setRect(0, 0, band.width(), band.height());
-        const QPointF centre = mapToParent(band.x() - margin / 2 + band.width() / 2,
-                                           band.y() - margin / 2 + band.height() / 2);
-        setCenter(centre);
         delete rubberBand;
         rubberBand = nullptr;
         activeGrip = nullptr;
+        // A grip let go where the item's edges are leaves the item as it
+        // is: its point in the panorama is not taken again from the stage.
+        if (band == QRectF(margin / 2, margin / 2, rect().width(), rect().height()))
+            return;
+        // The new rect is drawn where the band was, at the scale the item
+        // is shown at.
+        const QPointF centre = mapToParent(band.center()) - QPointF(margin / 2, margin / 2);
+        setRect(0, 0, band.width(), band.height());
+        followSizeWithScaleOrigin();
+        setCenter(centre);
         prepareGeometryChange();
         return;
     }

@@ -61,6 +61,7 @@ WidgetItem *PopWindowElement::read(ProjectSerializer &serializer, QXmlStreamRead
         }
         reader.skipCurrentElement();
     }
+    serializer.bringSizeIntoRange(*window, false);
 
     if (serializer.document()) {
         // A second window of a listed name merges into the first and its

@@ -976,10 +976,30 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
             reader.skipCurrentElement();
             continue;
         }
-        if (WidgetItem *item = kind->element.read(*this, reader))
+        if (WidgetItem *item = kind->element.read(*this, reader)) {
+            bringSizeIntoRange(*item, &items == &m_document->webMapInfo.items);
             items.append(item);
+        }
     }
     --m_widgetSetDepth;
+}
+
+void ProjectSerializer::bringSizeIntoRange(WidgetItem &item, bool webMapMarker)
+{
+    const bool gripped = item.resizable && !webMapMarker;
+    const double smallest = gripped ? WidgetItem::minimumResizeSize : 0.0;
+    const auto taken = [&](double side) { return (gripped ? side < 1 : side < 0) ? smallest : side; };
+    const QSizeF stored = item.rect().size();
+    const QSizeF size(taken(stored.width()), taken(stored.height()));
+    if (size == stored)
+        return;
+    if (size.width() != stored.width())
+        noteChangedValue(tr("Item \"%1\": width").arg(item.name), ValueText::fromReal(stored.width()),
+                         ValueText::fromReal(size.width()));
+    if (size.height() != stored.height())
+        noteChangedValue(tr("Item \"%1\": height").arg(item.name), ValueText::fromReal(stored.height()),
+                         ValueText::fromReal(size.height()));
+    item.setRect(QRectF(item.rect().topLeft(), size));
 }
 
 void ProjectSerializer::writeActionSet(const LxActionModel &actions, QXmlStreamWriter &writer)

@@ -142,6 +142,12 @@ public:
     // what it reads to items (pop-up windows go to the document's window
     // list instead). Elements of kinds the program does not know are skipped.
     void readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamReader &reader);
+    // Every item read comes through here: a width or height below a pixel,
+    // which no edit gives an item its grips resize, opens at the smallest
+    // size a grip gives; a negative one of an item without grips opens at
+    // 0. The web map's marker items stand at 0 x 0 (the page draws their
+    // markers) and keep that. Each change is noted.
+    void bringSizeIntoRange(WidgetItem &item, bool webMapMarker);
 
     // One "ActionSet" element per action, in list order.
     void writeActionSet(const LxActionModel &actions, QXmlStreamWriter &writer);

@@ -1,9 +1,6 @@
 #include "stage/cmovecmd.h"
 
-#include "document/lxpanoinfo.h"
 #include "stage/lxscene.h"
-#include "viewer/lxpanoplayer.h"
-#include "viewer/lxplayer.h"
 
 CMoveCmd::CMoveCmd(LxScene *scene, const QVector<QPointF> &displacements)
     : scene(scene)
@@ -11,7 +8,7 @@ CMoveCmd::CMoveCmd(LxScene *scene, const QVector<QPointF> &displacements)
 {
     if (scene)
         items = scene->selectedItems();
-    recordPlaces({});
+    recordSteps({});
 }
 
 CMoveCmd::CMoveCmd(LxScene *scene, const QList<QGraphicsItem *> &items, const QVector<QPointF> &displacements,
@@ -20,145 +17,60 @@ CMoveCmd::CMoveCmd(LxScene *scene, const QList<QGraphicsItem *> &items, const QV
     , items(items)
     , displacements(displacements)
 {
-    recordPlaces(anchorsBefore);
+    recordSteps(anchorsBefore);
 }
 
-CMoveCmd::~CMoveCmd() = default;
+CMoveCmd::~CMoveCmd()
+{
+    if (!m_taken)
+        return;
+    for (const ItemSteps::Step &step : m_steps)
+        ItemSteps::forget(step.item, m_done);
+}
 
-void CMoveCmd::recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore)
+void CMoveCmd::recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore)
 {
     const int count = int(qMin(items.size(), displacements.size()));
     for (int i = 0; i < count; ++i) {
         auto *item = dynamic_cast<WidgetItem *>(items.at(i));
-        Place now;
-        Place then;
-        if (item) {
-            now.topLeft = item->pos();
-            now.anchor = item->panoAnchor;
-            now.anchorKnown = true;
-            then.topLeft = item->pos() - displacements.at(i);
-            if (i < anchorsBefore.size()) {
-                then.anchor = anchorsBefore.at(i);
-                then.anchorKnown = true;
-            }
-            now.view = then.view = viewOf(*item);
-        }
-        afterMove.append(now);
-        before.append(then);
-    }
-}
-
-namespace {
-
-// Where a step leaves what it moves: exactly its own other end when the item
-// stands where the step found it; else moved by the step's change from where
-// it stands now.
-QPointF stepped(QPointF now, QPointF from, QPointF to)
-{
-    return now == from ? to : now + (to - from);
-}
-
-bool sameAnchor(const WidgetItem::PanoAnchor &a, const WidgetItem::PanoAnchor &b)
-{
-    return a.imageX == b.imageX && a.imageY == b.imageY && a.yaw == b.yaw && a.pitch == b.pitch;
-}
-
-WidgetItem::PanoAnchor stepped(const WidgetItem::PanoAnchor &now, const WidgetItem::PanoAnchor &from,
-                               const WidgetItem::PanoAnchor &to)
-{
-    if (sameAnchor(now, from))
-        return to;
-    WidgetItem::PanoAnchor moved;
-    moved.imageX = now.imageX + (to.imageX - from.imageX);
-    moved.imageY = now.imageY + (to.imageY - from.imageY);
-    moved.yaw = now.yaw + (to.yaw - from.yaw);
-    moved.pitch = now.pitch + (to.pitch - from.pitch);
-    return moved;
-}
-
-// The viewer that shows the item's own panorama or map, which places the
-// item over its anchor; null for an item on no viewer or another record's.
-LxPlayer *showingViewer(const WidgetItem &item)
-{
-    return item.player && item.player->placesOverItsPoint(item) ? item.player : nullptr;
-}
-
-} // namespace
-
-CMoveCmd::View CMoveCmd::viewOf(const WidgetItem &item)
-{
-    const LxPlayer *viewer = showingViewer(item);
-    if (!viewer)
-        return View();
-    return {viewer->panoInfo(), viewer->yawDegrees(), viewer->pitchDegrees(), viewer->fovDegrees()};
-}
-
-void CMoveCmd::restore(bool after)
-{
-    const QVector<Place> &targets = after ? afterMove : before;
-    const QVector<Place> &sources = after ? before : afterMove;
-    for (int i = 0; i < targets.size(); ++i) {
-        auto *item = dynamic_cast<WidgetItem *>(items.at(i));
+        // Items beyond the last displacement, and those it leaves where
+        // they are, take no step.
         if (!item || displacements.at(i).isNull())
             continue;
-        // One item's moves can lie on several histories (the skin is edited
-        // on whichever panorama is current, a panorama's items can be
-        // dragged while a pop-up window is edited) and be undone in another
-        // order than they were made: a step moves the item by its own change
-        // from where it stands, and leaves alone what other steps did.
-        const Place &target = targets.at(i);
-        const Place &source = sources.at(i);
-        const bool anchored = target.anchorKnown && source.anchorKnown;
-        const WidgetItem::PanoAnchor anchor =
-            anchored ? stepped(item->panoAnchor, source.anchor, target.anchor) : WidgetItem::PanoAnchor();
-        LxPlayer *viewer = anchored ? showingViewer(*item) : nullptr;
-        if (!viewer) {
-            // Items are moved through their centre, so that each kind
-            // updates its panel; the viewer maps the centre into the
-            // panorama.
-            item->moveTopLeftTo(stepped(item->pos(), source.topLeft, target.topLeft));
-            if (anchored)
-                item->panoAnchor = anchor;
-            continue;
-        }
-        // On its viewer the item takes its point in the panorama and stands
-        // where the view shown puts it; only under the very view of the step,
-        // with the item on the step's point, is that the step's own place.
-        if (sameAnchor(item->panoAnchor, source.anchor) && viewOf(*item) == target.view)
-            item->moveTopLeftTo(target.topLeft);
-        else
-            placeOver(item, anchor);
-        // Through its centre, so that its panel shows the place: a panel
-        // left showing another one would put it there once a field loses
-        // the focus. The viewer maps that centre into the panorama again, a
-        // pixel off at most; the point kept is the step's.
-        item->panoAnchor = anchor;
-        viewer->refresh();
+        ItemSteps::Step step;
+        step.item = item;
+        step.after = ItemSteps::shapeOf(*item);
+        step.before = step.after;
+        step.before.topLeft -= displacements.at(i);
+        step.before.anchorKnown = i < anchorsBefore.size();
+        if (step.before.anchorKnown)
+            step.before.anchor = anchorsBefore.at(i);
+        m_steps.push_back(step);
     }
-}
-
-void CMoveCmd::placeOver(WidgetItem *item, const WidgetItem::PanoAnchor &anchor)
-{
-    const QRectF rect = item->rect();
-    // A renderer that cannot project the point leaves the item where it is.
-    float x = float(item->pos().x() + int(rect.width()) / 2);
-    float y = float(item->pos().y() + int(rect.height()) / 2);
-    item->player->renderer()->panoToScreen(float(anchor.yaw), float(anchor.pitch), float(anchor.imageX),
-                                           float(anchor.imageY), &x, &y);
-    // As the viewer places its items.
-    item->moveTopLeftTo(QPointF(int(x) - int(rect.width()) / 2, int(y) - int(rect.height()) / 2));
 }
 
 void CMoveCmd::redo()
 {
-    if (items.isEmpty() || skipRedo || !scene)
+    if (items.isEmpty() || !scene || m_done)
         return;
-    restore(true);
+    m_done = true;
+    // Pushed: the items stand at their new places already.
+    if (!m_taken) {
+        m_taken = true;
+        for (const ItemSteps::Step &step : m_steps)
+            ItemSteps::taken(step);
+        return;
+    }
+    for (const ItemSteps::Step &step : m_steps)
+        ItemSteps::redo(step.item);
 }
 
 void CMoveCmd::undo()
 {
-    if (!items.isEmpty() && scene)
-        restore(false);
+    if (!items.isEmpty() && scene && m_done) {
+        m_done = false;
+        for (const ItemSteps::Step &step : m_steps)
+            ItemSteps::undo(step.item);
+    }
     skipRedo = false;
 }

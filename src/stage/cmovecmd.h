@@ -1,20 +1,20 @@
 // Undo command for items that were moved on the stage: where each item stood
-// before and after, as its place on the stage and its anchor in the panorama
-// or map under it. Undo and redo move each item from where it stands by the
-// step's own change, and an item on the viewer that shows its panorama or
-// map stands over its anchor in the view shown. The items stand at their
-// new places already when the command is pushed, so its first redo does
-// nothing.
+// before and after, as its place on the stage and its point in the panorama
+// or map under it, one step of each item's own (see ItemSteps). An item on
+// the viewer that shows its panorama or map stands over its point in the
+// view shown. The items stand at their new places already when the command
+// is pushed, so its first redo does nothing.
 #pragma once
 
-#include "items/widgetitem.h"
+#include "stage/itemsteps.h"
 
 #include <QList>
 #include <QPointF>
 #include <QUndoCommand>
 #include <QVector>
 
-class LxPanoInfo;
+#include <vector>
+
 class LxScene;
 class QGraphicsItem;
 
@@ -40,38 +40,10 @@ public:
     QVector<QPointF> displacements;
 
 private:
-    // The view an item on the viewer of its own panorama or map is shown
-    // under; empty for any other item.
-    struct View
-    {
-        const LxPanoInfo *shown = nullptr;
-        float yaw = 0;
-        float pitch = 0;
-        float fov = 0;
-        bool operator==(const View &other) const
-        {
-            return shown == other.shown && yaw == other.yaw && pitch == other.pitch && fov == other.fov;
-        }
-    };
-    // Where an item stands: its top-left corner in its parent and its point
-    // in the panorama or map, and the view the corner was taken under.
-    struct Place
-    {
-        QPointF topLeft;
-        WidgetItem::PanoAnchor anchor;
-        bool anchorKnown = false;
-        View view;
-    };
+    void recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);
 
-    static View viewOf(const WidgetItem &item);
-    void recordPlaces(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);
-    // Moves every item back to its place before the move, or again to its
-    // place after it.
-    void restore(bool after);
-    // Places an item on the viewer of its own panorama or map over the
-    // point, where the view shown puts it.
-    static void placeOver(WidgetItem *item, const WidgetItem::PanoAnchor &anchor);
-
-    QVector<Place> before;
-    QVector<Place> afterMove;
+    // One step for each item the move took elsewhere.
+    std::vector<ItemSteps::Step> m_steps;
+    bool m_taken = false;
+    bool m_done = false;
 };

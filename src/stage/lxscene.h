@@ -9,7 +9,7 @@
 
 #include "document/editingstage.h"
 #include "items/widgetitem.h"
-#include "stage/cresizecmd.h"
+#include "stage/itemsteps.h"
 #include "stage/stageactionmenu.h"
 #include "stage/stagealignment.h"
 #include "items/glatlng.h"
@@ -95,6 +95,10 @@ public:
     void copySelectedItem();
     // Deletes the selection, as the Delete key does.
     void deleteSelection();
+    // Records, as one undo step, the new size and place the item was given
+    // since it had the shape before (by its grips or its panel's fields);
+    // nothing when it has that shape still.
+    void recordShapeChange(WidgetItem *item, const ItemSteps::Shape &before);
 
     // The web map shown over the web-map item in edit state 4, as the
     // panels of the kinds drive it (defined with it, in widgets/gmap2.cpp).
@@ -162,7 +166,7 @@ public:
     // The item a left press on one of its grips began to resize, and its
     // shape then; the release records the resize from it.
     WidgetItem *resizedItem = nullptr;
-    CResizeCmd::Shape resizeStart;
+    ItemSteps::Shape resizeStart;
     // The polygon hotspot being drawn: one point per left press, shown
     // through the points so far and through them plus the cursor.
     QVector<QPointF> polygonPoints;
@@ -285,6 +289,9 @@ private:
     // and the question says so whatever goes with the window.
     void deletePopupWindow(PopWindow *window);
     void recordDrag();
+    // A left press (or the second press of a double-click) that took a
+    // grip: the item and its shape then.
+    void noteResizeStart(bool left);
     // After a release that ended a resize by the grips: the resize, one
     // undo step of its own.
     void recordResize();

@@ -10,6 +10,7 @@
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "stage/cmovecmd.h"
+#include "stage/cresizecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "viewer/lxplayer.h"
 
@@ -84,11 +85,7 @@ void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             dragStarts.append({item, item->pos(), widget ? widget->panoAnchor : WidgetItem::PanoAnchor()});
         }
     }
-    resizedItem = nullptr;
-    if (auto *held = dynamic_cast<WidgetItem *>(mouseGrabberItem()); left && held && held->isResizing()) {
-        resizedItem = held;
-        resizeStart = CResizeCmd::shapeOf(*held);
-    }
+    noteResizeStart(left);
     if (left && currentTool == WidgetType::PolygonHotspot)
         polygonPoints.append(event->scenePos());
     if (!document || document->editState == LxDocument::WebMap)
@@ -189,9 +186,16 @@ void LxScene::recordResize()
     WidgetItem *item = std::exchange(resizedItem, nullptr);
     if (!item || !document || item->isResizing())
         return;
-    const CResizeCmd::Shape after = CResizeCmd::shapeOf(*item);
-    if (!CResizeCmd::sameShape(resizeStart, after))
-        document->pushCommand(new CResizeCmd(item, resizeStart, after));
+    recordShapeChange(item, resizeStart);
+}
+
+void LxScene::recordShapeChange(WidgetItem *item, const ItemSteps::Shape &before)
+{
+    if (!item || !document)
+        return;
+    const ItemSteps::Shape after = ItemSteps::shapeOf(*item);
+    if (!ItemSteps::sameShape(before, after))
+        document->pushCommand(new CResizeCmd(item, before, after));
 }
 
 bool LxScene::settleFullScreenBar()
@@ -299,9 +303,21 @@ void LxScene::discardPolygonItem(QGraphicsPolygonItem *&item)
     item = nullptr;
 }
 
+void LxScene::noteResizeStart(bool left)
+{
+    resizedItem = nullptr;
+    if (auto *held = dynamic_cast<WidgetItem *>(mouseGrabberItem()); left && held && held->isResizing()) {
+        resizedItem = held;
+        resizeStart = ItemSteps::shapeOf(*held);
+    }
+}
+
 void LxScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsScene::mouseDoubleClickEvent(event);
+    // The second press of a double-click may take a grip, as a press does:
+    // the resize it begins is recorded all the same.
+    noteResizeStart(event->button() == Qt::LeftButton);
     if (!document)
         return;
     if (currentTool == WidgetType::PolygonHotspot) {

@@ -45,7 +45,7 @@ void showPlace(QWidget *panel, const WidgetItem &item);
 // corner through its setCenter. A field whose text its validator refuses,
 // and one that still shows what showGeometry put there, keep the item's
 // value as it is now. Nothing happens when neither the size nor the corner
-// changed.
+// changed. On a stage, the change is one undo step.
 void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineEdit *x, QLineEdit *y);
 
 // The absolute path of the file a picker shows, a relative one read from

@@ -3,7 +3,11 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "stage/lxscene.h"
+#include "items/widgetitem.h"
 #include "stage/lxview.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 StageFixture::StageFixture(int stageWidth, int stageHeight)
 {
@@ -59,3 +63,34 @@ void StageFixture::close(bool documentFirst)
     document = nullptr;
     scene = nullptr;
 }
+
+namespace StageInput {
+
+void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+void drag(LxView *view, QPointF from, QPointF to)
+{
+    QWidget *viewport = view->viewport();
+    const QPoint start = view->mapFromScene(from);
+    const QPoint end = view->mapFromScene(to);
+    sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        sendMouse(viewport, QEvent::MouseMove, start + (end - start) * step / 4, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+QString shapeText(const WidgetItem &item)
+{
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    const WidgetItem::PanoAnchor &a = item.panoAnchor;
+    return QStringLiteral("%1x%2 at %3,%4, image %5,%6 yaw %7 pitch %8")
+        .arg(exact(item.rect().width()), exact(item.rect().height()), exact(item.pos().x()), exact(item.pos().y()),
+             exact(a.imageX), exact(a.imageY), exact(a.yaw), exact(a.pitch));
+}
+
+} // namespace StageInput

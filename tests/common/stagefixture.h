@@ -3,6 +3,9 @@
 // them. The document goes first on destruction, then the scene.
 #pragma once
 
+#include <QEvent>
+#include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QUndoGroup>
 
@@ -10,6 +13,8 @@ class LxDocument;
 class LxPanoInfo;
 class LxScene;
 class LxView;
+class QWidget;
+class WidgetItem;
 
 class StageFixture
 {
@@ -35,3 +40,16 @@ public:
     LxScene *scene = nullptr;
     LxView *view = nullptr;
 };
+
+// The mouse on a stage's view, as the author moves it.
+namespace StageInput {
+
+// One left-button event at the point of the widget, with the buttons held.
+void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons);
+// A left-button drag on the view from one scene point to another, in steps.
+void drag(LxView *view, QPointF from, QPointF to);
+// An item's size, place on the stage and point in the panorama or map, as
+// text that differs wherever they differ.
+QString shapeText(const WidgetItem &item);
+
+} // namespace StageInput

@@ -1212,9 +1212,10 @@ void TestProjectFile::damagedElements_data()
     };
     // Numbers read as their forms give: out of range for their field, or
     // infinite, as 0 (positions and sizes beyond ten million pixels too);
-    // anything else within range as it stands. The stage's sides and a
-    // panorama's field of view are then brought into their own ranges. Paths that leave the folder
-    // are kept, resolved against it (thumbnails show none).
+    // anything else within range as it stands. The stage's sides, a
+    // panorama's field of view and an item's size below a pixel are then
+    // brought into their own ranges. Paths that leave the folder are kept,
+    // resolved against it (thumbnails show none).
     QTest::newRow("Stage")
         << QByteArray("<System><Stage Height=\"1e9\" LinkedWH=\"-2\" BgColor=\"1,2\" "
                       "BGImage=\"../../outside/stage.png\"/></System>")
@@ -1241,7 +1242,7 @@ void TestProjectFile::damagedElements_data()
                 "<image normal=\"../../outside/n.png\" press=\"/etc/hosts\" over=\"\"/>"
                 "<Hint DisplayTime=\"-1e40\" TriggerTime=\"1e39\" FontStyle=\"Arial,1,-40,0,0,9999\" "
                 "HintFilePath=\"../hint.png\"/></Button>")
-        << QStringList{"  item 65541  pos 0,0 size -5x0",
+        << QStringList{"  item 65541  pos 0,0 size 20x20",
                        "    button style 99 group -1 anchor 0 | <dir>/outside/n.png /etc/hosts    ",
                        "    hint 0 0  0,0,0,0 Arial,1,12,0,0,75 <dir>/tours/hint.png"};
     QTest::newRow("Thumbnail")
@@ -1249,7 +1250,7 @@ void TestProjectFile::damagedElements_data()
                 "<cellPro cellWidth=\"-10000000\" cellHeight=\"-2147483648\"/>"
                 "<FileNameList filename=\"../../outside/Thumbnail_Hall.png\" scenename=\"Hall\"/>"
                 "<FileNameList filename=\"/etc/passwd\"/></Thumbnail>")
-        << QStringList{"  item 65542  pos 1,2 size 0x-300",
+        << QStringList{"  item 65542  pos 1,2 size 20x20",
                        "    strip style -1 anchor 0 cells -10000000x0 show 0 colours 0,0,0,0 0,0,0,0 "
                        "0,0,0,0 0,0,0,0 0,0,0,0 font  | ../../outside/Thumbnail_Hall.png=Hall (none), "
                        "/etc/passwd= (none)"};
@@ -1266,7 +1267,7 @@ void TestProjectFile::damagedElements_data()
     QTest::newRow("Combox")
         << skin("<Combox strlistStyle=\"12\" Loc=\"9\"><bounds W=\"1e7\" H=\"1e308\"/>"
                 "<FontSetting FontStyle=\",,,,,\"/></Combox>")
-        << QStringList{"  item 65555  pos 0,0 size 1e+07x0",
+        << QStringList{"  item 65555  pos 0,0 size 1e+07x20",
                        "    combo  | style 12 anchor 9 | ,0,12,0,0,50 0,0,0,0 | colours 110,110,110,255 "
                        "110,110,110,255 80,80,80,255 200,200,200,255"};
     QTest::newRow("Flash")
@@ -1287,7 +1288,7 @@ void TestProjectFile::damagedElements_data()
     QTest::newRow("PopWindow")
         << skin("<PopWindow BGImagePath=\"../../outside/bg.png\" Index=\"-5\">"
                 "<bounds W=\"-1\" H=\"1e10\" Alpha=\"1000\"/></PopWindow>")
-        << QStringList{"  item 65551  pos 0,0 size -1x0",
+        << QStringList{"  item 65551  pos 0,0 size 20x20",
                        "    window ../../outside/bg.png 0,0,0,255 alpha 1000 anchor 0 hide 0"};
     const auto panorama = [](const QByteArray &items) {
         return "<PanoramaSet><Panorama Name=\"P\"><WidgetSet>" + items + "</WidgetSet></Panorama></PanoramaSet>";
@@ -1298,7 +1299,7 @@ void TestProjectFile::damagedElements_data()
         << panorama("<Hotspot Index=\"x\"><bounds X=\"1e308\" Y=\"-2e7\" W=\"1e39\" H=\"nan\" "
                     "Yaw=\"inf\" Pitch=\"-1e400\"/><image normal=\"../../outside/h.png\" "
                     "press=\"/etc/hosts\" over=\"\"/></Hotspot>")
-        << QStringList{"  item 65545  pos 0,0 size 0x0",
+        << QStringList{"  item 65545  pos 0,0 size 20x20",
                        "    hotspot at 0,0 yaw 0 pitch 0 pictures <dir>/outside/h.png|/etc/hosts|",
                        "    hint 2 0.5  255,255,255,255 "};
     QTest::newRow("CustomHotspot")
@@ -1542,7 +1543,8 @@ void TestProjectFile::absurdNumbersReadAsTheirForms()
 
     const LxPanoInfo &pano = *document.panoModel.records.at(0);
     QCOMPARE(pano.type, 0);
-    QCOMPARE(document.changedValues.size(), 3);
+    // The stage's width and height, the projection, the window's size.
+    QCOMPARE(document.changedValues.size(), 5);
     QCOMPARE(pano.yaw, 0.0f);
     QCOMPARE(pano.minYaw, 0.0f);
     QCOMPARE(pano.maxYaw, 0.0f);
@@ -1553,7 +1555,8 @@ void TestProjectFile::absurdNumbersReadAsTheirForms()
     QCOMPARE(window.alpha, -40);
     // Beyond any stage, so as 0: pixel arithmetic on it would overflow.
     QCOMPARE(window.pos().x(), 0.0);
-    QCOMPARE(window.rect().height(), 0.0);
+    // No size at all, and none below nothing: the smallest a grip gives.
+    QCOMPARE(window.rect().size(), QSizeF(WidgetItem::minimumResizeSize, WidgetItem::minimumResizeSize));
 
     const LxLayer &layer = *document.tourModel.records.at(0)->layers.at(0);
     QCOMPARE(layer.type, -3);
@@ -1691,6 +1694,17 @@ void TestProjectFile::outOfRangeValuesBroughtIn_data()
     QTest::newRow("radar radius")
         << "radar-radius.lx" << QStringList()
         << QStringList{"    scan 0,128,255,153 alpha 60 from 5040 over 1200 scene 0 radius 0"} << false;
+    // Sizes below a pixel come from no edit; the web map's markers stand at
+    // 0 x 0, and sizes the panels or pictures give stay.
+    QTest::newRow("item sizes")
+        << "item-size.lx"
+        << QStringList{"Item \"Welcome\": width \"-150\" became 20",
+                       "Item \"Info\": height \"0.5\" became 20", "Item \"ToGarden\": width \"-20\" became 20",
+                       "Item \"ToGarden\": height \"0\" became 20"}
+        << QStringList{"  item 65543 Welcome pos 40,60 size 20x90", "  item 65551 Info pos 100,100 size 300x20",
+                       "      item 65543 Small pos 5,5 size 12x10", "  item 65545 ToGarden pos 0,0 size 20x20",
+                       "  item 65547 Harbour pos 0,0 size 0x0"}
+        << false;
     QTest::newRow("repeated window")
         << "repeated-window.lx" << QStringList() << QStringList{"  item 65551 Info pos 100,100 size 600x400"}
         << true;

@@ -9,6 +9,9 @@
 // that move nothing. Between the edits that no history keeps, undoing
 // the steps gives back the file byte for byte and redoing them gives the
 // file they left; saving what was reopened gives the same file. After every
+// undo and redo each item has a size and place it had after some step
+// before, across the panels' geometry fields (undo steps too) and a skin
+// item's changes on two panoramas' histories undone on each. After every
 // step the stage shows only listed items, names stay unique, one-per-project
 // kinds single, the tool box offers what may be placed, the project not
 // edited keeps its file and the items on a shown viewer are drawn centred on
@@ -88,6 +91,8 @@
 #include <map>
 #include <memory>
 
+using StageInput::sendMouse;
+
 namespace {
 
 // Counts the paint events a widget receives.
@@ -134,13 +139,6 @@ const ToolRow walkTools[] = {
     {WidgetType::ComboBox, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
     {WidgetType::TextArea, {LxDocument::GlobalSkin, LxDocument::PopupWindowItems}},
 };
-
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 void sendWheel(QWidget *viewport, QPoint pos, int delta)
 {
@@ -501,6 +499,55 @@ public:
         return problems;
     }
 
+    // The project's items that the author sizes and places: the skin's, the
+    // records', the web map's and the pop-up windows with theirs. An item
+    // drawn point by point stands on its points, whatever its rect.
+    QVector<WidgetItem *> placedItems() const
+    {
+        QVector<WidgetItem *> items = document->itemsWithActions();
+        for (int row = 0; row < document->popWndModel.rowCount(); ++row)
+            items.append(document->popWndModel.popWindowAt(row));
+        items.removeIf([](const WidgetItem *item) { return item->fixedWhereDrawn(); });
+        return items;
+    }
+
+    // An item's size and place as the file keeps them: its point, and its
+    // place on the stage unless it stands over its point (or the web map's
+    // marker over its latitude and longitude), where the view decides the
+    // place.
+    QString shapeText(const WidgetItem &item) const
+    {
+        const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+        const WidgetItem::PanoAnchor &a = item.panoAnchor;
+        QString text = QStringLiteral("%1x%2, point %3,%4 %5,%6")
+                           .arg(exact(item.rect().width()), exact(item.rect().height()), exact(a.imageX),
+                                exact(a.imageY), exact(a.yaw), exact(a.pitch));
+        if (!item.placedAtAnchor() && !document->webMapInfo.items.contains(const_cast<WidgetItem *>(&item)))
+            text += QStringLiteral(" at %1,%2").arg(exact(item.pos().x()), exact(item.pos().y()));
+        return text;
+    }
+
+    // Takes note of the size and place each item has now.
+    void noteShapes()
+    {
+        for (const WidgetItem *item : placedItems())
+            hadShapes[item].insert(shapeText(*item));
+    }
+
+    // Items with a size and place they never had after a step, one line
+    // each.
+    QStringList unhadShapes() const
+    {
+        QStringList problems;
+        for (const WidgetItem *item : placedItems()) {
+            const auto had = hadShapes.find(item);
+            const QString now = shapeText(*item);
+            if (had == hadShapes.end() || !had->second.contains(now))
+                problems << QStringLiteral("%1 is %2, which it never was").arg(item->name, now);
+        }
+        return problems;
+    }
+
     QVector<QUndoStack *> stacks() const
     {
         QVector<QUndoStack *> all;
@@ -568,6 +615,8 @@ public:
     FakeWebMapPage *page = nullptr; // the web map's
     // The markers on the page: the next one added takes this index.
     int pageMarkers = 0;
+    // Every size and place each item had after a step.
+    std::map<const WidgetItem *, QSet<QString>> hadShapes;
 };
 
 // The lines where two files part, with a little context, for the message.
@@ -949,6 +998,8 @@ public:
         bind(0);
         m_history.startSegment(project().stacks());
         m_segmentStart = project().file();
+        for (const auto &project : m_projects)
+            project->noteShapes();
     }
 
     WalkProject &project() const { return *m_projects[m_active]; }
@@ -995,6 +1046,16 @@ private:
     QString editPanel();
     QString editActionList();
     QString dragGrip();
+    // A number typed into a geometry field of the selected item's panel:
+    // an undo step, as a drag is.
+    QString editGeometryInPanel(QString *problem);
+    // A skin item changed on two panoramas' histories, then undone on each.
+    QString skinOnTwoPanoramas(QString *problem);
+    // Changes the item once, by a drag, a grip or its panel's fields.
+    QString changeItem(WidgetItem *item);
+    // What follows an undo or a redo: empty text when every item has a size
+    // and place it had after a step, else the problem after what was done.
+    QString shapesHad(const QString &done) const;
     QString undo(QString *problem);
     QString redo(QString *problem);
     QString changeLists();
@@ -1086,6 +1147,9 @@ QString Walk::checkSegment()
         stack->undo();
         m_history.note(walked.stacks());
         undone.append(stack);
+        const QString unhad = shapesHad(QStringLiteral("undoing %1 steps").arg(undone.size()));
+        if (!unhad.isEmpty())
+            return unhad;
     }
     m_checkedSteps += int(undone.size());
     // Each kind's next number goes on after an undo, so that a name given
@@ -1098,8 +1162,14 @@ QString Walk::checkSegment()
     for (auto stack = undone.crbegin(); stack != undone.crend(); ++stack) {
         walked.activate(*stack);
         (*stack)->redo();
+        // Each step redone in turn, so that the segment, which goes on after
+        // a step the histories keep (a panel's geometry field), keeps the
+        // order in which its steps were applied.
+        m_history.note(walked.stacks());
+        const QString unhad = shapesHad(QStringLiteral("redoing %1 steps").arg(undone.size()));
+        if (!unhad.isEmpty())
+            return unhad;
     }
-    m_history.note(walked.stacks());
     const QByteArray redoneFile = withoutUnkeptValues(walked.file());
     const QByteArray last = withoutUnkeptValues(before);
     if (redoneFile != last)
@@ -1485,6 +1555,149 @@ QString Walk::dragGrip()
     return what + QStringLiteral(" by %1,%2").arg(dx).arg(dy);
 }
 
+namespace {
+
+// The geometry fields of the panels, in the order width, height, x, y; the
+// radar's panel names its own.
+const char *const geometryFieldNames[] = {"pWidthLineEdit",     "pHeightLineEdit",     "pXLineEdit",
+                                          "pYLineEdit",         "p_mRadarWidthValue",  "p_mRadarHeightValue",
+                                          "p_mRadarXValue",     "p_mRadarYValue"};
+
+// A number the field's validator takes, as editInPanel types one.
+QString numberFor(const QLineEdit *field, const std::function<int(int)> &pick)
+{
+    if (const auto *whole = qobject_cast<const QIntValidator *>(field->validator()))
+        return QString::number(whole->bottom() + pick(int(qMin<qint64>(qint64(whole->top()) - whole->bottom(), 600)) + 1));
+    return QString::number(pick(400));
+}
+
+} // namespace
+
+QString Walk::editGeometryInPanel(QString *problem)
+{
+    if (selectSome(0) == 0)
+        return QString();
+    QWidget *panel = m_dock.shownPanel();
+    QList<QLineEdit *> fields;
+    for (const char *name : geometryFieldNames) {
+        auto *field = panel ? panel->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
+        if (field && field->isVisibleTo(panel) && field->isEnabled() && !field->isReadOnly())
+            fields << field;
+    }
+    if (fields.isEmpty())
+        return QString();
+    QLineEdit *field = fields.at(pick(int(fields.size())));
+    const QString text = numberFor(field, [this](int count) { return pick(count); });
+    WalkProject &walked = project();
+    QUndoStack *stack = activeStack();
+    const int index = stack ? stack->index() : 0;
+    const QByteArray before = walked.file();
+    TestSupport::typeAndEnter(field, text);
+    const QString what = QStringLiteral("panel: %1 typed %2").arg(field->objectName(), text);
+    if (walked.file() != before && (!stack || stack->index() != index + 1))
+        *problem = what + QStringLiteral(": the project changed without an undo step");
+    return what;
+}
+
+QString Walk::changeItem(WidgetItem *item)
+{
+    LxScene *scene = project().scene;
+    scene->clearSelection();
+    item->setSelected(true);
+    if (item->resizable)
+        item->setGripsVisible(true);
+    const int how = pick(3);
+    if (how == 1 && item->resizable && !item->grips.isEmpty() && item->grips.first()->isVisible()) {
+        const ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
+        const QString what = QStringLiteral("grip %1").arg(grip->kind);
+        const QPointF from = grip->sceneBoundingRect().center();
+        const int dx = pick(61) - 30;
+        const int dy = pick(41) - 20;
+        drag(from, from + QPointF(dx, dy));
+        return what + QStringLiteral(" by %1,%2").arg(dx).arg(dy);
+    }
+    if (how == 2) {
+        QWidget *panel = m_dock.shownPanel();
+        auto *field = panel ? panel->findChild<QLineEdit *>(QLatin1String(geometryFieldNames[pick(4)])) : nullptr;
+        if (field && field->isEnabled()) {
+            const QString text = numberFor(field, [this](int count) { return pick(count); });
+            TestSupport::typeAndEnter(field, text);
+            return QStringLiteral("%1 typed %2").arg(field->objectName(), text);
+        }
+    }
+    const int dx = pick(81) - 40;
+    const int dy = pick(61) - 30;
+    const QPointF from = item->sceneBoundingRect().center();
+    drag(from, from + QPointF(dx, dy));
+    return QStringLiteral("drag by %1,%2").arg(dx).arg(dy);
+}
+
+QString Walk::skinOnTwoPanoramas(QString *problem)
+{
+    WalkProject &walked = project();
+    LxDocument *document = walked.document;
+    const int panoramas = document->panoModel.rowCount();
+    if (panoramas < 2 || !document->currentPano)
+        return QString();
+    if (document->editState != LxDocument::GlobalSkin)
+        walked.enter(LxDocument::GlobalSkin);
+    if (selectSome(0) == 0)
+        return QString();
+    WidgetItem *item = m_picked.first();
+    if (!(item->flags() & QGraphicsItem::ItemIsMovable))
+        return QString();
+    struct Change
+    {
+        int row;
+        QUndoStack *stack = nullptr;
+        bool made = false;
+    };
+    const int firstRow = int(document->panoModel.records.indexOf(document->currentPano));
+    const int otherRow = (firstRow + 1 + pick(panoramas - 1)) % panoramas;
+    Change changes[2] = {{firstRow}, {otherRow}};
+    QString what = QStringLiteral("%1 on the skin:").arg(item->name);
+    for (Change &change : changes) {
+        choose(tableOf(&m_panoList), change.row);
+        change.stack = activeStack();
+        const int index = change.stack ? change.stack->index() : 0;
+        what += QStringLiteral(" on %1 %2").arg(document->currentPano->name, changeItem(item));
+        change.made = change.stack && change.stack->index() == index + 1;
+        m_history.note(walked.stacks());
+        walked.noteShapes();
+    }
+    // Undone on each panorama, in either order, and now and then redone.
+    const bool reversed = pick(2) == 0;
+    const bool redone = pick(2) == 0;
+    for (int pass = 0; pass < (redone ? 2 : 1); ++pass) {
+        for (int i = 0; i < 2; ++i) {
+            const Change &change = changes[reversed ? 1 - i : i];
+            if (!change.made)
+                continue;
+            choose(tableOf(&m_panoList), change.row);
+            QUndoStack *stack = activeStack();
+            if (stack != change.stack || !(pass == 0 ? stack->canUndo() : stack->canRedo()))
+                continue;
+            if (pass == 0)
+                stack->undo();
+            else
+                stack->redo();
+            m_history.note(walked.stacks());
+            what += QStringLiteral(", %1 on %2").arg(pass == 0 ? QStringLiteral("undo") : QStringLiteral("redo"),
+                                                    document->currentPano->name);
+            *problem = shapesHad(what);
+            if (!problem->isEmpty())
+                return what;
+        }
+    }
+    return what;
+}
+
+QString Walk::shapesHad(const QString &done) const
+{
+    const QStringList unhad = project().unhadShapes();
+    return unhad.isEmpty() ? QString() : done + QStringLiteral(": ") + unhad.join(QLatin1Char('\n'));
+}
+
 QString Walk::undo(QString *problem)
 {
     QUndoStack *stack = activeStack();
@@ -1501,6 +1714,7 @@ QString Walk::undo(QString *problem)
     if (QUndoStack *active = activeStack(); active && active->canUndo()) {
         active->undo();
         what = QStringLiteral("undo");
+        *problem = shapesHad(what);
     }
     if (leaves)
         newSegment();
@@ -1524,6 +1738,7 @@ QString Walk::redo(QString *problem)
     if (QUndoStack *active = activeStack(); active && active->canRedo()) {
         active->redo();
         what = QStringLiteral("redo");
+        *problem = shapesHad(what);
     }
     if (earlier)
         newSegment();
@@ -1695,6 +1910,9 @@ QString Walk::deleteOnViewerThenUndo(QString *problem)
     viewer->grab();
     stack->undo();
     viewer->grab();
+    *problem = shapesHad(what);
+    if (!problem->isEmpty())
+        return QString();
     for (int i = 0; i < chosen.size(); ++i) {
         WidgetItem *item = chosen.at(i);
         const Place &place = places.at(i);
@@ -1802,9 +2020,13 @@ QString Walk::resizeThenUndo(QString *problem)
         return what;
     }
     m_history.note(project().stacks());
+    project().noteShapes();
     const QByteArray fileAfter = project().file();
     stack->undo();
     settle();
+    *problem = shapesHad(what);
+    if (!problem->isEmpty())
+        return what;
     if (placeText(*item) != before)
         *problem = what + QStringLiteral(": %1 undone to %2").arg(before, placeText(*item));
     else if (project().file() != fileBefore)
@@ -1814,6 +2036,9 @@ QString Walk::resizeThenUndo(QString *problem)
     what += QStringLiteral(", redo");
     stack->redo();
     settle();
+    *problem = shapesHad(what);
+    if (!problem->isEmpty())
+        return what;
     if (placeText(*item) != after)
         *problem = what + QStringLiteral(": %1 redone to %2").arg(after, placeText(*item));
     else if (project().file() != fileAfter)
@@ -1888,8 +2113,12 @@ QString Walk::markerOnWebMap(QString *problem)
         if (!problem->isEmpty())
             return QString();
         m_history.note(walked.stacks());
+        walked.noteShapes();
         walked.page->clearScripts();
         stack->undo();
+        *problem = shapesHad(what);
+        if (!problem->isEmpty())
+            return QString();
         const QString marker = which == 1 ? QStringLiteral("RecoverMarkerById(%1)").arg(id)
                                           : QStringLiteral("setMarkerPositionById(%1, %2, %3)")
                                                 .arg(id)
@@ -2019,7 +2248,7 @@ QString Walk::step(int number)
     const int otherIndex = 1 - m_active;
     const QByteArray otherBefore = other().file();
     const qsizetype callsBefore = m_services.calls.size();
-    const int kind = pick(128);
+    const int kind = pick(140);
     QString what;
     QString problem;
     // The steps that end a segment are checked before they are made.
@@ -2092,8 +2321,12 @@ QString Walk::step(int number)
         what = undoneAtOnce(kind - 104, &problem);
     } else if (kind < 122) {
         what = zoomThenDrag(&resized, &problem);
-    } else {
+    } else if (kind < 128) {
         what = pressKeysThatMoveNothing(&problem);
+    } else if (kind < 134) {
+        what = editGeometryInPanel(&problem);
+    } else {
+        what = skinOnTwoPanoramas(&problem);
     }
     if (!problem.isEmpty())
         return problem;
@@ -2112,12 +2345,12 @@ QString Walk::step(int number)
     }
     m_services.colorAnswers.clear();
     m_services.fontAnswers.clear();
+    bool pushed = false;
+    for (QUndoStack *stack : project().stacks()) {
+        const auto before = indexBefore.find(stack);
+        pushed = pushed || (before != indexBefore.end() && stack->index() > before->second);
+    }
     if (windowDeleted) {
-        bool pushed = false;
-        for (QUndoStack *stack : project().stacks()) {
-            const auto before = indexBefore.find(stack);
-            pushed = pushed || (before != indexBefore.end() && stack->index() > before->second);
-        }
         const bool changed = project().file() != beforeStep;
         // Deleting a window from the stage asks, as its list does, where
         // anything goes with it or the step cannot be undone.
@@ -2130,7 +2363,9 @@ QString Walk::step(int number)
             rebase();
     } else if (told || ((kind >= 96 && kind < 99) && !what.isEmpty())) {
         rebase();
-    } else if (outsideHistory) {
+    } else if (outsideHistory && !(kind >= 67 && kind < 75 && pushed)) {
+        // A panel's geometry field is an undo step like a drag: the
+        // segment goes on across it, so that later undos cross it.
         newSegment();
     }
     m_history.note(project().stacks());
@@ -2141,6 +2376,7 @@ QString Walk::step(int number)
     problem = checksAfterStep(otherIndex, otherBefore);
     if (!problem.isEmpty())
         return problem;
+    project().noteShapes();
     if (outsideHistory && kind < 83 && pick(8) == 0)
         return saveReopenSave();
     return QString();

@@ -25,26 +25,10 @@
 #include <QUndoStack>
 #include <QtTest>
 
+using StageInput::drag;
+using StageInput::sendMouse;
+
 namespace {
-
-void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-}
-
-// A left-button drag on the view from one scene point to another, in steps.
-void drag(LxView *view, QPointF from, QPointF to)
-{
-    QWidget *viewport = view->viewport();
-    const QPoint start = view->mapFromScene(from);
-    const QPoint end = view->mapFromScene(to);
-    sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        sendMouse(viewport, QEvent::MouseMove, start + (end - start) * step / 4, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
-}
 
 void pressKey(LxScene *scene, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

@@ -477,9 +477,10 @@ void TestSharedHistory::skinMovesUndoneOutOfOrder_data()
     QTest::newRow("button") << int(WidgetType::Button);
 }
 
-// A skin item dragged on A's history, then on B's: undoing A's drag first
-// moves it back by that drag alone, keeping B's; undoing B's then brings it
-// to where it began, and redoing both in any order to where they took it.
+// A skin item dragged on A's history, then on B's: whichever history the
+// undos come from, the item goes back through the places the author gave
+// it, its last drag first, to where it began; the redos take it forth
+// through them again.
 // A web map deleted and another placed first, as the walk found it.
 void TestSharedHistory::skinMovesUndoneOutOfOrder()
 {
@@ -528,12 +529,12 @@ void TestSharedHistory::skinMovesUndoneOutOfOrder()
 
     document()->setCurrentPano(a);
     m_stage->undoGroup.undo();
-    QCOMPARE(item->pos(), start + QPointF(15, -10));
+    QCOMPARE(item->pos(), start + QPointF(5, -10));
     document()->setCurrentPano(b);
     m_stage->undoGroup.undo();
     QCOMPARE(item->pos(), start);
     m_stage->undoGroup.redo();
-    QCOMPARE(item->pos(), start + QPointF(15, -10));
+    QCOMPARE(item->pos(), start + QPointF(5, -10));
     document()->setCurrentPano(a);
     m_stage->undoGroup.redo();
     QCOMPARE(item->pos(), start + QPointF(20, -20));

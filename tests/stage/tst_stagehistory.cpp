@@ -40,31 +40,16 @@
 #include <QUndoStack>
 #include <QtTest>
 
+using StageInput::drag;
+using StageInput::sendMouse;
+using StageInput::shapeText;
+
 namespace {
 
 void pressDelete(LxScene *scene)
 {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(scene, &release);
-}
-
-void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &event);
-}
-
-// A left-button drag on the view from one scene point to another, in steps.
-void drag(LxView *view, QPointF from, QPointF to)
-{
-    QWidget *viewport = view->viewport();
-    const QPoint start = view->mapFromScene(from);
-    const QPoint end = view->mapFromScene(to);
-    sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
-        sendMouse(viewport, QEvent::MouseMove, start + (end - start) * step / 4, Qt::LeftButton);
-    sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
 }
 
 bool sameAnchor(const WidgetItem::PanoAnchor &a, const WidgetItem::PanoAnchor &b)
@@ -75,17 +60,6 @@ bool sameAnchor(const WidgetItem::PanoAnchor &a, const WidgetItem::PanoAnchor &b
 QString anchorText(const WidgetItem::PanoAnchor &a)
 {
     return QStringLiteral("image %1,%2 yaw %3 pitch %4").arg(a.imageX).arg(a.imageY).arg(a.yaw).arg(a.pitch);
-}
-
-// An item's size, place on the stage and point in the panorama or map, as
-// text that differs wherever they differ.
-QString shapeText(const WidgetItem &item)
-{
-    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
-    const WidgetItem::PanoAnchor &a = item.panoAnchor;
-    return QStringLiteral("%1x%2 at %3,%4, image %5,%6 yaw %7 pitch %8")
-        .arg(exact(item.rect().width()), exact(item.rect().height()), exact(item.pos().x()), exact(item.pos().y()),
-             exact(a.imageX), exact(a.imageY), exact(a.yaw), exact(a.pitch));
 }
 
 } // namespace

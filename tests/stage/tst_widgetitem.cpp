@@ -37,6 +37,8 @@ private slots:
     void severalSelectedItemsDragTogether();
     void gripResize_data();
     void gripResize();
+    void gripFollowsPointerAtEveryScale_data();
+    void gripFollowsPointerAtEveryScale();
     void pressOnHiddenGripMoves();
     void editableSwitchesGripsAndFlags();
     void gripsMadeLaterStayUnderChildren();
@@ -333,9 +335,77 @@ void TestWidgetItem::gripResize()
     QVERIFY(!item->isResizing());
     QCOMPARE(item->rect(), QRectF(QPointF(0, 0), expectedSize));
     QCOMPARE(item->pos(), start + expectedShift);
-    QCOMPARE(item->centres.size(), 1);
-    QCOMPARE(item->center, centreOf(item));
+    // A release that leaves the item as it was does not place it again.
+    const bool changed = expectedSize != size || !expectedShift.isNull();
+    QCOMPARE(item->centres.size(), changed ? 1 : 0);
+    if (changed)
+        QCOMPARE(item->center, centreOf(item));
     QVERIFY(item->isSelected());
+}
+
+void TestWidgetItem::gripFollowsPointerAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QPointF>("move");
+    for (const qreal scale : {1.0, 1.5, 9.0}) {
+        const QByteArray at = " at " + QByteArray::number(scale);
+        QTest::newRow("right" + at) << scale << int(ResizeHandle::Right) << QPointF(20, 7);
+        QTest::newRow("top left" + at) << scale << int(ResizeHandle::TopLeft) << QPointF(-30, -18);
+        QTest::newRow("bottom" + at) << scale << int(ResizeHandle::Bottom) << QPointF(5, 24);
+    }
+}
+
+// An item shown scaled, as a zoomed viewer shows it: the band and, once let
+// go, the item's dragged edges follow the pointer; the other edges stay.
+void TestWidgetItem::gripFollowsPointerAtEveryScale()
+{
+    QFETCH(qreal, scale);
+    QFETCH(int, kind);
+    QFETCH(QPointF, move);
+
+    FakeWidgetItem *item = addItem(QPointF(300, 250));
+    item->setRect(0, 0, 30, 24);
+    item->setDrawnScale(scale);
+    item->setSelected(true);
+    item->setGripsVisible(true);
+    // Where the item's content is drawn.
+    const auto drawn = [item] {
+        const double half = item->margin / 2;
+        return item->mapRectToScene(QRectF(half, half, item->rect().width(), item->rect().height()));
+    };
+    const QRectF shown = drawn();
+    ResizeHandle *grip = gripOfKind(*item, kind);
+    QVERIFY(grip);
+    const QPointF gripPos = grip->scenePos();
+
+    // Where each edge should go: the dragged ones by the pointer's move.
+    QRectF expected = shown;
+    if (kind == ResizeHandle::Right)
+        expected.setRight(shown.right() + move.x());
+    if (kind == ResizeHandle::TopLeft)
+        expected.setTopLeft(shown.topLeft() + move);
+    if (kind == ResizeHandle::Bottom)
+        expected.setBottom(shown.bottom() + move.y());
+    const auto near = [](const QRectF &a, const QRectF &b) {
+        return qAbs(a.left() - b.left()) < 1e-6 && qAbs(a.top() - b.top()) < 1e-6
+            && qAbs(a.right() - b.right()) < 1e-6 && qAbs(a.bottom() - b.bottom()) < 1e-6;
+    };
+    const auto text = [](const QRectF &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+
+    QWidget *viewport = m_view->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, viewPoint(gripPos));
+    QVERIFY(item->isResizing());
+    QTest::mouseMove(viewport, viewPoint(gripPos + move));
+    const QRectF band = item->rubberBand->mapRectToScene(item->rubberBand->rect());
+    QVERIFY2(near(band, expected), qPrintable(text(band) + QStringLiteral(" for ") + text(expected)));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, viewPoint(gripPos + move));
+
+    QVERIFY(!item->isResizing());
+    QVERIFY2(near(drawn(), expected), qPrintable(text(drawn()) + QStringLiteral(" for ") + text(expected)));
+    QCOMPARE(item->center, centreOf(item));
 }
 
 void TestWidgetItem::pressOnHiddenGripMoves()

@@ -340,12 +340,13 @@ void TestRadar::defaultsOnlyForRadarWithoutPictures()
     QVERIFY(given->shownPicture().isNull());
     QCOMPARE(given->actionModel.rowCount(), 0);
     // Numbers that are none read as 0; both background flags may be set or
-    // neither, and a link below the panoramas is kept as read.
+    // neither, and a link below the panoramas is kept as read. A size below
+    // a pixel is the smallest a grip gives.
     auto *odd = static_cast<RadarItem *>(items.at(2));
     QCOMPARE(RadarItem::nameCounter, 0);
     QCOMPARE(odd->bgColor, QColor(0, 0, 0, 0));
     QVERIFY(odd->bgColorCheck && !odd->bgImageCheck);
-    QCOMPARE(odd->rect(), QRectF(0, 0, -20, 0));
+    QCOMPARE(odd->rect(), QRectF(0, 0, WidgetItem::minimumResizeSize, WidgetItem::minimumResizeSize));
     QCOMPARE(odd->scanAreaColor, QColor(255, 0, 0, 0));
     QCOMPARE(odd->scanAreaAlpha, -5);
     QCOMPARE(odd->startAngle, 0);

@@ -1,0 +1,77 @@
+// Each stage item's own steps of size and place, in the order they were
+// taken, whichever undo history holds them. The skin is edited on whichever
+// panorama is current, so the steps of one item can lie on the histories of
+// several panoramas and be undone there in any order. An undo on any history
+// with a step of the item takes back the item's last step taken; a redo
+// brings back its next one. So an item only ever takes a size and place the
+// author gave it, in the order given, and every step undone gives back the
+// item as it was before the first.
+#pragma once
+
+#include "items/widgetitem.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+class LxPanoInfo;
+
+class ItemSteps
+{
+public:
+    // The view of the item's own panorama or map that it is shown over;
+    // empty for an item on no viewer or on another record's.
+    struct View
+    {
+        const LxPanoInfo *shown = nullptr;
+        float yaw = 0;
+        float pitch = 0;
+        float fov = 0;
+        bool operator==(const View &other) const
+        {
+            return shown == other.shown && yaw == other.yaw && pitch == other.pitch && fov == other.fov;
+        }
+        bool operator!=(const View &other) const { return !(*this == other); }
+    };
+
+    // An item's size and place: the size of its rect, its top-left corner
+    // in its parent and its point in the panorama or map under it, and the
+    // view the corner was taken under. A point not known is the one the
+    // viewer finds under the corner.
+    struct Shape
+    {
+        QSizeF size;
+        QPointF topLeft;
+        WidgetItem::PanoAnchor anchor;
+        bool anchorKnown = true;
+        View view;
+    };
+    static Shape shapeOf(const WidgetItem &item);
+    // The same size, corner and point.
+    static bool sameShape(const Shape &a, const Shape &b);
+    // Gives the item the shape. On the viewer of its own panorama or map
+    // the item takes the shape's point and stands where the view shown puts
+    // it: at the shape's corner under the very view it was taken under.
+    static void give(WidgetItem *item, const Shape &shape);
+
+    // One step of one item: its shape before and after.
+    struct Step
+    {
+        WidgetItem *item = nullptr;
+        Shape before;
+        Shape after;
+    };
+
+    // The step has been taken: it follows the item's last step taken, and
+    // the item's steps undone until then are passed over for good. The
+    // command holding the step calls this when it is first done.
+    static void taken(const Step &step);
+    // Takes back the item's last step taken, or takes its next step again;
+    // false when there is none.
+    static bool undo(WidgetItem *item);
+    static bool redo(WidgetItem *item);
+    // A command with a step of the item goes, done or undone. Its undo can
+    // no longer be asked for: the item's first step done stays for good.
+    // Or its redo can no longer be asked for: the item's last step undone
+    // is passed over.
+    static void forget(const WidgetItem *item, bool done);
+};

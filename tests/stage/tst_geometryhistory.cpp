@@ -1,0 +1,419 @@
+// An item's size and place through undo and redo, as the author changes
+// them on the real stage: its grips, drags, its panel's fields and switches
+// of the current panorama, whose histories share the skin's items. Every
+// undo and redo gives back a size and place the author gave the item, in
+// the order given, with the file as it was then; a grip on a zoomed view
+// follows the pointer; a grip let go where it was leaves the item's point.
+#include "../viewer/panofixtures.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
+#include "fakewidgetitem.h"
+#include "items/resizehandle.h"
+#include "items/widgettype.h"
+#include "projectfile/projectserializer.h"
+#include "properties/propertydockwidget.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stagefixture.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+
+#include <QBuffer>
+#include <QGraphicsProxyWidget>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+using StageInput::sendMouse;
+
+namespace {
+
+// One thing the author does to the item.
+struct Act
+{
+    enum Kind { Grip, Drag, Field, Panorama, Undo, Redo };
+    Kind kind = Undo;
+    int grip = 0;     // Grip: the grip's kind; Panorama: the row made current
+    QPointF by;       // Grip, Drag: the pointer's move on the stage
+    QString field;    // Field: the panel field's object name
+    QString text;     // Field: what is typed into it
+    int edit = 0;     // Undo, Redo: the edit whose result the item shows again (0: as made)
+};
+
+Act gripBy(int grip, QPointF by) { return {Act::Grip, grip, by, {}, {}, 0}; }
+Act dragBy(QPointF by) { return {Act::Drag, 0, by, {}, {}, 0}; }
+Act typeIn(const QString &field, const QString &text) { return {Act::Field, 0, {}, field, text, 0}; }
+Act panorama(int row) { return {Act::Panorama, row, {}, {}, {}, 0}; }
+Act undoTo(int edit) { return {Act::Undo, 0, {}, {}, {}, edit}; }
+Act redoTo(int edit) { return {Act::Redo, 0, {}, {}, {}, edit}; }
+
+} // namespace
+
+Q_DECLARE_METATYPE(QVector<Act>)
+
+class TestGeometryHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void undoGivesBackWhatTheAuthorHad_data();
+    void undoGivesBackWhatTheAuthorHad();
+    void gripOnZoomedViewFollowsThePointer();
+    void gripLetGoWhereItWasKeepsThePoint_data();
+    void gripLetGoWhereItWasKeepsThePoint();
+
+private:
+    // Three panoramas (a sphere of the width, a cylinder, a cube) that zoom
+    // to a field of 10 degrees, the first current, and a pop-up window; the
+    // stage editing the state, on show.
+    void makeProject(int state, int sphereWidth = 512);
+    // An item of the tool's kind placed at the point of what the state
+    // edits, as the tool places it.
+    WidgetItem *place(int tool, QPointF at);
+    QByteArray file() const;
+    // What the item is once the viewer under it has drawn.
+    QString shape(WidgetItem *item) const;
+    void select(WidgetItem *item);
+    QLineEdit *panelField(WidgetItem *item, const QString &name);
+
+    QTemporaryDir m_resources;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StageFixture> m_stage;
+    std::unique_ptr<PropertyDockWidget> m_dock;
+};
+
+void TestGeometryHistory::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    QVERIFY(TestSupport::installDefaultPictures(m_resources.path()));
+}
+
+void TestGeometryHistory::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_stage = std::make_unique<StageFixture>();
+    m_stage->document->filePath = m_dir->filePath(QStringLiteral("tour.lx"));
+    m_dock = std::make_unique<PropertyDockWidget>();
+    m_dock->setDocument(m_stage->document);
+    m_dock->resize(280, 640);
+    m_dock->show();
+}
+
+void TestGeometryHistory::cleanup()
+{
+    m_dock.reset();
+    m_stage.reset();
+    m_dir.reset();
+}
+
+void TestGeometryHistory::makeProject(int state, int sphereWidth)
+{
+    LxDocument *document = m_stage->document;
+    const struct { const char *name; int type; QSize size; } panoramas[] = {
+        {"Sphere", 0, {sphereWidth, sphereWidth / 2}}, {"Cylinder", 1, {512, 160}}, {"Cube", 2, {600, 100}}};
+    for (const auto &row : panoramas) {
+        auto *pano = new LxPanoInfo;
+        pano->name = QLatin1String(row.name);
+        pano->type = row.type;
+        pano->path = m_dir->filePath(pano->name + QStringLiteral(".png"));
+        QVERIFY(PanoFixtures::gradientImage(row.size.width(), row.size.height()).save(pano->path));
+        pano->loadImage();
+        pano->computeDefaultView();
+        // Zoomed in as far as the viewer goes, items show at 9 times.
+        pano->minFov = 10;
+        document->panoModel.appendPano(pano);
+    }
+    auto *window = new PopWindow;
+    window->name = QStringLiteral("Info");
+    window->setRect(0, 0, 400, 300);
+    window->setPos(100, 80);
+    document->popWndModel.addPopWindow(window);
+    document->setCurrentPano(document->panoModel.records.first());
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    if (state == LxDocument::PopupWindowItems)
+        document->setCurrentPopWnd(window);
+    document->enterEditStatus(state);
+    m_stage->view->resize(1000, 800);
+    m_stage->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+}
+
+WidgetItem *TestGeometryHistory::place(int tool, QPointF at)
+{
+    LxDocument *document = m_stage->document;
+    QGraphicsItem *container = m_stage->scene->containerForEditState();
+    QVector<WidgetItem *> *list = document->getWidgetItemArrayByEditStatus(tool);
+    if (!container || !list)
+        return nullptr;
+    emit document->setWidgetType(tool);
+    m_stage->scene->createItem(container->mapToScene(at));
+    emit document->setWidgetType(WidgetType::PointerTool);
+    return list->value(list->size() - 1);
+}
+
+QByteArray TestGeometryHistory::file() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ProjectSerializer(m_stage->document).write(&buffer);
+    return buffer.data();
+}
+
+QString TestGeometryHistory::shape(WidgetItem *item) const
+{
+    if (item->player && item->placedAtAnchor())
+        item->player->grab();
+    return StageInput::shapeText(*item);
+}
+
+void TestGeometryHistory::select(WidgetItem *item)
+{
+    m_stage->scene->clearSelection();
+    item->setSelected(true);
+    // The grips show once the item is painted.
+    item->setGripsVisible(true);
+    m_stage->view->centerOn(item);
+}
+
+QLineEdit *TestGeometryHistory::panelField(WidgetItem *item, const QString &name)
+{
+    select(item);
+    QWidget *panel = m_dock->shownPanel();
+    return panel ? panel->findChild<QLineEdit *>(name) : nullptr;
+}
+
+void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("pano");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QVector<Act>>("acts");
+
+    const QString width = QStringLiteral("pWidthLineEdit");
+    const QString height = QStringLiteral("pHeightLineEdit");
+    const QString x = QStringLiteral("pXLineEdit");
+    const int right = ResizeHandle::Right;
+    const int skin = LxDocument::GlobalSkin;
+    const int panoramaItems = LxDocument::PanoramaItems;
+
+    // A text area 200 wide: 450 by its grip, 100 typed, both undone.
+    QTest::newRow("grip, then the panel's width")
+        << skin << 0 << int(WidgetType::TextArea)
+        << QVector<Act>{gripBy(right, {250, 0}), typeIn(width, QStringLiteral("100")), undoTo(1), undoTo(0),
+                        redoTo(1), redoTo(2)};
+    QTest::newRow("the panel's place between a drag and its undo")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{dragBy({60, 40}), typeIn(x, QStringLiteral("500")), undoTo(1), undoTo(0), redoTo(1),
+                        redoTo(2)};
+    QTest::newRow("shrunk by a grip, then the panel's width")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{gripBy(ResizeHandle::BottomRight, {-200, -200}), typeIn(width, QStringLiteral("300")),
+                        undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    // A skin item changed on two panoramas' histories: the undos on either
+    // take its changes back last first, the redos bring them again.
+    QTest::newRow("grips on two panoramas")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{gripBy(right, {240, 0}), panorama(1), gripBy(right, {-340, 0}), panorama(0), undoTo(1),
+                        panorama(1), undoTo(0), redoTo(1), panorama(0), redoTo(2)};
+    QTest::newRow("drags on two panoramas")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{dragBy({300, 20}), panorama(1), dragBy({-350, 30}), panorama(0), undoTo(1), panorama(1),
+                        undoTo(0), redoTo(1), panorama(0), redoTo(2)};
+    // The undone step on the first panorama's history goes with the next
+    // step made there: every undo then still leads back to the start.
+    QTest::newRow("an undo out of order, then a drag on its panorama")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{dragBy({120, 20}), panorama(1), dragBy({-90, 40}), panorama(0), undoTo(1), dragBy({30, -60}),
+                        panorama(1), undoTo(1), panorama(0), undoTo(0), redoTo(1), panorama(1), redoTo(3)};
+    QTest::newRow("drag, grip and width on three panoramas")
+        << skin << 0 << int(WidgetType::TextArea)
+        << QVector<Act>{dragBy({-80, 30}), panorama(1), gripBy(ResizeHandle::Left, {-60, 0}), panorama(2),
+                        typeIn(width, QStringLiteral("120")), panorama(0), undoTo(2), panorama(2), undoTo(1),
+                        panorama(1), undoTo(0), redoTo(1), panorama(0), redoTo(2), panorama(2), redoTo(3)};
+    QTest::newRow("hotspot on a cube, grip then the panel's width")
+        << panoramaItems << 2 << int(WidgetType::Hotspot)
+        << QVector<Act>{gripBy(ResizeHandle::BottomRight, {30, 20}), typeIn(width, QStringLiteral("40")), undoTo(1),
+                        undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("video on a sphere, drag, width and grip")
+        << panoramaItems << 0 << int(WidgetType::Video)
+        << QVector<Act>{dragBy({40, -30}), typeIn(width, QStringLiteral("150")), gripBy(ResizeHandle::TopLeft, {-20, -15}),
+                        undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2), redoTo(3)};
+    QTest::newRow("button in a pop-up window, height, grip and drag")
+        << int(LxDocument::PopupWindowItems) << 0 << int(WidgetType::Button)
+        << QVector<Act>{typeIn(height, QStringLiteral("60")), gripBy(right, {30, 0}), dragBy({-40, 25}), undoTo(2),
+                        undoTo(1), undoTo(0), redoTo(1), redoTo(2), redoTo(3)};
+}
+
+void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
+{
+    QFETCH(int, state);
+    QFETCH(int, pano);
+    QFETCH(int, tool);
+    QFETCH(QVector<Act>, acts);
+    makeProject(state);
+    LxDocument *document = m_stage->document;
+    document->setCurrentPano(document->panoModel.records.at(pano));
+    WidgetItem *item = place(tool, QPointF(300, 200));
+    QVERIFY(item);
+
+    // What the item and the file were after each edit, the item as made first.
+    QStringList shapes{shape(item)};
+    QList<QByteArray> files{file()};
+    for (int index = 0; index < acts.size(); ++index) {
+        const Act &act = acts.at(index);
+        const QString what = QStringLiteral("act %1").arg(index + 1);
+        switch (act.kind) {
+        case Act::Grip: {
+            select(item);
+            const ResizeHandle *grip = gripOfKind(*item, act.grip);
+            QVERIFY2(grip, qPrintable(what));
+            const QPointF from = grip->sceneBoundingRect().center();
+            StageInput::drag(m_stage->view, from, from + act.by);
+            break;
+        }
+        case Act::Drag: {
+            select(item);
+            const QPointF from = item->sceneBoundingRect().center();
+            StageInput::drag(m_stage->view, from, from + act.by);
+            break;
+        }
+        case Act::Field: {
+            QLineEdit *field = panelField(item, act.field);
+            QVERIFY2(field, qPrintable(what));
+            TestSupport::typeAndEnter(field, act.text);
+            break;
+        }
+        case Act::Panorama:
+            document->setCurrentPano(document->panoModel.records.at(act.grip));
+            break;
+        case Act::Undo:
+        case Act::Redo: {
+            QUndoStack *stack = m_stage->undoGroup.activeStack();
+            QVERIFY2(stack && (act.kind == Act::Undo ? stack->canUndo() : stack->canRedo()), qPrintable(what));
+            if (act.kind == Act::Undo)
+                stack->undo();
+            else
+                stack->redo();
+            QVERIFY2(act.edit < shapes.size(), qPrintable(what));
+            QCOMPARE(shape(item), shapes.at(act.edit));
+            QVERIFY2(file() == files.at(act.edit), qPrintable(what + QStringLiteral(": the file differs")));
+            break;
+        }
+        }
+        if (act.kind == Act::Grip || act.kind == Act::Drag || act.kind == Act::Field) {
+            const QString now = shape(item);
+            QVERIFY2(now != shapes.last(), qPrintable(what + QStringLiteral(" changed nothing")));
+            // Never below the smallest size a grip gives.
+            QVERIFY2(item->rect().width() >= WidgetItem::minimumResizeSize
+                         && item->rect().height() >= WidgetItem::minimumResizeSize,
+                     qPrintable(what + QStringLiteral(": ") + now));
+            shapes << now;
+            files << file();
+        }
+    }
+}
+
+// At the largest zoom a drag of a hotspot's right grip moves its right edge
+// with the pointer: the left edge stays, and its point moves sideways only.
+// The viewer shows an item over its picture's pixel: within half a pixel.
+void TestGeometryHistory::gripOnZoomedViewFollowsThePointer()
+{
+    makeProject(LxDocument::PanoramaItems, 2048);
+    const LxPanoInfo *sphere = m_stage->document->currentPano;
+    LxPlayer *viewer = m_stage->scene->panoPlayer;
+    WidgetItem *spot = place(WidgetType::Hotspot, QPointF(400, 300));
+    QVERIFY(spot);
+    viewer->setView(int(viewer->yawDegrees()), int(viewer->pitchDegrees()), 10);
+    viewer->grab();
+    QCOMPARE(spot->scale(), 9.0);
+    // Screen pixels to a picture pixel: 360 degrees over the picture's
+    // width, 10 degrees over the view's.
+    const double slack = 0.5 * (360.0 / sphere->width) * (viewer->width() / 10.0) + 1;
+    const auto drawn = [spot] {
+        const double half = spot->margin / 2;
+        return spot->mapRectToScene(QRectF(half, half, spot->rect().width(), spot->rect().height()));
+    };
+    select(spot);
+    const QRectF before = drawn();
+    const WidgetItem::PanoAnchor point = spot->panoAnchor;
+    const ResizeHandle *grip = gripOfKind(*spot, ResizeHandle::Right);
+    QVERIFY(grip);
+    const QPointF from = grip->sceneBoundingRect().center();
+    StageInput::drag(m_stage->view, from, from + QPointF(20, 0));
+    viewer->grab();
+
+    const QRectF after = drawn();
+    const QString text = QStringLiteral("%1..%2 x %3..%4 became %5..%6 x %7..%8, width %9")
+                             .arg(before.left()).arg(before.right()).arg(before.top()).arg(before.bottom())
+                             .arg(after.left()).arg(after.right()).arg(after.top()).arg(after.bottom())
+                             .arg(spot->rect().width());
+    QVERIFY2(qAbs(after.left() - before.left()) <= slack, qPrintable(text));
+    QVERIFY2(qAbs(after.right() - (before.right() + 20)) <= slack, qPrintable(text));
+    QVERIFY2(qAbs(after.top() - before.top()) <= slack && qAbs(after.bottom() - before.bottom()) <= slack,
+             qPrintable(text));
+    QCOMPARE(spot->panoAnchor.imageY, point.imageY);
+}
+
+void TestGeometryHistory::gripLetGoWhereItWasKeepsThePoint_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QPointF>("pull");
+    QTest::newRow("pressed and let go") << false << QPointF();
+    QTest::newRow("double-clicked") << true << QPointF();
+    QTest::newRow("double-clicked and pulled") << true << QPointF(18, 12);
+}
+
+// A hotspot whose point was taken under one zoom, shown under another: a
+// press on its grip let go where it began leaves its point as it is. A
+// double-click's second press takes the grip as a press does, and what it
+// pulls is an undo step of its own.
+void TestGeometryHistory::gripLetGoWhereItWasKeepsThePoint()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(QPointF, pull);
+    makeProject(LxDocument::PanoramaItems);
+    LxPlayer *viewer = m_stage->scene->panoPlayer;
+    WidgetItem *spot = place(WidgetType::Hotspot, QPointF(300, 250));
+    QVERIFY(spot);
+    viewer->setView(int(viewer->yawDegrees()), int(viewer->pitchDegrees()), int(viewer->fovDegrees() * 77 / 100));
+    select(spot);
+    const QString before = shape(spot);
+    const QByteArray fileBefore = file();
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    const int steps = stack->count();
+
+    const ResizeHandle *grip = gripOfKind(*spot, ResizeHandle::BottomRight);
+    QVERIFY(grip);
+    LxView *view = m_stage->view;
+    QWidget *viewport = view->viewport();
+    const QPoint at = view->mapFromScene(grip->sceneBoundingRect().center());
+    sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    if (doubleClick) {
+        sendMouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        const QPoint to = view->mapFromScene(view->mapToScene(at) + pull);
+        if (to != at)
+            sendMouse(viewport, QEvent::MouseMove, to, Qt::LeftButton);
+        sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    if (pull.isNull()) {
+        QCOMPARE(shape(spot), before);
+        QCOMPARE(stack->count(), steps);
+    } else {
+        QVERIFY(shape(spot) != before);
+        QCOMPARE(stack->count(), steps + 1);
+        stack->undo();
+        QCOMPARE(shape(spot), before);
+    }
+    QVERIFY(file() == fileBefore);
+}
+
+QTEST_MAIN(TestGeometryHistory)
+#include "tst_geometryhistory.moc"
