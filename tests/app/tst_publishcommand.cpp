@@ -335,6 +335,32 @@ FlashItem *introMovie(LxDocument &document)
     return nullptr;
 }
 
+// Names path in one place of the museum: "button picture", "panorama
+// picture", "page background", "background sound" (the publish settings'),
+// "panorama sound", "play sound" (a button's action), "video", "video in a
+// window" or "movie".
+void nameIn(LxDocument &document, const QString &field, const QString &path)
+{
+    if (field == QLatin1String("button picture"))
+        nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("panorama picture"))
+        document.panoModel.panoAt(0)->path = path;
+    else if (field == QLatin1String("page background"))
+        document.backgroundImage = path;
+    else if (field == QLatin1String("background sound"))
+        document.publishSettings.bgSound = path;
+    else if (field == QLatin1String("panorama sound"))
+        document.panoModel.panoAt(0)->soundPath = path;
+    else if (field == QLatin1String("play sound"))
+        playSound(*nextButton(document))->path = path;
+    else if (field == QLatin1String("video"))
+        welcomeVideo(document)->filePath = path;
+    else if (field == QLatin1String("video in a window"))
+        guideVideo(document)->filePath = path;
+    else
+        introMovie(document)->filePath = path;
+}
+
 // The pictures below the folder that show a colour near the one given
 // somewhere (looked at every other pixel).
 QStringList picturesShowing(const QString &folder, const QColor &colour)
@@ -1371,10 +1397,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
 
 void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
 {
-    // Where the project names the file: "button picture", "panorama
-    // picture", "background sound" (the publish settings'), "panorama sound",
-    // "play sound" (a button's action), "video", "video in a window" or
-    // "movie".
+    // Where the project names the file (see nameIn).
     QTest::addColumn<QString>("field");
     // What it names: under the work folder (the project is in "project"), or
     // absolute.
@@ -1495,22 +1518,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 
     const bool media = field.contains(QLatin1String("sound")) || field.contains(QLatin1String("video"))
                        || field == QLatin1String("movie");
-    if (field == QLatin1String("button picture"))
-        nextButton(document)->normalImage = path;
-    else if (field == QLatin1String("panorama picture"))
-        document.panoModel.panoAt(0)->path = path;
-    else if (field == QLatin1String("background sound"))
-        document.publishSettings.bgSound = path;
-    else if (field == QLatin1String("panorama sound"))
-        document.panoModel.panoAt(0)->soundPath = path;
-    else if (field == QLatin1String("play sound"))
-        playSound(*nextButton(document))->path = path;
-    else if (field == QLatin1String("video"))
-        welcomeVideo(document)->filePath = path;
-    else if (field == QLatin1String("video in a window"))
-        guideVideo(document)->filePath = path;
-    else
-        introMovie(document)->filePath = path;
+    nameIn(document, field, path);
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
@@ -1560,7 +1568,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 
 void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach_data()
 {
-    // Two places that name the same file, as in filesAreTakenForWhatTheyAreNamedAs.
+    // Two places that name the same file (see nameIn).
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("content"); // "sound" or "picture"
@@ -1594,18 +1602,8 @@ void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach()
                 && QFile::rename(path + QStringLiteral(".png"), path));
     else
         QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("mp3"), "shared")));
-    for (const QString &field : {taken, refused}) {
-        if (field == QLatin1String("video"))
-            welcomeVideo(document)->filePath = path;
-        else if (field == QLatin1String("play sound"))
-            playSound(*nextButton(document))->path = path;
-        else if (field == QLatin1String("movie"))
-            introMovie(document)->filePath = path;
-        else if (field == QLatin1String("page background"))
-            document.backgroundImage = path;
-        else
-            document.publishSettings.bgSound = path;
-    }
+    for (const QString &field : {taken, refused})
+        nameIn(document, field, path);
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
