@@ -64,6 +64,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_sources.clear();
     m_sources.setFolders(document->projectFolder(), UserPreferences::instance()->Resources);
     m_pictures.clear();
+    m_copiedAs.clear();
     m_notices.clear();
     m_fileNames.clear();
     m_information.clear();
@@ -244,9 +245,20 @@ bool FlashPublisher::copyFile(const QString &source, const QString &target, Tour
     if (source.isEmpty())
         return true;
     // Each file of the tour has a name of its own: one there is this one,
-    // taken before.
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    // taken before, and maybe as another kind. What the tour holds decides
+    // whether it is of this kind too.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        QList<TourSource::Kind> &kinds = m_copiedAs[target];
+        if (kinds.contains(kind))
+            return true;
+        const TourSource copy(target, kind);
+        if (!copy.isUsable()) {
+            m_sources.noteUnusable(source, copy.problem());
+            return false;
+        }
+        kinds << kind;
         return true;
+    }
     // Read once: what is checked is what the tour gets, and a file removed
     // meanwhile is named rather than missing from the tour unsaid.
     TourSource file(source, kind);
@@ -254,6 +266,8 @@ bool FlashPublisher::copyFile(const QString &source, const QString &target, Tour
     if (file.isUsable() && !file.copyTo(target, &error) && file.isUsable() && m_errorString.isEmpty())
         fail(target, error);
     m_sources.note(file);
+    if (file.isUsable())
+        m_copiedAs[target] << kind;
     return file.isUsable() || file.isMissing();
 }
 

@@ -143,10 +143,12 @@ private:
     bool reached(QProgressDialog *progress, int value);
     bool fail(const QString &path, const QString &reason);
     bool makeFolder(const QString &path);
-    // Copies source, a file of that kind, to target unless a file is there;
-    // a source that is missing or cannot be taken is noted. False when the
-    // source is there but the tour may not take it. A copy that cannot be
-    // written fails the run (errorString() names it).
+    // Copies source, a file of that kind, to target unless a file is there,
+    // one copied before for this or another kind (which is taken for this
+    // kind only when it is of it); a source that is missing or cannot be
+    // taken is noted. False when the source is there but the tour may not
+    // take it. A copy that cannot be written fails the run (errorString()
+    // names it).
     bool copyFile(const QString &source, const QString &target, TourSource::Kind kind);
     // Remembers a file the tour needs that is not there, once.
     void noteMissingSource(const QString &path);
@@ -176,6 +178,9 @@ private:
     TourSourceNotes m_sources;
     // Pictures looked at this run: whether each may be taken.
     QHash<QString, bool> m_pictures;
+    // The tour's copies of the author's files, with the kinds each was
+    // taken as this run.
+    QHash<QString, QList<TourSource::Kind>> m_copiedAs;
     QStringList m_notices;
     // The names of every file the tour copies, packs or draws.
     TourFileNames m_fileNames;

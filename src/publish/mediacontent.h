@@ -13,8 +13,9 @@ namespace MediaContent {
 constexpr qint64 headSize = 16 * 1024;
 
 // The type of a file that begins with head, by its content alone: the
-// signatures of the system's MIME database, and those it lacks of the kinds
-// the file dialogs may offer.
+// signatures of the system's MIME database, those it lacks of the kinds the
+// file dialogs may offer, and for a file of the MP4 family the brands its
+// file-type box names.
 QMimeType typeOf(const QByteArray &head);
 
 // Whether type is, or is a kind of, a type that a file named with one of

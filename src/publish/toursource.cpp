@@ -82,9 +82,18 @@ TourSource::TourSource(const QString &path, Kind kind)
         return;
     }
     m_canonicalPath = QFileInfo(path).canonicalFilePath();
+    if (kind == PlayerFile)
+        return;
+    // The first bytes decide what a file is: a copy that begins otherwise
+    // is of a file changed since.
+    m_head = m_file->read(MediaContent::headSize);
+    if (m_file->error() != QFileDevice::NoError) {
+        fail(unreadable(m_file->errorString()));
+        return;
+    }
     if (kind == Picture)
         decodePicture(pictureFormat);
-    else if (kind != PlayerFile)
+    else
         checkMediaContent();
 }
 
@@ -102,6 +111,8 @@ bool TourSource::decodePicture(const QByteArray &format)
 {
     // Read as what the look found it to be, and nothing else: a file
     // replaced since by one of another format is not taken.
+    if (!m_file->seek(0))
+        return fail(unreadable(m_file->errorString()));
     QImageReader reader;
     PictureFile::restrictTo(reader, format);
     reader.setDevice(m_file.get());
@@ -116,11 +127,8 @@ bool TourSource::decodePicture(const QByteArray &format)
 bool TourSource::checkMediaContent()
 {
     // What was opened decides, from its first bytes; the name never does.
-    const QByteArray head = m_file->read(MediaContent::headSize);
-    if (m_file->error() != QFileDevice::NoError)
-        return fail(unreadable(m_file->errorString()));
     const QStringList allowed = suffixes(m_kind);
-    const QMimeType content = MediaContent::typeOf(head);
+    const QMimeType content = MediaContent::typeOf(m_head);
     if (MediaContent::isOneOf(content, allowed))
         return true;
     const QString kindName = m_kind == Sound ? sourceText("a sound file")
@@ -143,6 +151,10 @@ QByteArray TourSource::readBytes()
         fail(unreadable(m_file->errorString()));
         return QByteArray();
     }
+    if (!bytes.startsWith(m_head)) {
+        fail(changed());
+        return QByteArray();
+    }
     m_file.reset();
     // An empty file reads as empty, not null.
     return bytes.isNull() ? QByteArray("") : bytes;
@@ -155,21 +167,33 @@ bool TourSource::copyTo(const QString &target, QString *error)
             *error = m_missing ? sourceText("not found") : !m_problem.isEmpty() ? m_problem : sourceText("read once already");
         return false;
     }
-    QString readError;
+    QString readProblem;
     const bool written = writeFileAtomically(
         target,
-        [this, &readError](QIODevice &out) {
+        [this, &readProblem](QIODevice &out) {
             if (!m_file->seek(0)) {
-                readError = m_file->errorString();
+                readProblem = unreadable(m_file->errorString());
                 return false;
             }
             // Until nothing more comes: some files report a size of 0 and
             // still hold bytes.
+            QByteArray start;
+            bool startChecked = m_head.isEmpty();
             for (;;) {
                 const QByteArray chunk = m_file->read(copyChunk);
                 if (m_file->error() != QFileDevice::NoError) {
-                    readError = m_file->errorString();
+                    readProblem = unreadable(m_file->errorString());
                     return false;
+                }
+                if (!startChecked) {
+                    start += chunk.left(m_head.size() - start.size());
+                    if (start.size() == m_head.size() || chunk.isEmpty()) {
+                        if (start != m_head) {
+                            readProblem = changed();
+                            return false;
+                        }
+                        startChecked = true;
+                    }
                 }
                 if (chunk.isEmpty())
                     return true;
@@ -179,10 +203,10 @@ bool TourSource::copyTo(const QString &target, QString *error)
         },
         error);
     m_file.reset();
-    // A source that failed while it was read is the source's problem: the
-    // caller finds it not usable.
-    if (!readError.isEmpty()) {
-        fail(unreadable(readError));
+    // A source that failed or changed while it was read is the source's
+    // problem: the caller finds it not usable.
+    if (!readProblem.isEmpty()) {
+        fail(readProblem);
         if (error)
             *error = m_problem;
     }
@@ -192,6 +216,11 @@ bool TourSource::copyTo(const QString &target, QString *error)
 QString TourSource::unreadable(const QString &reason)
 {
     return sourceText("cannot be read: %1").arg(reason);
+}
+
+QString TourSource::changed()
+{
+    return sourceText("changed while it was read");
 }
 
 QStringList TourSource::suffixes(Kind kind)

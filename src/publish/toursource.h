@@ -52,17 +52,22 @@ public:
     QImage takePicture() { return std::move(m_picture); }
     // The file's bytes, read through what was opened (so the file that was
     // looked at, whatever became of its path since), once; null, with the
-    // source no longer usable, when they could not be read.
+    // source no longer usable, when they could not be read or no longer
+    // begin as they did when looked at.
     QByteArray readBytes();
 
     // Writes the file to target through what was opened, whole or not at
     // all, once; false with error when it could not: the source's problem
-    // when it could not be read (it is no longer usable then), else the
-    // target's (the run's failure).
+    // when it could not be read or no longer begins as it did when looked
+    // at (it is no longer usable then), else the target's (the run's
+    // failure).
     bool copyTo(const QString &target, QString *error);
 
     // The problem of a file that could not be read, for the system's reason.
     static QString unreadable(const QString &reason);
+    // The problem of a file whose first bytes are no longer those that were
+    // looked at when it is copied or read.
+    static QString changed();
 
     // The extensions the file dialogs offer for the kind's files, in lower
     // case, which name the kinds of content taken (see MediaContent); none
@@ -87,6 +92,9 @@ private:
     QString m_problem;
     QString m_canonicalPath;
     std::unique_ptr<QFile> m_file;
+    // The first bytes of what was opened, as they were looked at (none for
+    // a player file).
+    QByteArray m_head;
     QImage m_picture;
 };
 

@@ -338,6 +338,32 @@ FlashItem *introMovie(LxDocument &document)
     return nullptr;
 }
 
+// Names path in one place of the museum: "button picture", "panorama
+// picture", "page background", "background sound" (the publish settings'),
+// "panorama sound", "play sound" (a button's action), "video", "video in a
+// window" or "movie".
+void nameIn(LxDocument &document, const QString &field, const QString &path)
+{
+    if (field == QLatin1String("button picture"))
+        nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("panorama picture"))
+        document.panoModel.panoAt(0)->path = path;
+    else if (field == QLatin1String("page background"))
+        document.backgroundImage = path;
+    else if (field == QLatin1String("background sound"))
+        document.publishSettings.bgSound = path;
+    else if (field == QLatin1String("panorama sound"))
+        document.panoModel.panoAt(0)->soundPath = path;
+    else if (field == QLatin1String("play sound"))
+        playSound(*nextButton(document))->path = path;
+    else if (field == QLatin1String("video"))
+        welcomeVideo(document)->filePath = path;
+    else if (field == QLatin1String("video in a window"))
+        guideVideo(document)->filePath = path;
+    else
+        introMovie(document)->filePath = path;
+}
+
 // The pictures below the folder that show a colour near the one given
 // somewhere (looked at every other pixel).
 QStringList picturesShowing(const QString &folder, const QColor &colour)
@@ -405,6 +431,8 @@ private slots:
     void filesInsideWhatIsEmptiedAreRefused();
     void filesAreTakenForWhatTheyAreNamedAs_data();
     void filesAreTakenForWhatTheyAreNamedAs();
+    void aFileNamedAsTwoKindsIsTakenForEach_data();
+    void aFileNamedAsTwoKindsIsTakenForEach();
     void receivedProjectLosesNothing_data();
     void receivedProjectLosesNothing();
     void readOnlyFolder_data();
@@ -1395,10 +1423,7 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
 
 void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
 {
-    // Where the project names the file: "button picture", "panorama
-    // picture", "background sound" (the publish settings'), "panorama sound",
-    // "play sound" (a button's action), "video", "video in a window" or
-    // "movie".
+    // Where the project names the file (see nameIn).
     QTest::addColumn<QString>("field");
     // What it names: under the work folder (the project is in "project"), or
     // absolute.
@@ -1519,22 +1544,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 
     const bool media = field.contains(QLatin1String("sound")) || field.contains(QLatin1String("video"))
                        || field == QLatin1String("movie");
-    if (field == QLatin1String("button picture"))
-        nextButton(document)->normalImage = path;
-    else if (field == QLatin1String("panorama picture"))
-        document.panoModel.panoAt(0)->path = path;
-    else if (field == QLatin1String("background sound"))
-        document.publishSettings.bgSound = path;
-    else if (field == QLatin1String("panorama sound"))
-        document.panoModel.panoAt(0)->soundPath = path;
-    else if (field == QLatin1String("play sound"))
-        playSound(*nextButton(document))->path = path;
-    else if (field == QLatin1String("video"))
-        welcomeVideo(document)->filePath = path;
-    else if (field == QLatin1String("video in a window"))
-        guideVideo(document)->filePath = path;
-    else
-        introMovie(document)->filePath = path;
+    nameIn(document, field, path);
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
@@ -1580,6 +1590,58 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     QCOMPARE(readAll(passport), passportBefore);
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+}
+
+void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach_data()
+{
+    // Two places that name the same file (see nameIn).
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("content"); // "sound" or "picture"
+    QTest::addColumn<QString>("said");
+    QTest::newRow("sound shown as a video") << "play sound" << "video" << "sound"
+                                            << "not a video file (*.flv), by its content: ";
+    QTest::newRow("sound shown as a movie") << "play sound" << "movie" << "sound"
+                                            << "not a Flash movie (*.swf), by its content: ";
+    QTest::newRow("page background played as the tour's sound") << "page background" << "background sound"
+                                                                << "picture"
+                                                                << "not a sound file (*.mp3), by its content: ";
+}
+
+// A file the project names in two places is taken for each only when it is
+// of that kind: being in the tour as one kind does not make it another.
+void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach()
+{
+    QFETCH(QString, taken);
+    QFETCH(QString, refused);
+    QFETCH(QString, content);
+    QFETCH(QString, said);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const QString path = m_app->work.filePath(QStringLiteral("project/resource/shared.dat"));
+    if (content == QLatin1String("picture"))
+        QVERIFY(!TestSupport::writePicture(path + QStringLiteral(".png"), QSize(24, 16), Qt::darkCyan).isEmpty()
+                && QFile::rename(path + QStringLiteral(".png"), path));
+    else
+        QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("mp3"), "shared")));
+    for (const QString &field : {taken, refused})
+        nameIn(document, field, path);
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    const QString &listed = messages.first().details;
+    QVERIFY2(listed.contains(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), said)), qPrintable(listed));
+    QVERIFY(!filesHolding(output() + QStringLiteral("/Flash"), readAll(path)).isEmpty());
+    // Named in the tour for what it is, and not for what it is not: the
+    // page names its background, the description its video or sound.
+    const QString tour = QString::fromUtf8(Scrambler().unscrambled(readAll(description())));
+    QCOMPARE(tour.count(QStringLiteral("shared.dat")), taken == QLatin1String("page background") ? 0 : 1);
 }
 
 void TestPublishCommand::receivedProjectLosesNothing_data()

@@ -461,7 +461,8 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
     QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("project/resource/audio/drum.mp3")), "ours"));
     QVERIFY(TestSupport::writeMedia(root.filePath(QStringLiteral("other/resource/audio/click.mp3")), "theirs"));
     const QString resources = root.filePath(QStringLiteral("out/Flash/resources"));
-    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/drum.mp3"), "already there"));
+    // A sound the tour holds already is not written over.
+    QVERIFY(TestSupport::writeMedia(resources + QStringLiteral("/drum.mp3"), "already there"));
     // Another project's folder is the current one.
     QVERIFY(QDir::setCurrent(root.filePath(QStringLiteral("other"))));
 
@@ -506,7 +507,7 @@ void TestFlashItemWriter::playSoundFilesCopiedFromTheProject()
     for (const QString &sound : std::as_const(sounds))
         QCOMPARE(readAll(resources + QLatin1Char('/') + sound), TestSupport::mediaContent("mp3", sound.toUtf8()));
     QCOMPARE(readAll(resources + QStringLiteral("/click.mp3")), TestSupport::mediaContent("mp3", "ours"));
-    QCOMPARE(readAll(resources + QStringLiteral("/drum.mp3")), QByteArray("already there"));
+    QCOMPARE(readAll(resources + QStringLiteral("/drum.mp3")), TestSupport::mediaContent("mp3", "already there"));
     QVERIFY(publisher.missingSources().isEmpty());
 }
 

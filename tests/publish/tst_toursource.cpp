@@ -40,7 +40,11 @@ private slots:
     void onlyWhatItIsNamedAsIsTaken();
     void theTourGetsWhatWasRead_data();
     void theTourGetsWhatWasRead();
+    void aFileChangedInPlaceIsNotTaken_data();
+    void aFileChangedInPlaceIsNotTaken();
     void mediaKindsFollowTheFileDialogsFilters();
+    void realMediaOfTheKindsNamedAreTaken_data();
+    void realMediaOfTheKindsNamedAreTaken();
     void filesFromOutsideTheProjectAreNoted();
 
 private:
@@ -222,6 +226,52 @@ void TestTourSource::theTourGetsWhatWasRead()
     QCOMPARE(readAll(copy), bytes);
 }
 
+// A file written over in place after it was looked at (the same file, so
+// what was opened reads the new bytes) is not taken: the tour never gets
+// what was not looked at, a drawing or a text where a picture or a sound
+// was.
+void TestTourSource::aFileChangedInPlaceIsNotTaken_data()
+{
+    QTest::addColumn<TourSource::Kind>("kind");
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<Made>("written");
+    QTest::addColumn<bool>("copied"); // or its bytes read
+    QTest::newRow("picture copied") << TourSource::Picture << Made::Picture << Made::Drawing << true;
+    QTest::newRow("picture read") << TourSource::Picture << Made::Picture << Made::Drawing << false;
+    QTest::newRow("sound copied") << TourSource::Sound << Made::Sound << Made::Text << true;
+    QTest::newRow("movie cut short") << TourSource::Movie << Made::Movie << Made::Empty << true;
+}
+
+void TestTourSource::aFileChangedInPlaceIsNotTaken()
+{
+    QFETCH(TourSource::Kind, kind);
+    QFETCH(Made, made);
+    QFETCH(Made, written);
+    QFETCH(bool, copied);
+    const QString path = m_folder->filePath(QStringLiteral("door.dat"));
+    const QString other = m_folder->filePath(QStringLiteral("other.dat"));
+    QVERIFY(make(made, path));
+    QVERIFY(make(written, other));
+
+    TourSource source(path, kind);
+    QVERIFY(source.isUsable());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(readAll(other)), qint64(readAll(other).size()));
+    file.close();
+
+    const QString copy = m_folder->filePath(QStringLiteral("tour/door.dat"));
+    QString error;
+    if (copied) {
+        QVERIFY(!source.copyTo(copy, &error));
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        QVERIFY(source.readBytes().isNull());
+    }
+    QVERIFY(!source.isUsable());
+    QVERIFY2(source.problem().startsWith(QStringLiteral("changed while it was read")), qPrintable(source.problem()));
+}
+
 // One list of kinds: what the file dialogs offer for the kind, as the
 // author's settings have it; the content tells which kind a file is.
 void TestTourSource::mediaKindsFollowTheFileDialogsFilters()
@@ -242,6 +292,72 @@ void TestTourSource::mediaKindsFollowTheFileDialogsFilters()
     QVERIFY(TourSource(vorbis, TourSource::Sound).isUsable());
     const QString problem = TourSource(mpeg, TourSource::Sound).problem();
     QVERIFY2(problem.startsWith(QStringLiteral("not a sound file (*.ogg, *.wav), by its content: ")), qPrintable(problem));
+}
+
+namespace {
+
+// The first box of an MP4 file or one of its kin: its size, "ftyp", the
+// major brand, a version and the brands it is compatible with; then the
+// start of a box of media.
+QByteArray fileTypeBox(const QByteArray &major, const QList<QByteArray> &compatible)
+{
+    QByteArray body = major + QByteArray(4, '\0');
+    for (const QByteArray &brand : compatible)
+        body += brand;
+    const quint32 size = quint32(8 + body.size());
+    QByteArray box;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        box += char((size >> shift) & 0xff);
+    return box + "ftyp" + body + QByteArray("\0\0\0\x08" "free", 8) + QByteArray("\0\0\0\x10mdat", 8) + QByteArray(8, 'x');
+}
+
+} // namespace
+
+// Files as the tools of the day write them, of each kind that the file
+// dialogs may offer: a real one of a kind the settings name is taken, and
+// one of another kind is not, whatever box or tag it begins with.
+void TestTourSource::realMediaOfTheKindsNamedAreTaken_data()
+{
+    QTest::addColumn<TourSource::Kind>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("taken");
+
+    const auto mp4 = [](const char *major, const QList<QByteArray> &compatible) {
+        return fileTypeBox(QByteArray(major, 4), compatible);
+    };
+    QTest::newRow("MP4, ISO brand") << TourSource::Video << mp4("isom", {"isom", "iso2", "avc1", "mp41"}) << true;
+    QTest::newRow("MP4 in fragments") << TourSource::Video << mp4("iso5", {"iso5", "iso6", "mp41"}) << true;
+    QTest::newRow("MP4 for streaming") << TourSource::Video << mp4("dash", {"iso6", "mp41"}) << true;
+    QTest::newRow("MP4 named by its codec") << TourSource::Video << mp4("avc1", {"avc1", "isom"}) << true;
+    QTest::newRow("Flash MP4") << TourSource::Video << mp4("f4v ", {"isom", "mp42", "m4v "}) << true;
+    QTest::newRow("QuickTime film") << TourSource::Video << mp4("qt  ", {"qt  "}) << false;
+    QTest::newRow("MP4 sound as a video") << TourSource::Video << mp4("M4A ", {"M4A ", "mp42", "isom"}) << false;
+    QTest::newRow("picture in a file-type box") << TourSource::Video << mp4("heic", {"mif1", "heic"}) << false;
+    QTest::newRow("file-type box of no known brand") << TourSource::Video << mp4("abcd", {"efgh"}) << false;
+    // A known brand after the box is not one the box names.
+    QTest::newRow("known brand past the box's end")
+        << TourSource::Video << QByteArray("\0\0\0\x10" "ftyp" "dash\0\0\0\0" "mp41" "isom", 24) << false;
+    QTest::newRow("file-type box cut short") << TourSource::Video << QByteArray("\0\0\0\x18" "ftyp", 8) << false;
+    QTest::newRow("MP3 without a tag") << TourSource::Sound << QByteArray("\xff\xfb\x90\x64", 4) + QByteArray(64, '\0')
+                                       << true;
+    QTest::newRow("WAV") << TourSource::Sound << QByteArray("RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0", 20) + QByteArray(64, '\0')
+                         << true;
+    QTest::newRow("MP4 sound as a sound") << TourSource::Sound << mp4("M4A ", {"M4A ", "mp42", "isom"}) << false;
+}
+
+void TestTourSource::realMediaOfTheKindsNamedAreTaken()
+{
+    QFETCH(TourSource::Kind, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, taken);
+    UserPreferences::instance()->SoundFilter = QStringLiteral("Sound Files (*.mp3 *.wav)");
+    UserPreferences::instance()->VideoFilter = QStringLiteral("Video Files (*.flv *.mp4 *.f4v)");
+    const QString path = m_folder->filePath(QStringLiteral("media.dat"));
+    QVERIFY(TestSupport::writeFile(path, bytes));
+
+    const TourSource source(path, kind);
+
+    QVERIFY2(source.isUsable() == taken, qPrintable(source.problem()));
 }
 
 // Files of the author's from outside the project folder are named; the
