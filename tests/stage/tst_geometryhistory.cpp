@@ -34,10 +34,10 @@ namespace {
 // One thing the author does to the item.
 struct Act
 {
-    enum Kind { Grip, Drag, Field, Panorama, Undo, Redo };
+    enum Kind { Grip, Drag, Field, Panorama, Elsewhere, Undo, Redo };
     Kind kind = Undo;
     int grip = 0;     // Grip: the grip's kind; Panorama: the row made current
-    QPointF by;       // Grip, Drag: the pointer's move on the stage
+    QPointF by;       // Grip, Drag, Elsewhere: the pointer's move on the stage
     QString field;    // Field: the panel field's object name
     QString text;     // Field: what is typed into it
     int edit = 0;     // Undo, Redo: the edit whose result the item shows again (0: as made)
@@ -47,6 +47,9 @@ Act gripBy(int grip, QPointF by) { return {Act::Grip, grip, by, {}, {}, 0}; }
 Act dragBy(QPointF by) { return {Act::Drag, 0, by, {}, {}, 0}; }
 Act typeIn(const QString &field, const QString &text) { return {Act::Field, 0, {}, field, text, 0}; }
 Act panorama(int row) { return {Act::Panorama, row, {}, {}, {}, 0}; }
+// A drag of another item, a step of the current history that is none of
+// the item's.
+Act elsewhere(QPointF by) { return {Act::Elsewhere, 0, by, {}, {}, 0}; }
 Act undoTo(int edit) { return {Act::Undo, 0, {}, {}, {}, edit}; }
 Act redoTo(int edit) { return {Act::Redo, 0, {}, {}, {}, edit}; }
 
@@ -232,6 +235,14 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << skin << 0 << int(WidgetType::Image)
         << QVector<Act>{dragBy({120, 20}), panorama(1), dragBy({-90, 40}), panorama(0), undoTo(1), dragBy({30, -60}),
                         panorama(1), undoTo(1), panorama(0), undoTo(0), redoTo(1), panorama(1), redoTo(3)};
+    // A step on the first panorama passes over the step undone on the
+    // second; that step's command going later, with the next edit there,
+    // takes nothing from the steps the first panorama's redo brings back.
+    QTest::newRow("a passed-over step's command goes after an undo elsewhere")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{gripBy(right, {140, 0}), panorama(1), gripBy(right, {100, 0}), undoTo(1), panorama(0),
+                        gripBy(right, {60, 0}), undoTo(1), panorama(1), elsewhere({30, 20}), panorama(0), redoTo(3),
+                        undoTo(1), undoTo(0)};
     QTest::newRow("drag, grip and width on three panoramas")
         << skin << 0 << int(WidgetType::TextArea)
         << QVector<Act>{dragBy({-80, 30}), panorama(1), gripBy(ResizeHandle::Left, {-60, 0}), panorama(2),
@@ -260,6 +271,11 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
     makeProject(state);
     LxDocument *document = m_stage->document;
     document->setCurrentPano(document->panoModel.records.at(pano));
+    // The other item stands apart; a drag of it changes the file but not
+    // the item, whose file is compared up to the first such drag.
+    WidgetItem *other = place(tool, QPointF(700, 500));
+    QVERIFY(other);
+    bool otherMoved = false;
     WidgetItem *item = place(tool, QPointF(300, 200));
     QVERIFY(item);
 
@@ -293,6 +309,13 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
         case Act::Panorama:
             document->setCurrentPano(document->panoModel.records.at(act.grip));
             break;
+        case Act::Elsewhere: {
+            select(other);
+            const QPointF from = other->sceneBoundingRect().center();
+            StageInput::drag(m_stage->view, from, from + act.by);
+            otherMoved = true;
+            break;
+        }
         case Act::Undo:
         case Act::Redo: {
             QUndoStack *stack = m_stage->undoGroup.activeStack();
@@ -303,7 +326,8 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
                 stack->redo();
             QVERIFY2(act.edit < shapes.size(), qPrintable(what));
             QCOMPARE(shape(item), shapes.at(act.edit));
-            QVERIFY2(file() == files.at(act.edit), qPrintable(what + QStringLiteral(": the file differs")));
+            QVERIFY2(otherMoved || file() == files.at(act.edit),
+                     qPrintable(what + QStringLiteral(": the file differs")));
             break;
         }
         }
