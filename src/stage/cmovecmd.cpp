@@ -25,7 +25,7 @@ CMoveCmd::~CMoveCmd()
     if (!m_taken)
         return;
     for (const ItemSteps::Step &step : m_steps)
-        ItemSteps::forget(step.item, m_done);
+        ItemSteps::forget(step.item, this, m_done);
 }
 
 void CMoveCmd::recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore)
@@ -62,7 +62,7 @@ void CMoveCmd::redo()
         return;
     }
     for (const ItemSteps::Step &step : m_steps)
-        ItemSteps::redo(step.item);
+        ItemSteps::redo(step.item, this);
 }
 
 void CMoveCmd::undo()
@@ -70,7 +70,7 @@ void CMoveCmd::undo()
     if (!items.isEmpty() && scene && m_done) {
         m_done = false;
         for (const ItemSteps::Step &step : m_steps)
-            ItemSteps::undo(step.item);
+            ItemSteps::undo(step.item, this);
     }
     skipRedo = false;
 }

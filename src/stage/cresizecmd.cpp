@@ -9,7 +9,7 @@ CResizeCmd::CResizeCmd(WidgetItem *item, const ItemSteps::Shape &before, const I
 CResizeCmd::~CResizeCmd()
 {
     if (m_taken)
-        ItemSteps::forget(item, m_done);
+        ItemSteps::forget(item, this, m_done);
 }
 
 void CResizeCmd::undo()
@@ -18,7 +18,7 @@ void CResizeCmd::undo()
         return;
     m_done = false;
     if (item)
-        ItemSteps::undo(item);
+        ItemSteps::undo(item, this);
 }
 
 void CResizeCmd::redo()
@@ -33,5 +33,5 @@ void CResizeCmd::redo()
         return;
     }
     if (item)
-        ItemSteps::redo(item);
+        ItemSteps::redo(item, this);
 }

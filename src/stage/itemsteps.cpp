@@ -4,6 +4,7 @@
 #include "viewer/lxplayer.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 namespace {
@@ -46,10 +47,17 @@ void placeOver(WidgetItem *item, const WidgetItem::PanoAnchor &anchor)
 // takes the next one again, so the commands on the histories count the
 // item's steps but do not say which: while the commands of an item are done
 // and undone in the order they were made, each takes back its own step.
+// A new step passes over the steps undone, and so the commands that undid
+// them, wherever they stand: those on other histories stay there, and
+// neither their redo nor their going may take a step that another command
+// counts on.
 struct Timeline
 {
     QVector<ItemSteps::Step> steps;
     int done = 0;
+    // The holders of the steps undone, and those passed over.
+    QSet<const void *> undone;
+    QSet<const void *> passedOver;
 };
 
 QHash<const WidgetItem *, Timeline> &timelines()
@@ -102,40 +110,47 @@ void ItemSteps::taken(const Step &step)
     if (!step.item)
         return;
     Timeline &line = timelines()[step.item];
+    line.passedOver.unite(line.undone);
+    line.undone.clear();
     line.steps.resize(line.done);
     line.steps.append(step);
     line.done = int(line.steps.size());
 }
 
-bool ItemSteps::undo(WidgetItem *item)
+bool ItemSteps::undo(WidgetItem *item, const void *holder)
 {
     const auto line = timelines().find(item);
-    if (line == timelines().end() || line->done == 0)
+    if (line == timelines().end() || line->done == 0 || line->passedOver.contains(holder))
         return false;
+    line->undone.insert(holder);
     give(item, line->steps.at(--line->done).before);
     return true;
 }
 
-bool ItemSteps::redo(WidgetItem *item)
+bool ItemSteps::redo(WidgetItem *item, const void *holder)
 {
     const auto line = timelines().find(item);
-    if (line == timelines().end() || line->done == line->steps.size())
+    if (line == timelines().end() || line->done == line->steps.size() || line->passedOver.contains(holder))
         return false;
+    line->undone.remove(holder);
     give(item, line->steps.at(line->done++).after);
     return true;
 }
 
-void ItemSteps::forget(const WidgetItem *item, bool done)
+void ItemSteps::forget(const WidgetItem *item, const void *holder, bool done)
 {
     const auto line = timelines().find(item);
     if (line == timelines().end())
         return;
-    if (done && line->done > 0) {
+    if (line->passedOver.remove(holder)) {
+        // Its step went when it was passed over.
+    } else if (done && line->done > 0) {
         line->steps.removeFirst();
         --line->done;
     } else if (!done && line->steps.size() > line->done) {
+        line->undone.remove(holder);
         line->steps.removeLast();
     }
-    if (line->steps.isEmpty())
+    if (line->steps.isEmpty() && line->passedOver.isEmpty())
         timelines().erase(line);
 }

@@ -61,17 +61,24 @@ public:
         Shape after;
     };
 
+    // The steps are held by the undo commands on the histories: a command
+    // holds one step of each item it changed, and names itself as holder
+    // when it undoes, redoes or goes.
+    //
     // The step has been taken: it follows the item's last step taken, and
-    // the item's steps undone until then are passed over for good. The
-    // command holding the step calls this when it is first done.
+    // the item's steps undone until then are passed over for good, with
+    // the commands that hold them: their undo and redo leave the item
+    // alone. The command holding the step calls this when it is first done.
     static void taken(const Step &step);
-    // Takes back the item's last step taken, or takes its next step again;
-    // false when there is none.
-    static bool undo(WidgetItem *item);
-    static bool redo(WidgetItem *item);
+    // Takes back the item's last step taken, or takes its next step again,
+    // for the holder's undo or redo; false when there is none, or the
+    // holder's step was passed over.
+    static bool undo(WidgetItem *item, const void *holder);
+    static bool redo(WidgetItem *item, const void *holder);
     // A command with a step of the item goes, done or undone. Its undo can
     // no longer be asked for: the item's first step done stays for good.
     // Or its redo can no longer be asked for: the item's last step undone
-    // is passed over.
-    static void forget(const WidgetItem *item, bool done);
+    // is passed over. A command whose step was passed over already takes
+    // nothing more with it.
+    static void forget(const WidgetItem *item, const void *holder, bool done);
 };

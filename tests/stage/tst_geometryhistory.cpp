@@ -34,10 +34,10 @@ namespace {
 // One thing the author does to the item.
 struct Act
 {
-    enum Kind { Grip, Drag, Field, Panorama, Undo, Redo };
+    enum Kind { Grip, Drag, Field, Panorama, Elsewhere, Undo, Redo };
     Kind kind = Undo;
     int grip = 0;     // Grip: the grip's kind; Panorama: the row made current
-    QPointF by;       // Grip, Drag: the pointer's move on the stage
+    QPointF by;       // Grip, Drag, Elsewhere: the pointer's move on the stage
     QString field;    // Field: the panel field's object name
     QString text;     // Field: what is typed into it
     int edit = 0;     // Undo, Redo: the edit whose result the item shows again (0: as made)
@@ -47,6 +47,9 @@ Act gripBy(int grip, QPointF by) { return {Act::Grip, grip, by, {}, {}, 0}; }
 Act dragBy(QPointF by) { return {Act::Drag, 0, by, {}, {}, 0}; }
 Act typeIn(const QString &field, const QString &text) { return {Act::Field, 0, {}, field, text, 0}; }
 Act panorama(int row) { return {Act::Panorama, row, {}, {}, {}, 0}; }
+// A drag of another item, a step of the current history that is none of
+// the item's.
+Act elsewhere(QPointF by) { return {Act::Elsewhere, 0, by, {}, {}, 0}; }
 Act undoTo(int edit) { return {Act::Undo, 0, {}, {}, {}, edit}; }
 Act redoTo(int edit) { return {Act::Redo, 0, {}, {}, {}, edit}; }
 
@@ -66,13 +69,16 @@ private slots:
     void undoGivesBackWhatTheAuthorHad_data();
     void undoGivesBackWhatTheAuthorHad();
     void gripOnZoomedViewFollowsThePointer();
+    void undoUnderAnotherViewGivesBackThePoint_data();
+    void undoUnderAnotherViewGivesBackThePoint();
+    void itemsMovedTogetherOnTwoPanoramas();
     void gripLetGoWhereItWasKeepsThePoint_data();
     void gripLetGoWhereItWasKeepsThePoint();
 
 private:
     // Three panoramas (a sphere of the width, a cylinder, a cube) that zoom
-    // to a field of 10 degrees, the first current, and a pop-up window; the
-    // stage editing the state, on show.
+    // to a field of 10 degrees, the first current, a map and a pop-up
+    // window; the stage editing the state, on show.
     void makeProject(int state, int sphereWidth = 512);
     // An item of the tool's kind placed at the point of what the state
     // edits, as the tool places it.
@@ -130,6 +136,14 @@ void TestGeometryHistory::makeProject(int state, int sphereWidth)
         pano->minFov = 10;
         document->panoModel.appendPano(pano);
     }
+    auto *plan = new LxPanoInfo;
+    plan->name = QStringLiteral("Plan");
+    plan->type = 3;
+    plan->path = m_dir->filePath(QStringLiteral("Plan.png"));
+    QVERIFY(PanoFixtures::gradientImage(400, 300).save(plan->path));
+    plan->loadImage();
+    plan->computeDefaultView();
+    document->mapModel.appendMap(plan);
     auto *window = new PopWindow;
     window->name = QStringLiteral("Info");
     window->setRect(0, 0, 400, 300);
@@ -139,6 +153,8 @@ void TestGeometryHistory::makeProject(int state, int sphereWidth)
     document->enterEditStatus(LxDocument::PanoramaItems);
     if (state == LxDocument::PopupWindowItems)
         document->setCurrentPopWnd(window);
+    if (state == LxDocument::MapItems)
+        document->setCurrentMap(plan);
     document->enterEditStatus(state);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
@@ -232,6 +248,14 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << skin << 0 << int(WidgetType::Image)
         << QVector<Act>{dragBy({120, 20}), panorama(1), dragBy({-90, 40}), panorama(0), undoTo(1), dragBy({30, -60}),
                         panorama(1), undoTo(1), panorama(0), undoTo(0), redoTo(1), panorama(1), redoTo(3)};
+    // A step on the first panorama passes over the step undone on the
+    // second; that step's command going later, with the next edit there,
+    // takes nothing from the steps the first panorama's redo brings back.
+    QTest::newRow("a passed-over step's command goes after an undo elsewhere")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{gripBy(right, {140, 0}), panorama(1), gripBy(right, {100, 0}), undoTo(1), panorama(0),
+                        gripBy(right, {60, 0}), undoTo(1), panorama(1), elsewhere({30, 20}), panorama(0), redoTo(3),
+                        undoTo(1), undoTo(0)};
     QTest::newRow("drag, grip and width on three panoramas")
         << skin << 0 << int(WidgetType::TextArea)
         << QVector<Act>{dragBy({-80, 30}), panorama(1), gripBy(ResizeHandle::Left, {-60, 0}), panorama(2),
@@ -245,6 +269,11 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << panoramaItems << 0 << int(WidgetType::Video)
         << QVector<Act>{dragBy({40, -30}), typeIn(width, QStringLiteral("150")), gripBy(ResizeHandle::TopLeft, {-20, -15}),
                         undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2), redoTo(3)};
+    QTest::newRow("radar on a map, drag, width and grip")
+        << int(LxDocument::MapItems) << 0 << int(WidgetType::Radar)
+        << QVector<Act>{dragBy({50, 20}), typeIn(QStringLiteral("p_mRadarWidthValue"), QStringLiteral("70")),
+                        gripBy(ResizeHandle::BottomRight, {25, 30}), undoTo(2), undoTo(1), undoTo(0), redoTo(1),
+                        redoTo(2), redoTo(3)};
     QTest::newRow("button in a pop-up window, height, grip and drag")
         << int(LxDocument::PopupWindowItems) << 0 << int(WidgetType::Button)
         << QVector<Act>{typeIn(height, QStringLiteral("60")), gripBy(right, {30, 0}), dragBy({-40, 25}), undoTo(2),
@@ -260,6 +289,11 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
     makeProject(state);
     LxDocument *document = m_stage->document;
     document->setCurrentPano(document->panoModel.records.at(pano));
+    // The other item stands apart; a drag of it changes the file but not
+    // the item, whose file is compared up to the first such drag.
+    WidgetItem *other = place(tool, QPointF(700, 500));
+    QVERIFY(other);
+    bool otherMoved = false;
     WidgetItem *item = place(tool, QPointF(300, 200));
     QVERIFY(item);
 
@@ -293,6 +327,13 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
         case Act::Panorama:
             document->setCurrentPano(document->panoModel.records.at(act.grip));
             break;
+        case Act::Elsewhere: {
+            select(other);
+            const QPointF from = other->sceneBoundingRect().center();
+            StageInput::drag(m_stage->view, from, from + act.by);
+            otherMoved = true;
+            break;
+        }
         case Act::Undo:
         case Act::Redo: {
             QUndoStack *stack = m_stage->undoGroup.activeStack();
@@ -303,7 +344,8 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
                 stack->redo();
             QVERIFY2(act.edit < shapes.size(), qPrintable(what));
             QCOMPARE(shape(item), shapes.at(act.edit));
-            QVERIFY2(file() == files.at(act.edit), qPrintable(what + QStringLiteral(": the file differs")));
+            QVERIFY2(otherMoved || file() == files.at(act.edit),
+                     qPrintable(what + QStringLiteral(": the file differs")));
             break;
         }
         }
@@ -413,6 +455,128 @@ void TestGeometryHistory::gripLetGoWhereItWasKeepsThePoint()
         QCOMPARE(shape(spot), before);
     }
     QVERIFY(file() == fileBefore);
+}
+
+void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint_data()
+{
+    QTest::addColumn<int>("pano");
+    QTest::addColumn<int>("tool");
+    QTest::newRow("hotspot on a sphere") << 0 << int(WidgetType::Hotspot);
+    QTest::newRow("hotspot on a cube") << 2 << int(WidgetType::Hotspot);
+    QTest::newRow("video on a cylinder") << 1 << int(WidgetType::Video);
+}
+
+// Steps taken under one view of the panorama, undone and redone under
+// others: the item takes back the point and size it had, and the file
+// what it held then.
+void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint()
+{
+    QFETCH(int, pano);
+    QFETCH(int, tool);
+    makeProject(LxDocument::PanoramaItems);
+    LxDocument *document = m_stage->document;
+    document->setCurrentPano(document->panoModel.records.at(pano));
+    LxPlayer *viewer = m_stage->scene->panoPlayer;
+    WidgetItem *spot = place(tool, QPointF(300, 250));
+    QVERIFY(spot);
+    const int yaw = int(viewer->yawDegrees());
+    const int pitch = int(viewer->pitchDegrees());
+    const int fov = int(viewer->fovDegrees());
+    const auto view = [&](int turn, int percent) { viewer->setView(yaw + turn, pitch, fov * percent / 100); };
+    // Its place on the stage follows the view; its size and point do not.
+    const auto had = [&] {
+        viewer->grab();
+        const WidgetItem::PanoAnchor &a = spot->panoAnchor;
+        return QStringLiteral("%1x%2, image %3,%4 yaw %5 pitch %6")
+            .arg(spot->rect().width()).arg(spot->rect().height()).arg(a.imageX).arg(a.imageY).arg(a.yaw).arg(a.pitch);
+    };
+    QStringList shapes{had()};
+    QList<QByteArray> files{file()};
+    const auto dragFrom = [&](QPointF from, QPointF by) {
+        StageInput::drag(m_stage->view, from, from + by);
+        shapes << had();
+        files << file();
+    };
+    select(spot);
+    dragFrom(spot->sceneBoundingRect().center(), {40, 10});
+    view(5, 60);
+    select(spot);
+    const ResizeHandle *grip = gripOfKind(*spot, ResizeHandle::Right);
+    QVERIFY(grip);
+    dragFrom(grip->sceneBoundingRect().center(), {30, 0});
+    view(-3, 80);
+    select(spot);
+    dragFrom(spot->sceneBoundingRect().center(), {-25, 15});
+
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    const struct { bool undo; int turn; int percent; int edit; } moves[] = {
+        {true, 0, 100, 2}, {true, 8, 50, 1}, {true, 8, 50, 0}, {false, -8, 70, 1}, {false, -8, 70, 2}, {false, 0, 100, 3}};
+    for (const auto &move : moves) {
+        view(move.turn, move.percent);
+        if (move.undo)
+            stack->undo();
+        else
+            stack->redo();
+        QCOMPARE(had(), shapes.at(move.edit));
+        QVERIFY2(file() == files.at(move.edit), qPrintable(QStringLiteral("edit %1: the file differs").arg(move.edit)));
+    }
+}
+
+// Two skin items dragged together on one panorama, one of them dragged
+// again and both lined up on another, one deleted there: the undos on
+// either history, in any order, leave each item at a place it had, and all
+// of them give back the file as it began.
+void TestGeometryHistory::itemsMovedTogetherOnTwoPanoramas()
+{
+    makeProject(LxDocument::GlobalSkin);
+    LxDocument *document = m_stage->document;
+    WidgetItem *first = place(WidgetType::Image, QPointF(200, 150));
+    WidgetItem *second = place(WidgetType::Image, QPointF(500, 350));
+    QVERIFY(first && second);
+    const QByteArray start = file();
+    QSet<QString> hadFirst{shape(first)};
+    QSet<QString> hadSecond{shape(second)};
+    const auto note = [&] {
+        hadFirst << shape(first);
+        hadSecond << shape(second);
+    };
+    const auto selectBoth = [&] {
+        m_stage->scene->clearSelection();
+        first->setSelected(true);
+        second->setSelected(true);
+    };
+    const auto panorama = [&](int row) { document->setCurrentPano(document->panoModel.records.at(row)); };
+
+    selectBoth();
+    QPointF from = first->sceneBoundingRect().center();
+    StageInput::drag(m_stage->view, from, from + QPointF(50, 0));
+    note();
+    panorama(1);
+    select(first);
+    from = first->sceneBoundingRect().center();
+    StageInput::drag(m_stage->view, from, from + QPointF(0, 40));
+    note();
+    selectBoth();
+    m_stage->scene->leftAlignItem();
+    note();
+    select(second);
+    QTest::keyRelease(m_stage->view->viewport(), Qt::Key_Delete);
+    QVERIFY(!second->scene());
+
+    // Undos and redos on either panorama, ending with every step undone.
+    const struct { int panorama; bool undo; } moves[] = {
+        {0, true}, {1, true}, {1, true}, {1, true}, {1, false}, {1, false},
+        {0, false}, {1, false}, {1, true}, {1, true}, {1, true}, {0, true}};
+    for (int index = 0; index < int(std::size(moves)); ++index) {
+        panorama(moves[index].panorama);
+        QUndoStack *stack = m_stage->undoGroup.activeStack();
+        moves[index].undo ? stack->undo() : stack->redo();
+        const QString what = QStringLiteral("move %1: ").arg(index + 1);
+        QVERIFY2(hadFirst.contains(shape(first)), qPrintable(what + shape(first)));
+        QVERIFY2(hadSecond.contains(shape(second)), qPrintable(what + shape(second)));
+    }
+    QVERIFY(second->scene());
+    QVERIFY(file() == start);
 }
 
 QTEST_MAIN(TestGeometryHistory)
