@@ -581,8 +581,9 @@ void MdiChild::publish()
         outside << flashPublisher.takenFromOutside();
         information << flashPublisher.information();
     }
+    QStringList leftOutScenes;
     if (html5Done) {
-        warnings << html5Publisher.warnings();
+        leftOutScenes = html5Publisher.warnings();
         missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
         unusable << html5Publisher.unusableSources();
         outside << html5Publisher.takenFromOutside();
@@ -598,6 +599,13 @@ void MdiChild::publish()
         paragraphs << heading;
         lists << heading + QLatin1Char('\n') + files.join(QLatin1Char('\n'));
     };
+    // One line a scene: a tour of many scenes whose pictures are gone is
+    // counted in the text like the files.
+    if (!leftOutScenes.isEmpty())
+        listFiles(warnings,
+                  tr("The HTML5 tour leaves out %n scene(s) whose picture could not be taken.", nullptr,
+                     int(leftOutScenes.size())),
+                  leftOutScenes);
     missing = withoutRepeats(missing);
     if (!missing.isEmpty())
         listFiles(warnings,

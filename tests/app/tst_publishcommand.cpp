@@ -409,6 +409,7 @@ private slots:
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
     void missingSourcesAreNamedOnce();
+    void leftOutScenesAreCounted();
     void html5AlonePublishes();
     void missingWidgetPicturesAreNamed();
     void missingPlayerFilesAreNamed();
@@ -832,6 +833,31 @@ void TestPublishCommand::unwritableOutputFolderIsShown()
              qPrintable(messages.first().text));
     QVERIFY(std::none_of(m_app->ui.calls.cbegin(), m_app->ui.calls.cend(),
                          [](const FakeUiServices::Call &call) { return call.kind == QLatin1String("openUrl"); }));
+}
+
+// Scenes the HTML5 tour leaves out are counted in the text and named, with
+// why, in the details, however many there are.
+void TestPublishCommand::leftOutScenesAreCounted()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    const QList<LxPanoInfo *> &panoramas = project->document()->panoModel.records;
+    QVERIFY(panoramas.size() >= 3);
+    for (int i = 1; i < panoramas.size(); ++i)
+        panoramas.at(i)->path = QStringLiteral("pano/gone-%1.jpg").arg(i);
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    const UiServices::Message &told = messages.first();
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    const int leftOut = int(panoramas.size()) - 1;
+    QVERIFY2(told.text.contains(QStringLiteral("leaves out %1 scene(s)").arg(leftOut)), qPrintable(told.text));
+    QVERIFY2(!told.text.contains(QStringLiteral("the scene \"")), qPrintable(told.text));
+    for (int i = 1; i < panoramas.size(); ++i)
+        QVERIFY2(told.details.contains(QStringLiteral("the scene \"%1\"").arg(panoramas.at(i)->name)),
+                 qPrintable(told.details));
 }
 
 void TestPublishCommand::missingSourcesAreNamedOnce()
@@ -1259,10 +1285,12 @@ void TestPublishCommand::panoramaPictureThatCannotBeReadIsNamed()
     QCOMPARE(messages.size(), 1);
     const QString &text = messages.first().text;
     QVERIFY2(text.startsWith(toursWritten(output(), true, true)), qPrintable(text));
-    const bool named = text.contains(QDir::toNativeSeparators(picture));
+    // Counted in the text, named with why in the list under it.
+    const QString told = text + QLatin1Char('\n') + messages.first().details;
+    const bool named = told.contains(QDir::toNativeSeparators(picture));
     if (broken != QLatin1String("gone")) {
         QCOMPARE(messages.first().icon, QMessageBox::Warning);
-        QVERIFY2(named && text.contains(said), qPrintable(text));
+        QVERIFY2(named && told.contains(said), qPrintable(told));
     }
     // Both tours are written, every other scene in each; every scene
     // picture the Flash tour names is there, or named.
