@@ -340,10 +340,15 @@ void PropertyDockWidget::itemMovedWithView(WidgetItem *item)
 
 void PropertyDockWidget::editStateChanged(int state)
 {
+    if (!m_document)
+        return;
     // The pop-up window the stage starts to edit (a new one, or another one
-    // made current while windows are edited) is what the dock shows.
-    if (state == LxDocument::PopupWindowItems && m_document && m_document->currentPopWnd)
+    // made current while windows are edited) is what the dock shows; so is
+    // the tour the stage turns to, whatever panel the state before left.
+    if (state == LxDocument::PopupWindowItems && m_document->currentPopWnd)
         itemSelected({m_document->currentPopWnd});
+    else if (state == LxDocument::TourTimeline && m_document->currentTour)
+        currentTourChanged(m_document->currentTour);
 }
 
 void PropertyDockWidget::stageShow()

@@ -177,6 +177,10 @@ void LxScene::editStateChanged(int nEditState)
         finishEditStateChange();
         break;
     }
+    // The lock switches between the skin and the panorama's items: it has
+    // no place over a window being edited, nor over the tour, which shows
+    // what its viewers will see.
+    lockProxy->setVisible(!shownPopup && nEditState != LxDocument::TourTimeline);
     // Entering or leaving the tour changes how every item draws itself.
     update();
 }

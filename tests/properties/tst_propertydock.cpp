@@ -1,5 +1,6 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/lxtour.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
@@ -116,6 +117,8 @@ private slots:
     void undoneMoveRebindsPanel();
     void deletedWindowUnbindsPanel();
     void windowTheStageEditsIsShown();
+    void tourTheStageShowsIsShown_data();
+    void tourTheStageShowsIsShown();
     void panelFirstNeededLaterWorksOnTheFollowedDocument();
     void followingAnotherDocumentShowsItsStage();
     void editEndedAtTeardownReachesNoHalfGoneDock_data();
@@ -414,6 +417,41 @@ void TestPropertyDock::windowTheStageEditsIsShown()
     doc->setCurrentPopWnd(fixture.windows.at(1));
     QCOMPARE(fixture.dock.shownPanel(), fixture.popupPanel());
     QCOMPARE(fixture.popupPanel()->boundWindows().first(), fixture.windows.at(1));
+}
+
+void TestPropertyDock::tourTheStageShowsIsShown_data()
+{
+    QTest::addColumn<bool>("itemSelected");
+    QTest::newRow("a panorama's panel on show") << false;
+    QTest::newRow("a skin item selected") << true;
+}
+
+// The tour the stage turns to (from the global skin, with whatever panel the
+// author left on show) is what the dock shows, not the panel left behind nor
+// the stage's, which a selection lost on the way would bring.
+void TestPropertyDock::tourTheStageShowsIsShown()
+{
+    QFETCH(bool, itemSelected);
+    DockFixture fixture;
+    LxDocument *doc = fixture.stage.document;
+    doc->addTour();
+    LxTour *tour = doc->currentTour;
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    doc->setCurrentPano(fixture.stage.addPano(QStringLiteral("Hall")));
+    QCOMPARE(fixture.dock.shownPanel(), fixture.dock.panel(PropertyDockWidget::PanoramaSubject));
+    if (itemSelected) {
+        WidgetItem *button = ItemFactory::make(WidgetType::Button);
+        button->setParentItem(fixture.stage.scene->stageFrame);
+        doc->stageItems.append(button);
+        button->setEditable(true);
+        button->setSelected(true);
+        QCOMPARE(fixture.dock.shownPanel(), fixture.dock.panel(WidgetType::typeId(WidgetType::Button)));
+    }
+
+    doc->enterEditStatus(LxDocument::TourTimeline);
+    QWidget *shown = fixture.dock.shownPanel();
+    QCOMPARE(shown, fixture.dock.panel(PropertyDockWidget::TourSubject));
+    QCOMPARE(shown->findChild<QLineEdit *>(QStringLiteral("pNameLineEdit"))->text(), tour->name);
 }
 
 // The dock builds a kind's panel when it is first needed: one built after

@@ -605,6 +605,9 @@ void TestLxScene::tourShowsWhatItsViewersSee()
         }
         QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels cover the panorama").arg(when).arg(differing)));
         QVERIFY2(!window->scene() && !inWindow->scene(), when);
+        // Nothing of the editor stands over the tour, the lock in the
+        // stage's corner included.
+        QVERIFY2(!scene->lockProxy->isVisible(), when);
         QCOMPARE(webMap->parentItem(), scene->panoProxy);
         QVERIFY(isFixed(webMap));
         QVERIFY(webMap->drawnAsInTour());
@@ -632,6 +635,7 @@ void TestLxScene::tourShowsWhatItsViewersSee()
     doc->enterEditStatus(LxDocument::GlobalSkin);
     QVERIFY(!webMap->drawnAsInTour());
     QVERIFY(hintInk() > 0);
+    QVERIFY(scene->lockProxy->isVisible());
 }
 
 QTEST_MAIN(TestLxScene)
