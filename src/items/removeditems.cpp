@@ -38,6 +38,14 @@ bool RemovedItems::contains(const QGraphicsItem *item) const
     return keepers().value(item) == this;
 }
 
+void RemovedItems::setUnmade(const QGraphicsItem *item, bool unmade)
+{
+    if (!unmade)
+        m_unmade.remove(item);
+    else if (contains(item))
+        m_unmade.insert(item);
+}
+
 void RemovedItems::deleteUnheld(const std::function<bool(const QGraphicsItem *)> &heldElsewhere)
 {
     // Decided for all before any goes: deleting a pop-up window deletes its
@@ -55,6 +63,7 @@ void RemovedItems::deleteUnheld(const std::function<bool(const QGraphicsItem *)>
     for (const QGraphicsItem *item : std::as_const(m_items))
         keepers().remove(item);
     m_items.clear();
+    m_unmade.clear();
 }
 
 void RemovedItems::itemDeleted(const QGraphicsItem *item)
@@ -67,4 +76,5 @@ void RemovedItems::forget(const QGraphicsItem *item)
 {
     keepers().remove(item);
     m_items.removeOne(const_cast<QGraphicsItem *>(item));
+    m_unmade.remove(item);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
 
@@ -26,6 +27,11 @@ public:
     // Widget items only: they report their deletion (itemDeleted).
     void keep(QGraphicsItem *item);
     bool contains(const QGraphicsItem *item) const;
+    // Whether the kept item's making is undone: no step but its making
+    // redone brings it back (a deletion of it on another panorama's history
+    // undone leaves it out). Marking an item not kept changes nothing.
+    void setUnmade(const QGraphicsItem *item, bool unmade);
+    bool isUnmade(const QGraphicsItem *item) const { return m_unmade.contains(item); }
     QList<QGraphicsItem *> items() const { return m_items; }
 
     // Deletes every kept item that is off the stage, has no parent item and
@@ -41,4 +47,5 @@ private:
     void forget(const QGraphicsItem *item);
 
     QList<QGraphicsItem *> m_items;
+    QSet<const QGraphicsItem *> m_unmade;
 };

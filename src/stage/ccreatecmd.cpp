@@ -38,6 +38,8 @@ void CCreateCmd::redo()
     if (!item)
         return;
     everDone = true;
+    if (document)
+        document->removedItems.setUnmade(item, false);
     // A project holds one map viewer and one web map: another one placed
     // while another panorama's history was current keeps its place.
     if (document && document->otherOfOnePerProjectKind(item)) {
@@ -87,8 +89,10 @@ void CCreateCmd::undo()
         document->popWndModel.takePopWindow(item);
     else if (itemList)
         itemList->removeAll(item);
-    if (document)
+    if (document) {
         document->keepRemovedItem(item);
+        document->removedItems.setUnmade(item, true);
+    }
     if (item->player)
         item->player->refresh();
     notifyDocument();

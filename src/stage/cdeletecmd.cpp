@@ -18,7 +18,7 @@ CDeleteCmd::~CDeleteCmd() = default;
 
 bool CDeleteCmd::comesBack(int index) const
 {
-    if (leavesOnePerProjectKind(index))
+    if (unmade(index) || leavesOnePerProjectKind(index))
         return false;
     if (listRows.value(index, -1) >= 0)
         return true;
@@ -62,6 +62,11 @@ void CDeleteCmd::redo()
     notifyDocument();
 }
 
+bool CDeleteCmd::unmade(int index) const
+{
+    return scene && scene->document && scene->document->removedItems.isUnmade(items.at(index));
+}
+
 bool CDeleteCmd::leavesOnePerProjectKind(int index) const
 {
     const auto *widget = dynamic_cast<const WidgetItem *>(items.at(index));
@@ -74,7 +79,7 @@ void CDeleteCmd::undo()
     const WidgetItem *leftOut = nullptr;
     for (int i = 0; i < items.size(); ++i) {
         back[i] = comesBack(i);
-        if (!leftOut && leavesOnePerProjectKind(i))
+        if (!leftOut && !unmade(i) && leavesOnePerProjectKind(i))
             leftOut = dynamic_cast<const WidgetItem *>(items.at(i));
     }
     // Back into the list in reverse order, so that every item gets its row;

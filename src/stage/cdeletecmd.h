@@ -36,8 +36,12 @@ private:
     // Whether undo brings the item back: it was taken out of the list, or a
     // list or the stage still holds it (a window deleted from the skin, the
     // stage's loading bar). An item that was in no list then and is in none
-    // now was removed by a step on another history, and stays removed.
+    // now was removed by a step on another history, and stays removed; so
+    // does one whose making was undone since.
     bool comesBack(int index) const;
+    // Whether the item's making was undone on another history since: it
+    // is no more, and nothing is told.
+    bool unmade(int index) const;
     // Whether the item is of a kind a project holds one of, and another of
     // its kind was placed since: it stays out, and the author is told.
     bool leavesOnePerProjectKind(int index) const;

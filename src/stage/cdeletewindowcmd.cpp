@@ -42,6 +42,9 @@ void CDeleteWindowCmd::undo()
     if (!document || row < 0)
         return;
     const int was = std::exchange(row, -1);
+    // Its making undone on another history since, the window is no more.
+    if (document->removedItems.isUnmade(window))
+        return;
     // Windows are told apart by name: one made under the same name since
     // keeps it, and this one stays out, as its actions do.
     if (document->popWndModel.containsName(window->name)) {

@@ -89,6 +89,8 @@ private slots:
     void windowDeletionUndoneAfterAnotherOfItsName();
     void skinDeletionsUndoneOutOfOrder_data();
     void skinDeletionsUndoneOutOfOrder();
+    void deletionUndoneAfterMakingUndone_data();
+    void deletionUndoneAfterMakingUndone();
 
 private:
     LxDocument *document() const { return m_stage->document; }
@@ -222,11 +224,12 @@ void TestSharedHistory::copyMadeOnOnePanoramaDeletedOnAnother()
     QVERIFY(!copy->scene());
     checkListsAndStage();
 
-    // The deletion undone brings the copy back once, and the making redone
-    // does not list it twice.
+    // The deletion undone leaves out the copy whose making is undone; the
+    // making redone brings it back once.
     document()->setCurrentPano(b);
     m_stage->undoGroup.undo();
-    QCOMPARE(document()->stageItems, QVector<WidgetItem *>{copy});
+    QVERIFY(document()->stageItems.isEmpty());
+    QVERIFY(!copy->scene());
     document()->setCurrentPano(a);
     m_stage->undoGroup.redo();
     QCOMPARE(document()->stageItems, QVector<WidgetItem *>{copy});
@@ -630,6 +633,84 @@ void TestSharedHistory::windowDeletionUndoneAfterAnotherOfItsName()
     QCOMPARE(document()->popWndModel.records, QVector<WidgetItem *>{other});
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(!window->scene());
+    checkListsAndStage();
+    m_stage->close(true);
+}
+
+void TestSharedHistory::deletionUndoneAfterMakingUndone_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("aroundKind");
+    QTest::newRow("button") << int(WidgetType::Button) << int(WidgetType::Image);
+    QTest::newRow("web map") << int(WidgetType::WebMap) << int(WidgetType::Image);
+    QTest::newRow("pop-up window") << int(WidgetType::PopupWindow) << int(WidgetType::PopupWindow);
+}
+
+// An item placed on A's history between two others and deleted on B's; a
+// new one of its kind placed on A's, deleted on B's, and its making undone
+// on A's. Undoing B's deletions keeps out the item whose making is undone
+// and gives back the list as it was, the first item in its row; redone,
+// the new item comes back once with its making.
+void TestSharedHistory::deletionUndoneAfterMakingUndone()
+{
+    QFETCH(int, kind);
+    QFETCH(int, aroundKind);
+    AgreeingUiServices ui;
+    const auto [a, b] = editSkinOfTwoPanoramas();
+    const auto listOf = [this](int of) {
+        return of == WidgetType::PopupWindow ? document()->popWndModel.records : document()->stageItems;
+    };
+    const auto place = [&](int of, QPointF framePoint) -> WidgetItem * {
+        const QVector<WidgetItem *> before = listOf(of);
+        emit document()->setWidgetType(of);
+        scene()->createItem(scene()->stageFrame->mapToScene(framePoint));
+        emit document()->setWidgetType(WidgetType::PointerTool);
+        const QVector<WidgetItem *> after = listOf(of);
+        return after.size() == before.size() + 1 ? after.last() : nullptr;
+    };
+    const auto deleteOnB = [&](WidgetItem *item) {
+        document()->setCurrentPano(b);
+        if (auto *window = dynamic_cast<PopWindow *>(item)) {
+            document()->setCurrentPopWnd(window);
+            document()->enterEditStatus(LxDocument::PopupWindowItems);
+        }
+        scene()->clearSelection();
+        item->setSelected(true);
+        QTest::keyClick(m_stage->view, Qt::Key_Delete);
+        document()->enterEditStatus(LxDocument::GlobalSkin);
+        QVERIFY(!listOf(kind).contains(item));
+    };
+    QVERIFY(place(aroundKind, QPointF(80, 80)));
+    WidgetItem *first = place(kind, QPointF(300, 200));
+    QVERIFY(first);
+    QVERIFY(place(aroundKind, QPointF(600, 400)));
+    const QVector<WidgetItem *> listed = listOf(kind);
+
+    deleteOnB(first);
+    document()->setCurrentPano(a);
+    WidgetItem *second = place(kind, QPointF(200, 150));
+    QVERIFY(second);
+    deleteOnB(second);
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.undo();
+    const qsizetype told = ui.messages().size();
+
+    document()->setCurrentPano(b);
+    m_stage->undoGroup.undo();
+    QVERIFY(!listOf(kind).contains(second));
+    QVERIFY(!second->scene());
+    m_stage->undoGroup.undo();
+    QCOMPARE(listOf(kind), listed);
+    QCOMPARE(ui.messages().size(), told);
+    checkListsAndStage();
+
+    m_stage->undoGroup.redo();
+    m_stage->undoGroup.redo();
+    document()->setCurrentPano(a);
+    m_stage->undoGroup.redo();
+    QVERIFY(!listOf(kind).contains(first));
+    QCOMPARE(listOf(kind).count(second), 1);
+    QCOMPARE(second->scene(), scene());
     checkListsAndStage();
     m_stage->close(true);
 }
