@@ -656,7 +656,9 @@ void TestSharedHistory::deletionUndoneAfterMakingUndone()
     QFETCH(int, kind);
     QFETCH(int, aroundKind);
     AgreeingUiServices ui;
-    const auto [a, b] = editSkinOfTwoPanoramas();
+    const QPair<LxPanoInfo *, LxPanoInfo *> panoramas = editSkinOfTwoPanoramas();
+    LxPanoInfo *const a = panoramas.first;
+    LxPanoInfo *const b = panoramas.second;
     const auto listOf = [this](int of) {
         return of == WidgetType::PopupWindow ? document()->popWndModel.records : document()->stageItems;
     };
