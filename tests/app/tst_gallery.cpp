@@ -7,6 +7,8 @@
 // bars as they do under a window manager, at a desktop font of 9 points, and
 // once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/), and
 // at 12 on the small screen (tst_gallery_1024x600_12pt).
+// CTest's tst_gallery_dark runs it under a dark desktop colour scheme
+// (pictures in gallery-dark/), which the program's own palette replaces.
 // What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
@@ -1760,9 +1762,18 @@ void TestGallery::initTestCase()
         QSKIP("draws on an X server; CTest runs it under xvfb-run");
     previousHandler = qInstallMessageHandler(listenForStyleWarnings);
     TestSupport::isolateConfiguration();
+    // The desktop's colours, as the program finds them: a run under a dark
+    // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
+    const QPalette desktop = QApplication::palette();
+    qInfo().noquote() << "gallery desktop colours: text" << desktop.color(QPalette::WindowText).name() << "on"
+                      << desktop.color(QPalette::Window).name();
+    if (qEnvironmentVariable("SKYLOOM_GALLERY_SCHEME") == QLatin1String("dark"))
+        QVERIFY2(desktop.color(QPalette::Window).lightness() < 128 && desktop.color(QPalette::Text).lightness() >= 128,
+                 "no dark desktop colour scheme: CTest sets qt6ct's (Debian's qt6ct package) through "
+                 "QT_QPA_PLATFORMTHEME and XDG_CONFIG_HOME");
     // The program's own look: its style, Fusion's own, at the font a
     // desktop gives.
-    QApplication::setStyle(new ProgramStyle);
+    ProgramStyle::install();
     const QFont platformFont = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), desktopPoints()));
     qInfo().noquote() << "gallery font:" << QFontInfo(QApplication::font()).family()
