@@ -64,7 +64,7 @@ private:
     // Where the picture is drawn: above the bar, or over the whole item.
     QRectF pictureArea() const;
 
-    // The placeholder's picture, as pixmap holds it until a poster replaces
-    // it.
+    // The cache key of the placeholder's picture, which pixmap holds until
+    // a poster replaces it.
     qint64 placeholderKey = 0;
 };
