@@ -209,6 +209,7 @@ QImage paintedContent(WidgetItem &item)
     QPainter painter(&image);
     QStyleOptionGraphicsItem option;
     item.paintContent(&painter, &option, nullptr);
+    item.paintEditorMarks(&painter, &option, nullptr);
     return image;
 }
 
