@@ -46,9 +46,10 @@ public:
     // projection type and size, as seen in a 640 x 480 view.
     void computeDefaultView();
     // Computes the default view for the parts that are not stored, as soon
-    // as the image size is known (at once when it is); the stored parts keep
-    // their values.
-    void computeViewLeftOut(ViewParts stored);
+    // as the image size is known: at once when it is, or when the picture's
+    // header gives pictureSize (the record's size stays unknown until the
+    // picture is loaded); the stored parts keep their values.
+    void computeViewLeftOut(ViewParts stored, QSize pictureSize = QSize());
 
     // The view in the units the renderers work in: radians, with the pan
     // turned by half a turn, for spherical, cylindrical and cubic images;

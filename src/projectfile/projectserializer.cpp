@@ -710,11 +710,20 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
             reader.skipCurrentElement();
         }
         bringViewIntoRange(*pano, stored.testFlag(LxPanoInfo::FieldPart) ? &field : nullptr);
-        // A flat picture's view is in its pixels: the record's defaults, in
-        // degrees, would show its top-left corner. What the file left out is
-        // computed for the picture once its size is known.
-        if (pano->type == 3)
-            pano->computeViewLeftOut(stored);
+        // The record's defaults are no view of a picture: in a flat one's
+        // pixels they show its top-left corner, and no cylinder reaches 90
+        // degrees above its horizon. What the file left out is what importing
+        // the picture computes, from its header's size as the import takes
+        // it, so that a panorama saved or published before it is first shown
+        // has it too; a picture that cannot be looked at now gets it at its
+        // first load.
+        QSize pictureSize;
+        if (stored != LxPanoInfo::ViewParts(LxPanoInfo::WholeView)) {
+            const PictureFile picture(pano->path);
+            if (picture.canOpen())
+                pictureSize = picture.size();
+        }
+        pano->computeViewLeftOut(stored, pictureSize);
         m_document->panoModel.appendPano(pano.release());
     }
 }
