@@ -204,9 +204,10 @@ void LxPanoInfo::fillViewLeftOut()
         fov = field[0];
         minFov = field[1];
         maxFov = field[2];
-        aboveFov = field[3];
         hfov = field[4];
     }
+    if (!(viewLeftOut & AbovePart))
+        aboveFov = field[3];
     viewLeftOut = {};
 }
 

@@ -14,8 +14,9 @@ class LxPanoInfo : public LxInfo
 {
 public:
     // The parts of the initial view a project file holds: the pan, the tilt
-    // and the field, each with its limits (the field with aboveFov and hfov).
-    enum ViewPart { PanPart = 1, TiltPart = 2, FieldPart = 4, WholeView = 7 };
+    // and the field, each with its limits (the field with hfov), and the
+    // field above the horizon (aboveFov), which the file holds with the field.
+    enum ViewPart { PanPart = 1, TiltPart = 2, FieldPart = 4, AbovePart = 8, WholeView = 15 };
     Q_DECLARE_FLAGS(ViewParts, ViewPart)
 
     LxPanoInfo();

@@ -322,14 +322,16 @@ void TestUnshownPictures::cylinderGetsAViewOrTakesNoItem_data()
 {
     QTest::addColumn<QByteArray>("view");
     QTest::addColumn<bool>("drawn");
+    const QByteArray pitch = "<Pitch InitPitch=\"0\" Min=\"-90\" Max=\"90\"/>";
+    const QByteArray field = "<Fov InitFov=\"100\" Min=\"1\" Max=\"180\" AboveFov=\"90\" HFOV=\"360\"/>";
     // A file written by hand or by another program.
     QTest::newRow("no view values") << QByteArray() << true;
     // What such a file was saved with before: the record's defaults, 90
     // degrees above the horizon, which no cylinder has.
-    QTest::newRow("a view no cylinder has")
-        << QByteArray("<Yaw InitYaw=\"0\" Min=\"-180\" Max=\"180\"/><Pitch InitPitch=\"0\" Min=\"-90\" Max=\"90\"/>"
-                      "<Fov InitFov=\"100\" Min=\"1\" Max=\"180\" AboveFov=\"90\" HFOV=\"360\"/>")
-        << false;
+    QTest::newRow("saved with the record's defaults")
+        << "<Yaw InitYaw=\"0\" Min=\"-180\" Max=\"180\"/>" + pitch + field << true;
+    // A pan range of none, as an edit may leave it.
+    QTest::newRow("no pan range") << "<Yaw InitYaw=\"20\" Min=\"20\" Max=\"20\"/>" + pitch + field << false;
 }
 
 // A cylindrical panorama picked after a spherical one is drawn and takes

@@ -1828,20 +1828,28 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture_data()
     QTest::addColumn<bool>("yawStored");
     QTest::addColumn<bool>("pitchStored");
     QTest::addColumn<bool>("fovStored");
+    QTest::addColumn<bool>("aboveStored");
 
     const QByteArray yaw = "<Yaw InitYaw=\"70\" Min=\"40\" Max=\"90\"/>";
     const QByteArray pitch = "<Pitch InitPitch=\"30\" Min=\"20\" Max=\"45\"/>";
     const QByteArray fov = "<Fov InitFov=\"55\" Min=\"5\" Max=\"66\" AboveFov=\"7\" HFOV=\"8\"/>";
-    QTest::newRow("flat, none") << 3 << QByteArray() << false << false << false;
-    QTest::newRow("flat, only the pan") << 3 << yaw << true << false << false;
-    QTest::newRow("flat, pitch and field") << 3 << pitch + fov << false << true << true;
-    QTest::newRow("flat, all") << 3 << yaw + pitch + fov << true << true << true;
+    QTest::newRow("flat, none") << 3 << QByteArray() << false << false << false << false;
+    QTest::newRow("flat, only the pan") << 3 << yaw << true << false << false << false;
+    QTest::newRow("flat, pitch and field") << 3 << pitch + fov << false << true << true << true;
+    QTest::newRow("flat, all") << 3 << yaw + pitch + fov << true << true << true << true;
     // The record's own defaults (tilt -90 to 90, field 100 of 1 to 180,
     // 90 degrees above the horizon) are no view of a cylinder.
-    QTest::newRow("cylindrical, none") << 1 << QByteArray() << false << false << false;
-    QTest::newRow("cylindrical, only the pan") << 1 << yaw << true << false << false;
-    QTest::newRow("spherical, none") << 0 << QByteArray() << false << false << false;
-    QTest::newRow("cubic, none") << 2 << QByteArray() << false << false << false;
+    QTest::newRow("cylindrical, none") << 1 << QByteArray() << false << false << false << false;
+    QTest::newRow("cylindrical, only the pan") << 1 << yaw << true << false << false << false;
+    QTest::newRow("cylindrical, all") << 1 << yaw + pitch + fov << true << true << true << true;
+    // A cylinder saved with those defaults: no cylinder has 90 degrees
+    // above its horizon.
+    QByteArray rightAngle = fov;
+    rightAngle.replace("AboveFov=\"7\"", "AboveFov=\"90\"");
+    QTest::newRow("cylindrical, 90 above the horizon") << 1 << yaw + pitch + rightAngle << true << true << true << false;
+    QTest::newRow("spherical, none") << 0 << QByteArray() << false << false << false << false;
+    QTest::newRow("spherical, 90 above the horizon") << 0 << yaw + pitch + rightAngle << true << true << true << true;
+    QTest::newRow("cubic, none") << 2 << QByteArray() << false << false << false << false;
 }
 
 // What the file leaves out is what importing the picture computes, from the
@@ -1854,6 +1862,7 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture()
     QFETCH(bool, yawStored);
     QFETCH(bool, pitchStored);
     QFETCH(bool, fovStored);
+    QFETCH(bool, aboveStored);
     QTemporaryDir dir;
     QImage picture(300, 120, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -1875,6 +1884,7 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture()
         QCOMPARE(computed.yaw, 150.0f);   // the picture's centre, not its corner
         QCOMPARE(computed.pitch, 60.0f);
     }
+    const float storedAbove = view.contains("AboveFov=\"90\"") ? 90.0f : 7.0f;
     const auto compareView = [&] {
         QCOMPARE(pano.yaw, yawStored ? 70.0f : computed.yaw);
         QCOMPARE(pano.minYaw, yawStored ? 40.0f : computed.minYaw);
@@ -1885,12 +1895,15 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture()
         QCOMPARE(pano.fov, fovStored ? 55.0f : computed.fov);
         QCOMPARE(pano.minFov, fovStored ? 5.0f : computed.minFov);
         QCOMPARE(pano.maxFov, fovStored ? 66.0f : computed.maxFov);
-        QCOMPARE(pano.aboveFov, fovStored ? 7.0f : computed.aboveFov);
+        QCOMPARE(pano.aboveFov, aboveStored ? storedAbove : computed.aboveFov);
         QCOMPARE(pano.hfov, fovStored ? 8.0f : computed.hfov);
     };
     compareView();
     if (QTest::currentTestFailed())
         return;
+    // A stored value that is not taken is named.
+    const bool aboveReplaced = fovStored && !aboveStored;
+    QCOMPARE(document.changedValues.filter(QStringLiteral("above the horizon")).size(), aboveReplaced ? 1 : 0);
 
     // Loading, once or again, changes nothing.
     QVERIFY(pano.loadImage());
