@@ -6,6 +6,7 @@
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
 #include "document/atomicwrite.h"
+#include "document/folderidentity.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -81,12 +82,9 @@ bool goesWithEntry(const QString &path, const QString &entry)
     const QFileInfo emptied(entry);
     if (emptied.isSymLink() || !emptied.isDir())
         return false;
-    const QString folder = emptied.canonicalFilePath();
-    if (folder.isEmpty())
-        return false;
-    const auto inside = [&folder](const QString &real) {
-        return real == folder || real.startsWith(folder + QLatin1Char('/'));
-    };
+    // The folder by what it is: under another of its names (a bind mount,
+    // another spelling on a stick that ignores case) it goes all the same.
+    const auto inside = [&entry](const QString &real) { return folderHolds(entry, real); };
     QByteArray hop = QFile::encodeName(path);
     // As many links as the system follows before it gives up.
     for (int links = 0; links <= 40; ++links) {
@@ -756,8 +754,7 @@ QString MdiChild::emptiedFolderHoldingProject(const QStringList &emptied) const
         // A link there goes by itself, leaving what it points to.
         if (folder.isSymLink() || !folder.isDir())
             continue;
-        const QString real = folder.canonicalFilePath();
-        if (project == real || project.startsWith(real + QLatin1Char('/')))
+        if (folderHolds(entry, project))
             return entry;
     }
     return QString();

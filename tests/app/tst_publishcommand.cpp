@@ -9,6 +9,7 @@
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "mountedfolder.h"
 #include "panels/readableink.h"
 #include "readonlyfolder.h"
 #include "publish/html5publisher.h"
@@ -453,10 +454,16 @@ private:
     bool pressCtrlPForFlashAlone();
     // Presses Ctrl+P and leaves the format chosen alone checked.
     bool pressCtrlPForOneFormat(const char *chosen, const char *left);
+    // In a run in a private mount namespace, mounts the work folder's site/
+    // at bound/ too, as a share reached two ways; elsewhere runs the test
+    // function (its current row) again in such a run. False when the
+    // function should end here.
+    bool mountSiteAtBound(const char *testFunction);
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
     std::unique_ptr<MainWindowFixture> m_app;
+    std::unique_ptr<TestSupport::MountedFolder> m_bound;
 };
 
 void TestPublishCommand::initTestCase()
@@ -486,6 +493,7 @@ void TestPublishCommand::init()
 
 void TestPublishCommand::cleanup()
 {
+    m_bound.reset();
     m_app.reset();
 }
 
@@ -1019,6 +1027,22 @@ void TestPublishCommand::typedOutputFolderIsMadeWithItsParents()
     QVERIFY(!QFileInfo::exists(output()));
 }
 
+bool TestPublishCommand::mountSiteAtBound(const char *testFunction)
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts(testFunction);
+        return false;
+    }
+    m_bound = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::Bind,
+                                                           m_app->work.filePath(QStringLiteral("bound")),
+                                                           m_app->work.filePath(QStringLiteral("site")));
+    if (!m_bound->isSet()) {
+        QTest::qFail(qPrintable(m_bound->error()), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused_data()
 {
     QTest::addColumn<QString>("projectFolder"); // under the work folder
@@ -1031,6 +1055,9 @@ void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused_data()
         << "site/Flash/tours/museum" << "@site" << "site/Flash";
     QTest::newRow("output reached through a link")
         << "site/Flash" << "@linked" << "linked/Flash";
+    // One folder under two names, as a share reached two ways gives.
+    QTest::newRow("project opened through a bind mount of the output")
+        << "bound/Html5" << "@site" << "site/Html5";
 }
 
 void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused()
@@ -1039,6 +1066,8 @@ void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused()
     QFETCH(QString, outputPath);
     QFETCH(QString, named);
 
+    if (projectFolder.startsWith(QLatin1String("bound/")) && !mountSiteAtBound("projectInsideWhatIsEmptiedIsRefused"))
+        return;
     MdiChild *project = openProject(QStringLiteral("museum.lx"), projectFolder);
     QVERIFY(project);
     QVERIFY(QFile::link(m_app->work.filePath(QStringLiteral("site")), m_app->work.filePath(QStringLiteral("linked"))));
@@ -1408,6 +1437,8 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused_data()
     QTest::newRow("panorama picture in Html5") << "site/Html5/pics/hall.png" << "site" << "site/Html5";
     QTest::newRow("button picture in Flash") << "site/Flash/btn.png" << "site" << "site/Flash";
     QTest::newRow("sound in Flash, output through a link") << "site/Flash/door.mp3" << "linked" << "linked/Flash";
+    QTest::newRow("panorama picture in Html5, named through a bind mount of the output")
+        << "bound/Html5/pics/hall.png" << "site" << "site/Html5";
 }
 
 // A file the project names would be deleted with the folder that holds it:
@@ -1418,6 +1449,8 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     QFETCH(QString, output);
     QFETCH(QString, folder);
 
+    if (named.startsWith(QLatin1String("bound/")) && !mountSiteAtBound("filesInsideWhatIsEmptiedAreRefused"))
+        return;
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
     LxDocument &document = *project->document();
