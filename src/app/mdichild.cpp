@@ -616,13 +616,16 @@ void MdiChild::publish()
                   tr("%n file(s) could not be taken into the tour and are missing from it.", nullptr,
                      int(unusable.size())),
                   unusable);
-    // What goes onto a web server with the tour, from elsewhere than the
-    // project: the author should know.
+    // What goes onto a web server with the tour from elsewhere than the
+    // project (a received project's link or "../" may lead anywhere): the
+    // author is warned, each file named where it really lies, before the
+    // tour goes online.
     outside = withoutRepeats(outside);
     if (!outside.isEmpty())
-        listFiles(information,
-                  tr("%n file(s) were taken into the tour from outside the project folder.", nullptr,
-                     int(outside.size())),
+        listFiles(warnings,
+                  tr("%n file(s) were taken into the tour from outside the project folder, and go wherever "
+                     "the tour goes: look at them before you put the tour online.",
+                     nullptr, int(outside.size())),
                   outside);
     for (const QString &leftOver : std::as_const(leftOvers))
         warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")

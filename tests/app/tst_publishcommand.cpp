@@ -59,6 +59,11 @@ const QString museumNotice = QStringLiteral("These kinds of items are not shown 
                                             "These click actions are not carried by the HTML5 tour: ToGarden: Left "
                                             "Scene; Next: Next Scene, Play Sound.");
 
+// How the closing warning lists the files a tour took from outside the
+// project folder, where each really lies.
+const QString outsideHeading = QStringLiteral("taken into the tour from outside the project folder, and go wherever "
+                                              "the tour goes: look at them before you put the tour online.");
+
 // The names of Root's children in the description.
 QStringList rootChildren(const QString &path)
 {
@@ -339,14 +344,32 @@ FlashItem *introMovie(LxDocument &document)
     return nullptr;
 }
 
-// Names path in one place of the museum: "button picture", "panorama
-// picture", "page background", "background sound" (the publish settings'),
+// The museum's thumbnail strip.
+ThumbnailItem *strip(LxDocument &document)
+{
+    for (WidgetItem *item : document.stageItems) {
+        if (auto *thumbnails = dynamic_cast<ThumbnailItem *>(item))
+            return thumbnails;
+    }
+    return nullptr;
+}
+
+// Names path in one place of the museum: "button picture", "button hint"
+// (its picture), "panorama picture", "map picture", "strip thumbnail" (its
+// first), "page background", "background sound" (the publish settings'),
 // "panorama sound", "play sound" (a button's action), "video", "video in a
 // window" or "movie".
 void nameIn(LxDocument &document, const QString &field, const QString &path)
 {
     if (field == QLatin1String("button picture"))
         nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("button hint"))
+        nextButton(document)->hint.imagePath = path;
+    else if (field == QLatin1String("map picture"))
+        document.mapModel.mapAt(0)->path = path;
+    else if (field == QLatin1String("strip thumbnail"))
+        // A strip names its pictures in the project's folder.
+        strip(document)->fileNames.first() = QDir(document.projectFolder()).relativeFilePath(path);
     else if (field == QLatin1String("panorama picture"))
         document.panoModel.panoAt(0)->path = path;
     else if (field == QLatin1String("page background"))
@@ -433,6 +456,7 @@ private slots:
     void filesInsideWhatIsEmptiedAreRefused();
     void filesAreTakenForWhatTheyAreNamedAs_data();
     void filesAreTakenForWhatTheyAreNamedAs();
+    void filesFromOutsideAreAWarning();
     void aFileNamedAsTwoKindsIsTakenForEach_data();
     void aFileNamedAsTwoKindsIsTakenForEach();
     void receivedProjectLosesNothing_data();
@@ -1486,16 +1510,16 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
 {
     // Where the project names the file (see nameIn).
     QTest::addColumn<QString>("field");
-    // What it names: under the work folder (the project is in "project"), or
-    // absolute.
+    // What it names: under the work folder (the project is in "project"),
+    // absolute, or, beginning "../", as the project names it.
     QTest::addColumn<QString>("file");
     // What stands there: "notes" (the author's private text, readable by
     // the owner alone), "link to notes" or "hard link to notes" (those notes
     // in private/notes.txt, outside the project), "link to the
     // environment" (what the system shows of the running program),
-    // "picture", "sound", "video", "movie", "link to a sound" (one in
-    // elsewhere/), "drawing" (an SVG showing the author's private/passport.png),
-    // or nothing made.
+    // "picture", "sound", "video", "movie", "link to a sound" or "link to a
+    // picture" (one in elsewhere/), "drawing" (an SVG showing the author's
+    // private/passport.png), or nothing made.
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("said"); // why it is left out; empty: taken
 
@@ -1530,6 +1554,17 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
     QTest::newRow("movie linked to private notes") << "movie" << "project/resource/video/banner.swf"
                                                    << "link to notes" << notMovie;
     QTest::newRow("button picture from elsewhere") << "button picture" << "elsewhere/door.png" << "picture" << "";
+    // A received project's names that lead out of it: a link, or a "../"
+    // that climbs out.
+    QTest::newRow("page background linked from elsewhere") << "page background" << "project/resource/image/stage.png"
+                                                           << "link to a picture" << "";
+    QTest::newRow("map picture climbing out") << "map picture" << "../elsewhere/plan.png" << "picture" << "";
+    QTest::newRow("button hint linked from elsewhere") << "button hint" << "project/resource/image/Next_hint.png"
+                                                       << "link to a picture" << "";
+    QTest::newRow("strip thumbnail linked from elsewhere") << "strip thumbnail"
+                                                           << "project/resource/image/Thumbnail_sphere.png"
+                                                           << "link to a picture" << "";
+    QTest::newRow("play sound climbing out") << "play sound" << "../elsewhere/door.mp3" << "sound" << "";
     QTest::newRow("play sound from elsewhere") << "play sound" << "elsewhere/door.mp3" << "sound" << "";
     QTest::newRow("play sound linked from elsewhere") << "play sound" << "project/resource/audio/door.mp3"
                                                       << "link to a sound" << "";
@@ -1558,10 +1593,15 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     LxDocument &document = *project->document();
     document.publishSettings.bgSound.clear();
     document.backgroundImage.clear();
-    const QString path = QDir::isAbsolutePath(file) ? file : m_app->work.filePath(file);
+    // A name that climbs out of the project is named as it is written.
+    const bool climbing = file.startsWith(QLatin1String("../"));
+    const QString path = QDir::isAbsolutePath(file) ? file
+                         : climbing ? QDir::cleanPath(m_app->work.filePath(QStringLiteral("project/") + file))
+                                    : m_app->work.filePath(file);
     const QString notes = m_app->work.filePath(QStringLiteral("private/notes.txt"));
     const QString passport = m_app->work.filePath(QStringLiteral("private/passport.png"));
     const QString elsewhereSound = m_app->work.filePath(QStringLiteral("elsewhere/sound.mp3"));
+    const QString elsewherePicture = m_app->work.filePath(QStringLiteral("elsewhere/picture.png"));
     QVERIFY(TestSupport::writeFile(notes, "Private notes: the alarm code is 4711."));
     QVERIFY(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QVERIFY(!TestSupport::writePicture(passport, QSize(16, 16), Qt::magenta).isEmpty());
@@ -1589,6 +1629,9 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
         QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("swf"), "a banner")));
     else if (content == QLatin1String("link to a sound"))
         QVERIFY(QFile::link(elsewhereSound, path));
+    else if (content == QLatin1String("link to a picture"))
+        QVERIFY(!TestSupport::writePicture(elsewherePicture, QSize(24, 16), Qt::darkCyan).isEmpty()
+                && QFile::link(elsewherePicture, path));
     else if (content == QLatin1String("drawing"))
         QVERIFY(TestSupport::writeFile(
             path, QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -1605,7 +1648,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 
     const bool media = field.contains(QLatin1String("sound")) || field.contains(QLatin1String("video"))
                        || field == QLatin1String("movie");
-    nameIn(document, field, path);
+    nameIn(document, field, climbing ? file : path);
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
@@ -1621,8 +1664,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     if (said.isEmpty()) {
         // Taken; named as from outside the project when it lies there.
         QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
-        QCOMPARE(listed.contains(QStringLiteral("taken into the tour from outside the project folder.\n%1")
-                                     .arg(QDir::toNativeSeparators(real))),
+        QCOMPARE(listed.contains(outsideHeading + QStringLiteral("\n%1").arg(QDir::toNativeSeparators(real))),
                  outside);
         if (media)
             QVERIFY2(tour.contains(QFileInfo(path).fileName()), qPrintable(tour));
@@ -1651,6 +1693,37 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     QCOMPARE(readAll(passport), passportBefore);
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+}
+
+// A received project's files that lie outside it, through a link or a
+// "../", go wherever the tour goes: the closing message warns of them, each
+// named where it really lies, though nothing else went wrong.
+void TestPublishCommand::filesFromOutsideAreAWarning()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    const QString picture = m_app->work.filePath(QStringLiteral("elsewhere/stage.png"));
+    const QString sound = m_app->work.filePath(QStringLiteral("elsewhere/theme.mp3"));
+    QVERIFY(!TestSupport::writePicture(picture, QSize(24, 16), Qt::darkCyan).isEmpty());
+    QVERIFY(TestSupport::writeMedia(sound, "theme"));
+    QVERIFY(QDir().mkpath(m_app->work.filePath(QStringLiteral("project/resource/image"))));
+    QVERIFY(QFile::link(picture, m_app->work.filePath(QStringLiteral("project/resource/image/stage.png"))));
+    document.backgroundImage = QStringLiteral("resource/image/stage.png");
+    document.publishSettings.bgSound = QStringLiteral("../elsewhere/theme.mp3");
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("2 file(s) were ") + outsideHeading),
+             qPrintable(messages.first().text));
+    const QStringList real{QDir::toNativeSeparators(QFileInfo(picture).canonicalFilePath()),
+                           QDir::toNativeSeparators(QFileInfo(sound).canonicalFilePath())};
+    QVERIFY2(messages.first().details.contains(outsideHeading + QLatin1Char('\n') + real.join(QLatin1Char('\n'))),
+             qPrintable(messages.first().details));
 }
 
 void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach_data()
