@@ -20,6 +20,7 @@
 #include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
 #include "publish/pubsetdlg.h"
+#include "publish/tourspace.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "widgets/lxprogressbar.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QSet>
 #include <QUrl>
@@ -503,6 +505,9 @@ void MdiChild::publish()
         replaced << html5Folder;
     if (!readyOutputFolder(output, replaced))
         return;
+    QStringList removeFirst;
+    if (!chooseRoomForTours(output, replaced, &removeFirst))
+        return;
 
     // Made only once the run starts: a progress dialog shows itself after its
     // minimum duration, over any dialog the author is still reading. It
@@ -535,7 +540,27 @@ void MdiChild::publish()
     QStringList leftOvers;
     bool flashDone = false;
     bool html5Done = false;
-    if (settings.flashFormat) {
+    // An earlier tour the author chose to have removed goes just before its
+    // new one is built; the run stops where it cannot go entirely.
+    QStringList removed;
+    const auto removeEarlierFirst = [&](const QString &tourFolder) {
+        if (!removeFirst.contains(tourFolder))
+            return true;
+        if (removeFolderTree(QFileInfo(tourFolder))) {
+            removed << tourFolder;
+            return true;
+        }
+        stopped = tr("The earlier tour in %1 could not be removed entirely; nothing more was published.")
+                      .arg(QDir::toNativeSeparators(tourFolder));
+        return false;
+    };
+    // Said when the run stops after the earlier tour went, as the author chose.
+    const auto sayRemoved = [&](const QString &tourFolder) {
+        if (removed.contains(tourFolder))
+            stopped += QLatin1Char('\n') + tr("The earlier tour in %1 was removed before publishing, as you chose.")
+                                               .arg(QDir::toNativeSeparators(tourFolder));
+    };
+    if (settings.flashFormat && removeEarlierFirst(flashFolder)) {
         flashDone = publishBesideEarlier(
             flashFolder, tr("The Flash tour could not be published.\n%1"),
             [&](const QString &folder, QString *failure) {
@@ -544,10 +569,12 @@ void MdiChild::publish()
                 return publishFlash(flashPublisher, descriptionPath, progress.get(), failure);
             },
             &stopped, &cancelled, &leftOvers);
+        if (!flashDone)
+            sayRemoved(flashFolder);
         if (!flashDone && !cancelled && settings.html5Format)
             stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
     }
-    if (settings.html5Format && (flashDone || !settings.flashFormat)) {
+    if (settings.html5Format && (flashDone || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
         html5Done = publishBesideEarlier(
             html5Folder, tr("The HTML5 tour could not be published.\n%1"),
             [&](const QString &folder, QString *failure) {
@@ -560,6 +587,8 @@ void MdiChild::publish()
                 return false;
             },
             &stopped, &cancelled, &leftOvers);
+        if (!html5Done)
+            sayRemoved(html5Folder);
     }
     // Nothing of the dialog stays on screen, or comes back, over what the
     // author reads next.
@@ -734,6 +763,66 @@ void MdiChild::showClosingNotice(const QString &written, const QStringList &warn
 {
     showRunMessage(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
                    (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")), details);
+}
+
+bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tourFolders, QStringList *removeFirst)
+{
+    QStringList lacking;
+    QStringList lines;
+    {
+        const WaitCursor busy;
+        qint64 free = TourSpace::freeBytes(output);
+        // A system that does not say leaves the run to find out.
+        if (free < 0)
+            return true;
+        const auto size = [](qint64 bytes) {
+            return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+        };
+        for (const QString &folder : tourFolders) {
+            const bool flash = QFileInfo(folder).fileName() == QLatin1String("Flash");
+            const qint64 needed = TourSpace::newTourBytes(*m_document, flash ? TourSpace::Flash : TourSpace::Html5);
+            const QFileInfo entry(folder);
+            const qint64 earlier = entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0;
+            if (earlier > 0 && needed > free) {
+                lacking << folder;
+                lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), and the "
+                                     "disk has %4 free.")
+                                : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), and the "
+                                     "disk has %4 free."))
+                             .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), size(free));
+            }
+            // Once the new tour takes its place, the earlier one goes.
+            free += earlier - needed;
+        }
+    }
+    if (lacking.isEmpty())
+        return true;
+
+    UiServices::Message question;
+    question.icon = QMessageBox::Warning;
+    question.title = tr("Warning");
+    question.text = lines.join(QLatin1Char('\n')) + QLatin1String("\n\n")
+                    + (lacking.size() == 1
+                           ? tr("Remove the earlier tour first?\nYes removes it just before the new one is built: "
+                                "should publishing then stop, neither is left. No builds the new tour beside it all "
+                                "the same, which may stop for want of room and leave the earlier tour as it was. "
+                                "Cancel publishes nothing.")
+                           : tr("Remove the earlier tours first?\nYes removes each just before its new one is "
+                                "built: should publishing then stop, neither of that format is left. No builds the "
+                                "new tours beside them all the same, which may stop for want of room and leave the "
+                                "earlier tours as they were. Cancel publishes nothing."));
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Cancel;
+    question.styleSheet = UiServices::darkStyleSheet;
+    switch (UiServices::instance().showMessage(window(), question)) {
+    case QMessageBox::Yes:
+        *removeFirst = lacking;
+        return true;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QStringList MdiChild::emptiedEntries(const QStringList &tourFolders)

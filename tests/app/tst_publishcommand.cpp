@@ -15,6 +15,7 @@
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
+#include "publish/tourspace.h"
 #include "testsupport.h"
 #include "unopenablefiles.h"
 #include "widgets/videoitem.h"
@@ -41,6 +42,7 @@
 #include <QProgressDialog>
 #include <QToolBar>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -463,6 +465,8 @@ private slots:
     void receivedProjectLosesNothing();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void toursNeedRoomBesideTheEarlierOnes_data();
+    void toursNeedRoomBesideTheEarlierOnes();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -1956,6 +1960,84 @@ void TestPublishCommand::readOnlyFolder()
                 .contains(QStringLiteral("Welcome.png")));
     QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes_data()
+{
+    QTest::addColumn<int>("answer"); // to the question of room
+    QTest::newRow("the earlier tour removed first") << int(QMessageBox::Yes);
+    QTest::newRow("built beside it all the same") << int(QMessageBox::No);
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel);
+}
+
+// Each tour is built beside the one it replaces: on a disk that cannot hold
+// both, the author hears so before the run and chooses. Nothing is removed
+// unless he chooses so; built beside it all the same, the run stops for
+// want of room and the earlier tour stays.
+void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes()
+{
+    QFETCH(int, answer);
+
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("toursNeedRoomBesideTheEarlierOnes");
+        return;
+    }
+    const TestSupport::MountedFolder disk(TestSupport::MountedFolder::SmallDisk, output(), QString(), 3072);
+    QVERIFY2(disk.isSet(), qPrintable(disk.error()));
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    // A panorama the Flash tour copies whole, larger than the room beside
+    // the earlier tours.
+    const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(document.panoModel.panoAt(0)->path);
+    QVERIFY(writeNoisePicture(picture, 560));
+    const QByteArray earlier(2200 * 1024, 'e');
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/earlier.swf"), earlier));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    QVERIFY(QStorageInfo(output()).bytesAvailable() < QFileInfo(picture).size());
+    m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer)};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), answer == QMessageBox::Cancel ? 2 : 3);
+    // Asked after the question of covering, naming the tour that lacks
+    // room and what it needs.
+    const UiServices::Message &question = messages.at(1);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QString flash = QDir::toNativeSeparators(output() + QStringLiteral("/Flash"));
+    QVERIFY2(question.text.startsWith(QStringLiteral("The new Flash tour needs about ")) && question.text.contains(flash)
+                 && !question.text.contains(QStringLiteral("HTML5")),
+             qPrintable(question.text));
+    const bool earlierKept = answer != QMessageBox::Yes;
+    QCOMPARE(readAll(output() + QStringLiteral("/Flash/earlier.swf")) == earlier, earlierKept);
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(TestSupport::entriesBelow(output()), (QStringList{"Flash", "Flash/earlier.swf", "Html5", "Html5/js",
+                                                                   "Html5/js/config.js"}));
+        return;
+    }
+    const UiServices::Message &told = messages.last();
+    if (earlierKept) {
+        QCOMPARE(told.icon, QMessageBox::Critical);
+        QVERIFY2(told.text.contains(QStringLiteral("No space left on device"))
+                     && told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.").arg(flash)),
+                 qPrintable(told.text));
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+        return;
+    }
+    QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    QCOMPARE(rootChildren(description()).size(), 6);
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
+    // What was reckoned is what the runs wrote, and never less.
+    for (const auto &[tour, folder] : {std::pair{TourSpace::Flash, QStringLiteral("/Flash")},
+                                        std::pair{TourSpace::Html5, QStringLiteral("/Html5")}}) {
+        const qint64 reckoned = TourSpace::newTourBytes(document, tour);
+        const qint64 written = TourSpace::bytesBelow(output() + folder);
+        QVERIFY2(reckoned >= written && reckoned < 2 * written + 512 * 1024,
+                 qPrintable(QStringLiteral("%1: %2 reckoned, %3 written").arg(folder).arg(reckoned).arg(written)));
+    }
 }
 
 QTEST_MAIN(TestPublishCommand)

@@ -29,7 +29,7 @@ bool isMountPoint(const QString &folder)
 
 } // namespace
 
-MountedFolder::MountedFolder(Kind kind, const QString &folder, const QString &source)
+MountedFolder::MountedFolder(Kind kind, const QString &folder, const QString &source, int kilobytes)
     : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
 {
     if (!ReadOnlyFolder::inPrivateMounts()) {
@@ -42,8 +42,20 @@ MountedFolder::MountedFolder(Kind kind, const QString &folder, const QString &so
     }
     if (kind == Bind)
         mountBind(source);
+    else if (kind == FatImage)
+        mountFatImage(kilobytes);
     else
-        mountFatImage();
+        mountSmallDisk(kilobytes);
+}
+
+void MountedFolder::mountSmallDisk(int kilobytes)
+{
+    const QByteArray options = QByteArrayLiteral("size=") + QByteArray::number(kilobytes) + 'k';
+    if (::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0, options.constData()) != 0) {
+        fail(QStringLiteral("a small disk could not be mounted at %1: %2").arg(m_folder, qt_error_string(errno)));
+        return;
+    }
+    m_set = true;
 }
 
 void MountedFolder::mountBind(const QString &source)
@@ -61,7 +73,7 @@ void MountedFolder::mountBind(const QString &source)
     m_set = true;
 }
 
-void MountedFolder::mountFatImage()
+void MountedFolder::mountFatImage(int kilobytes)
 {
     const QString makeFat = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"),
                                                            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
@@ -74,7 +86,7 @@ void MountedFolder::mountFatImage()
     }
     m_image = m_folder + QStringLiteral(".img");
     QProcess make;
-    make.start(makeFat, {QStringLiteral("-C"), m_image, QStringLiteral("4096")});
+    make.start(makeFat, {QStringLiteral("-C"), m_image, QString::number(kilobytes)});
     if (!make.waitForFinished(30000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0) {
         fail(QStringLiteral("mkfs.fat failed: %1").arg(QString::fromLocal8Bit(make.readAllStandardError())));
         return;

@@ -1,8 +1,9 @@
-// Folders as authors keep projects, for a test run in a private mount
-// namespace (see ReadOnlyFolder, which starts such runs): another name of a
-// folder (a bind mount, as a share reached two ways gives), and a stick's FAT
+// Folders as authors keep projects and tours, for a test run in a private
+// mount namespace (see ReadOnlyFolder, which starts such runs): another name
+// of a folder (a bind mount, as a share reached two ways gives), a stick's FAT
 // file system, which takes "html5" and "Html5" for one name, mounted through
-// FUSE from an image as a file manager mounts one.
+// FUSE from an image as a file manager mounts one (which cannot rename a
+// folder: the mount's process hangs), and a small disk.
 //
 //     const TestSupport::MountedFolder stick(TestSupport::MountedFolder::FatImage, folder);
 //     if (stick.unavailable())
@@ -23,11 +24,14 @@ public:
     enum Kind {
         // Another name of the folder source.
         Bind,
-        // A new FAT image of 4 MB; the image lies beside folder.
+        // A new FAT image; the image lies beside folder.
         FatImage,
+        // A new, empty file system in memory, as a small disk.
+        SmallDisk,
     };
-    // Mounts at folder (made when missing, as source is).
-    MountedFolder(Kind kind, const QString &folder, const QString &source = QString());
+    // Mounts at folder (made when missing, as source is); a new file system
+    // holds that many kilobytes.
+    MountedFolder(Kind kind, const QString &folder, const QString &source = QString(), int kilobytes = 4096);
     // Unmounts.
     ~MountedFolder();
     MountedFolder(const MountedFolder &) = delete;
@@ -41,7 +45,8 @@ public:
 
 private:
     void mountBind(const QString &source);
-    void mountFatImage();
+    void mountFatImage(int kilobytes);
+    void mountSmallDisk(int kilobytes);
     void fail(const QString &error, bool unavailable = false);
 
     const QString m_folder;
