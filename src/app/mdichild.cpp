@@ -785,11 +785,13 @@ bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tour
             const qint64 earlier = entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0;
             if (earlier > 0 && needed > free) {
                 lacking << folder;
-                lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), and the "
-                                     "disk has %4 free.")
-                                : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), and the "
-                                     "disk has %4 free."))
-                             .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), size(free));
+                // A later tour is built once the one before it is in place.
+                const QString room = folder == tourFolders.first()
+                                         ? tr("and the disk has %1 free.").arg(size(free))
+                                         : tr("and the disk will then have %1 free.").arg(size(free));
+                lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), %4")
+                                : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), %4"))
+                             .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), room);
             }
             // Once the new tour takes its place, the earlier one goes.
             free += earlier - needed;

@@ -2,6 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/userpreferences.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/html5publisher.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -22,8 +25,8 @@ namespace {
 
 // A JPEG the runs write, at the library's default quality, holds at most
 // this much a pixel: a picture of noise, which nothing compresses, takes
-// about 0.6 bytes; a photograph a third of that.
-constexpr double jpegBytesPerPixel = 0.65;
+// about 0.6 bytes; a photograph a third of that, a drawing far less.
+constexpr double mostJpegBytesPerPixel = 0.65;
 // What a file takes beyond its bytes: the rest of its last block.
 constexpr qint64 blockSlack = 4096;
 // The preview size the Flash run takes when the settings give none.
@@ -42,27 +45,42 @@ qint64 fileBytes(const QString &path)
     return file.isFile() ? file.size() + blockSlack : 0;
 }
 
-qint64 jpegBytes(qint64 pixels, qint64 files)
+// What the JPEGs made of a picture take a pixel: where the picture's own
+// file is a JPEG, twice what it takes a pixel (it may be of a lower quality,
+// and a smaller picture packs more detail into a pixel); at most the most
+// any takes.
+double jpegBytesPerPixel(const PictureFile &picture, qint64 fileBytes)
 {
-    return qint64(double(pixels) * jpegBytesPerPixel) + files * blockSlack;
+    const qint64 pixels = qint64(picture.size().width()) * picture.size().height();
+    const bool jpeg = picture.format() == "jpg" || picture.format() == "jpeg";
+    if (!jpeg || pixels <= 0)
+        return mostJpegBytesPerPixel;
+    return std::min(mostJpegBytesPerPixel, 2.0 * double(fileBytes) / double(pixels));
+}
+
+qint64 jpegBytes(qint64 pixels, double bytesPerPixel, qint64 files)
+{
+    return qint64(double(pixels) * bytesPerPixel) + files * blockSlack;
 }
 
 // What the run makes of one panorama's picture.
-qint64 panoramaBytes(const LxPanoInfo &pano, const QString &picture, const PublishSettings &settings, Tour tour)
+qint64 panoramaBytes(const LxPanoInfo &pano, const QString &path, const PublishSettings &settings, Tour tour)
 {
-    const QSize size = TourSource::pictureSize(picture);
+    const PictureFile picture(path);
     // A picture no run takes is named in its closing message, not written.
-    if (size.isEmpty())
+    if (!picture.canOpen() || picture.size().isEmpty())
         return 0;
+    const QSize size = picture.size();
+    const double bytesPerPixel = jpegBytesPerPixel(picture, QFileInfo(path).size());
     if (tour == Html5)
-        return jpegBytes(Html5PanoramaExport::writtenPixels(pano, size), 13);
+        return jpegBytes(Html5PanoramaExport::writtenPixels(pano, size), bytesPerPixel, 13);
     if (!settings.isSliceDisplay && !settings.isPrePanoSize)
-        return fileBytes(picture);
+        return fileBytes(path);
     // Cut: every level (a half-size one too, with the preview size) and the
     // preview, in tiles of about a million pixels.
     const qint64 pixels = qint64(size.width()) * size.height();
     const double ratio = (settings.PrePanoSizeRatio > 0 ? settings.PrePanoSizeRatio : defaultPreviewRatio) / 100.0;
-    return jpegBytes(qint64(double(pixels) * (1.25 + ratio * ratio)), pixels / 250000 + 8);
+    return jpegBytes(qint64(double(pixels) * (1.25 + ratio * ratio)), bytesPerPixel, pixels / 250000 + 8);
 }
 
 } // namespace
