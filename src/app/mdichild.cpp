@@ -573,12 +573,14 @@ void MdiChild::publish()
     QStringList missing;
     QStringList unusable;
     QStringList outside;
+    QStringList cutShort;
     QStringList information;
     if (flashDone) {
         warnings << flashPublisher.notices();
         missing << flashPublisher.missingSources();
         unusable << flashPublisher.unusableSources();
         outside << flashPublisher.takenFromOutside();
+        cutShort << flashPublisher.cutShortPictures();
         information << flashPublisher.information();
     }
     QStringList leftOutScenes;
@@ -587,6 +589,7 @@ void MdiChild::publish()
         missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
         unusable << html5Publisher.unusableSources();
         outside << html5Publisher.takenFromOutside();
+        cutShort << html5Publisher.cutShortPictures();
         // The kinds the HTML5 tour leaves out are the format's nature, not a
         // fault of the run: the author is told, not warned.
         information = html5Publisher.notices() + information;
@@ -612,6 +615,15 @@ void MdiChild::publish()
                   tr("The tour was published, but %n file(s) were not found and are missing from it.", nullptr,
                      int(missing.size())),
                   missing);
+    // Shown as far as their data goes: the author should know what the tour
+    // lacks of them.
+    cutShort.removeDuplicates();
+    if (!cutShort.isEmpty())
+        listFiles(warnings,
+                  tr("%n picture(s) end early: their files are cut short, and the tour shows them only as far as "
+                     "their data goes.",
+                     nullptr, int(cutShort.size())),
+                  cutShort);
     unusable.removeDuplicates();
     if (!unusable.isEmpty())
         listFiles(warnings,

@@ -70,6 +70,8 @@ struct FlashPublisher::SceneImages
     QString problem;
     // Where the picture read lies.
     QString canonicalPath;
+    // Its data ends early.
+    bool cutShort = false;
     // The picture's file as it was read, when the scene takes it whole.
     QByteArray bytes;
     QSize size;
@@ -108,6 +110,7 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
         out->missing = picture.isMissing();
         out->problem = picture.problem();
         out->canonicalPath = picture.canonicalPath();
+        out->cutShort = picture.isCutShort();
         if (picture.isUsable())
             image = picture.takePicture();
     }
@@ -293,6 +296,8 @@ bool FlashPublisher::writeSceneImages(const QString &source, const QString &imag
                          .arg(QDir::toNativeSeparators(source), images.problem);
     else
         m_sources.noteTaken(images.canonicalPath);
+    if (images.cutShort)
+        m_sources.noteCutShort(source);
 
     if (!images.tiler) {
         // Neither tiles nor levels: the viewer loads the file whole, as it

@@ -202,6 +202,7 @@ bool Html5PanoramaExport::prepare(QImage decoded)
     m_pictureUnreadable = false;
     m_pictureProblem.clear();
     m_pictureTakenFrom.clear();
+    m_pictureCutShort = false;
     QImage image = std::move(decoded);
     // Asked before the picture is read and again before it is encoded.
     m_reported = m_progressFrom;
@@ -274,6 +275,7 @@ bool Html5PanoramaExport::loadWorkingImage(QImage *image)
                                  picture.isMissing() ? exportText("not found") : picture.problem()));
         *image = picture.takePicture();
         m_pictureTakenFrom = picture.canonicalPath();
+        m_pictureCutShort = picture.isCutShort();
         m_pictureUnreadable = false;
     }
     if (isCylinderType(m_pano.type))

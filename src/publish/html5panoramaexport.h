@@ -58,6 +58,8 @@ public:
     // Where the picture this export read lies; empty when it read none
     // (its pictures were prepared by another).
     QString pictureTakenFrom() const { return m_pictureTakenFrom; }
+    // Whether the picture this export read has data that ends early.
+    bool pictureCutShort() const { return m_pictureCutShort; }
 
     // The pictures of the panorama as their files hold them: the large and
     // the half-size faces (one each for a cylinder) and the preview. A
@@ -138,6 +140,7 @@ private:
     bool m_pictureUnreadable = false;
     QString m_pictureProblem;
     QString m_pictureTakenFrom;
+    bool m_pictureCutShort = false;
 };
 
 // Pictures of the HTML5 tour prepared by a step of the run that had the

@@ -499,6 +499,8 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     exporter->setProgress(progress, int(progressFrom), int(progressTo));
     if (exporter->run()) {
         m_sources.noteTaken(exporter->pictureTakenFrom());
+        if (exporter->pictureCutShort())
+            m_sources.noteCutShort(absoluteInProject(pano.path));
         return true;
     }
     if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {

@@ -64,6 +64,8 @@ public:
     QStringList unusableSources() const { return m_sources.unusable(); }
     // The author's files the tour took from outside the project folder.
     QStringList takenFromOutside() const { return m_sources.takenFromOutside(); }
+    // The pictures taken whose data ends early, each "<path>: <why>".
+    QStringList cutShortPictures() const { return m_sources.cutShort(); }
     // What the tour leaves out of the author's project for want of a file
     // (a scene whose picture is missing), for the same warning.
     QStringList warnings() const { return m_warnings; }

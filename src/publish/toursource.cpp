@@ -1,6 +1,7 @@
 #include "publish/toursource.h"
 
 #include "document/atomicwrite.h"
+#include "document/pictureend.h"
 #include "document/picturefile.h"
 #include "document/regularfile.h"
 #include "document/userpreferences.h"
@@ -119,8 +120,14 @@ bool TourSource::decodePicture(const QByteArray &format)
     if (!reader.canRead())
         return fail(sourceText("not a picture"));
     m_picture = BlockImage::readImage(reader);
-    if (m_picture.isNull())
-        return fail(sourceText("not a picture that can be read: %1").arg(reader.errorString()));
+    if (m_picture.isNull()) {
+        const QString readerReason = reader.errorString();
+        // A file cut short is named so, whether its reader fails on it or not.
+        if (PictureEnd::cutShort(*m_file, format))
+            return fail(PictureEnd::reason());
+        return fail(sourceText("not a picture that can be read: %1").arg(readerReason));
+    }
+    m_cutShort = PictureEnd::cutShort(*m_file, format);
     return true;
 }
 
@@ -262,16 +269,27 @@ void TourSourceNotes::clear()
     m_missing.clear();
     m_unusable.clear();
     m_outside.clear();
+    m_cutShort.clear();
 }
 
 void TourSourceNotes::note(const TourSource &source)
 {
-    if (source.isMissing())
+    if (source.isMissing()) {
         noteMissing(source.path());
-    else if (!source.isUsable())
+    } else if (!source.isUsable()) {
         noteUnusable(source.path(), source.problem());
-    else if (source.kind() != TourSource::PlayerFile)
+    } else if (source.kind() != TourSource::PlayerFile) {
         noteTaken(source.canonicalPath());
+        if (source.isCutShort())
+            noteCutShort(source.path());
+    }
+}
+
+void TourSourceNotes::noteCutShort(const QString &path)
+{
+    const QString line = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), PictureEnd::reason());
+    if (!m_cutShort.contains(line))
+        m_cutShort << line;
 }
 
 void TourSourceNotes::noteMissing(const QString &path)

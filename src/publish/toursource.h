@@ -49,6 +49,9 @@ public:
 
     // A picture's decoded pixels.
     const QImage &picture() const { return m_picture; }
+    // Whether the picture's data ends early (see PictureEnd): it is usable,
+    // but what its file lacks is made up.
+    bool isCutShort() const { return m_cutShort; }
     QImage takePicture() { return std::move(m_picture); }
     // The file's bytes, read through what was opened (so the file that was
     // looked at, whatever became of its path since), once; null, with the
@@ -96,6 +99,7 @@ private:
     // a player file).
     QByteArray m_head;
     QImage m_picture;
+    bool m_cutShort = false;
 };
 
 // What a run could not take of the files the project names, and what it
@@ -114,12 +118,16 @@ public:
     void noteMissing(const QString &path);
     void noteUnusable(const QString &path, const QString &problem);
     void noteTaken(const QString &canonicalPath);
+    // A picture taken whose data ends early.
+    void noteCutShort(const QString &path);
 
     // Native paths, each once, in the order met.
     QStringList missing() const { return m_missing; }
     // "<path>: <why>", likewise.
     QStringList unusable() const { return m_unusable; }
     QStringList takenFromOutside() const { return m_outside; }
+    // "<path>: <why>" of each picture taken whose data ends early.
+    QStringList cutShort() const { return m_cutShort; }
 
 private:
     QString m_projectFolder;
@@ -127,4 +135,5 @@ private:
     QStringList m_missing;
     QStringList m_unusable;
     QStringList m_outside;
+    QStringList m_cutShort;
 };
