@@ -36,6 +36,8 @@
 #include <QUrl>
 
 #include <climits>
+#include <functional>
+#include <new>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -114,6 +116,21 @@ bool goesWithEntry(const QString &path, const QString &entry)
         hop = target.startsWith('/') ? target : (parent == "/" ? parent : parent + '/') + target;
     }
     return false;
+}
+
+// Builds a tour. Memory that runs out on the way (std::bad_alloc, on this
+// thread or brought back from the run's workers, whatever is left of them)
+// fails the run as any failure does: what it built goes and the earlier tour
+// stays.
+bool buildWithinMemory(const std::function<bool(QString *)> &build, const QString &failureText, QString *failure)
+{
+    try {
+        return build(failure);
+    } catch (const std::bad_alloc &) {
+        *failure = failureText.arg(QCoreApplication::translate(
+            "MdiChild", "There is not enough memory left to publish it: the memory ran out while it was made."));
+        return false;
+    }
 }
 
 void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
@@ -538,28 +555,36 @@ void MdiChild::publish()
     bool flashDone = false;
     bool html5Done = false;
     if (settings.flashFormat) {
+        const QString failureText = tr("The Flash tour could not be published.\n%1");
         flashDone = publishBesideEarlier(
-            flashFolder, tr("The Flash tour could not be published.\n%1"),
+            flashFolder, failureText,
             [&](const QString &folder, QString *failure) {
                 const QString descriptionPath = folder + separator + QStringLiteral("resources") + separator
                                                 + QStringLiteral("bindata.lx");
-                return publishFlash(flashPublisher, descriptionPath, progress.get(), failure);
+                return buildWithinMemory(
+                    [&](QString *failed) { return publishFlash(flashPublisher, descriptionPath, progress.get(), failed); },
+                    failureText, failure);
             },
             &stopped, &cancelled, &leftOvers);
         if (!flashDone && !cancelled && settings.html5Format)
             stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
     }
     if (settings.html5Format && (flashDone || !settings.flashFormat)) {
+        const QString failureText = tr("The HTML5 tour could not be published.\n%1");
         html5Done = publishBesideEarlier(
-            html5Folder, tr("The HTML5 tour could not be published.\n%1"),
+            html5Folder, failureText,
             [&](const QString &folder, QString *failure) {
                 const QString configPath =
                     folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
-                if (html5Publisher.publish(configPath, progress.get()))
-                    return true;
-                if (!html5Publisher.errorText().isEmpty())
-                    *failure = tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText());
-                return false;
+                return buildWithinMemory(
+                    [&](QString *failed) {
+                        if (html5Publisher.publish(configPath, progress.get()))
+                            return true;
+                        if (!html5Publisher.errorText().isEmpty())
+                            *failed = failureText.arg(html5Publisher.errorText());
+                        return false;
+                    },
+                    failureText, failure);
             },
             &stopped, &cancelled, &leftOvers);
     }

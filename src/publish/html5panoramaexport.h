@@ -43,7 +43,8 @@ public:
 
     // True when every file was written. On false nothing of this panorama is
     // left behind from this call: errorString() says what failed, or is
-    // empty when the author cancelled.
+    // empty when the author cancelled. Memory that runs out while the
+    // pictures are made throws std::bad_alloc, before any file is written.
     bool run();
 
     QString errorString() const { return m_error; }
@@ -78,7 +79,7 @@ public:
     // name, and touches no dialog unless one was given. False, with
     // errorString(), as run() would fail; a later run() then fails with the
     // same reason (after its own checks of the folder and the name) rather
-    // than read the picture again.
+    // than read the picture again. Throws std::bad_alloc as run() does.
     bool prepare(QImage decoded = QImage());
     Pictures takePictures();
     // Pictures prepared by another export of the same panorama and picture.

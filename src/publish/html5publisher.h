@@ -179,8 +179,10 @@ private:
     void startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs);
     // Waits, keeping the dialog moving, until the panorama's pictures are
     // ready; false when the author cancelled meanwhile. Gives the export
-    // that writes them, or none when the panorama has no job.
-    bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter);
+    // that writes them, or none when the panorama has no job, and whether
+    // memory ran out for them even alone.
+    bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter,
+                         bool *outOfMemory);
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
     // Notes that the panorama's scene is left out, naming its picture and

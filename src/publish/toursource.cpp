@@ -1,17 +1,21 @@
 #include "publish/toursource.h"
 
 #include "document/atomicwrite.h"
+#include "document/memoryshortage.h"
 #include "document/pictureend.h"
 #include "document/picturefile.h"
 #include "document/regularfile.h"
 #include "document/userpreferences.h"
 #include "publish/blockimage.h"
 #include "publish/mediacontent.h"
+#include "publish/publishjobs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <new>
 
 namespace {
 
@@ -119,12 +123,20 @@ bool TourSource::decodePicture(const QByteArray &format)
     reader.setDevice(m_file.get());
     if (!reader.canRead())
         return fail(sourceText("not a picture"));
+    const QSize size = reader.size();
     m_picture = BlockImage::readImage(reader);
     if (m_picture.isNull()) {
         const QString readerReason = reader.errorString();
         // A file cut short is named so, whether its reader fails on it or not.
         if (PictureEnd::cutShort(*m_file, format))
             return fail(PictureEnd::reason());
+        // A reader short of memory fails as on pixels that do not decode.
+        // Pictures read beside it may have held what it lacked for the
+        // moment only: its job runs again, alone. Alone, a picture whose
+        // memory cannot be had now did not fit.
+        if (size.isValid() && !size.isEmpty()
+            && (PublishJobs::sharesMemory() || !MemoryShortage::roomFor(MemoryShortage::decodeBytes(size))))
+            throw std::bad_alloc();
         return fail(sourceText("not a picture that can be read: %1").arg(readerReason));
     }
     m_cutShort = PictureEnd::cutShort(*m_file, format);
@@ -228,6 +240,19 @@ QString TourSource::unreadable(const QString &reason)
 QString TourSource::changed()
 {
     return sourceText("changed while it was read");
+}
+
+QString TourSource::tooLargeForMemory(const QString &panorama, const QString &path)
+{
+    const QSize size = pictureSize(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString picture = size.isValid() ? sourceText("%1 (%2 x %3 pixels)")
+                                                 .arg(shown, QString::number(size.width()),
+                                                      QString::number(size.height()))
+                                           : shown;
+    return sourceText("There is not enough memory to publish the panorama \"%1\": its picture %2 does not fit in "
+                      "the memory left, even with no other picture read beside it.")
+        .arg(panorama, picture);
 }
 
 QStringList TourSource::suffixes(Kind kind)

@@ -11,6 +11,9 @@
 // a tour: a picture must decode as one of the formats the program reads, a
 // sound, video or movie must begin as a file of a kind the program's file
 // dialogs offer for its kind.
+//
+// Reading a picture may find memory short: std::bad_alloc is thrown then
+// (see PublishJobs), never a picture called unreadable for it.
 #pragma once
 
 #include <QByteArray>
@@ -71,6 +74,9 @@ public:
     // The problem of a file whose first bytes are no longer those that were
     // looked at when it is copied or read.
     static QString changed();
+    // Why a run cannot publish the panorama of that name: its picture at
+    // path took more memory than there was, even read alone.
+    static QString tooLargeForMemory(const QString &panorama, const QString &path);
 
     // The extensions the file dialogs offer for the kind's files, in lower
     // case, which name the kinds of content taken (see MediaContent); none
