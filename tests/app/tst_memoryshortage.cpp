@@ -16,6 +16,7 @@
 #include "publish/publishjobs.h"
 #include "publish/workerthreads.h"
 #include "testsupport.h"
+#include "viewer/lxsphereplayer.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -72,6 +73,7 @@ private slots:
     void publishingShortOfMemory_data();
     void publishingShortOfMemory();
     void workRunsOnTheThreadsThereAre();
+    void viewerDrawsOnTheThreadsThereAre();
     void stageNamesAPictureTooLargeForTheMemoryLeft();
 };
 
@@ -263,6 +265,38 @@ void TestMemoryShortage::workRunsOnTheThreadsThereAre()
     QCOMPARE(QDir(folder.filePath(QStringLiteral("1"))).entryList(QDir::Files).size(), 2);
     QCOMPARE(QDir(folder.filePath(QStringLiteral("2"))).entryList(QDir::Files).size(), 6);
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("pre_hall.jpg"))).isFile());
+}
+
+// The stage's viewer draws a frame in bands on threads of its own: with no
+// room for a thread's stack, the frame is drawn whole on the caller's, and
+// the viewer never waits for a thread that did not start.
+void TestMemoryShortage::viewerDrawsOnTheThreadsThereAre()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("viewerDrawsOnTheThreadsThereAre");
+        return;
+    }
+    QImage picture(512, 256, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    LxPanoInfo pano;
+    pano.image = QSharedPointer<QImage>::create(picture);
+    pano.width = picture.width();
+    pano.height = picture.height();
+    pano.computeDefaultView();
+    std::vector<uint32_t> frame(size_t(320) * 240, 0);
+    LxSpherePlayer player;
+    player.setOutputBuffer(frame.data(), 320, 240);
+    player.setPanoInfo(&pano);
+    player.setRenderThreads(4);
+    bool drawn = false;
+    {
+        const AddressSpaceLimit limit(megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        drawn = player.render();
+    }
+    QVERIFY(drawn);
+    for (const uint32_t pixel : frame)
+        QCOMPARE(pixel, uint32_t(QColor(Qt::darkCyan).rgb()));
 }
 
 // A panorama whose picture is good but larger than the memory left is

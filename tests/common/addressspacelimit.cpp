@@ -86,7 +86,13 @@ void AddressSpaceLimit::runAgainLimited(const char *testFunction)
     if (const char *row = QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromUtf8(row);
     run.start(QCoreApplication::applicationFilePath(), QStringList{function});
-    QVERIFY2(run.waitForFinished(-1), qPrintable(run.errorString()));
+    // A process that waits for ever (on a thread that never started) fails,
+    // before QtTest's limit for the whole function ends this one.
+    if (!run.waitForFinished(240 * 1000)) {
+        run.kill();
+        run.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("%1 did not end in a process of limited address space").arg(function)));
+    }
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
              qPrintable(QStringLiteral("%1 failed in a process of limited address space (above)").arg(function)));
 }
