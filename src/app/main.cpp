@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/programstyle.h"
 #include "app/startpagedlg.h"
+#include "document/memoryshortage.h"
 #include "kinds/partsinplace.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before Qt starts its threads.
+    MemoryShortage::fitAllocatorToAddressLimit();
     putPartsInPlace();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));

@@ -720,20 +720,26 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     document->savedOnce = true;
     const QStringList changedValues = document->changedValues;
     const QStringList unshownPictures = document->unshownPictures;
+    const QStringList cutShortPictures = document->cutShortPictures;
     createMdiChild(document.release());
     if (!changedValues.isEmpty())
         showChangedValues(filePath, changedValues);
-    if (!unshownPictures.isEmpty())
-        showUnshownPictures(filePath, unshownPictures);
+    if (!unshownPictures.isEmpty() || !cutShortPictures.isEmpty())
+        showUnshownPictures(filePath, unshownPictures, cutShortPictures);
     return true;
 }
 
-void MainWindow::showUnshownPictures(const QString &path, const QStringList &problems)
+void MainWindow::showUnshownPictures(const QString &path, const QStringList &problems, const QStringList &cutShort)
 {
-    showOpenNotice(QMessageBox::Warning, tr("Warning"),
-                   tr("%n picture(s) of the project '%1' cannot be shown:", nullptr, int(problems.size()))
-                       .arg(QDir::toNativeSeparators(path)),
-                   problems);
+    QStringList text;
+    if (!problems.isEmpty())
+        text << tr("%n picture(s) of the project '%1' cannot be shown:", nullptr, int(problems.size()))
+                    .arg(QDir::toNativeSeparators(path));
+    if (!cutShort.isEmpty())
+        text << tr("%n picture(s) of the project '%1' end early and can be shown only in part:", nullptr,
+                   int(cutShort.size()))
+                    .arg(QDir::toNativeSeparators(path));
+    showOpenNotice(QMessageBox::Warning, tr("Warning"), text.join(QLatin1Char('\n')), problems + cutShort);
 }
 
 void MainWindow::showChangedValues(const QString &path, const QStringList &changes)

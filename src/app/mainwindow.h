@@ -144,8 +144,8 @@ private:
     // out of range and what they became.
     void showChangedValues(const QString &path, const QStringList &changes);
     // Tells the author once which pictures of an opened project cannot be
-    // opened or shown, and why.
-    void showUnshownPictures(const QString &path, const QStringList &problems);
+    // opened or shown, and why, and which can be shown only in part.
+    void showUnshownPictures(const QString &path, const QStringList &problems, const QStringList &cutShort);
     // A message about a project just opened, over the main window: the
     // text, which counts what is listed, and the list, a line each.
     void showOpenNotice(QMessageBox::Icon icon, const QString &title, const QString &text,

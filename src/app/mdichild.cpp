@@ -39,6 +39,8 @@
 #include <QUrl>
 
 #include <climits>
+#include <functional>
+#include <new>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -114,6 +116,21 @@ bool goesWithEntry(const QString &path, const QString &entry)
         hop = target.startsWith('/') ? target : (parent == "/" ? parent : parent + '/') + target;
     }
     return false;
+}
+
+// Builds a tour. Memory that runs out on the way (std::bad_alloc, on this
+// thread or brought back from the run's workers, whatever is left of them)
+// fails the run as any failure does: what it built goes and the earlier tour
+// stays.
+bool buildWithinMemory(const std::function<bool(QString *)> &build, const QString &failureText, QString *failure)
+{
+    try {
+        return build(failure);
+    } catch (const std::bad_alloc &) {
+        *failure = failureText.arg(QCoreApplication::translate(
+            "MdiChild", "There is not enough memory left to publish it: the memory ran out while it was made."));
+        return false;
+    }
 }
 
 void toggleVisibility(const QVector<WidgetItem *> &items, bool &hidden)
@@ -561,12 +578,15 @@ void MdiChild::publish()
                                                .arg(QDir::toNativeSeparators(tourFolder));
     };
     if (settings.flashFormat && removeEarlierFirst(flashFolder)) {
+        const QString failureText = tr("The Flash tour could not be published.\n%1");
         flashDone = publishBesideEarlier(
-            flashFolder, tr("The Flash tour could not be published.\n%1"),
+            flashFolder, failureText,
             [&](const QString &folder, QString *failure) {
                 const QString descriptionPath = folder + separator + QStringLiteral("resources") + separator
                                                 + QStringLiteral("bindata.lx");
-                return publishFlash(flashPublisher, descriptionPath, progress.get(), failure);
+                return buildWithinMemory(
+                    [&](QString *failed) { return publishFlash(flashPublisher, descriptionPath, progress.get(), failed); },
+                    failureText, failure);
             },
             &stopped, &cancelled, &leftOvers);
         if (!flashDone)
@@ -575,16 +595,21 @@ void MdiChild::publish()
             stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
     }
     if (settings.html5Format && (flashDone || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
+        const QString failureText = tr("The HTML5 tour could not be published.\n%1");
         html5Done = publishBesideEarlier(
-            html5Folder, tr("The HTML5 tour could not be published.\n%1"),
+            html5Folder, failureText,
             [&](const QString &folder, QString *failure) {
                 const QString configPath =
                     folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
-                if (html5Publisher.publish(configPath, progress.get()))
-                    return true;
-                if (!html5Publisher.errorText().isEmpty())
-                    *failure = tr("The HTML5 tour could not be published.\n%1").arg(html5Publisher.errorText());
-                return false;
+                return buildWithinMemory(
+                    [&](QString *failed) {
+                        if (html5Publisher.publish(configPath, progress.get()))
+                            return true;
+                        if (!html5Publisher.errorText().isEmpty())
+                            *failed = failureText.arg(html5Publisher.errorText());
+                        return false;
+                    },
+                    failureText, failure);
             },
             &stopped, &cancelled, &leftOvers);
         if (!html5Done)
@@ -600,12 +625,14 @@ void MdiChild::publish()
     QStringList missing;
     QStringList unusable;
     QStringList outside;
+    QStringList cutShort;
     QStringList information;
     if (flashDone) {
         warnings << flashPublisher.notices();
         missing << flashPublisher.missingSources();
         unusable << flashPublisher.unusableSources();
         outside << flashPublisher.takenFromOutside();
+        cutShort << flashPublisher.cutShortPictures();
         information << flashPublisher.information();
     }
     QStringList leftOutScenes;
@@ -614,6 +641,7 @@ void MdiChild::publish()
         missing << html5Publisher.missingSupportFiles() << html5Publisher.missingPictures();
         unusable << html5Publisher.unusableSources();
         outside << html5Publisher.takenFromOutside();
+        cutShort << html5Publisher.cutShortPictures();
         // The kinds the HTML5 tour leaves out are the format's nature, not a
         // fault of the run: the author is told, not warned.
         information = html5Publisher.notices() + information;
@@ -639,6 +667,15 @@ void MdiChild::publish()
                   tr("The tour was published, but %n file(s) were not found and are missing from it.", nullptr,
                      int(missing.size())),
                   missing);
+    // Shown as far as their data goes: the author should know what the tour
+    // lacks of them.
+    cutShort.removeDuplicates();
+    if (!cutShort.isEmpty())
+        listFiles(warnings,
+                  tr("%n picture(s) end early: their files are cut short, and the tour shows them only as far as "
+                     "their data goes.",
+                     nullptr, int(cutShort.size())),
+                  cutShort);
     unusable.removeDuplicates();
     if (!unusable.isEmpty())
         listFiles(warnings,

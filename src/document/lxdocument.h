@@ -145,6 +145,8 @@ public:
     // The pictures the project names that could not be opened or shown when
     // it was opened, a sentence each naming the file.
     QStringList unshownPictures;
+    // Those shown only in part, their data ending early, a sentence each.
+    QStringList cutShortPictures;
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;

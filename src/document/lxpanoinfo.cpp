@@ -1,5 +1,6 @@
 #include "document/lxpanoinfo.h"
 
+#include "document/memoryshortage.h"
 #include "document/panoramaalgorithm.h"
 #include "document/picturefile.h"
 #include "document/picturememory.h"
@@ -26,6 +27,23 @@ QImage toRendererFormat(QImage image)
         return image;
     return PictureMemory::withSpreadRows(
         image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+}
+
+// A reader short of memory fails as on pixels that do not decode: whether
+// the picture's memory can be had tells the two apart.
+bool tooLargeForMemory(const QSize &size)
+{
+    return size.isValid() && !size.isEmpty() && !MemoryShortage::roomFor(MemoryShortage::decodeBytes(size));
+}
+
+QString memoryProblem(const PictureFile &file)
+{
+    const quint64 bytes = quint64(file.size().width()) * quint64(file.size().height()) * 4;
+    return QCoreApplication::translate("LxPanoInfo",
+                                      "The picture %1 is too large for the memory left: it has %2 x %3 pixels, which "
+                                      "take %4 MB in memory.")
+        .arg(QDir::toNativeSeparators(file.path()), QString::number(file.size().width()),
+             QString::number(file.size().height()), QString::number((bytes + (1 << 20) - 1) >> 20));
 }
 
 } // namespace
@@ -103,11 +121,18 @@ bool LxPanoInfo::loadImage()
     QImage decoded = PictureMemory::readWithSpreadRows(reader);
     if (decoded.isNull()) {
         qDebug() << "cannot load" << path << reader.errorString();
-        m_imageProblem = QCoreApplication::translate("LxPanoInfo", "The picture %1 cannot be decoded: %2")
-                             .arg(QDir::toNativeSeparators(path), reader.errorString());
+        m_imageProblem = tooLargeForMemory(file.size())
+                             ? memoryProblem(file)
+                             : QCoreApplication::translate("LxPanoInfo", "The picture %1 cannot be decoded: %2")
+                                   .arg(QDir::toNativeSeparators(path), reader.errorString());
         return false;
     }
-    image = QSharedPointer<QImage>::create(toRendererFormat(std::move(decoded)));
+    QImage rendered = toRendererFormat(std::move(decoded));
+    if (rendered.isNull()) {
+        m_imageProblem = memoryProblem(file);
+        return false;
+    }
+    image = QSharedPointer<QImage>::create(std::move(rendered));
     width = image->width();
     height = image->height();
 

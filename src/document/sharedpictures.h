@@ -7,6 +7,7 @@
 // (PictureFile): what cannot be opened is not, and shows as no picture.
 #pragma once
 
+#include "document/pictureend.h"
 #include "document/picturefile.h"
 
 #include <QHash>
@@ -34,11 +35,11 @@ public:
     {
         SharedPictures *shared = current();
         if (!shared)
-            return read(path, nullptr);
+            return read(path, nullptr, nullptr);
         const auto found = shared->m_pictures.constFind(path);
         if (found != shared->m_pictures.constEnd())
             return *found;
-        const QPixmap picture = read(path, &shared->m_refusals);
+        const QPixmap picture = read(path, &shared->m_refusals, &shared->m_cutShort);
         shared->m_pictures.insert(path, picture);
         return picture;
     }
@@ -46,9 +47,12 @@ public:
     // What stopped each picture that could not be opened while this one
     // lived, a sentence naming the file, in the order they were asked for.
     QStringList refusals() const { return m_refusals; }
+    // Each picture read meanwhile whose data ends early (PictureEnd), a
+    // sentence naming the file.
+    QStringList cutShort() const { return m_cutShort; }
 
 private:
-    static QPixmap read(const QString &path, QStringList *refusals)
+    static QPixmap read(const QString &path, QStringList *refusals, QStringList *cutShort)
     {
         if (path.isEmpty())
             return QPixmap();
@@ -58,6 +62,8 @@ private:
                 refusals->append(file.message());
             return QPixmap();
         }
+        if (cutShort && PictureEnd::cutShort(file))
+            cutShort->append(PictureEnd::message(path));
         return QPixmap::fromImage(file.read());
     }
 
@@ -69,5 +75,6 @@ private:
 
     QHash<QString, QPixmap> m_pictures;
     QStringList m_refusals;
+    QStringList m_cutShort;
     SharedPictures *m_outer;
 };

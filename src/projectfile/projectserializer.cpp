@@ -13,6 +13,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/mapitem.h"
+#include "document/pictureend.h"
 #include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/sharedpictures.h"
@@ -295,6 +296,7 @@ bool ProjectSerializer::open(const QString &path)
 {
     m_error.clear();
     m_unshownPictures.clear();
+    m_cutShortPictures.clear();
     // A device or a pipe (also behind a link) would be read for ever, or
     // opening it would wait for a writer: only a regular file is read.
     const QString notRegular = tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
@@ -348,6 +350,7 @@ bool ProjectSerializer::open(const QString &path)
         const SharedPictures pictures;
         wellFormed = readContent(content, path);
         m_unshownPictures = pictures.refusals();
+        m_cutShortPictures = pictures.cutShort();
     }
     m_document = &opened;
     m_opened = nullptr;
@@ -383,9 +386,13 @@ void ProjectSerializer::lookAtShownPictures(const QString &path)
     for (const QString &picture : std::as_const(paths)) {
         if (picture.isEmpty())
             continue;
-        const QString problem = PictureFile(picture).message();
+        const PictureFile file(picture);
+        const QString problem = file.message();
         if (!problem.isEmpty() && !m_unshownPictures.contains(problem))
             m_unshownPictures << problem;
+        const QString cutShort = PictureEnd::cutShort(file) ? PictureEnd::message(picture) : QString();
+        if (!cutShort.isEmpty() && !m_cutShortPictures.contains(cutShort))
+            m_cutShortPictures << cutShort;
     }
 }
 

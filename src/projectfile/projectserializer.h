@@ -87,6 +87,9 @@ public:
     // items', the panoramas' and maps', the stage's background), a sentence
     // each naming the file and why, so that the author can be told once.
     QStringList unshownPictures() const { return m_unshownPictures; }
+    // Those that can be shown, but whose data ends early (PictureEnd), a
+    // sentence each naming the file.
+    QStringList cutShortPictures() const { return m_cutShortPictures; }
 
     // The document being written, or the one being read into: while open()
     // reads, a document of its own that is handed to the opened one only
@@ -174,7 +177,8 @@ private:
     // reading straight into it would have left it.
     void handOver(LxDocument &read);
     // Adds the opened records' pictures and the stage's background that
-    // cannot be opened to unshownPictures(); path: the project file.
+    // cannot be opened to unshownPictures(), and those cut short to
+    // cutShortPictures(); path: the project file.
     void lookAtShownPictures(const QString &path);
     // The key frame's panorama: the opened document's, then one read.
     LxPanoInfo *panoByPath(const QString &path) const;
@@ -202,6 +206,7 @@ private:
     QStringList m_skippedWidgetKinds;
     QStringList m_changedValues;
     QStringList m_unshownPictures;
+    QStringList m_cutShortPictures;
     int m_widgetSetDepth = 0;
     // The first window of each name in the document's window list, once the
     // reader asked for one.

@@ -1,6 +1,8 @@
 #include "publish/blockimage.h"
 
+#include "document/memoryshortage.h"
 #include "document/picturememory.h"
+#include "publish/workerthreads.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>
@@ -10,17 +12,21 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QThreadPool>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <thread>
+#include <mutex>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +53,10 @@ void copyMetadata(const QImage &from, QImage &to)
     for (const QString &key : from.textKeys())
         to.setText(key, from.text(key));
 }
+
+// The most pixels a preview of the usual ratios has, and far more: 2 GB of
+// them at four bytes each.
+constexpr qint64 largestPreviewPixels = qint64(1) << 29;
 
 QImage scaledFast(const QImage &image, const QSize &size)
 {
@@ -78,10 +88,13 @@ QImage BlockImage::readImage(QImageReader &reader)
     return image;
 }
 
-// Encodes and writes image files, on the calling thread or on a pool of its
-// own. A job holds a shallow copy of its source and reads its rectangle only
-// when it runs, so queued jobs cost no pixels of their own. Errors are
-// reported in the order the jobs were given, whichever thread met them.
+// Encodes and writes image files, on the calling thread or on threads of its
+// own (as many as it may, fewer when the system refuses one). A job holds a
+// shallow copy of its source and reads its rectangle only when it runs, so
+// queued jobs cost no pixels of their own. Errors are reported in the order
+// the jobs were given, whichever thread met them; memory that ran out
+// (std::bad_alloc) on any thread is thrown again by finish(), and no job
+// begins after it.
 // Deferred, it only encodes: the files keep their bytes until
 // writeDeferred() writes them, in job order, on the caller's thread.
 class BlockImage::FileWriter
@@ -89,14 +102,21 @@ class BlockImage::FileWriter
 public:
     explicit FileWriter(int threads, bool deferred = false)
         : m_deferred(deferred)
+        , m_threads(threads)
     {
-        if (threads > 1) {
-            m_pool = std::make_unique<QThreadPool>();
-            m_pool->setMaxThreadCount(threads);
-        }
     }
 
-    ~FileWriter() { finish(); }
+    ~FileWriter()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.clear();
+            m_ending = true;
+        }
+        m_wake.notify_all();
+        for (WorkerThreads::Thread &worker : m_workers)
+            worker.join();
+    }
 
     // rect: the part of source to write, which may reach beyond it (that part
     // comes out black); a null rect writes the whole source.
@@ -105,18 +125,41 @@ public:
     {
         m_jobs.push_back(Job{source, rect, path, QString(), QByteArray()});
         Job *job = &m_jobs.back();
-        const bool deferred = m_deferred;
-        if (m_pool)
-            m_pool->start([job, deferred] { run(job, deferred); }, priority);
-        else
-            run(job, deferred);
+        if (m_threads > 1) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                const auto at = std::find_if(m_queue.cbegin(), m_queue.cend(),
+                                             [priority](const Queued &queued) { return queued.priority < priority; });
+                m_queue.insert(at, Queued{job, priority});
+            }
+            if (int(m_workers.size()) < m_threads)
+                WorkerThreads::tryStart(m_workers, [this] { work(); });
+            m_wake.notify_one();
+            if (!m_workers.empty())
+                return;
+            // No thread to write it: written here, now.
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.clear();
+        }
+        run(job, m_deferred);
     }
 
     // Waits for every job; the first error in job order, or empty text.
     QString finish()
     {
-        if (m_pool)
-            m_pool->waitForDone();
+        // What no worker took yet is written here meanwhile.
+        work(false);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ending = true;
+        }
+        m_wake.notify_all();
+        for (WorkerThreads::Thread &worker : m_workers)
+            worker.join();
+        m_workers.clear();
+        m_ending = false;
+        if (m_thrown)
+            std::rethrow_exception(std::exchange(m_thrown, nullptr));
         for (const Job &job : m_jobs) {
             if (!job.error.isEmpty())
                 return job.error;
@@ -144,6 +187,37 @@ private:
         QString error;
         QByteArray bytes;
     };
+    struct Queued
+    {
+        Job *job;
+        int priority;
+    };
+
+    // Takes queued jobs until none is left; a worker then waits for more
+    // until the writer ends.
+    void work(bool waitForMore = true)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            if (waitForMore)
+                m_wake.wait(lock, [this] { return m_ending || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            Job *job = m_queue.front().job;
+            m_queue.pop_front();
+            lock.unlock();
+            try {
+                run(job, m_deferred);
+            } catch (...) {
+                lock.lock();
+                if (!m_thrown)
+                    m_thrown = std::current_exception();
+                m_queue.clear();
+                continue;
+            }
+            lock.lock();
+        }
+    }
 
     static void run(Job *job, bool deferred)
     {
@@ -174,7 +248,7 @@ private:
     static QImage part(const QImage &source, const QRect &rect)
     {
         if (!source.rect().contains(rect) || source.depth() < 8)
-            return source.copy(rect);
+            return MemoryShortage::throwIfNull(source.copy(rect));
         QImage view(source.constScanLine(rect.y()) + rect.x() * (source.depth() / 8), rect.width(), rect.height(),
                     source.bytesPerLine(), source.format());
         view.setColorTable(source.colorTable());
@@ -183,9 +257,15 @@ private:
     }
 
     const bool m_deferred;
+    const int m_threads;
     // A deque keeps each job where it is while more are added behind it.
     std::deque<Job> m_jobs;
-    std::unique_ptr<QThreadPool> m_pool;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Queued> m_queue;
+    std::vector<WorkerThreads::Thread> m_workers;
+    bool m_ending = false;
+    std::exception_ptr m_thrown;
 };
 
 BlockImage::BlockImage(const QString &folder, QImage *image, int ratio)
@@ -435,14 +515,19 @@ QImage BlockImage::halfImage()
 {
     const int width = m_image->width();
     const int height = m_image->height();
-    if (shape != CubeStrip)
-        return scaledFast(*m_image, QSize(width / 2, height / 2));
+    // A picture too small to halve has no half level; one that is not made
+    // otherwise was short of memory.
+    if (shape != CubeStrip) {
+        const QSize size(width / 2, height / 2);
+        return size.isEmpty() ? QImage() : MemoryShortage::throwIfNull(scaledFast(*m_image, size));
+    }
 
     const int side = std::min(width, height) / 2;
     const bool row = width >= height;
-    QImage half(row ? QSize(6 * side, side) : QSize(side, 6 * side), QImage::Format_RGB32);
-    if (half.isNull())
-        return half;
+    if (side <= 0)
+        return QImage();
+    QImage half = MemoryShortage::throwIfNull(
+        QImage(row ? QSize(6 * side, side) : QSize(side, 6 * side), QImage::Format_RGB32));
     half.fill(Qt::black);
     QPainter painter(&half);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -452,7 +537,7 @@ QImage BlockImage::halfImage()
         const int faceSide = row ? height : width;
         const QImage square = copyRect(x, y, x + faceSide - 1, y + faceSide - 1);
         painter.drawImage(row ? face * side : 0, row ? 0 : face * side,
-                          scaledFast(square, QSize(side, side)));
+                          MemoryShortage::throwIfNull(scaledFast(square, QSize(side, side))));
     }
     return half;
 }
@@ -461,12 +546,12 @@ QImage BlockImage::halfImage()
 // what lies outside the image is black.
 QImage BlockImage::copyRect(int x1, int y1, int x2, int y2)
 {
-    QImage result(x2 - x1 + 1, y2 - y1 + 1, QImage::Format_RGB32);
-    if (result.isNull())
-        return result;
+    QImage result = MemoryShortage::throwIfNull(QImage(x2 - x1 + 1, y2 - y1 + 1, QImage::Format_RGB32));
     result.fill(Qt::black);
-    if (m_rgbImage.isNull())
-        m_rgbImage = m_image->depth() == 32 ? *m_image : m_image->convertToFormat(QImage::Format_RGB32);
+    if (m_rgbImage.isNull()) {
+        m_rgbImage = m_image->depth() == 32 ? *m_image
+                                             : MemoryShortage::throwIfNull(m_image->convertToFormat(QImage::Format_RGB32));
+    }
     const QRect inside = QRect(x1, y1, result.width(), result.height()) & m_rgbImage.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *from = reinterpret_cast<const quint32 *>(m_rgbImage.constScanLine(y)) + inside.left();
@@ -500,6 +585,10 @@ void BlockImage::savePreview(FileWriter &writer, const QImage &halfLevel)
         return;
     const QImage preview = previewImage(halfLevel);
     if (preview.isNull()) {
+        // A preview of a size the program makes was short of memory; one
+        // past that (from a hand-edited ratio) is refused by its size.
+        if (qint64(size.width()) * size.height() <= largestPreviewPixels)
+            throw std::bad_alloc();
         if (m_error.isEmpty()) {
             m_error = tilerText("Cannot make the preview %1 of %2 x %3 pixels")
                           .arg(QDir::toNativeSeparators(path), QString::number(size.width()),
@@ -585,16 +674,10 @@ void blurColumns(const BlurPlane &plane, int first, int last, bool downwards)
 void inBands(int count, int threads, const std::function<void(int, int)> &work)
 {
     constexpr int fewestLinesABand = 64;
-    threads = std::clamp(count / fewestLinesABand, 1, std::max(threads, 1));
-    if (threads == 1) {
-        work(0, count);
-        return;
-    }
-    std::vector<std::thread> bands;
-    for (int i = 0; i < threads; ++i)
-        bands.emplace_back(work, int(qint64(count) * i / threads), int(qint64(count) * (i + 1) / threads));
-    for (std::thread &band : bands)
-        band.join();
+    const int bands = std::clamp(count / fewestLinesABand, 1, std::max(threads, 1));
+    WorkerThreads::forEach(bands, bands, [&](int i) {
+        work(int(qint64(count) * i / bands), int(qint64(count) * (i + 1) / bands));
+    });
 }
 
 // The image in premultiplied ARGB, converted in place when no one shares it.

@@ -40,7 +40,8 @@ public:
     // Writes the files of the mode's cut into the folder, replacing files of
     // the same names. False when there is no image or folder, or when a
     // folder or a file could not be made or written; errorString() then
-    // names it.
+    // names it. Memory that runs out while the files are made throws
+    // std::bad_alloc; the files written by then stay.
     bool process();
     QString errorString() const { return m_error; }
 

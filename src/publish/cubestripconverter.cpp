@@ -1,5 +1,7 @@
 #include "publish/cubestripconverter.h"
 
+#include "publish/workerthreads.h"
+
 #include <QPointer>
 #include <QProgressDialog>
 
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -151,12 +151,9 @@ bool CubeStripConverter::fillRows(const Tables &tables, const uchar *source, uch
             rowFinished.notify_all();
         }
     };
-    std::vector<std::thread> workers;
-    try {
-        for (int t = 0; m_threadCount > 1 && t < std::min(m_threadCount, n); ++t)
-            workers.emplace_back(work);
-    } catch (const std::system_error &) {
-        // Fewer threads than asked for still give the same bytes.
+    // Fewer threads than asked for still give the same bytes.
+    std::vector<WorkerThreads::Thread> workers;
+    for (int t = 0; m_threadCount > 1 && t < std::min(m_threadCount, n) && WorkerThreads::tryStart(workers, work); ++t) {
     }
     bool carriedOn = true;
     for (int row = 0; row < n && carriedOn; ++row) {
@@ -169,7 +166,7 @@ bool CubeStripConverter::fillRows(const Tables &tables, const uchar *source, uch
         carriedOn = rowDone(row);
     }
     stop = true;
-    for (std::thread &worker : workers)
+    for (WorkerThreads::Thread &worker : workers)
         worker.join();
     return carriedOn;
 }

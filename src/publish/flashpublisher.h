@@ -53,6 +53,8 @@ public:
     QStringList unusableSources() const { return m_sources.unusable(); }
     // The author's files the tour took from outside the project folder.
     QStringList takenFromOutside() const { return m_sources.takenFromOutside(); }
+    // The pictures taken whose data ends early, each "<path>: <why>".
+    QStringList cutShortPictures() const { return m_sources.cutShort(); }
     // What the run did otherwise than asked, for the author to read at the
     // end (an image that could not be read, a setting replaced).
     QStringList notices() const { return m_notices; }

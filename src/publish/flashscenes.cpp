@@ -70,6 +70,8 @@ struct FlashPublisher::SceneImages
     QString problem;
     // Where the picture read lies.
     QString canonicalPath;
+    // Its data ends early.
+    bool cutShort = false;
     // The picture's file as it was read, when the scene takes it whole.
     QByteArray bytes;
     QSize size;
@@ -93,11 +95,13 @@ qint64 sceneImageBytes(const QString &source, bool cut)
 
 // Runs on a worker thread: reads the picture, cuts it as the settings ask
 // without writing a file, and prepares the HTML5 pictures from the same
-// decoded picture when another step wants them.
+// decoded picture when another step wants them. Memory that runs out throws
+// std::bad_alloc (see PublishJobs); a second run starts afresh.
 void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QString &imageName,
                         const QString &sceneFolder, const PublishSettings &settings, int ratio, int threads,
                         PreparedPanoramas *prepared, FlashPublisher::SceneImages *out)
 {
+    *out = FlashPublisher::SceneImages();
     // Read once: a scene that takes its picture whole gets the bytes that
     // were decoded here, whatever becomes of the file meanwhile.
     QImage image;
@@ -108,6 +112,7 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
         out->missing = picture.isMissing();
         out->problem = picture.problem();
         out->canonicalPath = picture.canonicalPath();
+        out->cutShort = picture.isCutShort();
         if (picture.isUsable())
             image = picture.takePicture();
     }
@@ -255,6 +260,10 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         QStringList detailInfo;
         if (writeFiles) {
             jobs.waitFor(i);
+            if (jobs.ranOutOfMemory(i)) {
+                m_errorString = TourSource::tooLargeForMemory(pano->name, names.at(i).imageSource);
+                return false;
+            }
             SceneImages done = std::move(images[size_t(i)]);
             if (!writeSceneImages(names.at(i).imageSource, imageName, sceneFolder, done, &detailInfo))
                 return false;
@@ -293,6 +302,8 @@ bool FlashPublisher::writeSceneImages(const QString &source, const QString &imag
                          .arg(QDir::toNativeSeparators(source), images.problem);
     else
         m_sources.noteTaken(images.canonicalPath);
+    if (images.cutShort)
+        m_sources.noteCutShort(source);
 
     if (!images.tiler) {
         // Neither tiles nor levels: the viewer loads the file whole, as it

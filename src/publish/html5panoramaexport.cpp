@@ -2,9 +2,11 @@
 
 #include "document/atomicwrite.h"
 #include "document/lxpanoinfo.h"
+#include "document/memoryshortage.h"
 #include "document/sanitizedfilename.h"
 #include "publish/cubestripconverter.h"
 #include "publish/toursource.h"
+#include "publish/workerthreads.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,12 +17,9 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <thread>
-#include <vector>
+#include <new>
 
 namespace {
 
@@ -56,31 +55,17 @@ QByteArray encoded(const QImage &image)
     return bytes;
 }
 
-// Runs work(0) .. work(count - 1) on up to threads threads.
-void inParallel(int count, int threads, const std::function<void(int)> &work)
-{
-    threads = std::clamp(threads, 1, count);
-    if (threads == 1) {
-        for (int i = 0; i < count; ++i)
-            work(i);
-        return;
-    }
-    std::atomic<int> next{0};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
-            for (int i = next++; i < count; i = next++)
-                work(i);
-        });
-    }
-    for (std::thread &worker : workers)
-        worker.join();
-}
-
+// Never null for a picture that is not: one that comes out null was short
+// of memory.
 QImage scaledFast(const QImage &image, int width, int height)
 {
-    return image.scaled(std::max(1, width), std::max(1, height), Qt::IgnoreAspectRatio,
-                        Qt::FastTransformation);
+    return MemoryShortage::throwIfNull(
+        image.scaled(std::max(1, width), std::max(1, height), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+QImage inFormat(QImage image, QImage::Format format)
+{
+    return MemoryShortage::throwIfNull(std::move(image).convertToFormat(format));
 }
 
 // The six squares of a cube picture, cut as the scene tiler cuts them and
@@ -95,12 +80,10 @@ QImage cubeFaces(const QImage &picture)
     static const int tileOfFace[6] = {5, 4, 3, 2, 0, 1};
     const bool sideBySide = picture.width() >= picture.height();
     const int size = sideBySide ? picture.height() : picture.width();
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull() || (sideBySide && rgb.width() == 6 * size))
+    const QImage rgb = inFormat(picture, QImage::Format_RGB32);
+    if (sideBySide && rgb.width() == 6 * size)
         return rgb;
-    QImage strip(6 * size, size, QImage::Format_RGB32);
-    if (strip.isNull())
-        return strip;
+    QImage strip = MemoryShortage::throwIfNull(QImage(6 * size, size, QImage::Format_RGB32));
     strip.fill(Qt::black);
     for (int face = 0; face < 6; ++face) {
         const QRect square = sideBySide ? QRect(face * size, 0, size, size)
@@ -232,6 +215,7 @@ bool Html5PanoramaExport::prepare(QImage decoded)
     m_pictureUnreadable = false;
     m_pictureProblem.clear();
     m_pictureTakenFrom.clear();
+    m_pictureCutShort = false;
     QImage image = std::move(decoded);
     // Asked before the picture is read and again before it is encoded.
     m_reported = m_progressFrom;
@@ -304,6 +288,7 @@ bool Html5PanoramaExport::loadWorkingImage(QImage *image)
                                  picture.isMissing() ? exportText("not found") : picture.problem()));
         *image = picture.takePicture();
         m_pictureTakenFrom = picture.canonicalPath();
+        m_pictureCutShort = picture.isCutShort();
         m_pictureUnreadable = false;
     }
     if (isCylinderType(m_pano.type))
@@ -320,8 +305,6 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
         return convertSphere(image);
     if (m_pano.type == 2) {
         *image = cubeFaces(*image);
-        if (image->isNull())
-            return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
         return true;
     }
 
@@ -334,19 +317,18 @@ bool Html5PanoramaExport::makeCubeStrip(QImage *image)
     if (canvas.height > LargestSphereHeight) {
         // A wide, low picture would need a canvas of its width squared.
         const double scale = double(LargestSphereHeight) / canvas.height;
-        part = scaledFast(*image, static_cast<int>(width * scale + 0.5), static_cast<int>(height * scale + 0.5))
-                   .convertToFormat(QImage::Format_RGB888);
+        part = inFormat(
+            scaledFast(*image, static_cast<int>(width * scale + 0.5), static_cast<int>(height * scale + 0.5)),
+            QImage::Format_RGB888);
         canvas = sphereCanvasFor(m_pano, part.width(), part.height());
         if (canvas.width <= 0)
             return fail(exportText("The spherical panorama \"%1\" has no usable horizontal field.")
                             .arg(label()));
     } else {
-        part = image->convertToFormat(QImage::Format_RGB888);
+        part = inFormat(*image, QImage::Format_RGB888);
     }
     *image = QImage();
-    QImage whole(canvas.width, canvas.height, QImage::Format_RGB888);
-    if (whole.isNull())
-        return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
+    QImage whole = MemoryShortage::throwIfNull(QImage(canvas.width, canvas.height, QImage::Format_RGB888));
     whole.fill(Qt::black);
     const size_t rowBytes = size_t(std::min(part.width(), canvas.width)) * 3;
     for (int row = 0; row < part.height(); ++row) {
@@ -364,7 +346,7 @@ bool Html5PanoramaExport::convertSphere(QImage *image)
                         ? scaledFast(*image, 2 * LargestSphereHeight, LargestSphereHeight)
                         : *image;
     *image = QImage();
-    source = std::move(source).convertToFormat(QImage::Format_RGB888);
+    source = inFormat(std::move(source), QImage::Format_RGB888);
     if (source.height() < 2)
         return fail(exportText("The picture of the panorama \"%1\" is too small to make cube faces of.")
                         .arg(label()));
@@ -389,7 +371,8 @@ bool Html5PanoramaExport::convertSphere(QImage *image)
     if (!converted) {
         if ((m_hasProgress || m_reportStopped) && cancelled())
             return false;
-        return fail(exportText("Not enough memory to convert the panorama \"%1\".").arg(label()));
+        // The strip could not be had.
+        throw std::bad_alloc();
     }
     *image = QImage(bytes, converter.stripWidth(), converter.faceSize(), converter.stripWidth() * 3,
                     QImage::Format_RGB888, &std::free, bytes);
@@ -421,7 +404,7 @@ QString Html5PanoramaExport::faceFile(const QString &sizeFolder, int index) cons
 
 void Html5PanoramaExport::encodeCylinder(QImage image)
 {
-    image = image.convertToFormat(QImage::Format_RGB32);
+    image = inFormat(std::move(image), QImage::Format_RGB32);
     if (image.height() > LargestCylinderHeight) {
         const float area = 1000.0f * image.width();
         image = scaledFast(image, static_cast<int>(area / image.height()), LargestCylinderHeight);
@@ -429,7 +412,7 @@ void Html5PanoramaExport::encodeCylinder(QImage image)
     m_pictures.large.resize(1);
     m_pictures.small.resize(1);
     const QImage half = scaledFast(image, image.width() / 2, image.height() / 2);
-    inParallel(2, m_threadCount, [&](int i) {
+    WorkerThreads::forEach(2, m_threadCount, [&](int i) {
         if (i == 0)
             m_pictures.large[0] = encoded(image);
         else
@@ -441,7 +424,7 @@ void Html5PanoramaExport::encodeCylinder(QImage image)
 
 void Html5PanoramaExport::encodeCube(QImage image)
 {
-    image = image.convertToFormat(QImage::Format_RGB32);
+    image = inFormat(std::move(image), QImage::Format_RGB32);
     int size = image.height();
     if (size > LargestFace) {
         image = scaledFast(image, 6 * LargestFace, LargestFace);
@@ -450,12 +433,12 @@ void Html5PanoramaExport::encodeCube(QImage image)
     const int half = size / 2;
     m_pictures.large.resize(6);
     m_pictures.small.resize(6);
-    inParallel(7, m_threadCount, [&](int face) {
+    WorkerThreads::forEach(7, m_threadCount, [&](int face) {
         if (face == 6) {
             m_pictures.preview = encoded(scaledFast(image, PreviewWidth, PreviewHeight));
             return;
         }
-        const QImage large = image.copy(face * size, 0, size, size);
+        const QImage large = MemoryShortage::throwIfNull(image.copy(face * size, 0, size, size));
         m_pictures.large[face] = encoded(large);
         m_pictures.small[face] = encoded(scaledFast(large, half, half));
     });

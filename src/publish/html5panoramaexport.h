@@ -43,7 +43,8 @@ public:
 
     // True when every file was written. On false nothing of this panorama is
     // left behind from this call: errorString() says what failed, or is
-    // empty when the author cancelled.
+    // empty when the author cancelled. Memory that runs out while the
+    // pictures are made throws std::bad_alloc, before any file is written.
     bool run();
 
     QString errorString() const { return m_error; }
@@ -58,6 +59,8 @@ public:
     // Where the picture this export read lies; empty when it read none
     // (its pictures were prepared by another).
     QString pictureTakenFrom() const { return m_pictureTakenFrom; }
+    // Whether the picture this export read has data that ends early.
+    bool pictureCutShort() const { return m_pictureCutShort; }
 
     // The pictures of the panorama as their files hold them: the large and
     // the half-size faces (one each for a cylinder) and the preview. A
@@ -76,7 +79,7 @@ public:
     // name, and touches no dialog unless one was given. False, with
     // errorString(), as run() would fail; a later run() then fails with the
     // same reason (after its own checks of the folder and the name) rather
-    // than read the picture again.
+    // than read the picture again. Throws std::bad_alloc as run() does.
     bool prepare(QImage decoded = QImage());
     Pictures takePictures();
     // Pictures prepared by another export of the same panorama and picture.
@@ -141,6 +144,7 @@ private:
     bool m_pictureUnreadable = false;
     QString m_pictureProblem;
     QString m_pictureTakenFrom;
+    bool m_pictureCutShort = false;
 };
 
 // Pictures of the HTML5 tour prepared by a step of the run that had the

@@ -484,9 +484,14 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     if (leftOut)
         *leftOut = false;
     std::unique_ptr<Html5PanoramaExport> exporter;
-    if (!waitForPanorama(pano, &exporter)) {
+    bool outOfMemory = false;
+    if (!waitForPanorama(pano, &exporter, &outOfMemory)) {
         progress = nullptr;
         return false;
+    }
+    if (outOfMemory) {
+        progress = nullptr;
+        return fail(TourSource::tooLargeForMemory(pano.name, absoluteInProject(pano.path)));
     }
     if (!exporter) {
         exporter = std::make_unique<Html5PanoramaExport>(pano, html5Folder, name);
@@ -499,6 +504,8 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     exporter->setProgress(progress, int(progressFrom), int(progressTo));
     if (exporter->run()) {
         m_sources.noteTaken(exporter->pictureTakenFrom());
+        if (exporter->pictureCutShort())
+            m_sources.noteCutShort(absoluteInProject(pano.path));
         return true;
     }
     if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {
@@ -579,7 +586,8 @@ void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressS
     }
 }
 
-bool Html5Publisher::waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter)
+bool Html5Publisher::waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter,
+                                     bool *outOfMemory)
 {
     if (!m_jobs || !m_jobs->index.contains(&pano))
         return true;
@@ -621,6 +629,7 @@ bool Html5Publisher::waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Htm
         if (ready)
             break;
     }
+    *outOfMemory = m_jobs->jobs.ranOutOfMemory(i);
     *exporter = std::move(panorama.exporter);
     return true;
 }

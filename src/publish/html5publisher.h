@@ -64,6 +64,8 @@ public:
     QStringList unusableSources() const { return m_sources.unusable(); }
     // The author's files the tour took from outside the project folder.
     QStringList takenFromOutside() const { return m_sources.takenFromOutside(); }
+    // The pictures taken whose data ends early, each "<path>: <why>".
+    QStringList cutShortPictures() const { return m_sources.cutShort(); }
     // What the tour leaves out of the author's project for want of a file
     // (a scene whose picture is missing), for the same warning.
     QStringList warnings() const { return m_warnings; }
@@ -177,8 +179,10 @@ private:
     void startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs);
     // Waits, keeping the dialog moving, until the panorama's pictures are
     // ready; false when the author cancelled meanwhile. Gives the export
-    // that writes them, or none when the panorama has no job.
-    bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter);
+    // that writes them, or none when the panorama has no job, and whether
+    // memory ran out for them even alone.
+    bool waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Html5PanoramaExport> *exporter,
+                         bool *outOfMemory);
     void walkItems(QVector<WidgetItem *> *items, Json::Value &out, bool inWindow);
     bool fail(const QString &text);
     // Notes that the panorama's scene is left out, naming its picture and

@@ -2,16 +2,21 @@
 
 #include "document/atomicwrite.h"
 #include "document/folderidentity.h"
+#include "document/memoryshortage.h"
+#include "document/pictureend.h"
 #include "document/picturefile.h"
 #include "document/regularfile.h"
 #include "document/userpreferences.h"
 #include "publish/blockimage.h"
 #include "publish/mediacontent.h"
+#include "publish/publishjobs.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <new>
 
 namespace {
 
@@ -113,9 +118,23 @@ bool TourSource::decodePicture(const QByteArray &format)
     reader.setDevice(m_file.get());
     if (!reader.canRead())
         return fail(sourceText("not a picture"));
+    const QSize size = reader.size();
     m_picture = BlockImage::readImage(reader);
-    if (m_picture.isNull())
-        return fail(sourceText("not a picture that can be read: %1").arg(reader.errorString()));
+    if (m_picture.isNull()) {
+        const QString readerReason = reader.errorString();
+        // A file cut short is named so, whether its reader fails on it or not.
+        if (PictureEnd::cutShort(*m_file, format))
+            return fail(PictureEnd::reason());
+        // A reader short of memory fails as on pixels that do not decode.
+        // Pictures read beside it may have held what it lacked for the
+        // moment only: its job runs again, alone. Alone, a picture whose
+        // memory cannot be had now did not fit.
+        if (size.isValid() && !size.isEmpty()
+            && (PublishJobs::sharesMemory() || !MemoryShortage::roomFor(MemoryShortage::decodeBytes(size))))
+            throw std::bad_alloc();
+        return fail(sourceText("not a picture that can be read: %1").arg(readerReason));
+    }
+    m_cutShort = PictureEnd::cutShort(*m_file, format);
     return true;
 }
 
@@ -218,6 +237,19 @@ QString TourSource::changed()
     return sourceText("changed while it was read");
 }
 
+QString TourSource::tooLargeForMemory(const QString &panorama, const QString &path)
+{
+    const QSize size = pictureSize(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString picture = size.isValid() ? sourceText("%1 (%2 x %3 pixels)")
+                                                 .arg(shown, QString::number(size.width()),
+                                                      QString::number(size.height()))
+                                           : shown;
+    return sourceText("There is not enough memory to publish the panorama \"%1\": its picture %2 does not fit in "
+                      "the memory left, even with no other picture read beside it.")
+        .arg(panorama, picture);
+}
+
 QStringList TourSource::suffixes(Kind kind)
 {
     const UserPreferences &preferences = *UserPreferences::instance();
@@ -257,16 +289,27 @@ void TourSourceNotes::clear()
     m_missing.clear();
     m_unusable.clear();
     m_outside.clear();
+    m_cutShort.clear();
 }
 
 void TourSourceNotes::note(const TourSource &source)
 {
-    if (source.isMissing())
+    if (source.isMissing()) {
         noteMissing(source.path());
-    else if (!source.isUsable())
+    } else if (!source.isUsable()) {
         noteUnusable(source.path(), source.problem());
-    else if (source.kind() != TourSource::PlayerFile)
+    } else if (source.kind() != TourSource::PlayerFile) {
         noteTaken(source.canonicalPath());
+        if (source.isCutShort())
+            noteCutShort(source.path());
+    }
+}
+
+void TourSourceNotes::noteCutShort(const QString &path)
+{
+    const QString line = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), PictureEnd::reason());
+    if (!m_cutShort.contains(line))
+        m_cutShort << line;
 }
 
 void TourSourceNotes::noteMissing(const QString &path)

@@ -11,6 +11,9 @@
 // a tour: a picture must decode as one of the formats the program reads, a
 // sound, video or movie must begin as a file of a kind the program's file
 // dialogs offer for its kind.
+//
+// Reading a picture may find memory short: std::bad_alloc is thrown then
+// (see PublishJobs), never a picture called unreadable for it.
 #pragma once
 
 #include <QByteArray>
@@ -49,6 +52,9 @@ public:
 
     // A picture's decoded pixels.
     const QImage &picture() const { return m_picture; }
+    // Whether the picture's data ends early (see PictureEnd): it is usable,
+    // but what its file lacks is made up.
+    bool isCutShort() const { return m_cutShort; }
     QImage takePicture() { return std::move(m_picture); }
     // The file's bytes, read through what was opened (so the file that was
     // looked at, whatever became of its path since), once; null, with the
@@ -68,6 +74,9 @@ public:
     // The problem of a file whose first bytes are no longer those that were
     // looked at when it is copied or read.
     static QString changed();
+    // Why a run cannot publish the panorama of that name: its picture at
+    // path took more memory than there was, even read alone.
+    static QString tooLargeForMemory(const QString &panorama, const QString &path);
 
     // The extensions the file dialogs offer for the kind's files, in lower
     // case, which name the kinds of content taken (see MediaContent); none
@@ -96,6 +105,7 @@ private:
     // a player file).
     QByteArray m_head;
     QImage m_picture;
+    bool m_cutShort = false;
 };
 
 // What a run could not take of the files the project names, and what it
@@ -114,12 +124,16 @@ public:
     void noteMissing(const QString &path);
     void noteUnusable(const QString &path, const QString &problem);
     void noteTaken(const QString &canonicalPath);
+    // A picture taken whose data ends early.
+    void noteCutShort(const QString &path);
 
     // Native paths, each once, in the order met.
     QStringList missing() const { return m_missing; }
     // "<path>: <why>", likewise.
     QStringList unusable() const { return m_unusable; }
     QStringList takenFromOutside() const { return m_outside; }
+    // "<path>: <why>" of each picture taken whose data ends early.
+    QStringList cutShort() const { return m_cutShort; }
 
 private:
     QString m_projectFolder;
@@ -127,4 +141,5 @@ private:
     QStringList m_missing;
     QStringList m_unusable;
     QStringList m_outside;
+    QStringList m_cutShort;
 };

@@ -3,12 +3,14 @@
 #include "document/lxpanoinfo.h"
 #include "items/widgetitem.h"
 
+#include <QMutex>
 #include <QRunnable>
-#include <QSemaphore>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 LxPanoPlayer::LxPanoPlayer() = default;
 
@@ -237,21 +239,55 @@ void LxPanoPlayer::forEachRowBand(int rows, const std::function<void(int, int)> 
         fill(0, rows);
         return;
     }
+    // The bands are taken, not handed out: the caller draws every band no
+    // thread has taken, and waits only for those taken. A thread the system
+    // refuses (short of memory) never runs what the pool was given, and the
+    // frame must not wait for it. A task that runs after the frame is done
+    // finds no band and touches nothing of it.
+    struct Shared
+    {
+        QMutex mutex;
+        QWaitCondition finished;
+        int next = 0;
+        int drawing = 0;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const auto take = [bands](Shared &state) {
+        const QMutexLocker lock(&state.mutex);
+        if (state.next >= bands)
+            return -1;
+        ++state.drawing;
+        return state.next++;
+    };
+    const auto done = [](Shared &state) {
+        const QMutexLocker lock(&state.mutex);
+        if (--state.drawing == 0)
+            state.finished.wakeAll();
+    };
+    const auto drawBands = [rows, bands, take, done](Shared &state, const std::function<void(int, int)> *draw) {
+        for (int band = take(state); band >= 0; band = take(state)) {
+            (*draw)(rows * band / bands, rows * (band + 1) / bands);
+            done(state);
+        }
+    };
     // A pool of the renderers' own, so that work queued elsewhere never
-    // holds a frame up. The caller draws the first band itself and waits for
-    // the others.
-    static QThreadPool pool;
-    QSemaphore done;
+    // holds a frame up. Never destroyed, as a pool whose thread could not
+    // start would wait for it for ever at the program's end; its threads
+    // stay, idle, rather than end while the program does.
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
     for (int band = 1; band < bands; ++band) {
-        const int first = rows * band / bands;
-        const int end = rows * (band + 1) / bands;
-        pool.start(QRunnable::create([&fill, &done, first, end] {
-            fill(first, end);
-            done.release();
-        }));
+        // The frame may be done and fill gone by the time the task runs: only
+        // a band taken, which the caller waits for, reaches it.
+        pool->start(QRunnable::create([shared, drawBands, draw = &fill] { drawBands(*shared, draw); }));
     }
-    fill(0, rows / bands);
-    done.acquire(bands - 1);
+    drawBands(*shared, &fill);
+    const QMutexLocker lock(&shared->mutex);
+    while (shared->drawing > 0)
+        shared->finished.wait(&shared->mutex);
 }
 
 QPointF LxPanoPlayer::itemAnchor(int index) const

@@ -29,6 +29,7 @@
 #include "widgets/thumbnailitem.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -450,6 +451,8 @@ private slots:
     void placeholderViewerIsAnInformation();
     void panoramaPictureThatCannotBeReadIsNamed_data();
     void panoramaPictureThatCannotBeReadIsNamed();
+    void panoramaPictureCutShortIsNamed_data();
+    void panoramaPictureCutShortIsNamed();
     void folderThatCannotBeOpenedIsNamed_data();
     void folderThatCannotBeOpenedIsNamed();
     void noFormatIsRefused_data();
@@ -1371,6 +1374,56 @@ void TestPublishCommand::panoramaPictureThatCannotBeReadIsNamed()
     QCOMPARE(published.size(), named ? 3 : 4);
     QCOMPARE(published.contains(pano.name), !named);
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::panoramaPictureCutShortIsNamed_data()
+{
+    QTest::addColumn<bool>("flash");
+    QTest::newRow("both tours") << true;
+    // The HTML5 step reads the picture itself.
+    QTest::newRow("HTML5 alone") << false;
+}
+
+// A panorama's picture cut short by an interrupted copy decodes, its lower
+// part made up: the tours show it as far as its data goes, and the closing
+// warning names it with why.
+void TestPublishCommand::panoramaPictureCutShortIsNamed()
+{
+    QFETCH(bool, flash);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const LxPanoInfo &pano = *document.panoModel.panoAt(0);
+    const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(pano.path);
+    QImage pattern(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x, (x * y) % 256, y * 2));
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(pattern.save(&buffer, "JPG"));
+    QVERIFY(TestSupport::writeFile(picture, jpeg.left(jpeg.size() * 6 / 10)));
+
+    QVERIFY(flash ? pressCtrlP() : pressCtrlPForHtml5Alone());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    const UiServices::Message &closing = messages.first();
+    QCOMPARE(closing.icon, QMessageBox::Warning);
+    QVERIFY2(closing.text.startsWith(toursWritten(output(), flash, true)), qPrintable(closing.text));
+    QVERIFY2(closing.text.contains(QStringLiteral("1 picture(s) end early")), qPrintable(closing.text));
+    QVERIFY2(closing.details.contains(QDir::toNativeSeparators(picture) + QStringLiteral(": its data ends early")),
+             qPrintable(closing.details));
+    // Named once, and the scene stays in the tour.
+    QCOMPARE(closing.details.count(QDir::toNativeSeparators(picture)), 1);
+    const Json::Value config =
+        TestSupport::parsedConfig(readAll(output() + QStringLiteral("/Html5/js/config.js")).toStdString());
+    QCOMPARE(int(config["Lx"]["PanoramaSet"]["Panorama"].size()), document.panoModel.records.size());
 }
 
 void TestPublishCommand::folderThatCannotBeOpenedIsNamed_data()

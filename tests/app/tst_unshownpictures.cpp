@@ -21,6 +21,7 @@
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
@@ -99,6 +100,7 @@ private slots:
 
     void openNamesEveryPicture_data();
     void openNamesEveryPicture();
+    void openNamesAPictureCutShort();
     void pickersNameThePicture_data();
     void pickersNameThePicture();
     void importNamesThePicture_data();
@@ -176,6 +178,45 @@ void TestUnshownPictures::openNamesEveryPicture()
     QVERIFY(!viewer->panoInfo());
     QCOMPARE(viewer->unshownPanorama(), document->currentPano);
     QVERIFY2(holdsAll(viewer->unshownNotice(), bad.wordsFor(hall)), qPrintable(viewer->unshownNotice()));
+}
+
+// A panorama whose picture was cut short by an interrupted copy is shown as
+// far as its data goes, and the notice after opening names it with why.
+void TestUnshownPictures::openNamesAPictureCutShort()
+{
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Tour")));
+    const QString path = folder.filePath(QStringLiteral("Tour.lx"));
+    const QString hall = folder.filePath(QStringLiteral("pano/hall.jpg"));
+    QImage pattern(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x, (x * y) % 256, y * 2));
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(pattern.save(&buffer, "JPG"));
+    QVERIFY(TestSupport::writeFile(hall, jpeg.left(jpeg.size() * 6 / 10)));
+    {
+        LxDocument document(path);
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("hall");
+        pano->path = hall;
+        pano->width = 256;
+        pano->height = 128;
+        document.panoModel.appendPano(pano);
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+
+    QVERIFY(app.window->openRecentFile(path));
+    const QString notice = messageHolding(app.ui, QStringLiteral("end early"));
+    QVERIFY2(notice.startsWith(QStringLiteral("1 picture(s) of the project")), qPrintable(notice));
+    QVERIFY2(!notice.contains(QStringLiteral("cannot be shown:")), qPrintable(notice));
+    QVERIFY2(notice.contains(QDir::toNativeSeparators(hall) + QStringLiteral(" ends early")), qPrintable(notice));
+    const LxPlayer *viewer = app.window->currentMdiChild()->scene()->panoPlayer;
+    QCOMPARE(viewer->panoInfo(), app.window->currentMdiChild()->document()->currentPano);
 }
 
 void TestUnshownPictures::pickersNameThePicture_data()

@@ -1,3 +1,4 @@
+#include "document/pictureend.h"
 #include "document/picturefile.h"
 #include "document/userpreferences.h"
 #include "items/stageresources.h"
@@ -6,7 +7,9 @@
 #include "testsupport.h"
 #include "unopenablefiles.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,7 +25,83 @@ private slots:
     void takesPicturesWithinTheLimit();
     void readsTheFormatsTheDialogsOffer_data();
     void readsTheFormatsTheDialogsOffer();
+    void tellsAPictureCutShort_data();
+    void tellsAPictureCutShort();
 };
+
+namespace {
+
+// A picture of many colours, so that its coded data is long.
+QImage patterned(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256));
+    }
+    return image;
+}
+
+QByteArray littleEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char(value >> (8 * i)));
+    return out;
+}
+
+// Qt writes no GIF: one of 128 colours, its codes eight bits wide (a clear
+// code before the table would widen them), in blocks of 255 bytes.
+QByteArray gifBytes(const QSize &size)
+{
+    QByteArray gif("GIF89a");
+    gif += littleEndian(quint32(size.width()), 2) + littleEndian(quint32(size.height()), 2);
+    gif += QByteArray("\xF6\x00\x00", 3);
+    for (int i = 0; i < 128; ++i)
+        gif += QByteArray(1, char(i * 2)) + QByteArray(1, char(255 - i)) + QByteArray(1, char(i));
+    gif += ',' + littleEndian(0, 4) + littleEndian(quint32(size.width()), 2) + littleEndian(quint32(size.height()), 2);
+    gif += QByteArray("\x00\x07", 2);
+    QByteArray codes;
+    const int pixels = size.width() * size.height();
+    for (int i = 0; i < pixels; ++i) {
+        if (i % 100 == 0)
+            codes += char(0x80);
+        codes += char((i / 3) % 128);
+    }
+    codes += char(0x81);
+    for (int at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    gif += QByteArray("\x00;", 2);
+    return gif;
+}
+
+// An uncompressed TIFF whose directory comes first and its pixels after it,
+// as many writers lay it out (Qt's puts the directory last).
+QByteArray tiffDirectoryFirst(const QSize &size)
+{
+    const quint32 width = quint32(size.width());
+    const quint32 height = quint32(size.height());
+    const quint32 pixelBytes = width * height * 3;
+    const quint32 bitsAt = 8 + 2 + 10 * 12 + 4;
+    const quint32 pixelsAt = bitsAt + 6;
+    QByteArray tiff("II*\x00", 4);
+    tiff += littleEndian(8, 4) + littleEndian(10, 2);
+    const auto entry = [](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        return littleEndian(tag, 2) + littleEndian(type, 2) + littleEndian(count, 4) + littleEndian(value, 4);
+    };
+    tiff += entry(256, 4, 1, width) + entry(257, 4, 1, height) + entry(258, 3, 3, bitsAt) + entry(259, 3, 1, 1)
+            + entry(262, 3, 1, 2) + entry(273, 4, 1, pixelsAt) + entry(277, 3, 1, 3) + entry(278, 4, 1, height)
+            + entry(279, 4, 1, pixelBytes) + entry(284, 3, 1, 1);
+    tiff += littleEndian(0, 4) + littleEndian(8, 2) + littleEndian(8, 2) + littleEndian(8, 2);
+    const QImage image = patterned(size).convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        tiff += QByteArray(reinterpret_cast<const char *>(image.constScanLine(y)), int(width) * 3);
+    return tiff;
+}
+
+} // namespace
 
 void TestPictureFile::initTestCase()
 {
@@ -144,6 +223,68 @@ void TestPictureFile::readsTheFormatsTheDialogsOffer()
         QCOMPARE(read.size(), size);
     else
         QCOMPARE(picture.problem(), PictureFile::NotAPicture);
+}
+
+void TestPictureFile::tellsAPictureCutShort_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QSize size(300, 200);
+    const auto written = [&size](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        return writer.write(patterned(size)) ? bytes : QByteArray();
+    };
+    const QByteArray jpeg = written("jpeg");
+    // A camera's: a thumbnail with its own end marker in the header, and
+    // data of its own after the picture's end.
+    const QByteArray thumbnail = written("jpeg").left(600) + QByteArray("\xFF\xD9", 2);
+    QByteArray cameraJpeg = jpeg.left(2) + QByteArray("\xFF\xE1", 2)
+                            + QByteArray(1, char((thumbnail.size() + 2) >> 8)) + QByteArray(1, char(thumbnail.size() + 2))
+                            + thumbnail + jpeg.mid(2) + QByteArray("trailer of the camera's own");
+    QTest::newRow("JPEG") << QByteArray("jpeg") << jpeg;
+    QTest::newRow("JPEG of a camera") << QByteArray("jpeg") << cameraJpeg;
+    QTest::newRow("PNG") << QByteArray("png") << written("png");
+    QTest::newRow("BMP") << QByteArray("bmp") << written("bmp");
+    QTest::newRow("GIF") << QByteArray("gif") << gifBytes(size);
+    QTest::newRow("TIFF") << QByteArray("tiff") << written("tiff");
+    QTest::newRow("TIFF, directory first") << QByteArray("tiff") << tiffDirectoryFirst(size);
+}
+
+// A picture whose file ends before its data does (an interrupted copy) is
+// told, in every format the dialogs offer, whether its reader fails on it
+// or makes up what it lacks; a whole one never is, nor one that carries
+// more after its end.
+void TestPictureFile::tellsAPictureCutShort()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    {
+        QBuffer whole(&bytes);
+        whole.open(QIODevice::ReadOnly);
+        QImageReader reader(&whole, format);
+        QCOMPARE(reader.read().size(), QSize(300, 200));
+        QVERIFY(!PictureEnd::cutShort(whole, format));
+    }
+    for (const qsizetype kept : {bytes.size() * 9 / 10, bytes.size() * 6 / 10, qsizetype(40)}) {
+        QByteArray cut = bytes.left(kept);
+        QBuffer device(&cut);
+        device.open(QIODevice::ReadOnly);
+        QVERIFY2(PictureEnd::cutShort(device, format), qPrintable(QStringLiteral("%1 bytes of %2").arg(kept).arg(bytes.size())));
+    }
+
+    // And as a file the program looked at.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.") + QString::fromLatin1(format));
+    QVERIFY(TestSupport::writeFile(path, bytes.left(bytes.size() * 6 / 10)));
+    const PictureFile picture(path);
+    QVERIFY2(picture.canOpen() ? PictureEnd::cutShort(picture) : true, qPrintable(picture.message()));
+    QVERIFY(TestSupport::writeFile(path, bytes));
+    QVERIFY(!PictureEnd::cutShort(PictureFile(path)));
 }
 
 QTEST_MAIN(TestPictureFile)

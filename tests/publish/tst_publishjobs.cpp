@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -51,6 +52,8 @@ private slots:
     void stoppedJobsNeverStart();
     void jobsRunBoundedAheadOfTheCaller();
     void timedWaitGivesUpWhileTheJobRuns();
+    void jobShortOfMemoryBesideOthersRunsAgainAlone();
+    void jobShortOfMemoryAloneEndsTheJobs();
 };
 
 void TestPublishJobs::jobsStartInOrderWithinThreadsAndBudget_data()
@@ -164,6 +167,71 @@ void TestPublishJobs::timedWaitGivesUpWhileTheJobRuns()
     jobs.add(10, [] {});
     jobs.stop();
     QVERIFY(jobs.waitFor(1, std::chrono::milliseconds(0)));
+}
+
+// A job that runs out of memory beside others may only have met what they
+// held: it runs again once they have ended, with none beside it, and from
+// then on fewer run at once. Its result is then had.
+void TestPublishJobs::jobShortOfMemoryBesideOthersRunsAgainAlone()
+{
+    Watch watch;
+    std::atomic<int> runsOfTheShortOne{0};
+    std::atomic<int> besideItsSecondRun{-1};
+    std::atomic<bool> sharedInItsSecondRun{true};
+    std::vector<int> atOnceAfterIt;
+    {
+        PublishJobs jobs(3, 1000);
+        for (int i = 0; i < 9; ++i) {
+            jobs.add(10, [&, i] {
+                if (i == 2) {
+                    if (runsOfTheShortOne++ == 0 && PublishJobs::sharesMemory())
+                        throw std::bad_alloc();
+                    std::lock_guard<std::mutex> lock(watch.mutex);
+                    besideItsSecondRun = watch.running;
+                    sharedInItsSecondRun = PublishJobs::sharesMemory();
+                    return;
+                }
+                watch.job(i, 10);
+            });
+        }
+        for (int i = 0; i < 9; ++i) {
+            jobs.waitFor(i);
+            QVERIFY(!jobs.ranOutOfMemory(i));
+        }
+    }
+    QCOMPARE(runsOfTheShortOne.load(), 2);
+    QCOMPARE(besideItsSecondRun.load(), 0);
+    QVERIFY(!sharedInItsSecondRun);
+    // Every other job ran once, several at a time before it failed.
+    std::sort(watch.started.begin(), watch.started.end());
+    QCOMPARE(watch.started, (std::vector<int>{0, 1, 3, 4, 5, 6, 7, 8}));
+    QVERIFY2(watch.mostRunning >= 2, qPrintable(QString::number(watch.mostRunning)));
+}
+
+// One that runs out of memory alone has no result: the caller is told, and
+// no job starts after it, nor is waited for.
+void TestPublishJobs::jobShortOfMemoryAloneEndsTheJobs()
+{
+    std::atomic<int> runs{0};
+    std::vector<std::atomic<bool>> ran(12);
+    PublishJobs jobs(2, 1000);
+    for (int i = 0; i < 12; ++i) {
+        jobs.add(10, [&, i] {
+            ran[size_t(i)] = true;
+            if (i == 1) {
+                ++runs;
+                throw std::bad_alloc();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+    }
+    jobs.waitFor(0);
+    QVERIFY(!jobs.ranOutOfMemory(0));
+    jobs.waitFor(1);
+    QVERIFY(jobs.ranOutOfMemory(1));
+    QCOMPARE(runs.load(), 2);
+    QVERIFY(jobs.waitFor(11, std::chrono::milliseconds(0)));
+    QVERIFY(!ran[11]);
 }
 
 QTEST_MAIN(TestPublishJobs)

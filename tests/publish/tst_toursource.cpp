@@ -134,7 +134,7 @@ void TestTourSource::onlyWhatItIsNamedAsIsTaken_data()
                                                 << "not a picture";
     QTest::newRow("drawing as a drawing") << TourSource::Picture << "hall.svg" << Made::Drawing << "not a picture";
     QTest::newRow("picture cut short") << TourSource::Picture << "door.png" << Made::CutPicture
-                                       << "not a picture that can be read";
+                                       << "its data ends early";
     QTest::newRow("picture that is a pipe") << TourSource::Picture << "door.png" << Made::Pipe << "not a regular file";
     QTest::newRow("picture that is a folder") << TourSource::Picture << "door.png" << Made::Folder
                                               << "not a regular file";

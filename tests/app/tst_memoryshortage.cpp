@@ -1,0 +1,334 @@
+// A machine with less memory than a tour of large panoramas needs at once:
+// publishing and the stage's loading in a process whose address space is
+// limited a little above what it holds. Good pictures are never called
+// unreadable for it, and a run that cannot be had loses nothing.
+#include "addressspacelimit.h"
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/userpreferences.h"
+#include "flashtourreader.h"
+#include "html5config.h"
+#include "mainwindowfixture.h"
+#include "publish/blockimage.h"
+#include "publish/html5publisher.h"
+#include "publish/publishjobs.h"
+#include "publish/workerthreads.h"
+#include "testsupport.h"
+#include "viewer/lxsphereplayer.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+using TestSupport::AddressSpaceLimit;
+using TestSupport::readAll;
+
+constexpr qint64 megabyte = qint64(1) << 20;
+// A panorama of the usual shape, taking 32 MB decoded.
+const QSize panoramaSize(4096, 2048);
+constexpr int panoramaCount = 3;
+
+// A panorama that decodes to what it holds: a smooth picture, quick to
+// encode.
+bool writePanorama(const QString &path, int index)
+{
+    QImage image(panoramaSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, panoramaSize.width(), panoramaSize.height());
+    gradient.setColorAt(0, QColor::fromHsv(index * 90, 200, 220));
+    gradient.setColorAt(1, QColor::fromHsv(index * 90 + 45, 120, 60));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "JPG");
+}
+
+// What a message says of a picture that cannot be read, in any of the
+// program's words for it.
+bool namesAPictureUnreadable(const QString &text)
+{
+    for (const char *words : {"could not be read", "cannot be read", "not a picture", "cannot be decoded",
+                              "Unable to read"}) {
+        if (text.contains(QLatin1String(words)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestMemoryShortage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void publishingShortOfMemory_data();
+    void publishingShortOfMemory();
+    void workRunsOnTheThreadsThereAre();
+    void viewerDrawsOnTheThreadsThereAre();
+    void stageNamesAPictureTooLargeForTheMemoryLeft();
+};
+
+void TestMemoryShortage::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestMemoryShortage::publishingShortOfMemory_data()
+{
+    QTest::addColumn<bool>("flash");
+    // The room above what the program holds before the run: for a panorama
+    // at a time but not for all at once on a machine of many cores, or not
+    // even for one, which fails the run wherever it runs.
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<bool>("roomForOne");
+
+    QTest::newRow("both tours, room for a panorama at a time") << true << 400 * megabyte << true;
+    QTest::newRow("both tours, no room for a panorama") << true << 16 * megabyte << false;
+    QTest::newRow("HTML5 alone, room for a panorama at a time") << false << 400 * megabyte << true;
+    QTest::newRow("HTML5 alone, no room for a panorama") << false << 16 * megabyte << false;
+}
+
+// Publishing panoramas of which fewer fit in memory than would be read at
+// once: each is read again with fewer beside it, and the tours are whole;
+// where not even one fits alone, the run fails, says that memory ran out,
+// and the earlier tours stay. No good picture is named unreadable, and the
+// program never ends.
+void TestMemoryShortage::publishingShortOfMemory()
+{
+    QFETCH(bool, flash);
+    QFETCH(qint64, room);
+    QFETCH(bool, roomForOne);
+
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("publishingShortOfMemory");
+        return;
+    }
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QString viewer = app.work.filePath(QStringLiteral("viewer"));
+    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
+    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
+    for (const QString &name : Html5Publisher::supportFiles())
+        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + name, name.toUtf8()));
+    UserPreferences::instance()->Resources = viewer;
+    const QString path = app.work.filePath(QStringLiteral("project/Large.lx"));
+    QVERIFY(TestSupport::writeFile(path, readAll(TestSupport::dataPath(QStringLiteral("projectfile/empty.lx")))));
+    QVERIFY(app.window->openRecentFile(path));
+    MdiChild *project = app.window->currentMdiChild();
+    LxDocument &document = *project->document();
+    const QString output = app.work.filePath(QStringLiteral("out"));
+    document.publishSettings.outputPath = output;
+    document.publishSettings.autoOpenFolder = false;
+    // Two levels of tiles and a blurred preview: the most a scene holds.
+    document.publishSettings.isSliceDisplay = true;
+    document.publishSettings.isPrePanoSize = true;
+    document.publishSettings.SliceBlur = true;
+    for (int i = 0; i < panoramaCount; ++i) {
+        const QString picture = QStringLiteral("pano/room%1.jpg").arg(i);
+        QVERIFY(writePanorama(app.work.filePath(QStringLiteral("project/") + picture), i));
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("Room %1").arg(i);
+        pano->path = picture;
+        pano->width = panoramaSize.width();
+        pano->height = panoramaSize.height();
+        pano->computeDefaultView();
+        document.panoModel.appendPano(pano);
+    }
+    const QString description = output + QStringLiteral("/Flash/resources/bindata.lx");
+    const QString config = output + QStringLiteral("/Html5/js/config.js");
+    QVERIFY(TestSupport::writeFile(description, "earlier tour"));
+    QVERIFY(TestSupport::writeFile(config, "earlier tour"));
+    app.ui.calls.clear();
+    app.ui.messageAnswers = {QMessageBox::Ok};
+
+    bool asked = false;
+    {
+        const AddressSpaceLimit limit(room);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        asked = TestSupport::whileModal(
+            [flash](QWidget *dialog) {
+                auto *flashFormat = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
+                if (flashFormat->isChecked() != flash)
+                    QTest::mouseClick(flashFormat, Qt::LeftButton, {}, QPoint(4, flashFormat->height() / 2));
+                auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            },
+            [&app] { QTest::keyClick(app.window.get(), Qt::Key_P, Qt::ControlModifier); });
+    }
+    QVERIFY(asked);
+
+    const QList<UiServices::Message> messages = app.ui.messages();
+    QVERIFY(!messages.isEmpty());
+    const UiServices::Message &closing = messages.last();
+
+    const QString told = closing.text + QLatin1Char('\n') + closing.details;
+    QVERIFY2(!namesAPictureUnreadable(told), qPrintable(told));
+    // Where one panorama fits alone, the run may still meet less memory than
+    // that on the way (a machine's threads take their own): the tour is
+    // whole, or the earlier one stays.
+    const bool published = readAll(config) != "earlier tour";
+    QVERIFY2(published || !roomForOne || told.contains(QLatin1String("not enough memory")), qPrintable(told));
+    if (!roomForOne)
+        QVERIFY2(!published, qPrintable(told));
+    if (!published) {
+        QCOMPARE(closing.icon, QMessageBox::Critical);
+        QVERIFY2(told.contains(QLatin1String("not enough memory")), qPrintable(told));
+        QVERIFY2(told.contains(QLatin1String("was left as it was")), qPrintable(told));
+        QCOMPARE(readAll(description), QByteArray("earlier tour"));
+        QCOMPARE(readAll(config), QByteArray("earlier tour"));
+        return;
+    }
+    QVERIFY2(closing.icon == QMessageBox::Information, qPrintable(told));
+    if (flash) {
+        FlashTourReader tour;
+        QVERIFY(tour.read(output + QStringLiteral("/Flash"), FlashTourReader::descrambler()));
+        const QList<const FlashNode *> scenes = tour.root.descendants(QStringLiteral("Scene"));
+        QCOMPARE(scenes.size(), panoramaCount);
+        const QDir sceneFolder(output + QStringLiteral("/Flash/scene"));
+        for (const FlashNode *scene : scenes) {
+            QStringList details;
+            for (const FlashNode &child : scene->children) {
+                if (child.name == QLatin1String("detailInfo"))
+                    details << child.text;
+            }
+            QCOMPARE(details, (QStringList{"2048,1024,1000", "4096,2048,1000"}));
+            // Every tile of both levels, and the preview.
+            const QString name = QFileInfo(scene->value("path")).completeBaseName();
+            QVERIFY(sceneFolder.exists(QStringLiteral("pre_%1.jpg").arg(name)));
+            QVERIFY(sceneFolder.exists(QStringLiteral("1/%1_5.jpg").arg(name)));
+            QVERIFY(sceneFolder.exists(QStringLiteral("2/%1_14.jpg").arg(name)));
+        }
+    } else {
+        QCOMPARE(readAll(description), QByteArray("earlier tour"));
+    }
+    const Json::Value tour = TestSupport::parsedConfig(readAll(config).toStdString());
+    const Json::Value &panoramas = tour["Lx"]["PanoramaSet"]["Panorama"];
+    QCOMPARE(int(panoramas.size()), panoramaCount);
+    for (const Json::Value &panorama : panoramas) {
+        for (const char *size : {"Lxpc", "Lxmoblie"}) {
+            for (const Json::Value &face : panorama["Lximages"][size]["Lximage"]) {
+                const QString file = TestSupport::fromJson(face["attributes"]["Lxpath"]);
+                QVERIFY2(QFileInfo(output + QStringLiteral("/Html5/") + file).isFile(), qPrintable(file));
+            }
+        }
+    }
+}
+
+// With no room for a thread's stack, no thread starts: publishing's work
+// runs on the threads there are, the caller's, and all of it is done.
+void TestMemoryShortage::workRunsOnTheThreadsThereAre()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("workRunsOnTheThreadsThereAre");
+        return;
+    }
+    QTemporaryDir folder;
+    QImage picture(2400, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    std::vector<int> done(64, 0);
+    bool threadStarted = true;
+    bool cut = false;
+    int jobsRun = 0;
+    {
+        const AddressSpaceLimit limit(megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        std::vector<WorkerThreads::Thread> probe;
+        threadStarted = WorkerThreads::tryStart(probe, [] {});
+        WorkerThreads::forEach(int(done.size()), 8, [&done](int i) { ++done[size_t(i)]; });
+        {
+            PublishJobs jobs(4, 1000);
+            for (int i = 0; i < 6; ++i)
+                jobs.add(10, [&jobsRun] { ++jobsRun; });
+            jobs.waitFor(5);
+        }
+        BlockImage tiler(folder.path(), &picture, 50);
+        tiler.name = QStringLiteral("hall");
+        tiler.setMode(BlockImage::TwoTiledLevels);
+        tiler.setEffect(BlockImage::Blur);
+        tiler.setThreadCount(4);
+        cut = tiler.process();
+    }
+    QVERIFY(!threadStarted);
+    QCOMPARE(done, std::vector<int>(64, 1));
+    QCOMPARE(jobsRun, 6);
+    QVERIFY(cut);
+    // Both levels' tiles and the preview.
+    QCOMPARE(QDir(folder.filePath(QStringLiteral("1"))).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(folder.filePath(QStringLiteral("2"))).entryList(QDir::Files).size(), 6);
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("pre_hall.jpg"))).isFile());
+}
+
+// The stage's viewer draws a frame in bands on threads of its own: with no
+// room for a thread's stack, the frame is drawn whole on the caller's, and
+// the viewer never waits for a thread that did not start.
+void TestMemoryShortage::viewerDrawsOnTheThreadsThereAre()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("viewerDrawsOnTheThreadsThereAre");
+        return;
+    }
+    QImage picture(512, 256, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    LxPanoInfo pano;
+    pano.image = QSharedPointer<QImage>::create(picture);
+    pano.width = picture.width();
+    pano.height = picture.height();
+    pano.computeDefaultView();
+    std::vector<uint32_t> frame(size_t(320) * 240, 0);
+    LxSpherePlayer player;
+    player.setOutputBuffer(frame.data(), 320, 240);
+    player.setPanoInfo(&pano);
+    player.setRenderThreads(4);
+    bool drawn = false;
+    {
+        const AddressSpaceLimit limit(megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        drawn = player.render();
+    }
+    QVERIFY(drawn);
+    for (const uint32_t pixel : frame)
+        QCOMPARE(pixel, uint32_t(QColor(Qt::darkCyan).rgb()));
+}
+
+// A panorama whose picture is good but larger than the memory left is
+// named as such on the stage, not as a broken file.
+void TestMemoryShortage::stageNamesAPictureTooLargeForTheMemoryLeft()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("stageNamesAPictureTooLargeForTheMemoryLeft");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("hall.jpg"));
+    QVERIFY(writePanorama(picture, 0));
+    LxPanoInfo pano;
+    pano.name = QStringLiteral("Hall");
+    pano.path = picture;
+    bool loaded = true;
+    {
+        const AddressSpaceLimit limit(16 * megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        loaded = pano.loadImage();
+    }
+    QVERIFY(!loaded);
+    const QString problem = pano.imageProblem();
+    QVERIFY2(problem.contains(QLatin1String("too large for the memory left")), qPrintable(problem));
+    QVERIFY2(problem.contains(QStringLiteral("4096 x 2048")), qPrintable(problem));
+    QVERIFY2(!namesAPictureUnreadable(problem), qPrintable(problem));
+
+    // With the memory back, it loads.
+    QVERIFY(pano.loadImage());
+    QCOMPARE(pano.image->size(), panoramaSize);
+}
+
+QTEST_MAIN(TestMemoryShortage)
+#include "tst_memoryshortage.moc"
