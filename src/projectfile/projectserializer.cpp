@@ -455,6 +455,20 @@ void ProjectSerializer::whenRead(std::function<void()> step)
         step();
 }
 
+void ProjectSerializer::importDefaultPicturesWhenRead(WidgetItem *item, const QString &folder)
+{
+    whenRead([this, item, folder] {
+        QString error;
+        const QStringList missed = item->importDefaultPictures(folder, &error);
+        for (const QString &picture : missed) {
+            const QString problem = tr("%1 could not be copied into the project folder: %2")
+                                        .arg(QDir::toNativeSeparators(picture), error);
+            if (!m_unshownPictures.contains(problem))
+                m_unshownPictures << problem;
+        }
+    });
+}
+
 void ProjectSerializer::readProject(QXmlStreamReader &reader)
 {
     while (reader.readNextStartElement()) {

@@ -98,6 +98,10 @@ public:
     // until the file proved well formed and runs then, in the order given;
     // otherwise it runs at once.
     void whenRead(std::function<void()> step);
+    // For an item stored without pictures: when read, it takes its kind's
+    // defaults, copied into the folder; those that could not be copied (a
+    // project on a read-only medium) are named in unshownPictures().
+    void importDefaultPicturesWhenRead(WidgetItem *item, const QString &folder);
 
     // For the pop-up window reader, which meets thousands of windows in a
     // large project: adds the window to the document's window list as
