@@ -279,11 +279,25 @@ bool MdiChild::save()
 {
     if (!confirmDroppingUnreadItems())
         return false;
+    const QString path = m_document->filePath;
+    const QString folder = QFileInfo(path).absolutePath();
+    // Tidied away in a file manager while the project was open: a folder
+    // made again under the old name would hold this file alone, its
+    // pictures elsewhere.
+    if (!QFileInfo(folder).isDir())
+        return saveElsewhere(
+            tr("The project could not be saved: its folder %1 is no longer there (it was renamed, moved or "
+               "deleted while the project was open). Nothing was written.\nIf you renamed or moved the "
+               "folder, give it back its name and place, then save again.")
+                .arg(QDir::toNativeSeparators(folder)));
     ProjectSerializer serializer(m_document);
-    if (!serializer.save(m_document->filePath)) {
-        showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
-        return false;
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        saved = serializer.save(path);
     }
+    if (!saved)
+        return saveElsewhere(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
     // What the file held and this version could not read is gone from it now.
     m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
@@ -295,6 +309,38 @@ bool MdiChild::save()
 
 bool MdiChild::saveAs()
 {
+    return saveElsewhere(QString());
+}
+
+bool MdiChild::saveElsewhere(QString failure)
+{
+    while (failure.isEmpty() || agreesToSaveElsewhere(failure)) {
+        failure.clear();
+        if (saveIntoChosenFile(&failure))
+            return true;
+        // The dialog was cancelled.
+        if (failure.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+bool MdiChild::agreesToSaveElsewhere(const QString &failure)
+{
+    UiServices::Message message;
+    message.icon = QMessageBox::Critical;
+    message.title = tr("Error");
+    message.text = failure + QLatin1String("\n\n")
+                   + tr("Your changes are kept in this window. Save the project into another folder?");
+    message.buttons = QMessageBox::Save | QMessageBox::Cancel;
+    message.buttonTexts = {{QMessageBox::Save, tr("Save As...")}};
+    message.defaultButton = QMessageBox::Save;
+    message.styleSheet = UiServices::darkStyleSheet;
+    return UiServices::instance().showMessage(window(), message) == QMessageBox::Save;
+}
+
+bool MdiChild::saveIntoChosenFile(QString *failure)
+{
     const QString chosen = UiServices::instance().saveFileName(
         this, QStringLiteral("Save as"), m_document->filePath, QStringLiteral("Lx File (*.lx)"));
     if (chosen.isEmpty())
@@ -302,24 +348,29 @@ bool MdiChild::saveAs()
 
     const QString path = QFileInfo(chosen).absoluteFilePath();
     ProjectSerializer serializer(m_document);
-    const bool saved = serializer.save(path);
-    if (saved) {
-        rebasePaths(serializer);
-        copyThumbnails(folderOfFile(m_document->filePath), folderOfFile(path));
-        // The old file still holds the items this version could not read;
-        // the new one never had them.
-        m_document->unreadItemKinds.clear();
-        m_document->filePath = path;
-        m_document->savedOnce = true;
-        setWindowFilePath(path);
-    } else {
-        showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        saved = serializer.save(path);
     }
+    // A save that fails counts for nothing, as Save's does: the author
+    // hears of the project file first, and may choose another folder.
+    if (!saved) {
+        *failure = tr("The project could not be saved.\n%1").arg(serializer.errorString());
+        return false;
+    }
+    rebasePaths(serializer);
+    copyThumbnails(folderOfFile(m_document->filePath), folderOfFile(path));
+    // The old file still holds the items this version could not read;
+    // the new one never had them.
+    m_document->unreadItemKinds.clear();
+    m_document->filePath = path;
+    m_document->savedOnce = true;
+    setWindowFilePath(path);
     copyLoadingBarGeometry();
     writePublishSettings();
-    if (saved)
-        takeAsSaved();
-    return saved;
+    takeAsSaved();
+    return true;
 }
 
 void MdiChild::publishSetting()
@@ -483,6 +534,17 @@ void MdiChild::closeEvent(QCloseEvent *event)
 
 void MdiChild::publish()
 {
+    // The tour takes its files from the project's folder, and a relative
+    // output folder lies in it: with the folder gone, a run would make it
+    // again for what it writes.
+    const QString projectFolder = m_document->projectFolder();
+    if (!QFileInfo(projectFolder).isDir()) {
+        showRunMessage(QMessageBox::Critical,
+                       tr("Nothing was published: the project's folder %1 is no longer there (it was renamed, "
+                          "moved or deleted while the project was open).")
+                           .arg(QDir::toNativeSeparators(projectFolder)));
+        return;
+    }
     if (!editPublishSettings())
         return;
 

@@ -135,8 +135,10 @@ bool ProjectSerializer::save(const QString &path)
     m_error.clear();
     setFolder(path);
     QString error;
+    // Written inside its own folder, which is never made: a project whose
+    // folder was renamed or moved away would be saved alone into a new one.
     const bool written = writeFileAtomically(
-        path, [this](QIODevice &device) { return write(&device); }, &error);
+        path, [this](QIODevice &device) { return write(&device); }, &error, m_folder);
     if (!written) {
         qDebug() << error;
         return fail(error);
