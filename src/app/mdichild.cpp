@@ -6,6 +6,7 @@
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
 #include "document/atomicwrite.h"
+#include "document/filestamp.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -290,6 +291,14 @@ bool MdiChild::save()
                "deleted while the project was open). Nothing was written.\nIf you renamed or moved the "
                "folder, give it back its name and place, then save again.")
                 .arg(QDir::toNativeSeparators(folder)));
+    switch (askOverChangedFile()) {
+    case QMessageBox::Save:
+        break;
+    case QMessageBox::SaveAll:
+        return saveAs();
+    default:
+        return false;
+    }
     ProjectSerializer serializer(m_document);
     bool saved = false;
     {
@@ -298,6 +307,7 @@ bool MdiChild::save()
     }
     if (!saved)
         return saveElsewhere(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+    m_document->fileStamp = serializer.fileStamp();
     // What the file held and this version could not read is gone from it now.
     m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
@@ -305,6 +315,30 @@ bool MdiChild::save()
     writePublishSettings();
     takeAsSaved();
     return true;
+}
+
+QMessageBox::StandardButton MdiChild::askOverChangedFile()
+{
+    const FileStamp onDisk = FileStamp::of(m_document->filePath);
+    // Nothing there, or the file as this window left it: nobody's work is
+    // written over.
+    if (!onDisk.exists || onDisk == m_document->fileStamp)
+        return QMessageBox::Save;
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("'%1' was changed on disk after this window opened or saved it, by another window or "
+                      "program.\nSaving over it drops those changes. Keep the file on disk, and your changes "
+                      "stay in this window unsaved; or save yours into another file.")
+                       .arg(QDir::toNativeSeparators(m_document->filePath));
+    message.buttons = QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel;
+    message.buttonTexts = {{QMessageBox::Save, tr("Keep Mine")},
+                           {QMessageBox::SaveAll, tr("Save Mine Elsewhere...")},
+                           {QMessageBox::Cancel, tr("Keep the File on Disk")}};
+    // What no one chose to drop stays.
+    message.defaultButton = QMessageBox::Cancel;
+    message.styleSheet = UiServices::darkStyleSheet;
+    return UiServices::instance().showMessage(window(), message);
 }
 
 bool MdiChild::saveAs()
@@ -365,6 +399,7 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     // the new one never had them.
     m_document->unreadItemKinds.clear();
     m_document->filePath = path;
+    m_document->fileStamp = serializer.fileStamp();
     m_document->savedOnce = true;
     setWindowFilePath(path);
     copyLoadingBarGeometry();

@@ -50,8 +50,9 @@ public:
     bool isCheckingModified() const { return m_check != nullptr; }
 
 public slots:
-    // Writes the project file to its current path; a failure is shown and
-    // offers another folder.
+    // Writes the project file to its current path. A file someone else
+    // wrote since this window read or wrote it is not written over unless
+    // the author says so; a failure is shown and offers another folder.
     bool save();
     // Asks for a path and writes the project file there; false when the
     // author cancelled or the file could not be written (which is shown,
@@ -107,6 +108,10 @@ private:
     // copied from the old folder into the new one.
     void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
+    // Before a save over the project file: Save when nobody else wrote it
+    // since this window read or wrote it; otherwise the author's answer,
+    // Save to write over it, SaveAll to save elsewhere, Cancel to keep it.
+    QMessageBox::StandardButton askOverChangedFile();
     // Asks for a path and writes the project there. False when the author
     // cancelled (failure left empty) or the write failed (failure says why).
     bool saveIntoChosenFile(QString *failure);

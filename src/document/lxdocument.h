@@ -5,6 +5,7 @@
 #pragma once
 
 #include "actions/popupwindowlayout.h"
+#include "document/filestamp.h"
 #include "document/lxinfo.h"
 #include "document/lxmapmodel.h"
 #include "document/lxpanomodel.h"
@@ -148,6 +149,9 @@ public:
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;
+    // The project file as this document last read or wrote it: a save
+    // over a file that differs from it would drop what someone else saved.
+    FileStamp fileStamp;
     int stageWidth = 800;
     int stageHeight = 600;
     int viewLayType = 0;

@@ -12,6 +12,7 @@ bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText)
         document->unreadItemKinds = serializer.skippedWidgetKinds();
         document->changedValues = serializer.changedValues();
         document->unshownPictures = serializer.unshownPictures();
+        document->fileStamp = serializer.fileStamp();
     }
     return opened;
 }

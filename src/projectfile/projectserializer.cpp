@@ -143,6 +143,7 @@ bool ProjectSerializer::save(const QString &path)
         qDebug() << error;
         return fail(error);
     }
+    m_fileStamp = FileStamp::of(path);
     return true;
 }
 
@@ -316,6 +317,8 @@ bool ProjectSerializer::open(const QString &path)
         qDebug() << file.errorString();
         return fail(tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
+    // The file read, not what the path names a moment later.
+    m_fileStamp = FileStamp::ofOpenFile(file.handle());
     file.close();
 
     // One pass over the file, into a document of its own: the opened one

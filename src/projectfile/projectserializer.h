@@ -4,6 +4,8 @@
 // stack for one save or one open.
 #pragma once
 
+#include "document/filestamp.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
@@ -72,6 +74,8 @@ public:
 
     // Why the last save or open failed.
     QString errorString() const { return m_error; }
+    // The file the last open read, or the last save wrote.
+    FileStamp fileStamp() const { return m_fileStamp; }
 
     // The element names of the stage items that the last open passed over
     // because this version cannot read their kind, each named once.
@@ -203,6 +207,7 @@ private:
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
     QString m_error;
+    FileStamp m_fileStamp;
     QStringList m_skippedWidgetKinds;
     QStringList m_changedValues;
     QStringList m_unshownPictures;

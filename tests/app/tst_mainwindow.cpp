@@ -192,6 +192,8 @@ private slots:
     void saveAsElsewhereKeepsEveryNamedFile();
     void readOnlyProjectIsSavedElsewhere();
     void projectFolderRenamedWhileOpen();
+    void projectChangedOnDiskIsNotWrittenOver_data();
+    void projectChangedOnDiskIsNotWrittenOver();
     void modifiedMarkFollowsWhatSaveWrites();
     void itemsKeepTheirPlaceAcrossOpenAndSave();
     void modifiedMarkCoversThePublishSettings();
@@ -738,6 +740,68 @@ void TestMainWindow::projectFolderRenamedWhileOpen()
     QVERIFY(reread.open());
     QCOMPARE(reread.stageWidth, 1024);
     QVERIFY(!window->isWindowModified());
+}
+
+void TestMainWindow::projectChangedOnDiskIsNotWrittenOver_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QSize>("onDisk");   // the stage in the project file afterwards
+    QTest::addColumn<bool>("elsewhere"); // the author's project saved as Mine.lx
+
+    QTest::newRow("keep mine") << int(QMessageBox::Save) << true << QSize(1111, 600) << false;
+    QTest::newRow("keep the file on disk") << int(QMessageBox::Cancel) << false << QSize(800, 777) << false;
+    QTest::newRow("save mine elsewhere") << int(QMessageBox::SaveAll) << true << QSize(800, 777) << true;
+}
+
+// Two windows (or two machines) on one project: another one saved a change
+// after this window opened the file, and this window's save asks before
+// writing over it.
+void TestMainWindow::projectChangedOnDiskIsNotWrittenOver()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(QSize, onDisk);
+    QFETCH(bool, elsewhere);
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    {
+        LxDocument other(path);
+        QVERIFY(other.open());
+        other.stageHeight = 777;
+        QVERIFY(ProjectSerializer(&other).save(path));
+    }
+    window->document()->stageWidth = 1111;
+    window->updateModifiedMark();
+    const QString mine = m_work->filePath(QStringLiteral("Museum/Mine.lx"));
+    m_ui->messageAnswers = {QMessageBox::StandardButton(answer)};
+    m_ui->fileAnswers = {mine};
+
+    QCOMPARE(window->save(), saved);
+
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message question = m_ui->messages().first();
+    QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Save), QStringLiteral("Keep Mine"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Cancel), QStringLiteral("Keep the File on Disk"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::SaveAll), QStringLiteral("Save Mine Elsewhere..."));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(QSize(reread.stageWidth, reread.stageHeight), onDisk);
+    QCOMPARE(QFileInfo::exists(mine), elsewhere);
+    if (elsewhere) {
+        LxDocument saved(mine);
+        QVERIFY(saved.open());
+        QCOMPARE(QSize(saved.stageWidth, saved.stageHeight), QSize(1111, 600));
+    }
+    QCOMPARE(window->isWindowModified(), !saved);
+    // What this window wrote itself it writes over without asking.
+    if (saved) {
+        QVERIFY(window->save());
+        QCOMPARE(m_ui->messages().size(), 1);
+    }
 }
 
 // The mark (and the close prompt) says whether Save would write anything
