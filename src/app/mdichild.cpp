@@ -394,7 +394,12 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
         return false;
     }
     rebasePaths(serializer);
-    copyThumbnails(folderOfFile(m_document->filePath), folderOfFile(path));
+    const QString left = folderOfFile(m_document->filePath);
+    // Saved from a folder renamed or moved away: the files the document
+    // names in it went with it, and later saves write them as such.
+    if (!QFileInfo(left).isDir() && (m_document->movedFolder.isEmpty() || QFileInfo::exists(m_document->movedFolder)))
+        m_document->movedFolder = left;
+    copyThumbnails(left, folderOfFile(path));
     // The old file still holds the items this version could not read;
     // the new one never had them.
     m_document->unreadItemKinds.clear();

@@ -110,6 +110,14 @@ ProjectSerializer::ProjectSerializer(LxDocument *document)
 {
     setFolder(document ? document->filePath : QString());
     m_documentFolder = m_folder;
+    if (!document)
+        return;
+    for (const QString &folder : {document->movedFolder, m_documentFolder}) {
+        if (!folder.isEmpty() && !QFileInfo::exists(folder)) {
+            m_goneFolder = folder;
+            break;
+        }
+    }
 }
 
 ProjectSerializer::~ProjectSerializer() = default;
@@ -503,6 +511,16 @@ QString ProjectSerializer::relativePath(const QString &path) const
     if (QDir::isRelativePath(normal))
         return storedRelativePath(normal);
     const QString relative = QDir(m_folder).relativeFilePath(normal);
+    // Not "../Old/pano/hall.jpg" into the folder that is gone: the file
+    // went with it, to the place of the file now written, or of the one
+    // the save that left that folder wrote.
+    if (!m_goneFolder.isEmpty()) {
+        const QString inGone = QDir(m_goneFolder).relativeFilePath(normal);
+        if (inGone != QLatin1String(".") && inGone != QLatin1String("..") && !inGone.startsWith(QLatin1String("../"))) {
+            const QString movedTo = m_goneFolder == m_documentFolder ? m_folder : m_documentFolder;
+            return QDir(m_folder).relativeFilePath(QDir(movedTo).filePath(inGone));
+        }
+    }
     return relative == QLatin1String(".") ? QString() : relative;
 }
 
@@ -517,7 +535,9 @@ QString ProjectSerializer::absolutePath(const QString &stored) const
 
 QString ProjectSerializer::rebasedPath(const QString &stored) const
 {
-    if (stored.isEmpty() || m_folder == m_documentFolder || !QDir::isRelativePath(stored))
+    if (stored.isEmpty() || m_folder == m_documentFolder
+        || (!m_goneFolder.isEmpty() && m_goneFolder == m_documentFolder)
+        || !QDir::isRelativePath(stored))
         return stored;
     return QDir(m_folder).relativeFilePath(
         QDir::cleanPath(m_documentFolder + QLatin1Char('/') + stored));

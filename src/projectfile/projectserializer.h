@@ -125,7 +125,9 @@ public:
     // For paths the document keeps relative to its own folder and the file
     // stores as they are: when writing into another folder, a relative path
     // is rewritten to reach the same file from there. Absolute and empty
-    // texts, and every text while the folder stays, come back unchanged.
+    // texts, and every text while the folder stays, come back unchanged; so
+    // does every text when the document's folder is gone, as its files went
+    // with it.
     QString rebasedPath(const QString &stored) const;
 
     // The sections. Each reading operation starts on its section's start
@@ -206,6 +208,10 @@ private:
     std::vector<std::unique_ptr<PopWindow>> m_repeatedWindows;
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
+    // The folder the document's files were read from when it is gone (the
+    // author renamed or moved it): what lay in it is written relative to
+    // it, as the files went with it.
+    QString m_goneFolder;
     QString m_error;
     FileStamp m_fileStamp;
     QStringList m_skippedWidgetKinds;

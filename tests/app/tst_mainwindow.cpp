@@ -740,6 +740,26 @@ void TestMainWindow::projectFolderRenamedWhileOpen()
     QVERIFY(reread.open());
     QCOMPARE(reread.stageWidth, 1024);
     QVERIFY(!window->isWindowModified());
+
+    // Tidied away again, the project is saved into its folder's new place,
+    // and names its files there, then and at every later save: not in a
+    // folder "../Museum" that is no more.
+    QVERIFY(QDir().rename(folder, tidied));
+    window->document()->stageWidth = 1280;
+    const QString moved = tidied + QStringLiteral("/Museum.lx");
+    m_ui->messageAnswers = {QMessageBox::Save};
+    m_ui->fileAnswers = {moved};
+    QVERIFY(window->save());
+    QCOMPARE(window->document()->filePath, moved);
+    QVERIFY(!window->isWindowModified());
+    window->document()->stageHeight = 720;
+    QVERIFY(window->save());
+    LxDocument movedProject(moved);
+    QVERIFY(movedProject.open());
+    QCOMPARE(QSize(movedProject.stageWidth, movedProject.stageHeight), QSize(1280, 720));
+    QCOMPARE(movedProject.panoModel.panoAt(0)->path, tidied + QStringLiteral("/pano/hall.jpg"));
+    QCOMPARE(movedProject.unshownPictures, QStringList());
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestMainWindow::projectChangedOnDiskIsNotWrittenOver_data()
