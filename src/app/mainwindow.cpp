@@ -15,6 +15,7 @@
 #include "browser/lxtourwidget.h"
 #include "browser/projectcreatorwizard.h"
 #include "document/appsettings.h"
+#include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
@@ -726,6 +727,15 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
         showChangedValues(filePath, changedValues);
     if (!unshownPictures.isEmpty() || !cutShortPictures.isEmpty())
         showUnshownPictures(filePath, unshownPictures, cutShortPictures);
+    // A received project on a read-only medium, a sample in the program's
+    // folder: the author hears before editing that Save cannot write here.
+    const QString refusal = replacementRefusal(filePath);
+    if (!refusal.isEmpty())
+        showOpenNotice(QMessageBox::Warning, tr("Warning"),
+                       tr("The project '%1' cannot be saved where it lies: %2.\nYou may edit it all the same: "
+                          "when you save, you can choose another folder to save it into.")
+                           .arg(QDir::toNativeSeparators(filePath), refusal),
+                       {});
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
 #include "document/atomicwrite.h"
+#include "document/filestamp.h"
 #include "document/folderidentity.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
@@ -296,11 +297,34 @@ bool MdiChild::save()
 {
     if (!confirmDroppingUnreadItems())
         return false;
-    ProjectSerializer serializer(m_document);
-    if (!serializer.save(m_document->filePath)) {
-        showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+    const QString path = m_document->filePath;
+    const QString folder = QFileInfo(path).absolutePath();
+    // Tidied away in a file manager while the project was open: a folder
+    // made again under the old name would hold this file alone, its
+    // pictures elsewhere.
+    if (!QFileInfo(folder).isDir())
+        return saveElsewhere(
+            tr("The project could not be saved: its folder %1 is no longer there (it was renamed, moved or "
+               "deleted while the project was open). Nothing was written.\nIf you renamed or moved the "
+               "folder, give it back its name and place, then save again.")
+                .arg(QDir::toNativeSeparators(folder)));
+    switch (askOverChangedFile()) {
+    case QMessageBox::Save:
+        break;
+    case QMessageBox::SaveAll:
+        return saveAs();
+    default:
         return false;
     }
+    ProjectSerializer serializer(m_document);
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        saved = serializer.save(path);
+    }
+    if (!saved)
+        return saveElsewhere(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+    m_document->fileStamp = serializer.fileStamp();
     // What the file held and this version could not read is gone from it now.
     m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
@@ -310,7 +334,63 @@ bool MdiChild::save()
     return true;
 }
 
+QMessageBox::StandardButton MdiChild::askOverChangedFile()
+{
+    const FileStamp onDisk = FileStamp::of(m_document->filePath);
+    // Nothing there, or the file as this window left it: nobody's work is
+    // written over.
+    if (!onDisk.exists || onDisk == m_document->fileStamp)
+        return QMessageBox::Save;
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = tr("Warning");
+    message.text = tr("'%1' was changed on disk after this window opened or saved it, by another window or "
+                      "program.\nSaving over it drops those changes. Keep the file on disk, and your changes "
+                      "stay in this window unsaved; or save yours into another file.")
+                       .arg(QDir::toNativeSeparators(m_document->filePath));
+    message.buttons = QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel;
+    message.buttonTexts = {{QMessageBox::Save, tr("Keep Mine")},
+                           {QMessageBox::SaveAll, tr("Save Mine Elsewhere...")},
+                           {QMessageBox::Cancel, tr("Keep the File on Disk")}};
+    // What no one chose to drop stays.
+    message.defaultButton = QMessageBox::Cancel;
+    message.styleSheet = UiServices::darkStyleSheet;
+    return UiServices::instance().showMessage(window(), message);
+}
+
 bool MdiChild::saveAs()
+{
+    return saveElsewhere(QString());
+}
+
+bool MdiChild::saveElsewhere(QString failure)
+{
+    while (failure.isEmpty() || agreesToSaveElsewhere(failure)) {
+        failure.clear();
+        if (saveIntoChosenFile(&failure))
+            return true;
+        // The dialog was cancelled.
+        if (failure.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+bool MdiChild::agreesToSaveElsewhere(const QString &failure)
+{
+    UiServices::Message message;
+    message.icon = QMessageBox::Critical;
+    message.title = tr("Error");
+    message.text = failure + QLatin1String("\n\n")
+                   + tr("Your changes are kept in this window. Save the project into another folder?");
+    message.buttons = QMessageBox::Save | QMessageBox::Cancel;
+    message.buttonTexts = {{QMessageBox::Save, tr("Save As...")}};
+    message.defaultButton = QMessageBox::Save;
+    message.styleSheet = UiServices::darkStyleSheet;
+    return UiServices::instance().showMessage(window(), message) == QMessageBox::Save;
+}
+
+bool MdiChild::saveIntoChosenFile(QString *failure)
 {
     const QString chosen = UiServices::instance().saveFileName(
         this, QStringLiteral("Save as"), m_document->filePath, QStringLiteral("Lx File (*.lx)"));
@@ -319,24 +399,35 @@ bool MdiChild::saveAs()
 
     const QString path = QFileInfo(chosen).absoluteFilePath();
     ProjectSerializer serializer(m_document);
-    const bool saved = serializer.save(path);
-    if (saved) {
-        rebasePaths(serializer);
-        copyThumbnails(folderOfFile(m_document->filePath), folderOfFile(path));
-        // The old file still holds the items this version could not read;
-        // the new one never had them.
-        m_document->unreadItemKinds.clear();
-        m_document->filePath = path;
-        m_document->savedOnce = true;
-        setWindowFilePath(path);
-    } else {
-        showWriteFailure(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        saved = serializer.save(path);
     }
+    // A save that fails counts for nothing, as Save's does: the author
+    // hears of the project file first, and may choose another folder.
+    if (!saved) {
+        *failure = tr("The project could not be saved.\n%1").arg(serializer.errorString());
+        return false;
+    }
+    rebasePaths(serializer);
+    const QString left = folderOfFile(m_document->filePath);
+    // Saved from a folder renamed or moved away: the files the document
+    // names in it went with it, and later saves write them as such.
+    if (!QFileInfo(left).isDir() && (m_document->movedFolder.isEmpty() || QFileInfo::exists(m_document->movedFolder)))
+        m_document->movedFolder = left;
+    copyThumbnails(left, folderOfFile(path));
+    // The old file still holds the items this version could not read;
+    // the new one never had them.
+    m_document->unreadItemKinds.clear();
+    m_document->filePath = path;
+    m_document->fileStamp = serializer.fileStamp();
+    m_document->savedOnce = true;
+    setWindowFilePath(path);
     copyLoadingBarGeometry();
     writePublishSettings();
-    if (saved)
-        takeAsSaved();
-    return saved;
+    takeAsSaved();
+    return true;
 }
 
 void MdiChild::publishSetting()
@@ -500,6 +591,17 @@ void MdiChild::closeEvent(QCloseEvent *event)
 
 void MdiChild::publish()
 {
+    // The tour takes its files from the project's folder, and a relative
+    // output folder lies in it: with the folder gone, a run would make it
+    // again for what it writes.
+    const QString projectFolder = m_document->projectFolder();
+    if (!QFileInfo(projectFolder).isDir()) {
+        showRunMessage(QMessageBox::Critical,
+                       tr("Nothing was published: the project's folder %1 is no longer there (it was renamed, "
+                          "moved or deleted while the project was open).")
+                           .arg(QDir::toNativeSeparators(projectFolder)));
+        return;
+    }
     if (!editPublishSettings())
         return;
 

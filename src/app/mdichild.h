@@ -50,10 +50,13 @@ public:
     bool isCheckingModified() const { return m_check != nullptr; }
 
 public slots:
-    // Writes the project file to its current path; a failure is shown.
+    // Writes the project file to its current path. A file someone else
+    // wrote since this window read or wrote it is not written over unless
+    // the author says so; a failure is shown and offers another folder.
     bool save();
     // Asks for a path and writes the project file there; false when the
-    // author cancelled or the file could not be written (which is shown).
+    // author cancelled or the file could not be written (which is shown,
+    // offering another folder again).
     bool saveAs();
     // Publishes the project into its output folder: the settings confirmed,
     // the folder readied, the tours written, each finished before the next.
@@ -105,6 +108,20 @@ private:
     // copied from the old folder into the new one.
     void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
+    // Before a save over the project file: Save when nobody else wrote it
+    // since this window read or wrote it; otherwise the author's answer,
+    // Save to write over it, SaveAll to save elsewhere, Cancel to keep it.
+    QMessageBox::StandardButton askOverChangedFile();
+    // Asks for a path and writes the project there. False when the author
+    // cancelled (failure left empty) or the write failed (failure says why).
+    bool saveIntoChosenFile(QString *failure);
+    // Saves the project into a file the author chooses, as often as that
+    // fails; after a save that failed (failure says why) only once the
+    // author agreed. True when it was saved.
+    bool saveElsewhere(QString failure);
+    // The message of a failed save: the changes stay in the window, and the
+    // author may save the project into another folder.
+    bool agreesToSaveElsewhere(const QString &failure);
     // Before a publish run: the author agrees that an existing output
     // folder's tours of the formats being written (tourFolders, "Flash" and
     // "Html5" there) are replaced (the question names those there are); a

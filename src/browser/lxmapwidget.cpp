@@ -83,8 +83,8 @@ void LxMapWidget::on_pAddBtn_clicked()
             preferences->ImportPano = QFileInfo(import.lastRecord()->path).absolutePath();
     }
     QApplication::restoreOverrideCursor();
-    if (!import.notPictures().isEmpty())
-        UiServices::instance().showMessage(nullptr, import.notPicturesMessage());
+    if (!import.notImported().isEmpty())
+        UiServices::instance().showMessage(nullptr, import.notImportedMessage());
 
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())

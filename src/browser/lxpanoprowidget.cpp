@@ -324,10 +324,13 @@ void LxPanoProWidget::BkGroundPathChanged()
     const QString source = QDir(folder).absoluteFilePath(picked);
     if (picked.isEmpty() || !QFileInfo(source).isFile())
         return;
-    const QString imported = ProjectFolder(folder).importSoundFile(source);
+    const ProjectFolder project(folder);
+    QString error;
+    const QString imported = project.importSoundFile(source, &error);
     // A failed copy keeps the sound the panorama had.
     if (imported.isEmpty()) {
         pSoundFilePickerCtrl->setFilePath(edited->soundPath);
+        project.tellNotImported(this, {source}, error);
         return;
     }
     edited->soundPath = imported;

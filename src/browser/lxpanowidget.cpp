@@ -156,8 +156,8 @@ void LxPanoWidget::importPanoramas(int projectionType)
     }
     progress.setValue(100);
     progress.close();
-    if (!import.notPictures().isEmpty())
-        UiServices::instance().showMessage(nullptr, import.notPicturesMessage());
+    if (!import.notImported().isEmpty())
+        UiServices::instance().showMessage(nullptr, import.notImportedMessage());
 }
 
 namespace {

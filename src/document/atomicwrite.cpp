@@ -180,9 +180,10 @@ private:
 
 QString madeFolderInside(const QString &root, const QString &folder, QString *errorText)
 {
-    // The root is where the caller means to write: made when missing.
-    if (root.isEmpty() || !QDir().mkpath(root))
-        return failed(errorText, QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(root)));
+    // The root is a folder the caller has (a project's): one that went, by
+    // a rename or a move, is not made again to be written into alone.
+    if (root.isEmpty() || !QFileInfo::exists(root))
+        return failed(errorText, QStringLiteral("the folder %1 is not there").arg(QDir::toNativeSeparators(root)));
     const QString realRoot = QFileInfo(root).canonicalFilePath();
     if (realRoot.isEmpty() || !QFileInfo(realRoot).isDir())
         return failed(errorText, QStringLiteral("%1 is no folder").arg(QDir::toNativeSeparators(root)));
@@ -208,6 +209,26 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
                                          .arg(QDir::toNativeSeparators(level), QDir::toNativeSeparators(root)));
     }
     return level;
+}
+
+QString replacementRefusal(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("the folder %1 is not there").arg(QDir::toNativeSeparators(folder));
+    // The new file is made in the folder and renamed over the old one; as
+    // the writer's own user and groups, not those the process started as.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return qt_error_string(errno);
+    const QByteArray target = QFile::encodeName(path);
+    struct stat existing = {};
+    if (::lstat(target.constData(), &existing) != 0)
+        return QString();
+    if (S_ISDIR(existing.st_mode))
+        return QStringLiteral("a folder has that name");
+    if (S_ISREG(existing.st_mode) && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return qt_error_string(errno);
+    return QString();
 }
 
 bool writeFileAtomically(const QString &path,

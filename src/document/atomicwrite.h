@@ -34,8 +34,15 @@ bool writePictureAtomically(const QString &path, const QImage &image,
 
 // The absolute path of folder (absolute, or relative to root), made where it
 // is missing one level at a time, and only where its real place, links
-// resolved, lies inside root's (root itself is made when missing): a level
-// that is a link out of root, or no folder, is refused and nothing is made
-// below it. Empty, with errorText, when root is no folder, folder lies
+// resolved, lies inside root's (root itself is never made): a level that is
+// a link out of root, or no folder, is refused and nothing is made below it.
+// Empty, with errorText, when root is missing or no folder, folder lies
 // elsewhere, or a level cannot be made.
 QString madeFolderInside(const QString &root, const QString &folder, QString *errorText = nullptr);
+
+// Why writeFileAtomically could not put a new file at path now, as far as can
+// be seen beforehand: its folder is not there or may not be written (a
+// read-only medium, another user's folder), or the file may not be. In the
+// system's words ("Read-only file system", "Permission denied"); empty when
+// nothing stands in the way.
+QString replacementRefusal(const QString &path);

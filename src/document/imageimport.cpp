@@ -78,7 +78,7 @@ bool ImageImport::decodes(const QString &path)
     return !reader.read().isNull();
 }
 
-UiServices::Message ImageImport::notPicturesMessage() const
+UiServices::Message ImageImport::notImportedMessage() const
 {
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
@@ -93,8 +93,8 @@ ImageImport::Outcome ImageImport::importFile(const QString &path, int projection
 {
     m_refusal.clear();
     const Outcome outcome = takeFile(path, projectionType);
-    if (outcome == NotAnImage) {
-        m_notPictures.append(path);
+    if (outcome == NotAnImage || outcome == NotCopied) {
+        m_notImported.append(path);
         m_refusals.append(m_refusal);
     }
     return outcome;
@@ -151,10 +151,14 @@ ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionTy
         if (!source.completeSuffix().isEmpty())
             copyName += QLatin1Char('.') + source.completeSuffix();
         const ProjectFolder folder(m_projectFolder);
-        const QString copied = m_destination == Maps ? folder.importMapImage(recordPath, copyName)
-                                                     : folder.importPanoImage(recordPath, copyName);
-        if (copied.isEmpty())
+        QString error;
+        const QString copied = m_destination == Maps ? folder.importMapImage(recordPath, copyName, &error)
+                                                     : folder.importPanoImage(recordPath, copyName, &error);
+        if (copied.isEmpty()) {
+            m_refusal = QCoreApplication::translate("ImageImport", "%1 could not be copied into the project folder: %2")
+                            .arg(shownPath, error);
             return NotCopied;
+        }
         // The copy may carry a number that the name clash or the folder added.
         const QFileInfo copy(copied);
         recordPath = copy.absoluteFilePath();

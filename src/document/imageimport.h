@@ -68,19 +68,21 @@ public:
     // without decoding it whole.
     static bool decodes(const QString &path);
 
-    // The files this import refused as no pictures that can be shown, in
-    // the order they came, and for each a sentence naming it with why.
-    QStringList notPictures() const { return m_notPictures; }
+    // The files this import refused, in the order they came, and for each a
+    // sentence naming it with why: no pictures that can be shown, or
+    // pictures that could not be copied into the project folder (a
+    // read-only medium).
+    QStringList notImported() const { return m_notImported; }
     QStringList refusals() const { return m_refusals; }
     // The warning that counts them, with the sentences in its details.
-    UiServices::Message notPicturesMessage() const;
+    UiServices::Message notImportedMessage() const;
 
 private:
     Outcome takeFile(const QString &path, int projectionType);
 
     QList<LxPanoInfo *> m_listed;
     QList<LxPanoInfo *> m_records;
-    QStringList m_notPictures;
+    QStringList m_notImported;
     QStringList m_refusals;
     QString m_refusal;   // why the file taken last was refused
     Destination m_destination;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "actions/popupwindowlayout.h"
+#include "document/filestamp.h"
 #include "document/lxinfo.h"
 #include "document/lxmapmodel.h"
 #include "document/lxpanomodel.h"
@@ -150,6 +151,13 @@ public:
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;
+    // The project file as this document last read or wrote it: a save
+    // over a file that differs from it would drop what someone else saved.
+    FileStamp fileStamp;
+    // The folder the document's files were read from, once a save took the
+    // project elsewhere after that folder was renamed or moved away: the
+    // files the document names in it went with the folder.
+    QString movedFolder;
     int stageWidth = 800;
     int stageHeight = 600;
     int viewLayType = 0;

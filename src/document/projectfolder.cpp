@@ -2,7 +2,9 @@
 
 #include "document/atomicwrite.h"
 #include "document/sanitizedfilename.h"
+#include "document/uiservices.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -41,64 +43,112 @@ ProjectFolder::ProjectFolder(const QString &path)
 {
 }
 
-QString ProjectFolder::importImageFile(const QString &source) const
+QString ProjectFolder::importImageFile(const QString &source, QString *error) const
 {
-    return importResource(source, QStringLiteral("image"));
+    return importResource(source, QStringLiteral("image"), error);
 }
 
-QString ProjectFolder::importVideoFile(const QString &source) const
+QString ProjectFolder::importVideoFile(const QString &source, QString *error) const
 {
-    return importResource(source, QStringLiteral("video"));
+    return importResource(source, QStringLiteral("video"), error);
 }
 
-QString ProjectFolder::importSoundFile(const QString &source) const
+QString ProjectFolder::importSoundFile(const QString &source, QString *error) const
 {
-    return importResource(source, QStringLiteral("audio"));
+    return importResource(source, QStringLiteral("audio"), error);
 }
 
-QString ProjectFolder::importMapImage(const QString &source, const QString &name) const
+QString ProjectFolder::importMapImage(const QString &source, const QString &name, QString *error) const
 {
-    return QDir::toNativeSeparators(importInto(QStringLiteral("map"), source, name));
+    return QDir::toNativeSeparators(importInto(QStringLiteral("map"), source, name, error));
 }
 
-QString ProjectFolder::importPanoImage(const QString &source, const QString &name) const
+QString ProjectFolder::importPanoImage(const QString &source, const QString &name, QString *error) const
 {
-    return QDir::toNativeSeparators(importInto(QStringLiteral("pano"), source, name));
+    return QDir::toNativeSeparators(importInto(QStringLiteral("pano"), source, name, error));
 }
 
-QString ProjectFolder::madeFolder(const QString &relative) const
+QString ProjectFolder::madeFolder(const QString &relative, QString *error) const
 {
-    if (m_path.isEmpty() || !QFileInfo(m_path).isDir())
+    if (m_path.isEmpty() || !QFileInfo(m_path).isDir()) {
+        if (error)
+            *error = QCoreApplication::translate("ProjectFolder", "The project's folder %1 is not there.")
+                         .arg(QDir::toNativeSeparators(m_path));
         return QString();
-    return madeFolderInside(m_path, relative);
+    }
+    return madeFolderInside(m_path, relative, error);
+}
+
+void ProjectFolder::tellNotImported(QWidget *parent, const QStringList &files, const QString &error) const
+{
+    // A document that was never given a file has no folder to take files
+    // into, and nothing the author chose is kept there.
+    if (m_path.isEmpty() || files.isEmpty())
+        return;
+    const auto text = [](const char *source, int count = -1) {
+        return QCoreApplication::translate("ProjectFolder", source, nullptr, count);
+    };
+    UiServices::Message message;
+    message.icon = QMessageBox::Warning;
+    message.title = text("Warning");
+    const QString folder = QDir::toNativeSeparators(m_path);
+    if (files.size() == 1) {
+        message.text = text("%1 could not be copied into the project folder %2.")
+                           .arg(QDir::toNativeSeparators(files.first()), folder);
+    } else {
+        message.text = text("%n file(s) could not be copied into the project folder %1.", int(files.size()))
+                           .arg(folder);
+        QStringList shown;
+        for (const QString &file : files)
+            shown << QDir::toNativeSeparators(file);
+        message.details = shown.join(QLatin1Char('\n'));
+    }
+    if (!error.isEmpty())
+        message.text += QLatin1Char('\n') + error;
+    const QFileInfo project(m_path);
+    if (!project.isDir() || !project.isWritable())
+        message.text += QLatin1String("\n\n")
+                        + text("The project's folder cannot take new files: save the project into another "
+                               "folder, then try again.");
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(parent, message);
 }
 
 // A relative path keeps the project movable, also for a numbered copy.
-QString ProjectFolder::importResource(const QString &source, const QString &kind) const
+QString ProjectFolder::importResource(const QString &source, const QString &kind, QString *error) const
 {
     const QString folder = QStringLiteral("resource/") + kind;
-    const QString copy = importInto(folder, source, QString());
+    const QString copy = importInto(folder, source, QString(), error);
     if (copy.isEmpty())
         return QString();
     return QDir::toNativeSeparators(folder + QLatin1Char('/') + QFileInfo(copy).fileName());
 }
 
 // Returns the absolute path of the copy, or empty text.
-QString ProjectFolder::importInto(const QString &folder, const QString &source,
-                                  const QString &name) const
+QString ProjectFolder::importInto(const QString &folder, const QString &source, const QString &name,
+                                  QString *error) const
 {
     const QString fileName = name.isEmpty() ? QFileInfo(source).fileName() : sanitizedFileName(name);
-    if (m_path.isEmpty() || fileName.isEmpty() || !QFileInfo(m_path).isDir())
+    if (fileName.isEmpty()) {
+        if (error)
+            *error = QCoreApplication::translate("ProjectFolder", "The file has no name to be copied under.");
         return QString();
+    }
 
     // A project whose empty sub-folder got lost on the way still takes
     // imports; one whose sub-folder leads elsewhere takes none there.
-    const QString made = madeFolder(folder);
+    const QString made = madeFolder(folder, error);
     if (made.isEmpty())
         return QString();
     QString target = QDir(made).filePath(fileName);
-    if (!copyProjectFile(source, target, true, false))
+    QString copyError;
+    if (!copyProjectFile(source, target, true, false, &copyError)) {
+        if (error)
+            *error = !copyError.isEmpty()
+                ? copyError
+                : QCoreApplication::translate("ProjectFolder", "%1 cannot be read.").arg(QDir::toNativeSeparators(source));
         return QString();
+    }
     return target;
 }
 

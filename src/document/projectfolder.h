@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 class ProjectFolder
 {
 public:
@@ -19,25 +21,33 @@ public:
 
     // Into "resource/image", "resource/video" and "resource/audio". The result
     // is the copy's path relative to the project folder, numbered or not,
-    // with native separators; empty when nothing was imported.
-    QString importImageFile(const QString &source) const;
-    QString importVideoFile(const QString &source) const;
-    QString importSoundFile(const QString &source) const;
+    // with native separators; empty when nothing was imported, and then
+    // error, when given, says why.
+    QString importImageFile(const QString &source, QString *error = nullptr) const;
+    QString importVideoFile(const QString &source, QString *error = nullptr) const;
+    QString importSoundFile(const QString &source, QString *error = nullptr) const;
 
     // Into "map" and "pano", under the given name (made safe as a file name)
     // or the source's own name when it is empty. The result is the copy's
     // absolute path with native separators; empty when nothing was imported.
-    QString importMapImage(const QString &source, const QString &name = QString()) const;
-    QString importPanoImage(const QString &source, const QString &name = QString()) const;
+    QString importMapImage(const QString &source, const QString &name = QString(), QString *error = nullptr) const;
+    QString importPanoImage(const QString &source, const QString &name = QString(), QString *error = nullptr) const;
 
     // The absolute path of a folder inside the project folder, made when it
     // is missing; empty when there is no project folder, or the folder cannot
-    // be made or leads out of the project folder (madeFolderInside).
-    QString madeFolder(const QString &relative) const;
+    // be made or leads out of the project folder (madeFolderInside), and
+    // then error, when given, says why.
+    QString madeFolder(const QString &relative, QString *error = nullptr) const;
+
+    // Tells the author, in a warning over parent, that the files could not
+    // be copied into this folder and why (an import's error); where the
+    // folder cannot be written at all (a read-only medium), also how to go
+    // on. Nothing is told for a document without a folder.
+    void tellNotImported(QWidget *parent, const QStringList &files, const QString &error) const;
 
 private:
-    QString importResource(const QString &source, const QString &kind) const;
-    QString importInto(const QString &folder, const QString &source, const QString &name) const;
+    QString importResource(const QString &source, const QString &kind, QString *error) const;
+    QString importInto(const QString &folder, const QString &source, const QString &name, QString *error) const;
 
     QString m_path;
 };

@@ -192,6 +192,10 @@ QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Messa
     standApart(box, parent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);
+    for (auto text = message.buttonTexts.cbegin(); text != message.buttonTexts.cend(); ++text) {
+        if (QAbstractButton *button = box.button(text.key()))
+            button->setText(text.value());
+    }
     if (!message.styleSheet.isEmpty())
         box.setStyleSheet(message.styleSheet);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ public:
         // scrolling area under the text, so that the box keeps to its screen
         // however long the list is.
         QString details;
+        // Words of the question's own in place of a button's standard text
+        // ("Keep Mine" on Save); the button pressed is still returned.
+        QMap<QMessageBox::StandardButton, QString> buttonTexts;
     };
 
     // The dark look of the message boxes the program builds itself.

@@ -174,8 +174,9 @@ int WidgetItem::alphaOfPercent(int percent)
     return int(std::clamp<qint64>(qint64(percent) * 255 / 100, 0, 255));
 }
 
-void WidgetItem::importDefaultPictures(const QString &)
+QStringList WidgetItem::importDefaultPictures(const QString &, QString *)
 {
+    return QStringList();
 }
 
 bool WidgetItem::takeDrawnOutline(const QPolygonF &, bool)

@@ -102,7 +102,9 @@ public:
 
     // Brings the kind's default pictures into the project folder for a newly
     // made item, for kinds that show pictures of their own; others keep none.
-    virtual void importDefaultPictures(const QString &projectFolder);
+    // The result names the pictures that could not be copied there (error,
+    // when given, says why), so that the author can be told.
+    virtual QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr);
 
     // For a kind drawn as an outline on a panorama (the polygon hotspot):
     // takes a newly placed item's outline, in its parent's coordinates. Such

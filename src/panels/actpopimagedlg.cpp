@@ -100,11 +100,12 @@ void ActPopImageDlg::ImageFilePathChanged()
         reportUnreadable(chosen, picture.message());
         return;
     }
-    const QString imported = ProjectFolder(projectFolder).importImageFile(source);
+    const ProjectFolder project(projectFolder);
+    QString error;
+    const QString imported = project.importImageFile(source, &error);
     if (imported.isEmpty()) {
         ui->pFilePickerCtrl->setFilePath(imagePath);
-        UiServices::instance().warning(this, tr("Pop Image"),
-                                       tr("Cannot copy %1 into the project folder.").arg(chosen));
+        project.tellNotImported(this, {source}, error);
         return;
     }
     imagePath = imported;

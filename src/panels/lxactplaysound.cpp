@@ -41,10 +41,11 @@ void LxActPlaySound::accept()
         UiServices::instance().warning(this, tr("Warning"), tr("Cannot find the sound file %1.").arg(path));
         return;
     }
-    const QString imported = ProjectFolder(projectFolder).importSoundFile(source);
+    const ProjectFolder project(projectFolder);
+    QString error;
+    const QString imported = project.importSoundFile(source, &error);
     if (imported.isEmpty()) {
-        UiServices::instance().warning(this, tr("Warning"),
-                                       tr("Cannot copy %1 into the project folder.").arg(path));
+        project.tellNotImported(this, {source}, error);
         return;
     }
     if (action)

@@ -495,8 +495,16 @@ QString importPickedPicture(QFilePickerCtrl *picker, const QString &projectFolde
         picker->setFilePath(oldPath);
         return QString();
     }
-    const QString imported = projectFolder.isEmpty() ? QString() : ProjectFolder(projectFolder).importImageFile(picked);
+    if (projectFolder.isEmpty()) {
+        picker->setFilePath(oldPath);
+        return QString();
+    }
+    const ProjectFolder project(projectFolder);
+    QString error;
+    const QString imported = project.importImageFile(picked, &error);
     picker->setFilePath(imported.isEmpty() ? oldPath : imported);
+    if (imported.isEmpty())
+        project.tellNotImported(dialogParent, {picked}, error);
     return imported;
 }
 

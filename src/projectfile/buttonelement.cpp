@@ -94,7 +94,7 @@ WidgetItem *ButtonElement::read(ProjectSerializer &serializer, QXmlStreamReader 
     // A button stored without pictures takes the defaults, brought into the
     // project being read.
     if (!hasImages && !folder.isEmpty())
-        serializer.whenRead([item = button.get(), folder] { item->importDefaultPictures(folder); });
+        serializer.importDefaultPicturesWhenRead(button.get(), folder);
     return button.release();
 }
 

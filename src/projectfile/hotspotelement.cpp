@@ -64,6 +64,6 @@ WidgetItem *HotspotElement::read(ProjectSerializer &serializer, QXmlStreamReader
         reader.skipCurrentElement();
     }
     if (!hasPictures)
-        serializer.whenRead([item = hotspot.get(), folder] { item->importDefaultPictures(folder); });
+        serializer.importDefaultPicturesWhenRead(hotspot.get(), folder);
     return hotspot.release();
 }

@@ -13,6 +13,7 @@ bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText)
         document->changedValues = serializer.changedValues();
         document->unshownPictures = serializer.unshownPictures();
         document->cutShortPictures = serializer.cutShortPictures();
+        document->fileStamp = serializer.fileStamp();
     }
     return opened;
 }

@@ -111,6 +111,14 @@ ProjectSerializer::ProjectSerializer(LxDocument *document)
 {
     setFolder(document ? document->filePath : QString());
     m_documentFolder = m_folder;
+    if (!document)
+        return;
+    for (const QString &folder : {document->movedFolder, m_documentFolder}) {
+        if (!folder.isEmpty() && !QFileInfo::exists(folder)) {
+            m_goneFolder = folder;
+            break;
+        }
+    }
 }
 
 ProjectSerializer::~ProjectSerializer() = default;
@@ -136,12 +144,15 @@ bool ProjectSerializer::save(const QString &path)
     m_error.clear();
     setFolder(path);
     QString error;
+    // Written inside its own folder, which is never made: a project whose
+    // folder was renamed or moved away would be saved alone into a new one.
     const bool written = writeFileAtomically(
-        path, [this](QIODevice &device) { return write(&device); }, &error);
+        path, [this](QIODevice &device) { return write(&device); }, &error, m_folder);
     if (!written) {
         qDebug() << error;
         return fail(error);
     }
+    m_fileStamp = FileStamp::of(path);
     return true;
 }
 
@@ -316,6 +327,8 @@ bool ProjectSerializer::open(const QString &path)
         qDebug() << file.errorString();
         return fail(tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     }
+    // The file read, not what the path names a moment later.
+    m_fileStamp = FileStamp::ofOpenFile(file.handle());
     file.close();
 
     // One pass over the file, into a document of its own: the opened one
@@ -462,6 +475,20 @@ void ProjectSerializer::whenRead(std::function<void()> step)
         step();
 }
 
+void ProjectSerializer::importDefaultPicturesWhenRead(WidgetItem *item, const QString &folder)
+{
+    whenRead([this, item, folder] {
+        QString error;
+        const QStringList missed = item->importDefaultPictures(folder, &error);
+        for (const QString &picture : missed) {
+            const QString problem = tr("%1 could not be copied into the project folder: %2")
+                                        .arg(QDir::toNativeSeparators(picture), error);
+            if (!m_unshownPictures.contains(problem))
+                m_unshownPictures << problem;
+        }
+    });
+}
+
 void ProjectSerializer::readProject(QXmlStreamReader &reader)
 {
     while (reader.readNextStartElement()) {
@@ -491,6 +518,16 @@ QString ProjectSerializer::relativePath(const QString &path) const
     if (QDir::isRelativePath(normal))
         return storedRelativePath(normal);
     const QString relative = QDir(m_folder).relativeFilePath(normal);
+    // Not "../Old/pano/hall.jpg" into the folder that is gone: the file
+    // went with it, to the place of the file now written, or of the one
+    // the save that left that folder wrote.
+    if (!m_goneFolder.isEmpty()) {
+        const QString inGone = QDir(m_goneFolder).relativeFilePath(normal);
+        if (inGone != QLatin1String(".") && inGone != QLatin1String("..") && !inGone.startsWith(QLatin1String("../"))) {
+            const QString movedTo = m_goneFolder == m_documentFolder ? m_folder : m_documentFolder;
+            return QDir(m_folder).relativeFilePath(QDir(movedTo).filePath(inGone));
+        }
+    }
     return relative == QLatin1String(".") ? QString() : relative;
 }
 
@@ -505,7 +542,9 @@ QString ProjectSerializer::absolutePath(const QString &stored) const
 
 QString ProjectSerializer::rebasedPath(const QString &stored) const
 {
-    if (stored.isEmpty() || m_folder == m_documentFolder || !QDir::isRelativePath(stored))
+    if (stored.isEmpty() || m_folder == m_documentFolder
+        || (!m_goneFolder.isEmpty() && m_goneFolder == m_documentFolder)
+        || !QDir::isRelativePath(stored))
         return stored;
     return QDir(m_folder).relativeFilePath(
         QDir::cleanPath(m_documentFolder + QLatin1Char('/') + stored));

@@ -4,6 +4,8 @@
 // stack for one save or one open.
 #pragma once
 
+#include "document/filestamp.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
@@ -72,6 +74,8 @@ public:
 
     // Why the last save or open failed.
     QString errorString() const { return m_error; }
+    // The file the last open read, or the last save wrote.
+    FileStamp fileStamp() const { return m_fileStamp; }
 
     // The element names of the stage items that the last open passed over
     // because this version cannot read their kind, each named once.
@@ -101,6 +105,10 @@ public:
     // until the file proved well formed and runs then, in the order given;
     // otherwise it runs at once.
     void whenRead(std::function<void()> step);
+    // For an item stored without pictures: when read, it takes its kind's
+    // defaults, copied into the folder; those that could not be copied (a
+    // project on a read-only medium) are named in unshownPictures().
+    void importDefaultPicturesWhenRead(WidgetItem *item, const QString &folder);
 
     // For the pop-up window reader, which meets thousands of windows in a
     // large project: adds the window to the document's window list as
@@ -120,7 +128,9 @@ public:
     // For paths the document keeps relative to its own folder and the file
     // stores as they are: when writing into another folder, a relative path
     // is rewritten to reach the same file from there. Absolute and empty
-    // texts, and every text while the folder stays, come back unchanged.
+    // texts, and every text while the folder stays, come back unchanged; so
+    // does every text when the document's folder is gone, as its files went
+    // with it.
     QString rebasedPath(const QString &stored) const;
 
     // The sections. Each reading operation starts on its section's start
@@ -202,7 +212,12 @@ private:
     std::vector<std::unique_ptr<PopWindow>> m_repeatedWindows;
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
+    // The folder the document's files were read from when it is gone (the
+    // author renamed or moved it): what lay in it is written relative to
+    // it, as the files went with it.
+    QString m_goneFolder;
     QString m_error;
+    FileStamp m_fileStamp;
     QStringList m_skippedWidgetKinds;
     QStringList m_changedValues;
     QStringList m_unshownPictures;

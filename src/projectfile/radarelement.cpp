@@ -89,6 +89,6 @@ WidgetItem *RadarElement::read(ProjectSerializer &serializer, QXmlStreamReader &
     // A radar stored without pictures takes the defaults, brought into the
     // project being read.
     if (!hasImages && !folder.isEmpty())
-        serializer.whenRead([item = radar.get(), folder] { item->importDefaultPictures(folder); });
+        serializer.importDefaultPicturesWhenRead(radar.get(), folder);
     return radar.release();
 }

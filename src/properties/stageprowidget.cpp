@@ -171,9 +171,13 @@ void StageProWidget::on_SelectFilePath_clicked()
         UiServices::instance().showMessage(this, message);
         return;
     }
-    const QString imported = ProjectFolder(projectFolderOf(document)).importImageFile(chosen);
-    if (imported.isEmpty())
+    const ProjectFolder project(projectFolderOf(document));
+    QString error;
+    const QString imported = project.importImageFile(chosen, &error);
+    if (imported.isEmpty()) {
+        project.tellNotImported(this, {chosen}, error);
         return;
+    }
     ui->pBGImagePath->setText(imported);
     document.backgroundImage = imported;
     if (document.stageFrame)

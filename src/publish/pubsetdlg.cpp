@@ -269,11 +269,12 @@ void PubSetDlg::BkGroundPathChanged()
     const QString source = pathInProject(m_projectFolder, path);
     if (source.isEmpty() || !QFileInfo::exists(source))
         return;
-    const QString imported = ProjectFolder(m_projectFolder).importSoundFile(source);
+    const ProjectFolder project(m_projectFolder);
+    QString error;
+    const QString imported = project.importSoundFile(source, &error);
     if (imported.isEmpty()) {
         // The sound chosen before stays rather than leaving the tour silent.
-        UiServices::instance().warning(this, tr("Warning"),
-                                       tr("Cannot copy %1 into the project folder.").arg(path));
+        project.tellNotImported(this, {source}, error);
         return;
     }
     m_publishSettings.bgSound = imported;

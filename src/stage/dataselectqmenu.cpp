@@ -136,8 +136,8 @@ void DataSelectQMenu::importImages(int type)
             break;
         }
     }
-    if (!import.notPictures().isEmpty())
-        UiServices::instance().showMessage(nullptr, import.notPicturesMessage());
+    if (!import.notImported().isEmpty())
+        UiServices::instance().showMessage(nullptr, import.notImportedMessage());
     const QList<LxPanoInfo *> added = import.takeRecords();
     if (added.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
 #include "document/popwindowreferences.h"
+#include "document/projectfolder.h"
 #include "document/removalquestion.h"
 #include "document/uiservices.h"
 #include "items/itemkind.h"
@@ -297,8 +298,13 @@ void LxScene::giveWindowFreeName(WidgetItem *item) const
 
 void LxScene::importDefaultPictures(WidgetItem *item) const
 {
-    // The defaults go into the project the item is made for.
-    item->importDefaultPictures(document->projectFolder());
+    // The defaults go into the project the item is made for; an item placed
+    // without them (a project on a read-only medium) is not left unexplained.
+    QString error;
+    const QStringList notCopied = item->importDefaultPictures(document->projectFolder(), &error);
+    if (!notCopied.isEmpty())
+        ProjectFolder(document->projectFolder())
+            .tellNotImported(views().isEmpty() ? nullptr : views().first()->window(), notCopied, error);
 }
 
 QPointF LxScene::landingCentre(const WidgetItem &item, const QGraphicsItem *container, QPointF centre) const

@@ -14,6 +14,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/cplacebarcmd.h"
 
+#include <QFileInfo>
 #include <QGraphicsRectItem>
 
 #include <memory>
@@ -45,14 +46,26 @@ LxAction *newSlotAction(int slot)
 
 } // namespace
 
-QVector<ButtonItem *> makeBarButtons(const LxFullScreenBar &bar, QPointF centre, const QString &projectFolder)
+QVector<ButtonItem *> makeBarButtons(const LxFullScreenBar &bar, QPointF centre, const QString &projectFolder,
+                                     QStringList *notCopied, QString *error)
 {
+    QStringList missed;
+    QString why;
     auto prototype = std::make_unique<ButtonItem>();
-    prototype->importDefaultPictures(projectFolder);
+    missed << prototype->importDefaultPictures(projectFolder, &why);
     const int step = int(prototype->rect().width() + bar.buttonGap);
     const ProjectFolder project(projectFolder);
     auto picture = [&](const QString &file) {
-        return project.importImageFile(StatePictureItem::resourcePicture(QStringLiteral("button"), file));
+        const QString source = StatePictureItem::resourcePicture(QStringLiteral("button"), file);
+        QString failure;
+        const QString copy = project.importImageFile(source, &failure);
+        // As for the defaults of one button: only what is there to copy.
+        if (copy.isEmpty() && QFileInfo(source).isFile()) {
+            missed << source;
+            if (why.isEmpty())
+                why = failure;
+        }
+        return copy;
     };
     auto setIfBrought = [](QString &field, const QString &path) {
         if (!path.isEmpty())
@@ -82,6 +95,10 @@ QVector<ButtonItem *> makeBarButtons(const LxFullScreenBar &bar, QPointF centre,
         }
         made.append(button);
     }
+    if (notCopied)
+        *notCopied << missed;
+    if (error)
+        *error = why;
     return made;
 }
 
@@ -97,7 +114,12 @@ QUndoCommand *placeFullScreenBar(LxDocument *document, QGraphicsItem *container,
         bar->releaseButtons();
     else
         bar = document->fullScreenBar = new LxFullScreenBar;
-    const QVector<ButtonItem *> made = makeBarButtons(*bar, centre, document->projectFolder());
+    QStringList notCopied;
+    QString error;
+    const QVector<ButtonItem *> made = makeBarButtons(*bar, centre, document->projectFolder(), &notCopied, &error);
+    // Placed all the same, as any item whose pictures could not come.
+    if (!notCopied.isEmpty())
+        ProjectFolder(document->projectFolder()).tellNotImported(nullptr, notCopied, error);
     // The bar lands where it was clicked, inside what holds it, as any
     // placed item does; one wider than that starts at its left edge.
     if (const auto *frame = dynamic_cast<const QGraphicsRectItem *>(container); frame && !made.isEmpty()) {

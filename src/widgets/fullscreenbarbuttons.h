@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class ButtonItem;
@@ -17,7 +18,10 @@ class QUndoCommand;
 // The seven buttons around the centre, named, with one action each, their
 // pictures brought from the Resources folder into the project folder and
 // the bar's anchor. The caller owns them; the bar does not hold them yet.
-QVector<ButtonItem *> makeBarButtons(const LxFullScreenBar &bar, QPointF centre, const QString &projectFolder);
+// The pictures that could not be copied into the project folder are added
+// to notCopied, and error says why.
+QVector<ButtonItem *> makeBarButtons(const LxFullScreenBar &bar, QPointF centre, const QString &projectFolder,
+                                     QStringList *notCopied = nullptr, QString *error = nullptr);
 
 // The undo step that puts the document's bar on the skin with a new set of
 // buttons around the centre (in the container's coordinates), each over the

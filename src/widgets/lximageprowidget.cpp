@@ -117,11 +117,12 @@ void LxImageProWidget::normalFilePathChanged()
                                            : picture.message());
         return;
     }
-    const QString imported = ProjectFolder(folder).importImageFile(path);
+    const ProjectFolder project(folder);
+    QString error;
+    const QString imported = project.importImageFile(path, &error);
     if (imported.isEmpty()) {
         ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
-        UiServices::instance().warning(this, tr("Warning"),
-                                       tr("%1 could not be copied into the project.").arg(chosen));
+        project.tellNotImported(this, {path}, error);
         return;
     }
     // The image keeps the picture by its full path, so that loading it never

@@ -160,8 +160,12 @@ QString importPickedMovie(QFilePickerCtrl *picker, const QString &projectFolder)
     const QString path = existingFile(projectFolder, picker->filePath());
     if (path.isEmpty())
         return QString();
-    const QString imported = ProjectFolder(projectFolder).importVideoFile(path);
-    if (!imported.isEmpty())
+    const ProjectFolder project(projectFolder);
+    QString error;
+    const QString imported = project.importVideoFile(path, &error);
+    if (imported.isEmpty())
+        project.tellNotImported(picker->window(), {path}, error);
+    else
         picker->setFilePath(imported);
     return imported;
 }

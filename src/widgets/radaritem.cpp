@@ -62,10 +62,11 @@ void RadarItem::setCenter(QPointF centre)
         panel->setItems({this});
 }
 
-void RadarItem::importDefaultPictures(const QString &projectFolder)
+QStringList RadarItem::importDefaultPictures(const QString &projectFolder, QString *error)
 {
-    StatePictureItem::importDefaultPictures(projectFolder);
+    const QStringList notCopied = StatePictureItem::importDefaultPictures(projectFolder, error);
     std::swap(pressImage, overImage);
+    return notCopied;
 }
 
 void RadarItem::setScanAreaColor(const QColor &colour)

@@ -46,7 +46,7 @@ public:
 
     // The press state takes the default picture named "over" and the over
     // state the one named "press", as radars always had them.
-    void importDefaultPictures(const QString &projectFolder) override;
+    QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr) override;
 
     QString normalPicture() const override { return normalImage; }
     QString overPicture() const override { return overImage; }

@@ -46,12 +46,25 @@ void StatePictureItem::setNormalImage(const QString &path)
     picture = SharedPictures::load(absolutePicturePath(path));
 }
 
-void StatePictureItem::importDefaultPictures(const QString &folder)
+QStringList StatePictureItem::importDefaultPictures(const QString &folder, QString *error)
 {
     projectFolder = folder;
-    const QString normal = importDefaultPicture(folder, QStringLiteral("normal"));
-    const QString press = importDefaultPicture(folder, QStringLiteral("press"));
-    const QString over = importDefaultPicture(folder, QStringLiteral("over"));
+    QStringList notCopied;
+    const auto bring = [&](const QString &state) {
+        QString why;
+        const QString copy = importDefaultPicture(folder, state, &why);
+        // A default the Resources folder lacks is the installation's to
+        // mend, not the project's.
+        if (copy.isEmpty() && QFileInfo(defaultPicture(state)).isFile()) {
+            notCopied << defaultPicture(state);
+            if (error && error->isEmpty())
+                *error = why;
+        }
+        return copy;
+    };
+    const QString normal = bring(QStringLiteral("normal"));
+    const QString press = bring(QStringLiteral("press"));
+    const QString over = bring(QStringLiteral("over"));
     if (!normal.isEmpty())
         setNormalImage(normal);
     if (!press.isEmpty())
@@ -59,12 +72,17 @@ void StatePictureItem::importDefaultPictures(const QString &folder)
     if (!over.isEmpty())
         overImage = over;
     update();
+    return notCopied;
 }
 
-QString StatePictureItem::importDefaultPicture(const QString &folder, const QString &state) const
+QString StatePictureItem::importDefaultPicture(const QString &folder, const QString &state, QString *error) const
 {
-    return ProjectFolder(folder).importImageFile(
-        resourcePicture(kind, kind + QLatin1Char('_') + state + QStringLiteral(".png")));
+    return ProjectFolder(folder).importImageFile(defaultPicture(state), error);
+}
+
+QString StatePictureItem::defaultPicture(const QString &state) const
+{
+    return resourcePicture(kind, kind + QLatin1Char('_') + state + QStringLiteral(".png"));
 }
 
 void StatePictureItem::fitToPicture()
@@ -85,7 +103,7 @@ QString StatePictureItem::resourcePicture(const QString &kind, const QString &fi
 
 QString StatePictureItem::defaultNormalPicture() const
 {
-    return resourcePicture(kind, kind + QStringLiteral("_normal.png"));
+    return defaultPicture(QStringLiteral("normal"));
 }
 
 QString StatePictureItem::absolutePicturePath(const QString &path) const

@@ -19,14 +19,16 @@ public:
     void setNormalImage(const QString &path);
     // Copies the kind's three default state pictures from the Resources
     // folder into the project folder and takes them. A picture that cannot
-    // be brought in leaves its field as it was. A kind may hand them out
-    // otherwise.
-    void importDefaultPictures(const QString &projectFolder) override;
+    // be brought in leaves its field as it was, and is named in the result
+    // when it is there to be copied. A kind may hand them out otherwise.
+    QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr) override;
     // Copies the kind's default picture of one state ("normal", "press" or
     // "over") into the project folder, leaving the item as it is: the copy's
     // path relative to the project folder, empty when it could not be
-    // brought in.
-    QString importDefaultPicture(const QString &projectFolder, const QString &state) const;
+    // brought in (error, when given, says why).
+    QString importDefaultPicture(const QString &projectFolder, const QString &state, QString *error = nullptr) const;
+    // The kind's default picture of the state in the Resources folder.
+    QString defaultPicture(const QString &state) const;
     // Takes the size of the picture shown, keeping the item's centre; an
     // item without a picture keeps its size.
     void fitToPicture();

@@ -252,9 +252,14 @@ void VideoProWidget::InitEndfilePathChanged()
         return;
     }
     const QString folder = document->projectFolder();
-    const QString imported = ProjectFolder(folder).importImageFile(path);
-    if (imported.isEmpty())
+    const ProjectFolder project(folder);
+    QString error;
+    const QString imported = project.importImageFile(path, &error);
+    if (imported.isEmpty()) {
+        ui->pInitEndFile->setFilePath(item->initEndFilePath);
+        project.tellNotImported(this, {path}, error);
         return;
+    }
     item->setInitEndFilePath(imported, folder);
     ui->pInitEndFile->setFilePath(imported);
     item->update();

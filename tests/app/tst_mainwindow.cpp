@@ -25,6 +25,7 @@
 #include "items/resizehandle.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
+#include "readonlyfolder.h"
 #include "panels/qfilepickerctrl.h"
 #include "panels/sliderctrl.h"
 #include "projectfile/projectserializer.h"
@@ -189,6 +190,10 @@ private slots:
     void savingOverUnreadItemsAsksFirst();
     void saveAsMovesTheProject();
     void saveAsElsewhereKeepsEveryNamedFile();
+    void readOnlyProjectIsSavedElsewhere();
+    void projectFolderRenamedWhileOpen();
+    void projectChangedOnDiskIsNotWrittenOver_data();
+    void projectChangedOnDiskIsNotWrittenOver();
     void modifiedMarkFollowsWhatSaveWrites();
     void itemsKeepTheirPlaceAcrossOpenAndSave();
     void modifiedMarkCoversThePublishSettings();
@@ -621,6 +626,201 @@ void TestMainWindow::saveAsElsewhereKeepsEveryNamedFile()
         QCOMPARE(actionFiles.size(), 2);
         for (const QString &file : std::as_const(actionFiles))
             QVERIFY2(QFileInfo::exists(QDir(m_work->filePath(QStringLiteral("copies"))).filePath(file)), qPrintable(file));
+    }
+}
+
+// A project that cannot be written where it lies, as on a read-only medium:
+// the author hears so on opening, an item placed there names the pictures it
+// could not take, and Save offers another folder, where the project is saved
+// with the edits and every picture it names still found.
+void TestMainWindow::readOnlyProjectIsSavedElsewhere()
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("readOnlyProjectIsSavedElsewhere");
+        return;
+    }
+    QVERIFY(TestSupport::installDefaultPictures(m_work->filePath(QStringLiteral("Resources"))));
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    const QString folder = QFileInfo(path).absolutePath();
+    // A button stored without pictures, which takes the defaults when read.
+    QByteArray before = TestSupport::readAll(path);
+    const qsizetype skin = before.indexOf("<WidgetSet/>");
+    QVERIFY(skin > 0);
+    before.replace(skin, 12, "<WidgetSet><Button Name=\"Button1\"><bounds X=\"10\" Y=\"10\" W=\"40\" H=\"20\"/>"
+                             "</Button></WidgetSet>");
+    QVERIFY(TestSupport::writeFile(path, before));
+    const TestSupport::ReadOnlyFolder readOnly(folder);
+    QVERIFY2(readOnly.isSet(), qPrintable(readOnly.error()));
+
+    QVERIFY(m_window->openRecentFile(path));
+    QCOMPARE(m_ui->messages().size(), 2);
+    QVERIFY2(m_ui->messages().first().details.contains(QStringLiteral("button_normal.png could not be copied")),
+             qPrintable(m_ui->messages().first().details));
+    const UiServices::Message notice = m_ui->messages().last();
+    QCOMPARE(notice.icon, QMessageBox::Warning);
+    QVERIFY2(notice.text.contains(QStringLiteral("cannot be saved where it lies: Read-only file system")),
+             qPrintable(notice.text));
+
+    QVERIFY(m_app->placeWithTool("pHotspotBtn", {200, 150}));
+    QCOMPARE(m_ui->messages().size(), 3);
+    const UiServices::Message pictures = m_ui->messages().last();
+    QVERIFY2(pictures.text.contains(QStringLiteral("3 file(s)")) && pictures.text.contains(folder)
+                 && pictures.text.contains(QStringLiteral("Read-only file system")),
+             qPrintable(pictures.text));
+    QVERIFY2(pictures.details.contains(QStringLiteral("hotspot_normal.png")), qPrintable(pictures.details));
+
+    MdiChild *window = m_window->currentMdiChild();
+    window->document()->stageWidth = 1024;
+    QVERIFY(QDir().mkpath(m_work->filePath(QStringLiteral("copies"))));
+    const QString copy = m_work->filePath(QStringLiteral("copies/Museum.lx"));
+    m_ui->messageAnswers = {QMessageBox::Save};
+    m_ui->fileAnswers = {copy};
+    action(*m_window, "actionSave")->trigger();
+
+    QCOMPARE(m_ui->messages().size(), 4);
+    const UiServices::Message failure = m_ui->messages().last();
+    QCOMPARE(failure.icon, QMessageBox::Critical);
+    QVERIFY2(failure.text.contains(QStringLiteral("Read-only file system")), qPrintable(failure.text));
+    QCOMPARE(failure.buttonTexts.value(QMessageBox::Save), QStringLiteral("Save As..."));
+    QCOMPARE(TestSupport::readAll(path), before);
+    QCOMPARE(window->document()->filePath, copy);
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    LxDocument reread(copy);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth, 1024);
+    QVERIFY(QFileInfo(reread.panoModel.panoAt(0)->path).isFile());
+    QVERIFY(QFileInfo(QDir(m_work->filePath(QStringLiteral("copies"))).filePath(reread.backgroundImage)).isFile());
+    QCOMPARE(reread.unshownPictures, QStringList());
+
+    // From its new folder the project takes pictures again.
+    QVERIFY(m_app->placeWithTool("pHotspotBtn", {300, 150}));
+    QCOMPARE(m_ui->messages().size(), 4);
+    QVERIFY(QFileInfo(m_work->filePath(QStringLiteral("copies/resource/image/hotspot_normal.png"))).isFile());
+}
+
+// A project whose folder was renamed while it was open (tidied in a file
+// manager): neither Save nor Publish makes the folder again, the edits stay,
+// and once the folder has its name back Save writes into it.
+void TestMainWindow::projectFolderRenamedWhileOpen()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    window->document()->stageWidth = 1024;
+    window->updateModifiedMark();
+    QVERIFY(window->isWindowModified());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString tidied = folder + QStringLiteral("-tidied");
+    QVERIFY(QDir().rename(folder, tidied));
+
+    // Offered another folder, the author cancels its dialog.
+    QVERIFY(!window->save());
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message failure = m_ui->messages().first();
+    QCOMPARE(failure.icon, QMessageBox::Critical);
+    QVERIFY2(failure.text.contains(QDir::toNativeSeparators(folder) + QStringLiteral(" is no longer there")),
+             qPrintable(failure.text));
+    QCOMPARE(m_ui->calls.last().kind, QStringLiteral("saveFileName"));
+    QVERIFY(window->isWindowModified());
+
+    const QStringList tidiedEntries = TestSupport::entriesBelow(tidied);
+    window->publish();
+    QCOMPARE(m_ui->messages().size(), 2);
+    QVERIFY2(m_ui->messages().last().text.startsWith(QStringLiteral("Nothing was published")),
+             qPrintable(m_ui->messages().last().text));
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(TestSupport::entriesBelow(tidied), tidiedEntries);
+
+    QVERIFY(QDir().rename(tidied, folder));
+    QVERIFY(window->save());
+    QCOMPARE(m_ui->messages().size(), 2);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth, 1024);
+    QVERIFY(!window->isWindowModified());
+
+    // Tidied away again, the project is saved into its folder's new place,
+    // and names its files there, then and at every later save: not in a
+    // folder "../Museum" that is no more.
+    QVERIFY(QDir().rename(folder, tidied));
+    window->document()->stageWidth = 1280;
+    const QString moved = tidied + QStringLiteral("/Museum.lx");
+    m_ui->messageAnswers = {QMessageBox::Save};
+    m_ui->fileAnswers = {moved};
+    QVERIFY(window->save());
+    QCOMPARE(window->document()->filePath, moved);
+    QVERIFY(!window->isWindowModified());
+    window->document()->stageHeight = 720;
+    QVERIFY(window->save());
+    LxDocument movedProject(moved);
+    QVERIFY(movedProject.open());
+    QCOMPARE(QSize(movedProject.stageWidth, movedProject.stageHeight), QSize(1280, 720));
+    QCOMPARE(movedProject.panoModel.panoAt(0)->path, tidied + QStringLiteral("/pano/hall.jpg"));
+    QCOMPARE(movedProject.unshownPictures, QStringList());
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestMainWindow::projectChangedOnDiskIsNotWrittenOver_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QSize>("onDisk");   // the stage in the project file afterwards
+    QTest::addColumn<bool>("elsewhere"); // the author's project saved as Mine.lx
+
+    QTest::newRow("keep mine") << int(QMessageBox::Save) << true << QSize(1111, 600) << false;
+    QTest::newRow("keep the file on disk") << int(QMessageBox::Cancel) << false << QSize(800, 777) << false;
+    QTest::newRow("save mine elsewhere") << int(QMessageBox::SaveAll) << true << QSize(800, 777) << true;
+}
+
+// Two windows (or two machines) on one project: another one saved a change
+// after this window opened the file, and this window's save asks before
+// writing over it.
+void TestMainWindow::projectChangedOnDiskIsNotWrittenOver()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(QSize, onDisk);
+    QFETCH(bool, elsewhere);
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    {
+        LxDocument other(path);
+        QVERIFY(other.open());
+        other.stageHeight = 777;
+        QVERIFY(ProjectSerializer(&other).save(path));
+    }
+    window->document()->stageWidth = 1111;
+    window->updateModifiedMark();
+    const QString mine = m_work->filePath(QStringLiteral("Museum/Mine.lx"));
+    m_ui->messageAnswers = {QMessageBox::StandardButton(answer)};
+    m_ui->fileAnswers = {mine};
+
+    QCOMPARE(window->save(), saved);
+
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message question = m_ui->messages().first();
+    QVERIFY2(question.text.contains(QDir::toNativeSeparators(path)), qPrintable(question.text));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Save), QStringLiteral("Keep Mine"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::Cancel), QStringLiteral("Keep the File on Disk"));
+    QCOMPARE(question.buttonTexts.value(QMessageBox::SaveAll), QStringLiteral("Save Mine Elsewhere..."));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(QSize(reread.stageWidth, reread.stageHeight), onDisk);
+    QCOMPARE(QFileInfo::exists(mine), elsewhere);
+    if (elsewhere) {
+        LxDocument saved(mine);
+        QVERIFY(saved.open());
+        QCOMPARE(QSize(saved.stageWidth, saved.stageHeight), QSize(1111, 600));
+    }
+    QCOMPARE(window->isWindowModified(), !saved);
+    // What this window wrote itself it writes over without asking.
+    if (saved) {
+        QVERIFY(window->save());
+        QCOMPARE(m_ui->messages().size(), 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/popwindow.h"
+#include "fakeuiservices.h"
 #include "panels/qfilepickerctrl.h"
 #include "panels/sliderctrl.h"
 #include "panels/squaredctrl.h"
@@ -342,10 +343,15 @@ void TestRecordPanels::soundNotCopiedKeepsOldSound()
     f.hall->soundPath = QStringLiteral("resource/audio/old.mp3");
     f.stage.document->setCurrentPano(f.hall);
     QLineEdit *field = f.panoPanel()->pSoundFilePickerCtrl->findChild<QLineEdit *>();
+    FakeUiServices ui;
 
     TestSupport::typeAndEnter(field, song);
     QCOMPARE(f.hall->soundPath, QStringLiteral("resource/audio/old.mp3"));
     QCOMPARE(field->text(), f.hall->soundPath);
+    // Not kept silently: the sound is named with why.
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(song) && ui.messages().first().text.contains(QStringLiteral("no folder")),
+             qPrintable(ui.messages().first().text));
 }
 
 void TestRecordPanels::loopChangesOnlyTheFlag()

@@ -58,6 +58,7 @@ private slots:
     void picturesMustDecode();
     void refusesWhatCannotBeOpened_data();
     void refusesWhatCannotBeOpened();
+    void pictureNotCopiedIsNamed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -309,11 +310,11 @@ void TestImageImport::picturesMustDecode()
     QCOMPARE(int(import.importFile(good, 0)), int(ImageImport::Added));
     QCOMPARE(int(import.importFile(text, 0)), int(ImageImport::NotAnImage));
     QCOMPARE(int(import.importFile(large, 0)), int(ImageImport::Added));
-    QCOMPARE(import.notPictures(), (QStringList{cut, text}));
+    QCOMPARE(import.notImported(), (QStringList{cut, text}));
     QCOMPARE(import.refusals().size(), 2);
     QVERIFY(import.refusals().at(0).contains(cut));
     QVERIFY(import.refusals().at(1).contains(text));
-    const UiServices::Message warning = import.notPicturesMessage();
+    const UiServices::Message warning = import.notImportedMessage();
     QVERIFY2(warning.text.contains(QLatin1String("2 file")), qPrintable(warning.text));
     QCOMPARE(warning.details, import.refusals().join(QLatin1Char('\n')));
     qDeleteAll(import.takeRecords());
@@ -340,9 +341,9 @@ void TestImageImport::refusesWhatCannotBeOpened()
 
     ImageImport import({}, ImageImport::Panoramas, m_project);
     QCOMPARE(int(import.importFile(path, 0)), int(ImageImport::NotAnImage));
-    QCOMPARE(import.notPictures(), QStringList{path});
+    QCOMPARE(import.notImported(), QStringList{path});
     for (const QString &words : BadPictures::expectedWords(kind, path))
-        QVERIFY2(import.notPicturesMessage().details.contains(words), qPrintable(import.notPicturesMessage().details));
+        QVERIFY2(import.notImportedMessage().details.contains(words), qPrintable(import.notImportedMessage().details));
     QVERIFY(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
     QVERIFY(!ImageImport::decodes(path));
     const bool regularFile =
@@ -351,6 +352,24 @@ void TestImageImport::refusesWhatCannotBeOpened()
     QString target = QDir(m_project).filePath(QStringLiteral("pano/hall.jpg"));
     QCOMPARE(copyProjectFile(path, target, true, false), regularFile);
     QVERIFY(!watch.wasOpened());
+}
+
+// A picture the project's folder cannot take (its "pano" is no folder, as
+// nothing can be written on a read-only medium) is named with why.
+void TestImageImport::pictureNotCopiedIsNamed()
+{
+    const QString pano = QDir(m_project).filePath(QStringLiteral("pano"));
+    QVERIFY(QDir(pano).removeRecursively());
+    QVERIFY(TestSupport::writeFile(pano, "not a folder"));
+    const QString hall = TestSupport::writePicture(QDir(m_picked).filePath(QStringLiteral("hall.png")), QSize(64, 32),
+                                                   Qt::red);
+
+    ImageImport import({}, ImageImport::Panoramas, m_project);
+    QCOMPARE(int(import.importFile(hall, 0)), int(ImageImport::NotCopied));
+    QCOMPARE(import.notImported(), QStringList{hall});
+    const UiServices::Message warning = import.notImportedMessage();
+    QVERIFY2(warning.details.contains(hall) && warning.details.contains(QStringLiteral("is no folder")),
+             qPrintable(warning.details));
 }
 
 QTEST_MAIN(TestImageImport)

@@ -4,6 +4,8 @@
 #include "filesizelimit.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +34,7 @@ private slots:
     void atomicWriteKeepsOwner();
     void folderMadeInsideStaysInside_data();
     void folderMadeInsideStaysInside();
+    void goneFolderIsNotMadeAgain();
 };
 
 void TestSharedHelpers::sanitizedFileName_data()
@@ -365,6 +368,26 @@ void TestSharedHelpers::folderMadeInsideStaysInside()
     }
     QVERIFY(QDir(dir.filePath(QStringLiteral("outside"))).isEmpty());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
+}
+
+// A project's folder renamed or moved away while the project is open: what
+// is written for the project (a drawn picture, the project file) does not
+// make it again to lie there alone, and a save is refused beforehand.
+void TestSharedHelpers::goneFolderIsNotMadeAgain()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("Museum"));
+    QString error;
+    QVERIFY(madeFolderInside(root, QStringLiteral("resource/image/generated"), &error).isEmpty());
+    QVERIFY2(error.contains(QStringLiteral("is not there")), qPrintable(error));
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(!writePictureAtomically(root + QStringLiteral("/resource/image/generated/Text1.png"), picture, &error,
+                                    root));
+    QVERIFY(!writeFileAtomically(root + QStringLiteral("/Museum.lx"), QByteArray("project"), &error, root));
+    QVERIFY(!QFileInfo::exists(root));
+    QVERIFY(!replacementRefusal(root + QStringLiteral("/Museum.lx")).isEmpty());
+    QVERIFY(replacementRefusal(dir.filePath(QStringLiteral("Museum.lx"))).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSharedHelpers)

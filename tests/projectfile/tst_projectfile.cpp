@@ -979,6 +979,7 @@ void TestProjectFile::savingIntoAnotherFolderKeepsFilesReachable()
     original.mapModel.records.at(1)->path = QStringLiteral("/elsewhere/plan.png");
 
     QTemporaryDir other;
+    QVERIFY(QDir().mkpath(other.filePath(QStringLiteral("copies"))));
     const QString movedPath = other.filePath(QStringLiteral("copies/museum copy.lx"));
     QVERIFY(ProjectSerializer(&original).save(movedPath));
 

@@ -545,6 +545,7 @@ void TestFlashItemWriter::generatedPicturesStayInTheirFolder()
     QFETCH(QString, name);
 
     QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("project"))));
     const QString imported = root.filePath(QStringLiteral("project/resource/image/") + name + QStringLiteral(".png"));
     LxDocument document(root.filePath(QStringLiteral("project/tour.lx")));
     FlashPublisher publisher(&document);
