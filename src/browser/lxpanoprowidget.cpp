@@ -38,6 +38,15 @@ int shown(float value)
     return int(value);
 }
 
+LxPanoInfo::ViewParts partHolding(float LxPanoInfo::*field)
+{
+    if (field == &LxPanoInfo::yaw || field == &LxPanoInfo::minYaw || field == &LxPanoInfo::maxYaw)
+        return LxPanoInfo::PanPart;
+    if (field == &LxPanoInfo::pitch || field == &LxPanoInfo::minPitch || field == &LxPanoInfo::maxPitch)
+        return LxPanoInfo::TiltPart;
+    return LxPanoInfo::FieldPart;
+}
+
 } // namespace
 
 LxPanoProWidget::LxPanoProWidget(QWidget *parent)
@@ -264,6 +273,8 @@ void LxPanoProWidget::applyView(float LxPanoInfo::*field, int value)
     if (!edited || edited->*field == float(value))
         return;
     edited->*field = float(value);
+    // A value the author sets is no longer one the picture is to give.
+    edited->keepViewParts(partHolding(field));
     if (m_document)
         m_document->curPanoProChanged();
 }

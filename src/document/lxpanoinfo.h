@@ -51,6 +51,11 @@ public:
     // header gives pictureSize (the record's size stays unknown until the
     // picture is loaded); the stored parts keep their values.
     void computeViewLeftOut(ViewParts stored, QSize pictureSize = QSize());
+    // The parts of the view its picture is still to give: left out of the
+    // file it was read from while the picture could not be read.
+    ViewParts viewAwaitingPicture() const { return viewLeftOut; }
+    // Parts the author set: the picture no longer gives them.
+    void keepViewParts(ViewParts parts) { viewLeftOut &= ~parts; }
 
     // The view in the units the renderers work in: radians, with the pan
     // turned by half a turn, for spherical, cylindrical and cubic images;

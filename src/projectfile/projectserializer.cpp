@@ -685,25 +685,34 @@ void ProjectSerializer::writePanorama(const LxPanoInfo &pano, QXmlStreamWriter &
     writer.writeAttribute(QStringLiteral("SoundPath"), storedRelativePath(rebasedPath(pano.soundPath)));
     writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano.isLoop));
 
-    writer.writeStartElement(QStringLiteral("Yaw"));
-    writeReal(writer, QStringLiteral("InitYaw"), pano.yaw);
-    writeReal(writer, QStringLiteral("Min"), pano.minYaw);
-    writeReal(writer, QStringLiteral("Max"), pano.maxYaw);
-    writer.writeEndElement();
+    // What the file was read without, and no picture has given since (it
+    // could not be read), is left out again: the record holds only its
+    // defaults, which would be read back as the author's view.
+    if (!pano.viewAwaitingPicture().testFlag(LxPanoInfo::PanPart)) {
+        writer.writeStartElement(QStringLiteral("Yaw"));
+        writeReal(writer, QStringLiteral("InitYaw"), pano.yaw);
+        writeReal(writer, QStringLiteral("Min"), pano.minYaw);
+        writeReal(writer, QStringLiteral("Max"), pano.maxYaw);
+        writer.writeEndElement();
+    }
 
-    writer.writeStartElement(QStringLiteral("Pitch"));
-    writeReal(writer, QStringLiteral("InitPitch"), pano.pitch);
-    writeReal(writer, QStringLiteral("Min"), pano.minPitch);
-    writeReal(writer, QStringLiteral("Max"), pano.maxPitch);
-    writer.writeEndElement();
+    if (!pano.viewAwaitingPicture().testFlag(LxPanoInfo::TiltPart)) {
+        writer.writeStartElement(QStringLiteral("Pitch"));
+        writeReal(writer, QStringLiteral("InitPitch"), pano.pitch);
+        writeReal(writer, QStringLiteral("Min"), pano.minPitch);
+        writeReal(writer, QStringLiteral("Max"), pano.maxPitch);
+        writer.writeEndElement();
+    }
 
-    writer.writeStartElement(QStringLiteral("Fov"));
-    writeReal(writer, QStringLiteral("InitFov"), pano.fov);
-    writeReal(writer, QStringLiteral("Min"), pano.minFov);
-    writeReal(writer, QStringLiteral("Max"), pano.maxFov);
-    writeReal(writer, QStringLiteral("AboveFov"), pano.aboveFov);
-    writeReal(writer, QStringLiteral("HFOV"), pano.hfov);
-    writer.writeEndElement();
+    if (!pano.viewAwaitingPicture().testFlag(LxPanoInfo::FieldPart)) {
+        writer.writeStartElement(QStringLiteral("Fov"));
+        writeReal(writer, QStringLiteral("InitFov"), pano.fov);
+        writeReal(writer, QStringLiteral("Min"), pano.minFov);
+        writeReal(writer, QStringLiteral("Max"), pano.maxFov);
+        writeReal(writer, QStringLiteral("AboveFov"), pano.aboveFov);
+        writeReal(writer, QStringLiteral("HFOV"), pano.hfov);
+        writer.writeEndElement();
+    }
 
     writeWidgetSet(pano.items, writer);
     writer.writeEndElement();

@@ -98,6 +98,7 @@ private slots:
     void viewEditsStoredAndAnnounced_data();
     void viewEditsStoredAndAnnounced();
     void outOfRangeLimitsKept();
+    void viewSetWhileThePictureIsAwayIsKept();
     void limitsReachTheStageViewerAtOnce_data();
     void limitsReachTheStageViewerAtOnce();
     void editsReachOnlyTheLastPanoramaShown();
@@ -286,6 +287,38 @@ void TestRecordPanels::outOfRangeLimitsKept()
     // A value typed one beyond the slider's range is taken at the range's end.
     TestSupport::typeAndEnter(panel->pYawSliderCtrl->findChild<QLineEdit *>(), QStringLiteral("181"));
     QCOMPARE(f.hall->yaw, 180.0f);
+}
+
+// A panorama read without view values while its picture could not be read
+// takes them from the picture once it is back; what the author set in the
+// meantime is the author's.
+void TestRecordPanels::viewSetWhileThePictureIsAwayIsKept()
+{
+    RecordFixture f;
+    const QString picture = QDir(f.project.path()).filePath(QStringLiteral("hall.png"));
+    f.hall->path = picture;
+    f.hall->type = 0;
+    f.hall->width = 0;
+    f.hall->height = 0;
+    f.hall->computeViewLeftOut(LxPanoInfo::ViewParts());
+    QCOMPARE(f.hall->viewAwaitingPicture(), LxPanoInfo::ViewParts(LxPanoInfo::WholeView));
+    f.stage.document->setCurrentPano(f.hall);
+    TestSupport::typeAndEnter(f.panoPanel()->pYawSliderCtrl->findChild<QLineEdit *>(), QStringLiteral("45"));
+    QCOMPARE(f.hall->yaw, 45.0f);
+
+    QImage image(400, 160, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    QVERIFY(f.hall->loadImage());
+    LxPanoInfo computed;
+    computed.type = 0;
+    computed.width = 400;
+    computed.height = 160;
+    computed.computeDefaultView();
+    QCOMPARE(f.hall->yaw, 45.0f);
+    QCOMPARE(f.hall->minPitch, computed.minPitch);
+    QCOMPARE(f.hall->aboveFov, computed.aboveFov);
+    QCOMPARE(f.hall->maxFov, computed.maxFov);
 }
 
 void TestRecordPanels::editsReachOnlyTheLastPanoramaShown()

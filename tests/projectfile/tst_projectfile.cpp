@@ -1886,19 +1886,20 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture()
         QCOMPARE(computed.pitch, 60.0f);
     }
     const float storedAbove = view.contains("AboveFov=\"90\"") ? 90.0f : 7.0f;
-    const auto compareView = [&] {
-        QCOMPARE(pano.yaw, yawStored ? 70.0f : computed.yaw);
-        QCOMPARE(pano.minYaw, yawStored ? 40.0f : computed.minYaw);
-        QCOMPARE(pano.maxYaw, yawStored ? 90.0f : computed.maxYaw);
-        QCOMPARE(pano.pitch, pitchStored ? 30.0f : computed.pitch);
-        QCOMPARE(pano.minPitch, pitchStored ? 20.0f : computed.minPitch);
-        QCOMPARE(pano.maxPitch, pitchStored ? 45.0f : computed.maxPitch);
-        QCOMPARE(pano.fov, fovStored ? 55.0f : computed.fov);
-        QCOMPARE(pano.minFov, fovStored ? 5.0f : computed.minFov);
-        QCOMPARE(pano.maxFov, fovStored ? 66.0f : computed.maxFov);
-        QCOMPARE(pano.aboveFov, aboveStored ? storedAbove : computed.aboveFov);
-        QCOMPARE(pano.hfov, fovStored ? 8.0f : computed.hfov);
+    const auto compareViewOf = [&](const LxPanoInfo &read) {
+        QCOMPARE(read.yaw, yawStored ? 70.0f : computed.yaw);
+        QCOMPARE(read.minYaw, yawStored ? 40.0f : computed.minYaw);
+        QCOMPARE(read.maxYaw, yawStored ? 90.0f : computed.maxYaw);
+        QCOMPARE(read.pitch, pitchStored ? 30.0f : computed.pitch);
+        QCOMPARE(read.minPitch, pitchStored ? 20.0f : computed.minPitch);
+        QCOMPARE(read.maxPitch, pitchStored ? 45.0f : computed.maxPitch);
+        QCOMPARE(read.fov, fovStored ? 55.0f : computed.fov);
+        QCOMPARE(read.minFov, fovStored ? 5.0f : computed.minFov);
+        QCOMPARE(read.maxFov, fovStored ? 66.0f : computed.maxFov);
+        QCOMPARE(read.aboveFov, aboveStored ? storedAbove : computed.aboveFov);
+        QCOMPARE(read.hfov, fovStored ? 8.0f : computed.hfov);
     };
+    const auto compareView = [&] { compareViewOf(pano); };
     compareView();
     if (QTest::currentTestFailed())
         return;
@@ -1911,6 +1912,23 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture()
     compareView();
     QVERIFY(pano.loadImage());
     compareView();
+    if (QTest::currentTestFailed())
+        return;
+
+    // Saved while its picture is away (a drive not mounted), the file still
+    // leaves out what the picture gives: back in place, it gives it again.
+    const QString picturePath = dir.filePath(QStringLiteral("pano.png"));
+    const QString awayPath = dir.filePath(QStringLiteral("away.png"));
+    QVERIFY(QFile::rename(picturePath, awayPath));
+    {
+        LxDocument pictureAway(path);
+        QVERIFY(pictureAway.open());
+        QVERIFY(ProjectSerializer(&pictureAway).save(path));
+    }
+    QVERIFY(QFile::rename(awayPath, picturePath));
+    LxDocument reopened(path);
+    QVERIFY(reopened.open());
+    compareViewOf(*reopened.panoModel.records.at(0));
 }
 
 void TestProjectFile::outputFolderStaysInsideOutput_data()
