@@ -1,6 +1,7 @@
 #include "document/appsettings.h"
 
 #include "document/atomicwrite.h"
+#include "document/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -8,39 +9,36 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
 #include <QPoint>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
 #include <QStandardPaths>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 namespace {
 
-// The text after "=" on the line of the key in the ini file, as it stands
-// there; empty when the file has no such line. Later lines win, as they do
-// for the store.
-QString rawIniValue(const QString &fileName, const QString &path)
+// The text after "=" on each key's line of the ini text, as it stands there,
+// by "<section as written>/<key as written>" ("General" for keys before any
+// section); later lines win, as they do for the store.
+QHash<QString, QByteArray> rawIniValues(const QByteArray &text)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString section = slash < 0 ? QStringLiteral("General") : path.left(slash);
-    const QString key = path.mid(slash + 1);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QString current;
-    QString value;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2).trimmed();
+    QHash<QString, QByteArray> values;
+    QByteArray section = "General";
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2).trimmed();
             continue;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && current == section && line.left(equals).trimmed() == key)
-            value = line.mid(equals + 1).trimmed();
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            values.insert(QString::fromUtf8(section + '/' + line.left(equals).trimmed()), line.mid(equals + 1).trimmed());
     }
-    return value;
+    return values;
 }
 
 } // namespace
@@ -242,36 +240,178 @@ void appendValue(const QVariant &value, QByteArray &out)
     }
 }
 
-// The whole store as its file holds it; the store must have no group open.
-QByteArray storeText(const QSettings &settings)
+// The name of a key's section as the file writes it between brackets.
+QByteArray sectionName(const QString &section)
 {
-    QMap<QString, QMap<QString, QVariant>> sections;
+    QByteArray name;
+    appendKey(section, name);
+    if (name.isEmpty())
+        return "General";
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return "%General";
+    return name;
+}
+
+// A key of the store as rawIniValues() finds it in the file.
+QString writtenPath(const QString &key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    QByteArray path = sectionName(slash < 0 ? QString() : key.left(slash)) + '/';
+    appendKey(key.mid(slash + 1), path);
+    return QString::fromUtf8(path);
+}
+
+// The whole store as its file holds it; the store must have no group open.
+// The keys given in asTyped are written with that text, as they stand in the
+// file (typed by hand, or by another instance), not in the store's own form.
+QByteArray storeText(const QSettings &settings, const QHash<QString, QByteArray> &asTyped = {})
+{
+    QMap<QString, QMap<QString, QString>> sections;
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys) {
         const qsizetype slash = key.indexOf(QLatin1Char('/'));
-        sections[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), settings.value(key));
+        sections[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), key);
     }
     QByteArray text;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        QByteArray name;
-        appendKey(section.key(), name);
         if (section != sections.cbegin())
             text += '\n';
-        if (name.isEmpty())
-            text += "[General]";
-        else if (name.compare("general", Qt::CaseInsensitive) == 0)
-            text += "[%General]";
-        else
-            text += '[' + name + ']';
-        text += '\n';
+        text += '[' + sectionName(section.key()) + "]\n";
         for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
             appendKey(entry.key(), text);
             text += '=';
-            appendValue(entry.value(), text);
+            const auto typed = asTyped.constFind(entry.value());
+            if (typed != asTyped.cend())
+                text += *typed;
+            else
+                appendValue(settings.value(entry.value()), text);
             text += '\n';
         }
     }
     return text;
+}
+
+// Each key's value as the file writes it, so that values of other types
+// that read back as text compare equal.
+using WrittenValues = QMap<QString, QByteArray>;
+
+QByteArray writtenValue(const QVariant &value)
+{
+    QByteArray text;
+    appendValue(value, text);
+    return text;
+}
+
+WrittenValues writtenValues(const QSettings &settings)
+{
+    WrittenValues values;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        values.insert(key, writtenValue(settings.value(key)));
+    return values;
+}
+
+// What the file held when this process last read or wrote it: a key whose
+// value in the store differs from it was changed by this process.
+WrittenValues &valuesLastRead()
+{
+    static WrittenValues values;
+    return values;
+}
+
+// The store file's text as it is now; empty for no file. False when the
+// file cannot be read.
+bool readStoreFile(const QString &fileName, QByteArray *text)
+{
+    text->clear();
+    QFile file;
+    const RegularFileOpening opened = openRegularFile(fileName, file);
+    if (opened != RegularFileOpening::Opened)
+        return opened == RegularFileOpening::Missing;
+    *text = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// The values of ini text as the store reads them, apart from the store,
+// which would lay its own changes over what it reads; false when they could
+// not be read.
+bool readIniText(const QByteArray &text, QMap<QString, QVariant> *values)
+{
+    values->clear();
+    if (text.isEmpty())
+        return true;
+    // The store's own reader takes the text, from a copy of its own.
+    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("skyloom-settings-XXXXXX.ini")));
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return false;
+    const QSettings read(copy.fileName(), QSettings::IniFormat);
+    const QStringList keys = read.allKeys();
+    for (const QString &key : keys)
+        values->insert(key, read.value(key));
+    return true;
+}
+
+WrittenValues writtenValues(const QMap<QString, QVariant> &values)
+{
+    WrittenValues written;
+    for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
+        written.insert(entry.key(), writtenValue(entry.value()));
+    return written;
+}
+
+// Takes into the store what the file's text holds for every key this process
+// has not changed since it last read or wrote the file.
+void takeFileIntoStore(QSettings &settings, const QByteArray &fileText)
+{
+    QMap<QString, QVariant> now;
+    if (!readIniText(fileText, &now))
+        return;
+    WrittenValues &lastRead = valuesLastRead();
+    const WrittenValues own = writtenValues(settings);
+    // A key keeps this process's value where the process changed it, and
+    // takes the file's otherwise (a value typed in meanwhile, another
+    // instance's, a key removed).
+    QMap<QString, QVariant> merged = now;
+    QStringList keys = own.keys() + lastRead.keys();
+    keys.removeDuplicates();
+    for (const QString &key : std::as_const(keys)) {
+        const auto ownValue = own.constFind(key);
+        const auto readValue = lastRead.constFind(key);
+        const bool changedHere = (ownValue == own.cend()) != (readValue == lastRead.cend())
+                                 || (ownValue != own.cend() && *ownValue != *readValue);
+        if (!changedHere)
+            continue;
+        if (ownValue == own.cend())
+            merged.remove(key);
+        else
+            merged.insert(key, settings.value(key));
+    }
+    lastRead = writtenValues(now);
+    if (writtenValues(merged) == own)
+        return;
+    // Set again whole: removing a key would take the keys below it along.
+    settings.clear();
+    for (auto entry = merged.cbegin(); entry != merged.cend(); ++entry)
+        settings.setValue(entry.key(), entry.value());
+}
+
+// The text of the keys this process did not change, as the file has it (typed
+// by hand, or written by another instance), where it reads the same there.
+QHash<QString, QByteArray> textsAsTyped(const QByteArray &fileText, const WrittenValues &own)
+{
+    QHash<QString, QByteArray> typed;
+    const QHash<QString, QByteArray> raw = rawIniValues(fileText);
+    const WrittenValues &lastRead = valuesLastRead();
+    for (auto entry = own.cbegin(); entry != own.cend(); ++entry) {
+        const auto read = lastRead.constFind(entry.key());
+        if (read == lastRead.cend() || *read != *entry)
+            continue;
+        const auto text = raw.constFind(writtenPath(entry.key()));
+        // A line that goes on on the next is not whole here.
+        if (text != raw.cend() && !text->endsWith('\\'))
+            typed.insert(entry.key(), *text);
+    }
+    return typed;
 }
 
 } // namespace
@@ -282,21 +422,46 @@ QSettings *appSettings()
         auto *store = new QSettings(QDir(configurationFolder()).filePath(QStringLiteral("Skyloom.ini")),
                                     QSettings::IniFormat);
         store->installEventFilter(new StoreWritesHeldBack);
+        valuesLastRead() = writtenValues(*store);
         return store;
     }();
     return settings;
 }
 
+void refreshAppSettings()
+{
+    QSettings *settings = appSettings();
+    QByteArray fileText;
+    if (readStoreFile(settings->fileName(), &fileText))
+        takeFileIntoStore(*settings, fileText);
+}
+
 bool syncAppSettings(QString *errorText)
 {
-    const QSettings *settings = appSettings();
-    const QByteArray text = storeText(*settings);
-    // Nothing changed: the file, or its absence, stays as it is.
-    QFile current(settings->fileName());
-    if (current.open(QIODevice::ReadOnly) ? current.readAll() == text : text.isEmpty())
+    QSettings *settings = appSettings();
+    // Another instance closing at the same moment waits for this one's write
+    // (and this one for its), as the store's own writer would; a lock that
+    // cannot be had holds nothing up.
+    QLockFile lock(settings->fileName() + QStringLiteral(".lock"));
+    lock.tryLock(2000);
+    QByteArray fileText;
+    const bool fileRead = readStoreFile(settings->fileName(), &fileText);
+    if (fileRead)
+        takeFileIntoStore(*settings, fileText);
+    // Nothing changed here: the file, or its absence, stays as it is.
+    const WrittenValues own = writtenValues(*settings);
+    if (own == valuesLastRead())
         return true;
-    current.close();
-    return writeFileAtomically(settings->fileName(), text, errorText);
+    // The keys not changed here keep their text; where the whole would read
+    // otherwise, every key is written in the store's own form.
+    QByteArray text = storeText(*settings, fileRead ? textsAsTyped(fileText, own) : QHash<QString, QByteArray>());
+    QMap<QString, QVariant> readBack;
+    if (!readIniText(text, &readBack) || writtenValues(readBack) != own)
+        text = storeText(*settings);
+    if (!writeFileAtomically(settings->fileName(), text, errorText))
+        return false;
+    valuesLastRead() = own;
+    return true;
 }
 
 namespace {
@@ -310,7 +475,9 @@ QString storedText(const QSettings &settings, const QString &key, const QString 
     // around them. Plain text is taken from the file as typed; text with
     // quotes or escapes in it is put together again from the parts.
     const QString path = settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key;
-    const QString raw = rawIniValue(settings.fileName(), path);
+    QByteArray fileText;
+    readStoreFile(settings.fileName(), &fileText);
+    const QString raw = QString::fromUtf8(rawIniValues(fileText).value(writtenPath(path)));
     if (!raw.isEmpty() && !raw.contains(QLatin1Char('"')) && !raw.contains(QLatin1Char('\\')))
         return raw;
     return value.toStringList().join(QStringLiteral(", "));

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
@@ -27,6 +28,7 @@ private slots:
     void storeFileInTheStoresOwnForm();
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
+    void savingKeepsWhatTheFileGotMeanwhile();
     void savedAfterALineTheStoreCannotRead();
 
 private:
@@ -219,6 +221,33 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
     QCOMPARE(preferences->WorkSpace, QStringLiteral("/srv/a ,b,,c"));
     QCOMPARE(preferences->VideoFilter, QStringLiteral("Videos ? (*.mp4)"));
+}
+
+// While the program runs, the author types a folder and the feedback address
+// into the file, as the Help menu's warning asks, and changes the import
+// folder in the program: saving writes that change alone, over the file as
+// it is by then.
+void TestUserPreferences::savingKeepsWhatTheFileGotMeanwhile()
+{
+    UserPreferences::instance()->ImportPano = QStringLiteral("/photos/2024");
+    QVERIFY(UserPreferences::destroyInstance());
+    UserPreferences::instance()->ImportPano = QStringLiteral("/photos/2026");
+
+    QString typed = QString::fromUtf8(TestSupport::readAll(iniPath()));
+    QVERIFY(typed.contains(QStringLiteral("\nWorkSpace=")));
+    typed.replace(QRegularExpression(QStringLiteral("\nWorkSpace=[^\n]*")), QStringLiteral("\nWorkSpace=/srv/typed"));
+    typed += QStringLiteral("\n[Web]\nFeedback=https://www.skyloom.example/support.php\n");
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(typed.toUtf8());
+    file.close();
+
+    QVERIFY(UserPreferences::destroyInstance());
+
+    const QByteArray written = TestSupport::readAll(iniPath());
+    QVERIFY2(written.contains("Feedback=https://www.skyloom.example/support.php"), written.constData());
+    QVERIFY2(written.contains("ImportPano=/photos/2026"), written.constData());
+    QVERIFY2(written.contains("WorkSpace=/srv/typed"), written.constData());
 }
 
 // Left for last: the store keeps its format error to the end of the process.
