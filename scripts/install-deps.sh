@@ -25,12 +25,14 @@ packages=(
 if [ "$what" = all ]; then
     # The tests, the sanitizer and fuzz builds (clang and its runtime), the
     # quicker linker for the many test executables, the benchmarks, the tests
-    # that need an X server, and the browser tests of the published tour.
+    # that need an X server, the browser tests of the published tour, and a
+    # FAT file system mounted through FUSE, which keeps no permissions.
     packages+=(
         clang lld libclang-rt-dev
         libbenchmark-dev
         xvfb xauth
         chromium
+        dosfstools fusefat
     )
     # Node for the browser tests; where it is installed already its package
     # brings npm (Debian's own npm package would conflict).

@@ -2,13 +2,91 @@
 #include "document/colortext.h"
 #include "document/sanitizedfilename.h"
 #include "filesizelimit.h"
+#include "readonlyfolder.h"
+#include "refusedsystemcalls.h"
+#include "testsupport.h"
 
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QStringList unfinishedWrites(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".skyloom-*.part")}, QDir::Files | QDir::Hidden);
+}
+
+// A FAT file system on an image of its own, mounted at a folder through
+// FUSE, as a stick, a share or a phone shows itself: no permissions, no
+// owners. Only inside a private mount namespace, so that the mount goes with
+// the process.
+class FatMount
+{
+public:
+    explicit FatMount(const QString &folder)
+        : m_folder(folder)
+    {
+        QString format = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"));
+        if (format.isEmpty())
+            format = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"),
+                                                    {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        const QString driver = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+        if (format.isEmpty() || driver.isEmpty()) {
+            m_error = QStringLiteral("mkfs.fat and fusefat are needed (Debian's dosfstools and fusefat)");
+            return;
+        }
+        const QString image = folder + QStringLiteral(".img");
+        QProcess make;
+        make.start(format, {QStringLiteral("-C"), image, QStringLiteral("4096")});
+        if (!make.waitForFinished(30000) || make.exitCode() != 0) {
+            m_error = QStringLiteral("no FAT image: %1").arg(QString::fromLocal8Bit(make.readAllStandardError()));
+            return;
+        }
+        QDir().mkpath(folder);
+        m_driver.setProcessChannelMode(QProcess::MergedChannels);
+        m_driver.start(driver, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), image, folder});
+        // Mounted once the folder is another file system's root.
+        struct stat parent = {};
+        ::stat(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), &parent);
+        m_mounted = QTest::qWaitFor(
+            [&] {
+                struct stat root = {};
+                return m_driver.state() == QProcess::Running
+                       && ::stat(QFile::encodeName(folder).constData(), &root) == 0 && root.st_dev != parent.st_dev;
+            },
+            10000);
+        if (!m_mounted)
+            m_error = QStringLiteral("fusefat could not mount the image: %1")
+                          .arg(QString::fromLocal8Bit(m_driver.readAll()));
+    }
+
+    ~FatMount()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_folder});
+        if (!m_driver.waitForFinished(10000))
+            m_driver.kill();
+        m_driver.waitForFinished(10000);
+    }
+
+    bool isMounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_folder;
+    QProcess m_driver;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+} // namespace
 
 class TestSharedHelpers : public QObject
 {
@@ -30,6 +108,9 @@ private slots:
     void atomicWriteKeepsPermissions();
     void atomicWriteShowsNoOneMore();
     void atomicWriteKeepsOwner();
+    void atomicWriteWherePermissionsStay_data();
+    void atomicWriteWherePermissionsStay();
+    void atomicWriteOnFat();
     void folderMadeInsideStaysInside_data();
     void folderMadeInsideStaysInside();
 };
@@ -322,6 +403,92 @@ void TestSharedHelpers::atomicWriteKeepsOwner()
     QCOMPARE(done.st_uid, owner);
     QCOMPARE(done.st_gid, group);
     QCOMPARE(done.st_mode & 07777, mode_t(0640));
+}
+
+void TestSharedHelpers::atomicWriteWherePermissionsStay_data()
+{
+    QTest::addColumn<int>("refused"); // RefusedSystemCalls::Call
+    QTest::addColumn<bool>("otherGroup"); // the old file's group is one the writer cannot give
+    QTest::addColumn<int>("mode");        // the new file's
+
+    const int mode = TestSupport::RefusedSystemCalls::ChangeMode;
+    const int owner = TestSupport::RefusedSystemCalls::ChangeOwner;
+    QTest::newRow("mode") << mode << false << 0640;
+    QTest::newRow("mode and owner") << (mode | owner) << false << 0640;
+    // The writer's own group must not read what the old file's group read.
+    QTest::newRow("another group") << 0 << true << 0600;
+    QTest::newRow("another group, no mode either") << (mode | owner) << true << 0600;
+}
+
+// Where the system keeps no permissions or owners (FAT, network and phone
+// mounts), or the writer cannot give the old file's group, the file is
+// written all the same, readable by no one more than before.
+void TestSharedHelpers::atomicWriteWherePermissionsStay()
+{
+    QFETCH(int, refused);
+    QFETCH(bool, otherGroup);
+    QFETCH(int, mode);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.lx"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    QVERIFY(::chmod(name.constData(), 0640) == 0);
+    gid_t group = ::getegid();
+    if (otherGroup) {
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a file a group of which it is no member.");
+        group = 65534;
+        QVERIFY(::chown(name.constData(), uid_t(-1), group) == 0);
+    }
+
+    QString error;
+    bool written = false;
+    {
+        // What root may do and an author outside the group may not.
+        const TestSupport::RefusedSystemCalls system(
+            refused | (otherGroup ? int(TestSupport::RefusedSystemCalls::ChangeOwner) : 0));
+        written = writeFileAtomically(path, QByteArray("second"), &error);
+    }
+
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(TestSupport::readAll(path), QByteArray("second"));
+    struct stat done = {};
+    QVERIFY(::stat(name.constData(), &done) == 0);
+    QCOMPARE(done.st_mode & 07777, mode_t(mode));
+    QCOMPARE(done.st_gid == group, !otherGroup);
+    QVERIFY(unfinishedWrites(dir.path()).isEmpty());
+}
+
+// On a FAT file system mounted through FUSE, where no permission can be
+// changed, a file is written over again and again.
+void TestSharedHelpers::atomicWriteOnFat()
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("atomicWriteOnFat");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString stick = dir.filePath(QStringLiteral("stick"));
+    const FatMount mount(stick);
+    if (!mount.isMounted())
+        QSKIP(qPrintable(QStringLiteral("No FAT file system to write on: %1").arg(mount.error())));
+
+    const QString project = stick + QStringLiteral("/Tour/Tour.lx");
+    for (const char *content : {"first", "second", "third"}) {
+        QString error;
+        QVERIFY2(writeFileAtomically(project, QByteArray(content), &error), qPrintable(error));
+        QCOMPARE(TestSupport::readAll(project), QByteArray(content));
+    }
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int time = 0; time < 2; ++time) {
+        QString error;
+        QVERIFY2(writePictureAtomically(stick + QStringLiteral("/Tour/thumb.png"), picture, &error),
+                 qPrintable(error));
+    }
+    QCOMPARE(QDir(stick + QStringLiteral("/Tour")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("thumb.png"), QStringLiteral("Tour.lx")}));
 }
 
 void TestSharedHelpers::folderMadeInsideStaysInside_data()
