@@ -1,11 +1,15 @@
 #include "document/atomicwrite.h"
 
+#include "document/leftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -108,6 +112,30 @@ gid_t groupOfNewFiles(const QString &folder)
     return ::getegid();
 }
 
+const QString partPrefix = QStringLiteral(".skyloom-");
+const QString partSuffix = QStringLiteral(".part");
+
+// What writes that a killed process never finished left in the folder goes,
+// the first time this process writes there. A write still going on, in this
+// process or another, is left alone.
+void removeUnfinishedWrites(const QString &folder)
+{
+    static QMutex guard;
+    static QSet<QString> tidied;
+    {
+        const QMutexLocker lock(&guard);
+        if (tidied.contains(folder))
+            return;
+        tidied.insert(folder);
+    }
+    const QStringList parts = QDir(folder).entryList({partPrefix + QLatin1Char('*') + partSuffix},
+                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : parts) {
+        if (madeByEndedProcess(name, partPrefix, partSuffix))
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    }
+}
+
 // A new file of a name no other file has, in the target's folder, that takes
 // the target's place once whole. Renaming replaces whatever entry stands at
 // the target's name (a link among them) and writes into nothing that was
@@ -134,8 +162,10 @@ public:
                 permissions &= ~mode_t(S_IRWXG);
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = QStringLiteral(".skyloom-%1.part")
-                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            const QString name = partPrefix + processStamp()
+                                 + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                              QLatin1Char('0'))
+                                 + partSuffix;
             const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
             // Made new: with the permissions a new file gets, within the old one's.
             const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
@@ -272,6 +302,7 @@ bool writeFileAtomically(const QString &path,
         }
     }
 
+    removeUnfinishedWrites(folder);
     ReplacementFile replacement;
     QString reason;
     if (!replacement.open(folder, replaced, &reason))

@@ -2,6 +2,7 @@
 #include "document/colortext.h"
 #include "document/sanitizedfilename.h"
 #include "filesizelimit.h"
+#include "killedrun.h"
 #include "readonlyfolder.h"
 #include "refusedsystemcalls.h"
 #include "testsupport.h"
@@ -111,6 +112,7 @@ private slots:
     void atomicWriteWherePermissionsStay_data();
     void atomicWriteWherePermissionsStay();
     void atomicWriteOnFat();
+    void killedWriteLeavesNothingForLong();
     void folderMadeInsideStaysInside_data();
     void folderMadeInsideStaysInside();
 };
@@ -489,6 +491,31 @@ void TestSharedHelpers::atomicWriteOnFat()
     }
     QCOMPARE(QDir(stick + QStringLiteral("/Tour")).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("thumb.png"), QStringLiteral("Tour.lx")}));
+}
+
+// A save killed half-way leaves its unfinished file, hidden, until the next
+// write into that folder removes it; what the program cannot tell for its
+// own (a file of an earlier version, without a mark) stays.
+void TestSharedHelpers::killedWriteLeavesNothingForLong()
+{
+    if (TestSupport::KilledRun::isThisRun()) {
+        writeFileAtomically(TestSupport::KilledRun::folder() + QStringLiteral("/Tour.lx"), [](QIODevice &device) -> bool {
+            device.write(QByteArray(100000, 'x'));
+            TestSupport::KilledRun::killNow();
+        });
+        return;
+    }
+    QTemporaryDir dir;
+    const QString unmarked = dir.filePath(QStringLiteral(".skyloom-0123456789abcdef.part"));
+    QVERIFY(TestSupport::writeFile(unmarked, "an earlier version's"));
+    QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("Tour.lx")), "saved"));
+
+    TestSupport::KilledRun::run("killedWriteLeavesNothingForLong", dir.path());
+    QCOMPARE(unfinishedWrites(dir.path()).size(), 2);
+    QCOMPARE(TestSupport::readAll(dir.filePath(QStringLiteral("Tour.lx"))), QByteArray("saved"));
+
+    QVERIFY(writeFileAtomically(dir.filePath(QStringLiteral("Tour.lx")), QByteArray("saved again")));
+    QCOMPARE(unfinishedWrites(dir.path()), QStringList{QFileInfo(unmarked).fileName()});
 }
 
 void TestSharedHelpers::folderMadeInsideStaysInside_data()
