@@ -28,10 +28,16 @@ QHash<QString, QByteArray> rawIniValues(const QByteArray &text)
 {
     QHash<QString, QByteArray> values;
     QByteArray section = "General";
-    for (const QByteArray &raw : text.split('\n')) {
+    // Lines and sections as the store takes them: a line ends at either
+    // break, and one that starts with '[' names a section up to its first
+    // ']', or to its end.
+    QByteArray lines = text;
+    lines.replace('\r', '\n');
+    for (const QByteArray &raw : lines.split('\n')) {
         const QByteArray line = raw.trimmed();
-        if (line.startsWith('[') && line.endsWith(']')) {
-            section = line.mid(1, line.size() - 2).trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype end = line.indexOf(']');
+            section = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
             continue;
         }
         const qsizetype equals = line.indexOf('=');

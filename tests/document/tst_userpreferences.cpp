@@ -29,6 +29,7 @@ private slots:
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
     void savingKeepsWhatTheFileGotMeanwhile();
+    void sectionsTheWayTheStoreReadsThem();
     void savedAfterALineTheStoreCannotRead();
 
 private:
@@ -248,6 +249,28 @@ void TestUserPreferences::savingKeepsWhatTheFileGotMeanwhile()
     QVERIFY2(written.contains("Feedback=https://www.skyloom.example/support.php"), written.constData());
     QVERIFY2(written.contains("ImportPano=/photos/2026"), written.constData());
     QVERIFY2(written.contains("WorkSpace=/srv/typed"), written.constData());
+}
+
+// A line that opens a section without closing it, or goes on after the
+// bracket, starts a section for the store: the text kept as typed is the one
+// the store read, and it reads back the same.
+void TestUserPreferences::sectionsTheWayTheStoreReadsThem()
+{
+    QVERIFY(UserPreferences::destroyInstance());
+    QFile::remove(iniPath());
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unclosed-sections.ini")), iniPath()));
+    refreshAppSettings();
+    UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
+
+    preferences->ImportPano = QStringLiteral("/photos/2027");
+    QVERIFY(UserPreferences::destroyInstance());
+    refreshAppSettings();
+    preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
+    QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
+    QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2027"));
 }
 
 // Left for last: the store keeps its format error to the end of the process.
