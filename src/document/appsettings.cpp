@@ -21,6 +21,38 @@
 
 namespace {
 
+// The lines of ini text as the store takes them: a line ends at a line break
+// or at a ';' outside quotes, after which the rest of the line is a comment;
+// a break inside quotes or after a backslash goes on with the line.
+QList<QByteArray> iniLines(const QByteArray &text)
+{
+    QList<QByteArray> lines;
+    QByteArray line;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char ch = text.at(i);
+        if (ch == '\\' && i + 1 < text.size()) {
+            line += ch;
+            line += text.at(++i);
+            continue;
+        }
+        if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (ch == '\n' || ch == '\r' || ch == ';')) {
+            if (ch == ';') {
+                while (i + 1 < text.size() && text.at(i + 1) != '\n' && text.at(i + 1) != '\r')
+                    ++i;
+            }
+            lines.append(line);
+            line.clear();
+            continue;
+        }
+        line += ch;
+    }
+    lines.append(line);
+    return lines;
+}
+
 // The text after "=" on each key's line of the ini text, as it stands there,
 // by "<section as written>/<key as written>" ("General" for keys before any
 // section); later lines win, as they do for the store.
@@ -28,21 +60,31 @@ QHash<QString, QByteArray> rawIniValues(const QByteArray &text)
 {
     QHash<QString, QByteArray> values;
     QByteArray section = "General";
-    // Lines and sections as the store takes them: a line ends at either
-    // break, and one that starts with '[' names a section up to its first
-    // ']', or to its end.
-    QByteArray lines = text;
-    lines.replace('\r', '\n');
-    for (const QByteArray &raw : lines.split('\n')) {
+    for (const QByteArray &raw : iniLines(text)) {
         const QByteArray line = raw.trimmed();
+        // A section's name goes up to its first ']', or to the line's end.
         if (line.startsWith('[')) {
             const qsizetype end = line.indexOf(']');
             section = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            if (section.compare("general", Qt::CaseInsensitive) == 0)
+                section = "General";
             continue;
         }
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            values.insert(QString::fromUtf8(section + '/' + line.left(equals).trimmed()), line.mid(equals + 1).trimmed());
+        bool inQuotes = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char ch = line.at(i);
+            if (ch == '\\') {
+                ++i;
+            } else if (ch == '"') {
+                inQuotes = !inQuotes;
+            } else if (ch == '=' && !inQuotes) {
+                if (i > 0) {
+                    values.insert(QString::fromUtf8(section + '/' + line.left(i).trimmed()),
+                                  line.mid(i + 1).trimmed());
+                }
+                break;
+            }
+        }
     }
     return values;
 }
@@ -268,9 +310,7 @@ QString writtenPath(const QString &key)
 }
 
 // The whole store as its file holds it; the store must have no group open.
-// The keys given in asTyped are written with that text, as they stand in the
-// file (typed by hand, or by another instance), not in the store's own form.
-QByteArray storeText(const QSettings &settings, const QHash<QString, QByteArray> &asTyped = {})
+QByteArray storeText(const QSettings &settings)
 {
     QMap<QString, QMap<QString, QString>> sections;
     const QStringList keys = settings.allKeys();
@@ -286,11 +326,7 @@ QByteArray storeText(const QSettings &settings, const QHash<QString, QByteArray>
         for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
             appendKey(entry.key(), text);
             text += '=';
-            const auto typed = asTyped.constFind(entry.value());
-            if (typed != asTyped.cend())
-                text += *typed;
-            else
-                appendValue(settings.value(entry.value()), text);
+            appendValue(settings.value(entry.value()), text);
             text += '\n';
         }
     }
@@ -341,7 +377,7 @@ bool readStoreFile(const QString &fileName, QByteArray *text)
 // The values of ini text as the store reads them, apart from the store,
 // which would lay its own changes over what it reads; false when they could
 // not be read.
-bool readIniText(const QByteArray &text, QMap<QString, QVariant> *values)
+bool parseIniText(const QByteArray &text, QMap<QString, QVariant> *values)
 {
     values->clear();
     if (text.isEmpty())
@@ -357,12 +393,88 @@ bool readIniText(const QByteArray &text, QMap<QString, QVariant> *values)
     return true;
 }
 
+bool isList(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList;
+}
+
+// The texts that the lists among the values, read from the ini text, stand
+// for. The program writes no lists: a list is text typed by hand with a comma
+// in it, which the store splits at its commas, dropping the spaces around
+// them. Where the file has it plain (no quotes, no escapes) and it reads as
+// that list, the text is the one typed; otherwise the parts are put together
+// again.
+QMap<QString, QString> listTexts(const QByteArray &fileText, const QMap<QString, QVariant> &lists)
+{
+    const QHash<QString, QByteArray> raw = rawIniValues(fileText);
+    // Each plain text, read by the store on a line of its own, must give the
+    // list the store read: a line found otherwise than the store found it
+    // (a section spelt two ways) does not.
+    QByteArray candidates = "[General]\n";
+    QStringList candidateKeys;
+    for (auto entry = lists.cbegin(); entry != lists.cend(); ++entry) {
+        const QByteArray typed = raw.value(writtenPath(entry.key()));
+        if (typed.isEmpty() || typed.contains('"') || typed.contains('\\'))
+            continue;
+        candidates += 'k' + QByteArray::number(candidateKeys.size()) + '=' + typed + '\n';
+        candidateKeys.append(entry.key());
+    }
+    QMap<QString, QVariant> candidateValues;
+    if (!candidateKeys.isEmpty())
+        parseIniText(candidates, &candidateValues);
+
+    QMap<QString, QString> texts;
+    for (auto entry = lists.cbegin(); entry != lists.cend(); ++entry) {
+        const qsizetype candidate = candidateKeys.indexOf(entry.key());
+        if (candidate >= 0
+            && candidateValues.value(QLatin1Char('k') + QString::number(candidate)) == entry.value()) {
+            texts.insert(entry.key(), QString::fromUtf8(raw.value(writtenPath(entry.key()))));
+            continue;
+        }
+        QStringList parts;
+        const QVariantList items = entry.value().toList();
+        for (const QVariant &item : items)
+            parts.append(item.toString());
+        texts.insert(entry.key(), parts.join(QStringLiteral(", ")));
+    }
+    return texts;
+}
+
+// The values of the store's file text as the program reads them: the store
+// holds a list typed by hand as its text, so that what the program reads of
+// it is what the store writes and reads back.
+bool readIniText(const QByteArray &text, QMap<QString, QVariant> *values)
+{
+    if (!parseIniText(text, values))
+        return false;
+    QMap<QString, QVariant> lists;
+    for (auto entry = values->cbegin(); entry != values->cend(); ++entry) {
+        if (isList(entry.value()))
+            lists.insert(entry.key(), entry.value());
+    }
+    if (lists.isEmpty())
+        return true;
+    const QMap<QString, QString> texts = listTexts(text, lists);
+    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry)
+        values->insert(entry.key(), entry.value());
+    return true;
+}
+
 WrittenValues writtenValues(const QMap<QString, QVariant> &values)
 {
     WrittenValues written;
     for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
         written.insert(entry.key(), writtenValue(entry.value()));
     return written;
+}
+
+// Sets the store to the values, whole: removing a key would take the keys
+// below it along.
+void setStoreValues(QSettings &settings, const QMap<QString, QVariant> &values)
+{
+    settings.clear();
+    for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
+        settings.setValue(entry.key(), entry.value());
 }
 
 // Takes into the store what the file's text holds for every key this process
@@ -393,31 +505,8 @@ void takeFileIntoStore(QSettings &settings, const QByteArray &fileText)
             merged.insert(key, settings.value(key));
     }
     lastRead = writtenValues(now);
-    if (writtenValues(merged) == own)
-        return;
-    // Set again whole: removing a key would take the keys below it along.
-    settings.clear();
-    for (auto entry = merged.cbegin(); entry != merged.cend(); ++entry)
-        settings.setValue(entry.key(), entry.value());
-}
-
-// The text of the keys this process did not change, as the file has it (typed
-// by hand, or written by another instance), where it reads the same there.
-QHash<QString, QByteArray> textsAsTyped(const QByteArray &fileText, const WrittenValues &own)
-{
-    QHash<QString, QByteArray> typed;
-    const QHash<QString, QByteArray> raw = rawIniValues(fileText);
-    const WrittenValues &lastRead = valuesLastRead();
-    for (auto entry = own.cbegin(); entry != own.cend(); ++entry) {
-        const auto read = lastRead.constFind(entry.key());
-        if (read == lastRead.cend() || *read != *entry)
-            continue;
-        const auto text = raw.constFind(writtenPath(entry.key()));
-        // A line that goes on on the next is not whole here.
-        if (text != raw.cend() && !text->endsWith('\\'))
-            typed.insert(entry.key(), *text);
-    }
-    return typed;
+    if (writtenValues(merged) != own)
+        setStoreValues(settings, merged);
 }
 
 } // namespace
@@ -428,6 +517,12 @@ QSettings *appSettings()
         auto *store = new QSettings(QDir(configurationFolder()).filePath(QStringLiteral("Skyloom.ini")),
                                     QSettings::IniFormat);
         store->installEventFilter(new StoreWritesHeldBack);
+        // The file as the program reads it, lists typed by hand as their text.
+        QByteArray fileText;
+        QMap<QString, QVariant> values;
+        if (readStoreFile(store->fileName(), &fileText) && readIniText(fileText, &values)
+            && writtenValues(values) != writtenValues(*store))
+            setStoreValues(*store, values);
         valuesLastRead() = writtenValues(*store);
         return store;
     }();
@@ -451,20 +546,15 @@ bool syncAppSettings(QString *errorText)
     QLockFile lock(settings->fileName() + QStringLiteral(".lock"));
     lock.tryLock(2000);
     QByteArray fileText;
-    const bool fileRead = readStoreFile(settings->fileName(), &fileText);
-    if (fileRead)
+    if (readStoreFile(settings->fileName(), &fileText))
         takeFileIntoStore(*settings, fileText);
     // Nothing changed here: the file, or its absence, stays as it is.
     const WrittenValues own = writtenValues(*settings);
     if (own == valuesLastRead())
         return true;
-    // The keys not changed here keep their text; where the whole would read
-    // otherwise, every key is written in the store's own form.
-    QByteArray text = storeText(*settings, fileRead ? textsAsTyped(fileText, own) : QHash<QString, QByteArray>());
-    QMap<QString, QVariant> readBack;
-    if (!readIniText(text, &readBack) || writtenValues(readBack) != own)
-        text = storeText(*settings);
-    if (!writeFileAtomically(settings->fileName(), text, errorText))
+    // Every key in the store's own form, which reads back as the program
+    // reads it now; a key not changed here has the value the file has.
+    if (!writeFileAtomically(settings->fileName(), storeText(*settings), errorText))
         return false;
     valuesLastRead() = own;
     return true;
@@ -474,19 +564,15 @@ namespace {
 
 QString storedText(const QSettings &settings, const QString &key, const QString &fallback)
 {
+    // The program's own store holds a list typed by hand as its text already;
+    // another store on such a file does not.
     const QVariant value = settings.value(key, fallback);
-    if (value.typeId() != QMetaType::QStringList)
+    if (!isList(value))
         return value.toString();
-    // The store splits unquoted text at its commas and drops the spaces
-    // around them. Plain text is taken from the file as typed; text with
-    // quotes or escapes in it is put together again from the parts.
     const QString path = settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key;
     QByteArray fileText;
     readStoreFile(settings.fileName(), &fileText);
-    const QString raw = QString::fromUtf8(rawIniValues(fileText).value(writtenPath(path)));
-    if (!raw.isEmpty() && !raw.contains(QLatin1Char('"')) && !raw.contains(QLatin1Char('\\')))
-        return raw;
-    return value.toStringList().join(QStringLiteral(", "));
+    return listTexts(fileText, {{path, value}}).value(path);
 }
 
 // A hex escape typed into the file can stand for half of a character pair,

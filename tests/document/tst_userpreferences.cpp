@@ -29,7 +29,8 @@ private slots:
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
     void savingKeepsWhatTheFileGotMeanwhile();
-    void sectionsTheWayTheStoreReadsThem();
+    void textsTheWayTheStoreReadsThem_data();
+    void textsTheWayTheStoreReadsThem();
     void savedAfterALineTheStoreCannotRead();
 
 private:
@@ -183,7 +184,7 @@ void TestUserPreferences::editedValuesComeBack()
     QSettings file(iniPath(), QSettings::IniFormat);
     file.setValue(QStringLiteral("ImageFilter"), QStringLiteral("Image Files (*.jpg *.webp)"));
     file.sync();
-    appSettings()->sync();
+    refreshAppSettings();
 
     preferences = UserPreferences::instance();
     QCOMPARE(preferences->language, QStringLiteral("de_DE"));
@@ -194,7 +195,7 @@ void TestUserPreferences::editedValuesComeBack()
 void TestUserPreferences::textsWithCommasTypedIntoTheFile()
 {
     QVERIFY(UserPreferences::destroyInstance());
-    appSettings()->sync();
+    refreshAppSettings();
     // Typed by hand: the store's own format would have quoted them.
     QFile file(iniPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -206,7 +207,7 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
                "Output=/srv/tours, 2024\n"
                "WorkSpace=/srv/a ,b,,c\n");
     file.close();
-    appSettings()->sync();
+    refreshAppSettings();
 
     UserPreferences *preferences = UserPreferences::instance();
     QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
@@ -251,25 +252,49 @@ void TestUserPreferences::savingKeepsWhatTheFileGotMeanwhile()
     QVERIFY2(written.contains("WorkSpace=/srv/typed"), written.constData());
 }
 
-// A line that opens a section without closing it, or goes on after the
-// bracket, starts a section for the store: the text kept as typed is the one
-// the store read, and it reads back the same.
-void TestUserPreferences::sectionsTheWayTheStoreReadsThem()
+void TestUserPreferences::textsTheWayTheStoreReadsThem_data()
 {
+    QTest::addColumn<QString>("fixture"); // under preferences/
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("imageFilter");
+
+    const QString defaultFilter = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)");
+    // A line that opens a section without closing it, or goes on after the
+    // bracket, starts a section for the store.
+    QTest::newRow("unclosed sections") << "unclosed-sections.ini" << "/srv/tours, 2024" << "Images (*.jpg, *.png)";
+    // A value in quotes goes on over the line's end.
+    QTest::newRow("quotes across lines") << "quotes-across-lines.ini" << "/srv/tours,2024" << "Images (*.jpg,*.png)";
+    QTest::newRow("comment after a value") << "comment-after-value.ini" << "/srv/tours,2024" << defaultFilter;
+    // The later line wins, also where a section is spelt otherwise.
+    QTest::newRow("section spelt twice") << "section-spelt-twice.ini" << "/srv/later, 2025" << defaultFilter;
+}
+
+// Texts typed by hand read as the store reads the file's lines, and read the
+// same after the program saved the file.
+void TestUserPreferences::textsTheWayTheStoreReadsThem()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, output);
+    QFETCH(QString, imageFilter);
+
     QVERIFY(UserPreferences::destroyInstance());
     QFile::remove(iniPath());
-    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unclosed-sections.ini")), iniPath()));
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/") + fixture), iniPath()));
     refreshAppSettings();
     UserPreferences *preferences = UserPreferences::instance();
-    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
-    QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
+    QCOMPARE(preferences->Output, output);
+    QCOMPARE(preferences->ImageFilter, imageFilter);
+    const auto fields = [](const UserPreferences &read) {
+        return QStringList{read.language, read.WorkSpace, read.Resources, read.Output, read.ImportSound,
+                           read.ImageFilter, read.FlashFilter, read.VideoFilter, read.SoundFilter};
+    };
+    const QStringList read = fields(*preferences);
 
     preferences->ImportPano = QStringLiteral("/photos/2027");
     QVERIFY(UserPreferences::destroyInstance());
     refreshAppSettings();
     preferences = UserPreferences::instance();
-    QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
-    QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
+    QCOMPARE(fields(*preferences), read);
     QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2027"));
 }
 
@@ -279,7 +304,7 @@ void TestUserPreferences::savedAfterALineTheStoreCannotRead()
     QVERIFY(UserPreferences::destroyInstance());
     QFile::remove(iniPath());
     QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unreadable-section.ini")), iniPath()));
-    appSettings()->sync();
+    refreshAppSettings();
 
     UserPreferences *preferences = UserPreferences::instance();
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
