@@ -25,14 +25,16 @@ packages=(
 if [ "$what" = all ]; then
     # The tests, the sanitizer and fuzz builds (clang and its runtime), the
     # quicker linker for the many test executables, the benchmarks, the tests
-    # that need an X server, the browser tests of the published tour, and a
-    # FAT file system mounted through FUSE, which keeps no permissions.
+    # that need an X server (and the dark desktop colour scheme one of them
+    # runs under), the tests of a stick's FAT file system, which ignores case
+    # and keeps no permissions (an image mounted through FUSE), and the
+    # browser tests of the published tour.
     packages+=(
         clang lld libclang-rt-dev
         libbenchmark-dev
-        xvfb xauth
-        chromium
+        xvfb xauth qt6ct
         dosfstools fusefat
+        chromium
     )
     # Node for the browser tests; where it is installed already its package
     # brings npm (Debian's own npm package would conflict).
