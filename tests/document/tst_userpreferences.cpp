@@ -264,6 +264,8 @@ void TestUserPreferences::textsTheWayTheStoreReadsThem_data()
     QTest::newRow("unclosed sections") << "unclosed-sections.ini" << "/srv/tours, 2024" << "Images (*.jpg, *.png)";
     // A value in quotes goes on over the line's end.
     QTest::newRow("quotes across lines") << "quotes-across-lines.ini" << "/srv/tours,2024" << "Images (*.jpg,*.png)";
+    // One never closed goes on to the file's end.
+    QTest::newRow("a quote never closed") << "unclosed-quote.ini" << "/srv/tours,2024" << defaultFilter;
     QTest::newRow("comment after a value") << "comment-after-value.ini" << "/srv/tours,2024" << defaultFilter;
     // The later line wins, also where a section is spelt otherwise.
     QTest::newRow("section spelt twice") << "section-spelt-twice.ini" << "/srv/later, 2025" << defaultFilter;
