@@ -3,14 +3,13 @@
 #include "document/sanitizedfilename.h"
 #include "filesizelimit.h"
 #include "killedrun.h"
+#include "mountedfolder.h"
 #include "readonlyfolder.h"
 #include "refusedsystemcalls.h"
 #include "testsupport.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,69 +22,6 @@ QStringList unfinishedWrites(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral(".skyloom-*.part")}, QDir::Files | QDir::Hidden);
 }
-
-// A FAT file system on an image of its own, mounted at a folder through
-// FUSE, as a stick, a share or a phone shows itself: no permissions, no
-// owners. Only inside a private mount namespace, so that the mount goes with
-// the process.
-class FatMount
-{
-public:
-    explicit FatMount(const QString &folder)
-        : m_folder(folder)
-    {
-        QString format = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"));
-        if (format.isEmpty())
-            format = QStandardPaths::findExecutable(QStringLiteral("mkfs.fat"),
-                                                    {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        const QString driver = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
-        if (format.isEmpty() || driver.isEmpty()) {
-            m_error = QStringLiteral("mkfs.fat and fusefat are needed (Debian's dosfstools and fusefat)");
-            return;
-        }
-        const QString image = folder + QStringLiteral(".img");
-        QProcess make;
-        make.start(format, {QStringLiteral("-C"), image, QStringLiteral("4096")});
-        if (!make.waitForFinished(30000) || make.exitCode() != 0) {
-            m_error = QStringLiteral("no FAT image: %1").arg(QString::fromLocal8Bit(make.readAllStandardError()));
-            return;
-        }
-        QDir().mkpath(folder);
-        m_driver.setProcessChannelMode(QProcess::MergedChannels);
-        m_driver.start(driver, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), image, folder});
-        // Mounted once the folder is another file system's root.
-        struct stat parent = {};
-        ::stat(QFile::encodeName(QFileInfo(folder).absolutePath()).constData(), &parent);
-        m_mounted = QTest::qWaitFor(
-            [&] {
-                struct stat root = {};
-                return m_driver.state() == QProcess::Running
-                       && ::stat(QFile::encodeName(folder).constData(), &root) == 0 && root.st_dev != parent.st_dev;
-            },
-            10000);
-        if (!m_mounted)
-            m_error = QStringLiteral("fusefat could not mount the image: %1")
-                          .arg(QString::fromLocal8Bit(m_driver.readAll()));
-    }
-
-    ~FatMount()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_folder});
-        if (!m_driver.waitForFinished(10000))
-            m_driver.kill();
-        m_driver.waitForFinished(10000);
-    }
-
-    bool isMounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-
-private:
-    QString m_folder;
-    QProcess m_driver;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 } // namespace
 
@@ -472,9 +408,10 @@ void TestSharedHelpers::atomicWriteOnFat()
     }
     QTemporaryDir dir;
     const QString stick = dir.filePath(QStringLiteral("stick"));
-    const FatMount mount(stick);
-    if (!mount.isMounted())
-        QSKIP(qPrintable(QStringLiteral("No FAT file system to write on: %1").arg(mount.error())));
+    const TestSupport::MountedFolder mount(TestSupport::MountedFolder::FatImage, stick);
+    if (mount.unavailable())
+        QSKIP(qPrintable(mount.error()));
+    QVERIFY2(mount.isSet(), qPrintable(mount.error()));
 
     const QString project = stick + QStringLiteral("/Tour/Tour.lx");
     for (const char *content : {"first", "second", "third"}) {
