@@ -1,5 +1,6 @@
 #include "app/foldertree.h"
 
+#include "document/leftovers.h"
 #include "document/projectfolder.h"
 
 #include <QDebug>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -19,13 +21,26 @@ bool isInside(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
-// A name beside target that no entry has: ".<target's name>.<what>-<hex>".
+// The start of the names of what is made beside target for a while:
+// ".<target's name>.<what>-".
+QString besidePrefix(const QString &targetName, const QString &what)
+{
+    return QLatin1Char('.') + targetName + QLatin1Char('.') + what + QLatin1Char('-');
+}
+
+const QString madeMark = QStringLiteral("new");
+const QString asideMark = QStringLiteral("old");
+
+// A name beside target that no entry has, stamped with this process, so that
+// a later run knows it for a leftover once this process has ended:
+// ".<target's name>.<what>-<stamp>-<hex>".
 QString freeNameBeside(const QFileInfo &target, const QString &what)
 {
     for (;;) {
-        const QString candidate = QStringLiteral("%1/.%2.%3-%4")
-                                      .arg(target.absolutePath(), target.fileName(), what)
-                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString candidate = target.absolutePath() + QLatin1Char('/') + besidePrefix(target.fileName(), what)
+                                  + processStamp()
+                                  + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                              QLatin1Char('0'));
         const QFileInfo entry(candidate);
         if (!entry.exists() && !entry.isSymLink())
             return candidate;
@@ -90,7 +105,7 @@ QString madeFolderBeside(const QString &target, QString *errorText)
 {
     const QFileInfo entry(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
     for (;;) {
-        const QString made = freeNameBeside(entry, QStringLiteral("new"));
+        const QString made = freeNameBeside(entry, madeMark);
         if (::mkdir(QFile::encodeName(made).constData(), 0777) == 0)
             return made;
         // Taken meanwhile: another name.
@@ -109,7 +124,19 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
         leftOver->clear();
     const QFileInfo old(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
     const bool replacing = old.exists() || old.isSymLink();
-    const QString aside = replacing ? freeNameBeside(old, QStringLiteral("old")) : QString();
+    // In one step where the system can: there is no moment without the
+    // tour, and the earlier entry takes the made folder's stamped name.
+    if (replacing
+        && ::renameat2(AT_FDCWD, QFile::encodeName(made).constData(), AT_FDCWD,
+                       QFile::encodeName(old.absoluteFilePath()).constData(), RENAME_EXCHANGE)
+               == 0) {
+        if (!removeFolderTree(QFileInfo(made)) && leftOver)
+            *leftOver = made;
+        return true;
+    }
+    // Otherwise in two; a run killed between them leaves the earlier entry
+    // aside, to be put back by the next (tidyLeftoversBeside).
+    const QString aside = replacing ? freeNameBeside(old, asideMark) : QString();
     if (replacing && !renamed(old.absoluteFilePath(), aside, errorText))
         return false;
     if (!renamed(made, old.absoluteFilePath(), errorText)) {
@@ -120,4 +147,31 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
     if (replacing && !removeFolderTree(QFileInfo(aside)) && leftOver)
         *leftOver = aside;
     return true;
+}
+
+QStringList tidyLeftoversBeside(const QString &target)
+{
+    const QFileInfo place(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+    const QString name = place.fileName();
+    const QDir folder(place.absolutePath());
+    QStringList staying;
+    // What was set aside first: it may have to go back in place.
+    for (const QString &what : {asideMark, madeMark}) {
+        const QString prefix = besidePrefix(name, what);
+        const QStringList entries =
+            folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        for (const QString &entry : entries) {
+            const QString path = folder.filePath(entry);
+            if (!madeByEndedProcess(entry, prefix)) {
+                staying << path;
+                continue;
+            }
+            if (what == asideMark && !place.exists() && !place.isSymLink()
+                && renamed(path, place.absoluteFilePath(), nullptr))
+                continue;
+            if (!removeFolderTree(QFileInfo(path)))
+                staying << path;
+        }
+    }
+    return staying;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QFileInfo;
 
@@ -24,15 +25,25 @@ bool removeFolderTree(const QFileInfo &entry);
 bool removeNewProjectFolder(const QString &folder);
 
 // Makes a new, empty folder beside target (in the same folder, so that it can
-// take target's place by a rename) under a hidden name no entry has, and
-// gives its path; empty, with errorText, when it cannot be made.
+// take target's place by a rename) under a hidden name no entry has, stamped
+// with this process (see leftovers.h), and gives its path; empty, with
+// errorText, when it cannot be made.
 QString madeFolderBeside(const QString &target, QString *errorText = nullptr);
 
 // Puts the folder made beside target in its place: whatever stands at
-// target (a folder, a file, a link: never what a link points to) is renamed
-// aside, made takes its name, and the old entry is removed. False, with
-// errorText, when made could not take the name; target then stands as it
-// was. When the old entry could not be removed entirely, what is left of it
-// stays under the name given in *leftOver (empty otherwise).
+// target (a folder, a file, a link: never what a link points to) trades
+// places with made in one step, or where the file system cannot do that is
+// renamed aside first; made takes its name, and the old entry is removed.
+// False, with errorText, when made could not take the name; target then
+// stands as it was. When the old entry could not be removed entirely, what is
+// left of it stays under the name given in *leftOver (empty otherwise).
 bool putFolderInPlace(const QString &made, const QString &target, QString *errorText = nullptr,
                       QString *leftOver = nullptr);
+
+// Tidies what runs that were killed left beside target through the two
+// functions above: an earlier entry set aside when nothing took its place
+// goes back to target, and everything else that an ended process of this
+// machine made there is removed. Gives the entries of that kind that stay:
+// those of a process still running, of another machine or of a version that
+// did not stamp them, and any that could not be removed.
+QStringList tidyLeftoversBeside(const QString &target);

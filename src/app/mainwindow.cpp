@@ -600,6 +600,9 @@ void MainWindow::readSettings()
 
 void MainWindow::writeSettings()
 {
+    // What the file holds by now (typed in meanwhile, or another instance's)
+    // is what this window's settings go over.
+    refreshAppSettings();
     QSettings &settings = *appSettings();
     settings.beginGroup(QLatin1String(layoutGroup));
     settings.beginGroup(QLatin1String(defaultLayoutGroup));

@@ -622,6 +622,10 @@ void MdiChild::publish()
         replaced << flashFolder;
     if (settings.html5Format)
         replaced << html5Folder;
+    // What a killed run left beside the tours goes (an earlier tour it had
+    // set aside comes back first); what is not known to be such is named,
+    // since it would go onto a web server with the tours.
+    const QStringList strays = tidyLeftoversBeside(flashFolder) + tidyLeftoversBeside(html5Folder);
     if (!readyOutputFolder(output, replaced))
         return;
     QStringList removeFirst;
@@ -795,6 +799,12 @@ void MdiChild::publish()
                      "the tour goes: look at them before you put the tour online.",
                      nullptr, int(outside.size())),
                   outside);
+    if (!strays.isEmpty())
+        listFiles(warnings,
+                  tr("The output folder holds %n hidden folder(s) beside the tours, left by a run that did not "
+                     "finish or still written by another one; they are not part of the tours.",
+                     nullptr, int(strays.size())),
+                  strays);
     for (const QString &leftOver : std::as_const(leftOvers))
         warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")
                         .arg(QDir::toNativeSeparators(leftOver));

@@ -15,6 +15,19 @@ QString settingsKey(int position)
     return QStringLiteral("file%1").arg(position);
 }
 
+// The entries stored in the group, up to the first empty key.
+QStringList storedFiles(const QSettings &settings, int maxCount)
+{
+    QStringList files;
+    for (int i = 0; i < maxCount; ++i) {
+        const QString path = settings.value(settingsKey(i)).toString();
+        if (path.isEmpty())
+            break;
+        files.append(path);
+    }
+    return files;
+}
+
 } // namespace
 
 RecentFilesMenu::RecentFilesMenu(const QString &title, QWidget *parent)
@@ -49,6 +62,8 @@ void RecentFilesMenu::addRecentFile(const QString &fileName)
 {
     m_files.removeAll(fileName);
     m_files.prepend(fileName);
+    m_addedFiles.removeAll(fileName);
+    m_addedFiles.append(fileName);
     while (m_files.size() > m_maxCount)
         m_files.removeLast();
     updateRecentFileActions();
@@ -59,12 +74,14 @@ void RecentFilesMenu::addRecentFile(const QString &fileName)
 void RecentFilesMenu::removeRecentFile(const QString &fileName)
 {
     m_files.removeAll(fileName);
+    m_addedFiles.removeAll(fileName);
     updateRecentFileActions();
 }
 
 void RecentFilesMenu::clearMenu()
 {
     m_files.clear();
+    m_addedFiles.clear();
     updateRecentFileActions();
 }
 
@@ -98,23 +115,43 @@ void RecentFilesMenu::updateRecentFileActions()
     setEnabled(shown > 0);
 }
 
-void RecentFilesMenu::saveSettings(QSettings &settings) const
+void RecentFilesMenu::saveSettings(QSettings &settings)
 {
     settings.beginGroup(QLatin1String(settingsGroup));
+    // Another instance may have stored its list since this one read it: the
+    // files it added join the ones added here, and those it dropped go
+    // unless they were opened here again.
+    const QStringList stored = storedFiles(settings, m_maxCount);
+    QStringList files;
+    for (const QString &path : std::as_const(m_files)) {
+        if (m_addedFiles.contains(path))
+            files << path;
+    }
+    for (const QString &path : stored) {
+        if (!m_filesRead.contains(path) && !files.contains(path))
+            files << path;
+    }
+    for (const QString &path : std::as_const(m_files)) {
+        if (!files.contains(path) && (stored.contains(path) || !m_filesRead.contains(path)))
+            files << path;
+    }
+    while (files.size() > m_maxCount)
+        files.removeLast();
     for (int i = 0; i < m_maxCount; ++i)
-        settings.setValue(settingsKey(i), i < m_files.size() ? m_files.at(i) : QString());
+        settings.setValue(settingsKey(i), i < files.size() ? files.at(i) : QString());
     settings.endGroup();
+    m_files = files;
+    m_filesRead = files;
+    m_addedFiles.clear();
+    updateRecentFileActions();
 }
 
 void RecentFilesMenu::loadSettings(QSettings &settings)
 {
     settings.beginGroup(QLatin1String(settingsGroup));
-    for (int i = 0; i < m_maxCount; ++i) {
-        const QString path = settings.value(settingsKey(i)).toString();
-        if (path.isEmpty())
-            break;
-        m_files.append(path);
-    }
+    const QStringList stored = storedFiles(settings, m_maxCount);
     settings.endGroup();
+    m_files.append(stored);
+    m_filesRead = stored;
     updateRecentFileActions();
 }

@@ -28,7 +28,10 @@ public:
 
     // Writes the list into the group "recentFiles", one key "file0",
     // "file1", ... per position up to maxCount; unused keys get empty text.
-    void saveSettings(QSettings &settings) const;
+    // What the group holds by then (another instance's list) is merged in:
+    // files added here first, then those it added, then the rest; the
+    // menu shows the merged list.
+    void saveSettings(QSettings &settings);
     // Appends the stored entries, up to the first empty key.
     void loadSettings(QSettings &settings);
 
@@ -54,4 +57,8 @@ private:
     int m_maxCount = 5;
     QString m_format = QStringLiteral("%d %s");
     QStringList m_files;
+    // The list as last read from or written to the settings, and the files
+    // added since.
+    QStringList m_filesRead;
+    QStringList m_addedFiles;
 };

@@ -12,8 +12,11 @@ namespace ShellSettings {
 
 namespace {
 
+// As the file holds it now: the author may have typed it in while the
+// program runs, as a warning asked.
 QString textSetting(const char *key, const QString &fallback = QString())
 {
+    refreshAppSettings();
     return appSettings()->value(QLatin1String(key), fallback).toString().trimmed();
 }
 

@@ -1,6 +1,7 @@
 #include "document/appsettings.h"
 
 #include "document/atomicwrite.h"
+#include "document/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -8,39 +9,84 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
 #include <QPoint>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
 #include <QStandardPaths>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 namespace {
 
-// The text after "=" on the line of the key in the ini file, as it stands
-// there; empty when the file has no such line. Later lines win, as they do
-// for the store.
-QString rawIniValue(const QString &fileName, const QString &path)
+// The lines of ini text as the store takes them: a line ends at a line break
+// or at a ';' outside quotes, after which the rest of the line is a comment;
+// a break inside quotes or after a backslash goes on with the line.
+QList<QByteArray> iniLines(const QByteArray &text)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString section = slash < 0 ? QStringLiteral("General") : path.left(slash);
-    const QString key = path.mid(slash + 1);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QString current;
-    QString value;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = line.mid(1, line.size() - 2).trimmed();
+    QList<QByteArray> lines;
+    QByteArray line;
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char ch = text.at(i);
+        if (ch == '\\' && i + 1 < text.size()) {
+            line += ch;
+            line += text.at(++i);
             continue;
         }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && current == section && line.left(equals).trimmed() == key)
-            value = line.mid(equals + 1).trimmed();
+        if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (ch == '\n' || ch == '\r' || ch == ';')) {
+            if (ch == ';') {
+                while (i + 1 < text.size() && text.at(i + 1) != '\n' && text.at(i + 1) != '\r')
+                    ++i;
+            }
+            lines.append(line);
+            line.clear();
+            continue;
+        }
+        line += ch;
     }
-    return value;
+    lines.append(line);
+    return lines;
+}
+
+// The text after "=" on each key's line of the ini text, as it stands there,
+// by "<section as written>/<key as written>" ("General" for keys before any
+// section); later lines win, as they do for the store.
+QHash<QString, QByteArray> rawIniValues(const QByteArray &text)
+{
+    QHash<QString, QByteArray> values;
+    QByteArray section = "General";
+    for (const QByteArray &raw : iniLines(text)) {
+        const QByteArray line = raw.trimmed();
+        // A section's name goes up to its first ']', or to the line's end.
+        if (line.startsWith('[')) {
+            const qsizetype end = line.indexOf(']');
+            section = line.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            if (section.compare("general", Qt::CaseInsensitive) == 0)
+                section = "General";
+            continue;
+        }
+        bool inQuotes = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char ch = line.at(i);
+            if (ch == '\\') {
+                ++i;
+            } else if (ch == '"') {
+                inQuotes = !inQuotes;
+            } else if (ch == '=' && !inQuotes) {
+                if (i > 0) {
+                    values.insert(QString::fromUtf8(section + '/' + line.left(i).trimmed()),
+                                  line.mid(i + 1).trimmed());
+                }
+                break;
+            }
+        }
+    }
+    return values;
 }
 
 } // namespace
@@ -242,36 +288,225 @@ void appendValue(const QVariant &value, QByteArray &out)
     }
 }
 
+// The name of a key's section as the file writes it between brackets.
+QByteArray sectionName(const QString &section)
+{
+    QByteArray name;
+    appendKey(section, name);
+    if (name.isEmpty())
+        return "General";
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return "%General";
+    return name;
+}
+
+// A key of the store as rawIniValues() finds it in the file.
+QString writtenPath(const QString &key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    QByteArray path = sectionName(slash < 0 ? QString() : key.left(slash)) + '/';
+    appendKey(key.mid(slash + 1), path);
+    return QString::fromUtf8(path);
+}
+
 // The whole store as its file holds it; the store must have no group open.
 QByteArray storeText(const QSettings &settings)
 {
-    QMap<QString, QMap<QString, QVariant>> sections;
+    QMap<QString, QMap<QString, QString>> sections;
     const QStringList keys = settings.allKeys();
     for (const QString &key : keys) {
         const qsizetype slash = key.indexOf(QLatin1Char('/'));
-        sections[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), settings.value(key));
+        sections[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), key);
     }
     QByteArray text;
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        QByteArray name;
-        appendKey(section.key(), name);
         if (section != sections.cbegin())
             text += '\n';
-        if (name.isEmpty())
-            text += "[General]";
-        else if (name.compare("general", Qt::CaseInsensitive) == 0)
-            text += "[%General]";
-        else
-            text += '[' + name + ']';
-        text += '\n';
+        text += '[' + sectionName(section.key()) + "]\n";
         for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
             appendKey(entry.key(), text);
             text += '=';
-            appendValue(entry.value(), text);
+            appendValue(settings.value(entry.value()), text);
             text += '\n';
         }
     }
     return text;
+}
+
+// Each key's value as the file writes it, so that values of other types
+// that read back as text compare equal.
+using WrittenValues = QMap<QString, QByteArray>;
+
+QByteArray writtenValue(const QVariant &value)
+{
+    QByteArray text;
+    appendValue(value, text);
+    return text;
+}
+
+WrittenValues writtenValues(const QSettings &settings)
+{
+    WrittenValues values;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        values.insert(key, writtenValue(settings.value(key)));
+    return values;
+}
+
+// What the file held when this process last read or wrote it: a key whose
+// value in the store differs from it was changed by this process.
+WrittenValues &valuesLastRead()
+{
+    static WrittenValues values;
+    return values;
+}
+
+// The store file's text as it is now; empty for no file. False when the
+// file cannot be read.
+bool readStoreFile(const QString &fileName, QByteArray *text)
+{
+    text->clear();
+    QFile file;
+    const RegularFileOpening opened = openRegularFile(fileName, file);
+    if (opened != RegularFileOpening::Opened)
+        return opened == RegularFileOpening::Missing;
+    *text = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// The values of ini text as the store reads them, apart from the store,
+// which would lay its own changes over what it reads; false when they could
+// not be read.
+bool parseIniText(const QByteArray &text, QMap<QString, QVariant> *values)
+{
+    values->clear();
+    if (text.isEmpty())
+        return true;
+    // The store's own reader takes the text, from a copy of its own.
+    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("skyloom-settings-XXXXXX.ini")));
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return false;
+    const QSettings read(copy.fileName(), QSettings::IniFormat);
+    const QStringList keys = read.allKeys();
+    for (const QString &key : keys)
+        values->insert(key, read.value(key));
+    return true;
+}
+
+bool isList(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList;
+}
+
+// The texts that the lists among the values, read from the ini text, stand
+// for. The program writes no lists: a list is text typed by hand with a comma
+// in it, which the store splits at its commas, dropping the spaces around
+// them. Where the file has it plain (no quotes, no escapes) and it reads as
+// that list, the text is the one typed; otherwise the parts are put together
+// again.
+QMap<QString, QString> listTexts(const QByteArray &fileText, const QMap<QString, QVariant> &lists)
+{
+    const QHash<QString, QByteArray> raw = rawIniValues(fileText);
+    // Each plain text, read by the store on a line of its own, must give the
+    // list the store read: a line found otherwise than the store found it
+    // (a section spelt two ways) does not.
+    QByteArray candidates = "[General]\n";
+    QStringList candidateKeys;
+    for (auto entry = lists.cbegin(); entry != lists.cend(); ++entry) {
+        const QByteArray typed = raw.value(writtenPath(entry.key()));
+        if (typed.isEmpty() || typed.contains('"') || typed.contains('\\'))
+            continue;
+        candidates += 'k' + QByteArray::number(candidateKeys.size()) + '=' + typed + '\n';
+        candidateKeys.append(entry.key());
+    }
+    QMap<QString, QVariant> candidateValues;
+    if (!candidateKeys.isEmpty())
+        parseIniText(candidates, &candidateValues);
+
+    QMap<QString, QString> texts;
+    for (auto entry = lists.cbegin(); entry != lists.cend(); ++entry) {
+        const qsizetype candidate = candidateKeys.indexOf(entry.key());
+        if (candidate >= 0
+            && candidateValues.value(QLatin1Char('k') + QString::number(candidate)) == entry.value()) {
+            texts.insert(entry.key(), QString::fromUtf8(raw.value(writtenPath(entry.key()))));
+            continue;
+        }
+        QStringList parts;
+        const QVariantList items = entry.value().toList();
+        for (const QVariant &item : items)
+            parts.append(item.toString());
+        texts.insert(entry.key(), parts.join(QStringLiteral(", ")));
+    }
+    return texts;
+}
+
+// The values of the store's file text as the program reads them: the store
+// holds a list typed by hand as its text, so that what the program reads of
+// it is what the store writes and reads back.
+bool readIniText(const QByteArray &text, QMap<QString, QVariant> *values)
+{
+    if (!parseIniText(text, values))
+        return false;
+    QMap<QString, QVariant> lists;
+    for (auto entry = values->cbegin(); entry != values->cend(); ++entry) {
+        if (isList(entry.value()))
+            lists.insert(entry.key(), entry.value());
+    }
+    if (lists.isEmpty())
+        return true;
+    const QMap<QString, QString> texts = listTexts(text, lists);
+    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry)
+        values->insert(entry.key(), entry.value());
+    return true;
+}
+
+WrittenValues writtenValues(const QMap<QString, QVariant> &values)
+{
+    WrittenValues written;
+    for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
+        written.insert(entry.key(), writtenValue(entry.value()));
+    return written;
+}
+
+// Sets the store to the values, whole: removing a key would take the keys
+// below it along.
+void setStoreValues(QSettings &settings, const QMap<QString, QVariant> &values)
+{
+    settings.clear();
+    for (auto entry = values.cbegin(); entry != values.cend(); ++entry)
+        settings.setValue(entry.key(), entry.value());
+}
+
+// Takes into the store what the file's text holds for every key this process
+// has not changed since it last read or wrote the file.
+void takeFileIntoStore(QSettings &settings, const QByteArray &fileText)
+{
+    QMap<QString, QVariant> now;
+    if (!readIniText(fileText, &now))
+        return;
+    WrittenValues &lastRead = valuesLastRead();
+    const WrittenValues own = writtenValues(settings);
+    // A key keeps this process's value where the process changed it, and
+    // takes the file's otherwise (a value typed in meanwhile, another
+    // instance's, a key removed).
+    QMap<QString, QVariant> merged = now;
+    QStringList keys = own.keys() + lastRead.keys();
+    keys.removeDuplicates();
+    for (const QString &key : std::as_const(keys)) {
+        const auto ownValue = own.constFind(key);
+        const auto readValue = lastRead.constFind(key);
+        const bool changedHere = (ownValue == own.cend()) != (readValue == lastRead.cend())
+                                 || (ownValue != own.cend() && *ownValue != *readValue);
+        if (!changedHere)
+            continue;
+        if (ownValue == own.cend())
+            merged.remove(key);
+        else
+            merged.insert(key, settings.value(key));
+    }
+    lastRead = writtenValues(now);
+    if (writtenValues(merged) != own)
+        setStoreValues(settings, merged);
 }
 
 } // namespace
@@ -282,38 +517,62 @@ QSettings *appSettings()
         auto *store = new QSettings(QDir(configurationFolder()).filePath(QStringLiteral("Skyloom.ini")),
                                     QSettings::IniFormat);
         store->installEventFilter(new StoreWritesHeldBack);
+        // The file as the program reads it, lists typed by hand as their text.
+        QByteArray fileText;
+        QMap<QString, QVariant> values;
+        if (readStoreFile(store->fileName(), &fileText) && readIniText(fileText, &values)
+            && writtenValues(values) != writtenValues(*store))
+            setStoreValues(*store, values);
+        valuesLastRead() = writtenValues(*store);
         return store;
     }();
     return settings;
 }
 
+void refreshAppSettings()
+{
+    QSettings *settings = appSettings();
+    QByteArray fileText;
+    if (readStoreFile(settings->fileName(), &fileText))
+        takeFileIntoStore(*settings, fileText);
+}
+
 bool syncAppSettings(QString *errorText)
 {
-    const QSettings *settings = appSettings();
-    const QByteArray text = storeText(*settings);
-    // Nothing changed: the file, or its absence, stays as it is.
-    QFile current(settings->fileName());
-    if (current.open(QIODevice::ReadOnly) ? current.readAll() == text : text.isEmpty())
+    QSettings *settings = appSettings();
+    // Another instance closing at the same moment waits for this one's write
+    // (and this one for its), as the store's own writer would; a lock that
+    // cannot be had holds nothing up.
+    QLockFile lock(settings->fileName() + QStringLiteral(".lock"));
+    lock.tryLock(2000);
+    QByteArray fileText;
+    if (readStoreFile(settings->fileName(), &fileText))
+        takeFileIntoStore(*settings, fileText);
+    // Nothing changed here: the file, or its absence, stays as it is.
+    const WrittenValues own = writtenValues(*settings);
+    if (own == valuesLastRead())
         return true;
-    current.close();
-    return writeFileAtomically(settings->fileName(), text, errorText);
+    // Every key in the store's own form, which reads back as the program
+    // reads it now; a key not changed here has the value the file has.
+    if (!writeFileAtomically(settings->fileName(), storeText(*settings), errorText))
+        return false;
+    valuesLastRead() = own;
+    return true;
 }
 
 namespace {
 
 QString storedText(const QSettings &settings, const QString &key, const QString &fallback)
 {
+    // The program's own store holds a list typed by hand as its text already;
+    // another store on such a file does not.
     const QVariant value = settings.value(key, fallback);
-    if (value.typeId() != QMetaType::QStringList)
+    if (!isList(value))
         return value.toString();
-    // The store splits unquoted text at its commas and drops the spaces
-    // around them. Plain text is taken from the file as typed; text with
-    // quotes or escapes in it is put together again from the parts.
     const QString path = settings.group().isEmpty() ? key : settings.group() + QLatin1Char('/') + key;
-    const QString raw = rawIniValue(settings.fileName(), path);
-    if (!raw.isEmpty() && !raw.contains(QLatin1Char('"')) && !raw.contains(QLatin1Char('\\')))
-        return raw;
-    return value.toStringList().join(QStringLiteral(", "));
+    QByteArray fileText;
+    readStoreFile(settings.fileName(), &fileText);
+    return listTexts(fileText, {{path, value}}).value(path);
 }
 
 // A hex escape typed into the file can stand for half of a character pair,

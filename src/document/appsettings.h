@@ -13,13 +13,23 @@ QString configurationFolder();
 
 // The one settings store of the process, "Skyloom.ini" in the configuration
 // folder; created on first use and never deleted. Values set on it reach the
-// file only through syncAppSettings().
+// file only through syncAppSettings(). A value typed into the file with a
+// comma in it, which the store reads as a list, is held as its text.
 QSettings *appSettings();
 
-// Writes the store to its file now, whole or not at all (the old file stays
-// as it was), unless the file holds it already; call it with no group open.
-// Returns false, with the file and the system's reason in errorText when
-// given, when the file could not be written.
+// Takes into the store what its file holds now for every key this process
+// has not changed since it last read or wrote the file: a value typed into
+// the file meanwhile, or written by another instance, shows at once. Call it
+// with no group open.
+void refreshAppSettings();
+
+// Writes into the file the keys this process changed, over what the file
+// holds by then (refreshAppSettings()); every other key keeps the value the
+// file has, written in the store's own form. The file is written whole or
+// not at all (the old file stays as it was), and not at all when this
+// process changed nothing; call it with no group open. Returns false, with
+// the file and the system's reason in errorText when given, when the file
+// could not be written.
 bool syncAppSettings(QString *errorText = nullptr);
 
 // The value of the key (in the store's current group) as text, or the

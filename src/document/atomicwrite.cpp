@@ -1,11 +1,15 @@
 #include "document/atomicwrite.h"
 
+#include "document/leftovers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -98,6 +102,40 @@ bool flushToDisk(QFile &file, QString *reason)
     return true;
 }
 
+// The group a file made in the folder gets: the folder's where it hands its
+// group down, else the writer's.
+gid_t groupOfNewFiles(const QString &folder)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && (status.st_mode & S_ISGID))
+        return status.st_gid;
+    return ::getegid();
+}
+
+const QString partPrefix = QStringLiteral(".skyloom-");
+const QString partSuffix = QStringLiteral(".part");
+
+// What writes that a killed process never finished left in the folder goes,
+// the first time this process writes there. A write still going on, in this
+// process or another, is left alone.
+void removeUnfinishedWrites(const QString &folder)
+{
+    static QMutex guard;
+    static QSet<QString> tidied;
+    {
+        const QMutexLocker lock(&guard);
+        if (tidied.contains(folder))
+            return;
+        tidied.insert(folder);
+    }
+    const QStringList parts = QDir(folder).entryList({partPrefix + QLatin1Char('*') + partSuffix},
+                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : parts) {
+        if (madeByEndedProcess(name, partPrefix, partSuffix))
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    }
+}
+
 // A new file of a name no other file has, in the target's folder, that takes
 // the target's place once whole. Renaming replaces whatever entry stands at
 // the target's name (a link among them) and writes into nothing that was
@@ -114,12 +152,20 @@ public:
 
     // The file replaced, if any (a regular file), sets who may read the new
     // one from the start: no one reads it who could not read the old one.
+    // The group's rights wait where the new file gets another group.
     bool open(const QString &folder, const struct stat *replaced, QString *reason)
     {
-        const mode_t permissions = replaced ? replaced->st_mode & 0666 : 0666;
+        mode_t permissions = 0666;
+        if (replaced) {
+            permissions = replaced->st_mode & 0666;
+            if (groupOfNewFiles(folder) != replaced->st_gid)
+                permissions &= ~mode_t(S_IRWXG);
+        }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = QStringLiteral(".skyloom-%1.part")
-                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            const QString name = partPrefix + processStamp()
+                                 + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                              QLatin1Char('0'))
+                                 + partSuffix;
             const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
             // Made new: with the permissions a new file gets, within the old one's.
             const int handle = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
@@ -145,20 +191,31 @@ public:
 
     // Puts the file in place of target, with the owner, group and
     // permissions of the file it replaces, if any. An owner or a group the
-    // system does not let the writer give stays the writer's, and then so
-    // do the rights that would have gone with it (set-user-ID, set-group-ID).
+    // system does not let the writer give stays the writer's, and the rights
+    // that would have gone with it go: set-user-ID and set-group-ID, and the
+    // group's rights, which would be another group's.
+    // Where the system keeps no permissions (FAT, many network and phone
+    // mounts), the file goes in as it is when it lets no one in that the old
+    // one kept out.
     bool commit(const QString &target, const struct stat *replaced, QString *reason)
     {
         if (replaced) {
             const int handle = m_file.handle();
-            mode_t permissions = replaced->st_mode & 07777;
-            if (::fchown(handle, replaced->st_uid, replaced->st_gid) != 0) {
-                permissions &= ~mode_t(S_ISUID);
-                if (::fchown(handle, uid_t(-1), replaced->st_gid) != 0)
-                    permissions &= ~mode_t(S_ISGID);
-            }
-            if (::fchmod(handle, permissions) != 0) {
+            if (::fchown(handle, replaced->st_uid, replaced->st_gid) != 0)
+                ::fchown(handle, uid_t(-1), replaced->st_gid);
+            struct stat made = {};
+            if (::fstat(handle, &made) != 0) {
                 *reason = qt_error_string(errno);
+                return false;
+            }
+            mode_t permissions = replaced->st_mode & 07777;
+            if (made.st_uid != replaced->st_uid)
+                permissions &= ~mode_t(S_ISUID);
+            if (made.st_gid != replaced->st_gid)
+                permissions &= ~mode_t(S_ISGID | S_IRWXG);
+            if ((made.st_mode & 07777) != permissions && ::fchmod(handle, permissions) != 0
+                && (made.st_mode & 0777 & ~permissions) != 0) {
+                *reason = QStringLiteral("its permissions cannot be kept (%1)").arg(qt_error_string(errno));
                 return false;
             }
         }
@@ -266,6 +323,7 @@ bool writeFileAtomically(const QString &path,
         }
     }
 
+    removeUnfinishedWrites(folder);
     ReplacementFile replacement;
     QString reason;
     if (!replacement.open(folder, replaced, &reason))

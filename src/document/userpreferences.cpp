@@ -21,6 +21,13 @@ QString textValue(const QSettings &settings, const char *key, const QString &fal
     return settingsText(settings, QLatin1String(key), fallback);
 }
 
+// The key with the store's current group before it.
+QString storeKey(const QSettings &settings, const char *key)
+{
+    const QString group = settings.group();
+    return group.isEmpty() ? QLatin1String(key) : group + QLatin1Char('/') + QLatin1String(key);
+}
+
 } // namespace
 
 UserPreferences *UserPreferences::instance()
@@ -73,23 +80,30 @@ UserPreferences::UserPreferences()
     // The folder as the platform reports it, then the native separator.
     const QString prefix = applicationFolder + QDir::separator();
     const QString home = QDir::homePath();
+    // Each value as read, to tell later what changed here.
+    const auto read = [this, &settings](const char *key, const QString &fallback) {
+        const QString value = textValue(settings, key, fallback);
+        m_valuesRead.insert(storeKey(settings, key), value);
+        if (!settings.contains(QLatin1String(key)))
+            m_keysMissing.insert(storeKey(settings, key));
+        return value;
+    };
 
-    language = textValue(settings, "i18n/language", QStringLiteral("zh_CN"));
+    language = read("i18n/language", QStringLiteral("zh_CN"));
 
     settings.beginGroup(QLatin1String(userPathGroup));
     const QString dataPrefix = defaultDataFolder(applicationFolder, home) + QDir::separator();
-    WorkSpace = textValue(settings, "WorkSpace", dataPrefix + QStringLiteral("Workspace"));
-    Resources = textValue(settings, "Resources", prefix + QStringLiteral("Resources"));
-    Output = textValue(settings, "Output", dataPrefix + QStringLiteral("Output"));
-    ImportPano = textValue(settings, "ImportPano", home);
-    ImportSound = textValue(settings, "ImportSound", home);
+    WorkSpace = read("WorkSpace", dataPrefix + QStringLiteral("Workspace"));
+    Resources = read("Resources", prefix + QStringLiteral("Resources"));
+    Output = read("Output", dataPrefix + QStringLiteral("Output"));
+    ImportPano = read("ImportPano", home);
+    ImportSound = read("ImportSound", home);
     settings.endGroup();
 
-    ImageFilter = textValue(settings, "ImageFilter",
-                            QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)"));
-    FlashFilter = textValue(settings, "FlashFilter", QStringLiteral("Flash Files (*.swf)"));
-    VideoFilter = textValue(settings, "VideoFilter", QStringLiteral("Video Files (*.flv)"));
-    SoundFilter = textValue(settings, "SoundFilter", QStringLiteral("Sound Files (*.mp3)"));
+    ImageFilter = read("ImageFilter", QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)"));
+    FlashFilter = read("FlashFilter", QStringLiteral("Flash Files (*.swf)"));
+    VideoFilter = read("VideoFilter", QStringLiteral("Video Files (*.flv)"));
+    SoundFilter = read("SoundFilter", QStringLiteral("Sound Files (*.mp3)"));
 }
 
 UserPreferences::~UserPreferences()
@@ -118,18 +132,28 @@ QStringList UserPreferences::filterSuffixes(const QString &filter)
 void UserPreferences::writeToStore() const
 {
     QSettings &settings = *appSettings();
-    settings.setValue(QStringLiteral("i18n/language"), language);
+    // Only what changed here, and the defaults of keys the store lacked and
+    // still lacks: a folder or a filter typed into the file while the
+    // program runs stays, and so does a key taken out of it.
+    const auto write = [this, &settings](const char *key, const QString &value) {
+        const QString path = storeKey(settings, key);
+        const auto read = m_valuesRead.constFind(path);
+        if (read == m_valuesRead.cend() || value != *read
+            || (m_keysMissing.contains(path) && !settings.contains(QLatin1String(key))))
+            settings.setValue(QLatin1String(key), value);
+    };
+    write("i18n/language", language);
 
     settings.beginGroup(QLatin1String(userPathGroup));
-    settings.setValue(QStringLiteral("WorkSpace"), WorkSpace);
-    settings.setValue(QStringLiteral("Resources"), Resources);
-    settings.setValue(QStringLiteral("Output"), Output);
-    settings.setValue(QStringLiteral("ImportPano"), ImportPano);
-    settings.setValue(QStringLiteral("ImportSound"), ImportSound);
+    write("WorkSpace", WorkSpace);
+    write("Resources", Resources);
+    write("Output", Output);
+    write("ImportPano", ImportPano);
+    write("ImportSound", ImportSound);
     settings.endGroup();
 
-    settings.setValue(QStringLiteral("ImageFilter"), ImageFilter);
-    settings.setValue(QStringLiteral("FlashFilter"), FlashFilter);
-    settings.setValue(QStringLiteral("VideoFilter"), VideoFilter);
-    settings.setValue(QStringLiteral("SoundFilter"), SoundFilter);
+    write("ImageFilter", ImageFilter);
+    write("FlashFilter", FlashFilter);
+    write("VideoFilter", VideoFilter);
+    write("SoundFilter", SoundFilter);
 }

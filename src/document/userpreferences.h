@@ -2,6 +2,8 @@
 // settings store; one object for the whole application.
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,11 +17,12 @@ public:
     static bool destroyInstance();
 
     UserPreferences();
-    // Writes every stored field back to the store.
+    // Writes the stored fields back to the store (see save()).
     ~UserPreferences();
 
-    // Sets every stored key to its field's current text and writes the store
-    // to disk; false when the file could not be written.
+    // Sets the stored keys whose fields changed since they were read, and
+    // those the store lacked then and still lacks, to their fields' text, and
+    // writes the store to disk; false when the file could not be written.
     bool save() const;
 
     // The extensions a file dialog's filter offers, in lower case and each
@@ -42,6 +45,11 @@ public:
 
 private:
     void writeToStore() const;
+
+    // The stored fields' values as read, by their keys in the store, and the
+    // keys the store did not have then.
+    QHash<QString, QString> m_valuesRead;
+    QSet<QString> m_keysMissing;
 
     Q_DISABLE_COPY(UserPreferences)
 };

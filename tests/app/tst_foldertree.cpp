@@ -1,5 +1,7 @@
 #include "app/foldertree.h"
 #include "document/projectfolder.h"
+#include "killedrun.h"
+#include "refusedsystemcalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,10 @@ private slots:
     void currentFolderMovesOut();
     void folderMadeBesideTakesThePlace_data();
     void folderMadeBesideTakesThePlace();
+    void killedRunLeavesNothingForTheNext_data();
+    void killedRunLeavesNothingForTheNext();
+    void leftoversNotKnownForAKilledRunsStay_data();
+    void leftoversNotKnownForAKilledRunsStay();
 
 private:
     QTemporaryDir *m_root = nullptr;
@@ -46,6 +52,9 @@ private:
 void TestFolderTree::init()
 {
     m_current = QDir::currentPath();
+    // A run to be killed works on the folder it is given alone.
+    if (TestSupport::KilledRun::isThisRun())
+        return;
     m_root = new QTemporaryDir;
     m_outside = m_root->filePath(QStringLiteral("outside"));
     writeFile(m_outside + QStringLiteral("/keep.jpg"));
@@ -142,12 +151,16 @@ void TestFolderTree::folderMadeBesideTakesThePlace_data()
 {
     QTest::addColumn<QString>("standing"); // what stands at the place: "folder", "link", "file" or ""
     QTest::addColumn<bool>("madeGoes");    // the folder made is gone before it is put in place
+    QTest::addColumn<bool>("exchange");    // the file system exchanges two names in one step
 
-    QTest::newRow("a folder") << "folder" << false;
-    QTest::newRow("a link to a folder outside") << "link" << false;
-    QTest::newRow("a file") << "file" << false;
-    QTest::newRow("nothing") << "" << false;
-    QTest::newRow("a folder, the new one gone") << "folder" << true;
+    QTest::newRow("a folder") << "folder" << false << true;
+    QTest::newRow("a link to a folder outside") << "link" << false << true;
+    QTest::newRow("a file") << "file" << false << true;
+    QTest::newRow("nothing") << "" << false << true;
+    QTest::newRow("a folder, the new one gone") << "folder" << true << true;
+    QTest::newRow("a folder, no exchange") << "folder" << false << false;
+    QTest::newRow("a link to a folder outside, no exchange") << "link" << false << false;
+    QTest::newRow("a folder, the new one gone, no exchange") << "folder" << true << false;
 }
 
 // The new folder takes the place whole, or the place stays as it was; what
@@ -156,6 +169,7 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
 {
     QFETCH(QString, standing);
     QFETCH(bool, madeGoes);
+    QFETCH(bool, exchange);
 
     const QString output = m_root->filePath(QStringLiteral("out"));
     const QString place = output + QStringLiteral("/Flash");
@@ -176,7 +190,11 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
     if (madeGoes)
         QVERIFY(QDir(made).removeRecursively());
     QString leftOver;
-    const bool put = putFolderInPlace(made, place, &error, &leftOver);
+    bool put = false;
+    {
+        const TestSupport::RefusedSystemCalls system(exchange ? 0 : TestSupport::RefusedSystemCalls::ExchangeNames);
+        put = putFolderInPlace(made, place, &error, &leftOver);
+    }
 
     QCOMPARE(put, !madeGoes);
     QCOMPARE(error.isEmpty(), put);
@@ -188,6 +206,74 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
         QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QVERIFY(QFile::exists(m_outside + QStringLiteral("/keep.jpg")));
     QVERIFY(QFile::exists(m_outside + QStringLiteral("/nested/keep.mp3")));
+}
+
+void TestFolderTree::killedRunLeavesNothingForTheNext_data()
+{
+    QTest::addColumn<int>("renamesBeforeKill"); // 0: killed while the new tour is built
+
+    QTest::newRow("killed while the tour was built") << 0;
+    // Where the file system cannot exchange two names, the earlier tour is
+    // first set aside: a run killed then leaves no tour in place.
+    QTest::newRow("killed between the two renames") << 2;
+}
+
+// What a publish run killed half-way left beside the earlier tour, hidden,
+// goes at the next run, and the earlier tour is in its place again.
+void TestFolderTree::killedRunLeavesNothingForTheNext()
+{
+    QFETCH(int, renamesBeforeKill);
+    if (TestSupport::KilledRun::isThisRun()) {
+        const QString place = TestSupport::KilledRun::folder() + QStringLiteral("/Flash");
+        const QString made = madeFolderBeside(place);
+        writeFile(made + QStringLiteral("/new.txt"));
+        if (renamesBeforeKill == 0)
+            TestSupport::KilledRun::killNow();
+        const TestSupport::RefusedSystemCalls system(TestSupport::RefusedSystemCalls::ExchangeNames);
+        TestSupport::RefusedSystemCalls::killAtRename(renamesBeforeKill);
+        putFolderInPlace(made, place);
+        return;
+    }
+    const QString output = m_root->filePath(QStringLiteral("out"));
+    const QString place = output + QStringLiteral("/Flash");
+    writeFile(place + QStringLiteral("/old.txt"));
+
+    TestSupport::KilledRun::run("killedRunLeavesNothingForTheNext", output);
+    const QStringList left = QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.contains(QStringLiteral("Flash")), renamesBeforeKill == 0);
+
+    QCOMPARE(tidyLeftoversBeside(place), QStringList());
+    QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Flash"});
+    QVERIFY(QFileInfo::exists(place + QStringLiteral("/old.txt")));
+    QVERIFY(!QFileInfo::exists(place + QStringLiteral("/new.txt")));
+}
+
+void TestFolderTree::leftoversNotKnownForAKilledRunsStay_data()
+{
+    QTest::addColumn<bool>("ofThisRun"); // made by this process, which runs; else unmarked
+
+    QTest::newRow("of a run still at work") << true;
+    QTest::newRow("of a version that did not mark them") << false;
+}
+
+// What is not known to be a killed run's stays where it is, and is named.
+void TestFolderTree::leftoversNotKnownForAKilledRunsStay()
+{
+    QFETCH(bool, ofThisRun);
+    const QString output = m_root->filePath(QStringLiteral("out"));
+    const QString place = output + QStringLiteral("/Html5");
+    writeFile(place + QStringLiteral("/index.html"));
+    QString leftover = output + QStringLiteral("/.Html5.new-0badc0de");
+    if (ofThisRun)
+        leftover = madeFolderBeside(place);
+    else
+        QVERIFY(QDir().mkpath(leftover));
+    writeFile(leftover + QStringLiteral("/index.html"));
+
+    QCOMPARE(tidyLeftoversBeside(place), QStringList{leftover});
+    QVERIFY(QFileInfo::exists(leftover + QStringLiteral("/index.html")));
+    QVERIFY(QFileInfo::exists(place + QStringLiteral("/index.html")));
 }
 
 QTEST_MAIN(TestFolderTree)

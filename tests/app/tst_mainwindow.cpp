@@ -218,6 +218,7 @@ private slots:
     void webMapToolMakesTheOneWebMap();
     void editMenuCopiesAndDeletes();
     void layoutAndRecentFilesSurviveRestart();
+    void settingsWrittenMeanwhileStay();
     void propertyDockTogglesOnTheRight();
     void closingAProjectWhosePanelIsBound();
     void buttonEditedInTheDock();
@@ -1777,6 +1778,34 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
         QCOMPARE(dock->size(), dockSizes.at(i));
     }
     QCOMPARE(restarted.recentFilesMenu()->files(), (QStringList{"/older/Older.lx", path}));
+}
+
+// While the program runs, the author types the feedback address into the
+// settings file, as the Help menu's warning asks, and another instance
+// stores the project it opened: Help > Feedback finds the address at once,
+// and closing keeps both, this window's project before the other's.
+void TestMainWindow::settingsWrittenMeanwhileStay()
+{
+    // The settings as the program found them when it started.
+    QVERIFY(syncAppSettings());
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    m_ui->fileAnswers << path;
+    action(*m_window, "actionOpen")->trigger();
+    QCOMPARE(m_window->recentFilesMenu()->files(), QStringList{path});
+    const QString ini = configurationFolder() + QStringLiteral("/Skyloom.ini");
+    QVERIFY(TestSupport::writeFile(ini, "[Web]\nFeedback=https://www.skyloom.example/support.php\n\n"
+                                        "[recentFiles]\nfile0=/other/Park.lx\nfile1=\n"));
+
+    m_ui->calls.clear();
+    action(*m_window, "actionFeed_back")->trigger();
+    QCOMPARE(m_ui->calls.size(), 1);
+    QCOMPARE(m_ui->calls.first().kind, QStringLiteral("openUrl"));
+    QCOMPARE(m_ui->calls.first().dir, QStringLiteral("https://www.skyloom.example/support.php"));
+
+    QVERIFY(m_window->close());
+    const QByteArray written = TestSupport::readAll(ini);
+    QVERIFY2(written.contains("Feedback=https://www.skyloom.example/support.php\n"), written.constData());
+    QVERIFY2(written.contains("file0=" + path.toUtf8() + "\nfile1=/other/Park.lx\n"), written.constData());
 }
 
 void TestMainWindow::propertyDockTogglesOnTheRight()

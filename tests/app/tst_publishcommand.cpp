@@ -1,10 +1,12 @@
 #include "actions/lxactplaysoundbehavior.h"
+#include "app/foldertree.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "buildpaths.h"
 #include "filesizelimit.h"
 #include "flashtourreader.h"
 #include "html5config.h"
+#include "killedrun.h"
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
@@ -12,6 +14,7 @@
 #include "mountedfolder.h"
 #include "panels/readableink.h"
 #include "readonlyfolder.h"
+#include "refusedsystemcalls.h"
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
@@ -468,6 +471,7 @@ private slots:
     void receivedProjectLosesNothing();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void killedRunIsTidiedByTheNext();
     void toursNeedRoomBesideTheEarlierOnes_data();
     void toursNeedRoomBesideTheEarlierOnes();
 
@@ -499,11 +503,15 @@ private:
 
 void TestPublishCommand::initTestCase()
 {
-    TestSupport::isolateConfiguration();
+    if (!TestSupport::KilledRun::isThisRun())
+        TestSupport::isolateConfiguration();
 }
 
 void TestPublishCommand::init()
 {
+    // A run to be killed works on the folder it is given alone.
+    if (TestSupport::KilledRun::isThisRun())
+        return;
     m_app = std::make_unique<MainWindowFixture>();
     QVERIFY(m_app->isExposed());
     const QString viewer = m_app->work.filePath(QStringLiteral("viewer"));
@@ -2013,6 +2021,42 @@ void TestPublishCommand::readOnlyFolder()
                 .contains(QStringLiteral("Welcome.png")));
     QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+// A run killed between the two renames of its swap, where the file system
+// cannot exchange two names at once, left the earlier Flash tour aside and
+// no Flash folder: the next run, HTML5 alone, puts it back and removes the
+// rest, and names in its closing message what it cannot tell for a killed
+// run's (an earlier version's folder, which carries no mark).
+void TestPublishCommand::killedRunIsTidiedByTheNext()
+{
+    if (TestSupport::KilledRun::isThisRun()) {
+        const QString flash = TestSupport::KilledRun::folder() + QStringLiteral("/Flash");
+        const QString made = madeFolderBeside(flash);
+        TestSupport::writeFile(made + QStringLiteral("/resources/bindata.lx"), "new tour");
+        const TestSupport::RefusedSystemCalls system(TestSupport::RefusedSystemCalls::ExchangeNames);
+        TestSupport::RefusedSystemCalls::killAtRename(2);
+        putFolderInPlace(made, flash);
+        return;
+    }
+    QVERIFY(openProject(QStringLiteral("empty.lx")));
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    const QString unmarked = output() + QStringLiteral("/.Html5.new-0badc0de");
+    QVERIFY(TestSupport::writeFile(unmarked + QStringLiteral("/js/config.js"), "half a tour"));
+    TestSupport::KilledRun::run("killedRunIsTidiedByTheNext", output());
+    QVERIFY(!QFileInfo::exists(description()));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    QCOMPARE(readAll(description()), QByteArray("earlier tour"));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{".Html5.new-0badc0de", "Flash", "Html5"}));
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.last().icon, QMessageBox::Warning);
+    QVERIFY2(messages.last().text.contains(QStringLiteral("1 hidden folder")), qPrintable(messages.last().text));
+    QVERIFY2(messages.last().details.contains(unmarked), qPrintable(messages.last().details));
 }
 
 void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes_data()

@@ -19,6 +19,31 @@ QStringList entryTexts(const RecentFilesMenu &menu)
     return texts;
 }
 
+// Steps on a menu: "+path" opens a file, "-path" drops its entry, "clear"
+// clears the menu.
+void apply(RecentFilesMenu &menu, const QStringList &steps)
+{
+    for (const QString &step : steps) {
+        if (step == QLatin1String("clear"))
+            menu.clearMenu();
+        else if (step.startsWith(QLatin1Char('+')))
+            menu.addRecentFile(step.mid(1));
+        else
+            menu.removeRecentFile(step.mid(1));
+    }
+}
+
+QStringList storedList(QSettings &settings)
+{
+    QStringList files;
+    for (int i = 0; i < 5; ++i) {
+        const QString path = settings.value(QStringLiteral("recentFiles/file%1").arg(i)).toString();
+        if (!path.isEmpty())
+            files << path;
+    }
+    return files;
+}
+
 } // namespace
 
 class TestRecentFilesMenu : public QObject
@@ -35,6 +60,8 @@ private slots:
     void settingsRoundTrip();
     void loadingStopsAtTheFirstGap();
     void lowerMaxCountHidesButKeeps();
+    void twoInstancesKeepBothLists_data();
+    void twoInstancesKeepBothLists();
 };
 
 void TestRecentFilesMenu::additions_data()
@@ -174,6 +201,58 @@ void TestRecentFilesMenu::lowerMaxCountHidesButKeeps()
 
     menu.addRecentFile(QStringLiteral("/5.lx"));
     QCOMPARE(menu.files(), (QStringList{"/5.lx", "/4.lx"}));
+}
+
+void TestRecentFilesMenu::twoInstancesKeepBothLists_data()
+{
+    QTest::addColumn<QStringList>("other"); // the steps of the instance that closes first
+    QTest::addColumn<QStringList>("own");   // the steps of the one that closes last
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("both opened a project")
+        << QStringList{"+/y.lx"} << QStringList{"+/x.lx"} << QStringList{"/x.lx", "/y.lx", "/a.lx", "/b.lx", "/c.lx"};
+    QTest::newRow("only the other opened one")
+        << QStringList{"+/y.lx"} << QStringList{} << QStringList{"/y.lx", "/a.lx", "/b.lx", "/c.lx"};
+    QTest::newRow("the other dropped one") << QStringList{"-/b.lx"} << QStringList{"+/x.lx"}
+                                           << QStringList{"/x.lx", "/a.lx", "/c.lx"};
+    QTest::newRow("the other dropped one opened here again")
+        << QStringList{"-/b.lx"} << QStringList{"+/b.lx"} << QStringList{"/b.lx", "/a.lx", "/c.lx"};
+    QTest::newRow("the other cleared its menu") << QStringList{"clear"} << QStringList{} << QStringList{};
+    QTest::newRow("both cleared theirs, the other opened one after")
+        << QStringList{"clear", "+/y.lx"} << QStringList{"clear"} << QStringList{"/y.lx"};
+    QTest::newRow("more than the menu holds")
+        << QStringList{"+/y.lx", "+/z.lx", "+/w.lx"} << QStringList{"+/x.lx"}
+        << QStringList{"/x.lx", "/w.lx", "/z.lx", "/y.lx", "/a.lx"};
+}
+
+// Two instances read one list; each changes its own, and each stores it as
+// it closes, over what the other stored: the one closing last keeps both
+// instances' changes.
+void TestRecentFilesMenu::twoInstancesKeepBothLists()
+{
+    QFETCH(QStringList, other);
+    QFETCH(QStringList, own);
+    QFETCH(QStringList, stored);
+
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath(QStringLiteral("store.ini")), QSettings::IniFormat);
+    {
+        RecentFilesMenu first(QStringLiteral("Recent Files"));
+        apply(first, {"+/c.lx", "+/b.lx", "+/a.lx"});
+        first.saveSettings(settings);
+    }
+    RecentFilesMenu closesFirst(QStringLiteral("Recent Files"));
+    RecentFilesMenu closesLast(QStringLiteral("Recent Files"));
+    closesFirst.loadSettings(settings);
+    closesLast.loadSettings(settings);
+
+    apply(closesFirst, other);
+    apply(closesLast, own);
+    closesFirst.saveSettings(settings);
+    closesLast.saveSettings(settings);
+
+    QCOMPARE(storedList(settings), stored);
+    QCOMPARE(closesLast.files(), stored);
 }
 
 QTEST_MAIN(TestRecentFilesMenu)

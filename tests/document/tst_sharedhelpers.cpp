@@ -2,6 +2,11 @@
 #include "document/colortext.h"
 #include "document/sanitizedfilename.h"
 #include "filesizelimit.h"
+#include "killedrun.h"
+#include "mountedfolder.h"
+#include "readonlyfolder.h"
+#include "refusedsystemcalls.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +16,15 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QStringList unfinishedWrites(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".skyloom-*.part")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
 
 class TestSharedHelpers : public QObject
 {
@@ -32,6 +46,10 @@ private slots:
     void atomicWriteKeepsPermissions();
     void atomicWriteShowsNoOneMore();
     void atomicWriteKeepsOwner();
+    void atomicWriteWherePermissionsStay_data();
+    void atomicWriteWherePermissionsStay();
+    void atomicWriteOnFat();
+    void killedWriteLeavesNothingForLong();
     void folderMadeInsideStaysInside_data();
     void folderMadeInsideStaysInside();
     void goneFolderIsNotMadeAgain();
@@ -325,6 +343,118 @@ void TestSharedHelpers::atomicWriteKeepsOwner()
     QCOMPARE(done.st_uid, owner);
     QCOMPARE(done.st_gid, group);
     QCOMPARE(done.st_mode & 07777, mode_t(0640));
+}
+
+void TestSharedHelpers::atomicWriteWherePermissionsStay_data()
+{
+    QTest::addColumn<int>("refused"); // RefusedSystemCalls::Call
+    QTest::addColumn<bool>("otherGroup"); // the old file's group is one the writer cannot give
+    QTest::addColumn<int>("mode");        // the new file's
+
+    const int mode = TestSupport::RefusedSystemCalls::ChangeMode;
+    const int owner = TestSupport::RefusedSystemCalls::ChangeOwner;
+    QTest::newRow("mode") << mode << false << 0640;
+    QTest::newRow("mode and owner") << (mode | owner) << false << 0640;
+    // The writer's own group must not read what the old file's group read.
+    QTest::newRow("another group") << 0 << true << 0600;
+    QTest::newRow("another group, no mode either") << (mode | owner) << true << 0600;
+}
+
+// Where the system keeps no permissions or owners (FAT, network and phone
+// mounts), or the writer cannot give the old file's group, the file is
+// written all the same, readable by no one more than before.
+void TestSharedHelpers::atomicWriteWherePermissionsStay()
+{
+    QFETCH(int, refused);
+    QFETCH(bool, otherGroup);
+    QFETCH(int, mode);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.lx"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(writeFileAtomically(path, QByteArray("first")));
+    QVERIFY(::chmod(name.constData(), 0640) == 0);
+    gid_t group = ::getegid();
+    if (otherGroup) {
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a file a group of which it is no member.");
+        group = 65534;
+        QVERIFY(::chown(name.constData(), uid_t(-1), group) == 0);
+    }
+
+    QString error;
+    bool written = false;
+    {
+        // What root may do and an author outside the group may not.
+        const TestSupport::RefusedSystemCalls system(
+            refused | (otherGroup ? int(TestSupport::RefusedSystemCalls::ChangeOwner) : 0));
+        written = writeFileAtomically(path, QByteArray("second"), &error);
+    }
+
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(TestSupport::readAll(path), QByteArray("second"));
+    struct stat done = {};
+    QVERIFY(::stat(name.constData(), &done) == 0);
+    QCOMPARE(done.st_mode & 07777, mode_t(mode));
+    QCOMPARE(done.st_gid == group, !otherGroup);
+    QVERIFY(unfinishedWrites(dir.path()).isEmpty());
+}
+
+// On a FAT file system mounted through FUSE, where no permission can be
+// changed, a file is written over again and again.
+void TestSharedHelpers::atomicWriteOnFat()
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("atomicWriteOnFat");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString stick = dir.filePath(QStringLiteral("stick"));
+    const TestSupport::MountedFolder mount(TestSupport::MountedFolder::FatImage, stick);
+    if (mount.unavailable())
+        QSKIP(qPrintable(mount.error()));
+    QVERIFY2(mount.isSet(), qPrintable(mount.error()));
+
+    const QString project = stick + QStringLiteral("/Tour/Tour.lx");
+    for (const char *content : {"first", "second", "third"}) {
+        QString error;
+        QVERIFY2(writeFileAtomically(project, QByteArray(content), &error), qPrintable(error));
+        QCOMPARE(TestSupport::readAll(project), QByteArray(content));
+    }
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int time = 0; time < 2; ++time) {
+        QString error;
+        QVERIFY2(writePictureAtomically(stick + QStringLiteral("/Tour/thumb.png"), picture, &error),
+                 qPrintable(error));
+    }
+    QCOMPARE(QDir(stick + QStringLiteral("/Tour")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("thumb.png"), QStringLiteral("Tour.lx")}));
+}
+
+// A save killed half-way leaves its unfinished file, hidden, until the next
+// write into that folder removes it; what the program cannot tell for its
+// own (a file of an earlier version, without a mark) stays.
+void TestSharedHelpers::killedWriteLeavesNothingForLong()
+{
+    if (TestSupport::KilledRun::isThisRun()) {
+        writeFileAtomically(TestSupport::KilledRun::folder() + QStringLiteral("/Tour.lx"), [](QIODevice &device) -> bool {
+            device.write(QByteArray(100000, 'x'));
+            TestSupport::KilledRun::killNow();
+        });
+        return;
+    }
+    QTemporaryDir dir;
+    const QString unmarked = dir.filePath(QStringLiteral(".skyloom-0123456789abcdef.part"));
+    QVERIFY(TestSupport::writeFile(unmarked, "an earlier version's"));
+    QVERIFY(TestSupport::writeFile(dir.filePath(QStringLiteral("Tour.lx")), "saved"));
+
+    TestSupport::KilledRun::run("killedWriteLeavesNothingForLong", dir.path());
+    QCOMPARE(unfinishedWrites(dir.path()).size(), 2);
+    QCOMPARE(TestSupport::readAll(dir.filePath(QStringLiteral("Tour.lx"))), QByteArray("saved"));
+
+    QVERIFY(writeFileAtomically(dir.filePath(QStringLiteral("Tour.lx")), QByteArray("saved again")));
+    QCOMPARE(unfinishedWrites(dir.path()), QStringList{QFileInfo(unmarked).fileName()});
 }
 
 void TestSharedHelpers::folderMadeInsideStaysInside_data()

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
@@ -27,6 +28,9 @@ private slots:
     void storeFileInTheStoresOwnForm();
     void editedValuesComeBack();
     void textsWithCommasTypedIntoTheFile();
+    void savingKeepsWhatTheFileGotMeanwhile();
+    void textsTheWayTheStoreReadsThem_data();
+    void textsTheWayTheStoreReadsThem();
     void savedAfterALineTheStoreCannotRead();
 
 private:
@@ -180,7 +184,7 @@ void TestUserPreferences::editedValuesComeBack()
     QSettings file(iniPath(), QSettings::IniFormat);
     file.setValue(QStringLiteral("ImageFilter"), QStringLiteral("Image Files (*.jpg *.webp)"));
     file.sync();
-    appSettings()->sync();
+    refreshAppSettings();
 
     preferences = UserPreferences::instance();
     QCOMPARE(preferences->language, QStringLiteral("de_DE"));
@@ -191,7 +195,7 @@ void TestUserPreferences::editedValuesComeBack()
 void TestUserPreferences::textsWithCommasTypedIntoTheFile()
 {
     QVERIFY(UserPreferences::destroyInstance());
-    appSettings()->sync();
+    refreshAppSettings();
     // Typed by hand: the store's own format would have quoted them.
     QFile file(iniPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -203,7 +207,7 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
                "Output=/srv/tours, 2024\n"
                "WorkSpace=/srv/a ,b,,c\n");
     file.close();
-    appSettings()->sync();
+    refreshAppSettings();
 
     UserPreferences *preferences = UserPreferences::instance();
     QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
@@ -221,13 +225,88 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
     QCOMPARE(preferences->VideoFilter, QStringLiteral("Videos ? (*.mp4)"));
 }
 
+// While the program runs, the author types a folder and the feedback address
+// into the file, as the Help menu's warning asks, and changes the import
+// folder in the program: saving writes that change alone, over the file as
+// it is by then.
+void TestUserPreferences::savingKeepsWhatTheFileGotMeanwhile()
+{
+    UserPreferences::instance()->ImportPano = QStringLiteral("/photos/2024");
+    QVERIFY(UserPreferences::destroyInstance());
+    UserPreferences::instance()->ImportPano = QStringLiteral("/photos/2026");
+
+    QString typed = QString::fromUtf8(TestSupport::readAll(iniPath()));
+    QVERIFY(typed.contains(QStringLiteral("\nWorkSpace=")));
+    typed.replace(QRegularExpression(QStringLiteral("\nWorkSpace=[^\n]*")), QStringLiteral("\nWorkSpace=/srv/typed"));
+    typed += QStringLiteral("\n[Web]\nFeedback=https://www.skyloom.example/support.php\n");
+    QFile file(iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(typed.toUtf8());
+    file.close();
+
+    QVERIFY(UserPreferences::destroyInstance());
+
+    const QByteArray written = TestSupport::readAll(iniPath());
+    QVERIFY2(written.contains("Feedback=https://www.skyloom.example/support.php"), written.constData());
+    QVERIFY2(written.contains("ImportPano=/photos/2026"), written.constData());
+    QVERIFY2(written.contains("WorkSpace=/srv/typed"), written.constData());
+}
+
+void TestUserPreferences::textsTheWayTheStoreReadsThem_data()
+{
+    QTest::addColumn<QString>("fixture"); // under preferences/
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("imageFilter");
+
+    const QString defaultFilter = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)");
+    // A line that opens a section without closing it, or goes on after the
+    // bracket, starts a section for the store.
+    QTest::newRow("unclosed sections") << "unclosed-sections.ini" << "/srv/tours, 2024" << "Images (*.jpg, *.png)";
+    // A value in quotes goes on over the line's end.
+    QTest::newRow("quotes across lines") << "quotes-across-lines.ini" << "/srv/tours,2024" << "Images (*.jpg,*.png)";
+    // One never closed goes on to the file's end.
+    QTest::newRow("a quote never closed") << "unclosed-quote.ini" << "/srv/tours,2024" << defaultFilter;
+    QTest::newRow("comment after a value") << "comment-after-value.ini" << "/srv/tours,2024" << defaultFilter;
+    // The later line wins, also where a section is spelt otherwise.
+    QTest::newRow("section spelt twice") << "section-spelt-twice.ini" << "/srv/later, 2025" << defaultFilter;
+}
+
+// Texts typed by hand read as the store reads the file's lines, and read the
+// same after the program saved the file.
+void TestUserPreferences::textsTheWayTheStoreReadsThem()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, output);
+    QFETCH(QString, imageFilter);
+
+    QVERIFY(UserPreferences::destroyInstance());
+    QFile::remove(iniPath());
+    QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/") + fixture), iniPath()));
+    refreshAppSettings();
+    UserPreferences *preferences = UserPreferences::instance();
+    QCOMPARE(preferences->Output, output);
+    QCOMPARE(preferences->ImageFilter, imageFilter);
+    const auto fields = [](const UserPreferences &read) {
+        return QStringList{read.language, read.WorkSpace, read.Resources, read.Output, read.ImportSound,
+                           read.ImageFilter, read.FlashFilter, read.VideoFilter, read.SoundFilter};
+    };
+    const QStringList read = fields(*preferences);
+
+    preferences->ImportPano = QStringLiteral("/photos/2027");
+    QVERIFY(UserPreferences::destroyInstance());
+    refreshAppSettings();
+    preferences = UserPreferences::instance();
+    QCOMPARE(fields(*preferences), read);
+    QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2027"));
+}
+
 // Left for last: the store keeps its format error to the end of the process.
 void TestUserPreferences::savedAfterALineTheStoreCannotRead()
 {
     QVERIFY(UserPreferences::destroyInstance());
     QFile::remove(iniPath());
     QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unreadable-section.ini")), iniPath()));
-    appSettings()->sync();
+    refreshAppSettings();
 
     UserPreferences *preferences = UserPreferences::instance();
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));

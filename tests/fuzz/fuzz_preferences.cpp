@@ -7,7 +7,6 @@
 #include "document/appsettings.h"
 #include "document/userpreferences.h"
 
-#include <QDateTime>
 #include <QSettings>
 
 namespace {
@@ -20,27 +19,10 @@ QStringList fields(const UserPreferences &preferences)
             preferences.SoundFilter};
 }
 
-// The store reads its file again only when the file's time or size has
-// changed; each read here gets a time of its own.
-void readStoreAgain()
-{
-    static QDateTime stamp = QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC);
-    stamp = stamp.addSecs(1);
-    QFile file(appSettings()->fileName());
-    FuzzSupport::require(file.open(QIODevice::ReadWrite)
-                             && file.setFileTime(stamp, QFileDevice::FileModificationTime),
-                         "the settings file's time can be set");
-    file.close();
-    appSettings()->sync();
-}
-
-// Saves the preferences and deletes them; deleting writes their fields into
-// the store once more, which it keeps until its next sync: synced here, so
-// that they are not laid over the next file read.
+// Saves the preferences and deletes them.
 void saveAndForget(const char *promise)
 {
     FuzzSupport::require(UserPreferences::destroyInstance(), promise);
-    appSettings()->sync();
 }
 
 } // namespace
@@ -49,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!FuzzSupport::writeInput(appSettings()->fileName(), data, size))
         return 0;
-    readStoreAgain();
+    refreshAppSettings();
     const QStringList read = fields(*UserPreferences::instance());
     // The extensions publishing takes for each kind of media file, from the
     // filters as the author wrote them: never a pattern, never empty.
@@ -65,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ShellSettings::feedbackAddress();
 
     saveAndForget("the preferences can be saved");
-    readStoreAgain();
+    refreshAppSettings();
     FuzzSupport::require(fields(*UserPreferences::instance()) == read,
                          "preferences read back as they were saved");
     saveAndForget("the preferences can be saved again");
