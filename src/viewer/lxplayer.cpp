@@ -168,10 +168,15 @@ QPoint LxPlayer::centrePixel(const WidgetItem &item)
     return QPoint(int(centre.x()), int(centre.y()));
 }
 
-bool LxPlayer::standsWhereItsPointWasRead(const WidgetItem &item) const
+bool LxPlayer::standsWhereItsPointWasRead(const WidgetItem &item, QPoint shownAt) const
 {
     const auto read = m_readPlaces.constFind(&item);
     if (read == m_readPlaces.constEnd())
+        return false;
+    // A point the view does not show puts the item off the viewer, wherever
+    // it was read.
+    const QRect view(0, 0, viewWidth(), viewHeight());
+    if (!view.contains(read->centre) || !view.adjusted(-2, -2, 2, 2).contains(shownAt))
         return false;
     const WidgetItem::PanoAnchor &a = read->anchor;
     const WidgetItem::PanoAnchor &b = item.panoAnchor;
@@ -770,7 +775,7 @@ void LxPlayer::placeItems()
         const QPointF place(x - int(rect.width()) / 2, y - int(rect.height()) / 2);
         if (item->isHeldByPointer() || item->pos() == place)
             continue;
-        if (standsWhereItsPointWasRead(*item))
+        if (standsWhereItsPointWasRead(*item, QPoint(x, y)))
             continue;
         m_readPlaces.remove(item);
         item->setPos(place);

@@ -218,8 +218,8 @@ private:
     // The pixel under an item's centre at its place.
     static QPoint centrePixel(const WidgetItem &item);
     // Whether the item stands where its point was read from, under the
-    // view it was read under.
-    bool standsWhereItsPointWasRead(const WidgetItem &item) const;
+    // view it was read under, with the point shown at that pixel or near.
+    bool standsWhereItsPointWasRead(const WidgetItem &item, QPoint shownAt) const;
     void setPlaying(bool on);
     void reportPassTime(int ms);
     void playStep();
