@@ -758,8 +758,8 @@ void LxPlayer::placeItems()
             continue;
         // An item stored by its stage position stays there; another viewer
         // of the same panorama (a dialog's, a panel's) shows its own view
-        // and leaves the stage's items where the stage's viewer put them.
-        if (!item->placedAtAnchor() || item->player != this)
+        // and leaves the items of the viewer they sit on where it put them.
+        if (!item->placedAtAnchor() || (item->player && item->player != this))
             continue;
         // A polygon places itself over its vertices, unscaled.
         if (item->placeOnViewer(this, QSizeF(viewWidth(), viewHeight())))
