@@ -144,16 +144,44 @@ void LxPlayer::mapItemToPano(WidgetItem *item)
     int imageY = 0;
     float yawDeg = 0;
     float pitchDeg = 0;
-    m_pPlayer->screenToPano(int(item->center.x()), int(item->center.y()), &imageX, &imageY,
-                            &yawDeg, &pitchDeg);
+    const QPoint centre(int(item->center.x()), int(item->center.y()));
+    m_pPlayer->screenToPano(centre.x(), centre.y(), &imageX, &imageY, &yawDeg, &pitchDeg);
     if (imageX == unmapped)
         return;
     item->panoAnchor.imageX = imageX;
     item->panoAnchor.imageY = imageY;
     item->panoAnchor.yaw = yawDeg;
     item->panoAnchor.pitch = pitchDeg;
+    m_readPlaces.insert(item, {centre, item->panoAnchor, shownView()});
     if (renderView())
         update();
+}
+
+LxPlayer::ShownView LxPlayer::shownView() const
+{
+    return {m_pPlayer, m_pPlayer->yaw(), m_pPlayer->pitch(), m_pPlayer->fov(), QSize(viewWidth(), viewHeight())};
+}
+
+QPoint LxPlayer::centrePixel(const WidgetItem &item)
+{
+    const QPointF centre = item.pos() + QPointF(item.rect().width() / 2, item.rect().height() / 2);
+    return QPoint(int(centre.x()), int(centre.y()));
+}
+
+bool LxPlayer::standsWhereItsPointWasRead(const WidgetItem &item, QPoint shownAt) const
+{
+    const auto read = m_readPlaces.constFind(&item);
+    if (read == m_readPlaces.constEnd())
+        return false;
+    // A point the view does not show puts the item off the viewer, wherever
+    // it was read.
+    const QRect view(0, 0, viewWidth(), viewHeight());
+    if (!view.contains(read->centre) || !view.adjusted(-2, -2, 2, 2).contains(shownAt))
+        return false;
+    const WidgetItem::PanoAnchor &a = read->anchor;
+    const WidgetItem::PanoAnchor &b = item.panoAnchor;
+    return read->centre == centrePixel(item) && read->view == shownView() && a.imageX == b.imageX
+        && a.imageY == b.imageY && a.yaw == b.yaw && a.pitch == b.pitch;
 }
 
 bool LxPlayer::placesOverItsPoint(const WidgetItem &item) const
@@ -390,6 +418,8 @@ void LxPlayer::setPanoInfo()
 
 void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
 {
+    // A place read on the picture left behind says nothing of this one.
+    m_readPlaces.clear();
     m_bMoving = false;
     followMotion();
     m_unshown = nullptr;
@@ -469,6 +499,7 @@ void LxPlayer::blank()
 
 void LxPlayer::unbindRenderers()
 {
+    m_readPlaces.clear();
     m_spherePlayer.unbind();
     m_cylinderPlayer.unbind();
     m_cubePlayer.unbind();
@@ -725,8 +756,10 @@ void LxPlayer::placeItems()
         WidgetItem *item = items.at(i);
         if (!item)
             continue;
-        // An item stored by its stage position stays there.
-        if (!item->placedAtAnchor())
+        // An item stored by its stage position stays there; another viewer
+        // of the same panorama (a dialog's, a panel's) shows its own view
+        // and leaves the items of the viewer they sit on where it put them.
+        if (!item->placedAtAnchor() || (item->player && item->player != this))
             continue;
         // A polygon places itself over its vertices, unscaled.
         if (item->placeOnViewer(this, QSizeF(viewWidth(), viewHeight())))
@@ -742,6 +775,9 @@ void LxPlayer::placeItems()
         const QPointF place(x - int(rect.width()) / 2, y - int(rect.height()) / 2);
         if (item->isHeldByPointer() || item->pos() == place)
             continue;
+        if (standsWhereItsPointWasRead(*item, QPoint(x, y)))
+            continue;
+        m_readPlaces.remove(item);
         item->setPos(place);
         if (item->isSelected() && m_pDocument)
             emit m_pDocument->itemMovedWithView(item);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/recordpointer.h"
+#include "items/widgetitem.h"
 #include "viewer/frameset.h"
 #include "viewer/lxcubeplayer.h"
 #include "viewer/lxcylinderplayer.h"
@@ -12,6 +13,8 @@
 #include "viewer/lxsphereplayer.h"
 #include "viewer/sceneset.h"
 
+#include <QHash>
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QVector>
@@ -196,6 +199,27 @@ private:
     // picture did not load.
     void showWithoutPicture(LxPanoInfo *pano);
     void placeItems();
+    // What a point of the panorama is drawn under: the renderer, its view
+    // and the size of the view.
+    struct ShownView
+    {
+        const LxPanoPlayer *renderer = nullptr;
+        float yaw = 0;
+        float pitch = 0;
+        float fov = 0;
+        QSize size;
+        bool operator==(const ShownView &other) const
+        {
+            return renderer == other.renderer && yaw == other.yaw && pitch == other.pitch && fov == other.fov
+                && size == other.size;
+        }
+    };
+    ShownView shownView() const;
+    // The pixel under an item's centre at its place.
+    static QPoint centrePixel(const WidgetItem &item);
+    // Whether the item stands where its point was read from, under the
+    // view it was read under, with the point shown at that pixel or near.
+    bool standsWhereItsPointWasRead(const WidgetItem &item, QPoint shownAt) const;
     void setPlaying(bool on);
     void reportPassTime(int ms);
     void playStep();
@@ -216,6 +240,19 @@ private:
     LxFlatPlayer m_flatPlayer;
     LxPanoInfo *m_pPanoInfo = nullptr;
     RecordPointer<LxPanoInfo> m_unshown;   // held without its picture
+    // Where the point of each item was last read from its place, and under
+    // which view. A whole picture pixel drawn back lands on one pixel of the
+    // view, which may lie beside the one it was read from (and a zoomed-in
+    // pixel covers several): the place the author gave an item stays while
+    // the view it was read under is on show, and only another view draws the
+    // item over its point again.
+    struct ReadPlace
+    {
+        QPoint centre;
+        WidgetItem::PanoAnchor anchor;
+        ShownView view;
+    };
+    QHash<const WidgetItem *, ReadPlace> m_readPlaces;
     QString m_unshownNotice;
     SceneSet m_sceneSet;
     LxFrameInfo *m_pCurFrame = nullptr;

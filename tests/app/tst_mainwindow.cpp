@@ -1972,8 +1972,8 @@ void TestMainWindow::hotspotsEditedInTheDock()
     QCOMPARE(hotspot->center, QPointF(100, 100));
 
     // A 120 x 40 picture is copied into the project; the hotspot takes its
-    // size around its centre, which stays on its point of the panorama
-    // (the viewer shows it over that point, selected or not).
+    // size around its centre, which stays where it was put, over its point
+    // of the panorama.
     const WidgetItem::PanoAnchor point = hotspot->panoAnchor;
     const QString wide = TestSupport::writePicture(m_work->filePath(QStringLiteral("wide.png")), {120, 40}, Qt::blue);
     m_ui->fileAnswers = {wide};
@@ -1982,8 +1982,13 @@ void TestMainWindow::hotspotsEditedInTheDock()
     QCOMPARE(hotspot->panoAnchor.imageX, point.imageX);
     QCOMPARE(hotspot->panoAnchor.imageY, point.imageY);
     scene->panoPlayer->grab();
-    const QPointF shownPoint(scene->panoPlayer->renderer()->itemScreenX(0), scene->panoPlayer->renderer()->itemScreenY(0));
-    QCOMPARE(QRectF(hotspot->pos(), hotspot->rect().size()).center(), shownPoint);
+    QCOMPARE(QRectF(hotspot->pos(), hotspot->rect().size()).center(), QPointF(100, 100));
+    int pointX = 0;
+    int pointY = 0;
+    float yaw = 0;
+    float pitch = 0;
+    scene->panoPlayer->renderer()->screenToPano(100, 100, &pointX, &pointY, &yaw, &pitch);
+    QCOMPARE(QPoint(pointX, pointY), QPoint(int(point.imageX), int(point.imageY)));
     const QString projectFolder = QFileInfo(path).absolutePath();
     QCOMPARE(hotspot->absolutePicturePath(hotspot->normalImage), projectFolder + QStringLiteral("/resource/image/wide.png"));
 

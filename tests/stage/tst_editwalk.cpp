@@ -397,6 +397,21 @@ public:
         return item.placedAtAnchor() && shown && shown->items.contains(const_cast<WidgetItem *>(&item));
     }
 
+    // Whether the picture point under the item's centre is its own: an item
+    // the author put somewhere stays there while the view it was put under
+    // is on show, though its point drawn back may land a pixel or, zoomed
+    // in, a picture pixel's width beside it.
+    static bool overItsPoint(LxPlayer *viewer, const WidgetItem &item)
+    {
+        const QPointF centre = item.pos() + QPointF(item.rect().width() / 2, item.rect().height() / 2);
+        int imageX = 0;
+        int imageY = 0;
+        float yaw = 0;
+        float pitch = 0;
+        viewer->renderer()->screenToPano(int(centre.x()), int(centre.y()), &imageX, &imageY, &yaw, &pitch);
+        return imageX == int(item.panoAnchor.imageX) && imageY == int(item.panoAnchor.imageY);
+    }
+
     // Items on a shown viewer drawn elsewhere than centred on where their
     // point shows (half the margin off, as at every scale), one line each,
     // once the viewer has drawn its view anew.
@@ -419,7 +434,7 @@ public:
                 const QPointF point(viewer->renderer()->itemScreenX(index), viewer->renderer()->itemScreenY(index));
                 const QPointF drawn = item->mapToParent(item->boundingRect().center());
                 const QPointF off = drawn - point - QPointF(item->margin / 2, item->margin / 2);
-                if (qAbs(off.x()) > 1.5 || qAbs(off.y()) > 1.5)
+                if ((qAbs(off.x()) > 1.5 || qAbs(off.y()) > 1.5) && !overItsPoint(viewer, *item))
                     problems << QStringLiteral("%1 drawn centred at %2,%3 at scale %4, its point shows at %5,%6")
                                     .arg(item->name).arg(drawn.x()).arg(drawn.y()).arg(item->scale())
                                     .arg(point.x()).arg(point.y());

@@ -10,6 +10,7 @@
 #include "items/itemkind.h"
 #include "items/widgettype.h"
 #include "projectfile/projectserializer.h"
+#include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -21,6 +22,7 @@
 #include <QBuffer>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -87,6 +89,16 @@ void zoom(LxPlayer *viewer, double factor)
     viewer->setView(int(viewer->yawDegrees()), flat ? -pitch : pitch, qMax(1, int(viewer->fovDegrees() * factor)));
 }
 
+// Types into a panel's field as the author does, ending with Return.
+void typeInto(QLineEdit *field, int value)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, QString::number(value));
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 } // namespace
 
 class TestItemPlace : public QObject
@@ -107,6 +119,8 @@ private slots:
     void newItemLandsInsideWhatHoldsIt_data();
     void newItemLandsInsideWhatHoldsIt();
     void alignedAsShownUnderAZoomedView();
+    void typedPlaceAndSizeStay_data();
+    void typedPlaceAndSizeStay();
 
 private:
     // A record of the projection, large enough that a pixel of the view
@@ -241,12 +255,17 @@ void TestItemPlace::drawnAndDroppedOnItsPointAtEveryZoom()
     const int index = int(record->items.indexOf(item));
     const QPointF halfMargin(item->margin / 2, item->margin / 2);
 
-    const auto offItsPoint = [&]() -> QString {
+    // Under a new view the item is drawn where its point shows; where the
+    // author put it, it may also stay anywhere over its point.
+    const auto offItsPoint = [&](bool putThere) -> QString {
         player->grab();
         const QPointF point(player->renderer()->itemScreenX(index), player->renderer()->itemScreenY(index));
         const QPointF drawn = drawnCentre(*item);
         const QPointF off = drawn - (point + halfMargin);
         if (qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1)
+            return QString();
+        if (putThere && imagePointUnder(player, drawn - halfMargin)
+                == QPoint(int(item->panoAnchor.imageX), int(item->panoAnchor.imageY)))
             return QString();
         return QStringLiteral("drawn centred at %1 at scale %2, its point shows at %3")
             .arg(pointText(drawn)).arg(item->scale()).arg(pointText(point));
@@ -258,7 +277,7 @@ void TestItemPlace::drawnAndDroppedOnItsPointAtEveryZoom()
         const QString at = QLatin1String(zoom.name) + QStringLiteral(": ");
         player->setView(int(record->yaw), int(record->pitch), int(record->fov));
         ::zoom(player, zoom.factor);
-        QString off = offItsPoint();
+        QString off = offItsPoint(false);
         QVERIFY2(off.isEmpty(), qPrintable(at + off));
 
         const WidgetItem::PanoAnchor before = item->panoAnchor;
@@ -269,16 +288,16 @@ void TestItemPlace::drawnAndDroppedOnItsPointAtEveryZoom()
                  imagePointUnder(player, dropped - halfMargin));
         const WidgetItem::PanoAnchor moved = item->panoAnchor;
         QVERIFY2(!sameAnchor(moved, before), qPrintable(at + anchorText(moved)));
-        off = offItsPoint();
+        off = offItsPoint(true);
         QVERIFY2(off.isEmpty(), qPrintable(at + QStringLiteral("dropped: ") + off));
 
         activeStack()->undo();
         QVERIFY2(sameAnchor(item->panoAnchor, before), qPrintable(at + anchorText(item->panoAnchor)));
-        off = offItsPoint();
+        off = offItsPoint(true);
         QVERIFY2(off.isEmpty(), qPrintable(at + QStringLiteral("undone: ") + off));
         activeStack()->redo();
         QVERIFY2(sameAnchor(item->panoAnchor, moved), qPrintable(at + anchorText(item->panoAnchor)));
-        off = offItsPoint();
+        off = offItsPoint(true);
         QVERIFY2(off.isEmpty(), qPrintable(at + QStringLiteral("redone: ") + off));
     }
 }
@@ -570,6 +589,88 @@ void TestItemPlace::alignedAsShownUnderAZoomedView()
         // A picture pixel of the panorama covers some pixels of the view.
         QVERIFY2(qAbs(a - b) <= 2.5, qPrintable(QStringLiteral("%1: %2 against %3").arg(line.name).arg(a).arg(b)));
     }
+}
+
+void TestItemPlace::typedPlaceAndSizeStay_data()
+{
+    QTest::addColumn<int>("viewer");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QRect>("typed");
+    const struct { const char *name; int viewer; } viewers[] = {
+        {"sphere", Sphere}, {"cylinder", Cylinder}, {"cube", Cube}, {"flat picture", Flat}, {"plan", Plan}};
+    const struct { const char *name; double factor; } zooms[] = {
+        {"as shown", 1.0}, {"far in", 0.25}, {"all the way out", 5.0}};
+    for (const auto &viewer : viewers) {
+        for (const auto &zoom : zooms) {
+            QTest::addRow("hotspot on a %s, %s", viewer.name, zoom.name)
+                << viewer.viewer << int(WidgetType::Hotspot) << zoom.factor << QRect(300, 220, 41, 37);
+        }
+    }
+    QTest::newRow("Flash on a sphere, a notch in")
+        << int(Sphere) << int(WidgetType::Flash) << 0.77 << QRect(301, 219, 60, 45);
+    QTest::newRow("video on a flat picture, far in")
+        << int(Flat) << int(WidgetType::Video) << 0.25 << QRect(123, 457, 91, 63);
+}
+
+// The size and place the author types into an item's panel over a
+// panorama or a plan are where the item stands and what the panel shows,
+// also once the viewer has drawn again and the fields lost the focus.
+void TestItemPlace::typedPlaceAndSizeStay()
+{
+    QFETCH(int, viewer);
+    QFETCH(int, tool);
+    QFETCH(double, zoom);
+    QFETCH(QRect, typed);
+    const auto which = Viewer(viewer);
+    PropertyDockWidget dock;
+    dock.setDocument(m_stage->document);
+    dock.show();
+    LxPanoInfo *record = show(which);
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    LxPlayer *player = viewerOf(which);
+    if (zoom != 1.0)
+        ::zoom(player, zoom);
+    player->grab();
+    WidgetItem *item = make(tool, QPointF(0.45 * player->width(), 0.4 * player->height()), which);
+    QVERIFY(item);
+    m_stage->scene->clearSelection();
+    item->setSelected(true);
+    QWidget *panel = dock.shownPanel();
+    QVERIFY(panel);
+    const struct { const char *name; int value; } fields[] = {
+        {"pWidthLineEdit", typed.width()}, {"pHeightLineEdit", typed.height()},
+        {"pXLineEdit", typed.x()}, {"pYLineEdit", typed.y()}};
+    const auto shown = [&]() {
+        QStringList texts;
+        for (const auto &field : fields)
+            texts << panel->findChild<QLineEdit *>(QLatin1String(field.name))->text();
+        return QStringLiteral("%1 x %2 at %3,%4, panel %5")
+            .arg(item->rect().width()).arg(item->rect().height())
+            .arg(item->pos().x()).arg(item->pos().y()).arg(texts.join(QLatin1Char(' ')));
+    };
+    const QString asTyped = QStringLiteral("%1 x %2 at %3,%4, panel %1 %2 %3 %4")
+                                .arg(typed.width()).arg(typed.height()).arg(typed.x()).arg(typed.y());
+    for (const auto &field : fields) {
+        auto *edit = panel->findChild<QLineEdit *>(QLatin1String(field.name));
+        QVERIFY2(edit, field.name);
+        typeInto(edit, field.value);
+        player->grab();
+    }
+    QCOMPARE(shown(), asTyped);
+    // The focus leaves the panel for a dialog that shows the same picture
+    // in a viewer of its own, and both viewers draw.
+    panel->findChild<QLineEdit *>(QStringLiteral("pYLineEdit"))->clearFocus();
+    LxPlayer preview;
+    preview.resize(320, 180);
+    preview.setPanoInfo(record);
+    preview.show();
+    preview.setFocus();
+    preview.grab();
+    player->refresh();
+    player->grab();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), asTyped);
 }
 
 QTEST_MAIN(TestItemPlace)
