@@ -151,6 +151,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -205,16 +206,50 @@ QString figure(double ratio)
     return QString::number(ratio, 'f', 2);
 }
 
+// The pixels of the picture that show the area, given as the widgets give
+// it: on a scaled screen a widget's pixel is drawn as one and a half pixels,
+// or two, of the picture grabbed. The pixels wholly inside the area (a
+// neighbour's ink blended into an edge pixel is not the area's), or, for
+// what is to be left out, every pixel the area touches.
+QRect pixelsOf(const QImage &shot, const QRect &area, bool touched = false)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    if (ratio == 1.0 || area.isEmpty())
+        return area;
+    const QRectF scaled(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+    if (touched)
+        return scaled.toAlignedRect();
+    const int left = int(std::ceil(scaled.left() - 1e-6));
+    const int top = int(std::ceil(scaled.top() - 1e-6));
+    return QRect(QPoint(left, top), QPoint(int(std::floor(scaled.right() + 1e-6)) - 1,
+                                           int(std::floor(scaled.bottom() + 1e-6)) - 1));
+}
+
+// The whole picture, in the widgets' pixels.
+QRect areaOf(const QImage &shot)
+{
+    return QRect(QPoint(0, 0), shot.deviceIndependentSize().toSize());
+}
+
+// The colour of the picture at a point given in the widgets' pixels: the
+// pixel at its middle.
+QRgb pixelAt(const QImage &shot, const QPoint &point)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    return shot.pixel(int((point.x() + 0.5) * ratio), int((point.y() + 0.5) * ratio));
+}
+
 // The colour painted most often in the area of the picture, the part
 // left out aside.
 QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QRect())
 {
-    const QRect inside = area.intersected(shot.rect());
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
+    const QRect out = pixelsOf(shot, leftOut, true);
     std::map<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (!leftOut.contains(x, y))
+            if (!out.contains(x, y))
                 ++counts[line[x] | 0xff000000u];
         }
     }
@@ -229,11 +264,34 @@ QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QR
     return QColor::fromRgb(best);
 }
 
+// The colour of the area, the part left out aside, that is as light as
+// many of its pixels are lighter as darker.
+QColor middleOf(const QImage &shot, const QRect &area, const QRect &leftOut)
+{
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
+    const QRect out = pixelsOf(shot, leftOut, true);
+    std::vector<QRgb> pixels;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!out.contains(x, y))
+                pixels.push_back(line[x] | 0xff000000u);
+        }
+    }
+    if (pixels.empty())
+        return QColor(Qt::black);
+    const auto middle = pixels.begin() + pixels.size() / 2;
+    std::nth_element(pixels.begin(), middle, pixels.end(), [](QRgb a, QRgb b) {
+        return luminance(QColor::fromRgb(a)) < luminance(QColor::fromRgb(b));
+    });
+    return QColor::fromRgb(*middle);
+}
+
 // The ink the text was painted in: the pixel of the area that stands out
 // most from the ground (a glyph's stem carries the full colour).
 QColor inkOf(const QImage &shot, const QRect &area, const QColor &ground)
 {
-    const QRect inside = area.intersected(shot.rect());
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
     QColor best = ground;
     double most = 1.0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -256,7 +314,7 @@ QColor inkOf(const QImage &shot, const QRect &area, const QColor &ground)
 // stands apart.
 QColor bodyOf(const QImage &shot, const QRect &area, const QColor &ground)
 {
-    const QRect inside = area.intersected(shot.rect());
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
     std::map<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
@@ -1173,10 +1231,13 @@ private:
                                    .translated(corner);
             if (face.width() < 6 || face.height() < 6)
                 continue;
-            // The face as its rim shows it (it may be shaded), the picture
-            // in the middle.
+            // The face as its rim shows it, the picture in the middle. The
+            // face is shaded, a colour a row: the rim's middle colour by
+            // lightness is the face's wherever the picture reaches into the
+            // rim (as it does where a scaled screen draws the face in more
+            // rows than the picture).
             const QRect inside = face.adjusted(2, 2, -2, -2);
-            const QColor ground = groundOf(shot, inside, inside.adjusted(3, 3, -3, -3));
+            const QColor ground = middleOf(shot, inside, inside.adjusted(3, 3, -3, -3));
             const double ratio = contrast(bodyOf(shot, inside, ground), ground);
             if (ratio < 3.0)
                 failures << QStringLiteral("%1: the picture of the project window's %2 button stands %3:1 from "
@@ -1246,7 +1307,7 @@ private:
     // Whether the area holds a clearly coloured part, a few pixels at least.
     static bool hasColour(const QImage &shot, const QRect &area)
     {
-        const QRect inside = area.intersected(shot.rect());
+        const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
         int coloured = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -2386,26 +2447,31 @@ void TestGallery::editStates()
     // editor beside it numbers the seconds in its ruler.
     LayerEditor *layers = window->timeLineWidget()->layerEditor();
     const QImage header = layers->grab(QRect(0, 0, layers->width(), 19)).toImage().convertToFormat(QImage::Format_RGB32);
-    const QColor headerGround = groundOf(header, header.rect());
-    if (contrast(inkOf(header, header.rect(), headerGround), headerGround) < 4.5)
+    const QColor headerGround = groundOf(header, areaOf(header));
+    if (contrast(inkOf(header, areaOf(header), headerGround), headerGround) < 4.5)
         m_gallery.failures << QStringLiteral("main window tour timeline: the layer list's header is a bar with no caption");
     // The last layer's row holds its name whole: none of the name's ink
     // lies below the row, on the list's white.
     {
         const QImage list = layers->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QColor white(Qt::white);
+        const QRect whole = areaOf(list);
+        // Measured in the picture's own pixels, below the header.
+        const QRect rowEdge = pixelsOf(list, QRect(3, 20, 1, whole.height() - 20));
         int rowBottom = -1;
-        for (int y = 20; y < list.height(); ++y) {
-            if (list.pixelColor(3, y) != white)
+        for (int y = rowEdge.top(); y <= rowEdge.bottom(); ++y) {
+            if (list.pixelColor(rowEdge.left(), y) != white)
                 rowBottom = y;
         }
         const LxTour *tour = document()->currentTour;
-        QVERIFY(tour && !tour->layers.isEmpty() && rowBottom > 20);
+        QVERIFY(tour && !tour->layers.isEmpty() && rowBottom > rowEdge.top());
         const QString layerName = tour->layers.last()->name;
-        const int nameRight = std::min(list.width() - 1, 42 + QFontMetrics(layers->font()).horizontalAdvance(layerName));
+        const int nameWidth = QFontMetrics(layers->font()).horizontalAdvance(layerName);
+        const QRect nameColumns =
+            pixelsOf(list, QRect(42, 0, std::min(whole.width() - 42, nameWidth + 1), whole.height()));
         int lowest = -1;
         for (int y = rowBottom + 1; y < list.height(); ++y) {
-            for (int x = 42; x <= nameRight; ++x) {
+            for (int x = nameColumns.left(); x <= nameColumns.right(); ++x) {
                 if (contrast(list.pixelColor(x, y), white) >= 3.0)
                     lowest = y;
             }
@@ -2758,8 +2824,9 @@ void TestGallery::actionMenuLevelsStandApart()
         const QString name = QStringLiteral("action menu \"%1\"").arg(menu->title());
         const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
         m_gallery.save(QStringLiteral("menu action ") + menu->title(), shot);
-        const QColor ground = groundOf(shot, shot.rect().adjusted(4, 4, -4, -4));
-        const double edge = contrast(inkOf(shot, QRect(0, shot.height() / 2 - 5, 1, 10), ground), ground);
+        const QRect whole = areaOf(shot);
+        const QColor ground = groundOf(shot, whole.adjusted(4, 4, -4, -4));
+        const double edge = contrast(inkOf(shot, QRect(0, whole.height() / 2 - 5, 1, 10), ground), ground);
         if (edge < 1.3)
             m_gallery.failures << QStringLiteral("%1 draws no frame (edge %2:1 against its ground)")
                                       .arg(name, QString::number(edge, 'f', 2));
@@ -2852,7 +2919,7 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
     const QImage drawn = scene->panoPlayer->grab().toImage().convertToFormat(QImage::Format_RGB32);
     m_gallery.save(name + QStringLiteral(" stage"), shot);
     const QPoint viewerCorner = view->mapFromScene(scene->panoProxy->scenePos());
-    const QRect sight = QRect(viewerCorner, drawn.size()).intersected(viewport->rect());
+    const QRect sight = areaOf(drawn).translated(viewerCorner).intersected(viewport->rect());
     // What a viewer sees over the panorama: the items of the skin and of the
     // panorama standing on it (and the stage's own lock button).
     QList<QPair<WidgetItem *, QRect>> shownItems;
@@ -2879,7 +2946,7 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
             if (covered.contains(QPoint(x, y)))
                 continue;
             ++compared;
-            if (differ(shot.pixel(x, y), drawn.pixel(x - viewerCorner.x(), y - viewerCorner.y()))) {
+            if (differ(pixelAt(shot, {x, y}), pixelAt(drawn, {x - viewerCorner.x(), y - viewerCorner.y()}))) {
                 if (differing++ == 0)
                     first = QPoint(x, y);
             }
@@ -2896,8 +2963,8 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
                                   .arg(compared)
                                   .arg(first.x())
                                   .arg(first.y())
-                                  .arg(QColor(shot.pixel(first)).name(),
-                                       QColor(drawn.pixel(first - viewerCorner)).name());
+                                  .arg(QColor(pixelAt(shot, first)).name(),
+                                       QColor(pixelAt(drawn, first - viewerCorner)).name());
     // The boxes that stand for the map viewer and the web map: their colour
     // over the panorama below their caption, where an editing hint would
     // stand.
@@ -2927,8 +2994,8 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
                 if (others.contains(QPoint(x, y)))
                     continue;
                 ++inBand;
-                const QColor expected = over(fill, QColor(drawn.pixel(x - viewerCorner.x(), y - viewerCorner.y())));
-                if (differ(shot.pixel(x, y), expected.rgb()))
+                const QColor expected = over(fill, QColor(pixelAt(drawn, {x - viewerCorner.x(), y - viewerCorner.y()})));
+                if (differ(pixelAt(shot, {x, y}), expected.rgb()))
                     ++marked;
             }
         }
