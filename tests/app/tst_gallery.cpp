@@ -148,6 +148,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -240,16 +241,22 @@ QRgb pixelAt(const QImage &shot, const QPoint &point)
 }
 
 // The colour painted most often in the area of the picture, the part
-// left out aside.
-QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QRect())
+// left out aside, and the text's ink when it is named.
+QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QRect(),
+               const QColor &notInk = QColor())
 {
     const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
     const QRect out = pixelsOf(shot, leftOut, true);
+    // The text's own colour, to within a step of rounding.
+    const auto isInk = [&notInk](QRgb pixel) {
+        return notInk.isValid() && std::abs(qRed(pixel) - notInk.red()) <= 2
+               && std::abs(qGreen(pixel) - notInk.green()) <= 2 && std::abs(qBlue(pixel) - notInk.blue()) <= 2;
+    };
     std::map<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (!out.contains(x, y))
+            if (!out.contains(x, y) && !isInk(line[x]))
                 ++counts[line[x] | 0xff000000u];
         }
     }
@@ -961,7 +968,19 @@ public:
                      || qobject_cast<QComboBox *>(widget)))
                 continue;
             const QColor ink = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
-            const QColor ground = groundOf(shot, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            // The ground where the widget shows its text: a bevel's outline
+            // may take more of the widget than any one row of its shaded
+            // face, but no text stands on it.
+            const QPoint corner = widget->mapTo(window, QPoint(0, 0));
+            ShownText shown;
+            const bool showsText = shownText(widget, shown) && !shown.area.isEmpty();
+            // A button or combo box that shows no text draws no ink.
+            if (!showsText && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)))
+                continue;
+            const QRect area = showsText ? shown.area.translated(corner) : QRect(corner, widget->size());
+            // Large text on a shaded face, a colour a row, may outnumber
+            // each row's colour: the ground is what is not the text.
+            const QColor ground = groundOf(shot, area, QRect(), ink);
             const int hueShift = std::abs(ink.hslHue() - hueOf.hslHue());
             const bool sameHue = ink.hslHue() >= 0 && std::min(hueShift, 360 - hueShift) <= 12;
             if (!sameHue || contrast(ink, ground) < 3.0)
