@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSizeF>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
@@ -99,14 +100,15 @@ bool tilesItsPicture(const QWidget *widget)
     return sheet.contains(QLatin1String("background-image")) && !sheet.contains(QLatin1String("no-repeat"));
 }
 
-// Grows a control's place, size and size limits by the factor, edge by
-// edge, so that controls that met still meet; a window keeps its place. A
-// control showing a picture that would repeat only moves.
-void grow(QWidget *widget, double factor)
+// Grows a control's place, size and size limits by the factors, across and
+// down, edge by edge, so that controls that met still meet; a window keeps
+// its place. A control showing a picture that would repeat only moves.
+void grow(QWidget *widget, const QSizeF &factor)
 {
-    const auto scaled = [factor](int length) { return int(std::lround(length * factor)); };
-    const auto scaledLimit = [&scaled](int length) {
-        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : std::min(scaled(length), QWIDGETSIZE_MAX);
+    const auto across = [&factor](int length) { return int(std::lround(length * factor.width())); };
+    const auto down = [&factor](int length) { return int(std::lround(length * factor.height())); };
+    const auto limit = [](int length, int grown) {
+        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : std::min(grown, QWIDGETSIZE_MAX);
     };
     const QRect place = widget->geometry();
     const bool placedByLayout = widget->parentWidget() && widget->parentWidget()->layout()
@@ -114,18 +116,18 @@ void grow(QWidget *widget, double factor)
     const bool placedByHand = !widget->isWindow() && !placedByLayout && !isPartOfQtWidget(widget);
     if (tilesItsPicture(widget)) {
         if (placedByHand)
-            widget->move(scaled(place.x()), scaled(place.y()));
+            widget->move(across(place.x()), down(place.y()));
         return;
     }
     const QSize least = widget->minimumSize();
     const QSize most = widget->maximumSize();
-    widget->setMinimumSize(scaledLimit(least.width()), scaledLimit(least.height()));
-    widget->setMaximumSize(scaledLimit(most.width()), scaledLimit(most.height()));
+    widget->setMinimumSize(limit(least.width(), across(least.width())), limit(least.height(), down(least.height())));
+    widget->setMaximumSize(limit(most.width(), across(most.width())), limit(most.height(), down(most.height())));
     if (widget->isWindow()) {
-        widget->resize(scaled(place.width()), scaled(place.height()));
+        widget->resize(across(place.width()), down(place.height()));
     } else if (placedByHand) {
-        const QPoint topLeft(scaled(place.left()), scaled(place.top()));
-        const QPoint bottomRight(scaled(place.right() + 1) - 1, scaled(place.bottom() + 1) - 1);
+        const QPoint topLeft(across(place.left()), down(place.top()));
+        const QPoint bottomRight(across(place.right() + 1) - 1, down(place.bottom() + 1) - 1);
         widget->setGeometry(QRect(topLeft, bottomRight));
     }
 }
@@ -512,22 +514,25 @@ int fontScaled(int length, const QFont &font)
 
 void fitToFont(QWidget *form)
 {
-    double factor = fontScale(form->font());
-    if (factor <= 1.0)
+    const double scale = fontScale(form->font());
+    if (scale <= 1.0)
         return;
+    QSizeF factor(scale, scale);
     if (form->isWindow()) {
         // A window grows only as far as its screen shows it whole, title
-        // bar included; the controls added later grow as those before.
+        // bar included, across and down each on its own: a wider line of
+        // text needs the room across, which a short screen still has; the
+        // controls added later grow as those before.
         const QVariant kept = form->property(windowGrowth);
         if (kept.isValid()) {
-            factor = kept.toDouble();
+            factor = kept.toSizeF();
         } else if (const QScreen *screen = form->screen(); screen && !form->size().isEmpty()) {
             const QSize room = screen->availableGeometry().size() - QSize(0, titleBarRoom);
-            factor = std::max(1.0, std::min({factor, double(room.width()) / form->width(),
-                                             double(room.height()) / form->height()}));
+            factor = QSizeF(std::max(1.0, std::min(scale, double(room.width()) / form->width())),
+                            std::max(1.0, std::min(scale, double(room.height()) / form->height())));
         }
         form->setProperty(windowGrowth, factor);
-        if (factor <= 1.0)
+        if (factor.width() <= 1.0 && factor.height() <= 1.0)
             return;
     }
     QList<QWidget *> controls = form->findChildren<QWidget *>();
@@ -578,7 +583,9 @@ void giveCaptionsRoom(QWidget *panel)
         option.icon = button->icon();
         option.iconSize = button->iconSize();
         const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const int text = button->fontMetrics().horizontalAdvance(button->text())
+        // The text's whole width, as the button draws it: the sum of its
+        // rounded advances may fall a pixel short of it.
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()
             + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
         if (text > contents.width())
             giveRoom(button, button->width() + text - contents.width());
