@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QScopeGuard>
+#include <QSet>
 #include <QUndoStack>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -41,6 +42,8 @@ private slots:
     void cleanup();
 
     void buttonsCarryToolIds();
+    void everyToolInSightInAShortBox_data();
+    void everyToolInSightInAShortBox();
     void toolsPerEditState_data();
     void toolsPerEditState();
     void mapToolsOnlyWhileNoneExists();
@@ -113,6 +116,41 @@ void TestToolBox::buttonsCarryToolIds()
     }
     QVERIFY(button(QStringLiteral("pPointerBtn"))->isChecked());
     QCOMPARE(m_toolBox->windowTitle(), QStringLiteral("Tools"));
+}
+
+void TestToolBox::everyToolInSightInAShortBox_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("the form's height") << 467 << 1;
+    QTest::newRow("a screen scaled to 150 %") << 400 << 2;
+    QTest::newRow("a few rows") << 150 << 3;
+}
+
+// However short the box, each tool stands whole in it, apart from the
+// others, the form's column flowing on into columns beside it.
+void TestToolBox::everyToolInSightInAShortBox()
+{
+    QFETCH(int, height);
+    QFETCH(int, columns);
+    m_toolBox->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_toolBox));
+    QWidget *content = m_toolBox->widget();
+    m_toolBox->resize(m_toolBox->width(), height + m_toolBox->height() - content->height());
+    QTRY_COMPARE(content->height(), height);
+    auto *group = m_toolBox->findChild<QButtonGroup *>();
+    QList<QRect> places;
+    for (QAbstractButton *tool : group->buttons()) {
+        const QRect place(tool->mapTo(m_toolBox, QPoint(0, 0)), tool->size());
+        QVERIFY2(m_toolBox->rect().contains(place), qPrintable(tool->objectName()));
+        for (const QRect &other : std::as_const(places))
+            QVERIFY2(!other.intersects(place), qPrintable(tool->objectName()));
+        places << place;
+    }
+    QSet<int> lefts;
+    for (const QRect &place : std::as_const(places))
+        lefts << place.left();
+    QCOMPARE(lefts.size(), columns);
 }
 
 void TestToolBox::toolsPerEditState_data()
