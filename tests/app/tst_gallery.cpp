@@ -120,6 +120,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -1093,6 +1094,12 @@ private:
         for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
             if (dock != window && dock->isVisible() && !dock->isFloating() && dock->visibleRegion().isEmpty())
                 behind << dock;
+        }
+        // So are the tab bars the main window keeps for docks it no longer
+        // tabs, their scroll buttons with them.
+        for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+            if (qobject_cast<QMainWindow *>(bar->parentWidget()) && bar->isVisible() && bar->visibleRegion().isEmpty())
+                behind << bar;
         }
         QList<QWidget *> shown;
         for (QWidget *widget : std::as_const(widgets)) {
