@@ -58,6 +58,8 @@ constexpr int titleBarRoom = 40;
 
 // Marks a control that fitToFont has grown.
 constexpr char grownForFont[] = "grownForFont";
+// Marks a group box whose title's room is kept.
+constexpr char titleRoomKept[] = "skyloomTitleRoomKept";
 // Marks a form that keepFormWhole holds.
 constexpr char keptWhole[] = "skyloomKeptWhole";
 
@@ -268,7 +270,7 @@ void giveChoicesRoom(QComboBox *combo)
 
 // A group box whose style gives its title less room than the text needs
 // asks for that room in its style sheet.
-void giveTitleRoom(QGroupBox *box)
+void fitTitleRoom(QGroupBox *box)
 {
     if (box->title().isEmpty())
         return;
@@ -291,6 +293,46 @@ void giveTitleRoom(QGroupBox *box)
         sheet = QStringLiteral("%1 { %2 }").arg(self, sheet);
     sheet += QStringLiteral("\n%1::title { min-width: %2px; }").arg(self).arg(needed);
     box->setStyleSheet(sheet);
+}
+
+// Fits a group box's title again whenever its look changes. A box built
+// before it stands in its window (an action dialog made before its panel
+// is in the property dock) takes the style sheets around it later, and a
+// sheet that places the title itself gives it the sum of its letters'
+// rounded advances, which may cut its last pixel.
+class TitleRoomKeeper : public QObject
+{
+public:
+    explicit TitleRoomKeeper(QGroupBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Its own sheet, given room, changes its look once more.
+        if (watched == m_box && event->type() == QEvent::StyleChange && !m_fitting) {
+            m_fitting = true;
+            fitTitleRoom(m_box);
+            m_fitting = false;
+        }
+        return false;
+    }
+
+private:
+    QGroupBox *m_box;
+    bool m_fitting = false;
+};
+
+void giveTitleRoom(QGroupBox *box)
+{
+    fitTitleRoom(box);
+    if (!box->property(titleRoomKept).toBool()) {
+        box->setProperty(titleRoomKept, true);
+        new TitleRoomKeeper(box);
+    }
 }
 
 // An input that a caption beside it names: anything isField counts, and the

@@ -15,6 +15,7 @@
 #include "panels/actpopupwnddlg.h"
 #include "panels/actswitchtoscenedlg.h"
 #include "panels/lxactplaysound.h"
+#include "panels/panelform.h"
 #include "panels/qfilepickerctrl.h"
 #include "panels/readableink.h"
 #include "panels/sliderctrl.h"
@@ -27,6 +28,7 @@
 #include "ui_lxactplaysound.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -135,6 +137,7 @@ private slots:
 
     void playSoundNeedsAFile();
 
+    void titlesKeepTheirRoomUnderThePanelsSheets();
     void disabledTextReadsOnEveryRowOfItsBevel_data();
     void disabledTextReadsOnEveryRowOfItsBevel();
 
@@ -479,6 +482,39 @@ void TestActionDialogs::playSoundNeedsAFile()
     const auto *action = dynamic_cast<LxActPlaySoundBehavior *>(m_item->actionModel.actions().first());
     QCOMPARE(action->path, QStringLiteral("resource/audio/beep.mp3"));
     QVERIFY(QFile::exists(m_project->filePath(action->path)));
+}
+
+// A dialog an action list makes before its panel stands in the property
+// dock takes the dock's sheets later, which place its groups' titles
+// themselves: each title keeps the room its whole text takes.
+void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
+{
+    const QFont fontBefore = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(fontBefore); });
+    // At 11 points the sheets' room for "Link Scene" fell a pixel short.
+    QApplication::setFont(QFont(fontBefore.family(), 11));
+    QWidget dock;
+    dock.setStyleSheet(QLatin1String(PanelForm::groupFrames));
+    auto *dialog = new ActSwitchTosceneDlg;
+    dialog->setParent(&dock, dialog->windowFlags());
+    int seen = 0;
+    for (QGroupBox *group : dialog->findChildren<QGroupBox *>()) {
+        if (group->title().isEmpty())
+            continue;
+        ++seen;
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.textAlignment = group->alignment();
+        option.lineWidth = 1;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const int needed = group->fontMetrics().size(Qt::TextShowMnemonic, group->title()).width();
+        QVERIFY2(title.width() >= needed,
+                 qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(group->title()).arg(title.width()).arg(needed)));
+    }
+    QVERIFY(seen > 0);
 }
 
 void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
