@@ -193,6 +193,23 @@ QRect textRect(const QWidget *caption, int needed)
     return text;
 }
 
+// The part of the parent a caption may take: a group's, inside its frame's
+// lines with the gap a caption keeps from them.
+QRect roomInside(const QWidget *parent)
+{
+    const auto *box = qobject_cast<const QGroupBox *>(parent);
+    if (!box)
+        return parent->rect();
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const int edge = 1 + captionGap;
+    return QRect(frame.left() + edge, 0, frame.width() - 2 * edge, parent->height());
+}
+
 void giveRoom(QWidget *caption, int needed = -1)
 {
     QWidget *parent = caption->parentWidget();
@@ -209,10 +226,11 @@ void giveRoom(QWidget *caption, int needed = -1)
         return;
     if (needed <= caption->width() && !next)
         return;
+    const QRect inner = roomInside(parent);
     QRect wanted = caption->geometry();
     wanted.setWidth(std::max(needed, caption->width()));
     if (!next) {
-        if (wanted.right() < parent->width()) {
+        if (wanted.right() <= inner.right()) {
             caption->setGeometry(wanted);
             return;
         }
@@ -220,10 +238,25 @@ void giveRoom(QWidget *caption, int needed = -1)
         caption->setGeometry(wanted);
         return;
     }
-    const int extra = wanted.right() - std::min(parent->width() - 1, next ? next->x() - captionGap - 1 : wanted.right());
-    const QRect moved = wanted.translated(-extra, 0);
-    if (extra > 0 && moved.left() >= 0 && !siblingIn(caption, moved.adjusted(-captionGap, 0, captionGap, 0), true))
-        caption->setGeometry(moved);
+    // Else it moves left into the free room there, as far as a group's frame
+    // or the control on its left allows, and what it still lacks is made on
+    // its right.
+    const int lacking = wanted.right() - (next ? next->x() - captionGap - 1 : inner.right());
+    if (lacking <= 0)
+        return;
+    int leftmost = inner.left();
+    const QRect band(0, caption->y(), parent->width(), caption->height());
+    for (QObject *object : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (sibling && sibling != caption && !sibling->isHidden() && !sibling->isWindow()
+            && sibling->geometry().intersects(band) && sibling->geometry().right() < caption->x())
+            leftmost = std::max(leftmost, sibling->geometry().right() + captionGap + 1);
+    }
+    const int left = std::clamp(caption->x() - leftmost, 0, lacking);
+    const int still = lacking - left;
+    if (still > 0 && !(next && pushRight(next, still)))
+        return;
+    caption->setGeometry(wanted.translated(-left, 0));
 }
 
 // A combo box too narrow for its longest entry grows into free room on its

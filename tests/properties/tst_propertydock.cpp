@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QStyleOption>
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
@@ -582,7 +584,7 @@ void TestPropertyDock::captionsHaveRoomForTheirText_data()
         {"loading bar", WidgetType::LoadingBar}, {"combo box", WidgetType::ComboBox},
         {"map viewer", WidgetType::Map},
     };
-    for (const int points : {9, 12}) {
+    for (const int points : {9, 10, 12}) {
         for (const auto &[name, kind] : kinds)
             QTest::addRow("%s at %d points", name, points) << kind << points;
     }
@@ -632,6 +634,17 @@ void TestPropertyDock::captionsHaveRoomForTheirText()
         const int needed = caption->sizeHint().width();
         QVERIFY2(caption->width() >= needed, name.constData());
         QVERIFY2(caption->x() >= 0 && caption->geometry().right() < parent->width(), name.constData());
+        // Inside a group, clear of its frame's lines by two pixels.
+        if (auto *group = qobject_cast<QGroupBox *>(parent)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect frame =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+            QVERIFY2(caption->x() - frame.left() - 1 >= 2, name.constData());
+        }
         // No control beside it stands over the text.
         QRect text = caption->geometry();
         text.setWidth(needed);
