@@ -5,8 +5,12 @@
 // 1024 x 600 one (CTest starts it under xvfb-run for each, and names the
 // folder of each run's pictures), where floating docks draw their own title
 // bars as they do under a window manager, at a desktop font of 9 points, and
-// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/), and
-// at 12 on the small screen (tst_gallery_1024x600_12pt).
+// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/), at
+// 12 on the small screen (tst_gallery_1024x600_12pt), at 11, at 16 on the
+// small screen, and on a 1366 x 768 screen scaled to 150 %
+// (tst_gallery_150pct), where every picture has one and a half pixels for
+// each of the widgets': the checks read a widget's area in the pixels the
+// picture has for it.
 // What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
