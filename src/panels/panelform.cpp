@@ -302,7 +302,9 @@ void giveChoicesRoom(QComboBox *combo)
 }
 
 // A group box whose style gives its title less room than the text needs
-// asks for that room in its style sheet.
+// asks for that room in its style sheet; the controls its layout places
+// stand below the title's ink, which a larger font takes further down than
+// the sheet's margin above the frame, laid out for 9 points.
 void fitTitleRoom(QGroupBox *box)
 {
     if (box->title().isEmpty())
@@ -317,7 +319,16 @@ void fitTitleRoom(QGroupBox *box)
     if (box->isCheckable())
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const int needed = QFontMetrics(box->font()).size(Qt::TextShowMnemonic, box->title()).width();
+    const QFontMetrics metrics(box->font());
+    if (QLayout *layout = box->layout()) {
+        const int baseline = title.top() + (title.height() - metrics.height()) / 2 + metrics.ascent();
+        const int inkBottom = baseline + metrics.tightBoundingRect(box->title()).bottom();
+        const QMargins margins = layout->contentsMargins();
+        const int below = inkBottom + 1 - box->contentsRect().top();
+        if (below > margins.top())
+            layout->setContentsMargins(margins.left(), below, margins.right(), margins.bottom());
+    }
+    const int needed = metrics.size(Qt::TextShowMnemonic, box->title()).width();
     if (needed <= title.width() || box->objectName().isEmpty())
         return;
     const QString self = QStringLiteral("QGroupBox#") + box->objectName();

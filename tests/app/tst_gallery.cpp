@@ -1578,6 +1578,21 @@ private:
             if (shown.area.isValid() && shown.area.top() <= groupFrameOf(box).top())
                 checkInsideFrame(name, QStringLiteral("the title of %1").arg(nameOf(box)), box, shown.area.left(),
                                  shown.area.left() + shown.needed - 1);
+            // No control of the group stands over its title's ink.
+            if (shown.area.isValid()) {
+                const QFontMetrics metrics = box->fontMetrics();
+                const int baseline = shown.area.top() + (shown.area.height() - metrics.height()) / 2 + metrics.ascent();
+                const QRect ink = metrics.tightBoundingRect(box->title()).translated(shown.area.left(), baseline);
+                for (QWidget *inside : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    if (inside->isVisible() && !inside->isWindow() && inside->geometry().intersects(ink))
+                        failures << QStringLiteral("%1: %2 stands over the title of %3: it begins at row %4, the "
+                                                   "title's ink runs from row %5 to %6")
+                                        .arg(name, nameOf(inside), nameOf(box))
+                                        .arg(inside->y())
+                                        .arg(ink.top())
+                                        .arg(ink.bottom());
+                }
+            }
             // Its left edge stands out from the ground inside.
             const QRect rect(corner, box->size());
             const QColor ground = groundOf(shot, rect.adjusted(6, 20, -6, -6));
