@@ -77,6 +77,20 @@ QColor disabledInkOn(const QColor &ground, const QColor &shade)
     return base;
 }
 
+// The colour counted most often; 0 for none.
+QRgb commonest(const QHash<QRgb, int> &counts)
+{
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    }
+    return most;
+}
+
 // The colour the widget paints most while disabled, its text aside, where it
 // paints a ground of its own over most of its area (a button's or combo
 // box's bevel); invalid where it leaves most of it to its parent. A bevel is
@@ -106,14 +120,7 @@ QColor paintedGround(QWidget *widget)
             }
         }
     }
-    QRgb most = 0;
-    int count = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > count) {
-            count = it.value();
-            most = it.key();
-        }
-    }
+    const QRgb most = commonest(counts);
     return opaque * 2 >= shot.width() * shot.height() && opaque > 0 ? QColor::fromRgb(most) : QColor();
 }
 
@@ -193,14 +200,7 @@ std::pair<QColor, QColor> bevelUnderText(QWidget *widget)
         const auto *pixels = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
         for (int x = textRoom.left(); x <= textRoom.right(); ++x)
             ++counts[pixels[x]];
-        QRgb most = 0;
-        int count = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > count) {
-                count = it.value();
-                most = it.key();
-            }
-        }
+        const QRgb most = commonest(counts);
         if (qAlpha(most) != 255)
             return {};
         const QColor ground = QColor::fromRgb(most);

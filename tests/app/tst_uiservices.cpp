@@ -353,14 +353,7 @@ void TestUiServices::realDialogsShowTheirChoicesWhole()
             for (QGroupBox *group : dialog->findChildren<QGroupBox *>()) {
                 if (!group->isVisible() || group->title().isEmpty())
                     continue;
-                QStyleOptionGroupBox option;
-                option.initFrom(group);
-                option.text = group->title();
-                option.textAlignment = group->alignment();
-                option.lineWidth = 1;
-                option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-                const QRect title =
-                    group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+                const QRect title = TestSupport::groupTitleRect(group);
                 const int room = std::min(title.right(), group->width() - 1) - std::max(title.left(), 0) + 1;
                 const int needed = group->fontMetrics().size(Qt::TextShowMnemonic, group->title()).width();
                 ++seen;

@@ -502,14 +502,7 @@ void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
         if (group->title().isEmpty())
             continue;
         ++seen;
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.textAlignment = group->alignment();
-        option.lineWidth = 1;
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect title =
-            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QRect title = TestSupport::groupTitleRect(group);
         const int needed = group->fontMetrics().size(Qt::TextShowMnemonic, group->title()).width();
         QVERIFY2(title.width() >= needed,
                  qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(group->title()).arg(title.width()).arg(needed)));

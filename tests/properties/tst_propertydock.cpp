@@ -694,15 +694,7 @@ void TestPropertyDock::groupTitlesStandClearOfTheirControls()
         if (group->title().isEmpty() || !group->isVisibleTo(panel))
             continue;
         ++seen;
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.lineWidth = 1;
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-        const QFontMetrics metrics = group->fontMetrics();
-        const int baseline = title.top() + (title.height() - metrics.height()) / 2 + metrics.ascent();
-        const QRect ink = metrics.tightBoundingRect(group->title()).translated(title.left(), baseline);
+        const QRect ink = TestSupport::groupTitleInk(group);
         for (QWidget *inside : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (inside->isVisibleTo(panel) && !inside->isWindow())
                 QVERIFY2(!inside->geometry().intersects(ink),
