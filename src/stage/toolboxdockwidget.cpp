@@ -50,11 +50,6 @@ ToolBoxDockWidget::ToolBoxDockWidget(QWidget *parent)
     for (QToolButton *tool : content->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
         m_column.append({tool, tool->pos()});
     std::sort(m_column.begin(), m_column.end(), [](const auto &a, const auto &b) { return a.second.y() < b.second.y(); });
-    // Short, the box shows its tools in columns side by side: it may be as
-    // short as a few rows, so that it never holds the window taller than
-    // its screen.
-    if (!m_column.isEmpty())
-        content->setMinimumHeight(m_column.at(std::min<qsizetype>(4, m_column.size() - 1)).first->geometry().bottom() + 1);
     content->installEventFilter(this);
 
     buttonGroup = new QButtonGroup(this);
@@ -74,19 +69,30 @@ ToolBoxDockWidget::~ToolBoxDockWidget() = default;
 
 bool ToolBoxDockWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::Resize)
+    if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         flowTools();
     return QDockWidget::eventFilter(watched, event);
 }
 
 void ToolBoxDockWidget::flowTools()
 {
-    if (m_column.isEmpty())
+    // A hidden box flows once it shows, at the height it shows at: the
+    // sizes it passes through meanwhile (a layout being restored) would
+    // widen it for nothing.
+    if (m_column.isEmpty() || !m_content->isVisible())
         return;
-    // As many rows as the form's column fits into the height, each tool on
-    // its row's place in the form; the columns stand the form's gap apart.
     const QWidget *last = m_column.last().first;
     const int toolHeight = last->height();
+    // Docked, the box may be as short as a few rows, so that it never holds
+    // the window taller than its screen; floating, a window of its own, it
+    // is as tall as its one column.
+    const int fewRows = m_column.at(std::min<qsizetype>(4, m_column.size() - 1)).second.y() + toolHeight;
+    const int wholeColumn = m_column.last().second.y() + toolHeight;
+    const int least = isFloating() ? wholeColumn : fewRows;
+    if (m_content->minimumHeight() != least)
+        m_content->setMinimumHeight(least);
+    // As many rows as the form's column fits into the height, each tool on
+    // its row's place in the form; the columns stand the form's gap apart.
     int rows = 0;
     while (rows < m_column.size() && m_column.at(rows).second.y() + toolHeight <= m_content->height())
         ++rows;

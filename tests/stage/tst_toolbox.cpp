@@ -12,6 +12,7 @@
 #include "testsupport.h"
 
 #include <QButtonGroup>
+#include <QMainWindow>
 #include <QScopeGuard>
 #include <QSet>
 #include <QUndoStack>
@@ -133,16 +134,30 @@ void TestToolBox::everyToolInSightInAShortBox()
 {
     QFETCH(int, height);
     QFETCH(int, columns);
-    m_toolBox->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_toolBox));
+    // Docked beside a stage, as the main window holds it.
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.addDockWidget(Qt::LeftDockWidgetArea, m_toolBox);
+    const auto undock = qScopeGuard([&] {
+        window.removeDockWidget(m_toolBox);
+        m_toolBox->setParent(nullptr);
+    });
+    window.resize(400, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QWidget *content = m_toolBox->widget();
-    m_toolBox->resize(m_toolBox->width(), height + m_toolBox->height() - content->height());
+    QTRY_VERIFY(content->height() > 0);
+    window.resize(400, window.height() + height - content->height());
     QTRY_COMPARE(content->height(), height);
+    // The window widens the dock to the columns.
+    QTRY_VERIFY(m_toolBox->rect().contains(QRect(content->mapTo(m_toolBox, QPoint(0, 0)), content->size())));
     auto *group = m_toolBox->findChild<QButtonGroup *>();
     QList<QRect> places;
     for (QAbstractButton *tool : group->buttons()) {
         const QRect place(tool->mapTo(m_toolBox, QPoint(0, 0)), tool->size());
         QVERIFY2(m_toolBox->rect().contains(place), qPrintable(tool->objectName()));
+        QVERIFY2(window.rect().contains(QRect(tool->mapTo(&window, QPoint(0, 0)), tool->size())),
+                 qPrintable(tool->objectName()));
         for (const QRect &other : std::as_const(places))
             QVERIFY2(!other.intersects(place), qPrintable(tool->objectName()));
         places << place;
