@@ -37,11 +37,11 @@ void giveTitleRoom(QDockWidget *dock)
 
 namespace {
 
-// Gives a dock its floating heights only while it is shown as a window of
-// its own. A dock docked again is hidden and shown anew, and the main window
-// lays itself out as it shows, before the dock hears of it (topLevelChanged
-// comes later): with its floating least height still set, it would stretch
-// the window past a short screen.
+// Gives a dock its floating heights while it is a window of its own, and
+// takes them away as soon as it is hidden. A dock docked again is hidden and
+// shown anew, and the main window lays itself out as it shows, before the
+// dock hears of it (topLevelChanged comes later): with its floating least
+// height still set, it would stretch the window past a short screen.
 class FloatingHeights : public QObject
 {
 public:
@@ -52,20 +52,23 @@ public:
         , m_most(dock->maximumHeight())
     {
         dock->installEventFilter(this);
-        fit();
+        QObject::connect(dock, &QDockWidget::topLevelChanged, this, [this] { fit(m_dock->isWindow()); });
+        fit(dock->isWindow());
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_dock && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
-            fit();
+        // Hidden, it may be on its way back into the window.
+        if (watched == m_dock && event->type() == QEvent::Hide)
+            fit(false);
+        else if (watched == m_dock && event->type() == QEvent::Show)
+            fit(m_dock->isWindow());
         return false;
     }
 
 private:
-    void fit()
+    void fit(bool floating)
     {
-        const bool floating = m_dock->isWindow() && m_dock->isVisible();
         m_dock->setMinimumHeight(floating ? m_least : 0);
         m_dock->setMaximumHeight(floating ? m_most : QWIDGETSIZE_MAX);
     }
