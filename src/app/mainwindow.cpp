@@ -596,18 +596,20 @@ void MainWindow::fitListDocksToScreen()
     tabs.setElideMode(Qt::ElideNone);
     tabs.addTab(pModelDockWidget->windowTitle());
     tabs.addTab(pResourceDockWidget->windowTitle());
-    int width = std::max(PanelForm::fontScaled(listDockLeastWidth, font()), tabs.sizeHint().width());
+    int room = QWIDGETSIZE_MAX;
     if (const QScreen *shownOn = screen()) {
         // Beside them across the window: the tool box, the stage, the
         // property dock and the three separators between the four.
         const int separators = 3 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-        const int room = shownOn->availableGeometry().width() - m_toolBoxDock->minimumSizeHint().width()
-                         - m_propertyDock->minimumWidth() - centralWidget()->minimumSizeHint().width() - separators;
-        width = std::min(width, room);
+        room = shownOn->availableGeometry().width() - m_toolBoxDock->minimumSizeHint().width()
+               - m_propertyDock->minimumWidth() - centralWidget()->minimumSizeHint().width() - separators;
     }
-    width = std::max(width, listDockLeastWidth);
-    pModelDockWidget->setMinimumWidth(width);
-    pResourceDockWidget->setMinimumWidth(width);
+    const auto fitted = [room](int wanted) { return std::max(std::min(wanted, room), listDockLeastWidth); };
+    const int lists = PanelForm::fontScaled(listDockLeastWidth, font());
+    // The place they share is as wide as the wider of them: the data
+    // management dock, which takes the room for the tabs too.
+    pModelDockWidget->setMinimumWidth(fitted(std::max(lists, tabs.sizeHint().width())));
+    pResourceDockWidget->setMinimumWidth(fitted(lists));
     DockLook::giveTitleRoom(pModelDockWidget);
 }
 
