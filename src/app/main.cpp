@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
-    QApplication::setStyle(new ProgramStyle);
+    ProgramStyle::install();
     // Panoramas of 16000 x 8000 and more take well over Qt's default 128 MB.
     QImageReader::setAllocationLimit(2048);
 

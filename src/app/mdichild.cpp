@@ -6,6 +6,7 @@
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
 #include "document/atomicwrite.h"
+#include "document/folderidentity.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -19,6 +20,7 @@
 #include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
 #include "publish/pubsetdlg.h"
+#include "publish/tourspace.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "widgets/lxprogressbar.h"
@@ -31,6 +33,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QSet>
 #include <QUrl>
@@ -81,12 +84,9 @@ bool goesWithEntry(const QString &path, const QString &entry)
     const QFileInfo emptied(entry);
     if (emptied.isSymLink() || !emptied.isDir())
         return false;
-    const QString folder = emptied.canonicalFilePath();
-    if (folder.isEmpty())
-        return false;
-    const auto inside = [&folder](const QString &real) {
-        return real == folder || real.startsWith(folder + QLatin1Char('/'));
-    };
+    // The folder by what it is: under another of its names (a bind mount,
+    // another spelling on a stick that ignores case) it goes all the same.
+    const auto inside = [&entry](const QString &real) { return folderHolds(entry, real); };
     QByteArray hop = QFile::encodeName(path);
     // As many links as the system follows before it gives up.
     for (int links = 0; links <= 40; ++links) {
@@ -505,6 +505,9 @@ void MdiChild::publish()
         replaced << html5Folder;
     if (!readyOutputFolder(output, replaced))
         return;
+    QStringList removeFirst;
+    if (!chooseRoomForTours(output, replaced, &removeFirst))
+        return;
 
     // Made only once the run starts: a progress dialog shows itself after its
     // minimum duration, over any dialog the author is still reading. It
@@ -537,7 +540,27 @@ void MdiChild::publish()
     QStringList leftOvers;
     bool flashDone = false;
     bool html5Done = false;
-    if (settings.flashFormat) {
+    // An earlier tour the author chose to have removed goes just before its
+    // new one is built; the run stops where it cannot go entirely.
+    QStringList removed;
+    const auto removeEarlierFirst = [&](const QString &tourFolder) {
+        if (!removeFirst.contains(tourFolder))
+            return true;
+        if (removeFolderTree(QFileInfo(tourFolder))) {
+            removed << tourFolder;
+            return true;
+        }
+        stopped = tr("The earlier tour in %1 could not be removed entirely; nothing more was published.")
+                      .arg(QDir::toNativeSeparators(tourFolder));
+        return false;
+    };
+    // Said when the run stops after the earlier tour went, as the author chose.
+    const auto sayRemoved = [&](const QString &tourFolder) {
+        if (removed.contains(tourFolder))
+            stopped += QLatin1Char('\n') + tr("The earlier tour in %1 was removed before publishing, as you chose.")
+                                               .arg(QDir::toNativeSeparators(tourFolder));
+    };
+    if (settings.flashFormat && removeEarlierFirst(flashFolder)) {
         flashDone = publishBesideEarlier(
             flashFolder, tr("The Flash tour could not be published.\n%1"),
             [&](const QString &folder, QString *failure) {
@@ -546,10 +569,12 @@ void MdiChild::publish()
                 return publishFlash(flashPublisher, descriptionPath, progress.get(), failure);
             },
             &stopped, &cancelled, &leftOvers);
+        if (!flashDone)
+            sayRemoved(flashFolder);
         if (!flashDone && !cancelled && settings.html5Format)
             stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
     }
-    if (settings.html5Format && (flashDone || !settings.flashFormat)) {
+    if (settings.html5Format && (flashDone || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
         html5Done = publishBesideEarlier(
             html5Folder, tr("The HTML5 tour could not be published.\n%1"),
             [&](const QString &folder, QString *failure) {
@@ -562,6 +587,8 @@ void MdiChild::publish()
                 return false;
             },
             &stopped, &cancelled, &leftOvers);
+        if (!html5Done)
+            sayRemoved(html5Folder);
     }
     // Nothing of the dialog stays on screen, or comes back, over what the
     // author reads next.
@@ -618,13 +645,16 @@ void MdiChild::publish()
                   tr("%n file(s) could not be taken into the tour and are missing from it.", nullptr,
                      int(unusable.size())),
                   unusable);
-    // What goes onto a web server with the tour, from elsewhere than the
-    // project: the author should know.
+    // What goes onto a web server with the tour from elsewhere than the
+    // project (a received project's link or "../" may lead anywhere): the
+    // author is warned, each file named where it really lies, before the
+    // tour goes online.
     outside = withoutRepeats(outside);
     if (!outside.isEmpty())
-        listFiles(information,
-                  tr("%n file(s) were taken into the tour from outside the project folder.", nullptr,
-                     int(outside.size())),
+        listFiles(warnings,
+                  tr("%n file(s) were taken into the tour from outside the project folder, and go wherever "
+                     "the tour goes: look at them before you put the tour online.",
+                     nullptr, int(outside.size())),
                   outside);
     for (const QString &leftOver : std::as_const(leftOvers))
         warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")
@@ -735,6 +765,68 @@ void MdiChild::showClosingNotice(const QString &written, const QStringList &warn
                    (QStringList{written} + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
+bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tourFolders, QStringList *removeFirst)
+{
+    QStringList lacking;
+    QStringList lines;
+    {
+        const WaitCursor busy;
+        qint64 free = TourSpace::freeBytes(output);
+        // A system that does not say leaves the run to find out.
+        if (free < 0)
+            return true;
+        const auto size = [](qint64 bytes) {
+            return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+        };
+        for (const QString &folder : tourFolders) {
+            const bool flash = QFileInfo(folder).fileName() == QLatin1String("Flash");
+            const qint64 needed = TourSpace::newTourBytes(*m_document, flash ? TourSpace::Flash : TourSpace::Html5);
+            const QFileInfo entry(folder);
+            const qint64 earlier = entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0;
+            if (earlier > 0 && needed > free) {
+                lacking << folder;
+                // A later tour is built once the one before it is in place.
+                const QString room = folder == tourFolders.first()
+                                         ? tr("and the disk has %1 free.").arg(size(free))
+                                         : tr("and the disk will then have %1 free.").arg(size(free));
+                lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), %4")
+                                : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), %4"))
+                             .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), room);
+            }
+            // Once the new tour takes its place, the earlier one goes.
+            free += earlier - needed;
+        }
+    }
+    if (lacking.isEmpty())
+        return true;
+
+    UiServices::Message question;
+    question.icon = QMessageBox::Warning;
+    question.title = tr("Warning");
+    question.text = lines.join(QLatin1Char('\n')) + QLatin1String("\n\n")
+                    + (lacking.size() == 1
+                           ? tr("Remove the earlier tour first?\nYes removes it just before the new one is built: "
+                                "should publishing then stop, neither is left. No builds the new tour beside it all "
+                                "the same, which may stop for want of room and leave the earlier tour as it was. "
+                                "Cancel publishes nothing.")
+                           : tr("Remove the earlier tours first?\nYes removes each just before its new one is "
+                                "built: should publishing then stop, neither of that format is left. No builds the "
+                                "new tours beside them all the same, which may stop for want of room and leave the "
+                                "earlier tours as they were. Cancel publishes nothing."));
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Cancel;
+    question.styleSheet = UiServices::darkStyleSheet;
+    switch (UiServices::instance().showMessage(window(), question)) {
+    case QMessageBox::Yes:
+        *removeFirst = lacking;
+        return true;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QStringList MdiChild::emptiedEntries(const QStringList &tourFolders)
 {
     QStringList entries;
@@ -756,8 +848,7 @@ QString MdiChild::emptiedFolderHoldingProject(const QStringList &emptied) const
         // A link there goes by itself, leaving what it points to.
         if (folder.isSymLink() || !folder.isDir())
             continue;
-        const QString real = folder.canonicalFilePath();
-        if (project == real || project.startsWith(real + QLatin1Char('/')))
+        if (folderHolds(entry, project))
             return entry;
     }
     return QString();

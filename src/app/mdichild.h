@@ -114,6 +114,13 @@ private:
     // refused before the question. False when the run must stop (refused,
     // answered no, or shown as failed). Nothing is deleted here.
     bool readyOutputFolder(const QString &folder, const QStringList &tourFolders);
+    // Each tour is built beside the one it replaces (tourFolders): where the
+    // disk of the output folder cannot hold a new tour, reckoned from what
+    // its run writes, beside the earlier one, the author may have the
+    // earlier tours that lack room removed first (those folders go into
+    // removeFirst), build beside them all the same, or publish nothing
+    // (false). Nothing is removed here.
+    bool chooseRoomForTours(const QString &output, const QStringList &tourFolders, QStringList *removeFirst);
     // The tour folders there are (a link counts), which a run replaces.
     static QStringList emptiedEntries(const QStringList &tourFolders);
     // The one of them that holds the project's folder (or is it); empty

@@ -1,6 +1,7 @@
 #include "app/programstyle.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -172,6 +173,20 @@ ProgramStyle::ProgramStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
     initStyleResources();
+}
+
+void ProgramStyle::install()
+{
+    auto *style = new ProgramStyle;
+    QApplication::setStyle(style);
+    // Set explicitly, every role of it, the palette is kept whatever the
+    // desktop's scheme is or becomes while the program runs: a role left
+    // unset (Fusion leaves the links') would still come from the desktop.
+    // It takes the program's touches only from being polished here.
+    QPalette palette = style->standardPalette();
+    style->polish(palette);
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    QApplication::setPalette(palette);
 }
 
 void ProgramStyle::polish(QWidget *widget)

@@ -4,7 +4,7 @@
 // scroll bar in one look, and the buttons a maximised project window puts
 // in the menu bar readable on its dark grey, and every combo box's list
 // readable, its current row too; a group box's title has the room its whole
-// text takes.
+// text takes. It comes with a palette of its own.
 #pragma once
 
 #include <QProxyStyle>
@@ -15,6 +15,13 @@ class ProgramStyle : public QProxyStyle
 
 public:
     ProgramStyle();
+
+    // Makes this the application's style, with its own palette in place of
+    // the desktop's colours: the program's style sheets give a field its
+    // ground or a caption its colour and leave the other of the pair to the
+    // palette, so a dark desktop scheme would put its light text on the
+    // program's light fields.
+    static void install();
 
     // The look every scroll bar is given, and every combo box's drop-down
     // list.

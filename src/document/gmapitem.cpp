@@ -106,12 +106,17 @@ void GMapItem::takeView(GLatLng centre, int zoom)
 
 void GMapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const double width = rect().width();
-    const double height = rect().height();
     painter->setPen(borderColor);
     painter->setBrush(QBrush(backgroundColor));
-    painter->drawRect(0, 0, int(width), int(height));
+    painter->drawRect(0, 0, int(rect().width()), int(rect().height()));
+}
 
+void GMapItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // The box stands for the live map of the published tour; the second
+    // line says how the live map is opened and closed.
+    const double width = rect().width();
+    const double height = rect().height();
     painter->setPen(QColor(0, 0, 0, 255));
     painter->setFont(QFont(QStringLiteral("Arial"), 20, QFont::Normal));
     const QString caption = QObject::tr("GMapViewer");
@@ -119,10 +124,6 @@ void GMapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *,
     painter->drawText(int((width - painter->fontMetrics().horizontalAdvance(caption)) * 0.5),
                       int(height * 0.5), caption);
 
-    // The second line says how the live map is opened and closed, while the
-    // skin is edited.
-    if (drawnAsInTour())
-        return;
     painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal));
     const QString hint = QObject::tr("Enter/Quit Edit by Mouse DoubleClick");
     painter->drawText(int((width - painter->fontMetrics().horizontalAdvance(hint)) * 0.5),

@@ -1,6 +1,6 @@
 // The web-map area of the skin: where the published tour shows a live map.
-// On the stage it is a placeholder box; while the web-map layer is edited the
-// stage lays the live map over it. It holds the map's start view, its two
+// On the stage it is a box, with a caption while the skin is edited; while
+// the web-map layer is edited the stage lays the live map over it. It holds the map's start view, its two
 // display flags, its colours and its anchor. A project has at most one,
 // which the document finds for the stage, so the class lives here, with the
 // document; its panel reaches it through ItemPanel.
@@ -41,6 +41,7 @@ public:
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // The live map was panned or zoomed: its view becomes the item's start
     // view, and the panel that shows the item shows it.

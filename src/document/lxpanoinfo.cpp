@@ -166,11 +166,22 @@ void LxPanoInfo::computeDefaultView()
     fovWithoutSize = fov;
 }
 
-void LxPanoInfo::computeViewLeftOut(ViewParts stored)
+void LxPanoInfo::computeViewLeftOut(ViewParts stored, QSize pictureSize)
 {
     viewLeftOut = ViewParts(WholeView) & ~stored;
-    if (viewLeftOut && width > 0 && height > 0)
+    if (!viewLeftOut)
+        return;
+    if (width > 0 && height > 0) {
         fillViewLeftOut();
+    } else if (!pictureSize.isEmpty()) {
+        // The size the import computes the view for; the record's own is
+        // the decoded picture's, set when it is loaded.
+        width = pictureSize.width();
+        height = pictureSize.height();
+        fillViewLeftOut();
+        width = 0;
+        height = 0;
+    }
 }
 
 void LxPanoInfo::fillViewLeftOut()
@@ -193,9 +204,10 @@ void LxPanoInfo::fillViewLeftOut()
         fov = field[0];
         minFov = field[1];
         maxFov = field[2];
-        aboveFov = field[3];
         hfov = field[4];
     }
+    if (!(viewLeftOut & AbovePart))
+        aboveFov = field[3];
     viewLeftOut = {};
 }
 

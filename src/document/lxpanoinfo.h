@@ -14,8 +14,9 @@ class LxPanoInfo : public LxInfo
 {
 public:
     // The parts of the initial view a project file holds: the pan, the tilt
-    // and the field, each with its limits (the field with aboveFov and hfov).
-    enum ViewPart { PanPart = 1, TiltPart = 2, FieldPart = 4, WholeView = 7 };
+    // and the field, each with its limits (the field with hfov), and the
+    // field above the horizon (aboveFov), which the file holds with the field.
+    enum ViewPart { PanPart = 1, TiltPart = 2, FieldPart = 4, AbovePart = 8, WholeView = 15 };
     Q_DECLARE_FLAGS(ViewParts, ViewPart)
 
     LxPanoInfo();
@@ -46,9 +47,10 @@ public:
     // projection type and size, as seen in a 640 x 480 view.
     void computeDefaultView();
     // Computes the default view for the parts that are not stored, as soon
-    // as the image size is known (at once when it is); the stored parts keep
-    // their values.
-    void computeViewLeftOut(ViewParts stored);
+    // as the image size is known: at once when it is, or when the picture's
+    // header gives pictureSize (the record's size stays unknown until the
+    // picture is loaded); the stored parts keep their values.
+    void computeViewLeftOut(ViewParts stored, QSize pictureSize = QSize());
 
     // The view in the units the renderers work in: radians, with the pan
     // turned by half a turn, for spherical, cylindrical and cubic images;

@@ -109,12 +109,17 @@ void MapItem::setOpacityPercent(int percent)
 
 void MapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const double w = rect().width();
-    const double h = rect().height();
     painter->setPen(QPen(borderColor));
     painter->setBrush(QBrush(bgColor));
-    painter->drawRect(0, 0, int(w), int(h));
+    painter->drawRect(0, 0, int(rect().width()), int(rect().height()));
+}
 
+void MapItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // The box stands for the map the published viewer shows in it; the
+    // second line says how the map's items are opened for editing.
+    const double w = rect().width();
+    const double h = rect().height();
     painter->setPen(QColor(0, 0, 0, 255));
     const QFont titleFont(QStringLiteral("Arial"), 20, QFont::Normal, false);
     painter->setFont(titleFont);
@@ -123,10 +128,6 @@ void MapItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const int lineHeight = titleMetrics.height();
     painter->drawText(int((w - titleMetrics.horizontalAdvance(title)) * 0.5), int(h * 0.5), title);
 
-    // The second line says how the map's items are opened for editing,
-    // while the skin is edited.
-    if (drawnAsInTour())
-        return;
     const QFont hintFont(QStringLiteral("Arial"), 12, QFont::Normal, false);
     painter->setFont(hintFont);
     const QString hint = QObject::tr("Enter/Quit Edit by Mouse DoubleClick");

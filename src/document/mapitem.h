@@ -1,6 +1,6 @@
 // The area of the viewer's skin where the published tour shows its floor-plan
-// map viewer: a translucent box with a border and two lines of placeholder
-// text. It carries the viewer's look and start-up options. A double-click on
+// map viewer: a translucent box with a border, and two lines of placeholder
+// text while the skin is edited. It carries the viewer's look and start-up options. A double-click on
 // it lets the author edit the current map inside it. The document counts
 // them and keeps one per project, so the class lives here, with the
 // document; its panel reaches it through ItemPanel.
@@ -39,6 +39,7 @@ public:
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Shows the item's values in the panel that bound it, if any.
     void refreshPanel();

@@ -110,9 +110,16 @@ QImage PictureMemory::readWithSpreadRows(QImageReader &reader)
     // when it is given one, and makes its own otherwise. The format a
     // broken file's header gives may be no format at all, so it is not
     // asked: most panoramas decode to RGB32, the rest are spread after.
+    // Only the readers that put each row where the image has it are handed
+    // spread rows: TIFF's fills the image as one packed raster, which rows
+    // spread apart shear.
+    static const QList<QByteArray> fillingRowByRow = {QByteArrayLiteral("jpeg"), QByteArrayLiteral("jpg"),
+                                                      QByteArrayLiteral("png"), QByteArrayLiteral("bmp"),
+                                                      QByteArrayLiteral("dib")};
     const QSize size = reader.size();
     QImage image;
-    if (size.isValid() && spreadStride(size.width()) != size.width())
+    if (size.isValid() && spreadStride(size.width()) != size.width()
+        && fillingRowByRow.contains(reader.format().toLower()))
         image = emptyImage(size, QImage::Format_RGB32, qsizetype(spreadStride(size.width())) * 4, false);
     if (!reader.read(&image))
         return QImage();

@@ -29,8 +29,10 @@ int spreadStride(int width);
 // when no memory is left for the copy).
 QImage withSpreadRows(const QImage &image);
 
-// Reads the reader's picture; one that decodes to RGB32 is decoded straight
-// into rows spread as spreadStride says, another 32-bit one is spread after.
+// Reads the reader's picture; one that decodes to RGB32, of a format whose
+// reader fills a given image row by row (JPEG, PNG, BMP), is decoded
+// straight into rows spread as spreadStride says, another 32-bit one is
+// spread after.
 // Null on failure, as QImageReader::read().
 QImage readWithSpreadRows(QImageReader &reader);
 

@@ -85,14 +85,24 @@ void WidgetItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     painter->setClipping(true);
     painter->translate(margin / 2, margin / 2);
     paintContent(painter, option, widget);
+    const bool editing = !drawnAsInTour();
+    if (editing) {
+        painter->save();
+        paintEditorMarks(painter, option, widget);
+        painter->restore();
+    }
     painter->restore();
 
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(Qt::DotLine));
-    if (resizable && showFrame && !drawnAsInTour())
+    if (resizable && showFrame && editing)
         painter->drawRect(contentRect);
 
     setGripsVisible(option->state.testFlag(QStyle::State_Selected) && resizable);
+}
+
+void WidgetItem::paintEditorMarks(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
 }
 
 void WidgetItem::placeCentredOn(QPointF centre)

@@ -50,8 +50,14 @@ public:
     virtual WidgetItem *clone() = 0;
     // Stores the centre and moves the item so that its rect is centred on it.
     virtual void setCenter(QPointF centre) = 0;
-    // Draws the content with the origin at its top-left corner.
+    // Draws the content with the origin at its top-left corner: what the
+    // tour's viewers see of the item.
     virtual void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) = 0;
+    // Draws, over the content, what only the author sees while editing: a
+    // placeholder where the item has nothing of its own to show yet (the
+    // kind's name, a file's icon) and hints on how to edit the item. A stage
+    // that shows a tour leaves them out. Most kinds have none.
+    virtual void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget);
 
     // The alpha an opacity percent gives a colour kept beside it: 50 gives
     // 127; a percent outside 0..100 gives 0 or 255. Such a colour always
@@ -191,8 +197,8 @@ public:
     void moveTopLeftTo(QPointF topLeft);
 
     // Whether the item stands on a stage that shows a tour, and is drawn as
-    // the published tour shows it: without its dotted frame and without the
-    // hints a kind gives on how to edit it.
+    // the published tour shows it: without its dotted frame and without its
+    // editor marks.
     bool drawnAsInTour() const;
 
     // Switches stage editing of the item on or off.

@@ -696,7 +696,7 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
                 pano->maxPitch = real(values, QLatin1String("Max"));
                 pano->pitch = real(values, QLatin1String("InitPitch"));
             } else if (name == u"Fov") {
-                stored |= LxPanoInfo::FieldPart;
+                stored |= LxPanoInfo::FieldPart | LxPanoInfo::AbovePart;
                 field = values;
                 pano->minFov = real(values, QLatin1String("Min"));
                 pano->maxFov = real(values, QLatin1String("Max"));
@@ -710,11 +710,30 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
             reader.skipCurrentElement();
         }
         bringViewIntoRange(*pano, stored.testFlag(LxPanoInfo::FieldPart) ? &field : nullptr);
-        // A flat picture's view is in its pixels: the record's defaults, in
-        // degrees, would show its top-left corner. What the file left out is
-        // computed for the picture once its size is known.
-        if (pano->type == 3)
-            pano->computeViewLeftOut(stored);
+        // No cylinder reaches a right angle above its horizon, and none is
+        // drawn that would: a file saved with the record's defaults holds
+        // 90. Such a field is computed for the picture as one left out.
+        const bool noCylindersField = pano->type == 1 && stored.testFlag(LxPanoInfo::AbovePart)
+            && !(pano->aboveFov < 90.0f);
+        if (noCylindersField)
+            stored &= ~LxPanoInfo::ViewParts(LxPanoInfo::AbovePart);
+        // The record's defaults are no view of a picture: in a flat one's
+        // pixels they show its top-left corner, and a cylinder on them is not
+        // drawn at all. What the file left out is what importing the picture
+        // computes, from its header's size as the import takes it, so that a
+        // panorama saved or published before it is first shown has it too; a
+        // picture that cannot be looked at now gets it at its first load.
+        QSize pictureSize;
+        if (stored != LxPanoInfo::ViewParts(LxPanoInfo::WholeView)) {
+            const PictureFile picture(pano->path);
+            if (picture.canOpen())
+                pictureSize = picture.size();
+        }
+        pano->computeViewLeftOut(stored, pictureSize);
+        if (noCylindersField && pano->aboveFov < 90.0f) {
+            noteChangedValue(tr("Panorama \"%1\": %2").arg(pano->name, tr("field above the horizon")),
+                             field.value(QLatin1String("AboveFov")).toString(), ValueText::fromReal(pano->aboveFov));
+        }
         m_document->panoModel.appendPano(pano.release());
     }
 }

@@ -34,10 +34,14 @@ bool storeFile(QuaZip &zip, const QString &zipPath, QFile &input, const QString 
     qDebug() << info.baseName();
 
     // Stored, not deflated: the viewer reads the entries as they lie. The
-    // entry takes the time of the file it holds.
+    // entry takes the time and permissions of the file it holds, and is a
+    // file whatever the path is: a link packed as a link would unpack as
+    // one that leads nowhere.
+    QuaZipNewInfo entryInfo(entryName);
+    entryInfo.setFileDateTime(path);
+    entryInfo.setPermissions(info.permissions());
     QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(entryName, path), nullptr, 0,
-                    0, 0, false, -15, 8, 0)) {
+    if (!entry.open(QIODevice::WriteOnly, entryInfo, nullptr, 0, 0, 0, false, -15, 8, 0)) {
         qWarning("testCreate(): outFile.open(): %d", entry.getZipError());
         errors << packageError(zipPath, zipError("cannot add an entry for this file", entry.getZipError())
                                             + QStringLiteral(": ") + QDir::toNativeSeparators(path));

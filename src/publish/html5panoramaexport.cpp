@@ -162,6 +162,36 @@ Html5PanoramaExport::SphereCanvas Html5PanoramaExport::sphereCanvasFor(const LxP
     return canvas;
 }
 
+qint64 Html5PanoramaExport::writtenPixels(const LxPanoInfo &pano, const QSize &picture)
+{
+    qint64 width = picture.width();
+    qint64 height = picture.height();
+    if (width <= 0 || height <= 0)
+        return 0;
+    if (isCylinderType(pano.type)) {
+        if (height > LargestCylinderHeight) {
+            width = qint64(double(LargestCylinderHeight) * double(width) / double(height));
+            height = LargestCylinderHeight;
+        }
+        // The large picture, the half-size one and the preview, which is
+        // the half-size one again.
+        return width * height + 2 * (width / 2) * (height / 2);
+    }
+    // As makeCubeStrip() converts: a 2:1 picture as a whole sphere, another
+    // cubic one as squares side by side or one above the other, another
+    // spherical one placed on the whole sphere's canvas.
+    qint64 face = 0;
+    if (width != 2 * height && pano.type == 2) {
+        face = std::min(width, height);
+    } else {
+        const qint64 sphereHeight =
+            width == 2 * height ? height : sphereCanvasFor(pano, int(width), int(height)).height;
+        face = qint64(double(std::min<qint64>(sphereHeight, LargestSphereHeight)) / 1.666666666);
+    }
+    face = std::min<qint64>(face, LargestFace);
+    return 6 * face * face + 6 * (face / 2) * (face / 2) + qint64(PreviewWidth) * PreviewHeight;
+}
+
 bool Html5PanoramaExport::run()
 {
     const QString prepareError = m_error;

@@ -85,6 +85,9 @@ public:
     // Whether the panorama goes out as one picture (cylindrical and flat
     // types) rather than as cube faces.
     static bool isCylinderType(int type) { return type != 0 && type != 2; }
+    // The pixels of the pictures run() writes for the panorama whose picture
+    // has that size, all of them together.
+    static qint64 writtenPixels(const LxPanoInfo &pano, const QSize &picture);
 
     // Where the spherical renderer puts a picture that is not a full sphere:
     // the canvas of the whole sphere at the picture's scale (a full turn

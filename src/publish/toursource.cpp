@@ -1,6 +1,7 @@
 #include "publish/toursource.h"
 
 #include "document/atomicwrite.h"
+#include "document/folderidentity.h"
 #include "document/picturefile.h"
 #include "document/regularfile.h"
 #include "document/userpreferences.h"
@@ -20,12 +21,6 @@ QString sourceText(const char *text)
 }
 
 constexpr qint64 copyChunk = 1024 * 1024;
-
-// Whether path (canonical) lies inside folder (canonical).
-bool liesInside(const QString &path, const QString &folder)
-{
-    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
-}
 
 QString canonicalFolder(const QString &folder)
 {
@@ -290,8 +285,10 @@ void TourSourceNotes::noteUnusable(const QString &path, const QString &problem)
 
 void TourSourceNotes::noteTaken(const QString &canonicalPath)
 {
-    if (canonicalPath.isEmpty() || liesInside(canonicalPath, m_projectFolder)
-        || liesInside(canonicalPath, m_resourcesFolder))
+    // The folders by what they are: a project opened under another of its
+    // names holds its own files all the same.
+    if (canonicalPath.isEmpty() || folderHolds(m_projectFolder, canonicalPath)
+        || folderHolds(m_resourcesFolder, canonicalPath))
         return;
     const QString outside = QDir::toNativeSeparators(canonicalPath);
     if (!m_outside.contains(outside))

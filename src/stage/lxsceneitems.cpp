@@ -125,12 +125,23 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
     // An item that stands on a point of the picture has no point to stand
     // on while the picture cannot be shown: it is not made.
     if ((state == LxDocument::PanoramaItems || state == LxDocument::MapItems) && made->standsOnViewer()
-        && made->placedAtAnchor() && viewer->unshownPanorama()) {
+        && made->placedAtAnchor()) {
         QWidget *window = views().isEmpty() ? nullptr : views().first()->window();
-        UiServices::instance().warning(window, tr("Warning"),
-                                       tr("Nothing can be placed on \"%1\" while its picture cannot be shown.\n%2")
-                                           .arg(viewer->unshownPanorama()->name, viewer->unshownNotice()));
-        return;
+        if (viewer->unshownPanorama()) {
+            UiServices::instance().warning(window, tr("Warning"),
+                                           tr("Nothing can be placed on \"%1\" while its picture cannot be shown.\n%2")
+                                               .arg(viewer->unshownPanorama()->name, viewer->unshownNotice()));
+            return;
+        }
+        // Nor while its view limits leave no view of the picture: there is
+        // no point of it under the view.
+        if (viewer->panoInfo() && !viewer->showsView()) {
+            UiServices::instance().warning(
+                window, tr("Warning"),
+                tr("Nothing can be placed on \"%1\" while its view limits leave no view of its picture.")
+                    .arg(viewer->panoInfo()->name));
+            return;
+        }
     }
     importDefaultPictures(made.get());
     if (made->standsOnViewer())

@@ -439,9 +439,14 @@ void LxCubePlayer::fillRow(int row) const
     }
 }
 
+bool LxCubePlayer::hasView() const
+{
+    return m_pano && m_ready && hasViewport() && m_faceSize > 0 && !m_viewPending;
+}
+
 bool LxCubePlayer::render()
 {
-    if (!m_pano || !m_buffer || !m_ready || !hasViewport() || m_faceSize == 0 || m_viewPending)
+    if (!hasView() || !m_buffer)
         return false;
     forEachRowBand(m_outHeight, [this](int first, int end) {
         for (int row = first; row < end; ++row)
@@ -515,7 +520,7 @@ void LxCubePlayer::updateItemPositions()
 void LxCubePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                                 float *pitchDeg)
 {
-    if (m_faceSize == 0 || !hasViewport())
+    if (!hasView())
         return;
     const Ray ray = screenRay(x - m_outWidth / 2, (m_outHeight / 2) - y);
     const int face = faceOf(ray);

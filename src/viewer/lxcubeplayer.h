@@ -30,6 +30,7 @@ public:
     void setFovMin(float) override {}
     float speedUnit() const override { return Pi / 1000; }
     bool render() override;
+    bool hasView() const override;
     int imageWidth() const override { return m_width; }
     int imageHeight() const override { return m_height; }
     void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,

@@ -294,14 +294,21 @@ bool LxCylinderPlayer::project(double imageX, double imageY, double *x, double *
 void LxCylinderPlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                                     float *pitchDeg)
 {
-    if (m_turnWidth == 0 || !hasViewport())
+    if (!hasView())
         return;
     double A = 0;
     double B = 0;
     screenRay(x, y, &A, &B);
     const double perRadian = m_turnWidth / (2.0 * Pi);
     *imageX = std::clamp(static_cast<int>(std::floor(A * perRadian)), 0, m_turnWidth - 1);
-    *imageY = static_cast<int>(std::floor(std::clamp(m_horizon - std::tan(B) * perRadian, -1e6, 1e6)));
+    // A cylinder's picture ends above and below: a point beyond it (the
+    // centre of an item off the view) is taken at its edge, in the
+    // direction of that edge.
+    const double row = m_horizon - std::tan(B) * perRadian;
+    const double onPicture = std::clamp(row, 0.0, std::nextafter(double(m_height), 0.0));
+    if (onPicture != row)
+        B = std::atan((m_horizon - onPicture) / perRadian);
+    *imageY = static_cast<int>(std::floor(onPicture));
     *yawDeg = static_cast<float>(A * 180.0 / Pi);
     // The elevation itself, positive above the horizon, as for spheres.
     *pitchDeg = static_cast<float>(B * 180.0 / Pi);

@@ -157,7 +157,7 @@ void LxFlatPlayer::reportView(float yaw, float pitch, float fov)
 void LxFlatPlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                                 float *pitchDeg)
 {
-    if (!hasLayout())
+    if (!hasView())
         return;
     // The inverse of the drawing: the image pixel shown under the centre of
     // the screen pixel.

@@ -31,6 +31,7 @@ public:
     void setFovMin(float) override {}
     float speedUnit() const override { return 2.0f; }
     bool render() override;
+    bool hasView() const override { return m_pano && m_pixels && hasLayout(); }
     int imageWidth() const override { return m_source.width(); }
     int imageHeight() const override { return m_source.height(); }
     void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,

@@ -57,6 +57,10 @@ public:
     virtual float speedUnit() const = 0;
     virtual void invalidate();
     virtual bool render() = 0;
+    // Whether a view of the bound panorama can be drawn: its picture taken,
+    // a viewport, and view limits that leave a view of the picture. Without
+    // one, screenToPano() gives no point.
+    virtual bool hasView() const = 0;
     virtual int imageWidth() const = 0;
     virtual int imageHeight() const = 0;
     virtual int itemScreenX(int index) const;

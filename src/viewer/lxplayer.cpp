@@ -191,6 +191,9 @@ bool LxPlayer::nudgeItem(WidgetItem *item, QPoint step)
 {
     if (!item || step.isNull() || !placesOverItsPoint(*item))
         return false;
+    // Without a view there is no point beside the item's to move it to.
+    if (!m_pPlayer->hasView())
+        return true;
     const auto sampleAt = [this](QPoint pixel) {
         Sample sample;
         m_pPlayer->screenToPano(pixel.x(), pixel.y(), &sample.imageX, &sample.imageY, &sample.yaw, &sample.pitch);
@@ -423,8 +426,13 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
         m_fDragExtentX = m_fDragExtentY = pano->type == flatType ? float(viewWidth()) : quarterTurn;
     }
 
-    if (pano != m_pPanoInfo)
+    if (pano != m_pPanoInfo) {
         m_pPlayer->invalidate();
+        // The panorama shown before is not left on the frame of one whose
+        // view cannot be drawn.
+        blank();
+        update();
+    }
     m_pPlayer->setOutputBuffer(m_pBuffer.data(), viewWidth(), viewHeight());
     m_pPlayer->setPanoInfo(pano);
     if (view.pitch != pano->pitchRadians() || view.yaw != pano->yawRadians()

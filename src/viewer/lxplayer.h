@@ -95,6 +95,10 @@ public:
     QRectF pictureArea() const;
 
     LxPanoInfo *panoInfo() const { return m_pPanoInfo; }
+    // Whether the viewer draws a view of the panorama it holds: one whose
+    // view limits leave no view of its picture has no point under the
+    // view, and nothing is placed on it.
+    bool showsView() const { return m_pPanoInfo && m_pPlayer->hasView(); }
     // While the viewer holds a panorama whose picture it cannot show (too
     // large, missing, no regular file, ...): that panorama, and why, which
     // the viewer writes on its empty frame. Null and empty otherwise, and

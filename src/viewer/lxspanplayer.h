@@ -23,6 +23,7 @@ public:
     void setFovMax(float value) override;
     void setFovMin(float value) override;
     bool render() override;
+    bool hasView() const override { return canDraw(); }
     int imageWidth() const override { return m_turnWidth; }
     int imageHeight() const override { return m_sphereRows; }
 

@@ -445,7 +445,7 @@ bool LxSpherePlayer::project(double imageX, double imageY, double *x, double *y)
 void LxSpherePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                                   float *pitchDeg)
 {
-    if (m_turnWidth == 0 || !hasViewport())
+    if (!hasView())
         return;
     double A = 0;
     double B = 0;

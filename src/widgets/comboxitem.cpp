@@ -118,10 +118,23 @@ void ComboxItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem 
     painter->drawPolygon(arrow(int(w - 20)));
     painter->restore();
 
+    if (!entries.isEmpty())
+        paintShownText(painter);
+}
+
+void ComboxItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // The name stands in for the entries the published tour lists.
+    if (entries.isEmpty())
+        paintShownText(painter);
+}
+
+void ComboxItem::paintShownText(QPainter *painter) const
+{
     painter->save();
     painter->setPen(fontColor);
     painter->setFont(font);
-    painter->drawText(QRectF(0, 0, w, h), shownText(), QTextOption());
+    painter->drawText(QRectF(0, 0, rect().width(), rect().height()), shownText(), QTextOption());
     painter->restore();
 }
 

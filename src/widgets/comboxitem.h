@@ -38,9 +38,10 @@ public:
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
-    // What the closed box shows: the first entry, or the name while there
-    // are no entries.
+    // What the closed box shows: the first entry, or, while the skin is
+    // edited, the name while there are no entries.
     QString shownText() const;
 
     // The list of the published tour, one row of the box's height per text:
@@ -70,6 +71,8 @@ public:
 
 private:
     QImage listImage(const QStringList &texts, const QColor &fill) const;
+    // Writes shownText in the box, in the box's font and colour.
+    void paintShownText(QPainter *painter) const;
     // The downward arrow of the button whose left edge is at x.
     QPolygon arrow(int left) const;
 };

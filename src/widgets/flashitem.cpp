@@ -70,7 +70,13 @@ void FlashItem::setCenter(QPointF centre)
         panel->setItems({this});
 }
 
-void FlashItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void FlashItem::paintContent(QPainter *, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    // The movie plays only in the published tour: the stage has nothing of
+    // it to show.
+}
+
+void FlashItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (pixmap.isNull())
         return;

@@ -1,6 +1,6 @@
-// A Flash movie placed on the skin or in a scene. The stage shows a movie
-// icon stretched over the item; the movie itself is played only in the
-// published tour.
+// A Flash movie placed on the skin or in a scene. While the skin is edited
+// the stage shows a movie icon stretched over the item; the movie itself is
+// played only in the published tour.
 #pragma once
 
 #include "items/widgetitem.h"
@@ -33,6 +33,7 @@ public:
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     static int nameCounter;
 

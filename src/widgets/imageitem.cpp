@@ -85,16 +85,23 @@ void ImageItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *
 {
     const double w = rect().width();
     const double h = rect().height();
-    if (picture.isNull()) {
-        const QString text = QObject::tr("ImageViewer");
-        painter->setPen(QColor(0, 0, 0, 255));
-        painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal, false));
-        const int textWidth = painter->fontMetrics().horizontalAdvance(text);
-        painter->drawText(QPointF(int((w - textWidth) * 0.5), int(0.5 * h)), text);
-    } else if (displayMode == Stretched) {
+    if (picture.isNull())
+        return;
+    if (displayMode == Stretched) {
         painter->drawPixmap(QRectF(0, 0, w, h), picture, QRectF(picture.rect()));
     } else {
         painter->drawPixmap(QPointF(int((w - picture.width()) * 0.5), int((h - picture.height()) * 0.5)),
                             picture);
     }
+}
+
+void ImageItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (!picture.isNull())
+        return;
+    const QString text = QObject::tr("ImageViewer");
+    painter->setPen(QColor(0, 0, 0, 255));
+    painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal, false));
+    const int textWidth = painter->fontMetrics().horizontalAdvance(text);
+    painter->drawText(QPointF(int((rect().width() - textWidth) * 0.5), int(0.5 * rect().height())), text);
 }

@@ -31,6 +31,7 @@ public:
     void setCenter(QPointF centre) override;
     QStringList namedFiles() const override { return WidgetItem::namedFiles() << normalImage; }
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Stores the path and loads the picture from it; the size stays.
     void setFilePath(const QString &path);

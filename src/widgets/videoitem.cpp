@@ -24,6 +24,7 @@ QPixmap videoPlaceholder()
 VideoItem::VideoItem(QGraphicsItem *parent)
     : WidgetItem(parent)
     , pixmap(videoPlaceholder())
+    , placeholderKey(pixmap.cacheKey())
 {
     setCursor(Qt::PointingHandCursor);
     setRect(0, 0, 80, 80);
@@ -44,6 +45,7 @@ VideoItem::VideoItem(const VideoItem &other)
     , filePath(other.filePath)
     , panel(other.panel)
     , anchor(other.anchor)
+    , placeholderKey(pixmap.cacheKey())
 {
     setCursor(Qt::PointingHandCursor);
     anchoredToImage = other.anchoredToImage;
@@ -88,24 +90,34 @@ void VideoItem::setInitEndFilePath(const QString &path, const QString &baseFolde
         pixmap = picture;
 }
 
+QRectF VideoItem::pictureArea() const
+{
+    if (style != StandardStyle)
+        return QRectF(0, 0, rect().width(), rect().height());
+    return QRectF(0, 0, int(rect().width()), int(rect().height() - 20));
+}
+
 void VideoItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (pixmap.isNull())
         return;
-    const double w = rect().width();
-    const double h = rect().height();
-    const QRectF source(0, 0, pixmap.width(), pixmap.height());
-    if (style != StandardStyle) {
-        painter->drawPixmap(QRectF(0, 0, w, h), pixmap, source);
+    if (!showsPlaceholder())
+        painter->drawPixmap(pictureArea(), pixmap, QRectF(pixmap.rect()));
+    if (style != StandardStyle)
         return;
-    }
-    const int width = int(w);
+    const double h = rect().height();
+    const int width = int(rect().width());
     const int pictureHeight = int(h - 20);
-    painter->drawPixmap(QRectF(0, 0, width, pictureHeight), pixmap, source);
     painter->setBrush(QBrush(trackColor));
     painter->drawRoundedRect(QRectF(0, pictureHeight, width, 20), 10, 10, Qt::RelativeSize);
     painter->setBrush(QBrush(slideColor));
     const int half = int(width * 0.5);
     painter->drawRect(QRect(0, int(h - 20 + 5), half, 10));
     painter->drawRect(QRect(half, int(h - 20 + 2), 8, 16));
+}
+
+void VideoItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (!pixmap.isNull() && showsPlaceholder())
+        painter->drawPixmap(pictureArea(), pixmap, QRectF(pixmap.rect()));
 }

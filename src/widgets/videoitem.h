@@ -1,6 +1,7 @@
 // A video player placed on the skin or in a scene. The stage shows the
-// poster (the picture before and after playback, a placeholder until one is
-// chosen) and, in the standard style, a still control bar along the bottom.
+// poster (the picture before and after playback; while the skin is edited, a
+// placeholder until one is chosen) and, in the standard style, a still
+// control bar along the bottom.
 #pragma once
 
 #include "items/widgetitem.h"
@@ -35,12 +36,15 @@ public:
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Stores the poster's path and shows the picture. A relative path is
     // read from baseFolder. An empty path, or one that names no readable
     // picture, keeps the picture on show.
     void setInitEndFilePath(const QString &path, const QString &baseFolder = QString());
     void setFilePath(const QString &path) { filePath = path; }
+    // Whether the picture on show is the placeholder, not a poster.
+    bool showsPlaceholder() const { return pixmap.cacheKey() == placeholderKey; }
 
     static int nameCounter;
 
@@ -55,4 +59,12 @@ public:
     QString filePath;     // the video, relative to the project folder
     QPointer<VideoProWidget> panel; // the panel that last bound this item
     int anchor = 0;       // 0 top left .. 8 bottom right
+
+private:
+    // Where the picture is drawn: above the bar, or over the whole item.
+    QRectF pictureArea() const;
+
+    // The cache key of the placeholder's picture, which pixmap holds until
+    // a poster replaces it.
+    qint64 placeholderKey = 0;
 };

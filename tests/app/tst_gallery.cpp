@@ -11,6 +11,8 @@
 // (tst_gallery_150pct), where every picture has one and a half pixels for
 // each of the widgets': the checks read a widget's area in the pixels the
 // picture has for it.
+// CTest's tst_gallery_dark runs it under a dark desktop colour scheme
+// (pictures in gallery-dark/), which the program's own palette replaces.
 // What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
@@ -106,8 +108,11 @@
 #include "viewer/lxplayer.h"
 #include "viewer/timelinewidget.h"
 #include "widgets/buttonitem.h"
+#include "widgets/flashitem.h"
 #include "widgets/gmap2.h"
+#include "widgets/imageitem.h"
 #include "widgets/textareaitem.h"
+#include "widgets/videoitem.h"
 #include "widgets/webengine.h"
 
 #include <QAbstractItemView>
@@ -152,6 +157,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -1850,8 +1856,9 @@ private:
     // Double-clicks the item on the skin, as an author opens its layer.
     void openLayerOf(WidgetItem *item);
     // The stage while a tour is shown: the panorama as its viewer draws it
-    // wherever no item of the skin or the panorama stands, and the boxes of
-    // the map viewer and the web map without their editing hints.
+    // wherever no item of the skin or the panorama stands, the boxes of the
+    // map viewer and the web map without their captions and editing hints,
+    // and no placeholder where an item has nothing of its own to show yet.
     void checkShowsTourAsViewersSeeIt(const QString &name);
 
     std::unique_ptr<MainWindowFixture> m_app;
@@ -1866,9 +1873,18 @@ void TestGallery::initTestCase()
         QSKIP("draws on an X server; CTest runs it under xvfb-run");
     previousHandler = qInstallMessageHandler(listenForStyleWarnings);
     TestSupport::isolateConfiguration();
+    // The desktop's colours, as the program finds them: a run under a dark
+    // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
+    const QPalette desktop = QApplication::palette();
+    qInfo().noquote() << "gallery desktop colours: text" << desktop.color(QPalette::WindowText).name() << "on"
+                      << desktop.color(QPalette::Window).name();
+    if (qEnvironmentVariable("SKYLOOM_GALLERY_SCHEME") == QLatin1String("dark"))
+        QVERIFY2(desktop.color(QPalette::Window).lightness() < 128 && desktop.color(QPalette::Text).lightness() >= 128,
+                 "no dark desktop colour scheme: CTest sets qt6ct's (Debian's qt6ct package) through "
+                 "QT_QPA_PLATFORMTHEME and XDG_CONFIG_HOME");
     // The program's own look: its style, Fusion's own, at the font a
     // desktop gives.
-    QApplication::setStyle(new ProgramStyle);
+    ProgramStyle::install();
     const QFont platformFont = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), desktopPoints()));
     qInfo().noquote() << "gallery font:" << QFontInfo(QApplication::font()).family()
@@ -3010,46 +3026,61 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
                                   .arg(first.y())
                                   .arg(QColor(pixelAt(shot, first)).name(),
                                        QColor(pixelAt(drawn, first - viewerCorner)).name());
-    // The boxes that stand for the map viewer and the web map: their colour
-    // over the panorama below their caption, where an editing hint would
-    // stand.
-    const QFontMetrics caption(QFont(QStringLiteral("Arial"), 20));
-    const QFontMetrics hint(QFont(QStringLiteral("Arial"), 12));
+    // What stands in the editor for what the viewers see: the boxes of the
+    // map viewer and the web map show their colour over the panorama and no
+    // caption or editing hint, and an item with nothing of its own to show
+    // yet (an image without a picture, a Flash movie, a video without a
+    // poster above its bar) lets the panorama through, with no kind's name
+    // or file icon in its place.
     for (const auto &[item, onView] : std::as_const(shownItems)) {
-        QColor fill;
-        if (auto *map = dynamic_cast<MapItem *>(item))
+        // Where the item shows the fill over the panorama, in its content's
+        // coordinates; a transparent fill for nothing.
+        QColor fill = Qt::transparent;
+        QRectF area(0, 0, item->rect().width(), item->rect().height());
+        if (auto *map = dynamic_cast<MapItem *>(item)) {
             fill = map->bgColor;
-        else if (auto *web = dynamic_cast<GMapItem *>(item))
+        } else if (auto *web = dynamic_cast<GMapItem *>(item)) {
             fill = web->backgroundColor;
-        else
+        } else if (auto *video = dynamic_cast<VideoItem *>(item)) {
+            if (!video->showsPlaceholder())
+                continue;
+            if (video->style == VideoItem::StandardStyle)
+                area.setHeight(area.height() - 20);
+        } else if (auto *image = dynamic_cast<ImageItem *>(item)) {
+            if (image->hasPicture())
+                continue;
+        } else if (!dynamic_cast<FlashItem *>(item)) {
             continue;
+        }
         QRegion others;
         for (const auto &[other, otherOnView] : std::as_const(shownItems)) {
             if (other != item)
                 others += otherOnView;
         }
-        const double middle = item->margin / 2 + item->rect().height() * 0.5;
-        const QRectF band(item->margin / 2 + 3, middle + caption.descent() + 2, item->rect().width() - 6,
-                          caption.height() + hint.descent() - caption.descent() - 2);
-        const QRect bandOnView = view->mapFromScene(item->mapRectToScene(band)).boundingRect().intersected(sight);
-        int inBand = 0;
+        // Clear of the box's border and of the video's bar.
+        const QRectF inside = area.translated(item->margin / 2, item->margin / 2).adjusted(2, 2, -2, -2);
+        const QRect insideOnView = view->mapFromScene(item->mapRectToScene(inside))
+                                       .boundingRect()
+                                       .adjusted(1, 1, -1, -1)
+                                       .intersected(sight);
+        int seen = 0;
         int marked = 0;
-        for (int y = bandOnView.top(); y <= bandOnView.bottom(); ++y) {
-            for (int x = bandOnView.left(); x <= bandOnView.right(); ++x) {
+        for (int y = insideOnView.top(); y <= insideOnView.bottom(); ++y) {
+            for (int x = insideOnView.left(); x <= insideOnView.right(); ++x) {
                 if (others.contains(QPoint(x, y)))
                     continue;
-                ++inBand;
+                ++seen;
                 const QColor expected = over(fill, QColor(pixelAt(drawn, {x - viewerCorner.x(), y - viewerCorner.y()})));
                 if (differ(pixelAt(shot, {x, y}), expected.rgb()))
                     ++marked;
             }
         }
-        if (inBand > 0 && marked > inBand / 100)
-            m_gallery.failures << QStringLiteral("%1: %2 shows more than its box below its caption (%3 of %4 pixels): "
-                                                 "an editing hint over the tour")
+        if (seen > 0 && marked > seen / 100)
+            m_gallery.failures << QStringLiteral("%1: %2 shows more than its viewers see (%3 of %4 pixels): "
+                                                 "a placeholder or an editing hint over the tour")
                                       .arg(name, item->name)
                                       .arg(marked)
-                                      .arg(inBand);
+                                      .arg(seen);
     }
 }
 
@@ -3066,6 +3097,20 @@ void TestGallery::toursPlayAsViewersSeeThem()
     WidgetItem *mapViewer = layerItem(LxDocument::MapItems, "pMapBtn", {60, 260});
     WidgetItem *webMap = layerItem(LxDocument::WebMap, "pGMapBtn", {620, 300});
     QVERIFY(mapViewer && webMap);
+    // Items with nothing of their own to show yet, as new ones stand on the
+    // skin.
+    for (const auto &[tool, onStage] : {std::pair{"m_ImageItem", QPointF(160, 120)},
+                                        std::pair{"pFlashBtn", QPointF(560, 120)},
+                                        std::pair{"pVideoBtn", QPointF(680, 120)}}) {
+        const bool onSkin = std::any_of(doc->stageItems.cbegin(), doc->stageItems.cend(), [tool = tool](WidgetItem *item) {
+            const ItemKind *kind = ItemKind::forItemType(item->type());
+            return kind && qstrcmp(kind->tool.button, tool) == 0;
+        });
+        if (!onSkin) {
+            doc->enterEditStatus(LxDocument::GlobalSkin);
+            QVERIFY2(m_app->placeWithTool(tool, onStage), tool);
+        }
+    }
     auto *tours = window->tourList()->findChild<QTableView *>(QStringLiteral("pTableView"));
     auto *play = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pPlayBtn"));
     auto *stop = window->timeLineWidget()->findChild<QToolButton *>(QStringLiteral("pSoundBtn"));

@@ -9,11 +9,13 @@
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
+#include "mountedfolder.h"
 #include "panels/readableink.h"
 #include "readonlyfolder.h"
 #include "publish/html5publisher.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
+#include "publish/tourspace.h"
 #include "testsupport.h"
 #include "unopenablefiles.h"
 #include "widgets/videoitem.h"
@@ -40,6 +42,7 @@
 #include <QProgressDialog>
 #include <QToolBar>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -57,6 +60,11 @@ const QString museumNotice = QStringLiteral("These kinds of items are not shown 
                                             "combo boxes, map viewers, web maps, radars, videos, Flash movies.\n\n"
                                             "These click actions are not carried by the HTML5 tour: ToGarden: Left "
                                             "Scene; Next: Next Scene, Play Sound.");
+
+// How the closing warning lists the files a tour took from outside the
+// project folder, where each really lies.
+const QString outsideHeading = QStringLiteral("taken into the tour from outside the project folder, and go wherever "
+                                              "the tour goes: look at them before you put the tour online.");
 
 // The names of Root's children in the description.
 QStringList rootChildren(const QString &path)
@@ -338,14 +346,32 @@ FlashItem *introMovie(LxDocument &document)
     return nullptr;
 }
 
-// Names path in one place of the museum: "button picture", "panorama
-// picture", "page background", "background sound" (the publish settings'),
+// The museum's thumbnail strip.
+ThumbnailItem *strip(LxDocument &document)
+{
+    for (WidgetItem *item : document.stageItems) {
+        if (auto *thumbnails = dynamic_cast<ThumbnailItem *>(item))
+            return thumbnails;
+    }
+    return nullptr;
+}
+
+// Names path in one place of the museum: "button picture", "button hint"
+// (its picture), "panorama picture", "map picture", "strip thumbnail" (its
+// first), "page background", "background sound" (the publish settings'),
 // "panorama sound", "play sound" (a button's action), "video", "video in a
 // window" or "movie".
 void nameIn(LxDocument &document, const QString &field, const QString &path)
 {
     if (field == QLatin1String("button picture"))
         nextButton(document)->normalImage = path;
+    else if (field == QLatin1String("button hint"))
+        nextButton(document)->hint.imagePath = path;
+    else if (field == QLatin1String("map picture"))
+        document.mapModel.mapAt(0)->path = path;
+    else if (field == QLatin1String("strip thumbnail"))
+        // A strip names its pictures in the project's folder.
+        strip(document)->fileNames.first() = QDir(document.projectFolder()).relativeFilePath(path);
     else if (field == QLatin1String("panorama picture"))
         document.panoModel.panoAt(0)->path = path;
     else if (field == QLatin1String("page background"))
@@ -432,12 +458,15 @@ private slots:
     void filesInsideWhatIsEmptiedAreRefused();
     void filesAreTakenForWhatTheyAreNamedAs_data();
     void filesAreTakenForWhatTheyAreNamedAs();
+    void filesFromOutsideAreAWarning();
     void aFileNamedAsTwoKindsIsTakenForEach_data();
     void aFileNamedAsTwoKindsIsTakenForEach();
     void receivedProjectLosesNothing_data();
     void receivedProjectLosesNothing();
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void toursNeedRoomBesideTheEarlierOnes_data();
+    void toursNeedRoomBesideTheEarlierOnes();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -453,10 +482,16 @@ private:
     bool pressCtrlPForFlashAlone();
     // Presses Ctrl+P and leaves the format chosen alone checked.
     bool pressCtrlPForOneFormat(const char *chosen, const char *left);
+    // In a run in a private mount namespace, mounts the work folder's site/
+    // at bound/ too, as a share reached two ways; elsewhere runs the test
+    // function (its current row) again in such a run. False when the
+    // function should end here.
+    bool mountSiteAtBound(const char *testFunction);
     QString output() const { return m_app->work.filePath(QStringLiteral("out")); }
     QString description() const { return output() + QStringLiteral("/Flash/resources/bindata.lx"); }
 
     std::unique_ptr<MainWindowFixture> m_app;
+    std::unique_ptr<TestSupport::MountedFolder> m_bound;
 };
 
 void TestPublishCommand::initTestCase()
@@ -486,6 +521,7 @@ void TestPublishCommand::init()
 
 void TestPublishCommand::cleanup()
 {
+    m_bound.reset();
     m_app.reset();
 }
 
@@ -1019,6 +1055,22 @@ void TestPublishCommand::typedOutputFolderIsMadeWithItsParents()
     QVERIFY(!QFileInfo::exists(output()));
 }
 
+bool TestPublishCommand::mountSiteAtBound(const char *testFunction)
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts(testFunction);
+        return false;
+    }
+    m_bound = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::Bind,
+                                                           m_app->work.filePath(QStringLiteral("bound")),
+                                                           m_app->work.filePath(QStringLiteral("site")));
+    if (!m_bound->isSet()) {
+        QTest::qFail(qPrintable(m_bound->error()), __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused_data()
 {
     QTest::addColumn<QString>("projectFolder"); // under the work folder
@@ -1031,6 +1083,9 @@ void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused_data()
         << "site/Flash/tours/museum" << "@site" << "site/Flash";
     QTest::newRow("output reached through a link")
         << "site/Flash" << "@linked" << "linked/Flash";
+    // One folder under two names, as a share reached two ways gives.
+    QTest::newRow("project opened through a bind mount of the output")
+        << "bound/Html5" << "@site" << "site/Html5";
 }
 
 void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused()
@@ -1039,6 +1094,8 @@ void TestPublishCommand::projectInsideWhatIsEmptiedIsRefused()
     QFETCH(QString, outputPath);
     QFETCH(QString, named);
 
+    if (projectFolder.startsWith(QLatin1String("bound/")) && !mountSiteAtBound("projectInsideWhatIsEmptiedIsRefused"))
+        return;
     MdiChild *project = openProject(QStringLiteral("museum.lx"), projectFolder);
     QVERIFY(project);
     QVERIFY(QFile::link(m_app->work.filePath(QStringLiteral("site")), m_app->work.filePath(QStringLiteral("linked"))));
@@ -1408,6 +1465,8 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused_data()
     QTest::newRow("panorama picture in Html5") << "site/Html5/pics/hall.png" << "site" << "site/Html5";
     QTest::newRow("button picture in Flash") << "site/Flash/btn.png" << "site" << "site/Flash";
     QTest::newRow("sound in Flash, output through a link") << "site/Flash/door.mp3" << "linked" << "linked/Flash";
+    QTest::newRow("panorama picture in Html5, named through a bind mount of the output")
+        << "bound/Html5/pics/hall.png" << "site" << "site/Html5";
 }
 
 // A file the project names would be deleted with the folder that holds it:
@@ -1418,6 +1477,8 @@ void TestPublishCommand::filesInsideWhatIsEmptiedAreRefused()
     QFETCH(QString, output);
     QFETCH(QString, folder);
 
+    if (named.startsWith(QLatin1String("bound/")) && !mountSiteAtBound("filesInsideWhatIsEmptiedAreRefused"))
+        return;
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
     LxDocument &document = *project->document();
@@ -1453,16 +1514,16 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
 {
     // Where the project names the file (see nameIn).
     QTest::addColumn<QString>("field");
-    // What it names: under the work folder (the project is in "project"), or
-    // absolute.
+    // What it names: under the work folder (the project is in "project"),
+    // absolute, or, beginning "../", as the project names it.
     QTest::addColumn<QString>("file");
     // What stands there: "notes" (the author's private text, readable by
     // the owner alone), "link to notes" or "hard link to notes" (those notes
     // in private/notes.txt, outside the project), "link to the
     // environment" (what the system shows of the running program),
-    // "picture", "sound", "video", "movie", "link to a sound" (one in
-    // elsewhere/), "drawing" (an SVG showing the author's private/passport.png),
-    // or nothing made.
+    // "picture", "sound", "video", "movie", "link to a sound" or "link to a
+    // picture" (one in elsewhere/), "drawing" (an SVG showing the author's
+    // private/passport.png), or nothing made.
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("said"); // why it is left out; empty: taken
 
@@ -1497,6 +1558,17 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs_data()
     QTest::newRow("movie linked to private notes") << "movie" << "project/resource/video/banner.swf"
                                                    << "link to notes" << notMovie;
     QTest::newRow("button picture from elsewhere") << "button picture" << "elsewhere/door.png" << "picture" << "";
+    // A received project's names that lead out of it: a link, or a "../"
+    // that climbs out.
+    QTest::newRow("page background linked from elsewhere") << "page background" << "project/resource/image/stage.png"
+                                                           << "link to a picture" << "";
+    QTest::newRow("map picture climbing out") << "map picture" << "../elsewhere/plan.png" << "picture" << "";
+    QTest::newRow("button hint linked from elsewhere") << "button hint" << "project/resource/image/Next_hint.png"
+                                                       << "link to a picture" << "";
+    QTest::newRow("strip thumbnail linked from elsewhere") << "strip thumbnail"
+                                                           << "project/resource/image/Thumbnail_sphere.png"
+                                                           << "link to a picture" << "";
+    QTest::newRow("play sound climbing out") << "play sound" << "../elsewhere/door.mp3" << "sound" << "";
     QTest::newRow("play sound from elsewhere") << "play sound" << "elsewhere/door.mp3" << "sound" << "";
     QTest::newRow("play sound linked from elsewhere") << "play sound" << "project/resource/audio/door.mp3"
                                                       << "link to a sound" << "";
@@ -1525,10 +1597,15 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     LxDocument &document = *project->document();
     document.publishSettings.bgSound.clear();
     document.backgroundImage.clear();
-    const QString path = QDir::isAbsolutePath(file) ? file : m_app->work.filePath(file);
+    // A name that climbs out of the project is named as it is written.
+    const bool climbing = file.startsWith(QLatin1String("../"));
+    const QString path = QDir::isAbsolutePath(file) ? file
+                         : climbing ? QDir::cleanPath(m_app->work.filePath(QStringLiteral("project/") + file))
+                                    : m_app->work.filePath(file);
     const QString notes = m_app->work.filePath(QStringLiteral("private/notes.txt"));
     const QString passport = m_app->work.filePath(QStringLiteral("private/passport.png"));
     const QString elsewhereSound = m_app->work.filePath(QStringLiteral("elsewhere/sound.mp3"));
+    const QString elsewherePicture = m_app->work.filePath(QStringLiteral("elsewhere/picture.png"));
     QVERIFY(TestSupport::writeFile(notes, "Private notes: the alarm code is 4711."));
     QVERIFY(QFile::setPermissions(notes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QVERIFY(!TestSupport::writePicture(passport, QSize(16, 16), Qt::magenta).isEmpty());
@@ -1556,6 +1633,9 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
         QVERIFY(TestSupport::writeFile(path, TestSupport::mediaContent(QStringLiteral("swf"), "a banner")));
     else if (content == QLatin1String("link to a sound"))
         QVERIFY(QFile::link(elsewhereSound, path));
+    else if (content == QLatin1String("link to a picture"))
+        QVERIFY(!TestSupport::writePicture(elsewherePicture, QSize(24, 16), Qt::darkCyan).isEmpty()
+                && QFile::link(elsewherePicture, path));
     else if (content == QLatin1String("drawing"))
         QVERIFY(TestSupport::writeFile(
             path, QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -1572,7 +1652,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
 
     const bool media = field.contains(QLatin1String("sound")) || field.contains(QLatin1String("video"))
                        || field == QLatin1String("movie");
-    nameIn(document, field, path);
+    nameIn(document, field, climbing ? file : path);
     QVERIFY(pressCtrlP());
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
@@ -1588,8 +1668,7 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     if (said.isEmpty()) {
         // Taken; named as from outside the project when it lies there.
         QVERIFY2(!filesHolding(output(), bytes).isEmpty(), qPrintable(path));
-        QCOMPARE(listed.contains(QStringLiteral("taken into the tour from outside the project folder.\n%1")
-                                     .arg(QDir::toNativeSeparators(real))),
+        QCOMPARE(listed.contains(outsideHeading + QStringLiteral("\n%1").arg(QDir::toNativeSeparators(real))),
                  outside);
         if (media)
             QVERIFY2(tour.contains(QFileInfo(path).fileName()), qPrintable(tour));
@@ -1618,6 +1697,37 @@ void TestPublishCommand::filesAreTakenForWhatTheyAreNamedAs()
     QCOMPARE(readAll(passport), passportBefore);
     QVERIFY(QFileInfo(description()).isFile());
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+}
+
+// A received project's files that lie outside it, through a link or a
+// "../", go wherever the tour goes: the closing message warns of them, each
+// named where it really lies, though nothing else went wrong.
+void TestPublishCommand::filesFromOutsideAreAWarning()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    const QString picture = m_app->work.filePath(QStringLiteral("elsewhere/stage.png"));
+    const QString sound = m_app->work.filePath(QStringLiteral("elsewhere/theme.mp3"));
+    QVERIFY(!TestSupport::writePicture(picture, QSize(24, 16), Qt::darkCyan).isEmpty());
+    QVERIFY(TestSupport::writeMedia(sound, "theme"));
+    QVERIFY(QDir().mkpath(m_app->work.filePath(QStringLiteral("project/resource/image"))));
+    QVERIFY(QFile::link(picture, m_app->work.filePath(QStringLiteral("project/resource/image/stage.png"))));
+    document.backgroundImage = QStringLiteral("resource/image/stage.png");
+    document.publishSettings.bgSound = QStringLiteral("../elsewhere/theme.mp3");
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(messages.first().title, QStringLiteral("Warning"));
+    QVERIFY2(messages.first().text.contains(QStringLiteral("2 file(s) were ") + outsideHeading),
+             qPrintable(messages.first().text));
+    const QStringList real{QDir::toNativeSeparators(QFileInfo(picture).canonicalFilePath()),
+                           QDir::toNativeSeparators(QFileInfo(sound).canonicalFilePath())};
+    QVERIFY2(messages.first().details.contains(outsideHeading + QLatin1Char('\n') + real.join(QLatin1Char('\n'))),
+             qPrintable(messages.first().details));
 }
 
 void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach_data()
@@ -1850,6 +1960,84 @@ void TestPublishCommand::readOnlyFolder()
                 .contains(QStringLiteral("Welcome.png")));
     QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
     QCOMPARE(m_app->ui.calls.last().kind, QStringLiteral("openUrl"));
+}
+
+void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes_data()
+{
+    QTest::addColumn<int>("answer"); // to the question of room
+    QTest::newRow("the earlier tour removed first") << int(QMessageBox::Yes);
+    QTest::newRow("built beside it all the same") << int(QMessageBox::No);
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel);
+}
+
+// Each tour is built beside the one it replaces: on a disk that cannot hold
+// both, the author hears so before the run and chooses. Nothing is removed
+// unless he chooses so; built beside it all the same, the run stops for
+// want of room and the earlier tour stays.
+void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes()
+{
+    QFETCH(int, answer);
+
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("toursNeedRoomBesideTheEarlierOnes");
+        return;
+    }
+    const TestSupport::MountedFolder disk(TestSupport::MountedFolder::SmallDisk, output(), QString(), 3072);
+    QVERIFY2(disk.isSet(), qPrintable(disk.error()));
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    // A panorama the Flash tour copies whole, larger than the room beside
+    // the earlier tours.
+    const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(document.panoModel.panoAt(0)->path);
+    QVERIFY(writeNoisePicture(picture, 560));
+    const QByteArray earlier(2200 * 1024, 'e');
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Flash/earlier.swf"), earlier));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    QVERIFY(QStorageInfo(output()).bytesAvailable() < QFileInfo(picture).size());
+    m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer)};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), answer == QMessageBox::Cancel ? 2 : 3);
+    // Asked after the question of covering, naming the tour that lacks
+    // room and what it needs.
+    const UiServices::Message &question = messages.at(1);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QString flash = QDir::toNativeSeparators(output() + QStringLiteral("/Flash"));
+    QVERIFY2(question.text.startsWith(QStringLiteral("The new Flash tour needs about ")) && question.text.contains(flash)
+                 && !question.text.contains(QStringLiteral("HTML5")),
+             qPrintable(question.text));
+    const bool earlierKept = answer != QMessageBox::Yes;
+    QCOMPARE(readAll(output() + QStringLiteral("/Flash/earlier.swf")) == earlier, earlierKept);
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(TestSupport::entriesBelow(output()), (QStringList{"Flash", "Flash/earlier.swf", "Html5", "Html5/js",
+                                                                   "Html5/js/config.js"}));
+        return;
+    }
+    const UiServices::Message &told = messages.last();
+    if (earlierKept) {
+        QCOMPARE(told.icon, QMessageBox::Critical);
+        QVERIFY2(told.text.contains(QStringLiteral("No space left on device"))
+                     && told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.").arg(flash)),
+                 qPrintable(told.text));
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+        return;
+    }
+    QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    QCOMPARE(rootChildren(description()).size(), 6);
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
+    // What was reckoned is what the runs wrote, and never less.
+    for (const auto &[tour, folder] : {std::pair{TourSpace::Flash, QStringLiteral("/Flash")},
+                                        std::pair{TourSpace::Html5, QStringLiteral("/Html5")}}) {
+        const qint64 reckoned = TourSpace::newTourBytes(document, tour);
+        const qint64 written = TourSpace::bytesBelow(output() + folder);
+        QVERIFY2(reckoned >= written && reckoned < 2 * written + 512 * 1024,
+                 qPrintable(QStringLiteral("%1: %2 reckoned, %3 written").arg(folder).arg(reckoned).arg(written)));
+    }
 }
 
 QTEST_MAIN(TestPublishCommand)

@@ -104,6 +104,8 @@ private slots:
     void importNamesThePicture_data();
     void importNamesThePicture();
     void viewerShowsTheSelectedPanoramaOrNothing();
+    void cylinderGetsAViewOrTakesNoItem_data();
+    void cylinderGetsAViewOrTakesNoItem();
 
 private:
     std::unique_ptr<BadPictures::ProgramDecodeLimit> m_limit;
@@ -314,6 +316,82 @@ void TestUnshownPictures::viewerShowsTheSelectedPanoramaOrNothing()
     QCOMPARE(viewer->panoInfo(), document->panoModel.panoAt(0));
     QVERIFY(!viewer->unshownPanorama());
     QVERIFY(redPixels() > 0);
+}
+
+void TestUnshownPictures::cylinderGetsAViewOrTakesNoItem_data()
+{
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<bool>("drawn");
+    const QByteArray pitch = "<Pitch InitPitch=\"0\" Min=\"-90\" Max=\"90\"/>";
+    const QByteArray field = "<Fov InitFov=\"100\" Min=\"1\" Max=\"180\" AboveFov=\"90\" HFOV=\"360\"/>";
+    // A file written by hand or by another program.
+    QTest::newRow("no view values") << QByteArray() << true;
+    // What such a file was saved with before: the record's defaults, 90
+    // degrees above the horizon, which no cylinder has.
+    QTest::newRow("saved with the record's defaults")
+        << "<Yaw InitYaw=\"0\" Min=\"-180\" Max=\"180\"/>" + pitch + field << true;
+    // A pan range of none, as an edit may leave it.
+    QTest::newRow("no pan range") << "<Yaw InitYaw=\"20\" Min=\"20\" Max=\"20\"/>" + pitch + field << false;
+}
+
+// A cylindrical panorama picked after a spherical one is drawn and takes
+// items on points of its picture; where its view values leave no view of
+// the picture, nothing of the sphere stays on the frame and nothing is
+// placed, with a word why.
+void TestUnshownPictures::cylinderGetsAViewOrTakesNoItem()
+{
+    QFETCH(QByteArray, view);
+    QFETCH(bool, drawn);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Tour")));
+    TestSupport::writePicture(folder.filePath(QStringLiteral("pano/lake.png")), QSize(400, 200), Qt::red);
+    TestSupport::writePicture(folder.filePath(QStringLiteral("pano/tower.png")), QSize(800, 200), Qt::blue);
+    const QString path = folder.filePath(QStringLiteral("Tour.lx"));
+    QVERIFY(TestSupport::writeFile(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\"><PanoramaSet>"
+              "<Panorama Name=\"lake\" Path=\"pano/lake.png\" Type=\"0\"/>"
+              "<Panorama Name=\"tower\" Path=\"pano/tower.png\" Type=\"1\">"
+                  + view + "</Panorama></PanoramaSet></Skyloom>\n"));
+    QVERIFY(app.window->openRecentFile(path));
+    MdiChild *window = app.window->currentMdiChild();
+    LxDocument *document = window->document();
+    LxPlayer *viewer = window->scene()->panoPlayer;
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    const auto pixelsOf = [viewer](QColor colour) {
+        const QImage shown = viewer->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); y += 4) {
+            for (int x = 0; x < shown.width(); x += 4)
+                count += shown.pixelColor(x, y) == colour ? 1 : 0;
+        }
+        return count;
+    };
+    QVERIFY(pixelsOf(Qt::red) > 0);
+
+    auto *table = app.window->panoList()->findChild<QTableView *>(QStringLiteral("pTableView"));
+    TestSupport::clickRow(table, 1);
+    LxPanoInfo *tower = document->panoModel.panoAt(1);
+    QCOMPARE(viewer->panoInfo(), tower);
+    QCOMPARE(viewer->showsView(), drawn);
+    QCOMPARE(pixelsOf(Qt::red), 0);
+    QCOMPARE(pixelsOf(Qt::blue) > 0, drawn);
+
+    const int messages = app.ui.messages().size();
+    WidgetItem *placed = app.placeWithTool("pHotspotBtn", QPointF(200, 150));
+    if (drawn) {
+        QVERIFY(placed);
+        QCOMPARE(tower->items, QVector<WidgetItem *>{placed});
+        QVERIFY2(placed->panoAnchor.imageY >= 0 && placed->panoAnchor.imageY < 200,
+                 qPrintable(QString::number(placed->panoAnchor.imageY)));
+        QVERIFY(placed->panoAnchor.pitch >= tower->minPitch && placed->panoAnchor.pitch <= tower->maxPitch);
+        QCOMPARE(app.ui.messages().size(), messages);
+    } else {
+        QVERIFY(!placed);
+        QVERIFY(tower->items.isEmpty());
+        QCOMPARE(app.ui.messages().size(), messages + 1);
+        QVERIFY(app.ui.messages().last().text.contains(QStringLiteral("\"tower\"")));
+    }
 }
 
 QTEST_MAIN(TestUnshownPictures)

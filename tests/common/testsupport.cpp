@@ -47,6 +47,10 @@ void isolateConfiguration()
     const QString home = QDir(configDir.path()).filePath(QStringLiteral("home"));
     QDir().mkpath(home);
     qputenv("HOME", QFile::encodeName(home));
+    // And the desktop's configuration folder, which a run may name for its
+    // platform theme (read as the application was made): Qt's file dialogs
+    // keep the folders they showed there, which later runs would list.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(home).filePath(QStringLiteral(".config"))));
 }
 
 QString dataPath(const QString &relative)
@@ -228,6 +232,7 @@ QImage paintedContent(WidgetItem &item)
     QPainter painter(&image);
     QStyleOptionGraphicsItem option;
     item.paintContent(&painter, &option, nullptr);
+    item.paintEditorMarks(&painter, &option, nullptr);
     return image;
 }
 

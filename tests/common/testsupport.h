@@ -75,8 +75,9 @@ QStringList filesBelow(const QString &folder);
 // so that a publish run finds them all; false when one could not be written.
 bool writeItemMedia(const LxDocument &document);
 
-// The item's content as the stage paints it (paintContent, origin at the
-// content's corner), on a transparent ground of the rect's size.
+// The item's content as the stage paints it while the skin is edited
+// (paintContent, then paintEditorMarks, origin at the content's corner), on
+// a transparent ground of the rect's size.
 QImage paintedContent(WidgetItem &item);
 
 // Copies the default button, hotspot and radar pictures and the close

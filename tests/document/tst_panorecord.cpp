@@ -1,6 +1,7 @@
 #include "countedwidgetitem.h"
 #include "document/lxpanoinfo.h"
 #include "document/picturememory.h"
+#include "picturesbyformat.h"
 
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ private slots:
     void loadImageFailures();
     void loadImageSpreadsRows_data();
     void loadImageSpreadsRows();
+    void loadImageGivesEveryFormatAsItsFileHoldsIt_data();
+    void loadImageGivesEveryFormatAsItsFileHoldsIt();
     void mapReadBeforeItsSizeGetsLimitsOnLoad();
     void panoramaWithStoredViewKeepsItOnLoad();
     void loadsVeryLargeJpeg();
@@ -337,6 +340,29 @@ void TestPanoRecord::loadImageSpreadsRows()
     QCOMPARE(PictureMemory::spreadStride(width), stride);
     QCOMPARE(record.image->bytesPerLine(), qsizetype(stride) * 4);
     const QImage plain = QImage(path);
+    QCOMPARE(*record.image, plain.convertToFormat(record.image->format()));
+}
+
+void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt_data()
+{
+    PicturesByFormat::addRows();
+}
+
+// Whatever the reader of a format does with an image it is handed, the
+// record's picture is the file's, in rows spread as rows of its width are.
+void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt()
+{
+    QFETCH(QString, variant);
+    QFETCH(int, width);
+    const QString path = m_dir.filePath(PicturesByFormat::fileName(variant, width));
+    QVERIFY(PicturesByFormat::write(variant, PicturesByFormat::pattern(width, 8), path));
+    const QImage plain(path);
+    QCOMPARE(plain.size(), QSize(width, 8));
+
+    LxPanoInfo record;
+    record.path = path;
+    QVERIFY2(record.loadImage(), qPrintable(record.imageProblem()));
+    QCOMPARE(record.image->bytesPerLine(), qsizetype(PictureMemory::spreadStride(width)) * 4);
     QCOMPARE(*record.image, plain.convertToFormat(record.image->format()));
 }
 

@@ -440,8 +440,8 @@ private slots:
     void deepNesting_data();
     void deepNesting();
     void stageFollowsDesktop();
-    void flatViewLeftOutIsComputedForThePicture_data();
-    void flatViewLeftOutIsComputedForThePicture();
+    void viewLeftOutIsComputedForThePicture_data();
+    void viewLeftOutIsComputedForThePicture();
     void outputFolderStaysInsideOutput_data();
     void outputFolderStaysInsideOutput();
 
@@ -547,9 +547,12 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(document.changedValues, QStringList());
     QCOMPARE(garden.hfov, 0.0f);
     QVERIFY(!garden.isLoop);
-    // Without view children the record keeps its defaults.
+    // Without view children the record takes the view importing its
+    // picture gives.
     const LxPanoInfo &tower = *panos.at(2);
-    QCOMPARE(tower.fov, 100.0f);
+    QCOMPARE(tower.fov, 90.0f);
+    QCOMPARE(tower.minFov, 20.0f);
+    QCOMPARE(tower.maxFov, 140.0f);
     QCOMPARE(tower.minYaw, -180.0f);
 
     const QList<LxPanoInfo *> &maps = document.mapModel.records;
@@ -1818,64 +1821,95 @@ void TestProjectFile::stageFollowsDesktop()
     QCOMPARE(stageChanges.count(), 1);
 }
 
-void TestProjectFile::flatViewLeftOutIsComputedForThePicture_data()
+void TestProjectFile::viewLeftOutIsComputedForThePicture_data()
 {
+    QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("view");
     QTest::addColumn<bool>("yawStored");
     QTest::addColumn<bool>("pitchStored");
     QTest::addColumn<bool>("fovStored");
+    QTest::addColumn<bool>("aboveStored");
 
     const QByteArray yaw = "<Yaw InitYaw=\"70\" Min=\"40\" Max=\"90\"/>";
     const QByteArray pitch = "<Pitch InitPitch=\"30\" Min=\"20\" Max=\"45\"/>";
     const QByteArray fov = "<Fov InitFov=\"55\" Min=\"5\" Max=\"66\" AboveFov=\"7\" HFOV=\"8\"/>";
-    QTest::newRow("none") << QByteArray() << false << false << false;
-    QTest::newRow("only the pan") << yaw << true << false << false;
-    QTest::newRow("pitch and field") << pitch + fov << false << true << true;
-    QTest::newRow("all") << yaw + pitch + fov << true << true << true;
+    QTest::newRow("flat, none") << 3 << QByteArray() << false << false << false << false;
+    QTest::newRow("flat, only the pan") << 3 << yaw << true << false << false << false;
+    QTest::newRow("flat, pitch and field") << 3 << pitch + fov << false << true << true << true;
+    QTest::newRow("flat, all") << 3 << yaw + pitch + fov << true << true << true << true;
+    // The record's own defaults (tilt -90 to 90, field 100 of 1 to 180,
+    // 90 degrees above the horizon) are no view of a cylinder.
+    QTest::newRow("cylindrical, none") << 1 << QByteArray() << false << false << false << false;
+    QTest::newRow("cylindrical, only the pan") << 1 << yaw << true << false << false << false;
+    QTest::newRow("cylindrical, all") << 1 << yaw + pitch + fov << true << true << true << true;
+    // A cylinder saved with those defaults: no cylinder has 90 degrees
+    // above its horizon.
+    QByteArray rightAngle = fov;
+    rightAngle.replace("AboveFov=\"7\"", "AboveFov=\"90\"");
+    QTest::newRow("cylindrical, 90 above the horizon") << 1 << yaw + pitch + rightAngle << true << true << true << false;
+    QTest::newRow("spherical, none") << 0 << QByteArray() << false << false << false << false;
+    QTest::newRow("spherical, 90 above the horizon") << 0 << yaw + pitch + rightAngle << true << true << true << true;
+    QTest::newRow("cubic, none") << 2 << QByteArray() << false << false << false << false;
 }
 
-void TestProjectFile::flatViewLeftOutIsComputedForThePicture()
+// What the file leaves out is what importing the picture computes, from the
+// moment the project is read: a panorama never shown is saved and
+// published with it too.
+void TestProjectFile::viewLeftOutIsComputedForThePicture()
 {
+    QFETCH(int, type);
     QFETCH(QByteArray, view);
     QFETCH(bool, yawStored);
     QFETCH(bool, pitchStored);
     QFETCH(bool, fovStored);
+    QFETCH(bool, aboveStored);
     QTemporaryDir dir;
     QImage picture(300, 120, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    QVERIFY(picture.save(dir.filePath(QStringLiteral("flat.png"))));
-    const QString path = dir.filePath(QStringLiteral("Flat.lx"));
-    QVERIFY(TestSupport::writeFile(path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\">" + view
-                                   + "</Panorama></PanoramaSet>")));
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("pano.png"))));
+    const QString path = dir.filePath(QStringLiteral("View.lx"));
+    QVERIFY(TestSupport::writeFile(path, project("<PanoramaSet><Panorama Name=\"P\" Path=\"pano.png\" Type=\""
+                                                 + QByteArray::number(type) + "\">" + view
+                                                 + "</Panorama></PanoramaSet>")));
     LxDocument document(path);
     QVERIFY(document.open());
     LxPanoInfo &pano = *document.panoModel.records.at(0);
-    QVERIFY(pano.loadImage());
 
-    // What the file left out is the view a picture of that size opens on.
     LxPanoInfo computed;
-    computed.type = 3;
+    computed.type = type;
     computed.width = 300;
     computed.height = 120;
     computed.computeDefaultView();
-    QCOMPARE(computed.yaw, 150.0f);   // the picture's centre, not its corner
-    QCOMPARE(computed.pitch, 60.0f);
-    QCOMPARE(pano.yaw, yawStored ? 70.0f : computed.yaw);
-    QCOMPARE(pano.minYaw, yawStored ? 40.0f : computed.minYaw);
-    QCOMPARE(pano.maxYaw, yawStored ? 90.0f : computed.maxYaw);
-    QCOMPARE(pano.pitch, pitchStored ? 30.0f : computed.pitch);
-    QCOMPARE(pano.minPitch, pitchStored ? 20.0f : computed.minPitch);
-    QCOMPARE(pano.maxPitch, pitchStored ? 45.0f : computed.maxPitch);
-    QCOMPARE(pano.fov, fovStored ? 55.0f : computed.fov);
-    QCOMPARE(pano.minFov, fovStored ? 5.0f : computed.minFov);
-    QCOMPARE(pano.maxFov, fovStored ? 66.0f : computed.maxFov);
-    QCOMPARE(pano.aboveFov, fovStored ? 7.0f : computed.aboveFov);
-    QCOMPARE(pano.hfov, fovStored ? 8.0f : computed.hfov);
+    if (type == 3) {
+        QCOMPARE(computed.yaw, 150.0f);   // the picture's centre, not its corner
+        QCOMPARE(computed.pitch, 60.0f);
+    }
+    const float storedAbove = view.contains("AboveFov=\"90\"") ? 90.0f : 7.0f;
+    const auto compareView = [&] {
+        QCOMPARE(pano.yaw, yawStored ? 70.0f : computed.yaw);
+        QCOMPARE(pano.minYaw, yawStored ? 40.0f : computed.minYaw);
+        QCOMPARE(pano.maxYaw, yawStored ? 90.0f : computed.maxYaw);
+        QCOMPARE(pano.pitch, pitchStored ? 30.0f : computed.pitch);
+        QCOMPARE(pano.minPitch, pitchStored ? 20.0f : computed.minPitch);
+        QCOMPARE(pano.maxPitch, pitchStored ? 45.0f : computed.maxPitch);
+        QCOMPARE(pano.fov, fovStored ? 55.0f : computed.fov);
+        QCOMPARE(pano.minFov, fovStored ? 5.0f : computed.minFov);
+        QCOMPARE(pano.maxFov, fovStored ? 66.0f : computed.maxFov);
+        QCOMPARE(pano.aboveFov, aboveStored ? storedAbove : computed.aboveFov);
+        QCOMPARE(pano.hfov, fovStored ? 8.0f : computed.hfov);
+    };
+    compareView();
+    if (QTest::currentTestFailed())
+        return;
+    // A stored value that is not taken is named.
+    const bool aboveReplaced = fovStored && !aboveStored;
+    QCOMPARE(document.changedValues.filter(QStringLiteral("above the horizon")).size(), aboveReplaced ? 1 : 0);
 
-    // Loading again changes nothing.
-    const float yawBefore = pano.yaw;
+    // Loading, once or again, changes nothing.
     QVERIFY(pano.loadImage());
-    QCOMPARE(pano.yaw, yawBefore);
+    compareView();
+    QVERIFY(pano.loadImage());
+    compareView();
 }
 
 void TestProjectFile::outputFolderStaysInsideOutput_data()

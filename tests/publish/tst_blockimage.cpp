@@ -1,4 +1,5 @@
 #include "publish/blockimage.h"
+#include "picturesbyformat.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -126,6 +127,8 @@ private slots:
     void blurThenGreyReadsPremultipliedGreen();
     void readImageGivesThePicture_data();
     void readImageGivesThePicture();
+    void readImageGivesEveryFormatAsItsFileHoldsIt_data();
+    void readImageGivesEveryFormatAsItsFileHoldsIt();
 };
 
 void TestBlockImage::cut_data()
@@ -641,6 +644,29 @@ void TestBlockImage::readImageGivesThePicture()
                                        "lZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2NHa4eLj5OXm5+jp6vHy8/T1"
                                        "9vf4+fr/2gAIAQEAAD8A4j+09K/6A3/kf/7Gv//Z")));
     QVERIFY(BlockImage::readImage(folder.filePath(QStringLiteral("cutshort.jpg"))).isNull());
+}
+
+void TestBlockImage::readImageGivesEveryFormatAsItsFileHoldsIt_data()
+{
+    // Rows of large pages are packed: 1001 pixels leave a few bytes at the
+    // end of rows of one or three bytes a pixel.
+    PicturesByFormat::addRows({4096, 1001});
+}
+
+// Pictures of 2 MB and more are decoded into large pages: whatever the
+// reader of a format does with the image it is handed, the picture is the
+// file's.
+void TestBlockImage::readImageGivesEveryFormatAsItsFileHoldsIt()
+{
+    QFETCH(QString, variant);
+    QFETCH(int, width);
+    const int height = (2 << 20) / (width * 4) + 1;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(PicturesByFormat::fileName(variant, width));
+    QVERIFY(PicturesByFormat::write(variant, PicturesByFormat::pattern(width, height), path));
+    const QImage plain(path);
+    QCOMPARE(plain.size(), QSize(width, height));
+    QCOMPARE(BlockImage::readImage(path), plain);
 }
 
 QTEST_GUILESS_MAIN(TestBlockImage)

@@ -20,7 +20,12 @@ struct Entry
     quint16 method = 0;
     bool utf8Name = false;
     QByteArray content;
+    // What unpacking makes of the entry: the file-type bits of its Unix
+    // mode, kept in the high half of the external attributes.
+    quint32 fileType = 0;
 };
+
+constexpr quint32 regularFileType = 0100000;
 
 // The entries of the zip as read back, in stored order; false when it
 // cannot be read.
@@ -36,7 +41,8 @@ bool readPackage(const QString &path, QList<Entry> *entries)
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        entries->append({info.name, info.method, (info.flags & 0x800) != 0, file.readAll()});
+        entries->append({info.name, info.method, (info.flags & 0x800) != 0, file.readAll(),
+                         (info.externalAttr >> 16) & 0170000});
         file.close();
     }
     return zip.getZipError() == UNZ_OK;
@@ -91,13 +97,17 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
     const QString sameHotspot = m_folder->filePath(QStringLiteral("Flash/scene/../scene/hall/hotspot.png"));
     const QString nonLatin = write(QStringLiteral("Flash/resources/Zürich 北京.jpg"), QByteArray(70000, 'z'));
     const QString empty = write(QStringLiteral("Flash/resources/empty.mp3"), QByteArray());
+    // A link is packed as the file it leads to: unpacked, a link would lead
+    // nowhere.
+    const QString linked = m_folder->filePath(QStringLiteral("Flash/resources/linked.png"));
+    QVERIFY(QFile::link(write(QStringLiteral("elsewhere/door.png"), "PNG door"), linked));
     const QString folder = m_folder->filePath(QStringLiteral("Flash/resources"));
     const QString missing = m_folder->filePath(QStringLiteral("Flash/resources/missing.png"));
     const QString zipPath = m_folder->filePath(QStringLiteral("Flash/scene/hall.zip"));
 
     FlashPackages::PackageMap packages;
     // An empty path (an item without a hint) is nothing to store or report.
-    packages[zipPath] = {nonLatin, hotspot, folder, QString(), sameHotspot, missing, hotspot, empty};
+    packages[zipPath] = {nonLatin, hotspot, folder, QString(), sameHotspot, missing, hotspot, empty, linked};
     const FlashPackages::Report report = FlashPackages::create(packages);
     QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
     QCOMPARE(report.skippedFiles, (QStringList{folder, missing}));
@@ -106,12 +116,13 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
     QVERIFY(readPackage(zipPath, &entries));
     // A file listed again (two items share it) is stored once.
     QCOMPARE(names(entries), (QStringList{QStringLiteral("Zürich 北京.jpg"), QStringLiteral("hotspot.png"),
-                                          QStringLiteral("empty.mp3")}));
-    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", QByteArray()};
+                                          QStringLiteral("empty.mp3"), QStringLiteral("linked.png")}));
+    const QList<QByteArray> contents = {QByteArray(70000, 'z'), "PNG hotspot", QByteArray(), "PNG door"};
     for (int n = 0; n < entries.size(); ++n) {
         QCOMPARE(entries[n].method, quint16(0));
         QVERIFY(entries[n].utf8Name);
         QCOMPARE(entries[n].content, contents[n]);
+        QCOMPARE(entries[n].fileType, regularFileType);
     }
     // Stored, not deflated: the long run of one letter takes its full size.
     QVERIFY(QFileInfo(zipPath).size() > 70000);

@@ -187,6 +187,7 @@ void TestHtml5PanoramaExport::sizes()
     QVERIFY(exportPano(*pano, fixture));
 
     const int faces = Html5PanoramaExport::isCylinderType(type) ? 1 : 6;
+    qint64 pixels = 0;
     for (int face = 0; face < 6; ++face) {
         const QString ipad = fixture.file(QString("Lxscene/hall/Ipad/hall_%1.jpg").arg(face));
         const QString iphone = fixture.file(QString("Lxscene/hall/Iphone/hall_%1.jpg").arg(face));
@@ -195,9 +196,13 @@ void TestHtml5PanoramaExport::sizes()
         if (face < faces) {
             QCOMPARE(QImageReader(ipad).size(), large);
             QCOMPARE(QImageReader(iphone).size(), small);
+            pixels += qint64(large.width()) * large.height() + qint64(small.width()) * small.height();
         }
     }
     QCOMPARE(QImageReader(fixture.file("Lxscene/pre_hall.jpg")).size(), preview);
+    // What a run is reckoned to write before it writes it (room on the disk).
+    pixels += qint64(preview.width()) * preview.height();
+    QCOMPARE(Html5PanoramaExport::writtenPixels(*pano, source), pixels);
 }
 
 void TestHtml5PanoramaExport::faceColours_data()

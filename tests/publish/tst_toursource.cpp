@@ -1,6 +1,8 @@
 #include "publish/toursource.h"
 
 #include "document/userpreferences.h"
+#include "mountedfolder.h"
+#include "readonlyfolder.h"
 #include "testsupport.h"
 #include "unopenablefiles.h"
 
@@ -45,6 +47,7 @@ private slots:
     void mediaKindsFollowTheFileDialogsFilters();
     void realMediaOfTheKindsNamedAreTaken_data();
     void realMediaOfTheKindsNamedAreTaken();
+    void filesFromOutsideTheProjectAreNoted_data();
     void filesFromOutsideTheProjectAreNoted();
 
 private:
@@ -360,11 +363,35 @@ void TestTourSource::realMediaOfTheKindsNamedAreTaken()
     QVERIFY2(source.isUsable() == taken, qPrintable(source.problem()));
 }
 
+void TestTourSource::filesFromOutsideTheProjectAreNoted_data()
+{
+    // How the project's folder is named to the notes; its files are named
+    // under site/project.
+    QTest::addColumn<QString>("projectNamed");
+    QTest::newRow("by its path") << "site/project";
+    // bound/ is site/ mounted again, as a share reached two ways.
+    QTest::newRow("under another name") << "bound/project";
+}
+
 // Files of the author's from outside the project folder are named; the
-// program's own Resources folder is not the author's.
+// program's own Resources folder is not the author's, and the project's own
+// files are its own whatever name the project was opened under.
 void TestTourSource::filesFromOutsideTheProjectAreNoted()
 {
-    const QString project = m_folder->filePath(QStringLiteral("project"));
+    QFETCH(QString, projectNamed);
+    const bool bound = projectNamed.startsWith(QLatin1String("bound/"));
+    if (bound && !TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("filesFromOutsideTheProjectAreNoted");
+        return;
+    }
+    std::unique_ptr<TestSupport::MountedFolder> mounted;
+    if (bound) {
+        mounted = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::Bind,
+                                                               m_folder->filePath(QStringLiteral("bound")),
+                                                               m_folder->filePath(QStringLiteral("site")));
+        QVERIFY2(mounted->isSet(), qPrintable(mounted->error()));
+    }
+    const QString project = m_folder->filePath(QStringLiteral("site/project"));
     const QString resources = m_folder->filePath(QStringLiteral("Resources"));
     const QString inside = project + QStringLiteral("/pano/hall.png");
     const QString outside = m_folder->filePath(QStringLiteral("elsewhere/hall.png"));
@@ -375,7 +402,7 @@ void TestTourSource::filesFromOutsideTheProjectAreNoted()
     QVERIFY(QFile::link(outside, linkedOut));
 
     TourSourceNotes notes;
-    notes.setFolders(project, resources);
+    notes.setFolders(m_folder->filePath(projectNamed), resources);
     for (const QString &path : {inside, outside, linkedOut, program})
         notes.note(TourSource(path, TourSource::Picture));
     notes.note(TourSource(project + QStringLiteral("/gone.png"), TourSource::Picture));

@@ -1,6 +1,7 @@
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/mapitem.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
@@ -11,7 +12,11 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "widgets/comboxitem.h"
+#include "widgets/flashitem.h"
+#include "widgets/imageitem.h"
 #include "widgets/lxprogressbar.h"
+#include "widgets/videoitem.h"
 
 #include <QFontMetrics>
 #include <QGraphicsProxyWidget>
@@ -21,6 +26,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionGraphicsItem>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -94,6 +100,7 @@ private slots:
     void selectionReachesDocument();
     void tourShowsWhatItsViewersSee_data();
     void tourShowsWhatItsViewersSee();
+    void tourLeavesOutPlaceholders();
 };
 
 void TestLxScene::initTestCase()
@@ -636,6 +643,112 @@ void TestLxScene::tourShowsWhatItsViewersSee()
     QVERIFY(!webMap->drawnAsInTour());
     QVERIFY(hintInk() > 0);
     QVERIFY(scene->lockProxy->isVisible());
+}
+
+// Where an item has nothing of its own to show yet, the editor marks its
+// place with the kind's name or a file's icon; the tour leaves them out and
+// shows what its viewers see.
+void TestLxScene::tourLeavesOutPlaceholders()
+{
+    QTemporaryDir folder;
+    const QString red = TestSupport::writePicture(folder.filePath(QStringLiteral("red.png")), QSize(8, 8), Qt::red);
+    QVERIFY(!red.isEmpty());
+    StageFixture stage;
+    LxDocument *doc = stage.document;
+    doc->setCurrentPano(stage.addPano(QStringLiteral("Hall")));
+
+    const QColor fill(40, 90, 160);
+    auto *bareImage = new ImageItem;
+    auto *picturedImage = new ImageItem;
+    picturedImage->setFilePath(red);
+    auto *movie = new FlashItem;
+    auto *bareVideo = new VideoItem;
+    auto *barlessVideo = new VideoItem;
+    barlessVideo->style = VideoItem::NoBarStyle;
+    auto *posterVideo = new VideoItem;
+    posterVideo->setInitEndFilePath(red);
+    auto *map = new MapItem;
+    map->setRect(0, 0, 200, 150);
+    map->bgColor = fill;
+    auto *webMap = new GMapItem;
+    webMap->setRect(0, 0, 200, 150);
+    webMap->backgroundColor = fill;
+    auto *emptyBox = new ComboxItem;
+    emptyBox->setRect(0, 0, 140, 20);
+    emptyBox->bgColor = fill;
+    auto *listingBox = new ComboxItem;
+    listingBox->setRect(0, 0, 140, 20);
+    listingBox->entries = QStringList{QStringLiteral("Hall")};
+
+    const struct
+    {
+        const char *what;
+        WidgetItem *item;
+        // The part of the content to look at, inside the item's borders.
+        QRect area;
+        // What the tour shows all over it; none: what the editor shows.
+        QColor inTour;
+    } rows[] = {
+        {"image without a picture", bareImage, QRect(0, 0, 160, 120), Qt::transparent},
+        {"image", picturedImage, QRect(0, 0, 160, 120), QColor()},
+        {"Flash movie", movie, QRect(0, 0, 80, 80), Qt::transparent},
+        {"video without a poster, above its bar", bareVideo, QRect(0, 0, 80, 60), Qt::transparent},
+        {"video without a poster or bar", barlessVideo, QRect(0, 0, 80, 80), Qt::transparent},
+        {"video's poster", posterVideo, QRect(0, 0, 80, 60), QColor()},
+        {"video's bar", bareVideo, QRect(0, 60, 80, 20), QColor()},
+        {"map viewer", map, QRect(1, 1, 198, 148), fill},
+        {"web map", webMap, QRect(1, 1, 198, 148), fill},
+        {"combo box without entries", emptyBox, QRect(2, 2, 116, 16), fill},
+        {"combo box", listingBox, QRect(0, 0, 140, 20), QColor()},
+    };
+    for (const auto &row : rows) {
+        if (!doc->stageItems.contains(row.item))
+            doc->stageItems.append(row.item);
+    }
+
+    // Clear of the dotted frame the editor draws round the item.
+    const auto content = [](WidgetItem &item, QRect area) {
+        const QImage whole = render(item, item.boundingRect().size().toSize());
+        return whole.copy(area.adjusted(1, 1, -1, -1).translated(int(item.margin / 2), int(item.margin / 2)));
+    };
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    QVector<QImage> edited;
+    for (const auto &row : rows) {
+        QCOMPARE(row.item->scene(), static_cast<QGraphicsScene *>(stage.scene));
+        edited << content(*row.item, row.area);
+    }
+    doc->enterEditStatus(LxDocument::TourTimeline);
+    emit doc->play();
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const auto &row = rows[i];
+        QVERIFY2(row.item->drawnAsInTour(), row.what);
+        const QImage shown = content(*row.item, row.area);
+        if (!row.inTour.isValid()) {
+            // What the item has of its own shows in the tour as edited.
+            QVERIFY2(shown == edited.at(i), row.what);
+            bool inked = false;
+            for (int y = 0; y < shown.height() && !inked; ++y) {
+                for (int x = 0; x < shown.width() && !inked; ++x)
+                    inked = qAlpha(shown.pixel(x, y)) > 0;
+            }
+            QVERIFY2(inked, row.what);
+            continue;
+        }
+        int marked = 0;
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                marked += edited.at(i).pixelColor(x, y) != row.inTour;
+                differing += shown.pixelColor(x, y) != row.inTour;
+            }
+        }
+        // The editor marks the place, the tour does not.
+        QVERIFY2(marked > 0, row.what);
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels of a placeholder over the tour")
+                                                .arg(QLatin1String(row.what))
+                                                .arg(differing)));
+    }
+    emit doc->stop();
 }
 
 QTEST_MAIN(TestLxScene)

@@ -113,6 +113,9 @@ private slots:
     void mapItemToPanoFillsAnchor();
     void undecodablePictureKeepsAnchor_data();
     void undecodablePictureKeepsAnchor();
+    void panoramaWithoutViewGivesNoPoint_data();
+    void panoramaWithoutViewGivesNoPoint();
+    void cylinderPointsStayOnItsPicture();
     void polygonMapsBothWays();
     void degreeReports_data();
     void degreeReports();
@@ -608,6 +611,96 @@ void TestPlayer::undecodablePictureKeepsAnchor()
     QCOMPARE(item->panoAnchor.yaw, placed.yaw);
     QCOMPARE(item->panoAnchor.pitch, placed.pitch);
     view.player->setPanoInfo(nullptr);
+}
+
+void TestPlayer::panoramaWithoutViewGivesNoPoint_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("recordDefaults");
+    // A cylinder left on the record's defaults reaches 90 degrees above its
+    // horizon, which no cylinder has.
+    QTest::newRow("cylinder on the record's defaults") << 1 << true;
+    QTest::newRow("sphere without a yaw range") << 0 << false;
+}
+
+// A panorama whose view values leave no view of its picture: nothing of the
+// panorama shown before stays on the frame, the viewer says it shows no
+// view, and an item placed or moved there keeps the point it had instead
+// of one its picture does not have.
+void TestPlayer::panoramaWithoutViewGivesNoPoint()
+{
+    QFETCH(int, type);
+    QFETCH(bool, recordDefaults);
+    ShownSphere view;
+    QVERIFY(view.player->showsView());
+    LxPanoInfo viewless;
+    viewless.path = view.dir.filePath(QStringLiteral("viewless.png"));
+    QVERIFY(PanoFixtures::gradientImage(512, 128).save(viewless.path));
+    viewless.type = type;
+    if (!recordDefaults) {
+        viewless.width = 512;
+        viewless.height = 128;
+        viewless.computeDefaultView();
+        viewless.minYaw = viewless.maxYaw = 20;
+    }
+    auto *item = new FakeWidgetItem(WidgetType::Hotspot);
+    item->setRect(0, 0, 40, 20);
+    item->panoAnchor = {7, 9, 1, 2};
+    item->player = view.player.get();
+    viewless.items.append(item);
+    const auto unbind = qScopeGuard([&] { view.player->setPanoInfo(nullptr); });
+
+    view.player->setPanoInfo(&viewless);
+    QCOMPARE(view.player->panoInfo(), &viewless);
+    QVERIFY(!view.player->showsView());
+    const QImage shown = view.player->grab().toImage();
+    for (int x = 0; x < shown.width(); x += 7)
+        QCOMPARE(shown.pixel(x, 50), qRgb(0, 0, 0));
+
+    item->center = QPointF(100, 50);
+    view.player->mapItemToPano(item);
+    QCOMPARE(item->panoAnchor.imageX, 7.0);
+    QCOMPARE(item->panoAnchor.imageY, 9.0);
+    QCOMPARE(item->panoAnchor.yaw, 1.0);
+    QCOMPARE(item->panoAnchor.pitch, 2.0);
+    QVERIFY(view.player->nudgeItem(item, QPoint(1, 0)));
+    QCOMPARE(item->panoAnchor.imageX, 7.0);
+}
+
+// An item whose centre lies off the view above or below a cylinder's
+// picture stands on the picture's edge row, facing that edge.
+void TestPlayer::cylinderPointsStayOnItsPicture()
+{
+    QTemporaryDir dir;
+    LxPanoInfo cylinder;
+    cylinder.path = dir.filePath(QStringLiteral("cylinder.png"));
+    QVERIFY(PanoFixtures::gradientImage(512, 128).save(cylinder.path));
+    cylinder.type = 1;
+    cylinder.width = 512;
+    cylinder.height = 128;
+    cylinder.computeDefaultView();
+    LxPlayer player;
+    player.resize(200, 100);
+    player.show();
+    player.setPanoInfo(&cylinder);
+    QVERIFY(player.showsView());
+    auto item = std::make_unique<FakeWidgetItem>(WidgetType::Hotspot);
+    item->setRect(0, 0, 40, 20);
+
+    item->center = QPointF(100, 50);
+    player.mapItemToPano(item.get());
+    QVERIFY(item->panoAnchor.imageY > 0 && item->panoAnchor.imageY < 127);
+
+    item->center = QPointF(100, -3000);
+    player.mapItemToPano(item.get());
+    QCOMPARE(item->panoAnchor.imageY, 0.0);
+    QVERIFY2(qAbs(item->panoAnchor.pitch - cylinder.aboveFov) < 0.5, qPrintable(QString::number(item->panoAnchor.pitch)));
+
+    item->center = QPointF(100, 3000);
+    player.mapItemToPano(item.get());
+    QCOMPARE(item->panoAnchor.imageY, 127.0);
+    QVERIFY2(qAbs(item->panoAnchor.pitch + cylinder.aboveFov) < 0.5, qPrintable(QString::number(item->panoAnchor.pitch)));
+    player.setPanoInfo(nullptr);
 }
 
 void TestPlayer::polygonMapsBothWays()

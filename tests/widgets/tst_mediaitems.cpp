@@ -16,7 +16,8 @@ const QColor pictureColour(200, 0, 0);
 const QColor trackColour(0, 160, 0);
 const QColor slideColour(0, 0, 220);
 
-// The item's content drawn alone, without outlines, over white.
+// The item's content drawn alone as the skin's editor shows it, without
+// outlines, over white.
 QImage drawn(WidgetItem &item)
 {
     QImage image(int(item.rect().width()), int(item.rect().height()), QImage::Format_ARGB32);
@@ -24,6 +25,7 @@ QImage drawn(WidgetItem &item)
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     item.paintContent(&painter, nullptr, nullptr);
+    item.paintEditorMarks(&painter, nullptr, nullptr);
     return image;
 }
 
