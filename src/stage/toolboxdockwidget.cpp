@@ -71,7 +71,27 @@ bool ToolBoxDockWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         flowTools();
+    // Hidden, it may be on its way back into the window, which lays itself
+    // out as the box shows and before the box hears it is docked: it must
+    // not hold the window to its whole column meanwhile.
+    else if (watched == m_content && event->type() == QEvent::Hide)
+        fitLeastHeight(false);
     return QDockWidget::eventFilter(watched, event);
+}
+
+void ToolBoxDockWidget::fitLeastHeight(bool floating)
+{
+    if (m_column.isEmpty())
+        return;
+    // Docked, the box may be as short as a few rows, so that it never holds
+    // the window taller than its screen; floating, a window of its own, it
+    // is as tall as its one column.
+    const int toolHeight = m_column.last().first->height();
+    const int fewRows = m_column.at(std::min<qsizetype>(4, m_column.size() - 1)).second.y() + toolHeight;
+    const int wholeColumn = m_column.last().second.y() + toolHeight;
+    const int least = floating ? wholeColumn : fewRows;
+    if (m_content->minimumHeight() != least)
+        m_content->setMinimumHeight(least);
 }
 
 void ToolBoxDockWidget::flowTools()
@@ -81,16 +101,9 @@ void ToolBoxDockWidget::flowTools()
     // widen it for nothing.
     if (m_column.isEmpty() || !m_content->isVisible())
         return;
+    fitLeastHeight(isFloating());
     const QWidget *last = m_column.last().first;
     const int toolHeight = last->height();
-    // Docked, the box may be as short as a few rows, so that it never holds
-    // the window taller than its screen; floating, a window of its own, it
-    // is as tall as its one column.
-    const int fewRows = m_column.at(std::min<qsizetype>(4, m_column.size() - 1)).second.y() + toolHeight;
-    const int wholeColumn = m_column.last().second.y() + toolHeight;
-    const int least = isFloating() ? wholeColumn : fewRows;
-    if (m_content->minimumHeight() != least)
-        m_content->setMinimumHeight(least);
     // As many rows as the form's column fits into the height, each tool on
     // its row's place in the form; the columns stand the form's gap apart.
     int rows = 0;

@@ -60,6 +60,8 @@ private:
     void offerTool(int tool);
     // Lays the tools out in as many columns as the content's height needs.
     void flowTools();
+    // The least height of the tools' content, docked or floating.
+    void fitLeastHeight(bool floating);
 
     std::unique_ptr<Ui::ToolBoxWidget> ui;
     QButtonGroup *buttonGroup = nullptr;

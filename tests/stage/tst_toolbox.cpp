@@ -45,6 +45,7 @@ private slots:
     void buttonsCarryToolIds();
     void everyToolInSightInAShortBox_data();
     void everyToolInSightInAShortBox();
+    void dockedAgainItIsShortAgain();
     void toolsPerEditState_data();
     void toolsPerEditState();
     void mapToolsOnlyWhileNoneExists();
@@ -166,6 +167,34 @@ void TestToolBox::everyToolInSightInAShortBox()
     for (const QRect &place : std::as_const(places))
         lefts << place.left();
     QCOMPARE(lefts.size(), columns);
+}
+
+// Floating, the box is as tall as its column; docked again, a short window
+// may hold it in a few rows once more, whatever sizes it passes through
+// on its way back.
+void TestToolBox::dockedAgainItIsShortAgain()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.addDockWidget(Qt::LeftDockWidgetArea, m_toolBox);
+    const auto undock = qScopeGuard([&] {
+        window.removeDockWidget(m_toolBox);
+        m_toolBox->setParent(nullptr);
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(m_toolBox->widget()->height() > 0);
+    window.resize(400, window.minimumSizeHint().height());
+    QTRY_COMPARE(window.height(), window.minimumSizeHint().height());
+    const int docked = window.height();
+    m_toolBox->setFloating(true);
+    QVERIFY(QTest::qWaitForWindowExposed(m_toolBox));
+    QTRY_VERIFY(m_toolBox->minimumSizeHint().height() > docked);
+    m_toolBox->setFloating(false);
+    QTRY_VERIFY(m_toolBox->isVisible() && !m_toolBox->isWindow());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.height(), docked);
+    QCOMPARE(window.minimumSizeHint().height(), docked);
 }
 
 void TestToolBox::toolsPerEditState_data()
