@@ -2859,21 +2859,27 @@ void TestGallery::actionMenuLevelsStandApart()
     QMenu *top = add->menu();
     const QRect screen = top->screen()->availableGeometry();
 
-    const auto openSubmenu = [](QMenu *menu, const QString &entry) -> QMenu * {
+    // A menu places its submenu by where its window is; until the X server
+    // has told the window where it was put, that is where it stood before,
+    // which a loaded machine makes last long enough to put the submenu over
+    // the menu.
+    const auto placed = [](QMenu *menu) {
+        return QTest::qWaitForWindowExposed(menu)
+               && QTest::qWaitFor([menu] { return menu->windowHandle()->geometry() == menu->geometry(); });
+    };
+    const auto openSubmenu = [&placed](QMenu *menu, const QString &entry) -> QMenu * {
         for (QAction *action : menu->actions()) {
             if (action->text() != entry || !action->menu())
                 continue;
             menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Right);
-            if (!QTest::qWaitForWindowExposed(action->menu()))
-                return nullptr;
-            return action->menu();
+            return placed(action->menu()) ? action->menu() : nullptr;
         }
         return nullptr;
     };
     // Where the add button of a docked panel is: low on the right.
     top->popup(QPoint(screen.right() - 60, screen.bottom() - 100));
-    QVERIFY(QTest::qWaitForWindowExposed(top));
+    QVERIFY(placed(top));
     QMenu *second = openSubmenu(top, QStringLiteral("Add Mouse Action"));
     QVERIFY(second);
     QMenu *third = openSubmenu(second, QStringLiteral("Scene Action"));
