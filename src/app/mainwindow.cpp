@@ -39,12 +39,16 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QUndoGroup>
 #include <QUrl>
+#include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 // The shell's pictures are compiled into the core library, which as a static
@@ -59,6 +63,9 @@ namespace {
 const char layoutGroup[] = "Layout";
 const char defaultLayoutGroup[] = "Default";
 const char mainWindowGroup[] = "mainwindow";
+// The least width of the list docks beside the tool box, at the font they
+// were laid out for.
+constexpr int listDockLeastWidth = 220;
 
 // The default layout is laid out around an 800 x 600 window in the middle of
 // the whole desktop, all screens together.
@@ -462,10 +469,11 @@ void MainWindow::createLateDocks()
     m_lateDocksBuilt = true;
     const QPoint origin = layoutOrigin();
 
-    // Their widths grow with a larger desktop font, their heights stay: the
-    // window keeps to the screen.
+    // Their widths grow with a larger desktop font (the least as far as the
+    // screen has room, fitListDocksToScreen), their heights stay: the window
+    // keeps to the screen.
     const auto wide = [this](int width) { return PanelForm::fontScaled(width, font()); };
-    pModelDockWidget->setMinimumSize(wide(220), 450);
+    pModelDockWidget->setMinimumSize(listDockLeastWidth, 450);
     pModelDockWidget->setMaximumSize(wide(301), 684);
     QFont dockFont = pModelDockWidget->font();
     dockFont.setPointSize(10);
@@ -536,11 +544,15 @@ void MainWindow::createLateDocks()
                          {origin + QPoint(255, 600), QSize(888, 150), false, false});
     pResourceDockWidget = new ResourceDockWidget(this);
     pResourceDockWidget->setObjectName(QStringLiteral("pResourceDockWidget"));
-    pResourceDockWidget->setMinimumSize(wide(220), 384);
+    pResourceDockWidget->setMinimumSize(listDockLeastWidth, 384);
     pResourceDockWidget->setMaximumSize(wide(320), 900);
     pResourceDockWidget->hide();
     addDockWidget(Qt::LeftDockWidgetArea, pResourceDockWidget);
     tabifyDockWidget(pModelDockWidget, pResourceDockWidget);
+    fitListDocksToScreen();
+    // On another screen, the room is another.
+    if (QWindow *shown = windowHandle())
+        connect(shown, &QWindow::screenChanged, this, &MainWindow::fitListDocksToScreen);
     DockLook::limitHeightWhenFloating(pResourceDockWidget);
     m_dockLayout.addDock(QStringLiteral("Resource"), pResourceDockWidget,
                          {QPoint(60, 200), QSize(200, 300), false, false});
@@ -572,6 +584,34 @@ void MainWindow::createLateDocks()
     // The start page, shown before the floating dock was, stays in front.
     if (QWidget *modal = QApplication::activeModalWidget())
         modal->raise();
+}
+
+void MainWindow::fitListDocksToScreen()
+{
+    if (!pModelDockWidget || !pResourceDockWidget)
+        return;
+    // Their two tabs, whole, when they share their place.
+    QTabBar tabs;
+    tabs.setFont(font());
+    tabs.setDocumentMode(documentMode());
+    tabs.setElideMode(Qt::ElideNone);
+    tabs.addTab(pModelDockWidget->windowTitle());
+    tabs.addTab(pResourceDockWidget->windowTitle());
+    int room = QWIDGETSIZE_MAX;
+    if (const QScreen *shownOn = screen()) {
+        // Beside them across the window: the tool box, the stage, the
+        // property dock and the three separators between the four.
+        const int separators = 3 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+        room = shownOn->availableGeometry().width() - m_toolBoxDock->minimumSizeHint().width()
+               - m_propertyDock->minimumWidth() - centralWidget()->minimumSizeHint().width() - separators;
+    }
+    const auto fitted = [room](int wanted) { return std::max(std::min(wanted, room), listDockLeastWidth); };
+    const int lists = PanelForm::fontScaled(listDockLeastWidth, font());
+    // The place they share is as wide as the wider of them: the data
+    // management dock, which takes the room for the tabs too.
+    pModelDockWidget->setMinimumWidth(fitted(std::max(lists, tabs.sizeHint().width())));
+    pResourceDockWidget->setMinimumWidth(fitted(lists));
+    DockLook::giveTitleRoom(pModelDockWidget);
 }
 
 const MainWindow &MainWindow::lateDocks() const
@@ -630,6 +670,13 @@ void MainWindow::writeSettings()
 
 bool MainWindow::event(QEvent *event)
 {
+    // The tabs of docks that share a place show their whole titles and
+    // scroll where the place is too narrow for them, rather than cut them
+    // short.
+    if (event->type() == QEvent::ChildPolished) {
+        if (auto *tabs = qobject_cast<QTabBar *>(static_cast<QChildEvent *>(event)->child()))
+            tabs->setElideMode(Qt::ElideNone);
+    }
     const bool handled = QMainWindow::event(event);
     // The docks the first frame does not show wait until it is painted.
     if (event->type() == QEvent::Paint && !m_lateDocksBuilt)

@@ -133,6 +133,12 @@ private:
     // dock, the hidden timeline and resource docks. Built once.
     void createLateDocks();
     const MainWindow &lateDocks() const;
+    // Widens the list docks beside the tool box (the data management dock
+    // and the resource library, which share a place and its tabs) as far as
+    // the desktop's font and their tabs ask, and only as far as the screen
+    // leaves room beside the tool box, the stage and the property dock: the
+    // window must fit its screen.
+    void fitListDocksToScreen();
     // Hands the document, or none, to the undo group and every dock.
     void bindDocument(MdiChild *window);
     // Opens the project; false with the reason in errorText.

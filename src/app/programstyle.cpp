@@ -332,3 +332,27 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
+
+QRect ProgramStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl subControl,
+                                   const QWidget *widget) const
+{
+    QRect rect = QProxyStyle::subControlRect(control, option, subControl, widget);
+    // A group box's title as wide as its text is drawn: Fusion gives it the
+    // sum of its letters' rounded advances, which at some sizes falls a
+    // pixel short, and the title is cut to its room.
+    if (control == CC_GroupBox && subControl == SC_GroupBoxLabel) {
+        if (const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option); box && !box->text.isEmpty()) {
+            const int whole = box->fontMetrics.size(Qt::TextShowMnemonic, box->text).width();
+            if (whole > rect.width()) {
+                const Qt::Alignment across = QStyle::visualAlignment(box->direction, box->textAlignment);
+                if (across & Qt::AlignRight)
+                    rect.setLeft(rect.right() + 1 - whole);
+                else if (across & Qt::AlignHCenter)
+                    rect.adjust(-(whole - rect.width()) / 2, 0, (whole - rect.width() + 1) / 2, 0);
+                else
+                    rect.setWidth(whole);
+            }
+        }
+    }
+    return rect;
+}

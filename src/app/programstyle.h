@@ -3,7 +3,8 @@
 // program paints, light or dark, whatever the widget's palette says, every
 // scroll bar in one look, and the buttons a maximised project window puts
 // in the menu bar readable on its dark grey, and every combo box's list
-// readable, its current row too. It comes with a palette of its own.
+// readable, its current row too; a group box's title has the room its whole
+// text takes. It comes with a palette of its own.
 #pragma once
 
 #include <QProxyStyle>
@@ -38,4 +39,6 @@ public:
                      const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl subControl,
+                         const QWidget *widget = nullptr) const override;
 };

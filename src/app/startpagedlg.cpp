@@ -19,8 +19,6 @@ StartPageDlg::StartPageDlg(MainWindow *parent)
     , ui(std::make_unique<Ui::StartPageDlg>())
 {
     ui->setupUi(this);
-    // Captions placed for one font get the room another font needs.
-    PanelForm::giveCaptionsRoom(this);
     setWindowFlags(Qt::SplashScreen);
     // A plain widget paints its style sheet's background only when asked to.
     ui->widget->setAttribute(Qt::WA_StyledBackground);
@@ -51,6 +49,9 @@ StartPageDlg::StartPageDlg(MainWindow *parent)
         button->setToolTip(path);
         button->setCursor(Qt::PointingHandCursor);
     }
+    // Captions placed for one font get the room another font needs, the
+    // samples' and recent projects' names set above among them.
+    PanelForm::giveCaptionsRoom(this);
 
     connect(ui->nextButton, &QPushButton::clicked, this, &StartPageDlg::ExitClicked);
     connect(ui->NewProject, &QPushButton::clicked, this, &StartPageDlg::NewProjectClicked);

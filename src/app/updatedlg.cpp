@@ -3,6 +3,7 @@
 #include "app/autoupdate.h"
 #include "app/shellsettings.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,21 @@ UpdateDlg::UpdateDlg(QWidget *parent)
 }
 
 UpdateDlg::~UpdateDlg() = default;
+
+bool UpdateDlg::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // Laid out anew (a status of more lines, a larger desktop font that
+    // wraps it onto more), the dialog grows as tall as its lines need at its
+    // width: squeezed into the height it was given, the status would show
+    // only a strip of each line.
+    if (event->type() == QEvent::LayoutRequest && layout() && layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
+    return handled;
+}
 
 void UpdateDlg::newVersion(const QString &version)
 {

@@ -32,6 +32,9 @@ public slots:
     void updateDownloadEnd(const QString &fileName);
     void updateDownloadError();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     AutoUpdate *m_autoUpdate = nullptr;
     QLabel *m_statusLabel = nullptr;

@@ -3,6 +3,7 @@
 #include "browser/listtable.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionDockWidget>
@@ -34,16 +35,54 @@ void giveTitleRoom(QDockWidget *dock)
         dock->setMinimumWidth(width + needed - room);
 }
 
+namespace {
+
+// Gives a dock its floating heights while it is a window of its own, and
+// takes them away as soon as it is hidden. A dock docked again is hidden and
+// shown anew, and the main window lays itself out as it shows, before the
+// dock hears of it (topLevelChanged comes later): with its floating least
+// height still set, it would stretch the window past a short screen.
+class FloatingHeights : public QObject
+{
+public:
+    explicit FloatingHeights(QDockWidget *dock)
+        : QObject(dock)
+        , m_dock(dock)
+        , m_least(dock->minimumHeight())
+        , m_most(dock->maximumHeight())
+    {
+        dock->installEventFilter(this);
+        QObject::connect(dock, &QDockWidget::topLevelChanged, this, [this] { fit(m_dock->isWindow()); });
+        fit(dock->isWindow());
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Hidden, it may be on its way back into the window.
+        if (watched == m_dock && event->type() == QEvent::Hide)
+            fit(false);
+        else if (watched == m_dock && event->type() == QEvent::Show)
+            fit(m_dock->isWindow());
+        return false;
+    }
+
+private:
+    void fit(bool floating)
+    {
+        m_dock->setMinimumHeight(floating ? m_least : 0);
+        m_dock->setMaximumHeight(floating ? m_most : QWIDGETSIZE_MAX);
+    }
+
+    QDockWidget *m_dock;
+    int m_least;
+    int m_most;
+};
+
+} // namespace
+
 void limitHeightWhenFloating(QDockWidget *dock)
 {
-    const int floatingMinimum = dock->minimumHeight();
-    const int floatingMaximum = dock->maximumHeight();
-    const auto fit = [dock, floatingMinimum, floatingMaximum](bool floating) {
-        dock->setMinimumHeight(floating ? floatingMinimum : 0);
-        dock->setMaximumHeight(floating ? floatingMaximum : QWIDGETSIZE_MAX);
-    };
-    QObject::connect(dock, &QDockWidget::topLevelChanged, dock, fit);
-    fit(dock->isFloating());
+    new FloatingHeights(dock);
 }
 
 } // namespace DockLook

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWindow>
@@ -21,8 +23,22 @@ namespace {
 
 UiServices *installedServices = nullptr;
 
-// A file dialog sized for the paths it shows: the folder it looks in reads
-// whole at a large desktop font too, as far as the screen has room.
+// How much wider the list's field must be to show the text whole, beside
+// an icon when it has one; 0 or less when it shows it whole.
+int shortOf(const QComboBox *list, const QString &text, bool withIcon)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.frame = list->hasFrame();
+    const QRect field =
+        list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    const int icon = withIcon ? list->iconSize().width() + 4 : 0;
+    return list->fontMetrics().size(Qt::TextShowMnemonic, text).width() + icon - field.width();
+}
+
+// A file dialog sized for what its lists show: the folder it looks in and
+// the kinds of files it offers read whole at a large desktop font too, as
+// far as the screen has room.
 void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
 {
     UiServices::standApart(dialog, parent);
@@ -31,17 +47,21 @@ void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
         return;
     const QSize room = screen->availableGeometry().size();
     dialog.resize(dialog.sizeHint().expandedTo(room * 2 / 3).boundedTo(room));
-    // The folder list fills its entries as the folder is read, after this:
-    // it is given the room its path asks for, as far as the screen allows.
-    auto *folder = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"));
-    if (!folder || !dialog.layout())
+    if (!dialog.layout())
         return;
     dialog.layout()->activate();
-    const QString path = QDir::toNativeSeparators(dialog.directory().absolutePath());
-    // The path beside its icon, with the list's frame and arrow.
-    const int pathRoom = folder->fontMetrics().horizontalAdvance(path) + folder->iconSize().width() + 48;
-    if (pathRoom > folder->width())
-        dialog.resize(QSize(dialog.width() + pathRoom - folder->width(), dialog.height()).boundedTo(room));
+    int missing = 0;
+    // The folder list fills its entries as the folder is read, after this:
+    // it is given the room its path asks for.
+    if (const auto *folder = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo")))
+        missing = shortOf(folder, QDir::toNativeSeparators(dialog.directory().absolutePath()), true);
+    // Any kind of file the author may choose, the longest among them.
+    if (const auto *kinds = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")); kinds && kinds->isVisibleTo(&dialog)) {
+        for (int index = 0; index < kinds->count(); ++index)
+            missing = std::max(missing, shortOf(kinds, kinds->itemText(index), false));
+    }
+    if (missing > 0)
+        dialog.resize(QSize(dialog.width() + missing, dialog.height()).boundedTo(room));
 }
 
 // What a window frame's title bar may take of a screen's height.

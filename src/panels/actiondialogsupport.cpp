@@ -13,7 +13,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QString>
 #include <QWidget>
 
@@ -21,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 void centreOnPrimaryScreen(QWidget *window)
 {
@@ -72,6 +77,20 @@ QColor disabledInkOn(const QColor &ground, const QColor &shade)
     return base;
 }
 
+// The colour counted most often; 0 for none.
+QRgb commonest(const QHash<QRgb, int> &counts)
+{
+    QRgb most = 0;
+    int count = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
+        }
+    }
+    return most;
+}
+
 // The colour the widget paints most while disabled, its text aside, where it
 // paints a ground of its own over most of its area (a button's or combo
 // box's bevel); invalid where it leaves most of it to its parent. A bevel is
@@ -101,15 +120,96 @@ QColor paintedGround(QWidget *widget)
             }
         }
     }
-    QRgb most = 0;
-    int count = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > count) {
-            count = it.value();
-            most = it.key();
+    const QRgb most = commonest(counts);
+    return opaque * 2 >= shot.width() * shot.height() && opaque > 0 ? QColor::fromRgb(most) : QColor();
+}
+
+// The protected style options of the widgets whose bevel is drawn, taken as
+// the widgets take them themselves.
+struct PushButtonOption : QPushButton
+{
+    using QPushButton::initStyleOption;
+};
+struct ComboBoxOption : QComboBox
+{
+    using QComboBox::initStyleOption;
+};
+
+// The lightest and the darkest ground a push button's or combo box's bevel
+// paints, disabled, behind the line of its text: the bevel is shaded a
+// colour a row, and the text must read on every row of it. The outline
+// around the bevel is no ground of the text, however much of the widget it
+// takes (at a small size, most). Invalid colours for other widgets, and
+// where the bevel leaves the text's ground to the widget's parent.
+std::pair<QColor, QColor> bevelUnderText(QWidget *widget)
+{
+    auto *button = qobject_cast<QPushButton *>(widget);
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    if (!button && !combo)
+        return {};
+    widget->ensurePolished();
+    QStyle *style = widget->style();
+    // A button a layout has not placed yet is drawn at the size it asks for.
+    QImage bevel(widget->size().expandedTo(widget->sizeHint()).boundedTo(widget->maximumSize()),
+                 QImage::Format_ARGB32_Premultiplied);
+    if (bevel.isNull())
+        return {};
+    bevel.fill(Qt::transparent);
+    QRect textRoom;
+    {
+        QPainter painter(&bevel);
+        if (button) {
+            QStyleOptionButton option;
+            void (QPushButton::*init)(QStyleOptionButton *) const = &PushButtonOption::initStyleOption;
+            (button->*init)(&option);
+            option.rect = bevel.rect();
+            option.state &= ~QStyle::State_Enabled;
+            option.text.clear();
+            option.icon = QIcon();
+            // The whole button, as it paints itself, without its text and
+            // icon: a style sheet's ground is drawn there, not in the bevel.
+            style->drawControl(QStyle::CE_PushButton, &option, &painter, button);
+            textRoom = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        } else {
+            QStyleOptionComboBox option;
+            void (QComboBox::*init)(QStyleOptionComboBox *) const = &ComboBoxOption::initStyleOption;
+            (combo->*init)(&option);
+            option.rect = bevel.rect();
+            option.state &= ~QStyle::State_Enabled;
+            option.currentText.clear();
+            option.currentIcon = QIcon();
+            style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, combo);
+            textRoom = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         }
     }
-    return opaque * 2 >= shot.width() * shot.height() && opaque > 0 ? QColor::fromRgb(most) : QColor();
+    // The rows of the line of text, centred in its room, and two more above
+    // and below: placed by its layout, the widget may come out a little
+    // taller than it asks to be, its shading spread over more rows. The
+    // room's outer rows are its edge.
+    const int line = widget->fontMetrics().height() + 4;
+    textRoom = QRect(textRoom.left(), textRoom.top() + (textRoom.height() - line) / 2, textRoom.width(), line)
+                   .intersected(textRoom.adjusted(0, 1, 0, -1))
+                   .intersected(bevel.rect());
+    const QImage shot = bevel.convertToFormat(QImage::Format_ARGB32);
+    QColor lightest;
+    QColor darkest;
+    const auto luminance = [](const QColor &colour) { return contrastOf(colour, Qt::black); };
+    for (int y = textRoom.top(); y <= textRoom.bottom(); ++y) {
+        // The row's ground: its commonest colour (the outline's ends aside).
+        QHash<QRgb, int> counts;
+        const auto *pixels = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = textRoom.left(); x <= textRoom.right(); ++x)
+            ++counts[pixels[x]];
+        const QRgb most = commonest(counts);
+        if (qAlpha(most) != 255)
+            return {};
+        const QColor ground = QColor::fromRgb(most);
+        if (!lightest.isValid() || luminance(ground) > luminance(lightest))
+            lightest = ground;
+        if (!darkest.isValid() || luminance(ground) < luminance(darkest))
+            darkest = ground;
+    }
+    return {lightest, darkest};
 }
 
 // What the widget's palette says lies behind it, a translucent ground shown
@@ -151,6 +251,9 @@ void giveDisabledInk(QWidget *window)
             // towards the top.
             ground = paletteGround(header->parentWidget());
             shade = ground.lighter(124);
+        } else if (const auto [light, dark] = bevelUnderText(widget); light.isValid()) {
+            ground = light;
+            shade = dark;
         } else if ((qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QLabel *>(widget))
                    || qobject_cast<QComboBox *>(widget)) {
             // A button or combo box paints its own bevel, which its palette

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSizeF>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
@@ -57,6 +58,8 @@ constexpr int titleBarRoom = 40;
 
 // Marks a control that fitToFont has grown.
 constexpr char grownForFont[] = "grownForFont";
+// Marks a group box whose title's room is kept.
+constexpr char titleRoomKept[] = "skyloomTitleRoomKept";
 // Marks a form that keepFormWhole holds.
 constexpr char keptWhole[] = "skyloomKeptWhole";
 
@@ -99,14 +102,15 @@ bool tilesItsPicture(const QWidget *widget)
     return sheet.contains(QLatin1String("background-image")) && !sheet.contains(QLatin1String("no-repeat"));
 }
 
-// Grows a control's place, size and size limits by the factor, edge by
-// edge, so that controls that met still meet; a window keeps its place. A
-// control showing a picture that would repeat only moves.
-void grow(QWidget *widget, double factor)
+// Grows a control's place, size and size limits by the factors, across and
+// down, edge by edge, so that controls that met still meet; a window keeps
+// its place. A control showing a picture that would repeat only moves.
+void grow(QWidget *widget, const QSizeF &factor)
 {
-    const auto scaled = [factor](int length) { return int(std::lround(length * factor)); };
-    const auto scaledLimit = [&scaled](int length) {
-        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : std::min(scaled(length), QWIDGETSIZE_MAX);
+    const auto across = [&factor](int length) { return int(std::lround(length * factor.width())); };
+    const auto down = [&factor](int length) { return int(std::lround(length * factor.height())); };
+    const auto limit = [](int length, int grown) {
+        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : std::min(grown, QWIDGETSIZE_MAX);
     };
     const QRect place = widget->geometry();
     const bool placedByLayout = widget->parentWidget() && widget->parentWidget()->layout()
@@ -114,18 +118,18 @@ void grow(QWidget *widget, double factor)
     const bool placedByHand = !widget->isWindow() && !placedByLayout && !isPartOfQtWidget(widget);
     if (tilesItsPicture(widget)) {
         if (placedByHand)
-            widget->move(scaled(place.x()), scaled(place.y()));
+            widget->move(across(place.x()), down(place.y()));
         return;
     }
     const QSize least = widget->minimumSize();
     const QSize most = widget->maximumSize();
-    widget->setMinimumSize(scaledLimit(least.width()), scaledLimit(least.height()));
-    widget->setMaximumSize(scaledLimit(most.width()), scaledLimit(most.height()));
+    widget->setMinimumSize(limit(least.width(), across(least.width())), limit(least.height(), down(least.height())));
+    widget->setMaximumSize(limit(most.width(), across(most.width())), limit(most.height(), down(most.height())));
     if (widget->isWindow()) {
-        widget->resize(scaled(place.width()), scaled(place.height()));
+        widget->resize(across(place.width()), down(place.height()));
     } else if (placedByHand) {
-        const QPoint topLeft(scaled(place.left()), scaled(place.top()));
-        const QPoint bottomRight(scaled(place.right() + 1) - 1, scaled(place.bottom() + 1) - 1);
+        const QPoint topLeft(across(place.left()), down(place.top()));
+        const QPoint bottomRight(across(place.right() + 1) - 1, down(place.bottom() + 1) - 1);
         widget->setGeometry(QRect(topLeft, bottomRight));
     }
 }
@@ -189,6 +193,23 @@ QRect textRect(const QWidget *caption, int needed)
     return text;
 }
 
+// The part of the parent a caption may take: a group's, inside its frame's
+// lines with the gap a caption keeps from them.
+QRect roomInside(const QWidget *parent)
+{
+    const auto *box = qobject_cast<const QGroupBox *>(parent);
+    if (!box)
+        return parent->rect();
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+    const int edge = 1 + captionGap;
+    return QRect(frame.left() + edge, 0, frame.width() - 2 * edge, parent->height());
+}
+
 void giveRoom(QWidget *caption, int needed = -1)
 {
     QWidget *parent = caption->parentWidget();
@@ -205,10 +226,11 @@ void giveRoom(QWidget *caption, int needed = -1)
         return;
     if (needed <= caption->width() && !next)
         return;
+    const QRect inner = roomInside(parent);
     QRect wanted = caption->geometry();
     wanted.setWidth(std::max(needed, caption->width()));
     if (!next) {
-        if (wanted.right() < parent->width()) {
+        if (wanted.right() <= inner.right()) {
             caption->setGeometry(wanted);
             return;
         }
@@ -216,10 +238,25 @@ void giveRoom(QWidget *caption, int needed = -1)
         caption->setGeometry(wanted);
         return;
     }
-    const int extra = wanted.right() - std::min(parent->width() - 1, next ? next->x() - captionGap - 1 : wanted.right());
-    const QRect moved = wanted.translated(-extra, 0);
-    if (extra > 0 && moved.left() >= 0 && !siblingIn(caption, moved.adjusted(-captionGap, 0, captionGap, 0), true))
-        caption->setGeometry(moved);
+    // Else it moves left into the free room there, as far as a group's frame
+    // or the control on its left allows, and what it still lacks is made on
+    // its right.
+    const int lacking = wanted.right() - (next ? next->x() - captionGap - 1 : inner.right());
+    if (lacking <= 0)
+        return;
+    int leftmost = inner.left();
+    const QRect band(0, caption->y(), parent->width(), caption->height());
+    for (QObject *object : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(object);
+        if (sibling && sibling != caption && !sibling->isHidden() && !sibling->isWindow()
+            && sibling->geometry().intersects(band) && sibling->geometry().right() < caption->x())
+            leftmost = std::max(leftmost, sibling->geometry().right() + captionGap + 1);
+    }
+    const int left = std::clamp(caption->x() - leftmost, 0, lacking);
+    const int still = lacking - left;
+    if (still > 0 && !(next && pushRight(next, still)))
+        return;
+    caption->setGeometry(wanted.translated(-left, 0));
 }
 
 // A combo box too narrow for its longest entry grows into free room on its
@@ -265,8 +302,10 @@ void giveChoicesRoom(QComboBox *combo)
 }
 
 // A group box whose style gives its title less room than the text needs
-// asks for that room in its style sheet.
-void giveTitleRoom(QGroupBox *box)
+// asks for that room in its style sheet; the controls its layout places
+// stand below the title's ink, which a larger font takes further down than
+// the sheet's margin above the frame, laid out for 9 points.
+void fitTitleRoom(QGroupBox *box)
 {
     if (box->title().isEmpty())
         return;
@@ -280,7 +319,16 @@ void giveTitleRoom(QGroupBox *box)
     if (box->isCheckable())
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const int needed = QFontMetrics(box->font()).size(Qt::TextShowMnemonic, box->title()).width();
+    const QFontMetrics metrics(box->font());
+    if (QLayout *layout = box->layout()) {
+        const int baseline = title.top() + (title.height() - metrics.height()) / 2 + metrics.ascent();
+        const int inkBottom = baseline + metrics.tightBoundingRect(box->title()).bottom();
+        const QMargins margins = layout->contentsMargins();
+        const int below = inkBottom + 1 - box->contentsRect().top();
+        if (below > margins.top())
+            layout->setContentsMargins(margins.left(), below, margins.right(), margins.bottom());
+    }
+    const int needed = metrics.size(Qt::TextShowMnemonic, box->title()).width();
     if (needed <= title.width() || box->objectName().isEmpty())
         return;
     const QString self = QStringLiteral("QGroupBox#") + box->objectName();
@@ -289,6 +337,46 @@ void giveTitleRoom(QGroupBox *box)
         sheet = QStringLiteral("%1 { %2 }").arg(self, sheet);
     sheet += QStringLiteral("\n%1::title { min-width: %2px; }").arg(self).arg(needed);
     box->setStyleSheet(sheet);
+}
+
+// Fits a group box's title again whenever its look changes. A box built
+// before it stands in its window (an action dialog made before its panel
+// is in the property dock) takes the style sheets around it later, and a
+// sheet that places the title itself gives it the sum of its letters'
+// rounded advances, which may cut its last pixel.
+class TitleRoomKeeper : public QObject
+{
+public:
+    explicit TitleRoomKeeper(QGroupBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Its own sheet, given room, changes its look once more.
+        if (watched == m_box && event->type() == QEvent::StyleChange && !m_fitting) {
+            m_fitting = true;
+            fitTitleRoom(m_box);
+            m_fitting = false;
+        }
+        return false;
+    }
+
+private:
+    QGroupBox *m_box;
+    bool m_fitting = false;
+};
+
+void giveTitleRoom(QGroupBox *box)
+{
+    fitTitleRoom(box);
+    if (!box->property(titleRoomKept).toBool()) {
+        box->setProperty(titleRoomKept, true);
+        new TitleRoomKeeper(box);
+    }
 }
 
 // An input that a caption beside it names: anything isField counts, and the
@@ -520,22 +608,25 @@ int fontScaled(int length, const QFont &font)
 
 void fitToFont(QWidget *form)
 {
-    double factor = fontScale(form->font());
-    if (factor <= 1.0)
+    const double scale = fontScale(form->font());
+    if (scale <= 1.0)
         return;
+    QSizeF factor(scale, scale);
     if (form->isWindow()) {
         // A window grows only as far as its screen shows it whole, title
-        // bar included; the controls added later grow as those before.
+        // bar included, across and down each on its own: a wider line of
+        // text needs the room across, which a short screen still has; the
+        // controls added later grow as those before.
         const QVariant kept = form->property(windowGrowth);
         if (kept.isValid()) {
-            factor = kept.toDouble();
+            factor = kept.toSizeF();
         } else if (const QScreen *screen = form->screen(); screen && !form->size().isEmpty()) {
             const QSize room = screen->availableGeometry().size() - QSize(0, titleBarRoom);
-            factor = std::max(1.0, std::min({factor, double(room.width()) / form->width(),
-                                             double(room.height()) / form->height()}));
+            factor = QSizeF(std::max(1.0, std::min(scale, double(room.width()) / form->width())),
+                            std::max(1.0, std::min(scale, double(room.height()) / form->height())));
         }
         form->setProperty(windowGrowth, factor);
-        if (factor <= 1.0)
+        if (factor.width() <= 1.0 && factor.height() <= 1.0)
             return;
     }
     QList<QWidget *> controls = form->findChildren<QWidget *>();
@@ -586,7 +677,9 @@ void giveCaptionsRoom(QWidget *panel)
         option.icon = button->icon();
         option.iconSize = button->iconSize();
         const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const int text = button->fontMetrics().horizontalAdvance(button->text())
+        // The text's whole width, as the button draws it: the sum of its
+        // rounded advances may fall a pixel short of it.
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()
             + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
         if (text > contents.width())
             giveRoom(button, button->width() + text - contents.width());

@@ -134,9 +134,11 @@ int fontScaled(int length, const QFont &font);
 
 // Grows a form built at fixed places by the fontScale of its font, as a
 // scaled desktop would: the place and size of every control that no layout
-// places, and every minimum and maximum size set. Each control grows once;
-// one added later grows when this runs again. At the font the forms were
-// laid out for nothing changes.
+// places, and every minimum and maximum size set. A window grows only as far
+// as its screen shows it whole, across and down each on its own, so that a
+// window too tall to grow down still gives its lines of text the room
+// across. Each control grows once; one added later grows when this runs
+// again. At the font the forms were laid out for nothing changes.
 void fitToFont(QWidget *form);
 
 // Fits the panel to its font first (fitToFont). Then widens every caption of

@@ -9,7 +9,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +46,11 @@ ToolBoxDockWidget::ToolBoxDockWidget(QWidget *parent)
     auto *content = new QWidget(this);
     ui->setupUi(content);
     setWidget(content);
+    m_content = content;
+    for (QToolButton *tool : content->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        m_column.append({tool, tool->pos()});
+    std::sort(m_column.begin(), m_column.end(), [](const auto &a, const auto &b) { return a.second.y() < b.second.y(); });
+    content->installEventFilter(this);
 
     buttonGroup = new QButtonGroup(this);
     buttonGroup->setExclusive(true);
@@ -57,6 +66,63 @@ ToolBoxDockWidget::ToolBoxDockWidget(QWidget *parent)
 }
 
 ToolBoxDockWidget::~ToolBoxDockWidget() = default;
+
+bool ToolBoxDockWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        flowTools();
+    // Hidden, it may be on its way back into the window, which lays itself
+    // out as the box shows and before the box hears it is docked: it must
+    // not hold the window to its whole column meanwhile.
+    else if (watched == m_content && event->type() == QEvent::Hide)
+        fitLeastHeight(false);
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void ToolBoxDockWidget::fitLeastHeight(bool floating)
+{
+    if (m_column.isEmpty())
+        return;
+    // Docked, the box may be as short as a few rows, so that it never holds
+    // the window taller than its screen; floating, a window of its own, it
+    // is as tall as its one column.
+    const int toolHeight = m_column.last().first->height();
+    const int fewRows = m_column.at(std::min<qsizetype>(4, m_column.size() - 1)).second.y() + toolHeight;
+    const int wholeColumn = m_column.last().second.y() + toolHeight;
+    const int least = floating ? wholeColumn : fewRows;
+    if (m_content->minimumHeight() != least)
+        m_content->setMinimumHeight(least);
+}
+
+void ToolBoxDockWidget::flowTools()
+{
+    // A hidden box flows once it shows, at the height it shows at: the
+    // sizes it passes through meanwhile (a layout being restored) would
+    // widen it for nothing.
+    if (m_column.isEmpty() || !m_content->isVisible())
+        return;
+    fitLeastHeight(isFloating());
+    const QWidget *last = m_column.last().first;
+    const int toolHeight = last->height();
+    // As many rows as the form's column fits into the height, each tool on
+    // its row's place in the form; the columns stand the form's gap apart.
+    int rows = 0;
+    while (rows < m_column.size() && m_column.at(rows).second.y() + toolHeight <= m_content->height())
+        ++rows;
+    rows = std::max(rows, 1);
+    const int columns = int((m_column.size() + rows - 1) / rows);
+    const int left = m_column.first().second.x();
+    const int pitch = last->width() + left;
+    for (qsizetype index = 0; index < m_column.size(); ++index) {
+        const auto &[tool, place] = m_column.at(index);
+        const QPoint flowed(left + int(index / rows) * pitch, m_column.at(index % rows).second.y());
+        if (tool->pos() != flowed)
+            tool->move(flowed);
+    }
+    const int width = left + columns * pitch;
+    if (m_content->minimumWidth() != width || m_content->maximumWidth() != width)
+        m_content->setFixedWidth(width);
+}
 
 void ToolBoxDockWidget::setDocument(LxDocument *doc)
 {

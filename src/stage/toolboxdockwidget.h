@@ -1,9 +1,14 @@
 // The "Tools" dock: the column of tool buttons from which the author picks
 // what a click on the stage does. The choice goes to the active document,
 // which passes it to its stage; the tools on offer follow the edit state.
+// Where the dock is too short for the column (a scaled or short screen), the
+// tools flow on into a column beside it: every tool stays in sight.
 #pragma once
 
 #include <QDockWidget>
+#include <QList>
+#include <QPair>
+#include <QPoint>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -48,11 +53,22 @@ public slots:
     // offered while it holds none of it, the full-screen bar among them.
     void offerOnePerProjectTools();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void offerTool(int tool);
+    // Lays the tools out in as many columns as the content's height needs.
+    void flowTools();
+    // The least height of the tools' content, docked or floating.
+    void fitLeastHeight(bool floating);
 
     std::unique_ptr<Ui::ToolBoxWidget> ui;
     QButtonGroup *buttonGroup = nullptr;
+    QWidget *m_content = nullptr;
+    // The tools top to bottom and where the form places each in its one
+    // column.
+    QList<QPair<QWidget *, QPoint>> m_column;
     QPointer<LxDocument> document;
     QMetaObject::Connection forwarding; // the tool choices, to the bound document
 };

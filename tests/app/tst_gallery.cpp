@@ -5,8 +5,12 @@
 // 1024 x 600 one (CTest starts it under xvfb-run for each, and names the
 // folder of each run's pictures), where floating docks draw their own title
 // bars as they do under a window manager, at a desktop font of 9 points, and
-// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/), and
-// at 12 on the small screen (tst_gallery_1024x600_12pt).
+// once more at 12 (CTest's tst_gallery_12pt, pictures in gallery-12pt/), at
+// 12 on the small screen (tst_gallery_1024x600_12pt), at 11, at 16 on the
+// small screen, and on a 1366 x 768 screen scaled to 150 %
+// (tst_gallery_150pct), where every picture has one and a half pixels for
+// each of the widgets': the checks read a widget's area in the pixels the
+// picture has for it.
 // CTest's tst_gallery_dark runs it under a dark desktop colour scheme
 // (pictures in gallery-dark/), which the program's own palette replaces.
 // What it checks, on every picture:
@@ -125,6 +129,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -154,9 +159,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -211,16 +218,56 @@ QString figure(double ratio)
     return QString::number(ratio, 'f', 2);
 }
 
-// The colour painted most often in the area of the picture, the part
-// left out aside.
-QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QRect())
+// The pixels of the picture that show the area, given as the widgets give
+// it: on a scaled screen a widget's pixel is drawn as one and a half pixels,
+// or two, of the picture grabbed. The pixels wholly inside the area (a
+// neighbour's ink blended into an edge pixel is not the area's), or, for
+// what is to be left out, every pixel the area touches.
+QRect pixelsOf(const QImage &shot, const QRect &area, bool touched = false)
 {
-    const QRect inside = area.intersected(shot.rect());
+    const qreal ratio = shot.devicePixelRatio();
+    if (ratio == 1.0 || area.isEmpty())
+        return area;
+    const QRectF scaled(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+    if (touched)
+        return scaled.toAlignedRect();
+    const int left = int(std::ceil(scaled.left() - 1e-6));
+    const int top = int(std::ceil(scaled.top() - 1e-6));
+    return QRect(QPoint(left, top), QPoint(int(std::floor(scaled.right() + 1e-6)) - 1,
+                                           int(std::floor(scaled.bottom() + 1e-6)) - 1));
+}
+
+// The whole picture, in the widgets' pixels.
+QRect areaOf(const QImage &shot)
+{
+    return QRect(QPoint(0, 0), shot.deviceIndependentSize().toSize());
+}
+
+// The colour of the picture at a point given in the widgets' pixels: the
+// pixel at its middle.
+QRgb pixelAt(const QImage &shot, const QPoint &point)
+{
+    const qreal ratio = shot.devicePixelRatio();
+    return shot.pixel(int((point.x() + 0.5) * ratio), int((point.y() + 0.5) * ratio));
+}
+
+// The colour painted most often in the area of the picture, the part
+// left out aside, and the text's ink when it is named.
+QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QRect(),
+               const QColor &notInk = QColor())
+{
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
+    const QRect out = pixelsOf(shot, leftOut, true);
+    // The text's own colour, to within a step of rounding.
+    const auto isInk = [&notInk](QRgb pixel) {
+        return notInk.isValid() && std::abs(qRed(pixel) - notInk.red()) <= 2
+               && std::abs(qGreen(pixel) - notInk.green()) <= 2 && std::abs(qBlue(pixel) - notInk.blue()) <= 2;
+    };
     std::map<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (!leftOut.contains(x, y))
+            if (!out.contains(x, y) && !isInk(line[x]))
                 ++counts[line[x] | 0xff000000u];
         }
     }
@@ -235,11 +282,34 @@ QColor groundOf(const QImage &shot, const QRect &area, const QRect &leftOut = QR
     return QColor::fromRgb(best);
 }
 
+// The colour of the area, the part left out aside, that is as light as
+// many of its pixels are lighter as darker.
+QColor middleOf(const QImage &shot, const QRect &area, const QRect &leftOut)
+{
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
+    const QRect out = pixelsOf(shot, leftOut, true);
+    std::vector<QRgb> pixels;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (!out.contains(x, y))
+                pixels.push_back(line[x] | 0xff000000u);
+        }
+    }
+    if (pixels.empty())
+        return QColor(Qt::black);
+    const auto middle = pixels.begin() + pixels.size() / 2;
+    std::nth_element(pixels.begin(), middle, pixels.end(), [](QRgb a, QRgb b) {
+        return luminance(QColor::fromRgb(a)) < luminance(QColor::fromRgb(b));
+    });
+    return QColor::fromRgb(*middle);
+}
+
 // The ink the text was painted in: the pixel of the area that stands out
 // most from the ground (a glyph's stem carries the full colour).
 QColor inkOf(const QImage &shot, const QRect &area, const QColor &ground)
 {
-    const QRect inside = area.intersected(shot.rect());
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
     QColor best = ground;
     double most = 1.0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -262,7 +332,7 @@ QColor inkOf(const QImage &shot, const QRect &area, const QColor &ground)
 // stands apart.
 QColor bodyOf(const QImage &shot, const QRect &area, const QColor &ground)
 {
-    const QRect inside = area.intersected(shot.rect());
+    const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
     std::map<QRgb, int> counts;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
@@ -909,7 +979,19 @@ public:
                      || qobject_cast<QComboBox *>(widget)))
                 continue;
             const QColor ink = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
-            const QColor ground = groundOf(shot, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            // The ground where the widget shows its text: a bevel's outline
+            // may take more of the widget than any one row of its shaded
+            // face, but no text stands on it.
+            const QPoint corner = widget->mapTo(window, QPoint(0, 0));
+            ShownText shown;
+            const bool showsText = shownText(widget, shown) && !shown.area.isEmpty();
+            // A button or combo box that shows no text draws no ink.
+            if (!showsText && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)))
+                continue;
+            const QRect area = showsText ? shown.area.translated(corner) : QRect(corner, widget->size());
+            // Large text on a shaded face, a colour a row, may outnumber
+            // each row's colour: the ground is what is not the text.
+            const QColor ground = groundOf(shot, area, QRect(), ink);
             const int hueShift = std::abs(ink.hslHue() - hueOf.hslHue());
             const bool sameHue = ink.hslHue() >= 0 && std::min(hueShift, 360 - hueShift) <= 12;
             if (!sameHue || contrast(ink, ground) < 3.0)
@@ -1022,6 +1104,12 @@ private:
         for (QDockWidget *dock : window->findChildren<QDockWidget *>()) {
             if (dock != window && dock->isVisible() && !dock->isFloating() && dock->visibleRegion().isEmpty())
                 behind << dock;
+        }
+        // So are the tab bars the main window keeps for docks it no longer
+        // tabs, their scroll buttons with them.
+        for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+            if (qobject_cast<QMainWindow *>(bar->parentWidget()) && bar->isVisible() && bar->visibleRegion().isEmpty())
+                behind << bar;
         }
         QList<QWidget *> shown;
         for (QWidget *widget : std::as_const(widgets)) {
@@ -1179,10 +1267,13 @@ private:
                                    .translated(corner);
             if (face.width() < 6 || face.height() < 6)
                 continue;
-            // The face as its rim shows it (it may be shaded), the picture
-            // in the middle.
+            // The face as its rim shows it, the picture in the middle. The
+            // face is shaded, a colour a row: the rim's middle colour by
+            // lightness is the face's wherever the picture reaches into the
+            // rim (as it does where a scaled screen draws the face in more
+            // rows than the picture).
             const QRect inside = face.adjusted(2, 2, -2, -2);
-            const QColor ground = groundOf(shot, inside, inside.adjusted(3, 3, -3, -3));
+            const QColor ground = middleOf(shot, inside, inside.adjusted(3, 3, -3, -3));
             const double ratio = contrast(bodyOf(shot, inside, ground), ground);
             if (ratio < 3.0)
                 failures << QStringLiteral("%1: the picture of the project window's %2 button stands %3:1 from "
@@ -1252,7 +1343,7 @@ private:
     // Whether the area holds a clearly coloured part, a few pixels at least.
     static bool hasColour(const QImage &shot, const QRect &area)
     {
-        const QRect inside = area.intersected(shot.rect());
+        const QRect inside = pixelsOf(shot, area).intersected(shot.rect());
         int coloured = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             for (int x = inside.left(); x <= inside.right(); ++x) {
@@ -1493,6 +1584,21 @@ private:
             if (shown.area.isValid() && shown.area.top() <= groupFrameOf(box).top())
                 checkInsideFrame(name, QStringLiteral("the title of %1").arg(nameOf(box)), box, shown.area.left(),
                                  shown.area.left() + shown.needed - 1);
+            // No control of the group stands over its title's ink.
+            if (shown.area.isValid()) {
+                const QFontMetrics metrics = box->fontMetrics();
+                const int baseline = shown.area.top() + (shown.area.height() - metrics.height()) / 2 + metrics.ascent();
+                const QRect ink = metrics.tightBoundingRect(box->title()).translated(shown.area.left(), baseline);
+                for (QWidget *inside : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    if (inside->isVisible() && !inside->isWindow() && inside->geometry().intersects(ink))
+                        failures << QStringLiteral("%1: %2 stands over the title of %3: it begins at row %4, the "
+                                                   "title's ink runs from row %5 to %6")
+                                        .arg(name, nameOf(inside), nameOf(box))
+                                        .arg(inside->y())
+                                        .arg(ink.top())
+                                        .arg(ink.bottom());
+                }
+            }
             // Its left edge stands out from the ground inside.
             const QRect rect(corner, box->size());
             const QColor ground = groundOf(shot, rect.adjusted(6, 20, -6, -6));
@@ -2402,26 +2508,31 @@ void TestGallery::editStates()
     // editor beside it numbers the seconds in its ruler.
     LayerEditor *layers = window->timeLineWidget()->layerEditor();
     const QImage header = layers->grab(QRect(0, 0, layers->width(), 19)).toImage().convertToFormat(QImage::Format_RGB32);
-    const QColor headerGround = groundOf(header, header.rect());
-    if (contrast(inkOf(header, header.rect(), headerGround), headerGround) < 4.5)
+    const QColor headerGround = groundOf(header, areaOf(header));
+    if (contrast(inkOf(header, areaOf(header), headerGround), headerGround) < 4.5)
         m_gallery.failures << QStringLiteral("main window tour timeline: the layer list's header is a bar with no caption");
     // The last layer's row holds its name whole: none of the name's ink
     // lies below the row, on the list's white.
     {
         const QImage list = layers->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QColor white(Qt::white);
+        const QRect whole = areaOf(list);
+        // Measured in the picture's own pixels, below the header.
+        const QRect rowEdge = pixelsOf(list, QRect(3, 20, 1, whole.height() - 20));
         int rowBottom = -1;
-        for (int y = 20; y < list.height(); ++y) {
-            if (list.pixelColor(3, y) != white)
+        for (int y = rowEdge.top(); y <= rowEdge.bottom(); ++y) {
+            if (list.pixelColor(rowEdge.left(), y) != white)
                 rowBottom = y;
         }
         const LxTour *tour = document()->currentTour;
-        QVERIFY(tour && !tour->layers.isEmpty() && rowBottom > 20);
+        QVERIFY(tour && !tour->layers.isEmpty() && rowBottom > rowEdge.top());
         const QString layerName = tour->layers.last()->name;
-        const int nameRight = std::min(list.width() - 1, 42 + QFontMetrics(layers->font()).horizontalAdvance(layerName));
+        const int nameWidth = QFontMetrics(layers->font()).horizontalAdvance(layerName);
+        const QRect nameColumns =
+            pixelsOf(list, QRect(42, 0, std::min(whole.width() - 42, nameWidth + 1), whole.height()));
         int lowest = -1;
         for (int y = rowBottom + 1; y < list.height(); ++y) {
-            for (int x = 42; x <= nameRight; ++x) {
+            for (int x = nameColumns.left(); x <= nameColumns.right(); ++x) {
                 if (contrast(list.pixelColor(x, y), white) >= 3.0)
                     lowest = y;
             }
@@ -2748,21 +2859,27 @@ void TestGallery::actionMenuLevelsStandApart()
     QMenu *top = add->menu();
     const QRect screen = top->screen()->availableGeometry();
 
-    const auto openSubmenu = [](QMenu *menu, const QString &entry) -> QMenu * {
+    // A menu places its submenu by where its window is; until the X server
+    // has told the window where it was put, that is where it stood before,
+    // which a loaded machine makes last long enough to put the submenu over
+    // the menu.
+    const auto placed = [](QMenu *menu) {
+        return QTest::qWaitForWindowExposed(menu)
+               && QTest::qWaitFor([menu] { return menu->windowHandle()->geometry() == menu->geometry(); });
+    };
+    const auto openSubmenu = [&placed](QMenu *menu, const QString &entry) -> QMenu * {
         for (QAction *action : menu->actions()) {
             if (action->text() != entry || !action->menu())
                 continue;
             menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Right);
-            if (!QTest::qWaitForWindowExposed(action->menu()))
-                return nullptr;
-            return action->menu();
+            return placed(action->menu()) ? action->menu() : nullptr;
         }
         return nullptr;
     };
     // Where the add button of a docked panel is: low on the right.
     top->popup(QPoint(screen.right() - 60, screen.bottom() - 100));
-    QVERIFY(QTest::qWaitForWindowExposed(top));
+    QVERIFY(placed(top));
     QMenu *second = openSubmenu(top, QStringLiteral("Add Mouse Action"));
     QVERIFY(second);
     QMenu *third = openSubmenu(second, QStringLiteral("Scene Action"));
@@ -2774,8 +2891,9 @@ void TestGallery::actionMenuLevelsStandApart()
         const QString name = QStringLiteral("action menu \"%1\"").arg(menu->title());
         const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
         m_gallery.save(QStringLiteral("menu action ") + menu->title(), shot);
-        const QColor ground = groundOf(shot, shot.rect().adjusted(4, 4, -4, -4));
-        const double edge = contrast(inkOf(shot, QRect(0, shot.height() / 2 - 5, 1, 10), ground), ground);
+        const QRect whole = areaOf(shot);
+        const QColor ground = groundOf(shot, whole.adjusted(4, 4, -4, -4));
+        const double edge = contrast(inkOf(shot, QRect(0, whole.height() / 2 - 5, 1, 10), ground), ground);
         if (edge < 1.3)
             m_gallery.failures << QStringLiteral("%1 draws no frame (edge %2:1 against its ground)")
                                       .arg(name, QString::number(edge, 'f', 2));
@@ -2868,7 +2986,7 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
     const QImage drawn = scene->panoPlayer->grab().toImage().convertToFormat(QImage::Format_RGB32);
     m_gallery.save(name + QStringLiteral(" stage"), shot);
     const QPoint viewerCorner = view->mapFromScene(scene->panoProxy->scenePos());
-    const QRect sight = QRect(viewerCorner, drawn.size()).intersected(viewport->rect());
+    const QRect sight = areaOf(drawn).translated(viewerCorner).intersected(viewport->rect());
     // What a viewer sees over the panorama: the items of the skin and of the
     // panorama standing on it (and the stage's own lock button).
     QList<QPair<WidgetItem *, QRect>> shownItems;
@@ -2895,7 +3013,7 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
             if (covered.contains(QPoint(x, y)))
                 continue;
             ++compared;
-            if (differ(shot.pixel(x, y), drawn.pixel(x - viewerCorner.x(), y - viewerCorner.y()))) {
+            if (differ(pixelAt(shot, {x, y}), pixelAt(drawn, {x - viewerCorner.x(), y - viewerCorner.y()}))) {
                 if (differing++ == 0)
                     first = QPoint(x, y);
             }
@@ -2912,8 +3030,8 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
                                   .arg(compared)
                                   .arg(first.x())
                                   .arg(first.y())
-                                  .arg(QColor(shot.pixel(first)).name(),
-                                       QColor(drawn.pixel(first - viewerCorner)).name());
+                                  .arg(QColor(pixelAt(shot, first)).name(),
+                                       QColor(pixelAt(drawn, first - viewerCorner)).name());
     // What stands in the editor for what the viewers see: the boxes of the
     // map viewer and the web map show their colour over the panorama and no
     // caption or editing hint, and an item with nothing of its own to show
@@ -2958,8 +3076,8 @@ void TestGallery::checkShowsTourAsViewersSeeIt(const QString &name)
                 if (others.contains(QPoint(x, y)))
                     continue;
                 ++seen;
-                const QColor expected = over(fill, QColor(drawn.pixel(x - viewerCorner.x(), y - viewerCorner.y())));
-                if (differ(shot.pixel(x, y), expected.rgb()))
+                const QColor expected = over(fill, QColor(pixelAt(drawn, {x - viewerCorner.x(), y - viewerCorner.y()})));
+                if (differ(pixelAt(shot, {x, y}), expected.rgb()))
                     ++marked;
             }
         }

@@ -61,6 +61,7 @@ private slots:
     void recentButtonsShowTheOldestFirst_data();
     void recentButtonsShowTheOldestFirst();
     void samplesAreTheShippedTwo();
+    void namesSetOnOpeningShowWhole();
     void recentEntryOpensWithoutReordering();
     void openedProjectGoesToTheFront_data();
     void openedProjectGoesToTheFront();
@@ -181,6 +182,24 @@ void TestStartPage::samplesAreTheShippedTwo()
     QVERIFY(button("sample2")->isVisible());
     QVERIFY(!button("sample3")->isVisible());
     QVERIFY(!QFileInfo::exists(button("sample3")->toolTip()));
+}
+
+// The names the page is given as it opens, a recent project's and the
+// samples', get the room their text needs like the captions of its form.
+void TestStartPage::namesSetOnOpeningShowWhole()
+{
+    m_window->recentFilesMenu()->addRecentFile(QStringLiteral("/tours/Museum/Museum of Modern Panoramas.lx"));
+    openPage();
+    for (const char *name : {"recentfile1", "sample1", "sample2"}) {
+        QPushButton *shown = button(name);
+        QVERIFY(shown);
+        QStyleOptionButton option;
+        option.initFrom(shown);
+        option.text = shown->text();
+        const QRect contents = shown->style()->subElementRect(QStyle::SE_PushButtonContents, &option, shown);
+        QVERIFY2(shown->fontMetrics().size(Qt::TextShowMnemonic, shown->text()).width() <= contents.width(),
+                 qPrintable(shown->text()));
+    }
 }
 
 void TestStartPage::recentEntryOpensWithoutReordering()

@@ -1,3 +1,4 @@
+#include "app/programstyle.h"
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
 #include "panels/readableink.h"
@@ -8,10 +9,13 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -41,6 +45,8 @@ private slots:
     void realDialogsTakeNoLookFromAroundTheirParent_data();
     void realDialogsTakeNoLookFromAroundTheirParent();
     void realDialogsAnswerWhatWasChosen();
+    void realDialogsShowTheirChoicesWhole_data();
+    void realDialogsShowTheirChoicesWhole();
     void boxKeepsToItsScreen_data();
     void boxKeepsToItsScreen();
 };
@@ -283,6 +289,81 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
     QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
                                     [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
     QVERIFY(path.isEmpty());
+}
+
+void TestUiServices::realDialogsShowTheirChoicesWhole_data()
+{
+    QTest::addColumn<Opening>("open");
+    QTest::addColumn<int>("points");
+    const QString pictures = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.tif *.bmp *.gif)");
+    // The test's screen is 800 px wide: at 16 points the kinds of pictures
+    // need more than it has.
+    for (const int points : {9, 14}) {
+        QTest::addRow("open file, %d points", points) << Opening([pictures](QWidget *) {
+            UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QDir::tempPath(), pictures);
+        }) << points;
+    }
+    for (const int points : {9, 16}) {
+        QTest::addRow("font, %d points", points) << Opening([](QWidget *) {
+            bool accepted = false;
+            UiServices::instance().font(nullptr, QFont(), QStringLiteral("Font Dialog"), &accepted);
+        }) << points;
+    }
+}
+
+// At the desktop's font, a larger one too, Qt's dialogs as the program opens
+// them, in its style, show their lists' choices and their groups' titles
+// whole.
+void TestUiServices::realDialogsShowTheirChoicesWhole()
+{
+    QFETCH(Opening, open);
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    const QString styleBefore = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(before);
+        QApplication::setStyle(styleBefore);
+    });
+    // In the program's own style.
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+    const bool opened = TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            int seen = 0;
+            for (QComboBox *list : dialog->findChildren<QComboBox *>()) {
+                if (!list->isVisible() || list->isEditable())
+                    continue;
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                option.frame = list->hasFrame();
+                const int room = list->style()
+                                     ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                                     .width();
+                const QIcon icon = list->itemIcon(list->currentIndex());
+                const int needed = list->fontMetrics().size(Qt::TextShowMnemonic, list->currentText()).width()
+                    + (icon.isNull() ? 0 : list->iconSize().width() + 4);
+                ++seen;
+                QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 \"%2\": %3 px for %4")
+                                                        .arg(list->objectName(), list->currentText())
+                                                        .arg(room)
+                                                        .arg(needed)));
+            }
+            for (QGroupBox *group : dialog->findChildren<QGroupBox *>()) {
+                if (!group->isVisible() || group->title().isEmpty())
+                    continue;
+                const QRect title = TestSupport::groupTitleRect(group);
+                const int room = std::min(title.right(), group->width() - 1) - std::max(title.left(), 0) + 1;
+                const int needed = group->fontMetrics().size(Qt::TextShowMnemonic, group->title()).width();
+                ++seen;
+                QVERIFY2(needed <= room,
+                         qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(group->title()).arg(room).arg(needed)));
+            }
+            QVERIFY(seen > 0);
+        },
+        [&] { open(nullptr); });
+    QVERIFY(opened);
 }
 
 void TestUiServices::boxKeepsToItsScreen_data()

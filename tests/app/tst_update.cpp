@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ private slots:
     void installerNameFollowsTheSettings_data();
     void installerNameFollowsTheSettings();
     void unsetServerNamesItsSetting();
+    void statusShowsWholeAtLargerFonts_data();
+    void statusShowsWholeAtLargerFonts();
     void webAddresses_data();
     void webAddresses();
 
@@ -345,6 +348,35 @@ void TestUpdate::unsetServerNamesItsSetting()
     QVERIFY(labelText(dialog, "statusLabel").contains(QStringLiteral("Update/Host")));
     QVERIFY(!button(dialog, "updateButton")->isEnabled());
     QVERIFY(m_server->requests.isEmpty());
+}
+
+void TestUpdate::statusShowsWholeAtLargerFonts_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("9 points") << 9;
+    QTest::newRow("16 points") << 16;
+}
+
+// The status wraps onto as many lines as the desktop's font needs, and the
+// dialog is as tall as they are.
+void TestUpdate::statusShowsWholeAtLargerFonts()
+{
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QApplication::setFont(QFont(before.family(), points));
+    appSettings()->clear();
+    UpdateDlg dialog;
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    auto *status = dialog.findChild<QLabel *>(QStringLiteral("statusLabel"));
+    QVERIFY(status);
+    QVERIFY2(status->height() >= status->heightForWidth(status->width()),
+             qPrintable(QStringLiteral("%1 px high, its lines need %2")
+                            .arg(status->height())
+                            .arg(status->heightForWidth(status->width()))));
 }
 
 void TestUpdate::webAddresses_data()

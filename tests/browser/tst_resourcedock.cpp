@@ -1,3 +1,4 @@
+#include "browser/docklook.h"
 #include "browser/filesystemproxymodel.h"
 #include "browser/imagectrl.h"
 #include "browser/resourcedockwidget.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@ private slots:
     void draggedFileCarriesItsUrl();
     void projectsDoNotMoveTheRoot();
     void builtLibraryHoldsTheProgramsPictures();
+    void dockedAgainKeepsAShortWindow();
 
 private:
     // The dock's tree entry of a file or folder below the library.
@@ -269,6 +272,29 @@ void TestResourceDock::builtLibraryHoldsTheProgramsPictures()
     }
     click(dock, QStringLiteral("button/button_normal.png"));
     QCOMPARE(dock.imageCtrl()->imageLabel()->size(), QImage(root.filePath(QStringLiteral("button/button_normal.png"))).size());
+}
+
+// A dock kept tall while it floats, docked again, leaves a short window as
+// it was: its floating least height goes before it is back in the window.
+void TestResourceDock::dockedAgainKeepsAShortWindow()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    ResourceDockWidget dock(&window);
+    dock.setMinimumSize(220, 384);
+    window.addDockWidget(Qt::LeftDockWidgetArea, &dock);
+    DockLook::limitHeightWhenFloating(&dock);
+    window.resize(700, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.height(), 300);
+    dock.setFloating(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QCOMPARE(dock.minimumHeight(), 384);
+    dock.setFloating(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.height(), 300);
+    QCOMPARE(dock.minimumHeight(), 0);
 }
 
 QTEST_MAIN(TestResourceDock)

@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,6 +61,27 @@ QString dataPath(const QString &relative)
     const QString root = QDir::currentPath() + QStringLiteral("/data");
 #endif
     return relative.isEmpty() ? root : QDir(root).filePath(relative);
+}
+
+QRect groupTitleRect(const QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+}
+
+QRect groupTitleInk(const QGroupBox *box)
+{
+    const QRect title = groupTitleRect(box);
+    const QFontMetrics metrics = box->fontMetrics();
+    const int baseline = title.top() + (title.height() - metrics.height()) / 2 + metrics.ascent();
+    return metrics.tightBoundingRect(box->title()).translated(title.left(), baseline);
 }
 
 QString writePicture(const QString &path, const QSize &size, const QColor &colour)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRect>
 #include <QSize>
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QGroupBox;
 class QImage;
 class QLineEdit;
 class QScrollArea;
@@ -28,6 +30,11 @@ void isolateConfiguration();
 
 // The folder of fixture files under tests/data.
 QString dataPath(const QString &relative = QString());
+
+// Where the group box's style puts its title, and where the title's ink
+// falls on that line (its text's tight box), in the box's coordinates.
+QRect groupTitleRect(const QGroupBox *box);
+QRect groupTitleInk(const QGroupBox *box);
 
 // Writes a picture of one colour, in the format its suffix names, making
 // the folders on the way; returns the path, or empty text when it failed.

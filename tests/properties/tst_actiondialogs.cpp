@@ -3,17 +3,21 @@
 #include "actions/lxactpopupimage.h"
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
+#include "app/programstyle.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "panels/actexecutescriptdlg.h"
 #include "panels/actmenu.h"
 #include "panels/actpopimagedlg.h"
 #include "panels/actpopupwnddlg.h"
 #include "panels/actswitchtoscenedlg.h"
 #include "panels/lxactplaysound.h"
+#include "panels/panelform.h"
 #include "panels/qfilepickerctrl.h"
+#include "panels/readableink.h"
 #include "panels/sliderctrl.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
@@ -23,14 +27,20 @@
 #include "ui_actswitchtoscenedlg.h"
 #include "ui_lxactplaysound.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleOption>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +72,48 @@ void closeBy(QDialog *dialog, QDialogButtonBox *box, const QString &how)
 
 } // namespace
 
+// Where a push button or combo box shows its text, in its own coordinates.
+QRect textRoomOf(QWidget *widget)
+{
+    QStyle *style = widget->style();
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        return style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    }
+    auto *combo = static_cast<QComboBox *>(widget);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.frame = combo->hasFrame();
+    return style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+}
+
+// The colour painted most often on each row of the area: a shaded bevel's
+// colour of that row, whatever text stands on it.
+QList<QColor> rowGrounds(const QImage &shot, const QRect &area)
+{
+    QList<QColor> grounds;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        QHash<QRgb, int> counts;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+        QRgb most = 0;
+        int count = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > count) {
+                count = it.value();
+                most = it.key();
+            }
+        }
+        grounds << QColor::fromRgb(most);
+    }
+    return grounds;
+}
+
 class TestActionDialogs : public QObject
 {
     Q_OBJECT
@@ -84,6 +136,10 @@ private slots:
     void popImageBrokenPictureOrCancelLosesNothing();
 
     void playSoundNeedsAFile();
+
+    void titlesKeepTheirRoomUnderThePanelsSheets();
+    void disabledTextReadsOnEveryRowOfItsBevel_data();
+    void disabledTextReadsOnEveryRowOfItsBevel();
 
 private:
     // Runs work on the dialog that open brings up; false when none came up.
@@ -426,6 +482,108 @@ void TestActionDialogs::playSoundNeedsAFile()
     const auto *action = dynamic_cast<LxActPlaySoundBehavior *>(m_item->actionModel.actions().first());
     QCOMPARE(action->path, QStringLiteral("resource/audio/beep.mp3"));
     QVERIFY(QFile::exists(m_project->filePath(action->path)));
+}
+
+// A dialog an action list makes before its panel stands in the property
+// dock takes the dock's sheets later, which place its groups' titles
+// themselves: each title keeps the room its whole text takes.
+void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
+{
+    const QFont fontBefore = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(fontBefore); });
+    // At 11 points the sheets' room for "Link Scene" fell a pixel short.
+    QApplication::setFont(QFont(fontBefore.family(), 11));
+    QWidget dock;
+    dock.setStyleSheet(QLatin1String(PanelForm::groupFrames));
+    auto *dialog = new ActSwitchTosceneDlg;
+    dialog->setParent(&dock, dialog->windowFlags());
+    int seen = 0;
+    for (QGroupBox *group : dialog->findChildren<QGroupBox *>()) {
+        if (group->title().isEmpty())
+            continue;
+        ++seen;
+        const QRect title = TestSupport::groupTitleRect(group);
+        const int needed = group->fontMetrics().size(Qt::TextShowMnemonic, group->title()).width();
+        QVERIFY2(title.width() >= needed,
+                 qPrintable(QStringLiteral("\"%1\": %2 px for %3").arg(group->title()).arg(title.width()).arg(needed)));
+    }
+    QVERIFY(seen > 0);
+}
+
+void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("points");
+    const char *names[] = {"switch to scene", "pop-up window", "play sound", "pop-up image", "execute script"};
+    // Small buttons are mostly their outline, large ones mostly their face.
+    for (const int points : {9, 16}) {
+        for (int dialog = 0; dialog < 5; ++dialog)
+            QTest::addRow("%s at %d points", names[dialog], points) << dialog << points;
+    }
+}
+
+// Disabled, every push button and combo box of the action dialogs shows its
+// text at 3:1 at least on each row of the shaded bevel behind it, at the
+// desktop font the dialogs were laid out for and at a larger one.
+void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
+{
+    QFETCH(int, dialog);
+    QFETCH(int, points);
+    const QString styleBefore = QApplication::style()->name();
+    const QFont fontBefore = QApplication::font();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(styleBefore);
+        QApplication::setFont(fontBefore);
+    });
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setFont(QFont(fontBefore.family(), points));
+    std::unique_ptr<QDialog> shown;
+    switch (dialog) {
+    case 0:
+        shown = std::make_unique<ActSwitchTosceneDlg>();
+        break;
+    case 1:
+        shown = std::make_unique<ActPopupWndDlg>();
+        break;
+    case 2:
+        shown = std::make_unique<LxActPlaySound>();
+        break;
+    case 3:
+        shown = std::make_unique<ActPopImageDlg>();
+        break;
+    default:
+        shown = std::make_unique<ActExecuteScriptDlg>();
+        break;
+    }
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    shown->setEnabled(false);
+    const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int seen = 0;
+    QList<QWidget *> widgets;
+    for (QPushButton *button : shown->findChildren<QPushButton *>())
+        widgets << button;
+    for (QComboBox *combo : shown->findChildren<QComboBox *>())
+        widgets << combo;
+    for (QWidget *widget : std::as_const(widgets)) {
+        const auto *button = qobject_cast<QPushButton *>(widget);
+        if (!widget->isVisible() || (button ? button->text() : static_cast<QComboBox *>(widget)->currentText()).isEmpty())
+            continue;
+        ++seen;
+        const QColor ink = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
+        // The rows its line of text stands on.
+        QRect room = textRoomOf(widget).translated(widget->mapTo(shown.get(), QPoint(0, 0)));
+        const int line = widget->fontMetrics().height();
+        room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
+        for (const QColor &ground : rowGrounds(shot, room)) {
+            QVERIFY2(contrastOf(ink, ground) >= 3.0,
+                     qPrintable(QStringLiteral("%1 %2: %3 on %4, %5:1")
+                                    .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
+                                         ink.name(), ground.name())
+                                    .arg(contrastOf(ink, ground), 0, 'f', 2)));
+        }
+    }
+    QVERIFY(seen >= 2);
 }
 
 QTEST_MAIN(TestActionDialogs)

@@ -1,5 +1,6 @@
 #include "fakeuiservices.h"
 #include "panels/filelineedit.h"
+#include "panels/panelform.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/qdirpickerctrl.h"
 #include "panels/qfilepickerctrl.h"
@@ -10,10 +11,14 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -123,6 +128,7 @@ private slots:
     void controlSignals();
     void folderPickerMakesNoFolder();
     void colourSwatchAndLooks();
+    void windowTallerThanItsScreenGrowsAcross();
 };
 
 void TestEditingControls::initTestCase()
@@ -401,4 +407,24 @@ void TestEditingControls::colourSwatchAndLooks()
 }
 
 QTEST_MAIN(TestEditingControls)
+// A window laid out for 9 points that its screen would not show whole, grown
+// down, still grows across as far as the desktop's larger text needs: a
+// caption's line takes the room across.
+void TestEditingControls::windowTallerThanItsScreenGrowsAcross()
+{
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QApplication::setFont(QFont(before.family(), 16));
+    QDialog window;
+    const QRect room = window.screen()->availableGeometry();
+    window.resize(300, room.height() - 60);
+    auto *caption = new QLabel(QStringLiteral("Shop for Mobile"), &window);
+    caption->setGeometry(10, 10, 100, 20);
+    PanelForm::fitToFont(&window);
+    QVERIFY2(window.height() <= room.height() - 40, qPrintable(QString::number(window.height())));
+    QVERIFY(window.width() <= room.width());
+    QVERIFY2(caption->width() >= caption->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 px for a caption of %2").arg(caption->width()).arg(caption->sizeHint().width())));
+}
+
 #include "tst_editingcontrols.moc"

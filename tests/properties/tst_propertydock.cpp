@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QStyleOption>
 #include <QRadioButton>
 #include <QDir>
 #include <QFile>
@@ -125,6 +127,8 @@ private slots:
     void editEndedAtTeardownReachesNoHalfGoneDock();
     void captionsHaveRoomForTheirText_data();
     void captionsHaveRoomForTheirText();
+    void groupTitlesStandClearOfTheirControls_data();
+    void groupTitlesStandClearOfTheirControls();
     void everyControlScrollsIntoView_data();
     void everyControlScrollsIntoView();
 };
@@ -582,7 +586,7 @@ void TestPropertyDock::captionsHaveRoomForTheirText_data()
         {"loading bar", WidgetType::LoadingBar}, {"combo box", WidgetType::ComboBox},
         {"map viewer", WidgetType::Map},
     };
-    for (const int points : {9, 12}) {
+    for (const int points : {9, 10, 12}) {
         for (const auto &[name, kind] : kinds)
             QTest::addRow("%s at %d points", name, points) << kind << points;
     }
@@ -632,6 +636,17 @@ void TestPropertyDock::captionsHaveRoomForTheirText()
         const int needed = caption->sizeHint().width();
         QVERIFY2(caption->width() >= needed, name.constData());
         QVERIFY2(caption->x() >= 0 && caption->geometry().right() < parent->width(), name.constData());
+        // Inside a group, clear of its frame's lines by two pixels.
+        if (auto *group = qobject_cast<QGroupBox *>(parent)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect frame =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+            QVERIFY2(caption->x() - frame.left() - 1 >= 2, name.constData());
+        }
         // No control beside it stands over the text.
         QRect text = caption->geometry();
         text.setWidth(needed);
@@ -643,6 +658,50 @@ void TestPropertyDock::captionsHaveRoomForTheirText()
         }
     }
     QVERIFY(checked > 0);
+}
+
+void TestPropertyDock::groupTitlesStandClearOfTheirControls_data()
+{
+    // The panels whose groups lay their controls out, at the font they were
+    // laid out for and at larger ones.
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<int>("points");
+    for (const int points : {9, 12, 16}) {
+        QTest::addRow("stage at %d points", points) << int(PropertyDockWidget::StageSubject) << points;
+        QTest::addRow("panorama at %d points", points) << int(PropertyDockWidget::PanoramaSubject) << points;
+    }
+}
+
+// A group's title reads whole at any font: no control of the group, each
+// painting its own ground, stands over the title's ink.
+void TestPropertyDock::groupTitlesStandClearOfTheirControls()
+{
+    QFETCH(int, subject);
+    QFETCH(int, points);
+    const QFont desktopFont = QApplication::font();
+    QApplication::setFont(QFont(desktopFont.family(), points));
+    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    DockFixture fixture;
+    if (subject == PropertyDockWidget::PanoramaSubject)
+        fixture.stage.document->setCurrentPano(fixture.stage.addPano(QStringLiteral("Hall")));
+    else
+        fixture.stage.scene->clearSelection();
+    QWidget *panel = fixture.dock.shownPanel();
+    QCOMPARE(panel, fixture.dock.panel(subject));
+    QCoreApplication::processEvents();
+    int seen = 0;
+    for (QGroupBox *group : panel->findChildren<QGroupBox *>()) {
+        if (group->title().isEmpty() || !group->isVisibleTo(panel))
+            continue;
+        ++seen;
+        const QRect ink = TestSupport::groupTitleInk(group);
+        for (QWidget *inside : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (inside->isVisibleTo(panel) && !inside->isWindow())
+                QVERIFY2(!inside->geometry().intersects(ink),
+                         qPrintable(QStringLiteral("%1 over \"%2\"").arg(inside->objectName(), group->title())));
+        }
+    }
+    QVERIFY(seen > 0);
 }
 
 void TestPropertyDock::everyControlScrollsIntoView_data()

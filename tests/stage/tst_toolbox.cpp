@@ -12,7 +12,9 @@
 #include "testsupport.h"
 
 #include <QButtonGroup>
+#include <QMainWindow>
 #include <QScopeGuard>
+#include <QSet>
 #include <QUndoStack>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -41,6 +43,9 @@ private slots:
     void cleanup();
 
     void buttonsCarryToolIds();
+    void everyToolInSightInAShortBox_data();
+    void everyToolInSightInAShortBox();
+    void dockedAgainItIsShortAgain();
     void toolsPerEditState_data();
     void toolsPerEditState();
     void mapToolsOnlyWhileNoneExists();
@@ -113,6 +118,83 @@ void TestToolBox::buttonsCarryToolIds()
     }
     QVERIFY(button(QStringLiteral("pPointerBtn"))->isChecked());
     QCOMPARE(m_toolBox->windowTitle(), QStringLiteral("Tools"));
+}
+
+void TestToolBox::everyToolInSightInAShortBox_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("the form's height") << 467 << 1;
+    QTest::newRow("a screen scaled to 150 %") << 400 << 2;
+    QTest::newRow("a few rows") << 150 << 3;
+}
+
+// However short the box, each tool stands whole in it, apart from the
+// others, the form's column flowing on into columns beside it.
+void TestToolBox::everyToolInSightInAShortBox()
+{
+    QFETCH(int, height);
+    QFETCH(int, columns);
+    // Docked beside a stage, as the main window holds it.
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.addDockWidget(Qt::LeftDockWidgetArea, m_toolBox);
+    const auto undock = qScopeGuard([&] {
+        window.removeDockWidget(m_toolBox);
+        m_toolBox->setParent(nullptr);
+    });
+    window.resize(400, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget *content = m_toolBox->widget();
+    QTRY_VERIFY(content->height() > 0);
+    window.resize(400, window.height() + height - content->height());
+    QTRY_COMPARE(content->height(), height);
+    // The window widens the dock to the columns.
+    QTRY_VERIFY(m_toolBox->rect().contains(QRect(content->mapTo(m_toolBox, QPoint(0, 0)), content->size())));
+    auto *group = m_toolBox->findChild<QButtonGroup *>();
+    QList<QRect> places;
+    for (QAbstractButton *tool : group->buttons()) {
+        const QRect place(tool->mapTo(m_toolBox, QPoint(0, 0)), tool->size());
+        QVERIFY2(m_toolBox->rect().contains(place), qPrintable(tool->objectName()));
+        QVERIFY2(window.rect().contains(QRect(tool->mapTo(&window, QPoint(0, 0)), tool->size())),
+                 qPrintable(tool->objectName()));
+        for (const QRect &other : std::as_const(places))
+            QVERIFY2(!other.intersects(place), qPrintable(tool->objectName()));
+        places << place;
+    }
+    QSet<int> lefts;
+    for (const QRect &place : std::as_const(places))
+        lefts << place.left();
+    QCOMPARE(lefts.size(), columns);
+}
+
+// Floating, the box is as tall as its column; docked again, a short window
+// may hold it in a few rows once more, whatever sizes it passes through
+// on its way back.
+void TestToolBox::dockedAgainItIsShortAgain()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.addDockWidget(Qt::LeftDockWidgetArea, m_toolBox);
+    const auto undock = qScopeGuard([&] {
+        window.removeDockWidget(m_toolBox);
+        m_toolBox->setParent(nullptr);
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(m_toolBox->widget()->height() > 0);
+    window.resize(400, window.minimumSizeHint().height());
+    QTRY_COMPARE(window.height(), window.minimumSizeHint().height());
+    const int docked = window.height();
+    m_toolBox->setFloating(true);
+    QVERIFY(QTest::qWaitForWindowExposed(m_toolBox));
+    QTRY_VERIFY(m_toolBox->minimumSizeHint().height() > docked);
+    m_toolBox->setFloating(false);
+    QTRY_VERIFY(m_toolBox->isVisible() && !m_toolBox->isWindow());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.height(), docked);
+    QCOMPARE(window.minimumSizeHint().height(), docked);
 }
 
 void TestToolBox::toolsPerEditState_data()

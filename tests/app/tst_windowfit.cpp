@@ -1,0 +1,145 @@
+// The main window on the small and scaled screens authors work on, at the
+// desktop's font and at larger ones: a laptop's 1024 x 600, and 1366 x 768
+// scaled to 150 % (911 x 512 in the widgets' pixels). The window fits its
+// screen, its docks stand on it, and every tool of the tool box is in sight
+// and places its item. The test runs on screens of its own (main, below).
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "document/appsettings.h"
+#include "document/lxdocument.h"
+#include "document/projectfolder.h"
+#include "fakeuiservices.h"
+#include "items/widgetitem.h"
+#include "items/widgettype.h"
+#include "properties/propertydockwidget.h"
+#include "stage/lxscene.h"
+#include "stage/lxview.h"
+#include "stage/scenevieweritem.h"
+#include "stage/toolboxdockwidget.h"
+#include "testsupport.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QDockWidget>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fitsItsScreen_data();
+    void fitsItsScreen();
+};
+
+void TestWindowFit::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+}
+
+void TestWindowFit::fitsItsScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("points");
+    for (const int points : {9, 11, 16})
+        QTest::addRow("1024 x 600, %d points", points) << QStringLiteral("small") << points;
+    for (const int points : {9, 11})
+        QTest::addRow("scaled to 150 %%, %d points", points) << QStringLiteral("scaled") << points;
+}
+
+static QRect onScreenDbg(QWidget *part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); }
+void TestWindowFit::fitsItsScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, points);
+    QScreen *shownOn = nullptr;
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->name() == screen)
+            shownOn = candidate;
+    }
+    QVERIFY(shownOn);
+    const QRect room = shownOn->availableGeometry();
+    const QFont before = QApplication::font();
+    const QString current = QDir::currentPath();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setFont(before);
+        QDir::setCurrent(current);
+        setActiveProjectFolder(QString());
+    });
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+    appSettings()->clear();
+    FakeUiServices ui;
+    // Maximised on its screen, as a first start leaves it.
+    auto window = std::make_unique<MainWindow>();
+    window->setStyleSheet(QStringLiteral("QMainWindow::separator{width: 0;} "));
+    window->setScreen(shownOn);
+    window->setGeometry(room);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
+    QVERIFY(window->openProjectFile(QDir(samples).filePath(QStringLiteral("Shop/Shop.lx"))));
+    MdiChild *child = window->currentMdiChild();
+    QVERIFY(child);
+    child->document()->enterEditStatus(LxDocument::GlobalSkin);
+    window->setGeometry(room);
+    QCoreApplication::processEvents();
+
+    const QSize least = window->minimumSizeHint();
+    QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+             qPrintable(QStringLiteral("needs %1 x %2 of %3 x %4")
+                            .arg(least.width())
+                            .arg(least.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QCOMPARE(window->geometry(), room);
+    const auto onScreen = [&](QWidget *part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
+    for (QWidget *part : QList<QWidget *>{window->toolBoxDock(), window->dataDock(), window->propertyDock(),
+                                          window->statusBar()}) {
+        QVERIFY2(part->isVisible() && room.contains(onScreen(part)), qPrintable(part->objectName()));
+    }
+    // Every tool whole in the tool box, and the last one places its item.
+    ToolBoxDockWidget *tools = window->toolBoxDock();
+    const QRect box = onScreen(tools);
+    for (QAbstractButton *tool : tools->findChild<QButtonGroup *>()->buttons())
+        QVERIFY2(box.contains(onScreen(tool)), qPrintable(tool->objectName()));
+    auto *textArea = tools->findChild<QToolButton *>(QStringLiteral("pTextArea"));
+    QVERIFY(textArea && textArea->isEnabled());
+    const int before_ = child->document()->stageItems.size();
+    QTest::mouseClick(textArea, Qt::LeftButton);
+    LxView *view = child->view();
+    const QPointF target = child->scene()->stageFrame->mapToScene(QPointF(40, 40));
+    view->ensureVisible(QRectF(target, QSizeF(1, 1)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(target));
+    QCOMPARE(child->document()->stageItems.size(), before_ + 1);
+    QCOMPARE(child->document()->stageItems.last()->type(), WidgetType::typeId(WidgetType::TextArea));
+
+    ui.messageAnswers << QMessageBox::Discard;
+    window.reset();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// On screens of its own: the platform's offscreen screens as the file names
+// them, whatever the environment chose.
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray("offscreen:configfile=") + TestSupport::dataPath(QStringLiteral("screens/smallandscaled.json")).toUtf8());
+    QApplication application(argc, argv);
+    TestWindowFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowfit.moc"
