@@ -602,17 +602,7 @@ bool shownText(QWidget *widget, ShownText &shown)
     if (auto *box = qobject_cast<QGroupBox *>(widget)) {
         if (box->title().isEmpty())
             return false;
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.textAlignment = box->alignment();
-        option.lineWidth = 1;
-        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-        if (box->isCheckable())
-            option.subControls |= QStyle::SC_GroupBoxCheckBox;
-        if (box->isFlat())
-            option.features |= QStyleOptionFrame::Flat;
-        const QRect title = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        const QRect title = TestSupport::groupTitleRect(box);
         shown.area = title;
         shown.text = box->title();
         shown.needed = advance(box, shown.text);
