@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -73,20 +74,33 @@ void ReadOnlyFolder::runAgainInPrivateMounts(const char *testFunction)
                                         "a folder can be made read-only for root too")
                              .arg(reason)));
     }
-    QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(insideVariable), QStringLiteral("1"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
     // The row being run, alone.
     QString function = QString::fromLatin1(testFunction);
     if (const char *row = QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromUtf8(row);
-    run.start(QStringLiteral("unshare"), privateMountArguments() << QCoreApplication::applicationFilePath()
-                                                                 << function);
-    QVERIFY2(run.waitForFinished(-1), qPrintable(run.errorString()));
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
-             qPrintable(QStringLiteral("%1 failed in a private mount namespace (above)").arg(function)));
+    // The leak checker's own thread that stops the others at exit now and
+    // then faults on a busy machine; the run said nothing of the test then,
+    // and runs once more.
+    for (int attempt = 0;; ++attempt) {
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        run.start(QStringLiteral("unshare"), privateMountArguments() << QCoreApplication::applicationFilePath()
+                                                                     << function);
+        QVERIFY2(run.waitForFinished(-1), qPrintable(run.errorString()));
+        const QByteArray errors = run.readAllStandardError();
+        std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
+        std::fflush(stderr);
+        const bool passed = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+        if (!passed && attempt == 0 && errors.contains("LeakSanitizer has encountered a fatal error")) {
+            qWarning("%s: the leak checker failed in the run of its own; running it once more", qPrintable(function));
+            continue;
+        }
+        QVERIFY2(passed, qPrintable(QStringLiteral("%1 failed in a private mount namespace (above)").arg(function)));
+        return;
+    }
 }
 
 } // namespace TestSupport
