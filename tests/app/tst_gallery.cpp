@@ -2849,13 +2849,15 @@ void TestGallery::actionMenuLevelsStandApart()
     QMenu *top = add->menu();
     const QRect screen = top->screen()->availableGeometry();
 
-    // A menu places its submenu by where its window is; until the X server
-    // has told the window where it was put, that is where it stood before,
-    // which a loaded machine makes last long enough to put the submenu over
-    // the menu.
+    // A key sent straight to a menu, as the test sends it, comes before the
+    // X server's notices that a person's key would follow: each menu is
+    // used once the server has answered every request and its notices are
+    // taken in.
     const auto placed = [](QMenu *menu) {
-        return QTest::qWaitForWindowExposed(menu)
-               && QTest::qWaitFor([menu] { return menu->windowHandle()->geometry() == menu->geometry(); });
+        if (!QTest::qWaitForWindowExposed(menu))
+            return false;
+        QGuiApplication::sync();
+        return true;
     };
     const auto openSubmenu = [&placed](QMenu *menu, const QString &entry) -> QMenu * {
         for (QAction *action : menu->actions()) {
@@ -2867,6 +2869,13 @@ void TestGallery::actionMenuLevelsStandApart()
         }
         return nullptr;
     };
+    // Qt closes every open menu when the program stops being the active
+    // one, as a window closed a moment before (the last look's) can still
+    // make it: the main window takes the focus, and the server's notices are
+    // taken in, before the menu opens.
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QGuiApplication::sync();
     // Where the add button of a docked panel is: low on the right.
     top->popup(QPoint(screen.right() - 60, screen.bottom() - 100));
     QVERIFY(placed(top));
@@ -2874,6 +2883,8 @@ void TestGallery::actionMenuLevelsStandApart()
     QVERIFY(second);
     QMenu *third = openSubmenu(second, QStringLiteral("Scene Action"));
     QVERIFY(third);
+    // A menu closed on the way has nothing to stand apart from.
+    QVERIFY(top->isVisible() && second->isVisible());
 
     const QList<QMenu *> chain{top, second, third};
     for (int level = 1; level < chain.size(); ++level) {
