@@ -32,7 +32,6 @@
 #include "widgets/thumbnailitem.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -1406,16 +1405,7 @@ void TestPublishCommand::panoramaPictureCutShortIsNamed()
     document.backgroundImage.clear();
     const LxPanoInfo &pano = *document.panoModel.panoAt(0);
     const QString picture = QFileInfo(document.filePath).absoluteDir().absoluteFilePath(pano.path);
-    QImage pattern(256, 128, QImage::Format_RGB32);
-    for (int y = 0; y < pattern.height(); ++y) {
-        for (int x = 0; x < pattern.width(); ++x)
-            pattern.setPixel(x, y, qRgb(x, (x * y) % 256, y * 2));
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(pattern.save(&buffer, "JPG"));
-    QVERIFY(TestSupport::writeFile(picture, jpeg.left(jpeg.size() * 6 / 10)));
+    QVERIFY(!TestSupport::writeCutJpeg(picture).isEmpty());
 
     QVERIFY(flash ? pressCtrlP() : pressCtrlPForHtml5Alone());
 

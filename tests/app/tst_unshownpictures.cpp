@@ -21,7 +21,6 @@
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
@@ -189,16 +188,7 @@ void TestUnshownPictures::openNamesAPictureCutShort()
     const QDir folder(app.work.filePath(QStringLiteral("Tour")));
     const QString path = folder.filePath(QStringLiteral("Tour.lx"));
     const QString hall = folder.filePath(QStringLiteral("pano/hall.jpg"));
-    QImage pattern(256, 128, QImage::Format_RGB32);
-    for (int y = 0; y < pattern.height(); ++y) {
-        for (int x = 0; x < pattern.width(); ++x)
-            pattern.setPixel(x, y, qRgb(x, (x * y) % 256, y * 2));
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(pattern.save(&buffer, "JPG"));
-    QVERIFY(TestSupport::writeFile(hall, jpeg.left(jpeg.size() * 6 / 10)));
+    QVERIFY(!TestSupport::writeCutJpeg(hall).isEmpty());
     {
         LxDocument document(path);
         auto *pano = new LxPanoInfo;

@@ -113,6 +113,21 @@ QString writeCutPicture(const QString &path, const QSize &size)
     return path;
 }
 
+QString writeCutJpeg(const QString &path)
+{
+    QImage pattern(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y) {
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgb(x, (x * y) % 256, y * 2));
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pattern.save(&buffer, "JPG") || !writeFile(path, jpeg.left(jpeg.size() * 6 / 10)))
+        return QString();
+    return path;
+}
+
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

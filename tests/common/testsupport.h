@@ -44,6 +44,11 @@ QString writePicture(const QString &path, const QSize &size, const QColor &colou
 // pixels do not. Returns the path, or empty text when it failed.
 QString writeCutPicture(const QString &path, const QSize &size);
 
+// Writes a JPEG of a 256 x 128 pattern cut to 60 % of its bytes, as an
+// interrupted copy leaves it: it decodes, its lower part made up. Returns
+// the path, or empty text when it failed.
+QString writeCutJpeg(const QString &path);
+
 // Writes the bytes to a new file at path, making its folder; false on failure.
 bool writeFile(const QString &path, const QByteArray &content);
 
