@@ -1,5 +1,7 @@
 // A floor plan in the map state, entered from the map list as an author
-// does: drawn on a light ground where its picture is transparent.
+// does: drawn on a light ground where its picture is transparent, at the
+// scale its stored field gives each time it is shown, and moved over with
+// the mouse.
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "browser/lxmapwidget.h"
@@ -137,6 +139,8 @@ private slots:
     void initTestCase();
     void transparentPlanShowsItsWalls_data();
     void transparentPlanShowsItsWalls();
+    void planShowsAtItsStoredField_data();
+    void planShowsAtItsStoredField();
 };
 
 void TestMapPlan::initTestCase()
@@ -178,6 +182,47 @@ void TestMapPlan::transparentPlanShowsItsWalls()
     QVERIFY2(wallsDark > groundLight / 50 && wallsDark < groundLight / 5,
              qPrintable(QStringLiteral("%1 dark of %2").arg(wallsDark).arg(groundLight)));
     QCOMPARE(wallsLight + wallsDark, groundLight);
+}
+
+void TestMapPlan::planShowsAtItsStoredField_data()
+{
+    QTest::addColumn<QSize>("stage");
+    QTest::addColumn<QSize>("plan");
+    QTest::addColumn<int>("field");
+
+    // A narrow plan is imported at its own width.
+    QTest::newRow("the shop's plan") << QSize(900, 600) << QSize(480, 320) << 480;
+    QTest::newRow("a wide plan on a wide stage") << QSize(1270, 700) << QSize(2048, 1024) << 640;
+}
+
+// A plan entered from the map list, the first time after the project
+// opened and again after the panoramas were edited, is drawn at the scale
+// its stored field gives the stage, and the mouse moves over it.
+void TestMapPlan::planShowsAtItsStoredField()
+{
+    QFETCH(QSize, stage);
+    QFETCH(QSize, plan);
+    QFETCH(int, field);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    QImage picture(plan, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QVERIFY(openProject(app, stage, {{QStringLiteral("plan"), picture, float(field)}}, QStringLiteral("png")));
+    LxDocument *document = app.window->currentMdiChild()->document();
+    LxPlayer *viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        enterFromMapList(app, 0);
+        QCOMPARE(viewer->size(), stage);
+        const auto *flat = dynamic_cast<const LxFlatPlayer *>(viewer->renderer());
+        QVERIFY(flat);
+        QCOMPARE(int(viewer->fovDegrees()), field);
+        const double scale = double(flat->targetRect().width()) / flat->sourceRect().width();
+        QVERIFY2(qAbs(scale - double(stage.width()) / field) < 0.01,
+                 qPrintable(QStringLiteral("showing %1 at %2 x").arg(showing).arg(scale)));
+        QVERIFY(viewer->isInteractive());
+        document->enterEditStatus(LxDocument::PanoramaItems);
+    }
 }
 
 QTEST_MAIN(TestMapPlan)
