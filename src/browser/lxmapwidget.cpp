@@ -1,5 +1,6 @@
 #include "browser/lxmapwidget.h"
 
+#include "document/picturefile.h"
 #include "document/uiservices.h"
 #include "browser/listtable.h"
 #include "document/imageimport.h"
@@ -61,7 +62,7 @@ void LxMapWidget::on_pAddBtn_clicked()
 {
     UserPreferences *preferences = UserPreferences::instance();
     QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
-                                                             preferences->ImageFilter);
+                                                             PictureFile::dialogFilter());
     std::sort(files.begin(), files.end());
     LxMapModel *list = shownModel();
     int selectRow = list->rowCount();

@@ -9,6 +9,7 @@
 #include "document/lxlayer.h"
 #include "document/lxpanomodel.h"
 #include "document/lxtour.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/uiservices.h"
 #include "document/userpreferences.h"
@@ -106,7 +107,7 @@ void LxPanoWidget::importPanoramas(int projectionType)
 {
     UserPreferences *preferences = UserPreferences::instance();
     QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
-                                                             preferences->ImageFilter);
+                                                             PictureFile::dialogFilter());
     if (files.isEmpty())
         return;
     std::sort(files.begin(), files.end());

@@ -1,5 +1,6 @@
 #include "document/imageimport.h"
 
+#include "document/cutshortnotice.h"
 #include "document/lxpanoinfo.h"
 #include "document/picturefile.h"
 #include "document/projectfolder.h"
@@ -176,6 +177,9 @@ ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionTy
     if (m_destination == Maps && record->width <= narrowMapWidth)
         record->fov = float(record->width);
     m_records.append(record);
+    // Listed and shown as far as its data goes; the author hears of a
+    // picture cut short.
+    CutShortNotice::note(source.absoluteFilePath());
     return Added;
 }
 

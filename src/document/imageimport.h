@@ -40,7 +40,8 @@ public:
     ImageImport &operator=(const ImageImport &) = delete;
 
     // A refused file leaves no copy behind. Files already taken in by this
-    // import count as listed, after the list's own rows.
+    // import count as listed, after the list's own rows. A picture added
+    // whose data ends early is named to the author (CutShortNotice).
     Outcome importFile(const QString &path, int projectionType);
 
     // The row the last already listed file has (or will have, when an

@@ -18,15 +18,43 @@ const float singlePi = 3.1415927f;
 const int referenceViewWidth = 640;
 const int referenceViewHeight = 480;
 
-// Renderers read pixels as 32-bit words; other formats (grey, indexed,
-// 16-bit, premultiplied) are converted once here instead of in every
-// renderer, into rows spread as 32-bit pictures are read.
+// A picture with transparent parts (a plan drawn on a transparent ground,
+// as drawing programs export plans) is shown over a light ground, as a
+// picture viewer shows it: the renderers draw its pixels opaque, and the
+// colour a transparent pixel keeps is mostly black. Blended here in place,
+// pixel by pixel: no copy of a large picture, and no thread to wait on.
+QImage onLightGround(QImage image)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = row[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 255)
+                continue;
+            const int ground = 255 * (255 - alpha);
+            const auto over = [alpha, ground](int channel) { return (channel * alpha + ground + 127) / 255; };
+            row[x] = qRgb(over(qRed(pixel)), over(qGreen(pixel)), over(qBlue(pixel)));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+// Renderers read pixels as opaque 32-bit words; other formats (grey,
+// indexed, 16-bit, with transparency) are converted once here instead of in
+// every renderer, into rows spread as 32-bit pictures are read.
 QImage toRendererFormat(QImage image)
 {
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32)
+    if (image.format() == QImage::Format_RGB32)
         return image;
-    return PictureMemory::withSpreadRows(
-        image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+    if (!image.hasAlphaChannel())
+        return PictureMemory::withSpreadRows(image.convertToFormat(QImage::Format_RGB32));
+    if (image.format() != QImage::Format_ARGB32)
+        image = PictureMemory::withSpreadRows(image.convertToFormat(QImage::Format_ARGB32));
+    return onLightGround(std::move(image));
 }
 
 // A reader short of memory fails as on pixels that do not decode: whether

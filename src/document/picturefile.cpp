@@ -20,6 +20,13 @@ quint64 decodeLimitBytes()
     return limitMiB > 0 ? quint64(limitMiB) * 1024 * 1024 : 0;
 }
 
+// The spellings of the names of one format's files, as Qt's readers name
+// the format either way.
+const QList<QList<QByteArray>> spellings = {
+    {QByteArrayLiteral("jpeg"), QByteArrayLiteral("jpg")},
+    {QByteArrayLiteral("tif"), QByteArrayLiteral("tiff")},
+};
+
 } // namespace
 
 PictureFile::PictureFile(const QString &path)
@@ -93,6 +100,31 @@ QList<QByteArray> PictureFile::formats()
     knownFilter = filter;
     worked = true;
     return known;
+}
+
+QString PictureFile::dialogFilter()
+{
+    const QString filter = UserPreferences::instance()->ImageFilter;
+    const qsizetype patternsStart = filter.indexOf(QLatin1Char('('));
+    QString name = (patternsStart < 0 ? filter : filter.left(patternsStart)).trimmed();
+    if (name.isEmpty())
+        name = tr("Image Files");
+    QStringList patterns;
+    const auto offer = [&patterns](const QByteArray &suffix) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(suffix);
+        if (!patterns.contains(pattern))
+            patterns << pattern;
+    };
+    for (const QByteArray &format : formats()) {
+        offer(format);
+        for (const QList<QByteArray> &names : spellings) {
+            if (names.contains(format)) {
+                for (const QByteArray &suffix : names)
+                    offer(suffix);
+            }
+        }
+    }
+    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 void PictureFile::restrictTo(QImageReader &reader, const QByteArray &format)

@@ -56,6 +56,12 @@ public:
     // The formats a picture may be: the raster formats the file dialogs
     // offer (UserPreferences' image filter), by QImageReader's names.
     static QList<QByteArray> formats();
+    // The filter of every dialog in which the author picks a picture: the
+    // image filter's name for them, and every spelling of the names of the
+    // files of formats() ("name.tif" beside "name.tiff"), so that each
+    // picture the program reads is listed and no other. The file dialogs
+    // (UiServices) match it whatever the case of a name.
+    static QString dialogFilter();
     // Makes reader read only format, whatever its file's name or content
     // says; an empty format reads nothing.
     static void restrictTo(QImageReader &reader, const QByteArray &format);

@@ -1,6 +1,7 @@
 #include "document/projectfolder.h"
 
 #include "document/atomicwrite.h"
+#include "document/cutshortnotice.h"
 #include "document/sanitizedfilename.h"
 #include "document/uiservices.h"
 
@@ -45,7 +46,12 @@ ProjectFolder::ProjectFolder(const QString &path)
 
 QString ProjectFolder::importImageFile(const QString &source, QString *error) const
 {
-    return importResource(source, QStringLiteral("image"), error);
+    const QString imported = importResource(source, QStringLiteral("image"), error);
+    // Taken in and used as far as its data goes; the author hears of a
+    // picture cut short.
+    if (!imported.isEmpty())
+        CutShortNotice::note(source);
+    return imported;
 }
 
 QString ProjectFolder::importVideoFile(const QString &source, QString *error) const

@@ -22,7 +22,8 @@ public:
     // Into "resource/image", "resource/video" and "resource/audio". The result
     // is the copy's path relative to the project folder, numbered or not,
     // with native separators; empty when nothing was imported, and then
-    // error, when given, says why.
+    // error, when given, says why. A picture imported whose data ends early
+    // is named to the author (CutShortNotice).
     QString importImageFile(const QString &source, QString *error = nullptr) const;
     QString importVideoFile(const QString &source, QString *error = nullptr) const;
     QString importSoundFile(const QString &source, QString *error = nullptr) const;

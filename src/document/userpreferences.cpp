@@ -16,6 +16,13 @@ UserPreferences *theInstance = nullptr;
 
 const char userPathGroup[] = "UserPathSet";
 
+// Every spelling of the pictures' names that scanners, stitchers and
+// cameras write: a TIFF is "name.tif" as often as "name.tiff".
+const char defaultImageFilter[] = "Image Files (*.jpeg *.jpg *.png *.tif *.tiff *.gif *.bmp)";
+// The filter earlier versions wrote as their default, which lacks ".tif":
+// read as the default.
+const char earlierImageFilter[] = "Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)";
+
 QString textValue(const QSettings &settings, const char *key, const QString &fallback)
 {
     return settingsText(settings, QLatin1String(key), fallback);
@@ -100,7 +107,10 @@ UserPreferences::UserPreferences()
     ImportSound = read("ImportSound", home);
     settings.endGroup();
 
-    ImageFilter = read("ImageFilter", QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)"));
+    ImageFilter = read("ImageFilter", QLatin1String(defaultImageFilter));
+    // Written back as the default on the next save.
+    if (ImageFilter == QLatin1String(earlierImageFilter))
+        ImageFilter = QLatin1String(defaultImageFilter);
     FlashFilter = read("FlashFilter", QStringLiteral("Flash Files (*.swf)"));
     VideoFilter = read("VideoFilter", QStringLiteral("Video Files (*.flv)"));
     SoundFilter = read("SoundFilter", QStringLiteral("Sound Files (*.mp3)"));

@@ -4,7 +4,6 @@
 #include "document/uiservices.h"
 #include "document/picturefile.h"
 #include "document/projectfolder.h"
-#include "document/userpreferences.h"
 #include "panels/actiondialogsupport.h"
 #include "panels/panelform.h"
 
@@ -34,7 +33,7 @@ ActPopImageDlg::ActPopImageDlg(QWidget *parent)
     imageLabel->setScaledContents(true);
     ui->pImageScaleSlider->setRange(25, 400);
     ui->pImageScaleSlider->setValue(100);
-    ui->pFilePickerCtrl->m_strFilter = UserPreferences::instance()->ImageFilter;
+    ui->pFilePickerCtrl->m_strFilter = PictureFile::dialogFilter();
     ui->pImageScrollArea->setBackgroundRole(QPalette::Dark);
     // The form's empty content widget goes with the replacement.
     ui->pImageScrollArea->setWidget(imageLabel);

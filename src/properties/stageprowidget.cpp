@@ -152,7 +152,8 @@ void StageProWidget::on_SelectFilePath_clicked()
         return;
     LxDocument &document = *m_document;
     const QString start = absoluteInProject(document, ui->pBGImagePath->text());
-    const QString chosen = UiServices::instance().openFileName(this, tr("GetBackGroundImage"), start, QString());
+    const QString chosen = UiServices::instance().openFileName(this, tr("GetBackGroundImage"), start,
+                                                                 PictureFile::dialogFilter());
     // A file that is no picture, or a broken one, is not copied into the
     // project at all; one that cannot be opened (a pipe would be waited on
     // for ever) is not even read.

@@ -1,5 +1,6 @@
 #include "stage/dataselectqmenu.h"
 
+#include "document/picturefile.h"
 #include "document/uiservices.h"
 #include "document/imageimport.h"
 #include "document/lxdocument.h"
@@ -105,7 +106,7 @@ void DataSelectQMenu::importImages(int type)
         return;
     UserPreferences *preferences = UserPreferences::instance();
     QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
-                                                             preferences->ImageFilter);
+                                                             PictureFile::dialogFilter());
     std::sort(files.begin(), files.end());
     if (files.isEmpty())
         return;

@@ -153,6 +153,9 @@ void LxScene::editStateChanged(int nEditState)
         break;
     case LxDocument::MapItems:
         panoPlayer->setInteractive(false);
+        // The author moves over the map and zooms it to reach every room,
+        // however the state was entered (the map list, the map viewer).
+        mapPlayer->setInteractive(true);
         showOverItemsOf(LxDocument::MapItems, mapProxy, mapPlayer);
         emit resetWidgetType();
         break;

@@ -790,8 +790,14 @@ void LxPlayer::resizeEvent(QResizeEvent *event)
     const int h = std::min(event->size().height(), maxViewSide);
     if (w < 1 || h < 1)
         return;
+    // A flat picture's field is the number of its pixels across the view,
+    // whatever the view's size: a plan taken while the map viewer had
+    // another size (its own before the stage sized it, the map viewer
+    // item's) shows at its stored field once it has its size.
+    const bool keepsField = m_pPlayer == &m_flatPlayer;
     if (w != viewWidth() || h != viewHeight()) {
-        m_pPlayer->setFov(m_pPlayer->fov() * viewWidth() / w);
+        if (!keepsField)
+            m_pPlayer->setFov(m_pPlayer->fov() * viewWidth() / w);
         m_rcView.setRight(m_rcView.left() + w - 1);
         m_rcView.setBottom(m_rcView.top() + h - 1);
     }
@@ -799,7 +805,8 @@ void LxPlayer::resizeEvent(QResizeEvent *event)
     // The renderer always gets the new buffer: it must never keep the freed one.
     m_pPlayer->setOutputBuffer(m_pBuffer.data(), w, h);
     if (m_pPlayer->panoInfo()) {
-        m_pPlayer->setFov(m_pPlayer->fov() + 1.0f);
+        if (!keepsField)
+            m_pPlayer->setFov(m_pPlayer->fov() + 1.0f);
         m_pPlayer->invalidate();
         if (renderView())
             update();

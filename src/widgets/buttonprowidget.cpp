@@ -1,7 +1,7 @@
 #include "widgets/buttonprowidget.h"
 
 #include "document/lxdocument.h"
-#include "document/userpreferences.h"
+#include "document/picturefile.h"
 #include "panels/hint.h"
 #include "panels/lxactwidget.h"
 #include "panels/panelform.h"
@@ -35,7 +35,7 @@ ButtonProWidget::ButtonProWidget(QWidget *parent)
     pHeightLineEdit->setValidator(height);
     pXLineEdit->setValidator(x);
     pYLineEdit->setValidator(y);
-    const QString filter = UserPreferences::instance()->ImageFilter;
+    const QString filter = PictureFile::dialogFilter();
     for (QFilePickerCtrl *picker : {pNormalFilePickerCtrl, pClickFilePickerCtrl, pOverFilePickerCtrl,
                                     pToggleNormalFilePickerCtrl, pToggleClickFilePickerCtrl,
                                     pToggleOverFilePickerCtrl})

@@ -1,7 +1,7 @@
 #include "widgets/hotspotprowidget.h"
 
 #include "document/lxdocument.h"
-#include "document/userpreferences.h"
+#include "document/picturefile.h"
 #include "panels/hint.h"
 #include "panels/lxactwidget.h"
 #include "panels/panelform.h"
@@ -29,7 +29,8 @@ HotspotProWidget::HotspotProWidget(QWidget *parent)
     pHeightLineEdit->setValidator(new QIntValidator(10, 500, this));
     pXLineEdit->setValidator(new QIntValidator(0, 1000, this));
     pYLineEdit->setValidator(new QIntValidator(0, 1000, this));
-    pNormalFilePickerCtrl->m_strFilter = UserPreferences::instance()->ImageFilter;
+    for (QFilePickerCtrl *picker : {pNormalFilePickerCtrl, pOverFilePickerCtrl, pClickFilePickerCtrl})
+        picker->m_strFilter = PictureFile::dialogFilter();
     pTipsTextLineEdit->setEnabled(false);
 
     // Each control reaches its slot once, however often hotspots are bound.

@@ -4,7 +4,6 @@
 #include "document/lxdocument.h"
 #include "document/picturefile.h"
 #include "document/projectfolder.h"
-#include "document/userpreferences.h"
 #include "panels/lxactwidget.h"
 #include "panels/panelform.h"
 #include "panels/qfilepickerctrl.h"
@@ -26,7 +25,7 @@ LxImageProWidget::LxImageProWidget(QWidget *parent)
 {
     ui->setupUi(this);
     addGeometryValidators(this, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
-    ui->pNormalFilePickerCtrl->m_strFilter = UserPreferences::instance()->ImageFilter;
+    ui->pNormalFilePickerCtrl->m_strFilter = PictureFile::dialogFilter();
 }
 
 LxImageProWidget::~LxImageProWidget() = default;

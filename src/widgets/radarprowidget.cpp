@@ -2,7 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
-#include "document/userpreferences.h"
+#include "document/picturefile.h"
 #include "panels/hint.h"
 #include "panels/panelform.h"
 #include "panels/propertyresources.h"
@@ -172,7 +172,7 @@ RadarProwidget::RadarProwidget(QWidget *parent)
     ui->setupUi(this);
     PanelFields::addGeometryValidators(this, ui->p_mRadarWidthValue, ui->p_mRadarHeightValue, ui->p_mRadarXValue,
                                        ui->p_mRadarYValue);
-    const QString filter = UserPreferences::instance()->ImageFilter;
+    const QString filter = PictureFile::dialogFilter();
     for (QFilePickerCtrl *picker : {ui->pNormalFilePickerCtrl, ui->pOverFilePickerCtrl, ui->pClickFilePickerCtrl})
         picker->m_strFilter = filter;
     ui->pTipsTextLineEdit->setEnabled(false);

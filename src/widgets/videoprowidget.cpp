@@ -156,7 +156,7 @@ VideoProWidget::VideoProWidget(QWidget *parent)
     ui->setupUi(this);
     addGeometryValidators(this, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
     ui->pNormalFilePickerCtrl->m_strFilter = UserPreferences::instance()->VideoFilter;
-    ui->pInitEndFile->m_strFilter = UserPreferences::instance()->ImageFilter;
+    ui->pInitEndFile->m_strFilter = PictureFile::dialogFilter();
 }
 
 VideoProWidget::~VideoProWidget() = default;

@@ -10,6 +10,7 @@
 #include "items/itemkind.h"
 #include "items/widgettype.h"
 #include "mainwindowfixture.h"
+#include "panels/actpopimagedlg.h"
 #include "panels/panelform.h"
 #include "panels/qfilepickerctrl.h"
 #include "projectfile/projectserializer.h"
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -88,7 +90,13 @@ private:
     std::unique_ptr<TestSupport::PermissionsHonoured> m_honoured;
 };
 
+// Picks the pictures in one place of the program, in the project folder;
+// true when the place took them.
+using Picking = std::function<bool(FakeUiServices &, const QString &project, const QStringList &pictures)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Picking)
 
 class TestUnshownPictures : public QObject
 {
@@ -104,6 +112,8 @@ private slots:
     void pickersNameThePicture();
     void importNamesThePicture_data();
     void importNamesThePicture();
+    void pickedPictureCutShortIsNamed_data();
+    void pickedPictureCutShortIsNamed();
     void viewerShowsTheSelectedPanoramaOrNothing();
     void cylinderGetsAViewOrTakesNoItem_data();
     void cylinderGetsAViewOrTakesNoItem();
@@ -284,6 +294,84 @@ void TestUnshownPictures::importNamesThePicture()
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY2(holdsAll(ui.messages().first().details, bad.wordsFor(picked)), qPrintable(ui.messages().first().details));
     QVERIFY(TestSupport::entriesBelow(project).filter(QStringLiteral("hall")).isEmpty());
+}
+
+void TestUnshownPictures::pickedPictureCutShortIsNamed_data()
+{
+    QTest::addColumn<Picking>("pick");
+    QTest::addColumn<int>("pictures");
+
+    QTest::newRow("stage background") << Picking([](FakeUiServices &ui, const QString &project,
+                                                     const QStringList &pictures) {
+        LxDocument document(QDir(project).filePath(QStringLiteral("Tour.lx")));
+        StageProWidget panel;
+        panel.setDocument(&document);
+        ui.fileAnswers << pictures.first();
+        panel.findChild<QPushButton *>(QStringLiteral("SelectFilePath"))->click();
+        return !document.backgroundImage.isEmpty();
+    }) << 1;
+    // The helper every item kind's panel takes its pictures with.
+    QTest::newRow("an item's picture") << Picking([](FakeUiServices &, const QString &project,
+                                                     const QStringList &pictures) {
+        QFilePickerCtrl picker;
+        picker.setFilePath(pictures.first());
+        return !PanelForm::importPickedPicture(&picker, project, QString(), nullptr).isEmpty();
+    }) << 1;
+    QTest::newRow("pop-up image") << Picking([](FakeUiServices &, const QString &project,
+                                                const QStringList &pictures) {
+        ActPopImageDlg dialog;
+        dialog.setProjectFolder(project);
+        auto *picker = dialog.findChild<QFilePickerCtrl *>(QStringLiteral("pFilePickerCtrl"));
+        picker->setFilePath(pictures.first());
+        emit picker->filePathChanged();
+        return QFileInfo::exists(QDir(project).filePath(QStringLiteral("resource/image/hall.jpg")));
+    }) << 1;
+    // Several picked at once are named in one warning.
+    QTest::newRow("panoramas imported") << Picking([](FakeUiServices &ui, const QString &project,
+                                                      const QStringList &pictures) {
+        LxDocument document(QDir(project).filePath(QStringLiteral("Tour.lx")));
+        LxPanoWidget list;
+        list.setDocument(&document);
+        ui.fileListAnswers << pictures;
+        return TestSupport::chooseFromButtonMenu(list.findChild<QPushButton *>(QStringLiteral("pAddBtn")),
+                                                 QStringLiteral("Spherical"))
+            && document.panoModel.rowCount() == pictures.size();
+    }) << 2;
+}
+
+// A JPEG cut short by an interrupted copy decodes, its lower part made up:
+// wherever the author picks one, it is taken and used as far as its data
+// goes, and one warning, once the picking is done, names each picked so.
+void TestUnshownPictures::pickedPictureCutShortIsNamed()
+{
+    QFETCH(Picking, pick);
+    QFETCH(int, pictures);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Tour"));
+    for (const QString &folder : {QStringLiteral("pano"), QStringLiteral("map"), QStringLiteral("resource/image")})
+        QVERIFY(QDir().mkpath(QDir(project).filePath(folder)));
+    QStringList picked = {TestSupport::writeCutJpeg(dir.filePath(QStringLiteral("picked/hall.jpg")))};
+    QVERIFY(!picked.first().isEmpty());
+    if (pictures > 1) {
+        // Another picture: cut a little shorter still.
+        const QString garden = dir.filePath(QStringLiteral("picked/garden.jpg"));
+        QVERIFY(TestSupport::writeFile(garden, TestSupport::readAll(picked.first()).chopped(64)));
+        picked << garden;
+    }
+
+    FakeUiServices ui;
+    QVERIFY(pick(ui, project, picked));
+    QTRY_COMPARE(ui.messages().size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(ui.messages().size(), 1);
+    const UiServices::Message warning = ui.messages().first();
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.startsWith(QStringLiteral("%1 picture(s) you picked end early").arg(pictures)),
+             qPrintable(warning.text));
+    for (const QString &picture : std::as_const(picked)) {
+        QVERIFY2(warning.details.contains(QDir::toNativeSeparators(picture) + QStringLiteral(" ends early")),
+                 qPrintable(warning.details));
+    }
 }
 
 // Picking a panorama whose picture is too large to show leaves the viewer

@@ -4,6 +4,7 @@
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/lxtour.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
@@ -191,7 +192,7 @@ void TestPanoList::addMenuImportsByProjection()
     QVERIFY(TestSupport::chooseFromButtonMenu(button("pAddBtn"), entry));
     QCOMPARE(m_stage->document->panoModel.rowCount(), 1);
     QCOMPARE(m_stage->document->panoModel.panoAt(0)->type, type);
-    QCOMPARE(m_ui->calls.first().filter, UserPreferences::instance()->ImageFilter);
+    QCOMPARE(m_ui->calls.first().filter, PictureFile::dialogFilter());
     QCOMPARE(m_ui->calls.first().dir, QStringLiteral("/start"));
 }
 

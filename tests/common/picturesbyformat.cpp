@@ -80,19 +80,30 @@ bool writeDeflateTiff(const QImage &picture, const QString &path)
     return TestSupport::writeFile(path, bytes + strip);
 }
 
-// Qt writes no GIF: the picture in 256 colours, its LZW codes all single
-// pixels (a clear code every 200 keeps them 9 bits wide).
+} // namespace
+
 bool writeGif(const QImage &picture, const QString &path)
 {
-    const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+    const QImage indexed = picture.format() == QImage::Format_Indexed8
+        ? picture
+        : picture.convertToFormat(QImage::Format_Indexed8);
     QByteArray bytes("GIF89a");
     appendLittle16(bytes, quint16(indexed.width()));
     appendLittle16(bytes, quint16(indexed.height()));
     bytes.append(char(0xF7)).append(char(0)).append(char(0));   // a table of 256 colours
     const QList<QRgb> colours = indexed.colorTable();
+    int transparent = -1;
     for (int i = 0; i < 256; ++i) {
         const QRgb colour = i < colours.size() ? colours.at(i) : 0;
+        if (transparent < 0 && i < colours.size() && qAlpha(colour) == 0)
+            transparent = i;
         bytes.append(char(qRed(colour))).append(char(qGreen(colour))).append(char(qBlue(colour)));
+    }
+    if (transparent >= 0) {
+        // A graphic control extension naming the transparent colour.
+        bytes.append(char(0x21)).append(char(0xF9)).append(char(4)).append(char(1));
+        appendLittle16(bytes, 0);
+        bytes.append(char(transparent)).append(char(0));
     }
     bytes.append(char(0x2C));
     appendLittle32(bytes, 0);
@@ -132,6 +143,8 @@ bool writeGif(const QImage &picture, const QString &path)
     bytes.append(char(0)).append(char(0x3B));
     return TestSupport::writeFile(path, bytes);
 }
+
+namespace {
 
 bool writeWithQt(const QImage &picture, const QString &path, const QByteArray &format, int compression = -1)
 {

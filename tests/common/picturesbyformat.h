@@ -25,6 +25,11 @@ QImage pattern(int width, int height);
 // false when it could not be written.
 bool write(const QString &variant, const QImage &picture, const QString &path);
 
+// Writes picture as a GIF (Qt writes none), in at most 256 colours: an
+// indexed picture with its own colour table, whose first colour with no
+// alpha is the GIF's transparent one.
+bool writeGif(const QImage &picture, const QString &path);
+
 // The file name the variant is written under, with the suffix of its kind.
 QString fileName(const QString &variant, int width);
 

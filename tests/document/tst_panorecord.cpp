@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +45,37 @@ QString writeImage(const QTemporaryDir &dir, const QString &fileName, const QIma
     if (!image.save(path))
         return QString();
     return path;
+}
+
+// A picture as the viewers show it: opaque, its transparent parts over a
+// white ground, as a picture viewer shows them.
+QImage asShown(const QImage &plain)
+{
+    if (!plain.hasAlphaChannel())
+        return plain.convertToFormat(QImage::Format_RGB32);
+    QImage ground(plain.size(), QImage::Format_RGB32);
+    ground.fill(Qt::white);
+    QPainter painter(&ground);
+    painter.drawImage(0, 0, plain);
+    return ground;
+}
+
+// Whether the pictures are of one size and format with no channel of a
+// pixel more than one apart (blends round differently).
+bool nearlySame(const QImage &one, const QImage &other)
+{
+    if (one.size() != other.size() || one.format() != other.format())
+        return false;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) > 1 || qAbs(qGreen(a) - qGreen(b)) > 1 || qAbs(qBlue(a) - qBlue(b)) > 1
+                || qAlpha(a) != qAlpha(b))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -268,8 +300,9 @@ void TestPanoRecord::loadImage_data()
     QTest::newRow("indexed png") << "indexed.png" << QImage::Format_Indexed8
                                  << QImage::Format_RGB32;
     QTest::newRow("grey png") << "grey.png" << QImage::Format_Grayscale8 << QImage::Format_RGB32;
+    // Its transparent parts over a light ground.
     QTest::newRow("png with alpha") << "alpha.png" << QImage::Format_ARGB32
-                                    << QImage::Format_ARGB32;
+                                    << QImage::Format_RGB32;
     QTest::newRow("bitmap") << "mono.bmp" << QImage::Format_Mono << QImage::Format_RGB32;
 }
 
@@ -339,8 +372,7 @@ void TestPanoRecord::loadImageSpreadsRows()
     QVERIFY(record.loadImage());
     QCOMPARE(PictureMemory::spreadStride(width), stride);
     QCOMPARE(record.image->bytesPerLine(), qsizetype(stride) * 4);
-    const QImage plain = QImage(path);
-    QCOMPARE(*record.image, plain.convertToFormat(record.image->format()));
+    QVERIFY(nearlySame(*record.image, asShown(QImage(path))));
 }
 
 void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt_data()
@@ -349,7 +381,8 @@ void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt_data()
 }
 
 // Whatever the reader of a format does with an image it is handed, the
-// record's picture is the file's, in rows spread as rows of its width are.
+// record's picture is the file's as a picture viewer shows it, in rows
+// spread as rows of its width are.
 void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt()
 {
     QFETCH(QString, variant);
@@ -363,7 +396,7 @@ void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt()
     record.path = path;
     QVERIFY2(record.loadImage(), qPrintable(record.imageProblem()));
     QCOMPARE(record.image->bytesPerLine(), qsizetype(PictureMemory::spreadStride(width)) * 4);
-    QCOMPARE(*record.image, plain.convertToFormat(record.image->format()));
+    QVERIFY(nearlySame(*record.image, asShown(plain)));
 }
 
 void TestPanoRecord::loadImageFailures()

@@ -27,6 +27,7 @@ private slots:
     void closingWritesEveryKey();
     void storeFileInTheStoresOwnForm();
     void editedValuesComeBack();
+    void earlierDefaultFilterReadsAsTheDefault();
     void textsWithCommasTypedIntoTheFile();
     void savingKeepsWhatTheFileGotMeanwhile();
     void textsTheWayTheStoreReadsThem_data();
@@ -66,7 +67,7 @@ void TestUserPreferences::defaultsWithoutFile()
     QCOMPARE(preferences->ImportPano, QDir::homePath());
     QCOMPARE(preferences->ImportSound, QDir::homePath());
     QCOMPARE(preferences->ImageFilter,
-             QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)"));
+             QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tif *.tiff *.gif *.bmp)"));
     QCOMPARE(preferences->FlashFilter, QStringLiteral("Flash Files (*.swf)"));
     QCOMPARE(preferences->VideoFilter, QStringLiteral("Video Files (*.flv)"));
     QCOMPARE(preferences->SoundFilter, QStringLiteral("Sound Files (*.mp3)"));
@@ -192,6 +193,27 @@ void TestUserPreferences::editedValuesComeBack()
     QCOMPARE(preferences->ImageFilter, QStringLiteral("Image Files (*.jpg *.webp)"));
 }
 
+// The picture filter earlier versions wrote as their default lacks the
+// ".tif" spelling that scanners and stitchers write: it reads as today's
+// default, which the store keeps from the next save on. One the author
+// edited is his.
+void TestUserPreferences::earlierDefaultFilterReadsAsTheDefault()
+{
+    const QString earlier = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)");
+    const QString today = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tif *.tiff *.gif *.bmp)");
+    for (const QString &stored : {earlier, QStringLiteral("Image Files (*.jpg *.tiff)")}) {
+        QVERIFY(UserPreferences::destroyInstance());
+        QSettings file(iniPath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("ImageFilter"), stored);
+        file.sync();
+        refreshAppSettings();
+        const QString expected = stored == earlier ? today : stored;
+        QCOMPARE(UserPreferences::instance()->ImageFilter, expected);
+        QVERIFY(UserPreferences::destroyInstance());
+        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("ImageFilter")).toString(), expected);
+    }
+}
+
 void TestUserPreferences::textsWithCommasTypedIntoTheFile()
 {
     QVERIFY(UserPreferences::destroyInstance());
@@ -258,7 +280,7 @@ void TestUserPreferences::textsTheWayTheStoreReadsThem_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("imageFilter");
 
-    const QString defaultFilter = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.gif *.bmp)");
+    const QString defaultFilter = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tif *.tiff *.gif *.bmp)");
     // A line that opens a section without closing it, or goes on after the
     // bracket, starts a section for the store.
     QTest::newRow("unclosed sections") << "unclosed-sections.ini" << "/srv/tours, 2024" << "Images (*.jpg, *.png)";

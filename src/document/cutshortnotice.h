@@ -1,0 +1,17 @@
+// Pictures the author picks whose data ends early (PictureEnd): they are used
+// as far as their data goes, as a project's own are, and named. Whatever
+// takes a picked picture in (the panels' pickers and every picture that the
+// project folder imports, the panorama and map imports) notes it here; once
+// the step that picked it is done, one warning names every picture noted
+// meanwhile, however many the step took.
+#pragma once
+
+#include <QString>
+
+namespace CutShortNotice {
+
+// Looks at the picture at path and notes it when its data ends early; one
+// that cannot be opened is no concern of this notice.
+void note(const QString &path);
+
+} // namespace CutShortNotice

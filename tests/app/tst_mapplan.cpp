@@ -1,0 +1,229 @@
+// A floor plan in the map state, entered from the map list as an author
+// does: drawn on a light ground where its picture is transparent, at the
+// scale its stored field gives each time it is shown, and moved over with
+// the mouse.
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "browser/lxmapwidget.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "mainwindowfixture.h"
+#include "picturesbyformat.h"
+#include "projectfile/projectserializer.h"
+#include "stage/lxscene.h"
+#include "testsupport.h"
+#include "viewer/lxflatplayer.h"
+#include "viewer/lxplayer.h"
+
+#include <QDockWidget>
+#include <QPainter>
+#include <QTableView>
+#include <QToolBox>
+#include <QtTest>
+
+namespace {
+
+struct Plan
+{
+    QString name;
+    QImage picture;
+    float field = 0; // the stored initial field: plan pixels across the view
+};
+
+// Saves a project of one panorama and the plans on a stage of that size,
+// and opens it in the window.
+bool openProject(MainWindowFixture &app, const QSize &stage, const QList<Plan> &plans, const QString &suffix)
+{
+    const QDir folder(app.work.filePath(QStringLiteral("Tour")));
+    const QString path = folder.filePath(QStringLiteral("Tour.lx"));
+    {
+        LxDocument document(path);
+        document.stageWidth = stage.width();
+        document.stageHeight = stage.height();
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("hall");
+        pano->path = TestSupport::writePicture(folder.filePath(QStringLiteral("pano/hall.jpg")), {400, 200},
+                                               Qt::darkCyan);
+        pano->width = 400;
+        pano->height = 200;
+        pano->computeDefaultView();
+        document.panoModel.appendPano(pano);
+        for (const Plan &plan : plans) {
+            const QString picture = folder.filePath(QStringLiteral("map/%1.%2").arg(plan.name, suffix));
+            QDir().mkpath(QFileInfo(picture).absolutePath());
+            const bool written = suffix == u"gif" ? PicturesByFormat::writeGif(plan.picture, picture)
+                                                  : plan.picture.save(picture);
+            if (!written)
+                return false;
+            auto *map = new LxPanoInfo;
+            map->name = plan.name;
+            map->path = picture;
+            map->type = 3;
+            map->width = plan.picture.width();
+            map->height = plan.picture.height();
+            map->computeDefaultView();
+            map->fov = plan.field;
+            document.mapModel.appendMap(map);
+        }
+        if (!ProjectSerializer(&document).save(path))
+            return false;
+    }
+    return app.window->openRecentFile(path);
+}
+
+// Double-clicks the plan's row in the map list, on its page of the data dock.
+void enterFromMapList(MainWindowFixture &app, int row)
+{
+    auto *pages = app.window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
+    QVERIFY(pages);
+    pages->setCurrentWidget(app.window->mapList());
+    auto *table = app.window->mapList()->findChild<QTableView *>(QStringLiteral("pTableView"));
+    QVERIFY(table);
+    QTRY_VERIFY(table->isVisible());
+    const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(app.window->currentMdiChild()->document()->editState, int(LxDocument::MapItems));
+}
+
+// Walls drawn in black on a transparent ground, or the ground alone.
+QImage planPicture(bool walls, bool indexed)
+{
+    QImage picture(400, 300, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    if (walls) {
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black, 6));
+        painter.drawRect(20, 20, 360, 260);
+        painter.drawLine(200, 20, 200, 280);
+    }
+    if (!indexed)
+        return picture;
+    QImage palette(picture.size(), QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 0, 0)});
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            palette.setPixel(x, y, qAlpha(picture.pixel(x, y)) > 127 ? 1 : 0);
+    }
+    return palette;
+}
+
+// The light pixels and the dark ones of the part of the viewer the plan is
+// drawn on.
+QPair<int, int> lightAndDark(LxPlayer *viewer)
+{
+    const auto *flat = dynamic_cast<const LxFlatPlayer *>(viewer->renderer());
+    if (!flat)
+        return {};
+    const QImage shown = viewer->grab().toImage();
+    const QRect drawn = flat->targetRect();
+    int light = 0;
+    int dark = 0;
+    for (int y = drawn.top(); y <= drawn.bottom(); y += 2) {
+        for (int x = drawn.left(); x <= drawn.right(); x += 2) {
+            const int grey = qGray(shown.pixel(x, y));
+            light += grey > 200 ? 1 : 0;
+            dark += grey < 60 ? 1 : 0;
+        }
+    }
+    return {light, dark};
+}
+
+} // namespace
+
+class TestMapPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void transparentPlanShowsItsWalls_data();
+    void transparentPlanShowsItsWalls();
+    void planShowsAtItsStoredField_data();
+    void planShowsAtItsStoredField();
+};
+
+void TestMapPlan::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestMapPlan::transparentPlanShowsItsWalls_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("PNG with alpha") << QStringLiteral("png");
+    QTest::newRow("GIF with a transparent colour") << QStringLiteral("gif");
+}
+
+// A plan of black walls on a transparent ground, as drawing programs
+// export plans, shows its walls on a light ground in the map state; the
+// same plan without walls shows the ground alone.
+void TestMapPlan::transparentPlanShowsItsWalls()
+{
+    QFETCH(QString, suffix);
+    const bool indexed = suffix == u"gif";
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    QVERIFY(openProject(app, {800, 600},
+                        {{QStringLiteral("walls"), planPicture(true, indexed), 400},
+                         {QStringLiteral("ground"), planPicture(false, indexed), 400}},
+                        suffix));
+    LxPlayer *viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+
+    enterFromMapList(app, 0);
+    QCOMPARE(viewer->panoInfo()->name, QStringLiteral("walls"));
+    const auto [wallsLight, wallsDark] = lightAndDark(viewer);
+    enterFromMapList(app, 1);
+    QCOMPARE(viewer->panoInfo()->name, QStringLiteral("ground"));
+    const auto [groundLight, groundDark] = lightAndDark(viewer);
+
+    QVERIFY2(groundDark == 0 && groundLight > 0, qPrintable(QStringLiteral("%1 dark").arg(groundDark)));
+    // The walls take a few percent of the plan; the rest is ground.
+    QVERIFY2(wallsDark > groundLight / 50 && wallsDark < groundLight / 5,
+             qPrintable(QStringLiteral("%1 dark of %2").arg(wallsDark).arg(groundLight)));
+    QCOMPARE(wallsLight + wallsDark, groundLight);
+}
+
+void TestMapPlan::planShowsAtItsStoredField_data()
+{
+    QTest::addColumn<QSize>("stage");
+    QTest::addColumn<QSize>("plan");
+    QTest::addColumn<int>("field");
+
+    // A narrow plan is imported at its own width.
+    QTest::newRow("the shop's plan") << QSize(900, 600) << QSize(480, 320) << 480;
+    QTest::newRow("a wide plan on a wide stage") << QSize(1270, 700) << QSize(2048, 1024) << 640;
+}
+
+// A plan entered from the map list, the first time after the project
+// opened and again after the panoramas were edited, is drawn at the scale
+// its stored field gives the stage, and the mouse moves over it.
+void TestMapPlan::planShowsAtItsStoredField()
+{
+    QFETCH(QSize, stage);
+    QFETCH(QSize, plan);
+    QFETCH(int, field);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    QImage picture(plan, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QVERIFY(openProject(app, stage, {{QStringLiteral("plan"), picture, float(field)}}, QStringLiteral("png")));
+    LxDocument *document = app.window->currentMdiChild()->document();
+    LxPlayer *viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        enterFromMapList(app, 0);
+        QCOMPARE(viewer->size(), stage);
+        const auto *flat = dynamic_cast<const LxFlatPlayer *>(viewer->renderer());
+        QVERIFY(flat);
+        QCOMPARE(int(viewer->fovDegrees()), field);
+        const double scale = double(flat->targetRect().width()) / flat->sourceRect().width();
+        QVERIFY2(qAbs(scale - double(stage.width()) / field) < 0.01,
+                 qPrintable(QStringLiteral("showing %1 at %2 x").arg(showing).arg(scale)));
+        QVERIFY(viewer->isInteractive());
+        document->enterEditStatus(LxDocument::PanoramaItems);
+    }
+}
+
+QTEST_MAIN(TestMapPlan)
+#include "tst_mapplan.moc"
