@@ -414,14 +414,16 @@ public:
 
     // Items on a shown viewer drawn elsewhere than centred on where their
     // point shows (half the margin off, as at every scale), one line each,
-    // once the viewer has drawn its view anew.
+    // once the viewer has drawn its view anew. A viewer whose view limits
+    // leave no view of its picture shows no point: its items stay where
+    // they stand.
     QStringList itemsOffTheirPoints() const
     {
         QStringList problems;
         for (LxPlayer *viewer : {scene->panoPlayer, scene->mapPlayer}) {
             const LxPanoInfo *shown = viewer->panoInfo();
             QGraphicsProxyWidget *proxy = viewer->proxyWidget();
-            if (!shown || !proxy || !proxy->isVisible())
+            if (!shown || !proxy || !proxy->isVisible() || !viewer->showsView())
                 continue;
             viewer->refresh();
             viewer->grab();

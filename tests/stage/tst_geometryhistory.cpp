@@ -4,7 +4,8 @@
 // the current panorama, whose histories share the skin's items. Every
 // undo and redo gives back a size and place the author gave the item, in
 // the order given, with the file as it was then; a grip on a zoomed view
-// follows the pointer; a grip let go where it was leaves the item's point.
+// follows the pointer; a grip let go where it was leaves the item's point;
+// on a map that shows no view of its picture, items stay where they stand.
 #include "../viewer/panofixtures.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -87,6 +88,7 @@ private slots:
     void itemsMovedTogetherOnTwoPanoramas();
     void gripLetGoWhereItWasKeepsThePoint_data();
     void gripLetGoWhereItWasKeepsThePoint();
+    void undoOnViewWithoutPictureKeepsThePlace();
 
 private:
     // Three panoramas (a sphere of the width, a cylinder, a cube) that zoom
@@ -532,6 +534,41 @@ void TestGeometryHistory::gripLetGoWhereItWasKeepsThePoint()
         QCOMPARE(shape(spot), before);
     }
     QVERIFY(file() == fileBefore);
+}
+
+// On a map whose view values leave no view of its picture no point of it
+// shows anywhere: a radar placed before stays where it stood, and so does
+// one deleted and the deletion undone.
+void TestGeometryHistory::undoOnViewWithoutPictureKeepsThePlace()
+{
+    makeProject(LxDocument::MapItems);
+    LxDocument *document = m_stage->document;
+    LxPlayer *viewer = m_stage->scene->mapPlayer;
+    WidgetItem *radar = place(WidgetType::Radar, QPointF(120, 90));
+    QVERIFY(radar);
+    const QString before = shape(radar);
+    LxPanoInfo *plan = document->mapModel.records.first();
+    // Wider than the view can show a pixel of.
+    plan->fov = plan->maxFov = 1e8f;
+    viewer->setPanoInfo(nullptr);
+    viewer->setPanoInfo(plan);
+    QVERIFY(!viewer->showsView());
+    viewer->grab();
+    QCOMPARE(StageInput::shapeText(*radar), before);
+
+    select(radar);
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    QVERIFY(stack);
+    const int index = stack->index();
+    m_stage->scene->deleteSelection();
+    QCOMPARE(stack->index(), index + 1);
+    stack->undo();
+    viewer->grab();
+    QCOMPARE(StageInput::shapeText(*radar), before);
+    stack->redo();
+    stack->undo();
+    viewer->grab();
+    QCOMPARE(StageInput::shapeText(*radar), before);
 }
 
 void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint_data()
