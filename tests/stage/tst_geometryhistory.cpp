@@ -7,12 +7,16 @@
 // follows the pointer; a grip let go where it was leaves the item's point;
 // on a map that shows no view of its picture, items stay where they stand.
 #include "../viewer/panofixtures.h"
+#include "actions/lxactionmodel.h"
+#include "actions/lxactpopupimage.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
 #include "fakewidgetitem.h"
 #include "items/resizehandle.h"
 #include "items/widgettype.h"
+#include "panels/actmenu.h"
+#include "panels/actpopimagedlg.h"
 #include "panels/qfilepickerctrl.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
@@ -23,8 +27,12 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 
+#include "ui_actpopimagedlg.h"
+
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -89,6 +97,7 @@ private slots:
     void gripLetGoWhereItWasKeepsThePoint_data();
     void gripLetGoWhereItWasKeepsThePoint();
     void undoOnViewWithoutPictureKeepsThePlace();
+    void popImageSizesItsWindowInAStep();
 
 private:
     // Three panoramas (a sphere of the width, a cylinder, a cube) that zoom
@@ -569,6 +578,52 @@ void TestGeometryHistory::undoOnViewWithoutPictureKeepsThePlace()
     stack->undo();
     viewer->grab();
     QCOMPARE(StageInput::shapeText(*radar), before);
+}
+
+// A pop-up image action gives the window of its name the picture's size: a
+// step of the window's own, which undo takes back and redo gives again.
+void TestGeometryHistory::popImageSizesItsWindowInAStep()
+{
+    makeProject(LxDocument::PopupWindowItems);
+    LxDocument *document = m_stage->document;
+    PopWindow *window = document->popWndModel.popWindowAt(0);
+    WidgetItem *button = place(WidgetType::Button, QPointF(60, 60));
+    QVERIFY(button);
+    auto *action = new LxActPopupImage;
+    action->windowName = window->name;
+    button->actionModel.addAction(action);
+    const QString photo = m_dir->filePath(QStringLiteral("photo.png"));
+    QVERIFY(PanoFixtures::gradientImage(150, 90).save(photo));
+    const QString before = shape(window);
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    QVERIFY(stack);
+    const int index = stack->index();
+
+    ActMenu menu;
+    menu.setDocument(document);
+    QVERIFY(TestSupport::whileModal(
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<ActPopImageDlg *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            // Typed, as Return in a dialog would press its OK button.
+            auto *field = dialog->form()->pFilePickerCtrl->findChild<QLineEdit *>();
+            field->setText(photo);
+            emit field->editingFinished();
+            // The scale takes the picture's size for the window.
+            dialog->form()->pImageScaleSlider->setValue(150);
+            dialog->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { menu.editAction(action, LxAction::KindPopImage); }));
+    QCOMPARE(window->rect().size(), QSizeF(150, 90));
+    QCOMPARE(stack->index(), index + 1);
+    const QString after = shape(window);
+    stack->undo();
+    QCOMPARE(shape(window), before);
+    stack->redo();
+    QCOMPARE(shape(window), after);
 }
 
 void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint_data()
