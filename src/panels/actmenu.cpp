@@ -308,8 +308,10 @@ void ActMenu::showImageInWindow(const LxActPopupImage &action)
     for (int row = 0; row < windows.rowCount(); ++row) {
         PopWindow *window = windows.popWindowAt(row);
         if (window && window->name == action.windowName) {
-            // The author's colour, anchor, opacity and close button stay.
-            window->setRect(rect);
+            // The author's colour, anchor, opacity and close button stay;
+            // the picture's size is a step of the window's, on the stage or
+            // off it.
+            LxScene::reshape(*window, [window, rect] { window->setRect(rect); }, document->scene);
             window->bgImagePath = popImageDlg->imagePath;
             window->update();
             return;

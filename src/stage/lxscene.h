@@ -102,6 +102,14 @@ public:
     // since it had the shape before (by its grips or its panel's fields);
     // nothing when it has that shape still.
     void recordShapeChange(WidgetItem *item, const ItemSteps::Shape &before);
+    // Runs a change that gives the item a size or place: typed in its
+    // panel's fields, or worked out by the program (a picture's own size,
+    // a display mode's, a strip's layout). What it changed is one undo step
+    // of the item's own on the stage that shows it, or on the given one
+    // (an item off the stage, as a pop-up window not shown), so that undo
+    // and redo only ever give the item sizes and places it had. Off any
+    // stage (a project being read), the change alone.
+    static void reshape(WidgetItem &item, const std::function<void()> &change, LxScene *stage = nullptr);
 
     // The web map shown over the web-map item in edit state 4, as the
     // panels of the kinds drive it (defined with it, in widgets/gmap2.cpp).

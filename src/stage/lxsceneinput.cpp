@@ -198,6 +198,16 @@ void LxScene::recordShapeChange(WidgetItem *item, const ItemSteps::Shape &before
         document->pushCommand(new CResizeCmd(item, before, after));
 }
 
+void LxScene::reshape(WidgetItem &item, const std::function<void()> &change, LxScene *stage)
+{
+    if (!stage)
+        stage = dynamic_cast<LxScene *>(item.scene());
+    const ItemSteps::Shape before = ItemSteps::shapeOf(item);
+    change();
+    if (stage)
+        stage->recordShapeChange(&item, before);
+}
+
 bool LxScene::settleFullScreenBar()
 {
     LxFullScreenBar *bar = document->fullScreenBar;

@@ -750,6 +750,11 @@ QRectF LxPlayer::pictureArea() const
 
 void LxPlayer::placeItems()
 {
+    // Without a view no point of the picture shows anywhere: the items stay
+    // where they stand (one taken off and put back, by undo, where it stood)
+    // instead of going where the renderer keeps points it has not projected.
+    if (!m_pPlayer->hasView())
+        return;
     const qreal scale = itemScale();
     const QVector<WidgetItem *> &items = m_pPanoInfo->items;
     for (int i = 0; i < items.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "widgets/imageitem.h"
 
 #include "document/sharedpictures.h"
+#include "stage/lxscene.h"
 #include "widgets/lximageprowidget.h"
 
 #include <QObject>
@@ -77,8 +78,7 @@ void ImageItem::fitToPicture()
     // Without a picture the item would become 0 x 0 and impossible to pick.
     if (displayMode != ActualSize || picture.isNull())
         return;
-    prepareGeometryChange();
-    setRect(QRectF(rect().topLeft(), QSizeF(picture.size())));
+    LxScene::reshape(*this, [this] { setRect(QRectF(rect().topLeft(), QSizeF(picture.size()))); });
 }
 
 void ImageItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

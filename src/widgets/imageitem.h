@@ -42,7 +42,8 @@ public:
     // the picture's size from its top-left corner (a missing or unreadable
     // picture keeps the size the item has) and cannot be resized.
     void setDisplayMode(int mode);
-    // In mode 0, the picture's size; the top-left corner stays.
+    // In mode 0, the picture's size; the top-left corner stays. On the
+    // stage, one undo step.
     void fitToPicture();
 
     static int nameCounter;

@@ -87,7 +87,10 @@ void LxImageProWidget::currentIndexChanged(int index)
 {
     if (items.isEmpty())
         return;
-    items.first()->setDisplayMode(index);
+    ImageItem *item = items.first();
+    item->setDisplayMode(index);
+    // Actual Size gives the image its picture's size, which the fields show.
+    showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
 }
 
 void LxImageProWidget::editingFinished()
@@ -127,6 +130,10 @@ void LxImageProWidget::normalFilePathChanged()
     // The image keeps the picture by its full path, so that loading it never
     // depends on the current folder; the project file stores it relative.
     item->setFilePath(QDir::cleanPath(QDir(folder).absoluteFilePath(QDir::fromNativeSeparators(imported))));
+    // At Actual Size the image takes the new picture's size, as it does
+    // when the project is opened again.
+    item->fitToPicture();
     item->update();
     ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
+    showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
 }

@@ -4,7 +4,6 @@
 #include "panels/qfilepickerctrl.h"
 #include "panels/squaredctrl.h"
 #include "items/widgetitem.h"
-#include "stage/itemsteps.h"
 #include "stage/lxscene.h"
 
 #include <QAbstractButton>
@@ -139,12 +138,11 @@ void applyGeometry(WidgetItem &item, QLineEdit *width, QLineEdit *height, QLineE
                          showsValue(y, pos.y()) ? pos.y() : typedValue(y, pos.y()));
     if (w == rect.width() && h == rect.height() && corner == item.pos())
         return;
-    const ItemSteps::Shape before = ItemSteps::shapeOf(item);
-    item.setRect(rect.x(), rect.y(), w, h);
-    item.setCenter(corner + QPointF(0.5 * w, 0.5 * h));
     // One undo step, as a drag or a grip makes.
-    if (auto *stage = dynamic_cast<LxScene *>(item.scene()))
-        stage->recordShapeChange(&item, before);
+    LxScene::reshape(item, [&] {
+        item.setRect(rect.x(), rect.y(), w, h);
+        item.setCenter(corner + QPointF(0.5 * w, 0.5 * h));
+    });
 }
 
 QString existingFile(const QString &projectFolder, const QString &shown)

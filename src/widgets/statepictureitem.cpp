@@ -3,6 +3,7 @@
 #include "document/projectfolder.h"
 #include "document/sharedpictures.h"
 #include "document/userpreferences.h"
+#include "stage/lxscene.h"
 
 #include <QCursor>
 #include <QDir>
@@ -91,9 +92,11 @@ void StatePictureItem::fitToPicture()
     if (picture.isNull())
         return;
     const QSizeF size = picture.size();
-    const QRectF old(pos(), rect().size());
-    setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));
-    setRect(QRectF(rect().topLeft(), size));
+    LxScene::reshape(*this, [this, size] {
+        const QRectF old(pos(), rect().size());
+        setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));
+        setRect(QRectF(rect().topLeft(), size));
+    });
 }
 
 QString StatePictureItem::resourcePicture(const QString &kind, const QString &fileName)

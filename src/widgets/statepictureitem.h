@@ -30,7 +30,7 @@ public:
     // The kind's default picture of the state in the Resources folder.
     QString defaultPicture(const QString &state) const;
     // Takes the size of the picture shown, keeping the item's centre; an
-    // item without a picture keeps its size.
+    // item without a picture keeps its size. On the stage, one undo step.
     void fitToPicture();
     // The picture drawn now (null while none).
     const QPixmap &shownPicture() const { return picture; }

@@ -7,6 +7,7 @@
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/sharedpictures.h"
+#include "stage/lxscene.h"
 #include "widgets/thumbnaillayout.h"
 #include "widgets/thumbnailprowidget.h"
 
@@ -117,10 +118,12 @@ void ThumbnailItem::setCenter(QPointF centre)
 void ThumbnailItem::setStyle(int newStyle)
 {
     style = newStyle;
-    if (style == 0)
-        setRect(0, 0, 3 * cellWidth, cellHeight);
-    else
-        setRect(0, 0, cellWidth, 3 * cellHeight);
+    LxScene::reshape(*this, [this] {
+        if (style == 0)
+            setRect(0, 0, 3 * cellWidth, cellHeight);
+        else
+            setRect(0, 0, cellWidth, 3 * cellHeight);
+    });
     update();
 }
 

@@ -61,7 +61,8 @@ public:
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // Stores the style (0 a row, anything else a column) and makes the
-    // strip exactly three cells long, without gaps or name bands.
+    // strip exactly three cells long, without gaps or name bands. On the
+    // stage, the new size is one undo step.
     void setStyle(int style);
 
     // One thumbnail file per panorama of the document, in its

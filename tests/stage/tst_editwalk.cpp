@@ -36,6 +36,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/popwindow.h"
+#include "document/userpreferences.h"
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
 #include "items/itemkind.h"
@@ -196,6 +197,14 @@ public:
             pano->dwellTime = 3;
             pano->transitionTime = 1;
             document->panoModel.appendPano(pano);
+        }
+        // Pictures the panels' pickers take, each of a size of its own.
+        const struct { const char *name; QSize size; } chosen[] = {
+            {"Badge", {36, 24}}, {"Banner", {90, 30}}, {"Pillar", {28, 64}}};
+        for (const auto &row : chosen) {
+            const QString path = pictures + QLatin1Char('/') + QLatin1String(row.name) + QStringLiteral(".png");
+            PanoFixtures::gradientImage(row.size.width(), row.size.height()).save(path);
+            pickable << path;
         }
         for (const char *name : {"Plan", "Garden"}) {
             auto *map = new LxPanoInfo;
@@ -414,14 +423,16 @@ public:
 
     // Items on a shown viewer drawn elsewhere than centred on where their
     // point shows (half the margin off, as at every scale), one line each,
-    // once the viewer has drawn its view anew.
+    // once the viewer has drawn its view anew. A viewer whose view limits
+    // leave no view of its picture shows no point: its items stay where
+    // they stand.
     QStringList itemsOffTheirPoints() const
     {
         QStringList problems;
         for (LxPlayer *viewer : {scene->panoPlayer, scene->mapPlayer}) {
             const LxPanoInfo *shown = viewer->panoInfo();
             QGraphicsProxyWidget *proxy = viewer->proxyWidget();
-            if (!shown || !proxy || !proxy->isVisible())
+            if (!shown || !proxy || !proxy->isVisible() || !viewer->showsView())
                 continue;
             viewer->refresh();
             viewer->grab();
@@ -445,13 +456,14 @@ public:
 
     // Items the last drag moved on a viewer that keeps them over their point
     // whose point is not the one under their drawn centre (to the pixel),
-    // one line each.
+    // one line each. On a viewer that shows no view of its picture an item
+    // keeps its point wherever it is dropped.
     QStringList droppedOffTheirPoints() const
     {
         QStringList problems;
         for (const LxScene::DragStart &start : std::as_const(scene->dragStarts)) {
             const auto *item = dynamic_cast<const WidgetItem *>(start.item);
-            if (!item || item->pos() == start.pos || !keptOverItsPoint(*item))
+            if (!item || item->pos() == start.pos || !keptOverItsPoint(*item) || !item->player->showsView())
                 continue;
             const QPointF under = item->mapToParent(item->boundingRect().center())
                 - QPointF(item->margin / 2, item->margin / 2);
@@ -632,6 +644,8 @@ public:
     int pageMarkers = 0;
     // Every size and place each item had after a step.
     std::map<const WidgetItem *, QSet<QString>> hadShapes;
+    // The pictures a panel's picker may be given.
+    QStringList pickable;
 };
 
 // The lines where two files part, with a little context, for the message.
@@ -676,20 +690,29 @@ bool inside(QWidget *widget, QWidget *panel)
 // One edit through a control of the panel on show, as the author makes it:
 // a number or a word typed into a field (within what its validator takes),
 // a choice in a list, a box or an anchor cell clicked, a colour or a font
-// picked through the program's dialogs. The action list and the file
-// pickers are left to other steps. What was done, or empty text.
-QString editInPanel(QWidget *panel, FakeUiServices &services, const std::function<int(int)> &pick)
+// picked through the program's dialogs, one of the pictures typed into a
+// picture's picker. The action list and the other file pickers are left to
+// other steps. What was done, or empty text; the control's object name in
+// control.
+QString editInPanel(QWidget *panel, FakeUiServices &services, const std::function<int(int)> &pick,
+                    const QStringList &pictures, QString *control = nullptr)
 {
     if (!panel)
         return QString();
     // The controls by what they take, so that a panel's many anchor cells
     // do not crowd out its one colour.
-    enum { Field, List, Toggle, Anchor, Picker, Slider, Kinds };
+    enum { Field, List, Toggle, Anchor, Picker, Slider, PictureFile, Kinds };
     QList<QWidget *> controls[Kinds];
     const QList<QWidget *> children = panel->findChildren<QWidget *>();
     for (QWidget *child : children) {
-        if (!child->isVisibleTo(panel) || !child->isEnabled() || inside<LxActWidget>(child, panel)
-            || inside<QFilePickerCtrl>(child, panel))
+        if (!child->isVisibleTo(panel) || !child->isEnabled() || inside<LxActWidget>(child, panel))
+            continue;
+        if (auto *picker = qobject_cast<QFilePickerCtrl *>(child)) {
+            if (!pictures.isEmpty() && picker->m_strFilter == UserPreferences::instance()->ImageFilter)
+                controls[PictureFile] << child;
+            continue;
+        }
+        if (inside<QFilePickerCtrl>(child, panel))
             continue;
         if (auto *field = qobject_cast<QLineEdit *>(child)) {
             if (!field->isReadOnly() && !inside<QComboBox>(child, panel) && !inside<QAbstractSpinBox>(child, panel))
@@ -714,9 +737,16 @@ QString editInPanel(QWidget *panel, FakeUiServices &services, const std::functio
     if (kinds.isEmpty())
         return QString();
     const QList<QWidget *> &ofKind = controls[kinds.at(pick(int(kinds.size())))];
-    QWidget *control = ofKind.at(pick(int(ofKind.size())));
-    const QString name = control->objectName();
-    if (auto *field = qobject_cast<QLineEdit *>(control)) {
+    QWidget *chosen = ofKind.at(pick(int(ofKind.size())));
+    const QString name = chosen->objectName();
+    if (control)
+        *control = name;
+    if (auto *picker = qobject_cast<QFilePickerCtrl *>(chosen)) {
+        const QString picture = pictures.at(pick(int(pictures.size())));
+        TestSupport::typeAndEnter(picker->findChild<QLineEdit *>(), picture);
+        return QStringLiteral("%1 picture %2").arg(name, QFileInfo(picture).fileName());
+    }
+    if (auto *field = qobject_cast<QLineEdit *>(chosen)) {
         QString text;
         if (const auto *whole = qobject_cast<const QIntValidator *>(field->validator())) {
             text = QString::number(whole->bottom() + pick(int(qMin<qint64>(qint64(whole->top()) - whole->bottom(), 600)) + 1));
@@ -729,22 +759,22 @@ QString editInPanel(QWidget *panel, FakeUiServices &services, const std::functio
         TestSupport::typeAndEnter(field, text);
         return QStringLiteral("%1 typed %2").arg(name, text);
     }
-    if (auto *list = qobject_cast<QComboBox *>(control)) {
+    if (auto *list = qobject_cast<QComboBox *>(chosen)) {
         const int row = pick(list->count());
         list->setCurrentIndex(row);
         return QStringLiteral("%1 row %2").arg(name).arg(row);
     }
-    if (auto *slider = qobject_cast<QAbstractSlider *>(control)) {
+    if (auto *slider = qobject_cast<QAbstractSlider *>(chosen)) {
         const int value = slider->minimum() + pick(slider->maximum() - slider->minimum() + 1);
         slider->setValue(value);
         return QStringLiteral("%1 to %2").arg(name).arg(value);
     }
-    if (auto *box = qobject_cast<QSpinBox *>(control)) {
+    if (auto *box = qobject_cast<QSpinBox *>(chosen)) {
         const int value = box->minimum() + pick(qMin(box->maximum() - box->minimum(), 600) + 1);
         box->setValue(value);
         return QStringLiteral("%1 to %2").arg(name).arg(value);
     }
-    auto *button = static_cast<QAbstractButton *>(control);
+    auto *button = static_cast<QAbstractButton *>(chosen);
     if (qobject_cast<QColorPickerCtrl *>(button)) {
         // Each value drawn on its own: the order in which a call's arguments
         // are worked out differs between compilers.
@@ -765,6 +795,12 @@ QString editInPanel(QWidget *panel, FakeUiServices &services, const std::functio
     button->click();
     return QStringLiteral("%1 clicked").arg(name.isEmpty() ? button->text() : name);
 }
+
+// The geometry fields of the panels, in the order width, height, x, y; the
+// radar's panel names its own.
+const char *const geometryFieldNames[] = {"pWidthLineEdit",     "pHeightLineEdit",     "pXLineEdit",
+                                          "pYLineEdit",         "p_mRadarWidthValue",  "p_mRadarHeightValue",
+                                          "p_mRadarXValue",     "p_mRadarYValue"};
 
 // Presses the OK button of the dialog's button box.
 void pressOk(QWidget *dialog)
@@ -1058,7 +1094,9 @@ private:
     QString deleteSelection(bool windowItself, bool *windowDeleted);
     QString copy();
     QString turnAndZoom();
-    QString editPanel();
+    // One edit in the panel on show; a size or place it gives an item is
+    // an undo step.
+    QString editPanel(QString *problem);
     QString editActionList();
     QString dragGrip();
     // A number typed into a geometry field of the selected item's panel:
@@ -1106,6 +1144,9 @@ private:
     QStringList m_log;
     int m_segments = 0;
     int m_checkedSteps = 0;
+    // Whether the last panel edit was typed into a geometry field: its
+    // step keeps all it changed.
+    bool m_panelGeometryOnly = false;
 };
 
 void Walk::bind(int index)
@@ -1532,11 +1573,42 @@ QString Walk::turnAndZoom()
 
 // A property of the selected item, or of the stage or the current record
 // when none is, through its panel's controls.
-QString Walk::editPanel()
+QString Walk::editPanel(QString *problem)
 {
     selectSome(0);
-    const QString done = editInPanel(m_dock.shownPanel(), m_services, [this](int count) { return pick(count); });
-    return done.isEmpty() ? QString() : QStringLiteral("panel: ") + done;
+    WalkProject &walked = project();
+    std::map<QUndoStack *, int> indexBefore;
+    for (QUndoStack *stack : walked.stacks())
+        indexBefore[stack] = stack->index();
+    std::map<const WidgetItem *, QString> shapesBefore;
+    for (const WidgetItem *item : walked.placedItems())
+        shapesBefore[item] = walked.shapeText(*item);
+    QString control;
+    const QString done = editInPanel(
+        m_dock.shownPanel(), m_services, [this](int count) { return pick(count); }, walked.pickable, &control);
+    m_panelGeometryOnly = std::find_if(std::begin(geometryFieldNames), std::end(geometryFieldNames),
+                                       [&control](const char *name) { return control == QLatin1String(name); })
+        != std::end(geometryFieldNames);
+    if (done.isEmpty())
+        return QString();
+    const QString what = QStringLiteral("panel: ") + done;
+    // A size or place the panel gives an item, typed or worked out by the
+    // program (a picture's size, a display mode's, a strip's layout), is an
+    // undo step.
+    for (QUndoStack *stack : walked.stacks()) {
+        if (stack->index() != indexBefore[stack])
+            return what;
+    }
+    for (const WidgetItem *item : walked.placedItems()) {
+        const auto before = shapesBefore.find(item);
+        const QString now = walked.shapeText(*item);
+        if (before != shapesBefore.end() && before->second != now) {
+            *problem = what + QStringLiteral(": %1 became %2 without an undo step, was %3")
+                                  .arg(item->name, now, before->second);
+            break;
+        }
+    }
+    return what;
 }
 
 QString Walk::editActionList()
@@ -1571,12 +1643,6 @@ QString Walk::dragGrip()
 }
 
 namespace {
-
-// The geometry fields of the panels, in the order width, height, x, y; the
-// radar's panel names its own.
-const char *const geometryFieldNames[] = {"pWidthLineEdit",     "pHeightLineEdit",     "pXLineEdit",
-                                          "pYLineEdit",         "p_mRadarWidthValue",  "p_mRadarHeightValue",
-                                          "p_mRadarXValue",     "p_mRadarYValue"};
 
 // A number the field's validator takes, as editInPanel types one.
 QString numberFor(const QLineEdit *field, const std::function<int(int)> &pick)
@@ -2314,7 +2380,7 @@ QString Walk::step(int number)
         selectSome(0);
         what = QStringLiteral("select");
     } else if (kind < 75) {
-        what = editPanel();
+        what = editPanel(&problem);
     } else if (kind < 79) {
         what = editActionList();
     } else if (kind < 83) {
@@ -2378,9 +2444,11 @@ QString Walk::step(int number)
             rebase();
     } else if (told || ((kind >= 96 && kind < 99) && !what.isEmpty())) {
         rebase();
-    } else if (outsideHistory && !(kind >= 67 && kind < 75 && pushed)) {
+    } else if (outsideHistory && !(kind >= 67 && kind < 75 && pushed && m_panelGeometryOnly)) {
         // A panel's geometry field is an undo step like a drag: the
-        // segment goes on across it, so that later undos cross it.
+        // segment goes on across it, so that later undos cross it. The
+        // size a picture or a list's choice gives an item is a step too,
+        // but what else the edit changed is kept by none.
         newSegment();
     }
     m_history.note(project().stacks());

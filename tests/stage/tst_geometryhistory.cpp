@@ -1,16 +1,23 @@
 // An item's size and place through undo and redo, as the author changes
-// them on the real stage: its grips, drags, its panel's fields and switches
-// of the current panorama, whose histories share the skin's items. Every
+// them on the real stage: its grips, drags, its panel's fields, the sizes a
+// picture or a display mode chosen in its panel gives it, and switches of
+// the current panorama, whose histories share the skin's items. Every
 // undo and redo gives back a size and place the author gave the item, in
 // the order given, with the file as it was then; a grip on a zoomed view
-// follows the pointer; a grip let go where it was leaves the item's point.
+// follows the pointer; a grip let go where it was leaves the item's point;
+// on a map that shows no view of its picture, items stay where they stand.
 #include "../viewer/panofixtures.h"
+#include "actions/lxactionmodel.h"
+#include "actions/lxactpopupimage.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
 #include "fakewidgetitem.h"
 #include "items/resizehandle.h"
 #include "items/widgettype.h"
+#include "panels/actmenu.h"
+#include "panels/actpopimagedlg.h"
+#include "panels/qfilepickerctrl.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
 #include "stage/lxscene.h"
@@ -20,7 +27,12 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 
+#include "ui_actpopimagedlg.h"
+
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -34,19 +46,29 @@ namespace {
 // One thing the author does to the item.
 struct Act
 {
-    enum Kind { Grip, Drag, Field, Panorama, Elsewhere, Undo, Redo };
+    enum Kind { Grip, Drag, Field, Picture, Row, Panorama, Elsewhere, Undo, Redo };
     Kind kind = Undo;
-    int grip = 0;     // Grip: the grip's kind; Panorama: the row made current
-    QPointF by;       // Grip, Drag, Elsewhere: the pointer's move on the stage
-    QString field;    // Field: the panel field's object name
+    int grip = 0;     // Grip: the grip's kind; Panorama, Row: the row made current
+    QPointF by;       // Grip, Drag, Elsewhere: the pointer's move on the stage; Picture: its size
+    QString field;    // Field, Picture, Row: the panel's field, picker or list by object name
     QString text;     // Field: what is typed into it
-    int edit = 0;     // Undo, Redo: the edit whose result the item shows again (0: as made)
+    int edit = 0;     // Undo, Redo: the edit whose result the item shows again (0: as made);
+                      // Picture: 1 when the item keeps its size and place
 };
 
 Act gripBy(int grip, QPointF by) { return {Act::Grip, grip, by, {}, {}, 0}; }
 Act dragBy(QPointF by) { return {Act::Drag, 0, by, {}, {}, 0}; }
 Act typeIn(const QString &field, const QString &text) { return {Act::Field, 0, {}, field, text, 0}; }
 Act panorama(int row) { return {Act::Panorama, row, {}, {}, {}, 0}; }
+// A new picture of the size chosen in the panel's picker, which gives the
+// item its size, or leaves the item as it is.
+Act pictureIn(const QString &picker, QSize size) { return {Act::Picture, 0, QPointF(size.width(), size.height()), picker, {}, 0}; }
+Act pictureKeepingSize(const QString &picker, QSize size)
+{
+    return {Act::Picture, 0, QPointF(size.width(), size.height()), picker, {}, 1};
+}
+// A row chosen in the panel's list.
+Act rowIn(const QString &list, int row) { return {Act::Row, row, {}, list, {}, 0}; }
 // A drag of another item, a step of the current history that is none of
 // the item's.
 Act elsewhere(QPointF by) { return {Act::Elsewhere, 0, by, {}, {}, 0}; }
@@ -74,6 +96,8 @@ private slots:
     void itemsMovedTogetherOnTwoPanoramas();
     void gripLetGoWhereItWasKeepsThePoint_data();
     void gripLetGoWhereItWasKeepsThePoint();
+    void undoOnViewWithoutPictureKeepsThePlace();
+    void popImageSizesItsWindowInAStep();
 
 private:
     // Three panoramas (a sphere of the width, a cylinder, a cube) that zoom
@@ -278,6 +302,36 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << int(LxDocument::PopupWindowItems) << 0 << int(WidgetType::Button)
         << QVector<Act>{typeIn(height, QStringLiteral("60")), gripBy(right, {30, 0}), dragBy({-40, 25}), undoTo(2),
                         undoTo(1), undoTo(0), redoTo(1), redoTo(2), redoTo(3)};
+
+    // The size a picture or a display mode gives an item is a step of its
+    // own: undone and redone between the author's steps, the item has the
+    // sizes it had, never the picture's size at a place it never had it
+    // nor the old size around the new picture.
+    const QString normal = QStringLiteral("pNormalFilePickerCtrl");
+    QTest::newRow("button's picture between grips")
+        << skin << 0 << int(WidgetType::Button)
+        << QVector<Act>{gripBy(right, {40, 0}), pictureIn(normal, {54, 22}), gripBy(ResizeHandle::Bottom, {0, 30}),
+                        undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2), redoTo(3)};
+    QTest::newRow("hotspot's picture after a drag, on a sphere")
+        << panoramaItems << 0 << int(WidgetType::Hotspot)
+        << QVector<Act>{dragBy({60, 30}), pictureIn(normal, {46, 30}), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("hotspot's picture on a map")
+        << int(LxDocument::MapItems) << 0 << int(WidgetType::Hotspot)
+        << QVector<Act>{pictureIn(normal, {30, 50}), dragBy({-40, 20}), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("radar's picture on a map")
+        << int(LxDocument::MapItems) << 0 << int(WidgetType::Radar)
+        << QVector<Act>{dragBy({50, 20}), pictureIn(normal, {36, 24}), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    // A stretched image keeps its size with a new picture; at Actual Size
+    // it takes the picture's, and a later picture's.
+    QTest::newRow("image at Actual Size, then another picture")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{pictureKeepingSize(normal, {90, 60}), dragBy({30, 20}), rowIn(QStringLiteral("pButtonTyleComboBox"), 0),
+                        pictureIn(normal, {40, 70}), undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2),
+                        redoTo(3)};
+    QTest::newRow("thumbnail strip turned into a column")
+        << skin << 0 << int(WidgetType::Thumbnail)
+        << QVector<Act>{dragBy({-30, 40}), rowIn(QStringLiteral("mThumbnailStyle"), 1), undoTo(1), undoTo(0), redoTo(1),
+                        redoTo(2)};
 }
 
 void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
@@ -294,6 +348,9 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
     WidgetItem *other = place(tool, QPointF(700, 500));
     QVERIFY(other);
     bool otherMoved = false;
+    // A picture or a list's row changes more than the item's size and
+    // place, which no step keeps.
+    bool unkeptChange = false;
     WidgetItem *item = place(tool, QPointF(300, 200));
     QVERIFY(item);
 
@@ -324,6 +381,32 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             TestSupport::typeAndEnter(field, act.text);
             break;
         }
+        case Act::Picture: {
+            select(item);
+            QWidget *panel = m_dock->shownPanel();
+            QFilePickerCtrl *picker = nullptr;
+            // The panel's own, not one of the action editors' it keeps.
+            for (QFilePickerCtrl *candidate : panel->findChildren<QFilePickerCtrl *>(act.field)) {
+                if (candidate->window() == panel->window())
+                    picker = candidate;
+            }
+            auto *pickerField = picker ? picker->findChild<QLineEdit *>() : nullptr;
+            QVERIFY2(pickerField, qPrintable(what));
+            const QString path = m_dir->filePath(QStringLiteral("picture%1.png").arg(index));
+            QVERIFY(PanoFixtures::gradientImage(int(act.by.x()), int(act.by.y())).save(path));
+            TestSupport::typeAndEnter(pickerField, path);
+            unkeptChange = true;
+            break;
+        }
+        case Act::Row: {
+            select(item);
+            QWidget *panel = m_dock->shownPanel();
+            auto *list = panel ? panel->findChild<QComboBox *>(act.field) : nullptr;
+            QVERIFY2(list && act.grip < list->count(), qPrintable(what));
+            list->setCurrentIndex(act.grip);
+            unkeptChange = true;
+            break;
+        }
         case Act::Panorama:
             document->setCurrentPano(document->panoModel.records.at(act.grip));
             break;
@@ -344,12 +427,17 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
                 stack->redo();
             QVERIFY2(act.edit < shapes.size(), qPrintable(what));
             QCOMPARE(shape(item), shapes.at(act.edit));
-            QVERIFY2(otherMoved || file() == files.at(act.edit),
+            QVERIFY2(otherMoved || unkeptChange || file() == files.at(act.edit),
                      qPrintable(what + QStringLiteral(": the file differs")));
             break;
         }
         }
-        if (act.kind == Act::Grip || act.kind == Act::Drag || act.kind == Act::Field) {
+        if (act.kind == Act::Picture && act.edit == 1) {
+            QCOMPARE(shape(item), shapes.last());
+            continue;
+        }
+        if (act.kind == Act::Grip || act.kind == Act::Drag || act.kind == Act::Field || act.kind == Act::Picture
+            || act.kind == Act::Row) {
             const QString now = shape(item);
             QVERIFY2(now != shapes.last(), qPrintable(what + QStringLiteral(" changed nothing")));
             // Never below the smallest size a grip gives.
@@ -455,6 +543,87 @@ void TestGeometryHistory::gripLetGoWhereItWasKeepsThePoint()
         QCOMPARE(shape(spot), before);
     }
     QVERIFY(file() == fileBefore);
+}
+
+// On a map whose view values leave no view of its picture no point of it
+// shows anywhere: a radar placed before stays where it stood, and so does
+// one deleted and the deletion undone.
+void TestGeometryHistory::undoOnViewWithoutPictureKeepsThePlace()
+{
+    makeProject(LxDocument::MapItems);
+    LxDocument *document = m_stage->document;
+    LxPlayer *viewer = m_stage->scene->mapPlayer;
+    WidgetItem *radar = place(WidgetType::Radar, QPointF(120, 90));
+    QVERIFY(radar);
+    const QString before = shape(radar);
+    LxPanoInfo *plan = document->mapModel.records.first();
+    // Wider than the view can show a pixel of.
+    plan->fov = plan->maxFov = 1e8f;
+    viewer->setPanoInfo(nullptr);
+    viewer->setPanoInfo(plan);
+    QVERIFY(!viewer->showsView());
+    viewer->grab();
+    QCOMPARE(StageInput::shapeText(*radar), before);
+
+    select(radar);
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    QVERIFY(stack);
+    const int index = stack->index();
+    m_stage->scene->deleteSelection();
+    QCOMPARE(stack->index(), index + 1);
+    stack->undo();
+    viewer->grab();
+    QCOMPARE(StageInput::shapeText(*radar), before);
+    stack->redo();
+    stack->undo();
+    viewer->grab();
+    QCOMPARE(StageInput::shapeText(*radar), before);
+}
+
+// A pop-up image action gives the window of its name the picture's size: a
+// step of the window's own, which undo takes back and redo gives again.
+void TestGeometryHistory::popImageSizesItsWindowInAStep()
+{
+    makeProject(LxDocument::PopupWindowItems);
+    LxDocument *document = m_stage->document;
+    PopWindow *window = document->popWndModel.popWindowAt(0);
+    WidgetItem *button = place(WidgetType::Button, QPointF(60, 60));
+    QVERIFY(button);
+    auto *action = new LxActPopupImage;
+    action->windowName = window->name;
+    button->actionModel.addAction(action);
+    const QString photo = m_dir->filePath(QStringLiteral("photo.png"));
+    QVERIFY(PanoFixtures::gradientImage(150, 90).save(photo));
+    const QString before = shape(window);
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    QVERIFY(stack);
+    const int index = stack->index();
+
+    ActMenu menu;
+    menu.setDocument(document);
+    QVERIFY(TestSupport::whileModal(
+        [&](QWidget *modal) {
+            auto *dialog = qobject_cast<ActPopImageDlg *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            // Typed, as Return in a dialog would press its OK button.
+            auto *field = dialog->form()->pFilePickerCtrl->findChild<QLineEdit *>();
+            field->setText(photo);
+            emit field->editingFinished();
+            // The scale takes the picture's size for the window.
+            dialog->form()->pImageScaleSlider->setValue(150);
+            dialog->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { menu.editAction(action, LxAction::KindPopImage); }));
+    QCOMPARE(window->rect().size(), QSizeF(150, 90));
+    QCOMPARE(stack->index(), index + 1);
+    const QString after = shape(window);
+    stack->undo();
+    QCOMPARE(shape(window), before);
+    stack->redo();
+    QCOMPARE(shape(window), after);
 }
 
 void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint_data()
