@@ -227,15 +227,26 @@ QFont fontAsListed(const QFont &font)
 }
 
 // The font the author chose, as far as he changed it in the dialog: what he
-// left as the dialog showed it (shown) stays as the text had it (initial),
-// so that OK without a change changes nothing, not even a family the
-// dialog showed through the face that stands in for it.
+// left as the dialog showed it (shown, the font it was given) stays as the
+// text had it (initial), so that OK without a change changes nothing, not
+// even a family the dialog showed through the face that stands in for it.
+// The two are told apart by the faces that draw them: the desktop's own
+// dialog names a face otherwise (DejaVu Sans for Sans Serif, without its
+// style's name), and a family of one face draws its bold or slanted text
+// from that face.
 QFont fontChangedOnly(const QFont &initial, const QFont &shown, const QFont &picked)
 {
+    const QFontInfo before(shown);
+    const QFontInfo after(picked);
     QFont result = initial;
-    const bool otherFamily = picked.family() != shown.family();
-    if (otherFamily || picked.styleName() != shown.styleName() || picked.weight() != shown.weight()
-        || picked.style() != shown.style()) {
+    const bool otherFamily = after.family() != before.family();
+    // Faces are told by their names where the font database names them;
+    // otherwise by weight and slant, italic or oblique alike.
+    const bool otherFace = otherFamily || after.styleName() != before.styleName()
+                           || (after.styleName().isEmpty()
+                               && (after.weight() != before.weight()
+                                   || (after.style() != QFont::StyleNormal) != (before.style() != QFont::StyleNormal)));
+    if (otherFace) {
         if (otherFamily)
             result.setFamily(picked.family());
         result.setWeight(picked.weight());
@@ -377,8 +388,8 @@ QColor UiServices::color(QWidget *parent, const QColor &initial, const QString &
 
 QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted)
 {
-    QFontDialog dialog(fontAsListed(initial));
-    const QFont shown = dialog.currentFont();
+    const QFont shown = fontAsListed(initial);
+    QFontDialog dialog(shown);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     standApart(dialog, parent);
