@@ -1,7 +1,12 @@
 #include "app/docklayout.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -9,6 +14,9 @@ const char positionKey[] = "Position";
 const char sizeKey[] = "Size";
 const char floatingKey[] = "Floating";
 const char visibleKey[] = "Visible";
+// What a window frame's title bar may take of a screen's height, while the
+// frame is not known yet.
+constexpr int titleBarRoom = 40;
 
 } // namespace
 
@@ -27,14 +35,61 @@ QList<QDockWidget *> DockLayout::docks() const
     return result;
 }
 
-QPoint DockLayout::storedPosition(QSettings &settings, const QPoint &fallback)
+void DockLayout::restoreGeometry(QSettings &settings, QWidget *widget, const QPoint &fallbackPosition,
+                                 const QSize &fallbackSize)
 {
-    return settings.value(QLatin1String(positionKey), fallback).toPoint();
+    placeOnScreen(widget, settings.value(QLatin1String(positionKey), fallbackPosition).toPoint(),
+                  settings.value(QLatin1String(sizeKey), fallbackSize).toSize());
 }
 
-QSize DockLayout::storedSize(QSettings &settings, const QSize &fallback)
+void DockLayout::placeOnScreen(QWidget *widget, const QPoint &position, const QSize &size)
 {
-    return settings.value(QLatin1String(sizeKey), fallback).toSize();
+    if (!widget->isWindow()) {
+        // Docked, the window lays it out.
+        widget->move(position);
+        widget->resize(size);
+        return;
+    }
+    // The frame around the window once it has been shown; before that, the
+    // room a title bar may take.
+    QMargins frame;
+    if (const QWindow *handle = widget->windowHandle())
+        frame = handle->frameMargins();
+    if (frame.isNull())
+        frame = QMargins(0, titleBarRoom, 0, 0);
+    const QSize least = widget->minimumSize();
+    const QSize most = widget->maximumSize();
+    const QSize wanted = size.expandedTo(least).boundedTo(most);
+    const QRect framed(position, wanted.grownBy(frame));
+
+    const QScreen *chosen = nullptr;
+    qint64 mostShown = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect shown = screen->availableGeometry().intersected(framed);
+        const qint64 area = qint64(shown.width()) * shown.height();
+        if (!shown.isEmpty() && area > mostShown) {
+            mostShown = area;
+            chosen = screen;
+        }
+    }
+    if (!chosen) {
+        const QWidget *parent = widget->parentWidget();
+        chosen = parent ? parent->window()->screen() : QGuiApplication::primaryScreen();
+    }
+    if (!chosen) {
+        widget->move(position);
+        widget->resize(wanted);
+        return;
+    }
+    const QRect room = chosen->availableGeometry();
+    const QSize fitted = wanted.boundedTo(room.size().shrunkBy(frame)).expandedTo(least);
+    const QSize outer = fitted.grownBy(frame);
+    // Its top left corner, with the title bar, stays on the screen however
+    // large its least size.
+    const int x = std::max(room.left(), std::min(position.x(), room.right() + 1 - outer.width()));
+    const int y = std::max(room.top(), std::min(position.y(), room.bottom() + 1 - outer.height()));
+    widget->move(x, y);
+    widget->resize(fitted);
 }
 
 void DockLayout::storeGeometry(QSettings &settings, const QPoint &position, const QSize &size)
@@ -65,8 +120,7 @@ void DockLayout::restoreEntry(QSettings &settings, const Entry &entry)
     // Floated before it is placed: floating a dock lets the window system
     // choose its place, which a dock made after the window showed would keep.
     entry.dock->setFloating(settings.value(QLatin1String(floatingKey), entry.defaults.floating).toBool());
-    entry.dock->move(storedPosition(settings, entry.defaults.position));
-    entry.dock->resize(storedSize(settings, entry.defaults.size));
+    restoreGeometry(settings, entry.dock, entry.defaults.position, entry.defaults.size);
     entry.dock->setVisible(settings.value(QLatin1String(visibleKey), entry.defaults.visible).toBool());
     settings.endGroup();
 }

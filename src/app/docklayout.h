@@ -11,6 +11,7 @@
 
 class QDockWidget;
 class QSettings;
+class QWidget;
 
 class DockLayout
 {
@@ -34,10 +35,20 @@ public:
     void restoreDock(QSettings &settings, QDockWidget *dock) const;
     void save(QSettings &settings) const;
 
-    // The window-wide geometry keys, shared with the docks' own.
-    static QPoint storedPosition(QSettings &settings, const QPoint &fallback);
-    static QSize storedSize(QSettings &settings, const QSize &fallback);
+    // The window-wide geometry keys, shared with the docks' own: every
+    // window, dock and dialog whose place the settings keep is restored
+    // through restoreGeometry and stored through storeGeometry.
+    static void restoreGeometry(QSettings &settings, QWidget *widget, const QPoint &fallbackPosition,
+                                const QSize &fallbackSize);
     static void storeGeometry(QSettings &settings, const QPoint &position, const QSize &size);
+
+    // Puts a window at a position and in a size kept from an earlier run
+    // (a dock inside its window takes them as they are), as far as the
+    // screens there are now allow: on the screen that holds most of it, or,
+    // where none does, on the one its parent window opens on (else the
+    // primary one), moved, and narrowed and shortened no further than its
+    // least size, until its frame lies within that screen's room for windows.
+    static void placeOnScreen(QWidget *widget, const QPoint &position, const QSize &size);
 
 private:
     struct Entry

@@ -627,8 +627,7 @@ void MainWindow::readSettings()
     settings.beginGroup(QLatin1String(layoutGroup));
     settings.beginGroup(QLatin1String(defaultLayoutGroup));
     settings.beginGroup(QLatin1String(mainWindowGroup));
-    move(DockLayout::storedPosition(settings, layoutOrigin()));
-    resize(DockLayout::storedSize(settings, QSize(800, 600)));
+    DockLayout::restoreGeometry(settings, this, layoutOrigin(), QSize(800, 600));
     settings.endGroup();
     m_dockLayout.restore(settings);
     settings.endGroup();

@@ -7,7 +7,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -18,6 +20,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -189,6 +193,91 @@ private:
     const QString m_details;
 };
 
+// The font as the font dialog can show it: a family the dialog lists and
+// the name of that family's style with the font's weight and slant. The
+// dialog finds a style by a name made of the weight and slant ("Normal",
+// "Bold Italic") and falls back to the first style it lists where a family
+// names its faces otherwise: DejaVu Sans, whose upright face is "Book",
+// opened on "Oblique". A family the dialog does not list (an alias such as
+// Arial, a family missing here) is shown as the face that draws it.
+QFont fontAsListed(const QFont &font)
+{
+    const QFontInfo drawn(font);
+    const QStringList listed = QFontDatabase::families();
+    QStringList families;
+    for (const QString &wanted : {font.family(), drawn.family()}) {
+        for (const QString &family : listed) {
+            if (family.compare(wanted, Qt::CaseInsensitive) == 0 && !families.contains(family))
+                families << family;
+        }
+    }
+    const bool slanted = font.style() != QFont::StyleNormal;
+    QString bestFamily;
+    QString bestStyle;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QString &family : std::as_const(families)) {
+        for (const QString &style : QFontDatabase::styles(family)) {
+            const QFont face = QFontDatabase::font(family, style, font.pointSize() > 0 ? font.pointSize() : 12);
+            // The slant first, then the weight, then italic or oblique as the
+            // font has it, the font's own family, and the face that draws it
+            // (Book before Condensed, both upright and normal).
+            int distance = (face.style() != QFont::StyleNormal) != slanted ? 1 << 20 : 0;
+            distance += 16 * std::abs(face.weight() - font.weight());
+            distance += face.style() != font.style() ? 8 : 0;
+            distance += family != families.first() ? 4 : 0;
+            distance += family != drawn.family() || style != drawn.styleName() ? 1 : 0;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestFamily = family;
+                bestStyle = style;
+            }
+        }
+    }
+    if (bestFamily.isEmpty())
+        return font;
+    QFont shown = font;
+    shown.setFamily(bestFamily);
+    shown.setStyleName(bestStyle);
+    return shown;
+}
+
+// The font the author chose, as far as he changed it in the dialog: what he
+// left as the dialog showed it (shown, the font it was given) stays as the
+// text had it (initial), so that OK without a change changes nothing, not
+// even a family the dialog showed through the face that stands in for it.
+// The two are told apart by the faces that draw them: the desktop's own
+// dialog names a face otherwise (DejaVu Sans for Sans Serif, without its
+// style's name), and a family of one face draws its bold or slanted text
+// from that face.
+QFont fontChangedOnly(const QFont &initial, const QFont &shown, const QFont &picked)
+{
+    const QFontInfo before(shown);
+    const QFontInfo after(picked);
+    QFont result = initial;
+    const bool otherFamily = after.family() != before.family();
+    // Faces are told by their names where the font database names them;
+    // otherwise by weight and slant, italic or oblique alike.
+    const bool otherFace = otherFamily || after.styleName() != before.styleName()
+                           || (after.styleName().isEmpty()
+                               && (after.weight() != before.weight()
+                                   || (after.style() != QFont::StyleNormal) != (before.style() != QFont::StyleNormal)));
+    if (otherFace) {
+        if (otherFamily)
+            result.setFamily(picked.family());
+        result.setWeight(picked.weight());
+        result.setStyle(picked.style());
+        // A style's name belongs to the family it was picked in.
+        result.setStyleName(result.family() == picked.family() ? picked.styleName() : QString());
+    }
+    if (picked.pointSize() != shown.pointSize() && picked.pointSize() > 0)
+        result.setPointSize(picked.pointSize());
+    if (picked.underline() != shown.underline())
+        result.setUnderline(picked.underline());
+    if (picked.strikeOut() != shown.strikeOut())
+        result.setStrikeOut(picked.strikeOut());
+    return result;
+}
+
 } // namespace
 
 const QString UiServices::darkStyleSheet = QStringLiteral(
@@ -349,14 +438,15 @@ QColor UiServices::color(QWidget *parent, const QColor &initial, const QString &
 
 QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted)
 {
-    QFontDialog dialog(initial);
+    const QFont shown = fontAsListed(initial);
+    QFontDialog dialog(shown);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     standApart(dialog, parent);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     if (accepted)
         *accepted = chosen;
-    return chosen ? dialog.selectedFont() : initial;
+    return chosen ? fontChangedOnly(initial, shown, dialog.selectedFont()) : initial;
 }
 
 bool UiServices::openUrl(const QUrl &url)

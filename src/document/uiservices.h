@@ -92,7 +92,9 @@ public:
 
     // An invalid colour means the author cancelled.
     virtual QColor color(QWidget *parent, const QColor &initial, const QString &title = QString());
-    // *accepted tells whether the author chose a font.
+    // *accepted tells whether the author chose a font. The dialog opens on
+    // the font's own style, and what the author leaves as it showed it stays
+    // as initial has it: OK without a change gives initial back.
     virtual QFont font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted);
 
     // Hands the address to the desktop (browser, file manager); false when it refused.

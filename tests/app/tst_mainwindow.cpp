@@ -1730,7 +1730,9 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
     action(*m_window, "actionOpen")->trigger();
     m_window->recentFilesMenu()->addRecentFile(QStringLiteral("/older/Older.lx"));
     m_window->showNormal();
-    m_window->setGeometry(40, 50, 700, 500);
+    // Places and sizes that the screen shows whole, the window's least
+    // width too: one that it does not is brought onto it (tst_windowfit).
+    m_window->setGeometry(10, 50, 700, 500);
     const QPoint position = m_window->pos();
     const QSize size = m_window->size();
     // Each dock floats, hidden, at a place and in a size of its own.
@@ -1741,7 +1743,7 @@ void TestMainWindow::layoutAndRecentFilesSurviveRestart()
         QDockWidget *dock = docks.at(i);
         dock->setFloating(true);
         dock->move(120 + 40 * i, 130 + 30 * i);
-        dock->resize(dock->size() + QSize(30, 40));
+        dock->resize((dock->size() + QSize(30, 40)).boundedTo(QSize(500, 500)));
         dock->hide();
         dockPositions << dock->pos();
         dockSizes << dock->size();

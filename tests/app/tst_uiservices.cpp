@@ -1,4 +1,5 @@
 #include "app/programstyle.h"
+#include "document/fonttext.h"
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
 #include "panels/readableink.h"
@@ -8,7 +9,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,8 @@ private slots:
     void realDialogsTakeNoLookFromAroundTheirParent_data();
     void realDialogsTakeNoLookFromAroundTheirParent();
     void realDialogsAnswerWhatWasChosen();
+    void fontDialogOpensOnTheTextsFont_data();
+    void fontDialogOpensOnTheTextsFont();
     void realDialogsShowTheirChoicesWhole_data();
     void realDialogsShowTheirChoicesWhole();
     void boxKeepsToItsScreen_data();
@@ -260,6 +265,23 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
                                     [&] { font = ui.font(nullptr, initial, QString(), &accepted); }));
     QVERIFY(!accepted);
     QCOMPARE(font, initial);
+    // What the author changed, and that alone: a family shown through the
+    // face that stands in for it stays when only the style changes.
+    const QFont alias = fontFromText(QStringLiteral("Arial,0,12,0,0,50"));
+    const auto pickedIn = [&](const QFont &picked) {
+        QFont result;
+        const bool opened = TestSupport::whileModal(choosing([picked](QDialog *dialog) {
+                                                        static_cast<QFontDialog *>(dialog)->setCurrentFont(picked);
+                                                        dialog->accept();
+                                                    }),
+                                                    [&] { result = ui.font(nullptr, alias, QString(), &accepted); });
+        return opened && accepted ? result : QFont();
+    };
+    const QString standIn = QFontInfo(alias).family();
+    QCOMPARE(fontToText(pickedIn(QFont(standIn, 12, QFont::Bold))), QStringLiteral("Arial,1,12,0,0,75"));
+    QCOMPARE(fontToText(pickedIn(QFont(standIn, 14, QFont::Normal, true))), QStringLiteral("Arial,0,14,1,0,50"));
+    QCOMPARE(fontToText(pickedIn(QFont(QStringLiteral("DejaVu Serif"), 12, QFont::Bold))),
+             QStringLiteral("DejaVu Serif,1,12,0,0,75"));
 
     // Files and folders, chosen or not.
     const auto chosen = [&](const QString &path) {
@@ -289,6 +311,67 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
     QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
                                     [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
     QVERIFY(path.isEmpty());
+}
+
+void TestUiServices::fontDialogOpensOnTheTextsFont_data()
+{
+    // Each font as the project file keeps it, in every family here and in
+    // families that stand in for others (an alias, one not installed).
+    QTest::addColumn<QString>("stored");
+    const QStringList families = QFontDatabase::families()
+                                 + QStringList{QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                               QStringLiteral("No Such Family")};
+    for (const QString &family : families) {
+        for (const bool bold : {false, true}) {
+            for (const bool italic : {false, true}) {
+                const QString stored = QStringLiteral("%1,%2,%3,%4,0,%5")
+                                           .arg(family)
+                                           .arg(bold ? 1 : 0)
+                                           .arg(bold ? 11 : 9)
+                                           .arg(italic ? 1 : 0)
+                                           .arg(bold ? 75 : 50);
+                QTest::addRow("%s%s%s", qPrintable(family), bold ? ", bold" : "", italic ? ", italic" : "")
+                    << stored;
+            }
+        }
+    }
+}
+
+// The font dialog opens on the text's own weight and slant wherever its
+// family (or the face that draws it) has such a style, whatever the
+// family's styles are named, and OK without a change gives the text's font
+// back as it was, stored form and all.
+void TestUiServices::fontDialogOpensOnTheTextsFont()
+{
+    QFETCH(QString, stored);
+    const QFont initial = fontFromText(stored);
+    const bool italic = initial.italic();
+    bool hasFace = false;
+    for (const QString &family : {initial.family(), QFontInfo(initial).family()}) {
+        for (const QString &style : QFontDatabase::styles(family)) {
+            hasFace = hasFace
+                      || (QFontDatabase::weight(family, style) == initial.weight()
+                          && QFontDatabase::italic(family, style) == italic);
+        }
+    }
+    QFont opened;
+    QFont chosen;
+    bool accepted = false;
+    QVERIFY(TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            opened = static_cast<QFontDialog *>(dialog)->currentFont();
+            static_cast<QDialog *>(dialog)->accept();
+        },
+        [&] { chosen = UiServices::instance().font(nullptr, initial, QStringLiteral("Font Dialog"), &accepted); }));
+    const QString shown = QStringLiteral("%1 %2").arg(opened.family(), opened.styleName());
+    QCOMPARE(opened.pointSize(), initial.pointSize());
+    if (hasFace) {
+        QVERIFY2(opened.weight() == initial.weight(), qPrintable(shown));
+        QVERIFY2((opened.style() != QFont::StyleNormal) == italic, qPrintable(shown));
+    }
+    QVERIFY(accepted);
+    QCOMPARE(chosen, initial);
+    QCOMPARE(fontToText(chosen), stored);
 }
 
 void TestUiServices::realDialogsShowTheirChoicesWhole_data()

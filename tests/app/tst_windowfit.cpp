@@ -2,7 +2,9 @@
 // desktop's font and at larger ones: a laptop's 1024 x 600, and 1366 x 768
 // scaled to 150 % (911 x 512 in the widgets' pixels). The window fits its
 // screen, its docks stand on it, and every tool of the tool box is in sight
-// and places its item. The test runs on screens of its own (main, below).
+// and places its item. A window and a floating dock kept from a run on a
+// large screen (2560 x 1440, to the small screen's left) come back on the
+// screen they open on. The test runs on screens of its own (main, below).
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "document/appsettings.h"
@@ -23,6 +25,7 @@
 #include <QDockWidget>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -38,12 +41,48 @@ private slots:
     void initTestCase();
     void fitsItsScreen_data();
     void fitsItsScreen();
+    void keptPlacesComeBackOnScreen_data();
+    void keptPlacesComeBackOnScreen();
 };
+
+namespace {
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *candidate : QGuiApplication::screens()) {
+        if (candidate->name() == name)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// A main window as a start leaves it: its settings read, then maximised on
+// its screen.
+std::unique_ptr<MainWindow> startedOn(QScreen *screen)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->setStyleSheet(QStringLiteral("QMainWindow::separator{width: 0;} "));
+    window->setScreen(screen);
+    window->setGeometry(screen->availableGeometry());
+    window->show();
+    return window;
+}
+
+void closeDown(std::unique_ptr<MainWindow> &window)
+{
+    window.reset();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
 
 void TestWindowFit::initTestCase()
 {
     TestSupport::isolateConfiguration();
-    QCOMPARE(QGuiApplication::screens().size(), 2);
+    QCOMPARE(QGuiApplication::screens().size(), 3);
 }
 
 void TestWindowFit::fitsItsScreen_data()
@@ -128,6 +167,79 @@ void TestWindowFit::fitsItsScreen()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+void TestWindowFit::keptPlacesComeBackOnScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("storedThere");
+    // Placed there by the program on the large screen, started there again.
+    QTest::newRow("on the large screen") << QStringLiteral("large") << true;
+    // What a run on a large screen alone kept, started on the small one.
+    QTest::newRow("from a large screen onto the small one") << QStringLiteral("small") << false;
+}
+
+// The data management dock floated onto a large screen at 2100,700 and
+// started again: back where it was while that screen is there; otherwise on
+// the screen the program opens on, whole, its lists in sight. So is the main
+// window's own place.
+void TestWindowFit::keptPlacesComeBackOnScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, storedThere);
+    QScreen *large = screenNamed(QStringLiteral("large"));
+    QScreen *shownOn = screenNamed(screen);
+    QVERIFY(large && shownOn);
+    appSettings()->clear();
+    FakeUiServices ui;
+    const QPoint placed = storedThere ? large->geometry().topLeft() + QPoint(2100, 700) : QPoint(2100, 700);
+    const QSize dockSize(301, 684);
+    QSettings &settings = *appSettings();
+    if (storedThere) {
+        auto window = startedOn(large);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QDockWidget *dock = window->dataDock();
+        dock->setFloating(true);
+        dock->show();
+        dock->move(placed);
+        dock->resize(dockSize);
+        QVERIFY(window->close());
+        closeDown(window);
+        QCOMPARE(settings.value(QStringLiteral("Layout/Default/ModelDockWidget/Position")).toPoint(), placed);
+    } else {
+        settings.setValue(QStringLiteral("Layout/Default/mainwindow/Position"), QPoint(0, 0));
+        settings.setValue(QStringLiteral("Layout/Default/mainwindow/Size"), QSize(2560, 1400));
+        settings.setValue(QStringLiteral("Layout/Default/ModelDockWidget/Position"), placed);
+        settings.setValue(QStringLiteral("Layout/Default/ModelDockWidget/Size"), dockSize);
+        settings.setValue(QStringLiteral("Layout/Default/ModelDockWidget/Floating"), true);
+        settings.setValue(QStringLiteral("Layout/Default/ModelDockWidget/Visible"), true);
+    }
+
+    const QRect room = shownOn->availableGeometry();
+    const auto placeOf = [](const QRect &place) {
+        return QStringLiteral("%1,%2 %3 x %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+    };
+    // The main window's own place, before it is maximised: where it comes
+    // back to unmaximised.
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY2(room.contains(window->frameGeometry()), qPrintable(placeOf(window->frameGeometry())));
+    closeDown(window);
+
+    window = startedOn(shownOn);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QDockWidget *dock = window->dataDock();
+    QVERIFY(dock->isFloating());
+    QTRY_VERIFY(dock->isVisible());
+    const QRect place = dock->frameGeometry();
+    if (storedThere) {
+        QCOMPARE(dock->pos(), placed);
+        QCOMPARE(dock->size(), dockSize);
+    } else {
+        QVERIFY2(room.contains(place), qPrintable(placeOf(place)));
+        QWidget *lists = dock->widget();
+        QVERIFY2(room.contains(QRect(lists->mapToGlobal(QPoint(0, 0)), lists->size())), qPrintable(placeOf(place)));
+    }
+    closeDown(window);
 }
 
 // On screens of its own: the platform's offscreen screens as the file names

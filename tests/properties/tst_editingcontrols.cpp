@@ -1,4 +1,6 @@
+#include "document/fonttext.h"
 #include "fakeuiservices.h"
+#include "panels/hint.h"
 #include "panels/filelineedit.h"
 #include "panels/panelform.h"
 #include "panels/qcolorpickerctrl.h"
@@ -8,11 +10,18 @@
 #include "panels/sliderctrl.h"
 #include "panels/squaredctrl.h"
 #include "testsupport.h"
+#include "widgets/comboxitem.h"
+#include "widgets/comboxprowidget.h"
+#include "widgets/textareaitem.h"
+#include "widgets/textareaprowidget.h"
+#include "widgets/thumbnailitem.h"
+#include "widgets/thumbnailprowidget.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -129,6 +138,8 @@ private slots:
     void folderPickerMakesNoFolder();
     void colourSwatchAndLooks();
     void windowTallerThanItsScreenGrowsAcross();
+    void fontLeftUnchangedStaysInEveryPlace_data();
+    void fontLeftUnchangedStaysInEveryPlace();
 };
 
 void TestEditingControls::initTestCase()
@@ -425,6 +436,74 @@ void TestEditingControls::windowTallerThanItsScreenGrowsAcross()
     QVERIFY(window.width() <= room.width());
     QVERIFY2(caption->width() >= caption->sizeHint().width(),
              qPrintable(QStringLiteral("%1 px for a caption of %2").arg(caption->width()).arg(caption->sizeHint().width())));
+}
+
+void TestEditingControls::fontLeftUnchangedStaysInEveryPlace_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("stored");
+    for (const char *place : {"hint editor", "text area panel", "combo box panel", "thumbnail panel"}) {
+        for (const char *stored : {"DejaVu Sans,0,9,0,0,50", "DejaVu Sans,1,12,1,0,75", "Liberation Sans,0,10,0,1,50",
+                                   "Arial,1,14,0,0,75"})
+            QTest::addRow("%s, %s", place, stored) << QString::fromLatin1(place) << QString::fromLatin1(stored);
+    }
+}
+
+// Each place that picks a font opens the real font dialog on the text's
+// font; OK without a change leaves the font it edits, and its stored form,
+// as they were.
+void TestEditingControls::fontLeftUnchangedStaysInEveryPlace()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, stored);
+    const QFont font = fontFromText(stored);
+    std::unique_ptr<QWidget> holder;
+    std::function<QFont()> kept;
+    TextAreaItem area;
+    ComboxItem box;
+    ThumbnailItem strip;
+    if (place == QLatin1String("hint editor")) {
+        auto *hint = new Hint;
+        hint->font = font;
+        hint->updateUi();
+        holder.reset(hint);
+        kept = [hint] { return hint->font; };
+    } else if (place == QLatin1String("text area panel")) {
+        auto *panel = new TextAreaProWidget;
+        area.font = font;
+        panel->setItems({&area});
+        holder.reset(panel);
+        kept = [&area] { return area.font; };
+    } else if (place == QLatin1String("combo box panel")) {
+        auto *panel = new ComboxProWidget;
+        box.font = font;
+        panel->setItems({&box});
+        holder.reset(panel);
+        kept = [&box] { return box.font; };
+    } else {
+        auto *panel = new ThumbnailProWidget;
+        strip.nameFont = font;
+        panel->setItems({&strip});
+        holder.reset(panel);
+        kept = [&strip] { return strip.nameFont; };
+    }
+    holder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+    auto *picker = holder->findChild<QFontPickerCtrl *>();
+    QVERIFY(picker);
+    QFont opened;
+    QVERIFY(TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            opened = static_cast<QFontDialog *>(dialog)->currentFont();
+            static_cast<QDialog *>(dialog)->accept();
+        },
+        [picker] { picker->click(); }));
+    const QString shown = QStringLiteral("%1 %2").arg(opened.family(), opened.styleName());
+    QVERIFY2(opened.weight() == font.weight(), qPrintable(shown));
+    QVERIFY2(opened.italic() == font.italic(), qPrintable(shown));
+    QCOMPARE(opened.pointSize(), font.pointSize());
+    QCOMPARE(kept(), font);
+    QCOMPARE(fontToText(kept()), stored);
 }
 
 #include "tst_editingcontrols.moc"
