@@ -1880,15 +1880,21 @@ void TestPublishCommand::picturesReachTheToursAsTheEditorShowsThem()
     QVERIFY(!TestSupport::writePicture(QDir(document.projectFolder()).absoluteFilePath(document.backgroundImage),
                                        QSize(40, 30), Qt::blue)
                  .isEmpty());
+    // Every picture in one colour that a profile changes much.
     int pictures = 0;
     for (const QString &file : document.namedFiles()) {
         const PictureFile picture(file);
         if (!picture.canOpen())
             continue;
-        QVERIFY(AuthoredPictures::write(form, picture.read(), file));
+        QImage filled(picture.size(), QImage::Format_RGB32);
+        filled.fill(QColor(48, 192, 80));
+        QVERIFY(AuthoredPictures::write(form, filled, file));
         ++pictures;
     }
     QVERIFY(pictures > 10);
+    // What the author's viewers show of it.
+    const QString panorama = QDir(document.projectFolder()).absoluteFilePath(document.panoModel.panoAt(0)->path);
+    const QColor shown = AuthoredPictures::inSRgb(AuthoredPictures::stored(panorama)).pixelColor(0, 0);
 
     QVERIFY(pressCtrlP());
 
@@ -1920,6 +1926,21 @@ void TestPublishCommand::picturesReachTheToursAsTheEditorShowsThem()
         }
     }
     QVERIFY(looked > 5);
+    // The panoramas' pictures in both tours show those colours (the Flash
+    // previews aside, which are blurred or grey).
+    QStringList otherColours;
+    for (const QString &folder : {QStringLiteral("Html5/Lxscene"), QStringLiteral("Flash/scene")}) {
+        for (const QString &file : TestSupport::filesBelow(output() + QLatin1Char('/') + folder)) {
+            const QImage picture(output() + QLatin1Char('/') + folder + QLatin1Char('/') + file);
+            if (picture.isNull() || (folder.startsWith(u'F') && QFileInfo(file).fileName().startsWith(u"pre_")))
+                continue;
+            const QColor seen = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            if (qAbs(seen.red() - shown.red()) > 8 || qAbs(seen.green() - shown.green()) > 8
+                || qAbs(seen.blue() - shown.blue()) > 8)
+                otherColours << QStringLiteral("%1/%2: %3, not %4").arg(folder, file, seen.name(), shown.name());
+        }
+    }
+    QVERIFY2(otherColours.isEmpty(), qPrintable(otherColours.join(QLatin1Char('\n'))));
     QVERIFY2(shownOtherwise.isEmpty(), qPrintable(shownOtherwise.join(QLatin1Char('\n'))));
 
     // Every picture is there under the name each tour gives it.
