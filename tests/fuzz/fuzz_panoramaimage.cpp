@@ -12,6 +12,7 @@
 #include "document/picturefile.h"
 #include "document/picturememory.h"
 
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 
