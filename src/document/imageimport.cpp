@@ -56,12 +56,12 @@ QSize ImageImport::imageSize(const QString &path)
     picture.aim(reader);
     if (!reader.canRead())
         return QSize();
-    const QSize size = reader.size();
+    const QSize size = PictureFile::shownSize(reader);
     if (size.isValid() && !size.isEmpty())
         return size;
     // The few formats that keep their size out of the header are decoded.
-    const QImage image = reader.read();
-    return image.isNull() ? QSize() : image.size();
+    QImage image;
+    return PictureFile::decode(reader, &image) ? image.size() : QSize();
 }
 
 bool ImageImport::decodes(const QString &path)

@@ -3,11 +3,15 @@
 #include "document/regularfile.h"
 #include "document/userpreferences.h"
 
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,79 @@ const QList<QList<QByteArray>> spellings = {
     {QByteArrayLiteral("jpeg"), QByteArrayLiteral("jpg")},
     {QByteArrayLiteral("tif"), QByteArrayLiteral("tiff")},
 };
+
+bool turns(QImageReader &reader)
+{
+    return reader.autoTransform() && reader.transformation() != QImageIOHandler::TransformationNone;
+}
+
+// The formats whose pixels a colour transform changes where they lie, a
+// band of rows as well as the whole picture.
+bool convertsInPlace(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Brings the picture's colours from its colour space into sRGB and leaves it
+// without one. A band of rows at a time, on this thread: Qt converts a large
+// picture on the threads of its pool, and waits for ever for one the system
+// refused to start. True when the pixels changed; false with a null image
+// when memory for a picture of another format ran out.
+bool convertToSRgb(QImage &image)
+{
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid())
+        return false;
+    image.setColorSpace(QColorSpace());
+    if (space == QColorSpace(QColorSpace::SRgb))
+        return false;
+    const QColorTransform transform = space.transformationToColorSpace(QColorSpace::SRgb);
+    if (transform.isIdentity())
+        return false;
+    if (image.colorCount() > 0) {
+        // A picture of few colours: its table.
+        QList<QRgb> colours = image.colorTable();
+        for (QRgb &colour : colours)
+            colour = transform.map(colour);
+        image.setColorTable(colours);
+        return true;
+    }
+    if (!convertsInPlace(image.format())) {
+        const QImage::Format wider = image.depth() > 32 ? (image.hasAlphaChannel() ? QImage::Format_RGBA64
+                                                                                    : QImage::Format_RGBX64)
+                                                        : (image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                   : QImage::Format_RGB32);
+        image = image.convertToFormat(wider);
+        if (image.isNull())
+            return false;
+    }
+    uchar *bits = image.bits();
+    if (!bits) {
+        image = QImage();
+        return false;
+    }
+    // Under 65536 pixels a band, which Qt converts on the calling thread.
+    const int rows = std::max(1, 65535 / std::max(1, image.width()));
+    for (int y = 0; y < image.height(); y += rows) {
+        QImage band(bits + qsizetype(y) * image.bytesPerLine(), image.width(), std::min(rows, image.height() - y),
+                    image.bytesPerLine(), image.format());
+        band.applyColorTransform(transform);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -63,7 +140,7 @@ PictureFile::PictureFile(const QString &path)
         reader.setDevice(&file);
         if (reader.canRead()) {
             m_format = format;
-            m_size = reader.size();
+            m_size = shownSize(reader);
             break;
         }
     }
@@ -133,6 +210,39 @@ void PictureFile::restrictTo(QImageReader &reader, const QByteArray &format)
     // program names no such format.
     reader.setFormat(format.isEmpty() ? QByteArrayLiteral("none") : format);
     reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+}
+
+QSize PictureFile::shownSize(QImageReader &reader)
+{
+    QSize size = reader.size();
+    if (size.isValid() && turns(reader) && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+void PictureFile::setShownScaledSize(QImageReader &reader, QSize size)
+{
+    if (turns(reader) && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    reader.setScaledSize(size);
+}
+
+bool PictureFile::decode(QImageReader &reader, QImage *image, bool *asStored)
+{
+    const bool turned = turns(reader);
+    if (!reader.read(image))
+        return false;
+    // The reader turns a picture into a new one, which comes out null where
+    // its memory could not be had.
+    if (image->isNull())
+        return false;
+    const bool converted = convertToSRgb(*image);
+    if (image->isNull())
+        return false;
+    if (asStored)
+        *asStored = !turned && !converted;
+    return true;
 }
 
 void PictureFile::aim(QImageReader &reader) const
@@ -173,7 +283,10 @@ QImage PictureFile::read() const
         return QImage();
     QImageReader reader;
     aim(reader);
-    return reader.read();
+    QImage image;
+    if (!decode(reader, &image))
+        return QImage();
+    return image;
 }
 
 bool PictureFile::fitsDecodeLimit(const QSize &size)

@@ -4,6 +4,13 @@
 // a format the program does not offer (a drawing that names other files)
 // is no picture: every picture that a project or the author names is
 // looked at here first, and read only as the format found here.
+//
+// Every picture is also read as the author's own viewers show it (a photo
+// viewer, a browser): turned as its orientation tag says, as cameras and
+// phones write it, and in sRGB colours, a picture with another colour
+// profile (Adobe RGB, a wide-gamut export) converted. The editor, the
+// panorama viewer and the tours then show one picture in one way, and its
+// size is the size of the turned picture.
 #pragma once
 
 #include <QByteArray>
@@ -37,7 +44,8 @@ public:
     const QString &path() const { return m_path; }
     Problem problem() const { return m_problem; }
     bool canOpen() const { return m_problem == None; }
-    // The picture's size from its header; invalid where it gave none.
+    // The picture's size from its header, turned as it is shown; invalid
+    // where it gave none.
     QSize size() const { return m_size; }
     // The format its content was found to be, one of formats(); empty when
     // none.
@@ -45,12 +53,12 @@ public:
     // What stops the picture, one sentence naming the file (and, for one
     // too large, its size and the limit); empty when nothing does.
     QString message() const;
-    // The picture decoded whole; null when it cannot be opened or its
-    // pixels do not decode.
+    // The picture decoded whole, as it is shown (see decode()); null when
+    // it cannot be opened or its pixels do not decode.
     QImage read() const;
     // Points reader at the file, to read it as the format found and no
-    // other: a file replaced since by one of another format does not
-    // decode.
+    // other (a file replaced since by one of another format does not
+    // decode), turning it as it is shown (see restrictTo()).
     void aim(QImageReader &reader) const;
 
     // The formats a picture may be: the raster formats the file dialogs
@@ -63,8 +71,25 @@ public:
     // (UiServices) match it whatever the case of a name.
     static QString dialogFilter();
     // Makes reader read only format, whatever its file's name or content
-    // says; an empty format reads nothing.
+    // says (an empty format reads nothing), and turn the picture as its
+    // orientation tag says.
     static void restrictTo(QImageReader &reader, const QByteArray &format);
+
+    // The size of the picture that reader (set up by restrictTo()) gives,
+    // turned as it is shown; invalid where its header gives none.
+    static QSize shownSize(QImageReader &reader);
+    // Makes reader decode its picture at size, given as the picture is
+    // shown: the reader scales the picture before it turns it.
+    static void setShownScaledSize(QImageReader &reader, QSize size);
+
+    // Decodes reader's picture (set up by restrictTo()) into image, as
+    // QImageReader::read(QImage *) does, and brings its colours into sRGB
+    // in place: what a picture is shown as, which carries no colour space
+    // then. False as the reader fails, and with a null image when the
+    // memory to turn or convert the picture could not be had. asStored,
+    // when given, tells whether the pixels are the file's own, neither
+    // turned nor converted.
+    static bool decode(QImageReader &reader, QImage *image, bool *asStored = nullptr);
 
     // Whether a picture of that size, decoded at 32 bits a pixel as the
     // viewers hold it, stays within QImageReader::allocationLimit().

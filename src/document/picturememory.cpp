@@ -1,5 +1,7 @@
 #include "document/picturememory.h"
 
+#include "document/picturefile.h"
+
 #include <QImageReader>
 
 #include <cstdlib>
@@ -121,7 +123,7 @@ QImage PictureMemory::readWithSpreadRows(QImageReader &reader)
     if (size.isValid() && spreadStride(size.width()) != size.width()
         && fillingRowByRow.contains(reader.format().toLower()))
         image = emptyImage(size, QImage::Format_RGB32, qsizetype(spreadStride(size.width())) * 4, false);
-    if (!reader.read(&image))
+    if (!PictureFile::decode(reader, &image))
         return QImage();
     return withSpreadRows(image);
 }

@@ -29,7 +29,8 @@ int spreadStride(int width);
 // when no memory is left for the copy).
 QImage withSpreadRows(const QImage &image);
 
-// Reads the reader's picture; one that decodes to RGB32, of a format whose
+// Reads the reader's picture as it is shown (PictureFile::decode); one that
+// decodes to RGB32, of a format whose
 // reader fills a given image row by row (JPEG, PNG, BMP), is decoded
 // straight into rows spread as spreadStride says, another 32-bit one is
 // spread after.

@@ -1,6 +1,7 @@
 #include "publish/blockimage.h"
 
 #include "document/memoryshortage.h"
+#include "document/picturefile.h"
 #include "document/picturememory.h"
 #include "publish/workerthreads.h"
 
@@ -69,11 +70,15 @@ QImage scaledFast(const QImage &image, const QSize &size)
 
 QImage BlockImage::readImage(const QString &path)
 {
-    QImageReader reader(path);
+    const PictureFile picture(path);
+    if (!picture.canOpen())
+        return QImage();
+    QImageReader reader;
+    picture.aim(reader);
     return readImage(reader);
 }
 
-QImage BlockImage::readImage(QImageReader &reader)
+QImage BlockImage::readImage(QImageReader &reader, bool *asStored)
 {
     // The reader decodes into an image of the picture's own size and format
     // when it is given one.
@@ -83,7 +88,7 @@ QImage BlockImage::readImage(QImageReader &reader)
     QImage image;
     if (format > QImage::Format_Invalid && format < QImage::NImageFormats)
         image = PictureMemory::emptyImage(reader.size(), QImage::Format(format), 0, true);
-    if (!reader.read(&image))
+    if (!PictureFile::decode(reader, &image, asStored))
         return QImage();
     return image;
 }

@@ -55,12 +55,14 @@ public:
 
     QSize previewSize(int forShape) const { return m_previewSizes.value(forShape); }
 
-    // Reads a panorama picture to cut; null when it cannot be read. The
-    // pixels of a large picture lie in memory the system may back with large
-    // pages, which a picture of many megabytes fills much faster.
+    // Reads a panorama picture to cut, as it is shown (PictureFile::decode);
+    // null when it cannot be read. The pixels of a large picture lie in
+    // memory the system may back with large pages, which a picture of many
+    // megabytes fills much faster.
     static QImage readImage(const QString &path);
-    // The same from a reader already set up (on a buffer, say).
-    static QImage readImage(QImageReader &reader);
+    // The same from a reader already set up (PictureFile::restrictTo, on a
+    // buffer, say); asStored as PictureFile::decode gives it.
+    static QImage readImage(QImageReader &reader, bool *asStored = nullptr);
 
     // The preview effects: the whole image blurred, as premultiplied ARGB
     // (in place when no one else shares the image; threads 0 uses every

@@ -35,13 +35,12 @@ QString FlashPublisher::writeDrawnPicture(const QImage &image, const QString &na
     QString path = generatedPictureFolder(*document) + QLatin1Char('/') + name;
     QString error;
     if (!writePictureAtomically(path, image, &error, document->projectFolder())) {
-        if (!m_drawingFolder)
-            m_drawingFolder = std::make_unique<QTemporaryDir>();
-        if (!m_drawingFolder->isValid()) {
+        QTemporaryDir *folder = runFolder();
+        if (!folder) {
             fail(path, error);
             return QString();
         }
-        path = m_drawingFolder->filePath(name);
+        path = folder->filePath(name);
         if (!writePictureAtomically(path, image, &error)) {
             fail(path, error);
             return QString();

@@ -249,21 +249,21 @@ void FlashItemWriter::writeStatePictures(StatePictureItem &item,
 void FlashItemWriter::registerResource(const QString &path)
 {
     const QString absolute = absoluteInProject(path);
-    publisher.packedName(absolute);
+    publisher.pictureName(absolute);
     publisher.resourceFiles << absolute;
 }
 
 void FlashItemWriter::registerSceneFile(const QString &path)
 {
     const QString absolute = absoluteInProject(path);
-    publisher.packedName(absolute);
+    publisher.pictureName(absolute);
     publisher.sceneFiles << absolute;
 }
 
 QString FlashItemWriter::packedReference(const QString &path)
 {
     // Made safe for the description as for the file system.
-    return publisher.packedName(absoluteInProject(path));
+    return publisher.pictureName(absoluteInProject(path));
 }
 
 QString FlashItemWriter::absoluteInProject(const QString &path) const

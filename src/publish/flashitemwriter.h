@@ -139,9 +139,9 @@ public:
     // end of the run.
     void noteMissing(const QString &path);
 
-    // The name under which the tour packs the file (a path as the project
-    // keeps it) and the description names it, written for the description;
-    // empty for an empty path.
+    // The name under which the tour packs the picture (a path as the
+    // project keeps it) and the description names it, written for the
+    // description (FlashPublisher::pictureName); empty for an empty path.
     QString packedReference(const QString &path);
 
     // Writes a picture drawn for the item of that name (see

@@ -63,7 +63,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_errorString.clear();
     m_sources.clear();
     m_sources.setFolders(document->projectFolder(), UserPreferences::instance()->Resources);
-    m_pictures.clear();
+    m_packedFiles.clear();
     m_copiedAs.clear();
     m_notices.clear();
     m_fileNames.clear();
@@ -144,11 +144,24 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
     for (auto package = archives.cbegin(); package != archives.cend(); ++package) {
         QList<QString> &files = pictures[package.key()];
         for (const QString &path : package.value()) {
-            if (path.isEmpty() || m_drawnPictures.contains(QDir::cleanPath(path)) || takesPicture(path))
+            if (path.isEmpty() || m_drawnPictures.contains(QDir::cleanPath(path))) {
                 files << path;
+                continue;
+            }
+            const QString packed = packedFile(path);
+            if (!m_errorString.isEmpty())
+                return false;
+            if (!packed.isEmpty())
+                files << packed;
         }
     }
-    const FlashPackages::Report report = FlashPackages::create(pictures, cancelRequested, m_fileNames.names());
+    // A picture stored in another format keeps the name its own file got.
+    FlashPackages::EntryNames entryNames = m_fileNames.names();
+    for (auto packed = m_packedFiles.cbegin(); packed != m_packedFiles.cend(); ++packed) {
+        if (!packed.value().isEmpty() && packed.value() != packed.key())
+            entryNames.insert(QDir::cleanPath(packed.value()), entryNames.value(packed.key()));
+    }
+    const FlashPackages::Report report = FlashPackages::create(pictures, cancelRequested, entryNames);
     for (const QString &skipped : report.skippedFiles)
         noteMissingSource(skipped);
     for (const auto &[path, problem] : report.unreadableFiles)
@@ -163,10 +176,21 @@ QString FlashPublisher::packedName(const QString &path)
     return m_fileNames.nameOf(path);
 }
 
+QString FlashPublisher::pictureName(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    // Named once; its header is looked at only then.
+    const auto known = m_fileNames.names().constFind(QDir::cleanPath(path));
+    if (known != m_fileNames.names().cend())
+        return known.value();
+    return m_fileNames.nameAs(path, TourSource::tourFileName(path, TourSource::ItemPicture));
+}
+
 QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind)
 {
     const QString source = projectFilePath(*document, path);
-    const QString name = packedName(source);
+    const QString name = kind == TourSource::Picture ? pictureName(source) : packedName(source);
     const bool taken = name.isEmpty() || flashFolder.isEmpty()
                        || copyFile(source, flashFolder + flashSeparator() + folderName + flashSeparator() + name, kind);
     // A sound, video or movie the tour may not take is named nowhere in it;
@@ -175,18 +199,34 @@ QString FlashPublisher::copyIntoTour(const QString &path, const QString &folderN
     return taken || kind == TourSource::Picture ? name : QString();
 }
 
-bool FlashPublisher::takesPicture(const QString &path)
+QString FlashPublisher::packedFile(const QString &path)
 {
     if (path.isEmpty())
-        return false;
+        return QString();
     const QString key = QDir::cleanPath(path);
-    const auto known = m_pictures.constFind(key);
-    if (known != m_pictures.cend())
+    const auto known = m_packedFiles.constFind(key);
+    if (known != m_packedFiles.cend())
         return known.value();
-    const TourSource picture(key, TourSource::Picture);
+    TourSource picture(key, TourSource::Picture);
+    QString packed;
+    if (picture.isShownAsStored()) {
+        packed = key;
+    } else if (picture.isUsable()) {
+        QTemporaryDir *folder = runFolder();
+        QString error;
+        if (!folder) {
+            fail(key, QStringLiteral("no folder to write its copy in: %1").arg(m_drawingFolder->errorString()));
+        } else {
+            const QString copy = folder->filePath(pictureName(key));
+            if (picture.writeTourPicture(copy, TourSource::ItemPicture, &error))
+                packed = copy;
+            else if (picture.isUsable())
+                fail(copy, error);
+        }
+    }
     m_sources.note(picture);
-    m_pictures.insert(key, picture.isUsable());
-    return picture.isUsable();
+    m_packedFiles.insert(key, packed);
+    return packed;
 }
 
 QImage FlashPublisher::readPicture(const QString &path)
@@ -195,8 +235,14 @@ QImage FlashPublisher::readPicture(const QString &path)
         return QImage();
     TourSource picture(path, TourSource::Picture);
     m_sources.note(picture);
-    m_pictures.insert(QDir::cleanPath(path), picture.isUsable());
     return picture.takePicture();
+}
+
+QTemporaryDir *FlashPublisher::runFolder()
+{
+    if (!m_drawingFolder)
+        m_drawingFolder = std::make_unique<QTemporaryDir>();
+    return m_drawingFolder->isValid() ? m_drawingFolder.get() : nullptr;
 }
 
 QString FlashPublisher::relativeToProject(const QString &path) const
@@ -263,7 +309,9 @@ bool FlashPublisher::copyFile(const QString &source, const QString &target, Tour
     // meanwhile is named rather than missing from the tour unsaid.
     TourSource file(source, kind);
     QString error;
-    if (file.isUsable() && !file.copyTo(target, &error) && file.isUsable() && m_errorString.isEmpty())
+    const bool written = kind == TourSource::Picture ? file.writeTourPicture(target, TourSource::ItemPicture, &error)
+                                                     : file.copyTo(target, &error);
+    if (!written && file.isUsable() && m_errorString.isEmpty())
         fail(target, error);
     m_sources.note(file);
     if (file.isUsable())

@@ -86,9 +86,13 @@ public:
     // different file took it first (view_1.png). The same path always gets
     // the same name; an empty path gets none.
     QString packedName(const QString &path);
+    // The same for a picture, whose name says the format the tour holds it
+    // in (TourSource::tourFileName: hall.tif is packed as hall.png).
+    QString pictureName(const QString &path);
     // Copies the file at path (as the project keeps it), a file of that
     // kind, into the tour's folder of that name ("resources", "map") under
-    // its packed name, once, and gives that name, which the description
+    // its packed name, once (a picture as the tour takes it,
+    // TourSource::writeTourPicture), and gives that name, which the description
     // uses; without a tour folder (a node written on its own) only the
     // name. A missing file joins missingSources(); one that is not of its
     // kind or cannot be read joins unusableSources(), and a sound, video or
@@ -96,10 +100,14 @@ public:
     // that cannot be written fails the run (errorString() names it). Empty
     // for a path that names no file.
     QString copyIntoTour(const QString &path, const QString &folderName, TourSource::Kind kind);
-    // Whether the file at path (absolute) is a picture the tour may take
-    // (see TourSource); one that is not is noted as copyIntoTour notes it.
-    // Each file is looked at once a run.
-    bool takesPicture(const QString &path);
+    // The file the packages store for the picture at path (absolute): the
+    // file itself where the tour may take it as it is, else a copy as the
+    // tour takes it (TourSource::writeTourPicture) written into a folder of
+    // the run's own; empty for a picture the tour may not take, which is
+    // noted as copyIntoTour notes it, or a copy that could not be written
+    // (the run has failed then, naming it). Each file is looked at once a
+    // run.
+    QString packedFile(const QString &path);
     // The picture at path (absolute) decoded, or null, noted as above.
     QImage readPicture(const QString &path);
 
@@ -178,8 +186,6 @@ private:
     bool m_cancelled = false;
     QString m_errorString;
     TourSourceNotes m_sources;
-    // Pictures looked at this run: whether each may be taken.
-    QHash<QString, bool> m_pictures;
     // The tour's copies of the author's files, with the kinds each was
     // taken as this run.
     QHash<QString, QList<TourSource::Kind>> m_copiedAs;
@@ -188,9 +194,17 @@ private:
     TourFileNames m_fileNames;
     QStringList m_information;
     PreparedPanoramas *m_prepared = nullptr;
-    // Where pictures are drawn when the project's folder takes none; made
+    // The folder of the run's own, made when first needed; null when it
+    // cannot be made.
+    QTemporaryDir *runFolder();
+
+    // Where pictures are drawn when the project's folder takes none, and
+    // the pictures the packages store in another format are written; made
     // when first needed, kept until the packages are made.
     std::unique_ptr<QTemporaryDir> m_drawingFolder;
+    // Cleaned path of a picture -> what the packages store for it (see
+    // packedFile()).
+    QHash<QString, QString> m_packedFiles;
     // The pictures drawn this run (cleaned paths), packed as they are.
     QSet<QString> m_drawnPictures;
 };

@@ -103,12 +103,13 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
 {
     *out = FlashPublisher::SceneImages();
     // Read once: a scene that takes its picture whole gets the bytes that
-    // were decoded here, whatever becomes of the file meanwhile.
+    // were decoded here, whatever becomes of the file meanwhile, or the
+    // picture as it is shown (a TIFF as a JPEG).
     QImage image;
     if (!source.isEmpty()) {
         TourSource picture(source, TourSource::Picture);
         if (!settings.isSliceDisplay && !settings.isPrePanoSize)
-            out->bytes = picture.readBytes();
+            out->bytes = picture.tourPictureBytes(TourSource::PanoramaPicture);
         out->missing = picture.isMissing();
         out->problem = picture.problem();
         out->canonicalPath = picture.canonicalPath();
@@ -177,7 +178,8 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     // Packages are named by the panorama, scene images by their picture, as
     // every file of the tour is named (tourfilenames.h): two folders'
     // hall.jpg, or room.jpg and room.jpg.jpg, whose tiles would share names,
-    // are numbered; panoramas of one picture share its files.
+    // are numbered; panoramas of one picture share its files. A picture the
+    // viewer cannot load is named as the JPEG the scene takes of it.
     struct SceneNames
     {
         QString imageName;
@@ -192,7 +194,9 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         QString packageName = packageNames.reserve(pano->name, packageNameReserve);
         if (packageName.isEmpty())
             packageName = packageNames.reserve(QStringLiteral("scene"));
-        names.append(SceneNames{imageNames.nameOf(imageSource, sceneImageNameReserve), imageSource, packageName});
+        const QString imageName = imageNames.nameAs(
+            imageSource, TourSource::tourFileName(imageSource, TourSource::PanoramaPicture), sceneImageNameReserve);
+        names.append(SceneNames{imageName, imageSource, packageName});
     }
 
     // The pictures are read and cut on worker threads, several scenes at

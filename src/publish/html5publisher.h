@@ -141,8 +141,9 @@ public:
     // The "param" of a scene switch: {'id':'<scene>','pan':'<yaw>',...}.
     static QString changeSceneParam(const LxActSwitchToPano &action);
     // Copies the picture (a path as the project keeps it) into the folder
-    // of the tour ("images", "Thumbnail") once, and gives the copy's file
-    // name, named as every file of a tour is (tourfilenames.h): a different
+    // of the tour ("images", "Thumbnail") once, as the tour takes it
+    // (TourSource::writeTourPicture: a TIFF as a PNG), and gives the copy's
+    // file name, named as every file of a tour is (tourfilenames.h): a different
     // picture whose name is taken there gets a numbered name (button_1.png),
     // an equal one shares the copy. A picture that is missing is listed in
     // missingPictures(), one that cannot be read or is no picture in

@@ -441,7 +441,8 @@ QString Html5Publisher::publishedPicture(const QString &path, const QString &fol
     if (const auto known = names->names().constFind(QDir::cleanPath(source)); known != names->names().cend())
         return known.value();
 
-    const QString published = names->nameOf(source);
+    // Under the name of the format the tour takes it in.
+    const QString published = names->nameAs(source, TourSource::tourFileName(source, TourSource::ItemPicture));
     const QString target = targetFolder + QDir::separator() + published;
     // An equal picture shares the copy there.
     if (QFileInfo::exists(target))
@@ -449,7 +450,8 @@ QString Html5Publisher::publishedPicture(const QString &path, const QString &fol
     // Read once: what is checked is what the tour gets.
     TourSource picture(source, TourSource::Picture);
     QString error;
-    if (picture.isUsable() && !picture.copyTo(target, &error) && m_errorText.isEmpty())
+    if (picture.isUsable() && !picture.writeTourPicture(target, TourSource::ItemPicture, &error)
+        && m_errorText.isEmpty())
         fail(copyFailure(source, target, error));
     m_sources.note(picture);
     return published;

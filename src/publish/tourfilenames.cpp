@@ -29,16 +29,20 @@ TourFileNames::TourFileNames(const QString &folder, ClashForm clashForm)
 
 QString TourFileNames::nameOf(const QString &path, int reservedBytes)
 {
+    return nameAs(path, QFileInfo(QDir::cleanPath(path)).fileName(), reservedBytes);
+}
+
+QString TourFileNames::nameAs(const QString &path, const QString &wanted, int reservedBytes)
+{
     if (path.isEmpty())
         return QString();
     const QString key = QDir::cleanPath(path);
     const auto known = m_names.constFind(key);
     if (known != m_names.cend())
         return known.value();
-    const QString fileName = QFileInfo(key).fileName();
-    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+    if (wanted.isEmpty() || wanted == QLatin1String(".") || wanted == QLatin1String(".."))
         return QString();
-    return take(fileName, reservedBytes, key);
+    return take(wanted, reservedBytes, key);
 }
 
 QString TourFileNames::reserve(const QString &wanted, int reservedBytes)

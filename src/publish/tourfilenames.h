@@ -28,6 +28,9 @@ public:
     // The name of the file at path (absolute): the same path always gets the
     // same name; empty for a path that names no file.
     QString nameOf(const QString &path, int reservedBytes = 0);
+    // The same, named the first time after wanted rather than the path's
+    // own file name: a picture the tour holds in another format.
+    QString nameAs(const QString &path, const QString &wanted, int reservedBytes = 0);
     // A name for a file the tour makes or names itself: wanted made safe,
     // numbered when taken; a new one on every call.
     QString reserve(const QString &wanted, int reservedBytes = 0);

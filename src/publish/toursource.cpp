@@ -11,10 +11,12 @@
 #include "publish/mediacontent.h"
 #include "publish/publishjobs.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <new>
 
@@ -119,7 +121,8 @@ bool TourSource::decodePicture(const QByteArray &format)
     if (!reader.canRead())
         return fail(sourceText("not a picture"));
     const QSize size = reader.size();
-    m_picture = BlockImage::readImage(reader);
+    bool asStored = false;
+    m_picture = BlockImage::readImage(reader, &asStored);
     if (m_picture.isNull()) {
         const QString readerReason = reader.errorString();
         // A file cut short is named so, whether its reader fails on it or not.
@@ -135,6 +138,8 @@ bool TourSource::decodePicture(const QByteArray &format)
         return fail(sourceText("not a picture that can be read: %1").arg(readerReason));
     }
     m_cutShort = PictureEnd::cutShort(*m_file, format);
+    m_pictureFormat = format;
+    m_shownAsStored = asStored && isTourFormat(format);
     return true;
 }
 
@@ -225,6 +230,63 @@ bool TourSource::copyTo(const QString &target, QString *error)
             *error = m_problem;
     }
     return written;
+}
+
+QByteArray TourSource::tourPictureBytes(PictureUse use)
+{
+    if (m_shownAsStored || !isUsable())
+        return readBytes();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, tourFormat(m_pictureFormat, use));
+    if (m_picture.isNull() || !writer.write(m_picture)) {
+        // An encoder fails only for want of memory on a picture it was given.
+        if (!m_picture.isNull())
+            throw std::bad_alloc();
+        fail(sourceText("read once already"));
+        return QByteArray();
+    }
+    m_file.reset();
+    return bytes;
+}
+
+bool TourSource::writeTourPicture(const QString &target, PictureUse use, QString *error)
+{
+    if (m_shownAsStored || !isUsable())
+        return copyTo(target, error);
+    const QByteArray bytes = tourPictureBytes(use);
+    if (bytes.isNull()) {
+        if (error)
+            *error = m_problem;
+        return false;
+    }
+    return writeFileAtomically(target, bytes, error);
+}
+
+bool TourSource::isTourFormat(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg" || format == "png" || format == "gif";
+}
+
+QByteArray TourSource::tourFormat(const QByteArray &format, PictureUse use)
+{
+    if (format == "jpeg" || format == "jpg")
+        return QByteArrayLiteral("jpeg");
+    if (format == "png" || use == ItemPicture)
+        return QByteArrayLiteral("png");
+    return QByteArrayLiteral("jpeg");
+}
+
+QString TourSource::tourFileName(const QString &path, PictureUse use)
+{
+    const QString name = QFileInfo(path).fileName();
+    const PictureFile picture(path);
+    if (picture.format().isEmpty() || isTourFormat(picture.format()))
+        return name;
+    const QString suffix = tourFormat(picture.format(), use) == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    const QString base = QFileInfo(path).completeBaseName();
+    return (base.isEmpty() ? name : base) + suffix;
 }
 
 QString TourSource::unreadable(const QString &reason)

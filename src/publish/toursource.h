@@ -14,6 +14,12 @@
 //
 // Reading a picture may find memory short: std::bad_alloc is thrown then
 // (see PublishJobs), never a picture called unreadable for it.
+//
+// A picture goes into a tour as its file only where every viewer of the
+// tours shows the file as the author sees it in the editor: a format they all
+// load, neither turned by an orientation tag nor in colours other than sRGB.
+// Any other picture goes in as it is shown (PictureFile), written in a
+// format they load, and its name in the tour says that format.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +35,9 @@ class TourSource
 {
 public:
     enum Kind { Picture, Sound, Video, Movie, PlayerFile };
+    // What a tour shows a picture as: an item's picture (a button's, a
+    // plan's, a thumbnail) or a panorama's.
+    enum PictureUse { ItemPicture, PanoramaPicture };
 
     // Looks at the file at path (absolute) and opens it. A picture is
     // decoded from what was opened; any file is read again, through what
@@ -56,6 +65,15 @@ public:
     // but what its file lacks is made up.
     bool isCutShort() const { return m_cutShort; }
     QImage takePicture() { return std::move(m_picture); }
+    // Whether a tour may take the picture's file as it is (see above).
+    bool isShownAsStored() const { return m_shownAsStored; }
+    // Writes to target what a tour takes of the picture, as copyTo() does:
+    // the file as it is where the tour may take it so, else the picture as
+    // it is shown, in tourFormat(). Before takePicture() only.
+    bool writeTourPicture(const QString &target, PictureUse use, QString *error);
+    // The bytes of the same; null, with the source no longer usable, when
+    // they could not be read or made.
+    QByteArray tourPictureBytes(PictureUse use);
     // The file's bytes, read through what was opened (so the file that was
     // looked at, whatever became of its path since), once; null, with the
     // source no longer usable, when they could not be read or no longer
@@ -85,10 +103,23 @@ public:
     // Whether publishing may open the file at path: a regular file, or a
     // link to one. A pipe, a device or a folder is never opened.
     static bool isRegularFile(const QString &path);
-    // The size a picture's header gives, without opening anything but a
-    // regular file; invalid when there is none or the picture is one no
-    // run takes.
+    // The size a picture's header gives, as the picture is shown, without
+    // opening anything but a regular file; invalid when there is none or
+    // the picture is one no run takes.
     static QSize pictureSize(const QString &path);
+
+    // Whether every viewer of the tours loads pictures of that format (by
+    // QImageReader's names): JPEG, PNG and GIF.
+    static bool isTourFormat(const QByteArray &format);
+    // The format in which a tour takes a picture of that content that it
+    // cannot take as its file: its own where the viewers load it (GIF
+    // aside, which nothing here writes), else PNG, or JPEG for a panorama.
+    static QByteArray tourFormat(const QByteArray &format, PictureUse use);
+    // The file name under which a tour holds the picture at path: its own
+    // where its content is of a format the viewers load (or is no picture
+    // at all), else with the suffix of its tourFormat() (hall.tif gives
+    // hall.png, or hall.jpg for a panorama). From the header alone.
+    static QString tourFileName(const QString &path, PictureUse use);
 
 private:
     bool fail(const QString &problem);
@@ -106,6 +137,8 @@ private:
     QByteArray m_head;
     QImage m_picture;
     bool m_cutShort = false;
+    QByteArray m_pictureFormat;
+    bool m_shownAsStored = false;
 };
 
 // What a run could not take of the files the project names, and what it

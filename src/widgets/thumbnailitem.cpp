@@ -41,9 +41,11 @@ QImage decodeAtSize(const QString &path, QSize size)
     QImageReader reader;
     picture.aim(reader);
     if (reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(size);
-    QImage image = reader.read();
-    if (!image.isNull() && image.size() != size)
+        PictureFile::setShownScaledSize(reader, size);
+    QImage image;
+    if (!PictureFile::decode(reader, &image))
+        return QImage();
+    if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return image;
 }

@@ -1,5 +1,6 @@
 #include "actions/lxactplaysoundbehavior.h"
 #include "app/foldertree.h"
+#include "authoredpictures.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "buildpaths.h"
@@ -8,6 +9,7 @@
 #include "html5config.h"
 #include "killedrun.h"
 #include "document/lxdocument.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
@@ -32,9 +34,11 @@
 #include "widgets/thumbnailitem.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -49,6 +53,8 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -468,6 +474,8 @@ private slots:
     void aFileNamedAsTwoKindsIsTakenForEach();
     void receivedProjectLosesNothing_data();
     void receivedProjectLosesNothing();
+    void picturesReachTheToursAsTheEditorShowsThem_data();
+    void picturesReachTheToursAsTheEditorShowsThem();
     void readOnlyFolder_data();
     void readOnlyFolder();
     void killedRunIsTidiedByTheNext();
@@ -476,8 +484,10 @@ private slots:
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
-    // folder) and points its output at out/.
-    MdiChild *openProject(const QString &fixture, const QString &folder = QStringLiteral("project"));
+    // folder), its text changed by edit when given, and points its output
+    // at out/.
+    MdiChild *openProject(const QString &fixture, const QString &folder = QStringLiteral("project"),
+                          const std::function<QByteArray(QByteArray)> &edit = {});
     // Presses Ctrl+P and answers the publish settings dialog with the
     // button; false when no dialog came.
     bool pressCtrlP(QDialogButtonBox::StandardButton answer = QDialogButtonBox::Ok);
@@ -535,10 +545,12 @@ void TestPublishCommand::cleanup()
     m_app.reset();
 }
 
-MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString &folder)
+MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString &folder,
+                                          const std::function<QByteArray(QByteArray)> &edit)
 {
     const QString path = m_app->work.filePath(folder + QLatin1Char('/') + fixture);
-    if (!TestSupport::writeFile(path, readAll(TestSupport::dataPath(QStringLiteral("projectfile/") + fixture))))
+    const QByteArray text = readAll(TestSupport::dataPath(QStringLiteral("projectfile/") + fixture));
+    if (!TestSupport::writeFile(path, edit ? edit(text) : text))
         return nullptr;
     if (!m_app->window->openRecentFile(path))
         return nullptr;
@@ -1831,6 +1843,130 @@ void TestPublishCommand::aFileNamedAsTwoKindsIsTakenForEach()
     // page names its background, the description its video or sound.
     const QString tour = QString::fromUtf8(Scrambler().unscrambled(readAll(description())));
     QCOMPARE(tour.count(QStringLiteral("shared.dat")), taken == QLatin1String("page background") ? 0 : 1);
+}
+
+void TestPublishCommand::picturesReachTheToursAsTheEditorShowsThem_data()
+{
+    QTest::addColumn<QString>("form");   // every picture's, see AuthoredPictures::write
+    QTest::addColumn<QString>("suffix"); // of every picture's name
+    QTest::addColumn<bool>("sliced");    // the Flash scenes cut into tiles
+
+    QTest::newRow("TIFF named .tif") << "TIFF" << "tif" << false;
+    QTest::newRow("TIFF named .tif, scenes cut") << "TIFF" << "tif" << true;
+    QTest::newRow("TIFF named .png") << "TIFF" << "png" << false;
+    QTest::newRow("JPEG turned by its tag") << "JPEG turned 3" << "jpg" << false;
+    QTest::newRow("JPEG in Adobe RGB") << "Adobe RGB JPEG" << "jpg" << false;
+}
+
+// Stitchers and scanners write TIFF, cameras JPEG turned by a tag and with
+// a colour profile. Every picture of both tours, and every entry of the
+// Flash packages, is one their viewers load and show as the editor does
+// (no TIFF, no tag that turns it, no colours but sRGB), under a name the
+// tour gives it wherever it names it; the run has nothing to warn of.
+void TestPublishCommand::picturesReachTheToursAsTheEditorShowsThem()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, suffix);
+    QFETCH(bool, sliced);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"), QStringLiteral("project"), [&suffix](QByteArray text) {
+        return text.replace(".png\"", "." + suffix.toLatin1() + '"');
+    });
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.publishSettings.isSliceDisplay = sliced;
+    // The page's background too.
+    QVERIFY(!TestSupport::writePicture(QDir(document.projectFolder()).absoluteFilePath(document.backgroundImage),
+                                       QSize(40, 30), Qt::blue)
+                 .isEmpty());
+    // Every picture in one colour that a profile changes much.
+    int pictures = 0;
+    for (const QString &file : document.namedFiles()) {
+        const PictureFile picture(file);
+        if (!picture.canOpen())
+            continue;
+        QImage filled(picture.size(), QImage::Format_RGB32);
+        filled.fill(QColor(48, 192, 80));
+        QVERIFY(AuthoredPictures::write(form, filled, file));
+        ++pictures;
+    }
+    QVERIFY(pictures > 10);
+    // What the author's viewers show of it.
+    const QString panorama = QDir(document.projectFolder()).absoluteFilePath(document.panoModel.panoAt(0)->path);
+    const QColor shown = AuthoredPictures::inSRgb(AuthoredPictures::stored(panorama)).pixelColor(0, 0);
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().icon == QMessageBox::Information,
+             qPrintable(messages.first().text + QLatin1Char('\n') + messages.first().details));
+    QCOMPARE(messages.first().text, toursWritten(output(), true, true) + QStringLiteral("\n\n") + museumNotice);
+    QStringList shownOtherwise;
+    const auto look = [&shownOtherwise](const QString &name, const QByteArray &bytes) {
+        if (name.endsWith(QLatin1String(".tif")) || name.endsWith(QLatin1String(".tiff")))
+            shownOtherwise << name;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (QImageReader(&buffer).canRead()) {
+            const QString why = AuthoredPictures::whyNotShownAsStored(bytes);
+            if (!why.isEmpty())
+                shownOtherwise << name + QStringLiteral(": ") + why;
+        }
+    };
+    int looked = 0;
+    for (const QString &file : TestSupport::filesBelow(output())) {
+        const QString path = output() + QLatin1Char('/') + file;
+        look(file, readAll(path));
+        for (const auto &[entry, bytes] : FlashTourReader::packageContents(path)) {
+            look(file + QLatin1Char(':') + entry, bytes);
+            ++looked;
+        }
+    }
+    QVERIFY(looked > 5);
+    // The panoramas' pictures in both tours show those colours (the Flash
+    // previews aside, which are blurred or grey).
+    QStringList otherColours;
+    for (const QString &folder : {QStringLiteral("Html5/Lxscene"), QStringLiteral("Flash/scene")}) {
+        for (const QString &file : TestSupport::filesBelow(output() + QLatin1Char('/') + folder)) {
+            const QImage picture(output() + QLatin1Char('/') + folder + QLatin1Char('/') + file);
+            if (picture.isNull() || (folder.startsWith(u'F') && QFileInfo(file).fileName().startsWith(u"pre_")))
+                continue;
+            const QColor seen = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+            if (qAbs(seen.red() - shown.red()) > 8 || qAbs(seen.green() - shown.green()) > 8
+                || qAbs(seen.blue() - shown.blue()) > 8)
+                otherColours << QStringLiteral("%1/%2: %3, not %4").arg(folder, file, seen.name(), shown.name());
+        }
+    }
+    QVERIFY2(otherColours.isEmpty(), qPrintable(otherColours.join(QLatin1Char('\n'))));
+    QVERIFY2(shownOtherwise.isEmpty(), qPrintable(shownOtherwise.join(QLatin1Char('\n'))));
+
+    // Every picture is there under the name each tour gives it.
+    FlashTourReader flash;
+    QVERIFY(flash.read(output() + QStringLiteral("/Flash"), FlashTourReader::descrambler()));
+    // (Packages that would hold nothing are not made, an item without a
+    // file names none.)
+    QStringList missing = flash.missingFiles();
+    missing.removeIf([](const QString &file) { return file.endsWith(QLatin1String(".zip")) || file.endsWith(u'/'); });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    const QString html5 = output() + QStringLiteral("/Html5/");
+    QStringList named;
+    const std::function<void(const Json::Value &)> collect = [&](const Json::Value &value) {
+        if (value.isString()) {
+            const QString text = TestSupport::fromJson(value).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (text.startsWith(QLatin1String("images/")) || text.startsWith(QLatin1String("Thumbnail/"))
+                || text.startsWith(QLatin1String("Lxscene/")))
+                named << text;
+        }
+        for (const Json::Value &member : value)
+            collect(member);
+    };
+    collect(TestSupport::parsedConfig(readAll(html5 + QStringLiteral("js/config.js")).toStdString()));
+    QVERIFY(named.size() > 10);
+    for (const QString &file : std::as_const(named))
+        QVERIFY2(QFileInfo(html5 + file).isFile(), qPrintable(file));
 }
 
 void TestPublishCommand::receivedProjectLosesNothing_data()

@@ -1,8 +1,12 @@
+#include "document/imageimport.h"
+#include "document/lxpanoinfo.h"
 #include "document/pictureend.h"
 #include "document/picturefile.h"
+#include "document/sharedpictures.h"
 #include "document/userpreferences.h"
 #include "items/stageresources.h"
 
+#include "authoredpictures.h"
 #include "badpictures.h"
 #include "testsupport.h"
 #include "unopenablefiles.h"
@@ -27,6 +31,8 @@ private slots:
     void readsTheFormatsTheDialogsOffer();
     void tellsAPictureCutShort_data();
     void tellsAPictureCutShort();
+    void readsAPictureAsItsViewersShowIt_data();
+    void readsAPictureAsItsViewersShowIt();
 };
 
 namespace {
@@ -285,6 +291,56 @@ void TestPictureFile::tellsAPictureCutShort()
     QVERIFY2(picture.canOpen() ? PictureEnd::cutShort(picture) : true, qPrintable(picture.message()));
     QVERIFY(TestSupport::writeFile(path, bytes));
     QVERIFY(!PictureEnd::cutShort(PictureFile(path)));
+}
+
+void TestPictureFile::readsAPictureAsItsViewersShowIt_data()
+{
+    QTest::addColumn<QString>("form");   // see AuthoredPictures::write
+    QTest::addColumn<int>("orientation"); // the one its tag gives
+
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("JPEG turned %d", orientation) << QStringLiteral("JPEG turned %1").arg(orientation) << orientation;
+    for (const char *form : {"Adobe RGB JPEG", "Display P3 PNG", "Adobe RGB TIFF", "sRGB JPEG", "TIFF", "plain PNG"})
+        QTest::newRow(form) << QString::fromLatin1(form) << 1;
+}
+
+// A photo as a phone writes it, turned by its tag, and a picture with a
+// colour profile show in the editor as the author's own viewers show them:
+// turned, in sRGB colours. Every reader of the editor gives that picture
+// and its size: the items', the panoramas' and maps', and the import's.
+void TestPictureFile::readsAPictureAsItsViewersShowIt()
+{
+    QFETCH(QString, form);
+    QFETCH(int, orientation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    // Wide, and different at every pixel: a turn or a mirror shows.
+    QImage picture(36, 20, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7, y * 12, 250 - x * 3 - y * 4));
+    }
+    QVERIFY(AuthoredPictures::write(form, picture, path));
+    const QImage expected = AuthoredPictures::inSRgb(AuthoredPictures::turned(AuthoredPictures::stored(path), orientation));
+    QCOMPARE(expected.size(), orientation >= 5 ? QSize(20, 36) : QSize(36, 20));
+
+    const PictureFile file(path);
+    QCOMPARE(file.size(), expected.size());
+    const QImage read = file.read();
+    QCOMPARE(read.convertToFormat(QImage::Format_RGB32), expected);
+    QVERIFY(!read.colorSpace().isValid());
+
+    const QImage item = SharedPictures::load(path).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(item, expected);
+
+    LxPanoInfo pano;
+    pano.type = 3;
+    pano.path = path;
+    QVERIFY(pano.loadImage());
+    QCOMPARE(QSize(pano.width, pano.height), expected.size());
+    QCOMPARE(pano.image->convertToFormat(QImage::Format_RGB32), expected);
+
+    QCOMPARE(ImageImport::imageSize(path), expected.size());
 }
 
 QTEST_MAIN(TestPictureFile)

@@ -20,15 +20,21 @@
 //   awkward name (at yaw 30, pitch 10, field 90), for the player's reader;
 // - "wide": the sphere on a stage of 1024 x 768, with a button "Far" at
 //   (900, 700) from the top-left corner;
-// - "empty": a tour without panoramas.
+// - "empty": a tour without panoramas;
+// - "pictures": the pictures authors have: the sphere and every item's
+//   picture a TIFF (an image, a button, a hotspot, the strip's thumbnail of
+//   the TIFF panorama), a photo turned by its orientation tag and one in
+//   Adobe RGB; pictures.json says where each item stands and what it shows.
 //
 //   publishtours <output folder> <resources folder>
 
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
+#include "authoredpictures.h"
 #include "awkwardnames.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "publish/html5publisher.h"
@@ -38,6 +44,7 @@
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
 #include "widgets/imageitem.h"
+#include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 
 #include <QApplication>
@@ -369,6 +376,98 @@ bool addSkin(LxDocument &document, const QJsonObject &hallStage)
         && projectPicture(document, strip->fileNames.at(1), 0x000040);
 }
 
+// The items of the "pictures" tour, each picture written in an author's
+// form; what each shows (its colour at a few points of its box, as the
+// editor reads its picture) goes into shown.
+bool addAuthoredPictures(LxDocument &document, QJsonObject &shown)
+{
+    const QString folder = document.projectFolder() + QLatin1Char('/');
+    const auto solid = [](QSize size, QRgb colour) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture;
+    };
+    // Each item, its picture, and the points of its box whose colours the
+    // tour should show.
+    struct Picture
+    {
+        WidgetItem *item;
+        QString path;
+        QString form;
+        QImage picture;
+        QList<QPointF> points; // fractions of the box
+    };
+    auto *plan = new ImageItem;
+    plan->name = QStringLiteral("Plan");
+    plan->setPos(20, 20);
+    plan->setRect(0, 0, 60, 40);
+    auto *photo = new ImageItem;
+    photo->name = QStringLiteral("Photo");
+    photo->displayMode = ImageItem::ActualSize;
+    photo->setPos(100, 20);
+    // The photo as the phone took it: 40 x 20, red left and blue right;
+    // turned a quarter clockwise by its tag, it is 20 x 40, red above.
+    photo->setRect(0, 0, 20, 40);
+    QImage taken = solid(QSize(40, 20), 0x2020d0);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x)
+            taken.setPixel(x, y, 0xffd02020);
+    }
+    auto *wide = new ImageItem;
+    wide->name = QStringLiteral("Wide gamut");
+    wide->setPos(140, 20);
+    wide->setRect(0, 0, 30, 30);
+    auto *go = new ButtonItem;
+    go->name = QStringLiteral("Go");
+    go->setPos(200, 20);
+    go->setRect(0, 0, 40, 20);
+    auto *strip = new ThumbnailItem;
+    strip->name = QStringLiteral("Strip");
+    strip->setPos(300, 520);
+    strip->setRect(0, 0, 200, 60);
+    strip->fileNames = {QStringLiteral("resource/image/Thumbnail_hall.tif")};
+    strip->sceneNames = {QStringLiteral("Hall")};
+    auto *spot = new HotspotItem;
+    spot->name = QStringLiteral("Spot");
+    spot->setRect(0, 0, 30, 20);
+    spot->panoAnchor.yaw = 180;
+    spot->panoAnchor.pitch = 0;
+    document.panoModel.panoAt(0)->items.append(spot);
+    document.stageItems = {plan, photo, wide, go, strip};
+
+    const QList<Picture> pictures = {
+        {plan, QStringLiteral("resource/image/plan.tif"), QStringLiteral("TIFF"), solid(QSize(16, 12), 0xc0c020),
+         {{0.5, 0.5}}},
+        {photo, QStringLiteral("resource/image/IMG_0001.JPG"), QStringLiteral("JPEG turned 6"), taken,
+         {{0.5, 0.25}, {0.5, 0.75}}},
+        {wide, QStringLiteral("resource/image/wide.jpg"), QStringLiteral("Adobe RGB JPEG"), solid(QSize(16, 16), 0x30c050),
+         {{0.5, 0.5}}},
+        {go, QStringLiteral("resource/image/go.tif"), QStringLiteral("TIFF"), solid(QSize(8, 8), 0x20c0c0), {{0.5, 0.5}}},
+        // Its name below the picture's middle.
+        {strip, strip->fileNames.first(), QStringLiteral("TIFF"), solid(QSize(80, 40), 0x602080), {{0.5, 0.25}}},
+        {spot, QStringLiteral("resource/image/spot.tif"), QStringLiteral("TIFF"), solid(QSize(8, 8), 0xff00ff), {{0.5, 0.5}}},
+    };
+    for (const Picture &picture : pictures) {
+        const QString path = folder + picture.path;
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !AuthoredPictures::write(picture.form, picture.picture, path))
+            return false;
+        if (auto *image = dynamic_cast<ImageItem *>(picture.item))
+            image->normalImage = picture.path;
+        else if (auto *state = dynamic_cast<StatePictureItem *>(picture.item))
+            state->normalImage = picture.path;
+        // What the editor shows of it, at each point.
+        const QImage seen = PictureFile(path).read();
+        QJsonArray colours;
+        for (const QPointF &point : picture.points) {
+            const QPoint pixel(int(point.x() * seen.width()), int(point.y() * seen.height()));
+            colours.append(QJsonObject{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()},
+                                       {QStringLiteral("colour"), int(seen.pixel(pixel) & 0xffffff)}});
+        }
+        shown.insert(picture.item->name, colours);
+    }
+    return true;
+}
+
 bool writeSwitchParams(const QString &path, QTextStream &err)
 {
     QStringList names = TestSupport::awkwardNames();
@@ -452,6 +551,7 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
 
     const QString png = QStringLiteral(".png");
     const QImage hallPicture = cubeColouredSphere(240);
+    QJsonObject pictures;
     const QImage streetPicture = bandedCylinder();
     const QJsonObject stage{{hall.name, stagePoints<LxSpherePlayer>(hall, hallPicture)},
                             {street.name, stagePoints<LxCylinderPlayer>(street, streetPicture)},
@@ -489,7 +589,10 @@ bool publishPanoramaTours(const QString &output, QTextStream &err)
                                    document.stageItems = {far};
                                    return projectPicture(document, far->normalImage, 0x00ff00);
                                })
-        && publishPanoramaTour(output + QStringLiteral("/empty"), {}, err);
+        && publishPanoramaTour(output + QStringLiteral("/empty"), {}, err)
+        && publishPanoramaTour(output + QStringLiteral("/pictures"), {{&hall, hallPicture, QStringLiteral("hall.tif")}},
+                               err, [&pictures](LxDocument &document) { return addAuthoredPictures(document, pictures); })
+        && writeJson(output + QStringLiteral("/pictures/pictures.json"), QJsonDocument(pictures), err);
 }
 
 bool publishTour(const QString &folder, bool fillsWindow, QTextStream &err)

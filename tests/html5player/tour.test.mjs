@@ -574,6 +574,57 @@ describe('the skin of a published tour', () => {
         await page.close();
     });
 
+    // Stitchers and scanners write TIFF, phones JPEG turned by a tag, some
+    // exports wide-gamut colours: the tour holds no TIFF, and shows each
+    // picture where the editor puts it, with the colours the editor shows.
+    test('pictures as authors have them show as the editor shows them', async () => {
+        const tour = path.join(tours, 'pictures');
+        const shown = JSON.parse(fs.readFileSync(path.join(tour, 'pictures.json'), 'utf8'));
+        const tiffs = [];
+        const walk = (folder) => {
+            for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+                const file = path.join(folder, entry.name);
+                if (entry.isDirectory()) {
+                    walk(file);
+                    continue;
+                }
+                const head = fs.readFileSync(file).subarray(0, 4).toString('latin1');
+                if (head === 'II*\0' || head === 'MM\0*' || /\.tiff?$/i.test(entry.name))
+                    tiffs.push(path.relative(tour, file));
+            }
+        };
+        walk(path.join(tour, 'Html5'));
+        assert.deepEqual(tiffs, []);
+
+        const opened = await openPanorama(path.join(tour, 'Html5', 'Tour.html'));
+        const { page } = opened;
+        await page.waitForFunction(() => [...document.querySelectorAll('#LxTour img')].every((image) => image.complete));
+        const broken = await page.$$eval('#LxTour img', (images) => images.filter((image) => image.naturalWidth === 0)
+            .map((image) => image.getAttribute('src')));
+        assert.deepEqual(broken, []);
+        // The photo stands as the phone showed it: upright, in the box the
+        // editor gives it.
+        assert.deepEqual(await box(page, byId('.lx-image', 'Photo')), { x: 100, y: 20, width: 20, height: 40, shown: true });
+        assert.equal(await page.$$eval('.lx-strip-picture', (images) => images.length), 1);
+        const selectors = {
+            Plan: byId('.lx-image', 'Plan'), Photo: byId('.lx-image', 'Photo'),
+            'Wide gamut': byId('.lx-image', 'Wide gamut'), Go: byId('.lx-button', 'Go'), Spot: byId('.lx-hotspot', 'Spot'),
+            Strip: `${byId('.lx-strip', 'Strip')} .lx-strip-picture`,
+        };
+        for (const [id, selector] of Object.entries(selectors)) {
+            const r = await page.$eval(selector, (element) => {
+                const b = element.getBoundingClientRect();
+                return { x: b.left, y: b.top, width: b.width, height: b.height };
+            });
+            for (const point of shown[id]) {
+                const seen = await colourAt(page, r.x + point.x * r.width, r.y + point.y * r.height);
+                assert.ok(near(seen, point.colour), `${id} at ${point.x}, ${point.y}: ${hex(seen)}, not ${hex(point.colour)}`);
+            }
+        }
+        assertClean(opened.problems);
+        await page.close();
+    });
+
     test('a click on a hotspot shows its scene at the action\'s view; a cell of the strip shows a scene again', async () => {
         const { side } = colours('scenes');
         const opened = await openPanorama(path.join(folder, 'Tour.html'));

@@ -1,6 +1,7 @@
 #include "publish/toursource.h"
 
 #include "document/userpreferences.h"
+#include "authoredpictures.h"
 #include "mountedfolder.h"
 #include "readonlyfolder.h"
 #include "testsupport.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +31,7 @@ enum class Made {
 
 Q_DECLARE_METATYPE(Made)
 Q_DECLARE_METATYPE(TourSource::Kind)
+Q_DECLARE_METATYPE(TourSource::PictureUse)
 
 class TestTourSource : public QObject
 {
@@ -42,6 +45,8 @@ private slots:
     void onlyWhatItIsNamedAsIsTaken();
     void theTourGetsWhatWasRead_data();
     void theTourGetsWhatWasRead();
+    void aPictureGoesInAsItsViewersShowIt_data();
+    void aPictureGoesInAsItsViewersShowIt();
     void aFileChangedInPlaceIsNotTaken_data();
     void aFileChangedInPlaceIsNotTaken();
     void mediaKindsFollowTheFileDialogsFilters();
@@ -227,6 +232,103 @@ void TestTourSource::theTourGetsWhatWasRead()
     const QString copy = m_folder->filePath(QStringLiteral("tour/") + name);
     QVERIFY2(source.copyTo(copy, &error), qPrintable(error));
     QCOMPARE(readAll(copy), bytes);
+}
+
+void TestTourSource::aPictureGoesInAsItsViewersShowIt_data()
+{
+    QTest::addColumn<QString>("form"); // see AuthoredPictures::write
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TourSource::PictureUse>("use");
+    QTest::addColumn<QString>("tourName");
+    QTest::addColumn<QByteArray>("tourFormat"); // empty: the file as it is
+
+    const auto item = TourSource::ItemPicture;
+    const auto panorama = TourSource::PanoramaPicture;
+    QTest::newRow("PNG") << "plain PNG" << "door.png" << item << "door.png" << QByteArray();
+    QTest::newRow("GIF") << "GIF" << "door.gif" << item << "door.gif" << QByteArray();
+    QTest::newRow("JPEG in sRGB") << "sRGB JPEG" << "hall.jpg" << panorama << "hall.jpg" << QByteArray();
+    QTest::newRow("JPEG by an upper-case name") << "sRGB JPEG" << "IMG_0001.JPG" << item << "IMG_0001.JPG"
+                                                << QByteArray();
+    QTest::newRow("TIFF") << "TIFF" << "plan.tif" << item << "plan.png" << QByteArray("png");
+    QTest::newRow("TIFF of a panorama") << "TIFF" << "hall.final.tiff" << panorama << "hall.final.jpg"
+                                        << QByteArray("jpeg");
+    QTest::newRow("TIFF named as a JPEG") << "TIFF" << "room.jpg" << item << "room.png" << QByteArray("png");
+    QTest::newRow("TIFF named as a JPEG, of a panorama") << "TIFF" << "room.jpg" << panorama << "room.jpg"
+                                                         << QByteArray("jpeg");
+    QTest::newRow("BMP") << "BMP" << "logo.bmp" << item << "logo.png" << QByteArray("png");
+    QTest::newRow("JPEG turned by its tag") << "JPEG turned 6" << "IMG_0002.JPG" << item << "IMG_0002.JPG"
+                                            << QByteArray("jpeg");
+    QTest::newRow("JPEG in Adobe RGB") << "Adobe RGB JPEG" << "photo.jpg" << panorama << "photo.jpg"
+                                       << QByteArray("jpeg");
+    QTest::newRow("PNG in Display P3") << "Display P3 PNG" << "logo.png" << item << "logo.png" << QByteArray("png");
+    QTest::newRow("TIFF in Adobe RGB") << "Adobe RGB TIFF" << "scan.tif" << item << "scan.png" << QByteArray("png");
+}
+
+// A picture goes into a tour as its file only where every viewer of the
+// tours shows that as the editor does; any other goes in as the editor
+// shows it, in a format the viewers load and under the name of that format.
+void TestTourSource::aPictureGoesInAsItsViewersShowIt()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(TourSource::PictureUse, use);
+    QFETCH(QString, tourName);
+    QFETCH(QByteArray, tourFormat);
+
+    const QString path = m_folder->filePath(name);
+    // Three fields of colour, wide enough that a JPEG keeps each one's
+    // middle.
+    QImage picture(96, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, x < 32 ? qRgb(220, 40, 30) : y < 24 ? qRgb(30, 200, 60) : qRgb(40, 60, 210));
+    }
+    QVERIFY(AuthoredPictures::write(form, picture, path));
+    QCOMPARE(TourSource::tourFileName(path, use), tourName);
+
+    TourSource source(path, TourSource::Picture);
+    QVERIFY2(source.isUsable(), qPrintable(source.problem()));
+    QCOMPARE(source.isShownAsStored(), tourFormat.isEmpty());
+    const QImage shown = source.picture();
+    const QString copy = m_folder->filePath(QStringLiteral("tour/") + tourName);
+    QString error;
+    QVERIFY2(source.writeTourPicture(copy, use, &error), qPrintable(error));
+    const QByteArray bytes = readAll(copy);
+    if (tourFormat.isEmpty()) {
+        QCOMPARE(bytes, readAll(path));
+        return;
+    }
+    QVERIFY2(AuthoredPictures::whyNotShownAsStored(bytes).isEmpty(),
+             qPrintable(AuthoredPictures::whyNotShownAsStored(bytes)));
+    QCOMPARE(QImageReader(copy).format(), tourFormat);
+    const QImage written = QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(written.size(), shown.size());
+    // Encoded again as a JPEG, each colour within the encoder's loss away
+    // from the edges of its field.
+    const auto insideAField = [&shown](int x, int y) {
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const QPoint near(x + dx, y + dy);
+                if (!shown.rect().contains(near) || shown.pixel(near) != shown.pixel(x, y))
+                    return false;
+            }
+        }
+        return true;
+    };
+    int compared = 0;
+    for (int y = 0; y < written.height(); y += 3) {
+        for (int x = 0; x < written.width(); x += 3) {
+            if (!insideAField(x, y))
+                continue;
+            const QRgb got = written.pixel(x, y);
+            const QRgb want = shown.pixel(x, y);
+            QVERIFY2(qAbs(qRed(got) - qRed(want)) + qAbs(qGreen(got) - qGreen(want)) + qAbs(qBlue(got) - qBlue(want))
+                         <= (tourFormat == "png" ? 0 : 30),
+                     qPrintable(QStringLiteral("at %1, %2").arg(x).arg(y)));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 50);
 }
 
 // A file written over in place after it was looked at (the same file, so
