@@ -24,6 +24,7 @@
 #include "publish/tourspace.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
 
 #include <QApplication>
@@ -646,6 +647,9 @@ void MdiChild::publish()
     // there: it is closed by the command, never by itself.
     progress->setAutoReset(false);
 
+    // The publishers read every panorama themselves: the viewers let go of
+    // theirs meanwhile, so that the memory of one is not taken twice.
+    const LxPlayer::PicturesSetAside picturesAside;
     FlashPublisher flashPublisher(m_document);
     Html5Publisher html5Publisher(m_document);
     // With both formats, the Flash step makes the HTML5 pictures from the
