@@ -192,6 +192,11 @@ void LxPanoPlayer::panoToScreen(float, float, float imageX, float imageY, float 
     *y = static_cast<float>(point.y());
 }
 
+bool LxPanoPlayer::imagePointOf(double, double, QPoint *) const
+{
+    return false;
+}
+
 void LxPanoPlayer::sendViewReport(int yaw, int pitch, int fov) const
 {
     if (m_reporter)

@@ -376,6 +376,7 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         m_pPlayer->setOutputBuffer(m_pBuffer.data(), viewWidth(), viewHeight());
         m_pPlayer->setPanoInfo(pano);
         m_pPanoInfo = m_pPlayer->panoInfo();
+        m_pointsFollowPicture = false;
         m_pPlayer->invalidate();
     } else {
         if (picturesSetAside > 0) {
@@ -502,6 +503,37 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
         applyView(view, seek);
     }
     m_pPanoInfo = m_pPlayer->panoInfo();
+    m_pointsFollowPicture = false;
+}
+
+void LxPlayer::takeItemPointsFromDirections()
+{
+    // Flat pictures keep their items by picture points alone, in the tours
+    // too.
+    if (!m_pPanoInfo || m_pPanoInfo->type == flatType)
+        return;
+    const LxPanoPlayer *const renderer = m_pPlayer;
+    const int turn = renderer->turnColumns();
+    const auto pointOf = [renderer, turn](QPointF direction, QPointF held) {
+        QPoint point;
+        if (!renderer->imagePointOf(direction.x(), direction.y(), &point))
+            return held;
+        // Read from one view pixel, the point and its direction agree to a
+        // pixel (across the seam too).
+        double across = std::fabs(point.x() - held.x());
+        if (turn > 0)
+            across = std::min(across, std::fabs(turn - across));
+        if (across <= 2 && std::fabs(point.y() - held.y()) <= 2)
+            return held;
+        return QPointF(point);
+    };
+    bool taken = false;
+    for (WidgetItem *item : std::as_const(m_pPanoInfo->items)) {
+        if (item && item->placedAtAnchor() && (!item->player || item->player == this))
+            taken = item->takePointsFromDirections(pointOf) || taken;
+    }
+    if (taken)
+        m_pPlayer->followItemList();
 }
 
 void LxPlayer::applyView(const View &view, bool seek)
@@ -797,6 +829,11 @@ void LxPlayer::paintEvent(QPaintEvent *)
     }
     painter.end();
 
+    // Once the items stand on the viewer, after a picture was bound.
+    if (!m_pointsFollowPicture) {
+        m_pointsFollowPicture = true;
+        takeItemPointsFromDirections();
+    }
     // An undo step may have changed the panorama's items since the last
     // frame was drawn.
     m_pPlayer->followItemList();

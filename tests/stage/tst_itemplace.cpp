@@ -121,6 +121,8 @@ private slots:
     void alignedAsShownUnderAZoomedView();
     void typedPlaceAndSizeStay_data();
     void typedPlaceAndSizeStay();
+    void pictureOfAnotherSizeKeepsItemsOnTheirDirections_data();
+    void pictureOfAnotherSizeKeepsItemsOnTheirDirections();
 
 private:
     // A record of the projection, large enough that a pixel of the view
@@ -671,6 +673,57 @@ void TestItemPlace::typedPlaceAndSizeStay()
     player->grab();
     QCoreApplication::processEvents();
     QCOMPARE(shown(), asTyped);
+}
+
+void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections_data()
+{
+    QTest::addColumn<int>("viewer");
+    QTest::newRow("sphere") << int(Sphere);
+    QTest::newRow("cylinder") << int(Cylinder);
+    QTest::newRow("cube") << int(Cube);
+}
+
+// The author stitches a panorama again, larger, over its file: its items
+// keep their directions, where the tours show them, and the viewer draws
+// them there too, each over the point of the new picture its direction
+// falls on. The same picture read again changes nothing.
+void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
+{
+    QFETCH(int, viewer);
+    const auto which = Viewer(viewer);
+    LxPanoInfo *record = show(which);
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    LxPlayer *player = viewerOf(which);
+    WidgetItem *item = make(WidgetType::Hotspot, QPointF(0.45 * player->width(), 0.4 * player->height()), which);
+    QVERIFY(item);
+    player->grab();
+    const WidgetItem::PanoAnchor placed = item->panoAnchor;
+    const QPointF drawn = drawnCentre(*item);
+    const QSize size(record->width, record->height);
+    const QByteArray saved = file();
+
+    const auto readAgain = [&](const QSize &pictureSize) {
+        player->setPanoInfo(nullptr);
+        QVERIFY(!record->image);
+        QVERIFY(PanoFixtures::gradientImage(pictureSize.width(), pictureSize.height()).save(record->path));
+        player->setPanoInfo(record);
+        QCOMPARE(QSize(record->width, record->height), pictureSize);
+        player->grab();
+    };
+
+    readAgain(size);
+    QVERIFY2(sameAnchor(item->panoAnchor, placed), qPrintable(anchorText(item->panoAnchor)));
+    QCOMPARE(file(), saved);
+
+    readAgain(size * 2);
+    const WidgetItem::PanoAnchor &now = item->panoAnchor;
+    QCOMPARE(now.yaw, placed.yaw);
+    QCOMPARE(now.pitch, placed.pitch);
+    QVERIFY2(qAbs(now.imageX - 2 * placed.imageX) <= 2 && qAbs(now.imageY - 2 * placed.imageY) <= 2,
+             qPrintable(anchorText(placed) + QStringLiteral(" -> ") + anchorText(now)));
+    const QPointF off = drawnCentre(*item) - drawn;
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+             qPrintable(QStringLiteral("drawn at %1, before at %2").arg(pointText(drawnCentre(*item)), pointText(drawn))));
 }
 
 QTEST_MAIN(TestItemPlace)
