@@ -509,8 +509,8 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
 void LxPlayer::takeItemPointsFromDirections()
 {
     // Flat pictures keep their items by picture points alone, in the tours
-    // too.
-    if (!m_pPanoInfo || m_pPanoInfo->type == flatType)
+    // too; a panorama that gives no view gives no point either.
+    if (!m_pPanoInfo || m_pPanoInfo->type == flatType || !m_pPlayer->hasView())
         return;
     const LxPanoPlayer *const renderer = m_pPlayer;
     const int turn = renderer->turnColumns();
