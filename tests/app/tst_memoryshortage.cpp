@@ -52,6 +52,17 @@ bool writePanorama(const QString &path, int index, QSize size = panoramaSize)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "JPG");
 }
 
+// A panorama record of a picture of that size at path, as a project holds
+// it before it is shown.
+void describePanorama(LxPanoInfo &pano, const QString &path, QSize size)
+{
+    pano.name = QFileInfo(path).baseName();
+    pano.path = path;
+    pano.width = size.width();
+    pano.height = size.height();
+    pano.computeDefaultView();
+}
+
 // What a message says of a picture that cannot be read, in any of the
 // program's words for it.
 bool namesAPictureUnreadable(const QString &text)
@@ -377,11 +388,7 @@ void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
     const QString picture = folder.filePath(QStringLiteral("hall.jpg"));
     QVERIFY(writePanorama(picture, 0));
     LxPanoInfo pano;
-    pano.name = QStringLiteral("Hall");
-    pano.path = picture;
-    pano.width = panoramaSize.width();
-    pano.height = panoramaSize.height();
-    pano.computeDefaultView();
+    describePanorama(pano, picture, panoramaSize);
     LxPlayer viewer(nullptr);
     viewer.resize(1200, 800);
     QImage canvas(1200, 800, QImage::Format_ARGB32_Premultiplied);
@@ -426,13 +433,8 @@ void TestMemoryShortage::stageLetsGoOfAPictureBeforeItReadsAnother()
     QVERIFY(writePanorama(picture, 0, size));
     const BadPictures::ProgramDecodeLimit decodeLimit;
     LxPanoInfo panos[2];
-    for (int i = 0; i < 2; ++i) {
-        panos[i].name = QStringLiteral("Hall %1").arg(i);
-        panos[i].path = picture;
-        panos[i].width = size.width();
-        panos[i].height = size.height();
-        panos[i].computeDefaultView();
-    }
+    for (LxPanoInfo &pano : panos)
+        describePanorama(pano, picture, size);
     LxPlayer viewer(nullptr);
     viewer.resize(400, 300);
     QStringList shown;
@@ -460,10 +462,7 @@ void TestMemoryShortage::picturesSetAsideComeBackAtTheirView()
     const QString path = folder.filePath(QStringLiteral("hall.png"));
     QVERIFY(picture.save(path));
     LxPanoInfo pano;
-    pano.path = path;
-    pano.width = picture.width();
-    pano.height = picture.height();
-    pano.computeDefaultView();
+    describePanorama(pano, path, picture.size());
     LxPlayer viewer(nullptr);
     viewer.resize(400, 300);
     viewer.show();
