@@ -163,17 +163,6 @@ bool WidgetItem::placeOnViewer(LxPlayer *, QSizeF)
     return false;
 }
 
-bool WidgetItem::takePointsFromDirections(const PicturePointOf &pointOf)
-{
-    const QPointF held(panoAnchor.imageX, panoAnchor.imageY);
-    const QPointF taken = pointOf(QPointF(panoAnchor.yaw, panoAnchor.pitch), held);
-    if (taken == held)
-        return false;
-    panoAnchor.imageX = taken.x();
-    panoAnchor.imageY = taken.y();
-    return true;
-}
-
 bool WidgetItem::placedAtAnchor() const
 {
     return false;

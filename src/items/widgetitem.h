@@ -99,15 +99,6 @@ public:
     // in the picture. The others are stored and published by their stage
     // position, and keep it there.
     virtual bool placedAtAnchor() const;
-    // The point of the picture shown now that a direction (yaw and pitch,
-    // degrees) falls on, given the point held for it: the held one where
-    // the two agree.
-    using PicturePointOf = std::function<QPointF(QPointF direction, QPointF held)>;
-    // Takes the item's points in its panorama's picture again from their
-    // directions where they no longer agree: the picture was replaced by
-    // one of another size, and the tours place items by their directions.
-    // Whether a point changed.
-    virtual bool takePointsFromDirections(const PicturePointOf &pointOf);
 
     // Brings the kind's default pictures into the project folder for a newly
     // made item, for kinds that show pictures of their own; others keep none.

@@ -86,6 +86,12 @@ public:
     // The columns of a full turn, across which points wrap round; 0 where
     // they do not.
     virtual int turnColumns() const { return 0; }
+    // Where a point of an item is shown, given its direction (degrees) and
+    // the picture point held for it: the held one, unless the two no longer
+    // agree on the picture bound (its file was replaced by one of another
+    // size since the point was taken); then the point the direction falls
+    // on, where the tours show it.
+    QPointF pointToShow(double yawDeg, double pitchDeg, QPointF held) const;
 
     void setViewReporter(ViewReporter reporter);
 

@@ -332,8 +332,9 @@ QVector<QPointF> LxPlayer::mapPolygonToScreen(const QVector<QPointF> &yawPitchPo
     for (int i = 0; i < count; ++i) {
         float x = 0;
         float y = 0;
-        m_pPlayer->panoToScreen(float(yawPitchPoints.at(i).x()), float(yawPitchPoints.at(i).y()),
-                                float(imagePoints.at(i).x()), float(imagePoints.at(i).y()), &x,
+        const QPointF direction = yawPitchPoints.at(i);
+        const QPointF point = m_pPlayer->pointToShow(direction.x(), direction.y(), imagePoints.at(i));
+        m_pPlayer->panoToScreen(float(direction.x()), float(direction.y()), float(point.x()), float(point.y()), &x,
                                 &y);
         screen.append(QPointF(x, y));
     }
@@ -376,7 +377,6 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         m_pPlayer->setOutputBuffer(m_pBuffer.data(), viewWidth(), viewHeight());
         m_pPlayer->setPanoInfo(pano);
         m_pPanoInfo = m_pPlayer->panoInfo();
-        m_pointsFollowPicture = false;
         m_pPlayer->invalidate();
     } else {
         if (picturesSetAside > 0) {
@@ -503,37 +503,6 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
         applyView(view, seek);
     }
     m_pPanoInfo = m_pPlayer->panoInfo();
-    m_pointsFollowPicture = false;
-}
-
-void LxPlayer::takeItemPointsFromDirections()
-{
-    // Flat pictures keep their items by picture points alone, in the tours
-    // too; a panorama that gives no view gives no point either.
-    if (!m_pPanoInfo || m_pPanoInfo->type == flatType || !m_pPlayer->hasView())
-        return;
-    const LxPanoPlayer *const renderer = m_pPlayer;
-    const int turn = renderer->turnColumns();
-    const auto pointOf = [renderer, turn](QPointF direction, QPointF held) {
-        QPoint point;
-        if (!renderer->imagePointOf(direction.x(), direction.y(), &point))
-            return held;
-        // Read from one view pixel, the point and its direction agree to a
-        // pixel (across the seam too).
-        double across = std::fabs(point.x() - held.x());
-        if (turn > 0)
-            across = std::min(across, std::fabs(turn - across));
-        if (across <= 2 && std::fabs(point.y() - held.y()) <= 2)
-            return held;
-        return QPointF(point);
-    };
-    bool taken = false;
-    for (WidgetItem *item : std::as_const(m_pPanoInfo->items)) {
-        if (item && item->placedAtAnchor() && (!item->player || item->player == this))
-            taken = item->takePointsFromDirections(pointOf) || taken;
-    }
-    if (taken)
-        m_pPlayer->followItemList();
 }
 
 void LxPlayer::applyView(const View &view, bool seek)
@@ -829,11 +798,6 @@ void LxPlayer::paintEvent(QPaintEvent *)
     }
     painter.end();
 
-    // Once the items stand on the viewer, after a picture was bound.
-    if (!m_pointsFollowPicture) {
-        m_pointsFollowPicture = true;
-        takeItemPointsFromDirections();
-    }
     // An undo step may have changed the panorama's items since the last
     // frame was drawn.
     m_pPlayer->followItemList();

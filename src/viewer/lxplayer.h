@@ -205,10 +205,6 @@ private:
     void followMotion();
     void startMotion(float yaw, float pitch, float fov);
     void switchToPanorama(LxPanoInfo *pano, const View &view, bool seek);
-    // Items placed on the panorama's picture before its file was replaced
-    // by one of another size hold points of that picture: they take them
-    // again from their directions, where the tours place them.
-    void takeItemPointsFromDirections();
     void applyView(const View &view, bool seek);
     static View frameView(const LxFrameInfo &frame, const LxPanoInfo &pano);
     // Draws the shown panorama into the buffer; false when nothing was drawn.
@@ -264,8 +260,6 @@ private:
     // set aside.
     RecordPointer<LxPanoInfo> m_setAside;
     View m_asideView;
-    // Whether the items' points were looked at since a picture was bound.
-    bool m_pointsFollowPicture = true;
     // Where the point of each item was last read from its place, and under
     // which view. A whole picture pixel drawn back lands on one pixel of the
     // view, which may lie beside the one it was read from (and a zoomed-in

@@ -100,20 +100,6 @@ bool PolyHotspotItem::placeOnViewer(LxPlayer *viewer, QSizeF viewSize)
     return true;
 }
 
-bool PolyHotspotItem::takePointsFromDirections(const PicturePointOf &pointOf)
-{
-    bool changed = WidgetItem::takePointsFromDirections(pointOf);
-    const qsizetype count = std::min(yawPitchPolygon.size(), imagePolygon.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        const QPointF taken = pointOf(yawPitchPolygon.at(i), imagePolygon.at(i));
-        if (taken != imagePolygon.at(i)) {
-            imagePolygon[i] = taken;
-            changed = true;
-        }
-    }
-    return changed;
-}
-
 void PolyHotspotItem::placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF viewerSize)
 {
     for (const QPointF &point : screenPoints) {

@@ -52,8 +52,6 @@ public:
     void placeOnScreen(const QVector<QPointF> &screenPoints, QSizeF viewerSize);
     // Over the viewer the item follows its vertices, unscaled.
     bool placeOnViewer(LxPlayer *viewer, QSizeF viewSize) override;
-    // Its vertices too.
-    bool takePointsFromDirections(const PicturePointOf &pointOf) override;
     // The vertices as drawn now, in the item's coordinates.
     const QPolygonF &shownPolygon() const { return shown; }
 

@@ -686,7 +686,7 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections_data()
 // The author stitches a panorama again, larger, over its file: its items
 // keep their directions, where the tours show them, and the viewer draws
 // them there too, each over the point of the new picture its direction
-// falls on. The same picture read again changes nothing.
+// falls on. Showing changes nothing the project holds.
 void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
 {
     QFETCH(int, viewer);
@@ -711,19 +711,19 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
         player->grab();
     };
 
-    readAgain(size);
-    QVERIFY2(sameAnchor(item->panoAnchor, placed), qPrintable(anchorText(item->panoAnchor)));
-    QCOMPARE(file(), saved);
-
-    readAgain(size * 2);
-    const WidgetItem::PanoAnchor &now = item->panoAnchor;
-    QCOMPARE(now.yaw, placed.yaw);
-    QCOMPARE(now.pitch, placed.pitch);
-    QVERIFY2(qAbs(now.imageX - 2 * placed.imageX) <= 2 && qAbs(now.imageY - 2 * placed.imageY) <= 2,
-             qPrintable(anchorText(placed) + QStringLiteral(" -> ") + anchorText(now)));
-    const QPointF off = drawnCentre(*item) - drawn;
-    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
-             qPrintable(QStringLiteral("drawn at %1, before at %2").arg(pointText(drawnCentre(*item)), pointText(drawn))));
+    const QPointF halfMargin(item->margin / 2, item->margin / 2);
+    for (const int scale : {1, 2}) {
+        readAgain(size * scale);
+        const QPointF off = drawnCentre(*item) - drawn;
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+                 qPrintable(QStringLiteral("picture %1 x: drawn at %2, before at %3")
+                                .arg(scale).arg(pointText(drawnCentre(*item)), pointText(drawn))));
+        const QPoint under = imagePointUnder(player, drawnCentre(*item) - halfMargin);
+        QVERIFY2(qAbs(under.x() - scale * placed.imageX) <= 2 * scale && qAbs(under.y() - scale * placed.imageY) <= 2 * scale,
+                 qPrintable(QStringLiteral("picture %1 x: over %2 of %3").arg(scale).arg(pointText(under), anchorText(placed))));
+        QVERIFY2(sameAnchor(item->panoAnchor, placed), qPrintable(anchorText(item->panoAnchor)));
+        QCOMPARE(file(), saved);
+    }
 }
 
 QTEST_MAIN(TestItemPlace)
