@@ -265,15 +265,18 @@ bool LxPlayer::nudgeItem(WidgetItem *item, QPoint step)
         }
         return shown;
     };
-    const QPoint from = shownAt(anchor.imageX, anchor.imageY);
+    // The point the item is drawn over (its direction's, on a picture of
+    // another size than the one it was placed on).
+    const QPointF held = m_pPlayer->pointToShow(anchor.yaw, anchor.pitch, QPointF(anchor.imageX, anchor.imageY));
+    const QPoint from = shownAt(held.x(), held.y());
     // A point out of the view's reach moves nowhere.
     if (from == nowhere)
         return true;
-    const QPoint base = pixelOf(anchor.imageX, anchor.imageY, from);
+    const QPoint base = pixelOf(held.x(), held.y(), from);
     const int reach = std::max(viewWidth(), viewHeight());
     for (int distance = 1; distance <= reach; ++distance) {
         const Sample asked = sampleAt(base + step * distance);
-        if (asked.imageX == anchor.imageX && asked.imageY == anchor.imageY)
+        if (asked.imageX == held.x() && asked.imageY == held.y())
             continue;
         const QPoint to = shownAt(asked.imageX, asked.imageY);
         if (to == from || to == nowhere)

@@ -724,6 +724,11 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
         QVERIFY2(sameAnchor(item->panoAnchor, placed), qPrintable(anchorText(item->panoAnchor)));
         QCOMPARE(file(), saved);
     }
+    // A step moves it from where it is drawn.
+    QVERIFY(player->nudgeItem(item, QPoint(1, 0)));
+    player->grab();
+    const QPointF stepped = drawnCentre(*item) - drawn;
+    QVERIFY2(stepped.x() > 0 && stepped.x() <= 3 && qAbs(stepped.y()) <= 1, qPrintable(pointText(stepped)));
 }
 
 QTEST_MAIN(TestItemPlace)
