@@ -4,6 +4,7 @@
 //   projectfile [--panoramas N] [--items N] [--tours N] [--frames N]
 //               [--windows N] [--children N] [--runs N]
 //   projectfile --resave IN OUT
+//   projectfile --appended N [--appended-mb M] [--runs N]
 //
 // Makes a project folder in the system's temporary folder with two projects
 // and the small pictures their items name:
@@ -17,6 +18,12 @@
 // bare QXmlStreamReader (file read included, as opening reads it too).
 // Prints the medians in milliseconds and the ratios open / bare pass and
 // save / bare pass.
+//
+// --appended: a project of N panoramas without items whose pictures are
+// JPEGs carrying M MB (4 unless told) of data after their end marker, as
+// some cameras and stitchers write them (hard links to one file, so that
+// the disk holds it once). Times opening it and counts the bytes opening
+// reads from files (the kernel's count, read from the page cache or not).
 
 #include "document/lxdocument.h"
 #include "kinds/partsinplace.h"
@@ -33,11 +40,14 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -407,6 +417,82 @@ void timeProject(const char *title, const QString &path, const QString &savedPat
     report("  of which writing into memory", write, "");
 }
 
+// Bytes this process has read from files so far.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// The panoramas project of that many JPEGs with data after their end.
+void timeAppendedData(const QString &folder, int panoramas, int megabytes, int runs)
+{
+    QImage picture(2048, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 5) & 255, (x * y) & 255));
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!picture.save(&buffer, "JPG", 90))
+            qFatal("cannot write the picture");
+    }
+    const qint64 jpegBytes = bytes.size();
+    // What a camera appends: bytes of no picture.
+    QByteArray appended(megabytes << 20, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char &byte : appended) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    bytes += appended;
+    QDir().mkpath(folder + QStringLiteral("/pano"));
+    const QString first = folder + QStringLiteral("/pano/room0.jpg");
+    QFile file(first);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(first));
+    file.close();
+    for (int i = 1; i < panoramas; ++i) {
+        const QString name = folder + QStringLiteral("/pano/room%1.jpg").arg(i);
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(name).constData()) != 0)
+            qFatal("cannot link %s", qPrintable(name));
+    }
+    Size size;
+    size.panoramas = panoramas;
+    size.items = 0;
+    size.tours = 0;
+    const QString path = folder + QStringLiteral("/Appended.lx");
+    QFile project(path);
+    const QByteArray content = generatedProject(size, false);
+    if (!project.open(QIODevice::WriteOnly) || project.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    project.close();
+
+    std::printf("%d panoramas, JPEGs of %lld bytes with %d MB after their end marker\n", panoramas,
+                static_cast<long long>(jpegBytes), megabytes);
+    Times open;
+    std::vector<double> read;
+    for (int run = 0; run < runs; ++run) {
+        auto document = std::make_unique<LxDocument>(path);
+        const qint64 before = bytesReadSoFar();
+        timeIt(open, [&] {
+            if (!document->open())
+                qFatal("the project did not open");
+        });
+        read.push_back(double(bytesReadSoFar() - before));
+    }
+    std::printf("  medians of %d runs: open %.1f ms wall clock, %.1f ms processor; %.1f MB read from files\n", runs,
+                median(open.wall), median(open.cpu), median(read) / (1 << 20));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -435,6 +521,12 @@ int main(int argc, char *argv[])
     size.runs = qMax(1, argumentValue(arguments, QStringLiteral("--runs"), size.runs));
 
     QTemporaryDir folder;
+    const int appended = argumentValue(arguments, QStringLiteral("--appended"), 0);
+    if (appended > 0) {
+        timeAppendedData(folder.path(), appended, qMax(1, argumentValue(arguments, QStringLiteral("--appended-mb"), 4)),
+                         size.runs);
+        return 0;
+    }
     const QString panoramasPath = folder.filePath(QStringLiteral("Large.lx"));
     const QString windowsPath = folder.filePath(QStringLiteral("Windows.lx"));
     const QString savedPath = folder.filePath(QStringLiteral("Saved.lx"));

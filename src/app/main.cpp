@@ -2,6 +2,7 @@
 #include "app/programstyle.h"
 #include "app/startpagedlg.h"
 #include "document/memoryshortage.h"
+#include "document/paintingthreads.h"
 #include "kinds/partsinplace.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     MemoryShortage::fitAllocatorToAddressLimit();
     putPartsInPlace();
     QApplication app(argc, argv);
+    // While the memory is there for their stacks.
+    PaintingThreads::prepare();
     QApplication::setOrganizationName(QStringLiteral("Skyloom"));
     QApplication::setApplicationName(QStringLiteral("Skyloom"));
     ProgramStyle::install();

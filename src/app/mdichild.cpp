@@ -24,6 +24,7 @@
 #include "publish/tourspace.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
+#include "viewer/lxplayer.h"
 #include "widgets/lxprogressbar.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@
 #include <climits>
 #include <functional>
 #include <new>
+#include <optional>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -646,6 +648,9 @@ void MdiChild::publish()
     // there: it is closed by the command, never by itself.
     progress->setAutoReset(false);
 
+    // The publishers read every panorama themselves: the viewers let go of
+    // theirs meanwhile, so that the memory of one is not taken twice.
+    std::optional<LxPlayer::PicturesSetAside> picturesAside(std::in_place);
     FlashPublisher flashPublisher(m_document);
     Html5Publisher html5Publisher(m_document);
     // With both formats, the Flash step makes the HTML5 pictures from the
@@ -722,8 +727,9 @@ void MdiChild::publish()
             sayRemoved(html5Folder);
     }
     // Nothing of the dialog stays on screen, or comes back, over what the
-    // author reads next.
+    // author reads next; the viewers show their pictures again.
     progress.reset();
+    picturesAside.reset();
 
     // What the finished tours lack or do otherwise than asked warns; what the
     // author should simply know about them informs.

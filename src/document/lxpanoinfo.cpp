@@ -143,6 +143,14 @@ bool LxPanoInfo::loadImage()
         return false;
     }
 
+    // The picture is taken only with room left beside it for what the
+    // program does while it shows it.
+    if (!MemoryShortage::roomFor(MemoryShortage::pictureBytes(file.size()) + MemoryShortage::showingMargin())) {
+        qDebug() << "no room for" << path;
+        m_imageProblem = memoryProblem(file);
+        return false;
+    }
+
     qDebug() << "load " << path;
     QImageReader reader;
     file.aim(reader);
@@ -156,7 +164,9 @@ bool LxPanoInfo::loadImage()
         return false;
     }
     QImage rendered = toRendererFormat(std::move(decoded));
-    if (rendered.isNull()) {
+    // The decoder's own buffers are gone by now: what is left beside the
+    // picture is what the program has while it shows it.
+    if (rendered.isNull() || !MemoryShortage::roomFor(MemoryShortage::showingMargin())) {
         m_imageProblem = memoryProblem(file);
         return false;
     }

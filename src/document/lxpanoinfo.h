@@ -33,7 +33,9 @@ public:
     // pixels are always 32-bit (QImage::Format_RGB32, or Format_ARGB32 for
     // images with an alpha channel), whatever the file holds. Returns false
     // when there is no path, or the file cannot be opened (PictureFile) or
-    // decoded; imageProblem() then says why.
+    // decoded, or the picture would leave less memory than the program needs
+    // while it is shown (MemoryShortage::showingMargin); imageProblem() then
+    // says why.
     bool loadImage();
     // Why the last loadImage() left no image, a sentence naming the file;
     // empty once a load succeeded.

@@ -18,6 +18,18 @@ quint64 MemoryShortage::decodeBytes(const QSize &size)
     return quint64(size.width()) * quint64(size.height()) * 4 * 2;
 }
 
+quint64 MemoryShortage::pictureBytes(const QSize &size)
+{
+    if (!size.isValid() || size.isEmpty())
+        return 0;
+    return quint64(size.width()) * quint64(size.height()) * 4;
+}
+
+quint64 MemoryShortage::showingMargin()
+{
+    return quint64(128) << 20;
+}
+
 bool MemoryShortage::roomFor(quint64 bytes)
 {
     if (bytes > std::numeric_limits<size_t>::max())

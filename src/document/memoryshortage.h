@@ -20,6 +20,15 @@ quint64 decodeBytes(const QSize &size);
 // at once.
 bool roomFor(quint64 bytes);
 
+// The bytes a decoded picture of that size is held in: four a pixel.
+quint64 pictureBytes(const QSize &size);
+
+// The room a picture taken for showing leaves: the windows' and dialogs'
+// own pictures, the stacks of the threads the program and Qt start, and
+// the allocator's arenas take it while the picture is shown. A viewer that
+// took a picture leaving less would stall the program at its next window.
+quint64 showingMargin();
+
 // Where the process's address space is limited (ulimit -v, a container's
 // limit), makes its threads share two malloc arenas: each arena holds 64 MB
 // of address space whether used or not, and a thread each would take the

@@ -20,9 +20,13 @@ namespace {
 class ByteReader
 {
 public:
-    explicit ByteReader(QIODevice &device)
+    // chunk: the bytes read at a time. A walk that reads every byte takes
+    // large ones; a walk that skips from header to header takes small ones,
+    // so that it reads little more than the headers.
+    explicit ByteReader(QIODevice &device, qint64 chunk = 64 * 1024)
         : m_device(device)
         , m_size(device.size())
+        , m_chunk(chunk)
     {
     }
 
@@ -85,18 +89,18 @@ public:
 private:
     bool fill()
     {
-        constexpr qint64 chunk = 64 * 1024;
         m_start += m_buffer.size();
         m_index = 0;
         m_buffer.clear();
         if (m_start >= m_size || !m_device.seek(m_start))
             return false;
-        m_buffer = m_device.read(std::min(chunk, m_size - m_start));
+        m_buffer = m_device.read(std::min(m_chunk, m_size - m_start));
         return !m_buffer.isEmpty();
     }
 
     QIODevice &m_device;
     const qint64 m_size;
+    const qint64 m_chunk;
     QByteArray m_buffer;
     qint64 m_start = 0;
     int m_index = 0;
@@ -127,53 +131,137 @@ bool endsWith(ByteReader &file, const QByteArray &tail)
            && std::memcmp(last, tail.constData(), size_t(count)) == 0;
 }
 
-// Segments and entropy-coded data up to the end-of-image marker. Inside the
-// coded data a 0xFF byte is followed by 0 (a stuffed byte), a restart marker
-// or fill bytes: any other byte is the next marker.
-bool jpegCutShort(ByteReader &file)
+// A JPEG is told from its header and its last bytes, never read whole:
+// data a camera or a stitcher appends after the end marker can be many
+// megabytes, and opening a project looks at every panorama.
+constexpr qint64 jpegTailLimit = 256 * 1024;
+constexpr qint64 tailBlock = 4 * 1024;
+// Inside a scan's coded data a 0xFF byte is followed by 0 (a stuffed byte)
+// or a restart marker; this many such pairs, and nothing else after them,
+// tell coded data from data of another kind.
+constexpr int codedPairsToTell = 8;
+constexpr int jpegHeaderSegmentLimit = 4096;
+
+constexpr qint64 jpegEndsEarly = -1;
+constexpr qint64 jpegBroken = -2;
+
+// The position just past the first scan's header, walking the segments
+// before it by their lengths; jpegEndsEarly when the file ends before,
+// jpegBroken when its structure is broken otherwise (left to the reader).
+qint64 jpegFirstScanData(ByteReader &file)
 {
-    // A file closed by its marker is whole; another is walked, since a
-    // camera may append data after it.
-    if (endsWith(file, QByteArrayLiteral("\xFF\xD9")))
-        return false;
     uchar start[2];
     if (!file.seek(0) || !file.read(start, 2) || start[0] != 0xFF || start[1] != 0xD8)
-        return false;
-    bool inScan = false;
-    for (;;) {
+        return jpegBroken;
+    for (int segment = 0; segment < jpegHeaderSegmentLimit; ++segment) {
         if (!file.passNextFF())
-            return true;
+            return jpegEndsEarly;
         int marker = file.next();
         while (marker == 0xFF)
             marker = file.next();
         if (marker < 0)
-            return true;
-        if (inScan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)))
+            return jpegEndsEarly;
+        // Markers that stand alone, and a stray stuffed byte.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
             continue;
-        inScan = false;
+        // Closed before any scan: no picture to cut short.
         if (marker == 0xD9)
-            return false;
-        // Markers that stand alone.
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue;
+            return jpegBroken;
         uchar length[2];
         if (!file.read(length, 2))
-            return true;
+            return jpegEndsEarly;
         const quint32 bytes = bigEndian(length, 2);
         // A segment shorter than its own length field is broken otherwise:
         // the reader says so.
         if (bytes < 2)
-            return false;
+            return jpegBroken;
         if (!file.skip(bytes - 2))
-            return true;
-        inScan = marker == 0xDA;
+            return jpegEndsEarly;
+        if (marker == 0xDA)
+            return file.position();
     }
+    return jpegBroken;
 }
 
-// Chunks up to the image end chunk.
-bool pngCutShort(ByteReader &file)
+// Whether a scan's header starts at the marker at position: its length
+// fits its count of components, as no byte of other data need.
+bool jpegScanHeaderAt(QIODevice &device, qint64 position)
 {
-    if (endsWith(file, QByteArrayLiteral("\0\0\0\0IEND\xAE\x42\x60\x82")))
+    if (!device.seek(position + 2))
+        return false;
+    const QByteArray header = device.read(3);
+    if (header.size() < 3)
+        return false;
+    const int components = uchar(header.at(2));
+    return components >= 1 && components <= 4
+           && bigEndian(reinterpret_cast<const uchar *>(header.constData()), 2) == quint32(6 + 2 * components);
+}
+
+// Whether the file ends inside a scan's coded data, read back from its end
+// to the first marker that could not stand there: the end marker, or the
+// next scan's header. scanData: where the first scan's coded data begins,
+// which the reading never passes.
+bool jpegEndsInCodedData(QIODevice &device, qint64 size, qint64 scanData)
+{
+    const qint64 lowest = std::max(scanData, size - jpegTailLimit);
+    int codedPairs = 0;
+    int after = -1; // the byte after the one looked at
+    for (qint64 blockEnd = size; blockEnd > lowest;) {
+        const qint64 blockStart = std::max(lowest, blockEnd - tailBlock);
+        if (!device.seek(blockStart))
+            return false;
+        const QByteArray block = device.read(blockEnd - blockStart);
+        if (block.size() != blockEnd - blockStart)
+            return false;
+        for (qsizetype i = block.size() - 1; i >= 0; --i) {
+            const int byte = uchar(block.at(i));
+            if (byte == 0xFF && after >= 0 && after != 0xFF) {
+                if (after == 0x00 || (after >= 0xD0 && after <= 0xD7)) {
+                    if (++codedPairs >= codedPairsToTell)
+                        return true;
+                } else {
+                    // A later scan begun and not ended, or the end marker
+                    // (data appended after it) or other data.
+                    return after == 0xDA && jpegScanHeaderAt(device, blockStart + i);
+                }
+            }
+            after = byte;
+        }
+        blockEnd = blockStart;
+    }
+    // No marker after the first scan began: its data runs to the end.
+    // Where only part was read, that part tells nothing for sure.
+    return lowest == scanData;
+}
+
+bool jpegCutShort(QIODevice &device)
+{
+    ByteReader file(device, tailBlock);
+    if (endsWith(file, QByteArrayLiteral("\xFF\xD9")))
+        return false;
+    const qint64 scanData = jpegFirstScanData(file);
+    if (scanData == jpegEndsEarly)
+        return true;
+    if (scanData < 0)
+        return false;
+    return jpegEndsInCodedData(device, file.size(), scanData);
+}
+
+// Whether the file's last bytes, as many as limit, hold these.
+bool tailHolds(QIODevice &device, const QByteArray &bytes, qint64 limit)
+{
+    const qint64 from = std::max<qint64>(0, device.size() - limit);
+    return device.seek(from) && device.read(device.size() - from).contains(bytes);
+}
+
+// Chunks up to the image end chunk, which data appended after it leaves
+// among the file's last bytes; only a file without it there is walked,
+// reading each chunk's header alone.
+bool pngCutShort(QIODevice &device)
+{
+    const QByteArray endChunk = QByteArrayLiteral("\0\0\0\0IEND\xAE\x42\x60\x82");
+    ByteReader file(device, 16);
+    if (endsWith(file, endChunk) || tailHolds(device, endChunk, 64 * 1024))
         return false;
     if (!file.seek(8))
         return true;
@@ -191,10 +279,16 @@ bool pngCutShort(ByteReader &file)
     }
 }
 
-// Sub-blocks up to the empty one; false when they pass the end.
+// How far a GIF is walked.
+constexpr qint64 gifWalkLimit = 4 * 1024 * 1024;
+
+// Sub-blocks up to the empty one; false when they pass the end. Past the
+// walk's limit they are taken as whole.
 bool gifSubBlocksWhole(ByteReader &file)
 {
     for (;;) {
+        if (file.position() > gifWalkLimit)
+            return true;
         const int size = file.next();
         if (size < 0)
             return false;
@@ -206,7 +300,8 @@ bool gifSubBlocksWhole(ByteReader &file)
 }
 
 // Blocks up to the trailer. A file that ends between two blocks lacks no
-// pixels of the pictures it holds.
+// pixels of the pictures it holds. Its blocks are small, and walking them
+// reads them all: a picture larger than the walk is left untold.
 bool gifCutShort(ByteReader &file)
 {
     uchar screen[13];
@@ -215,6 +310,8 @@ bool gifCutShort(ByteReader &file)
     if (screen[10] & 0x80 && !file.skip(3 << ((screen[10] & 0x07) + 1)))
         return true;
     for (;;) {
+        if (file.position() > gifWalkLimit)
+            return false;
         const int block = file.next();
         if (block < 0 || block == 0x3B)
             return false;
@@ -368,11 +465,11 @@ bool PictureEnd::cutShort(QIODevice &device, const QByteArray &format)
 {
     if (!device.isOpen() || device.isSequential())
         return false;
-    ByteReader file(device);
     if (format == "jpeg" || format == "jpg")
-        return jpegCutShort(file);
+        return jpegCutShort(device);
     if (format == "png")
-        return pngCutShort(file);
+        return pngCutShort(device);
+    ByteReader file(device);
     if (format == "gif")
         return gifCutShort(file);
     if (format == "bmp")

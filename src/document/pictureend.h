@@ -3,7 +3,9 @@
 // file; others decode what there is and make up the rest (a JPEG's lower
 // part grey), saying so only on the terminal. The program reads it from the
 // file's own structure: the end marker its format closes with, or the sizes
-// its header names.
+// its header names. Only a bounded part of a file is read (its header and
+// its last bytes, a small picture's blocks): opening a project tells every
+// panorama, and a file may carry megabytes after its picture's end.
 #pragma once
 
 #include <QByteArray>

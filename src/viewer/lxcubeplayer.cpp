@@ -517,12 +517,8 @@ void LxCubePlayer::updateItemPositions()
     placeItems(QPoint(10000, 10000));
 }
 
-void LxCubePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
-                                float *pitchDeg)
+QPoint LxCubePlayer::pointOfRay(const Ray &ray) const
 {
-    if (!hasView())
-        return;
-    const Ray ray = screenRay(x - m_outWidth / 2, (m_outHeight / 2) - y);
     const int face = faceOf(ray);
     double u = 0;
     double v = 0;
@@ -532,8 +528,29 @@ void LxCubePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *y
     const int column = std::clamp(static_cast<int>(std::floor(u / 256 + 0.5)), 0, F - 1);
     const int row = std::clamp(static_cast<int>(std::floor(v / 256 + 0.5)), 0, F - 1);
     const int strip = stripFaceOf(face);
-    *imageX = m_verticalStrip ? column : strip * F + column;
-    *imageY = m_verticalStrip ? strip * F + row : row;
+    return m_verticalStrip ? QPoint(column, strip * F + row) : QPoint(strip * F + column, row);
+}
+
+bool LxCubePlayer::imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const
+{
+    if (!m_pano || m_faceSize <= 0 || !std::isfinite(yawDeg) || !std::isfinite(pitchDeg))
+        return false;
+    const double yaw = yawDeg * Degree;
+    const double pitch = pitchDeg * Degree;
+    // The ray screenToPano reads these two angles from.
+    *point = pointOfRay({std::sin(pitch), std::cos(pitch) * std::sin(yaw), -std::cos(pitch) * std::cos(yaw)});
+    return true;
+}
+
+void LxCubePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
+                                float *pitchDeg)
+{
+    if (!hasView())
+        return;
+    const Ray ray = screenRay(x - m_outWidth / 2, (m_outHeight / 2) - y);
+    const QPoint point = pointOfRay(ray);
+    *imageX = point.x();
+    *imageY = point.y();
     const double yaw = wrapTurnD(std::atan2(ray.Y, -ray.Z));
     *yawDeg = static_cast<float>(yaw * 180 / PiD);
     *pitchDeg = static_cast<float>(std::atan2(ray.X, std::hypot(ray.Y, ray.Z)) * 180 / PiD);

@@ -35,6 +35,7 @@ public:
     int imageHeight() const override { return m_height; }
     void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                       float *pitchDeg) override;
+    bool imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const override;
 
     bool isReady() const { return m_ready; }
     int faceSize() const { return m_faceSize; }
@@ -61,6 +62,8 @@ private:
     void storeView(double fov);
     Ray screenRay(double x, double y) const;
     static int faceOf(const Ray &ray);
+    // The picture point a ray falls on.
+    QPoint pointOfRay(const Ray &ray) const;
     // 8.8 face coordinates of a ray on a face, each pixel's sample landing on
     // its centre.
     void faceCoordinates(int face, const Ray &ray, double *u, double *v) const;

@@ -291,6 +291,22 @@ bool LxCylinderPlayer::project(double imageX, double imageY, double *x, double *
     return projectDirection(delta, phi, x, y);
 }
 
+QPoint LxCylinderPlayer::pointOfRay(double A, double B) const
+{
+    const double perRadian = m_turnWidth / (2.0 * Pi);
+    const double row = std::clamp(m_horizon - std::tan(B) * perRadian, 0.0, std::nextafter(double(m_height), 0.0));
+    return QPoint(std::clamp(static_cast<int>(std::floor(A * perRadian)), 0, m_turnWidth - 1),
+                  static_cast<int>(std::floor(row)));
+}
+
+bool LxCylinderPlayer::imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const
+{
+    if (!m_pano || m_turnWidth == 0 || m_height <= 0 || !std::isfinite(yawDeg) || !std::isfinite(pitchDeg))
+        return false;
+    *point = pointOfRay(wrapTurn(float(yawDeg * Pi / 180.0)), pitchDeg * Pi / 180.0);
+    return true;
+}
+
 void LxCylinderPlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                                     float *pitchDeg)
 {
@@ -300,7 +316,6 @@ void LxCylinderPlayer::screenToPano(int x, int y, int *imageX, int *imageY, floa
     double B = 0;
     screenRay(x, y, &A, &B);
     const double perRadian = m_turnWidth / (2.0 * Pi);
-    *imageX = std::clamp(static_cast<int>(std::floor(A * perRadian)), 0, m_turnWidth - 1);
     // A cylinder's picture ends above and below: a point beyond it (the
     // centre of an item off the view) is taken at its edge, in the
     // direction of that edge.
@@ -308,7 +323,9 @@ void LxCylinderPlayer::screenToPano(int x, int y, int *imageX, int *imageY, floa
     const double onPicture = std::clamp(row, 0.0, std::nextafter(double(m_height), 0.0));
     if (onPicture != row)
         B = std::atan((m_horizon - onPicture) / perRadian);
-    *imageY = static_cast<int>(std::floor(onPicture));
+    const QPoint point = pointOfRay(A, B);
+    *imageX = point.x();
+    *imageY = point.y();
     *yawDeg = static_cast<float>(A * 180.0 / Pi);
     // The elevation itself, positive above the horizon, as for spheres.
     *pitchDeg = static_cast<float>(B * 180.0 / Pi);

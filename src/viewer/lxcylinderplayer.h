@@ -17,6 +17,10 @@ public:
     void setYaw(float yaw, bool seek) override;
     void setPitch(float pitch) override;
     float speedUnit() const override { return Pi / 392; }
+    bool imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const override;
+    // The picture point of a ray, its turn A from the seam and its
+    // elevation B, in radians; beyond the picture, at its edge.
+    QPoint pointOfRay(double A, double B) const;
     void screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                       float *pitchDeg) override;
 

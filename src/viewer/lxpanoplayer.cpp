@@ -192,6 +192,11 @@ void LxPanoPlayer::panoToScreen(float, float, float imageX, float imageY, float 
     *y = static_cast<float>(point.y());
 }
 
+bool LxPanoPlayer::imagePointOf(double, double, QPoint *) const
+{
+    return false;
+}
+
 void LxPanoPlayer::sendViewReport(int yaw, int pitch, int fov) const
 {
     if (m_reporter)
@@ -293,5 +298,23 @@ void LxPanoPlayer::forEachRowBand(int rows, const std::function<void(int, int)> 
 QPointF LxPanoPlayer::itemAnchor(int index) const
 {
     const WidgetItem *item = m_pano ? m_pano->items.value(index) : nullptr;
-    return item ? QPointF(item->panoAnchor.imageX, item->panoAnchor.imageY) : QPointF();
+    if (!item)
+        return QPointF();
+    const QPointF held(item->panoAnchor.imageX, item->panoAnchor.imageY);
+    return item->placedAtAnchor() ? pointToShow(item->panoAnchor.yaw, item->panoAnchor.pitch, held) : held;
+}
+
+QPointF LxPanoPlayer::pointToShow(double yawDeg, double pitchDeg, QPointF held) const
+{
+    QPoint point;
+    if (!imagePointOf(yawDeg, pitchDeg, &point))
+        return held;
+    // Read from one pixel of the view, a point and its direction agree to
+    // a pixel (across the seam too).
+    double across = std::fabs(point.x() - held.x());
+    if (const int turn = turnColumns(); turn > 0)
+        across = std::min(across, std::fabs(turn - across));
+    if (across <= 2 && std::fabs(point.y() - held.y()) <= 2)
+        return held;
+    return QPointF(point);
 }

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
 #include <QSharedPointer>
 #include <QVector>
@@ -77,6 +78,20 @@ public:
     // Only imageX and imageY are used.
     virtual void panoToScreen(float yaw, float pitch, float imageX, float imageY, float *x,
                               float *y);
+    // The point of the bound picture a direction falls on (degrees, as
+    // screenToPano gives them), the one screenToPano gives under it; false
+    // without a picture, and for flat pictures, whose items keep picture
+    // points only.
+    virtual bool imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const;
+    // The columns of a full turn, across which points wrap round; 0 where
+    // they do not.
+    virtual int turnColumns() const { return 0; }
+    // Where a point of an item is shown, given its direction (degrees) and
+    // the picture point held for it: the held one, unless the two no longer
+    // agree on the picture bound (its file was replaced by one of another
+    // size since the point was taken); then the point the direction falls
+    // on, where the tours show it.
+    QPointF pointToShow(double yawDeg, double pitchDeg, QPointF held) const;
 
     void setViewReporter(ViewReporter reporter);
 

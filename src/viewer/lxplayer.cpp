@@ -4,6 +4,7 @@
 #include "document/lxframeinfo.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/paintingthreads.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "viewer/tickclock.h"
@@ -52,6 +53,16 @@ QCursor sceneViewerCursor()
     return QCursor(pixmap, 6, 6);
 }
 
+// Every viewer of the program, and how many PicturesSetAside live; the
+// viewers live on the main thread.
+QList<LxPlayer *> &allViewers()
+{
+    static QList<LxPlayer *> viewers;
+    return viewers;
+}
+
+int picturesSetAside = 0;
+
 } // namespace
 
 LxPlayer::LxPlayer(LxDocument *document, LxScene *scene)
@@ -74,6 +85,10 @@ LxPlayer::LxPlayer(QWidget *parent)
 
 void LxPlayer::init()
 {
+    // The viewer's picture takes most of the memory there is: the threads
+    // Qt paints on are started before it does.
+    PaintingThreads::prepare();
+    allViewers().append(this);
     WidgetItem::mapToViewer = [](LxPlayer *viewer, WidgetItem *item) { viewer->mapItemToPano(item); };
     const auto report = [this](int yaw, int pitch, int fov) { reportView(yaw, pitch, fov); };
     m_spherePlayer.setViewReporter(report);
@@ -88,6 +103,7 @@ void LxPlayer::init()
 
 LxPlayer::~LxPlayer()
 {
+    allViewers().removeOne(this);
     if (m_nTimerId)
         killTimer(m_nTimerId);
 }
@@ -249,15 +265,18 @@ bool LxPlayer::nudgeItem(WidgetItem *item, QPoint step)
         }
         return shown;
     };
-    const QPoint from = shownAt(anchor.imageX, anchor.imageY);
+    // The point the item is drawn over (its direction's, on a picture of
+    // another size than the one it was placed on).
+    const QPointF held = m_pPlayer->pointToShow(anchor.yaw, anchor.pitch, QPointF(anchor.imageX, anchor.imageY));
+    const QPoint from = shownAt(held.x(), held.y());
     // A point out of the view's reach moves nowhere.
     if (from == nowhere)
         return true;
-    const QPoint base = pixelOf(anchor.imageX, anchor.imageY, from);
+    const QPoint base = pixelOf(held.x(), held.y(), from);
     const int reach = std::max(viewWidth(), viewHeight());
     for (int distance = 1; distance <= reach; ++distance) {
         const Sample asked = sampleAt(base + step * distance);
-        if (asked.imageX == anchor.imageX && asked.imageY == anchor.imageY)
+        if (asked.imageX == held.x() && asked.imageY == held.y())
             continue;
         const QPoint to = shownAt(asked.imageX, asked.imageY);
         if (to == from || to == nowhere)
@@ -316,8 +335,9 @@ QVector<QPointF> LxPlayer::mapPolygonToScreen(const QVector<QPointF> &yawPitchPo
     for (int i = 0; i < count; ++i) {
         float x = 0;
         float y = 0;
-        m_pPlayer->panoToScreen(float(yawPitchPoints.at(i).x()), float(yawPitchPoints.at(i).y()),
-                                float(imagePoints.at(i).x()), float(imagePoints.at(i).y()), &x,
+        const QPointF direction = yawPitchPoints.at(i);
+        const QPointF point = m_pPlayer->pointToShow(direction.x(), direction.y(), imagePoints.at(i));
+        m_pPlayer->panoToScreen(float(direction.x()), float(direction.y()), float(point.x()), float(point.y()), &x,
                                 &y);
         screen.append(QPointF(x, y));
     }
@@ -362,10 +382,26 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         m_pPanoInfo = m_pPlayer->panoInfo();
         m_pPlayer->invalidate();
     } else {
+        if (picturesSetAside > 0) {
+            // Shown once pictures may be held again.
+            if (pano != m_setAside.get()) {
+                m_setAside = pano;
+                m_asideView = {pano->yawRadians(), pano->pitchRadians(), pano->fovRadians()};
+                unbindRenderers();
+                m_pPanoInfo = nullptr;
+                blank();
+                update();
+            }
+            return;
+        }
         // Loading may still compute the view (a flat picture whose file held
-        // none): the view is taken once the image is in.
-        if (!pano->image || pano->image->isNull())
+        // none): the view is taken once the image is in. The picture shown
+        // before goes first: two large pictures need not fit at once.
+        if (!pano->image || pano->image->isNull()) {
+            unbindRenderers();
+            m_pPanoInfo = nullptr;
             pano->loadImage();
+        }
         if (!pano->image || pano->image->isNull()) {
             showWithoutPicture(pano);
             return;
@@ -510,6 +546,7 @@ void LxPlayer::clear()
 {
     unbindRenderers();
     m_pPanoInfo = nullptr;
+    m_setAside = nullptr;
     m_unshown = nullptr;
     m_unshownNotice.clear();
     m_sceneSet.clear();
@@ -527,12 +564,62 @@ void LxPlayer::forget(const QList<LxPanoInfo *> &panos)
     for (const LxPanoInfo *pano : panos) {
         if (!pano)
             continue;
-        refersToOne = refersToOne || pano == m_pPanoInfo || pano == m_unshown.get() || m_sceneSet.contains(pano);
+        refersToOne = refersToOne || pano == m_pPanoInfo || pano == m_unshown.get() || pano == m_setAside.get()
+            || m_sceneSet.contains(pano);
         for (const LxPanoPlayer *renderer : renderers)
             refersToOne = refersToOne || renderer->panoInfo() == pano;
     }
     if (refersToOne)
         clear();
+}
+
+LxPlayer::PicturesSetAside::PicturesSetAside()
+{
+    if (picturesSetAside++ > 0)
+        return;
+    for (LxPlayer *viewer : std::as_const(allViewers()))
+        viewer->setPictureAside();
+}
+
+LxPlayer::PicturesSetAside::~PicturesSetAside()
+{
+    if (--picturesSetAside > 0)
+        return;
+    // A viewer may go while another takes its picture back.
+    const QList<LxPlayer *> viewers = allViewers();
+    for (LxPlayer *viewer : viewers) {
+        if (allViewers().contains(viewer))
+            viewer->takePictureBack();
+    }
+}
+
+void LxPlayer::setPictureAside()
+{
+    if (!m_pPanoInfo)
+        return;
+    StopAutoPan();
+    m_asideView = {m_pPlayer->yaw(), m_pPlayer->pitch(), m_pPlayer->fov()};
+    m_setAside = m_pPanoInfo;
+    // The frame keeps what it shows; the items stay where they stand.
+    unbindRenderers();
+    m_pPanoInfo = nullptr;
+}
+
+void LxPlayer::takePictureBack()
+{
+    LxPanoInfo *const pano = m_setAside.get();
+    m_setAside = nullptr;
+    if (!pano || m_pPanoInfo)
+        return;
+    if (!pano->image || pano->image->isNull())
+        pano->loadImage();
+    if (!pano->image || pano->image->isNull()) {
+        showWithoutPicture(pano);
+        return;
+    }
+    switchToPanorama(pano, m_asideView, false);
+    if (renderView())
+        update();
 }
 
 void LxPlayer::setWidgetType(int wtType)
@@ -974,11 +1061,15 @@ void LxPlayer::playStep()
         return;
     }
 
-    // Another panorama: the time spent loading it does not count.
+    // Another panorama: the time spent loading it does not count. The
+    // picture shown before goes first.
     m_frameSet.pause();
     LxPanoInfo *pano = m_sceneSet.panoForFrame(m_pCurFrame);
-    if (pano)
+    if (pano) {
+        unbindRenderers();
+        m_pPanoInfo = nullptr;
         pano->loadImage();
+    }
     if (!pano || !pano->image || pano->image->isNull()) {
         // Nothing of the panorama before stays on show.
         if (pano)

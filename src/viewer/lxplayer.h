@@ -119,6 +119,20 @@ public:
     // clock back).
     void setClock(const TickClock *clock);
 
+    // While one lives, every viewer lets go of the picture it shows: a
+    // publish reads each panorama itself, and a picture the viewer held
+    // beside it would take the memory of one. The frame drawn last stays on
+    // show, and a panorama asked for meanwhile is only noted; once the last
+    // one goes, each viewer takes its picture back, at the view it had.
+    class PicturesSetAside
+    {
+    public:
+        PicturesSetAside();
+        ~PicturesSetAside();
+        PicturesSetAside(const PicturesSetAside &) = delete;
+        PicturesSetAside &operator=(const PicturesSetAside &) = delete;
+    };
+
 signals:
     // Tour time in ms, less the second that playback starts early.
     void passTimeChanged(int nTime);
@@ -183,6 +197,8 @@ private:
     };
 
     void init();
+    void setPictureAside();
+    void takePictureBack();
     void setSpeed(float yaw, float pitch, float fov);
     // Starts the tick when the view moves or a tour plays, and stops it
     // when neither does.
@@ -240,6 +256,10 @@ private:
     LxFlatPlayer m_flatPlayer;
     LxPanoInfo *m_pPanoInfo = nullptr;
     RecordPointer<LxPanoInfo> m_unshown;   // held without its picture
+    // The panorama to show again, at that view, once pictures are no longer
+    // set aside.
+    RecordPointer<LxPanoInfo> m_setAside;
+    View m_asideView;
     // Where the point of each item was last read from its place, and under
     // which view. A whole picture pixel drawn back lands on one pixel of the
     // view, which may lie beside the one it was read from (and a zoomed-in

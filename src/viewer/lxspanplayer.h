@@ -25,6 +25,7 @@ public:
     bool render() override;
     bool hasView() const override { return canDraw(); }
     int imageWidth() const override { return m_turnWidth; }
+    int turnColumns() const override { return m_turnWidth; }
     int imageHeight() const override { return m_sphereRows; }
 
     bool isReady() const { return m_ready; }

@@ -442,6 +442,20 @@ bool LxSpherePlayer::project(double imageX, double imageY, double *x, double *y)
     return projectDirection(delta, phi, x, y);
 }
 
+QPoint LxSpherePlayer::pointOfRay(double A, double B) const
+{
+    return QPoint(std::clamp(static_cast<int>(std::floor(A * m_turnWidth / (2.0 * Pi))), 0, m_turnWidth - 1),
+                  std::clamp(static_cast<int>(std::floor((Pi / 2.0 - B) * m_sphereRows / Pi)), 0, m_sphereRows - 1));
+}
+
+bool LxSpherePlayer::imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const
+{
+    if (!m_pano || m_turnWidth == 0 || !std::isfinite(yawDeg) || !std::isfinite(pitchDeg))
+        return false;
+    *point = pointOfRay(wrapTurn(float(yawDeg * Pi / 180.0)), pitchDeg * Pi / 180.0);
+    return true;
+}
+
 void LxSpherePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *yawDeg,
                                   float *pitchDeg)
 {
@@ -450,10 +464,9 @@ void LxSpherePlayer::screenToPano(int x, int y, int *imageX, int *imageY, float 
     double A = 0;
     double B = 0;
     screenRay(x, y, &A, &B);
-    *imageX = std::clamp(static_cast<int>(std::floor(A * m_turnWidth / (2.0 * Pi))), 0,
-                         m_turnWidth - 1);
-    *imageY = std::clamp(static_cast<int>(std::floor((Pi / 2.0 - B) * m_sphereRows / Pi)), 0,
-                         m_sphereRows - 1);
+    const QPoint point = pointOfRay(A, B);
+    *imageX = point.x();
+    *imageY = point.y();
     *yawDeg = static_cast<float>(A * 180.0 / Pi);
     *pitchDeg = static_cast<float>(B * 180.0 / Pi);
     updateItemPositions();

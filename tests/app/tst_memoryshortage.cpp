@@ -3,10 +3,12 @@
 // limited a little above what it holds. Good pictures are never called
 // unreadable for it, and a run that cannot be had loses nothing.
 #include "addressspacelimit.h"
+#include "badpictures.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/memoryshortage.h"
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
 #include "html5config.h"
@@ -16,6 +18,7 @@
 #include "publish/publishjobs.h"
 #include "publish/workerthreads.h"
 #include "testsupport.h"
+#include "viewer/lxplayer.h"
 #include "viewer/lxsphereplayer.h"
 
 #include <QCheckBox>
@@ -37,16 +40,27 @@ constexpr int panoramaCount = 3;
 
 // A panorama that decodes to what it holds: a smooth picture, quick to
 // encode.
-bool writePanorama(const QString &path, int index)
+bool writePanorama(const QString &path, int index, QSize size = panoramaSize)
 {
-    QImage image(panoramaSize, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, panoramaSize.width(), panoramaSize.height());
+    QLinearGradient gradient(0, 0, size.width(), size.height());
     gradient.setColorAt(0, QColor::fromHsv(index * 90, 200, 220));
     gradient.setColorAt(1, QColor::fromHsv(index * 90 + 45, 120, 60));
     painter.fillRect(image.rect(), gradient);
     painter.end();
     return QDir().mkpath(QFileInfo(path).absolutePath()) && image.save(path, "JPG");
+}
+
+// A panorama record of a picture of that size at path, as a project holds
+// it before it is shown.
+void describePanorama(LxPanoInfo &pano, const QString &path, QSize size)
+{
+    pano.name = QFileInfo(path).baseName();
+    pano.path = path;
+    pano.width = size.width();
+    pano.height = size.height();
+    pano.computeDefaultView();
 }
 
 // What a message says of a picture that cannot be read, in any of the
@@ -75,6 +89,10 @@ private slots:
     void workRunsOnTheThreadsThereAre();
     void viewerDrawsOnTheThreadsThereAre();
     void stageNamesAPictureTooLargeForTheMemoryLeft();
+    void paintingNeverWaitsForAThreadThatCannotStart();
+    void stageTakesAPictureOnlyWithRoomLeftBesideIt();
+    void stageLetsGoOfAPictureBeforeItReadsAnother();
+    void picturesSetAsideComeBackAtTheirView();
 };
 
 void TestMemoryShortage::initTestCase()
@@ -328,6 +346,141 @@ void TestMemoryShortage::stageNamesAPictureTooLargeForTheMemoryLeft()
     // With the memory back, it loads.
     QVERIFY(pano.loadImage());
     QCOMPARE(pano.image->size(), panoramaSize);
+}
+
+// Qt paints translucent fills and scaled pictures on threads of its own,
+// and waits for each part: with no room for a thread's stack left, painting
+// still returns, on the threads the program started while there was room.
+void TestMemoryShortage::paintingNeverWaitsForAThreadThatCannotStart()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("paintingNeverWaitsForAThreadThatCannotStart");
+        return;
+    }
+    // The stage's viewer is made before any picture takes the memory.
+    const LxPlayer viewer(nullptr);
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QImage canvas(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    {
+        const AddressSpaceLimit limit(megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(canvas.rect()), picture, QRectF(0, 0, 800, 600));
+        painter.fillRect(canvas.rect(), QColor(200, 0, 0, 128));
+    }
+    const QColor middle = canvas.pixelColor(800, 600);
+    QVERIFY2(middle.red() > 90 && middle.blue() > 40, qPrintable(middle.name()));
+}
+
+// A picture that would leave less room than the windows and the threads
+// take while it is shown is not taken: the stage names it as too large for
+// the memory left, and painting the stage returns.
+void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("stageTakesAPictureOnlyWithRoomLeftBesideIt");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("hall.jpg"));
+    QVERIFY(writePanorama(picture, 0));
+    LxPanoInfo pano;
+    describePanorama(pano, picture, panoramaSize);
+    LxPlayer viewer(nullptr);
+    viewer.resize(1200, 800);
+    QImage canvas(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    {
+        const AddressSpaceLimit limit(qint64(MemoryShortage::pictureBytes(panoramaSize)
+                                             + MemoryShortage::showingMargin() / 2));
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        viewer.setPanoInfo(&pano);
+        canvas.fill(Qt::white);
+        viewer.render(&canvas);
+        QPainter painter(&canvas);
+        painter.fillRect(canvas.rect(), QColor(0, 0, 200, 100));
+    }
+    QVERIFY(!pano.image);
+    QCOMPARE(viewer.unshownPanorama(), &pano);
+    const QString notice = viewer.unshownNotice();
+    QVERIFY2(notice.contains(QLatin1String("too large for the memory left")), qPrintable(notice));
+    QVERIFY2(notice.contains(QDir::toNativeSeparators(picture)), qPrintable(notice));
+
+    // With room beside it, it is shown.
+    viewer.setPanoInfo(nullptr);
+    viewer.setPanoInfo(&pano);
+    QCOMPARE(viewer.panoInfo(), &pano);
+    QVERIFY(viewer.unshownNotice().isEmpty());
+}
+
+// Room for one large panorama and what the program needs beside it, but
+// not for two: the stage lets go of the one it shows before it reads the
+// next, and shows each in turn.
+void TestMemoryShortage::stageLetsGoOfAPictureBeforeItReadsAnother()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("stageLetsGoOfAPictureBeforeItReadsAnother");
+        return;
+    }
+    // Larger than the room kept beside it, so that two do not fit where one
+    // and that room do.
+    const QSize size(8192, 6144);
+    QVERIFY(MemoryShortage::pictureBytes(size) > MemoryShortage::showingMargin() + 48 * megabyte);
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("hall.jpg"));
+    QVERIFY(writePanorama(picture, 0, size));
+    const BadPictures::ProgramDecodeLimit decodeLimit;
+    LxPanoInfo panos[2];
+    for (LxPanoInfo &pano : panos)
+        describePanorama(pano, picture, size);
+    LxPlayer viewer(nullptr);
+    viewer.resize(400, 300);
+    QStringList shown;
+    {
+        const AddressSpaceLimit limit(
+            qint64(MemoryShortage::pictureBytes(size) + MemoryShortage::showingMargin()) + 48 * megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        for (LxPanoInfo &pano : panos) {
+            viewer.setPanoInfo(&pano);
+            shown << (viewer.panoInfo() == &pano ? QStringLiteral("shown") : viewer.unshownNotice());
+        }
+    }
+    QCOMPARE(shown, (QStringList{"shown", "shown"}));
+    QVERIFY(!panos[0].image);
+}
+
+// While a publish reads the panoramas, the viewers hold none: each keeps
+// its last frame, and afterwards shows its panorama again at the view it
+// had.
+void TestMemoryShortage::picturesSetAsideComeBackAtTheirView()
+{
+    QImage picture(1024, 512, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("hall.png"));
+    QVERIFY(picture.save(path));
+    LxPanoInfo pano;
+    describePanorama(pano, path, picture.size());
+    LxPlayer viewer(nullptr);
+    viewer.resize(400, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setPanoInfo(&pano);
+    viewer.setView(40, 10, 70);
+    const QImage before = viewer.grab().toImage();
+    {
+        const LxPlayer::PicturesSetAside aside;
+        QVERIFY(!pano.image);
+        QCOMPARE(viewer.panoInfo(), nullptr);
+        QCOMPARE(viewer.grab().toImage(), before);
+    }
+    QVERIFY(pano.image);
+    QCOMPARE(viewer.panoInfo(), &pano);
+    QCOMPARE(QList<int>({int(viewer.yawDegrees()), int(viewer.pitchDegrees()), int(viewer.fovDegrees())}),
+             QList<int>({40, 10, 70}));
+    QCOMPARE(viewer.grab().toImage(), before);
 }
 
 QTEST_MAIN(TestMemoryShortage)

@@ -33,6 +33,8 @@ private slots:
     void tellsAPictureCutShort();
     void readsAPictureAsItsViewersShowIt_data();
     void readsAPictureAsItsViewersShowIt();
+    void tellsTheEndFromABoundedPart_data();
+    void tellsTheEndFromABoundedPart();
 };
 
 namespace {
@@ -105,6 +107,37 @@ QByteArray tiffDirectoryFirst(const QSize &size)
     for (int y = 0; y < image.height(); ++y)
         tiff += QByteArray(reinterpret_cast<const char *>(image.constScanLine(y)), int(width) * 3);
     return tiff;
+}
+
+// A picture in memory that counts the bytes read from it.
+class CountingBuffer : public QBuffer
+{
+public:
+    explicit CountingBuffer(QByteArray *bytes)
+        : QBuffer(bytes)
+    {
+    }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 read = QBuffer::readData(data, maxSize);
+        bytesRead += std::max<qint64>(0, read);
+        return read;
+    }
+};
+
+// Bytes of no picture, the same on every run: what a camera appends.
+QByteArray cameraData(int size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : data) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return data;
 }
 
 } // namespace
@@ -341,6 +374,56 @@ void TestPictureFile::readsAPictureAsItsViewersShowIt()
     QCOMPARE(pano.image->convertToFormat(QImage::Format_RGB32), expected);
 
     QCOMPARE(ImageImport::imageSize(path), expected.size());
+}
+
+void TestPictureFile::tellsTheEndFromABoundedPart_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cutShort");
+
+    // Pictures of megabytes, as panoramas are.
+    const QImage picture = patterned(QSize(1600, 1200));
+    const auto written = [&picture](const char *format, bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(95);
+        writer.setProgressiveScanWrite(progressive);
+        return writer.write(picture) ? bytes : QByteArray();
+    };
+    const QByteArray jpeg = written("jpeg", false);
+    const QByteArray progressive = written("jpeg", true);
+    const QByteArray png = written("png", false);
+    QVERIFY(jpeg.size() > 1024 * 1024);
+
+    QTest::newRow("JPEG, data of the camera's after its end")
+        << QByteArray("jpeg") << jpeg + cameraData(4 << 20) << false;
+    QTest::newRow("JPEG, text after its end") << QByteArray("jpeg") << jpeg + QByteArray(600 * 1024, 'x') << false;
+    QTest::newRow("JPEG, zeros after its end") << QByteArray("jpeg") << jpeg + QByteArray(2 << 20, '\0') << false;
+    QTest::newRow("JPEG, cut short") << QByteArray("jpeg") << jpeg.left(jpeg.size() * 6 / 10) << true;
+    QTest::newRow("progressive JPEG, data after its end")
+        << QByteArray("jpeg") << progressive + cameraData(4 << 20) << false;
+    QTest::newRow("progressive JPEG, cut short")
+        << QByteArray("jpeg") << progressive.left(progressive.size() * 6 / 10) << true;
+    QTest::newRow("PNG, data after its end") << QByteArray("png") << png + cameraData(4 << 20) << false;
+}
+
+// Some cameras and stitchers append data of their own after a picture's
+// end, megabytes of it. Telling whether such a picture, or a large one cut
+// short, ends early reads its header and its last bytes, never the whole
+// file: opening a project tells every panorama it has.
+void TestPictureFile::tellsTheEndFromABoundedPart()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cutShort);
+    CountingBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QCOMPARE(PictureEnd::cutShort(device, format), cutShort);
+    QVERIFY2(device.bytesRead <= 320 * 1024,
+             qPrintable(QStringLiteral("%1 bytes read of %2").arg(device.bytesRead).arg(bytes.size())));
 }
 
 QTEST_MAIN(TestPictureFile)

@@ -121,6 +121,8 @@ private slots:
     void alignedAsShownUnderAZoomedView();
     void typedPlaceAndSizeStay_data();
     void typedPlaceAndSizeStay();
+    void pictureOfAnotherSizeKeepsItemsOnTheirDirections_data();
+    void pictureOfAnotherSizeKeepsItemsOnTheirDirections();
 
 private:
     // A record of the projection, large enough that a pixel of the view
@@ -671,6 +673,62 @@ void TestItemPlace::typedPlaceAndSizeStay()
     player->grab();
     QCoreApplication::processEvents();
     QCOMPARE(shown(), asTyped);
+}
+
+void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections_data()
+{
+    QTest::addColumn<int>("viewer");
+    QTest::newRow("sphere") << int(Sphere);
+    QTest::newRow("cylinder") << int(Cylinder);
+    QTest::newRow("cube") << int(Cube);
+}
+
+// The author stitches a panorama again, larger, over its file: its items
+// keep their directions, where the tours show them, and the viewer draws
+// them there too, each over the point of the new picture its direction
+// falls on. Showing changes nothing the project holds.
+void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
+{
+    QFETCH(int, viewer);
+    const auto which = Viewer(viewer);
+    LxPanoInfo *record = show(which);
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    LxPlayer *player = viewerOf(which);
+    WidgetItem *item = make(WidgetType::Hotspot, QPointF(0.45 * player->width(), 0.4 * player->height()), which);
+    QVERIFY(item);
+    player->grab();
+    const WidgetItem::PanoAnchor placed = item->panoAnchor;
+    const QPointF drawn = drawnCentre(*item);
+    const QSize size(record->width, record->height);
+    const QByteArray saved = file();
+
+    const auto readAgain = [&](const QSize &pictureSize) {
+        player->setPanoInfo(nullptr);
+        QVERIFY(!record->image);
+        QVERIFY(PanoFixtures::gradientImage(pictureSize.width(), pictureSize.height()).save(record->path));
+        player->setPanoInfo(record);
+        QCOMPARE(QSize(record->width, record->height), pictureSize);
+        player->grab();
+    };
+
+    const QPointF halfMargin(item->margin / 2, item->margin / 2);
+    for (const int scale : {1, 2}) {
+        readAgain(size * scale);
+        const QPointF off = drawnCentre(*item) - drawn;
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+                 qPrintable(QStringLiteral("picture %1 x: drawn at %2, before at %3")
+                                .arg(scale).arg(pointText(drawnCentre(*item)), pointText(drawn))));
+        const QPoint under = imagePointUnder(player, drawnCentre(*item) - halfMargin);
+        QVERIFY2(qAbs(under.x() - scale * placed.imageX) <= 2 * scale && qAbs(under.y() - scale * placed.imageY) <= 2 * scale,
+                 qPrintable(QStringLiteral("picture %1 x: over %2 of %3").arg(scale).arg(pointText(under), anchorText(placed))));
+        QVERIFY2(sameAnchor(item->panoAnchor, placed), qPrintable(anchorText(item->panoAnchor)));
+        QCOMPARE(file(), saved);
+    }
+    // A step moves it from where it is drawn.
+    QVERIFY(player->nudgeItem(item, QPoint(1, 0)));
+    player->grab();
+    const QPointF stepped = drawnCentre(*item) - drawn;
+    QVERIFY2(stepped.x() > 0 && stepped.x() <= 3 && qAbs(stepped.y()) <= 1, qPrintable(pointText(stepped)));
 }
 
 QTEST_MAIN(TestItemPlace)
