@@ -17,16 +17,23 @@ public:
     ProgramStyle();
 
     // Makes this the application's style, with its own palette in place of
-    // the desktop's colours: the program's style sheets give a field its
-    // ground or a caption its colour and leave the other of the pair to the
-    // palette, so a dark desktop scheme would put its light text on the
-    // program's light fields.
+    // the desktop's colours, for every kind of widget the desktop may give
+    // colours of its own: the program's style sheets give a field its ground
+    // or a caption its colour
+    // and leave the other of the pair to the palette, so a dark desktop
+    // scheme would put its light text on the program's light fields. Qt's
+    // own dialogs are shown in place of the desktop's, with Qt's own
+    // pictures.
     static void install();
 
     // The look every scroll bar is given, and every combo box's drop-down
     // list.
     static const QLatin1String scrollBarLook;
     static const QLatin1String dropDownListLook;
+
+    // Light greys with black text, whatever the desktop gives: Fusion's own
+    // follows the desktop, dark under a dark one.
+    QPalette standardPalette() const override;
 
     void polish(QWidget *widget) override;
     void polish(QPalette &palette) override;

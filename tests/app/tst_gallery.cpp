@@ -12,7 +12,9 @@
 // each of the widgets': the checks read a widget's area in the pixels the
 // picture has for it.
 // CTest's tst_gallery_dark runs it under a dark desktop colour scheme
-// (pictures in gallery-dark/), which the program's own palette replaces.
+// (pictures in gallery-dark/), and tst_gallery_gtkdark under a dark GTK
+// theme through Qt's GTK platform theme (gallery-gtkdark/), whose colours
+// the program's own palette replaces.
 // What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
@@ -798,6 +800,22 @@ public:
         menu->close();
     }
 
+    // A dialog of Qt's the desktop shows in a window of its own, out of the
+    // program's look and the gallery's sight: a finding, and the dialog is
+    // closed.
+    bool shownByDesktop(QWidget *dialog)
+    {
+        if (!dialog->testAttribute(Qt::WA_DontShowOnScreen))
+            return false;
+        failures << QStringLiteral("%1 \"%2\": the desktop shows a dialog of its own in its place")
+                        .arg(QLatin1String(dialog->metaObject()->className()), dialog->windowTitle());
+        if (auto *shown = qobject_cast<QDialog *>(dialog))
+            shown->reject();
+        else
+            dialog->close();
+        return true;
+    }
+
     // Every drop-down list of the window's combo boxes, each from its place
     // once, as it opens: every row readable on its ground, the current one
     // (drawn selected) and the one under the pointer among them.
@@ -919,6 +937,8 @@ public:
             UiServices *standIns = UiServices::install(nullptr);
             const bool opened = TestSupport::whileModal(
                 [&](QWidget *dialog) {
+                    if (shownByDesktop(dialog))
+                        return;
                     QVERIFY(QTest::qWaitForWindowExposed(dialog));
                     look(shown, dialog);
                     if (opener.disabledInk)
@@ -1865,13 +1885,23 @@ void TestGallery::initTestCase()
     TestSupport::isolateConfiguration();
     // The desktop's colours, as the program finds them: a run under a dark
     // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
+    // The GTK platform theme hands its scheme to the style's own colours
+    // too.
     const QPalette desktop = QApplication::palette();
+    const QPalette styleOwn = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette();
     qInfo().noquote() << "gallery desktop colours: text" << desktop.color(QPalette::WindowText).name() << "on"
-                      << desktop.color(QPalette::Window).name();
-    if (qEnvironmentVariable("SKYLOOM_GALLERY_SCHEME") == QLatin1String("dark"))
-        QVERIFY2(desktop.color(QPalette::Window).lightness() < 128 && desktop.color(QPalette::Text).lightness() >= 128,
-                 "no dark desktop colour scheme: CTest sets qt6ct's (Debian's qt6ct package) through "
-                 "QT_QPA_PLATFORMTHEME and XDG_CONFIG_HOME");
+                      << desktop.color(QPalette::Window).name() << "- the style's own: text"
+                      << styleOwn.color(QPalette::WindowText).name() << "on" << styleOwn.color(QPalette::Window).name();
+    const auto isDark = [](const QPalette &palette) {
+        return palette.color(QPalette::Window).lightness() < 128 && palette.color(QPalette::Text).lightness() >= 128;
+    };
+    if (qEnvironmentVariable("SKYLOOM_GALLERY_SCHEME") == QLatin1String("dark")) {
+        QVERIFY2(isDark(desktop), "no dark desktop colour scheme: CTest sets qt6ct's (Debian's qt6ct package), or "
+                                  "a dark GTK theme under the GTK platform theme (qt6-gtk-platformtheme), through "
+                                  "QT_QPA_PLATFORMTHEME and XDG_CONFIG_HOME");
+        if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME").startsWith(QLatin1String("gtk")))
+            QVERIFY2(isDark(styleOwn), "the GTK platform theme does not give the style its dark scheme");
+    }
     // The program's own look: its style, Fusion's own, at the font a
     // desktop gives.
     ProgramStyle::install();
@@ -1930,6 +1960,8 @@ bool TestGallery::whileShown(const std::function<void(QWidget *)> &work, const s
 {
     return TestSupport::whileModal(
         [&](QWidget *modal) {
+            if (m_gallery.shownByDesktop(modal))
+                return;
             QVERIFY(QTest::qWaitForWindowExposed(modal));
             work(modal);
             if (modal->isVisible()) {
