@@ -20,7 +20,7 @@
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
 //   the header sections and rows of lists and trees, the text inside
 //   rich-text editors and the title bars of floating docks, active and
-//   inactive;
+//   inactive, and the menu bar's titles;
 // - icons and check indicators: an icon-only button's picture, a check
 //   box's box and its mark (in lists too), the pictures of a maximised
 //   project window's buttons in the menu bar, and a scroll bar's handle and
@@ -816,6 +816,21 @@ public:
         return true;
     }
 
+    // The titles of a menu bar, each readable on the bar's ground (a
+    // disabled menu's 3:1), the one of an open menu on the ground it is
+    // drawn on then.
+    void checkMenuBarTitles(const QString &name, const QImage &shot, QMenuBar *bar, const QPoint &corner)
+    {
+        for (QAction *title : bar->actions()) {
+            const QRect area = bar->actionGeometry(title).translated(corner);
+            if (!title->isVisible() || title->isSeparator() || area.isEmpty())
+                continue;
+            const QColor ground = groundOf(shot, area);
+            checkContrast(name, QStringLiteral("menu bar title \"%1\"").arg(title->text().remove(QLatin1Char('&'))),
+                          inkOf(shot, area, ground), ground, title->isEnabled());
+        }
+    }
+
     // Every drop-down list of the window's combo boxes, each from its place
     // once, as it opens: every row readable on its ground, the current one
     // (drawn selected) and the one under the pointer among them.
@@ -1582,6 +1597,8 @@ private:
             checkEditorText(name, window, shot, editor);
         if (qstrcmp(widget->metaObject()->className(), "QMdi::ControllerWidget") == 0)
             checkProjectWindowButtons(name, shot, widget, corner);
+        if (auto *bar = qobject_cast<QMenuBar *>(widget))
+            checkMenuBarTitles(name, shot, bar, corner);
         if (auto *bar = qobject_cast<QScrollBar *>(widget))
             checkScrollBar(name, window, shot, bar);
         if (auto *tabs = qobject_cast<QTabBar *>(widget))
@@ -1834,6 +1851,7 @@ private slots:
     void messageNamingManyFiles();
     void scrollBarsLookAlike();
     void styleSheetsAreRead();
+    void menuBarTitlesOfOpenMenus();
     // Last: once the web engine failed to start, a process does not try it
     // again.
     void webMapWithoutEngine();
@@ -2769,6 +2787,34 @@ void checkCaptionRows(QStringList &failures, const QString &name, QWidget *windo
 }
 
 } // namespace
+
+// The menu bar's titles as each menu opens from the bar, its title drawn
+// selected; the bar as it stands is looked at with every picture of the
+// main window.
+void TestGallery::menuBarTitlesOfOpenMenus()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    QMenuBar *bar = window->menuBar();
+    // Qt closes every open menu when the program stops being the active one.
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QTRY_VERIFY(window->isActiveWindow());
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || !title->isVisible() || !title->isEnabled())
+            continue;
+        const QString name = QStringLiteral("menu bar - %1 open").arg(title->text().remove(QLatin1Char('&')));
+        bar->setActiveAction(title);
+        QVERIFY2(QTest::qWaitForWindowExposed(menu), qPrintable(name));
+        const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        m_gallery.save(name, shot);
+        m_gallery.checkMenuBarTitles(name, shot, bar, QPoint(0, 0));
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+    }
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
 
 void TestGallery::captionsStandOnTheirFieldsRows()
 {
