@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -171,6 +172,12 @@ const QLatin1String ProgramStyle::dropDownListLook(
     "selection-background-color: rgb(60, 60, 60); selection-color: white; }\n"
     "QAbstractItemView:disabled { color: rgb(90, 90, 90); }\n");
 
+// Dark text on light yellow, as desktops show tool tips: a tip otherwise
+// takes the ground the sheets around the widget it names give (the tool
+// box's light grey) and its text colour from the desktop.
+const QLatin1String ProgramStyle::toolTipLook(
+    "QToolTip { color: black; background-color: rgb(255, 255, 220); border: 1px solid rgb(118, 118, 118); }");
+
 namespace {
 
 // The kinds of widget a desktop may give colours of their own, apart from
@@ -201,9 +208,11 @@ void ProgramStyle::install()
     palette.setResolveMask(~QPalette::ResolveMask(0));
     QApplication::setPalette(palette);
     // Qt gives a kind of widget the desktop's colours for it, once more as
-    // the application's palette is first set.
+    // the application's palette is first set, and tool tips the desktop's
+    // apart from both.
     for (const char *kind : desktopPaletteKinds)
         QApplication::setPalette(palette, kind);
+    QToolTip::setPalette(palette);
     // Qt's own file, colour and font dialogs, in this look, in place of the
     // desktop's (a GTK desktop's are GTK's own windows, in its colours):
     // they behave alike on every desktop, fitted to the screen and to the
@@ -273,6 +282,9 @@ void ProgramStyle::polish(QWidget *widget)
     if (auto *list = qobject_cast<QAbstractItemView *>(widget); list && list->styleSheet().isEmpty()
         && list->parentWidget() && list->parentWidget()->inherits("QComboBoxPrivateContainer"))
         list->setStyleSheet(dropDownListLook);
+    // And a tool tip's, which Qt replaces each time it places the tip.
+    if (widget->inherits("QTipLabel") && widget->styleSheet() != toolTipLook)
+        widget->setStyleSheet(toolTipLook);
 }
 
 void ProgramStyle::polish(QPalette &palette)

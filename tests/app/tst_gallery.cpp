@@ -20,7 +20,7 @@
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
 //   the header sections and rows of lists and trees, the text inside
 //   rich-text editors and the title bars of floating docks, active and
-//   inactive, and the menu bar's titles;
+//   inactive, the menu bar's titles and tool tips;
 // - icons and check indicators: an icon-only button's picture, a check
 //   box's box and its mark (in lists too), the pictures of a maximised
 //   project window's buttons in the menu bar, and a scroll bar's handle and
@@ -136,6 +136,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -156,7 +157,9 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -829,6 +832,38 @@ public:
             checkContrast(name, QStringLiteral("menu bar title \"%1\"").arg(title->text().remove(QLatin1Char('&'))),
                           inkOf(shot, area, ground), ground, title->isEnabled());
         }
+    }
+
+    // The tool tip the widget shows when the pointer rests on it, looked at
+    // as any window; false when it shows none. The pointer is put back out
+    // of the way after.
+    bool lookAtToolTip(const QString &name, QWidget *widget)
+    {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        const QPoint away = QCursor::pos();
+        QCursor::setPos(middle);
+        QTest::qWait(50);
+        QHelpEvent rest(QEvent::ToolTip, widget->mapFromGlobal(middle), middle);
+        QApplication::sendEvent(widget, &rest);
+        // Qt closes a tip at a touch, and deletes it: held so that a gone
+        // one is seen gone.
+        QPointer<QWidget> tip;
+        const auto shownTip = [&tip] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->inherits("QTipLabel") && window->isVisible())
+                    tip = window;
+            }
+            return tip && tip->windowHandle() && tip->windowHandle()->isExposed();
+        };
+        // It may fade in.
+        const bool shown = QTest::qWaitFor(shownTip, 3000);
+        if (shown)
+            lookOnce(name, tip);
+        QToolTip::hideText();
+        QCursor::setPos(away);
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+            failures << QStringLiteral("%1: the tool tip does not hide").arg(name);
+        return shown;
     }
 
     // Every drop-down list of the window's combo boxes, each from its place
@@ -1852,6 +1887,7 @@ private slots:
     void scrollBarsLookAlike();
     void styleSheetsAreRead();
     void menuBarTitlesOfOpenMenus();
+    void toolTipsOfToolBoxAndPanel();
     // Last: once the web engine failed to start, a process does not try it
     // again.
     void webMapWithoutEngine();
@@ -1904,12 +1940,15 @@ void TestGallery::initTestCase()
     // The desktop's colours, as the program finds them: a run under a dark
     // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
     // The GTK platform theme hands its scheme to the style's own colours
-    // too.
+    // too, and tool tips have colours apart.
     const QPalette desktop = QApplication::palette();
     const QPalette styleOwn = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette();
+    const QPalette tips = QToolTip::palette();
     qInfo().noquote() << "gallery desktop colours: text" << desktop.color(QPalette::WindowText).name() << "on"
                       << desktop.color(QPalette::Window).name() << "- the style's own: text"
-                      << styleOwn.color(QPalette::WindowText).name() << "on" << styleOwn.color(QPalette::Window).name();
+                      << styleOwn.color(QPalette::WindowText).name() << "on" << styleOwn.color(QPalette::Window).name()
+                      << "- tool tips:" << tips.color(QPalette::ToolTipText).name() << "on"
+                      << tips.color(QPalette::ToolTipBase).name();
     const auto isDark = [](const QPalette &palette) {
         return palette.color(QPalette::Window).lightness() < 128 && palette.color(QPalette::Text).lightness() >= 128;
     };
@@ -2813,6 +2852,54 @@ void TestGallery::menuBarTitlesOfOpenMenus()
         menu->close();
         QTRY_VERIFY(!menu->isVisible());
     }
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+// The tool tips of the tool box's tools, the one place that names them, and
+// of a property panel's button, where the sheets around them give their own
+// grounds.
+void TestGallery::toolTipsOfToolBoxAndPanel()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    LxDocument *doc = document();
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    ToolBoxDockWidget *tools = window->toolBoxDock();
+    QTRY_VERIFY(tools->isVisible());
+    QToolButton *tool = nullptr;
+    for (QToolButton *button : tools->findChildren<QToolButton *>()) {
+        if (!tool && button->isVisible() && button->isEnabled() && !button->toolTip().isEmpty())
+            tool = button;
+    }
+    QVERIFY(tool);
+    QVERIFY(m_gallery.lookAtToolTip(QStringLiteral("tool tip - tool box ") + tool->toolTip(), tool));
+
+    // A button with a tip in the panel of the skin's first item that has
+    // one, a button placed for it where none has (the hint editor's).
+    PropertyDockWidget *dock = window->propertyDock();
+    const auto tippedButton = [dock]() -> QAbstractButton * {
+        QWidget *panel = dock->shownPanel();
+        for (QAbstractButton *button : panel ? panel->findChildren<QAbstractButton *>() : QList<QAbstractButton *>()) {
+            if (button->isVisible() && !button->toolTip().isEmpty())
+                return button;
+        }
+        return nullptr;
+    };
+    QAbstractButton *tipped = nullptr;
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        doc->selectItems({item});
+        QCoreApplication::processEvents();
+        if ((tipped = tippedButton()))
+            break;
+    }
+    if (!tipped) {
+        QVERIFY(m_app->placeWithTool("pButtonBtn", QPointF(60, 120)));
+        QCoreApplication::processEvents();
+        tipped = tippedButton();
+    }
+    QVERIFY2(tipped, "the button's panel has no button with a tool tip");
+    QVERIFY(m_gallery.lookAtToolTip(QStringLiteral("tool tip - panel ") + tipped->toolTip(), tipped));
+    child()->scene()->clearSelection();
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
 
