@@ -25,14 +25,16 @@ packages=(
 if [ "$what" = all ]; then
     # The tests, the sanitizer and fuzz builds (clang and its runtime), the
     # quicker linker for the many test executables, the benchmarks, the tests
-    # that need an X server (and the dark desktop colour scheme one of them
-    # runs under), the tests of a stick's FAT file system, which ignores case
+    # that need an X server (and the dark desktop colour schemes two of them
+    # run under: qt6ct's, and GTK's through Qt's GTK platform theme; GTK
+    # itself brings its Adwaita theme's dark variant), the tests of a stick's
+    # FAT file system, which ignores case
     # and keeps no permissions (an image mounted through FUSE), and the
     # browser tests of the published tour.
     packages+=(
         clang lld libclang-rt-dev
         libbenchmark-dev
-        xvfb xauth qt6ct
+        xvfb xauth qt6ct qt6-gtk-platformtheme
         dosfstools fusefat
         chromium
     )

@@ -211,10 +211,15 @@ void MainWindow::createMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
+    // The titles light on the bar's dark grey, those of disabled menus
+    // fainter. The bar's children take its grey (the buttons of a maximised
+    // project window) and its text colour, save the menus, which have their
+    // own.
     bar->setStyleSheet(QStringLiteral(
-        "background-color: rgb(65, 65, 65);\nborder-bottom-color: rgb(65, 65, 65);"));
+        "* { background-color: rgb(65, 65, 65); border-bottom-color: rgb(65, 65, 65); color: white; }\n"
+        "QMenuBar::item:disabled { color: rgb(160, 160, 160); }"));
     // Disabled entries light enough to read on the grey.
-    const QString menuStyle = QStringLiteral("QMenu { background-color: rgb(120, 120, 120); }\n"
+    const QString menuStyle = QStringLiteral("QMenu { background-color: rgb(120, 120, 120); color: black; }\n"
                                              "QMenu::item:disabled { color: rgb(220, 220, 220); }");
 
     menuFile = bar->addMenu(tr("&File"));

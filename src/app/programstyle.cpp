@@ -3,14 +3,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 // The scroll bars' arrows live among the shell's pictures.
 static void initStyleResources()
@@ -169,6 +172,23 @@ const QLatin1String ProgramStyle::dropDownListLook(
     "selection-background-color: rgb(60, 60, 60); selection-color: white; }\n"
     "QAbstractItemView:disabled { color: rgb(90, 90, 90); }\n");
 
+// Dark text on light yellow, as desktops show tool tips: a tip otherwise
+// takes the ground the sheets around the widget it names give (the tool
+// box's light grey) and its text colour from the desktop.
+const QLatin1String ProgramStyle::toolTipLook(
+    "QToolTip { color: black; background-color: rgb(255, 255, 220); border: 1px solid rgb(118, 118, 118); }");
+
+namespace {
+
+// The kinds of widget a desktop may give colours of their own, apart from
+// the application's.
+const char *const desktopPaletteKinds[] = {
+    "QToolButton", "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView", "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar", "QLabel", "QGroupBox", "QMenu", "QMenuBar", "QTextEdit", "QTextControl",
+    "QLineEdit", "QComboBox"};
+
+} // namespace
+
 ProgramStyle::ProgramStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
@@ -181,12 +201,74 @@ void ProgramStyle::install()
     QApplication::setStyle(style);
     // Set explicitly, every role of it, the palette is kept whatever the
     // desktop's scheme is or becomes while the program runs: a role left
-    // unset (Fusion leaves the links') would still come from the desktop.
-    // It takes the program's touches only from being polished here.
+    // unset would still come from the desktop. It takes the program's
+    // touches only from being polished here.
     QPalette palette = style->standardPalette();
     style->polish(palette);
     palette.setResolveMask(~QPalette::ResolveMask(0));
     QApplication::setPalette(palette);
+    // Qt gives a kind of widget the desktop's colours for it, once more as
+    // the application's palette is first set, and tool tips the desktop's
+    // apart from both.
+    for (const char *kind : desktopPaletteKinds)
+        QApplication::setPalette(palette, kind);
+    QToolTip::setPalette(palette);
+    // Qt's own file, colour and font dialogs, in this look, in place of the
+    // desktop's (a GTK desktop's are GTK's own windows, in its colours):
+    // they behave alike on every desktop, fitted to the screen and to the
+    // font as the program opens them.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // And with Qt's own pictures (a file dialog's arrows and folders), drawn
+    // for light greys, in place of those of the desktop's icon theme (GTK's
+    // Adwaita draws the file dialog's arrows faint on them): the base theme
+    // beneath every desktop's holds none of them, as on a desktop that names
+    // no theme.
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+}
+
+QPalette ProgramStyle::standardPalette() const
+{
+    // The colours Fusion gives where the desktop gives none.
+    const QColor face(239, 239, 239);
+    const std::pair<QPalette::ColorRole, QColor> shades[] = {
+        {QPalette::Window, face},
+        {QPalette::WindowText, Qt::black},
+        {QPalette::Base, Qt::white},
+        {QPalette::AlternateBase, QColor(247, 247, 247)},
+        {QPalette::Text, Qt::black},
+        {QPalette::PlaceholderText, QColor(0, 0, 0, 128)},
+        {QPalette::Button, face},
+        {QPalette::ButtonText, Qt::black},
+        {QPalette::BrightText, Qt::white},
+        {QPalette::Light, Qt::white},
+        {QPalette::Midlight, QColor(202, 202, 202)},
+        {QPalette::Mid, QColor(184, 184, 184)},
+        {QPalette::Dark, QColor(159, 159, 159)},
+        {QPalette::Shadow, QColor(118, 118, 118)},
+        {QPalette::Highlight, QColor(48, 140, 198)},
+        {QPalette::HighlightedText, Qt::white},
+        {QPalette::Link, Qt::blue},
+        {QPalette::LinkVisited, Qt::magenta},
+        {QPalette::ToolTipBase, QColor(255, 255, 220)},
+        {QPalette::ToolTipText, Qt::black},
+    };
+    // Disabled, fainter.
+    const QColor faded(190, 190, 190);
+    const std::pair<QPalette::ColorRole, QColor> disabledShades[] = {
+        {QPalette::WindowText, faded},
+        {QPalette::Text, faded},
+        {QPalette::ButtonText, faded},
+        {QPalette::Base, face},
+        {QPalette::Dark, faded},
+        {QPalette::Shadow, QColor(177, 177, 177)},
+        {QPalette::Highlight, QColor(145, 145, 145)},
+    };
+    QPalette palette(face);
+    for (const auto &[role, colour] : shades)
+        palette.setColor(role, colour);
+    for (const auto &[role, colour] : disabledShades)
+        palette.setColor(QPalette::Disabled, role, colour);
+    return palette;
 }
 
 void ProgramStyle::polish(QWidget *widget)
@@ -200,6 +282,9 @@ void ProgramStyle::polish(QWidget *widget)
     if (auto *list = qobject_cast<QAbstractItemView *>(widget); list && list->styleSheet().isEmpty()
         && list->parentWidget() && list->parentWidget()->inherits("QComboBoxPrivateContainer"))
         list->setStyleSheet(dropDownListLook);
+    // And a tool tip's, which Qt replaces each time it places the tip.
+    if (widget->inherits("QTipLabel") && widget->styleSheet() != toolTipLook)
+        widget->setStyleSheet(toolTipLook);
 }
 
 void ProgramStyle::polish(QPalette &palette)

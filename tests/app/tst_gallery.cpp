@@ -12,13 +12,15 @@
 // each of the widgets': the checks read a widget's area in the pixels the
 // picture has for it.
 // CTest's tst_gallery_dark runs it under a dark desktop colour scheme
-// (pictures in gallery-dark/), which the program's own palette replaces.
+// (pictures in gallery-dark/), and tst_gallery_gtkdark under a dark GTK
+// theme through Qt's GTK platform theme (gallery-gtkdark/), whose colours
+// the program's own palette replaces.
 // What it checks, on every picture:
 // - contrast: a text's colour against the ground painted behind it, taken
 //   from the picture, at least 4.5:1, or 3:1 for disabled text; the same for
 //   the header sections and rows of lists and trees, the text inside
 //   rich-text editors and the title bars of floating docks, active and
-//   inactive;
+//   inactive, the menu bar's titles and tool tips;
 // - icons and check indicators: an icon-only button's picture, a check
 //   box's box and its mark (in lists too), the pictures of a maximised
 //   project window's buttons in the menu bar, and a scroll bar's handle and
@@ -134,6 +136,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -154,7 +157,9 @@
 #include <QTextEdit>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -798,6 +803,69 @@ public:
         menu->close();
     }
 
+    // A dialog of Qt's the desktop shows in a window of its own, out of the
+    // program's look and the gallery's sight: a finding, and the dialog is
+    // closed.
+    bool shownByDesktop(QWidget *dialog)
+    {
+        if (!dialog->testAttribute(Qt::WA_DontShowOnScreen))
+            return false;
+        failures << QStringLiteral("%1 \"%2\": the desktop shows a dialog of its own in its place")
+                        .arg(QLatin1String(dialog->metaObject()->className()), dialog->windowTitle());
+        if (auto *shown = qobject_cast<QDialog *>(dialog))
+            shown->reject();
+        else
+            dialog->close();
+        return true;
+    }
+
+    // The titles of a menu bar, each readable on the bar's ground (a
+    // disabled menu's 3:1), the one of an open menu on the ground it is
+    // drawn on then.
+    void checkMenuBarTitles(const QString &name, const QImage &shot, QMenuBar *bar, const QPoint &corner)
+    {
+        for (QAction *title : bar->actions()) {
+            const QRect area = bar->actionGeometry(title).translated(corner);
+            if (!title->isVisible() || title->isSeparator() || area.isEmpty())
+                continue;
+            const QColor ground = groundOf(shot, area);
+            checkContrast(name, QStringLiteral("menu bar title \"%1\"").arg(title->text().remove(QLatin1Char('&'))),
+                          inkOf(shot, area, ground), ground, title->isEnabled());
+        }
+    }
+
+    // The tool tip the widget shows when the pointer rests on it, looked at
+    // as any window; false when it shows none. The pointer is put back out
+    // of the way after.
+    bool lookAtToolTip(const QString &name, QWidget *widget)
+    {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        const QPoint away = QCursor::pos();
+        QCursor::setPos(middle);
+        QTest::qWait(50);
+        QHelpEvent rest(QEvent::ToolTip, widget->mapFromGlobal(middle), middle);
+        QApplication::sendEvent(widget, &rest);
+        // Qt closes a tip at a touch, and deletes it: held so that a gone
+        // one is seen gone.
+        QPointer<QWidget> tip;
+        const auto shownTip = [&tip] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->inherits("QTipLabel") && window->isVisible())
+                    tip = window;
+            }
+            return tip && tip->windowHandle() && tip->windowHandle()->isExposed();
+        };
+        // It may fade in.
+        const bool shown = QTest::qWaitFor(shownTip, 3000);
+        if (shown)
+            lookOnce(name, tip);
+        QToolTip::hideText();
+        QCursor::setPos(away);
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+            failures << QStringLiteral("%1: the tool tip does not hide").arg(name);
+        return shown;
+    }
+
     // Every drop-down list of the window's combo boxes, each from its place
     // once, as it opens: every row readable on its ground, the current one
     // (drawn selected) and the one under the pointer among them.
@@ -919,6 +987,8 @@ public:
             UiServices *standIns = UiServices::install(nullptr);
             const bool opened = TestSupport::whileModal(
                 [&](QWidget *dialog) {
+                    if (shownByDesktop(dialog))
+                        return;
                     QVERIFY(QTest::qWaitForWindowExposed(dialog));
                     look(shown, dialog);
                     if (opener.disabledInk)
@@ -1562,6 +1632,8 @@ private:
             checkEditorText(name, window, shot, editor);
         if (qstrcmp(widget->metaObject()->className(), "QMdi::ControllerWidget") == 0)
             checkProjectWindowButtons(name, shot, widget, corner);
+        if (auto *bar = qobject_cast<QMenuBar *>(widget))
+            checkMenuBarTitles(name, shot, bar, corner);
         if (auto *bar = qobject_cast<QScrollBar *>(widget))
             checkScrollBar(name, window, shot, bar);
         if (auto *tabs = qobject_cast<QTabBar *>(widget))
@@ -1814,6 +1886,8 @@ private slots:
     void messageNamingManyFiles();
     void scrollBarsLookAlike();
     void styleSheetsAreRead();
+    void menuBarTitlesOfOpenMenus();
+    void toolTipsOfToolBoxAndPanel();
     // Last: once the web engine failed to start, a process does not try it
     // again.
     void webMapWithoutEngine();
@@ -1865,13 +1939,26 @@ void TestGallery::initTestCase()
     TestSupport::isolateConfiguration();
     // The desktop's colours, as the program finds them: a run under a dark
     // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
+    // The GTK platform theme hands its scheme to the style's own colours
+    // too, and tool tips have colours apart.
     const QPalette desktop = QApplication::palette();
+    const QPalette styleOwn = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette();
+    const QPalette tips = QToolTip::palette();
     qInfo().noquote() << "gallery desktop colours: text" << desktop.color(QPalette::WindowText).name() << "on"
-                      << desktop.color(QPalette::Window).name();
-    if (qEnvironmentVariable("SKYLOOM_GALLERY_SCHEME") == QLatin1String("dark"))
-        QVERIFY2(desktop.color(QPalette::Window).lightness() < 128 && desktop.color(QPalette::Text).lightness() >= 128,
-                 "no dark desktop colour scheme: CTest sets qt6ct's (Debian's qt6ct package) through "
-                 "QT_QPA_PLATFORMTHEME and XDG_CONFIG_HOME");
+                      << desktop.color(QPalette::Window).name() << "- the style's own: text"
+                      << styleOwn.color(QPalette::WindowText).name() << "on" << styleOwn.color(QPalette::Window).name()
+                      << "- tool tips:" << tips.color(QPalette::ToolTipText).name() << "on"
+                      << tips.color(QPalette::ToolTipBase).name();
+    const auto isDark = [](const QPalette &palette) {
+        return palette.color(QPalette::Window).lightness() < 128 && palette.color(QPalette::Text).lightness() >= 128;
+    };
+    if (qEnvironmentVariable("SKYLOOM_GALLERY_SCHEME") == QLatin1String("dark")) {
+        QVERIFY2(isDark(desktop), "no dark desktop colour scheme: CTest sets qt6ct's (Debian's qt6ct package), or "
+                                  "a dark GTK theme under the GTK platform theme (qt6-gtk-platformtheme), through "
+                                  "QT_QPA_PLATFORMTHEME and XDG_CONFIG_HOME");
+        if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME").startsWith(QLatin1String("gtk")))
+            QVERIFY2(isDark(styleOwn), "the GTK platform theme does not give the style its dark scheme");
+    }
     // The program's own look: its style, Fusion's own, at the font a
     // desktop gives.
     ProgramStyle::install();
@@ -1930,6 +2017,8 @@ bool TestGallery::whileShown(const std::function<void(QWidget *)> &work, const s
 {
     return TestSupport::whileModal(
         [&](QWidget *modal) {
+            if (m_gallery.shownByDesktop(modal))
+                return;
             QVERIFY(QTest::qWaitForWindowExposed(modal));
             work(modal);
             if (modal->isVisible()) {
@@ -2737,6 +2826,82 @@ void checkCaptionRows(QStringList &failures, const QString &name, QWidget *windo
 }
 
 } // namespace
+
+// The menu bar's titles as each menu opens from the bar, its title drawn
+// selected; the bar as it stands is looked at with every picture of the
+// main window.
+void TestGallery::menuBarTitlesOfOpenMenus()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    QMenuBar *bar = window->menuBar();
+    // Qt closes every open menu when the program stops being the active one.
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QTRY_VERIFY(window->isActiveWindow());
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || !title->isVisible() || !title->isEnabled())
+            continue;
+        const QString name = QStringLiteral("menu bar - %1 open").arg(title->text().remove(QLatin1Char('&')));
+        bar->setActiveAction(title);
+        QVERIFY2(QTest::qWaitForWindowExposed(menu), qPrintable(name));
+        const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        m_gallery.save(name, shot);
+        m_gallery.checkMenuBarTitles(name, shot, bar, QPoint(0, 0));
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+    }
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
+
+// The tool tips of the tool box's tools, the one place that names them, and
+// of a property panel's button, where the sheets around them give their own
+// grounds.
+void TestGallery::toolTipsOfToolBoxAndPanel()
+{
+    QVERIFY(openProject());
+    MainWindow *window = m_app->window.get();
+    LxDocument *doc = document();
+    doc->enterEditStatus(LxDocument::GlobalSkin);
+    ToolBoxDockWidget *tools = window->toolBoxDock();
+    QTRY_VERIFY(tools->isVisible());
+    QToolButton *tool = nullptr;
+    for (QToolButton *button : tools->findChildren<QToolButton *>()) {
+        if (!tool && button->isVisible() && button->isEnabled() && !button->toolTip().isEmpty())
+            tool = button;
+    }
+    QVERIFY(tool);
+    QVERIFY(m_gallery.lookAtToolTip(QStringLiteral("tool tip - tool box ") + tool->toolTip(), tool));
+
+    // A button with a tip in the panel of the skin's first item that has
+    // one, a button placed for it where none has (the hint editor's).
+    PropertyDockWidget *dock = window->propertyDock();
+    const auto tippedButton = [dock]() -> QAbstractButton * {
+        QWidget *panel = dock->shownPanel();
+        for (QAbstractButton *button : panel ? panel->findChildren<QAbstractButton *>() : QList<QAbstractButton *>()) {
+            if (button->isVisible() && !button->toolTip().isEmpty())
+                return button;
+        }
+        return nullptr;
+    };
+    QAbstractButton *tipped = nullptr;
+    for (WidgetItem *item : std::as_const(doc->stageItems)) {
+        doc->selectItems({item});
+        QCoreApplication::processEvents();
+        if ((tipped = tippedButton()))
+            break;
+    }
+    if (!tipped) {
+        QVERIFY(m_app->placeWithTool("pButtonBtn", QPointF(60, 120)));
+        QCoreApplication::processEvents();
+        tipped = tippedButton();
+    }
+    QVERIFY2(tipped, "the button's panel has no button with a tool tip");
+    QVERIFY(m_gallery.lookAtToolTip(QStringLiteral("tool tip - panel ") + tipped->toolTip(), tipped));
+    child()->scene()->clearSelection();
+    VERIFY_NO_FINDINGS(m_gallery.failures);
+}
 
 void TestGallery::captionsStandOnTheirFieldsRows()
 {

@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
@@ -356,6 +357,19 @@ void doubleClickAt(QWidget *widget, QPoint pos)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
 }
 
+// A modal dialog of Qt's that the desktop shows in a window of its own (a
+// GTK desktop's file, colour and font dialogs, where a program lets it): the
+// dialog itself never comes on the screen, and Qt has no modal window.
+static QWidget *dialogShownByDesktop()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(window) && window->isVisible() && window->isModal()
+            && window->testAttribute(Qt::WA_DontShowOnScreen))
+            return window;
+    }
+    return nullptr;
+}
+
 int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action)
 {
     int next = 0;
@@ -364,6 +378,8 @@ int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            dialog = dialogShownByDesktop();
         if (next >= works.size() || !dialog || !dialog->isVisible() || dialog == handled
             || qobject_cast<QProgressDialog *>(dialog))
             return;

@@ -118,8 +118,10 @@ void scrollIntoView(QScrollArea *area, const QWidget *widget);
 void doubleClickAt(QWidget *widget, QPoint pos);
 
 // Runs action, and each work in turn on the next modal dialog that comes up
-// while it runs (progress dialogs aside), once that dialog shows; each work
-// must close its dialog. Returns how many dialogs were handled.
+// while it runs (progress dialogs aside), once that dialog shows (or the
+// desktop shows it in a window of its own: then the dialog never comes on
+// the screen); each work must close its dialog. Returns how many dialogs
+// were handled.
 int handleModals(const QList<std::function<void(QWidget *)>> &works, const std::function<void()> &action);
 
 // The same for one dialog: false when no modal dialog came up.
