@@ -39,6 +39,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <new>
@@ -840,6 +841,9 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
     const QFileInfo earlier(tourFolder);
     const bool hadEarlier = earlier.exists() || earlier.isSymLink();
     QString failure;
+    // Where what is left of the earlier tour lies when it could not be put
+    // back whole.
+    QString earlierLeft;
     const QString made = madeFolderBeside(tourFolder, &failure);
     if (made.isEmpty()) {
         failure = failureText.arg(failure);
@@ -851,16 +855,24 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
             return true;
         }
         failure = failureText.arg(failure);
+        earlierLeft = leftOver;
     }
     if (!made.isEmpty()) {
-        removeFolderTree(QFileInfo(made));
+        if (made != earlierLeft)
+            removeFolderTree(QFileInfo(made));
         // Named where the author finds the tour, not where it was built.
         for (const QString &spelling : {made, QDir::toNativeSeparators(made)})
             failure.replace(spelling, QDir::toNativeSeparators(tourFolder));
     }
     *cancelled = failure.isEmpty();
     QStringList text{*cancelled ? tr("Publishing was cancelled.") : failure};
-    if (hadEarlier)
+    if (earlierLeft == QDir::cleanPath(QFileInfo(tourFolder).absoluteFilePath()))
+        text << tr("The earlier tour could not be put back whole: what is left of it is in %1.")
+                    .arg(QDir::toNativeSeparators(tourFolder));
+    else if (!earlierLeft.isEmpty())
+        text << tr("The earlier tour could not be put back whole in %1; what is left of it is in %2.")
+                    .arg(QDir::toNativeSeparators(tourFolder), QDir::toNativeSeparators(earlierLeft));
+    else if (hadEarlier)
         text << tr("The earlier tour in %1 was left as it was.").arg(QDir::toNativeSeparators(tourFolder));
     *stopped = text.join(QLatin1Char('\n'));
     return false;
@@ -934,10 +946,11 @@ bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tour
             const qint64 earlier = entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0;
             if (earlier > 0 && needed > free) {
                 lacking << folder;
-                // A later tour is built once the one before it is in place.
+                // A later tour is built once the one before it is in place;
+                // one the disk could not hold leaves it no room, not less.
                 const QString room = folder == tourFolders.first()
                                          ? tr("and the disk has %1 free.").arg(size(free))
-                                         : tr("and the disk will then have %1 free.").arg(size(free));
+                                         : tr("and the disk will then have %1 free.").arg(size(std::max<qint64>(free, 0)));
                 lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), %4")
                                 : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), %4"))
                              .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), room);

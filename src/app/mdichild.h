@@ -153,10 +153,11 @@ private:
     // A step of a publish run: the tour is built in a folder made beside
     // tourFolder and takes its place only when whole; the earlier tour then
     // goes (what could not be removed of it is added to leftOvers). False
-    // on a cancel or a failure, which leave the earlier tour as it was:
-    // stopped says so, after what stopped (failureText gives the reason of
-    // a folder that could not be made or put in place), and cancelled
-    // tells which.
+    // on a cancel or a failure, which leave the earlier tour as it was, or
+    // say where what is left of it lies where it could not be put back
+    // whole: stopped says so, after what stopped (failureText gives the
+    // reason of a folder that could not be made or put in place), and
+    // cancelled tells which.
     bool publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
                               QString *stopped, bool *cancelled, QStringList *leftOvers);
     // The Flash step of a publish run: the tour with its description
