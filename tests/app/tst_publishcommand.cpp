@@ -476,6 +476,8 @@ private slots:
     void toursNeedRoomBesideTheEarlierOnes();
     void tourPutInPlaceIsLookedAt_data();
     void tourPutInPlaceIsLookedAt();
+    void earlierTourWithTheScenesStaysUntilAgreed_data();
+    void earlierTourWithTheScenesStaysUntilAgreed();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -2218,6 +2220,105 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
     QCOMPARE(TestSupport::entriesBelow(html5), earlier);
     for (int i = 0; i < 50; ++i)
         QCOMPARE(readAll(html5 + QStringLiteral("/Lxscene/earlier/face_%1.jpg").arg(i)), QByteArray(100 + i, 'e'));
+}
+
+void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed_data()
+{
+    QTest::addColumn<bool>("earlierShows"); // the earlier tours show the scenes the new ones lack
+    QTest::addColumn<int>("answer");        // to each question
+
+    QTest::newRow("replaced, as agreed") << true << int(QMessageBox::Yes);
+    QTest::newRow("kept, as chosen") << true << int(QMessageBox::No);
+    QTest::newRow("the earlier tours lacked them too") << false << int(QMessageBox::NoButton);
+}
+
+// A run whose panoramas' pictures are gone makes tours without their
+// scenes (the HTML5 tour leaves them out, the Flash tour shows them without
+// pictures): where the earlier tour shows those scenes, as its folder holds
+// it, the author is asked before it is replaced, and it stays as it was
+// unless he agrees.
+void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
+{
+    QFETCH(bool, earlierShows);
+    QFETCH(int, answer);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const QList<LxPanoInfo *> &panoramas = document.panoModel.records;
+    QVERIFY(panoramas.size() >= 3);
+    QStringList lacking;
+    const auto removePictures = [&] {
+        for (int i = 1; i < panoramas.size(); ++i) {
+            lacking << panoramas.at(i)->name;
+            QFile::remove(projectFilePath(document, panoramas.at(i)->path));
+        }
+    };
+    if (!earlierShows)
+        removePictures();
+    QVERIFY(pressCtrlP());
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+    if (earlierShows)
+        removePictures();
+    const QStringList earlier = TestSupport::entriesBelow(output());
+    const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));
+    const QByteArray earlierDescription = readAll(description());
+    // A window manager gives the main window back its place in front once
+    // the run's dialogs are gone; the offscreen platform has none.
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    m_app->ui.calls.clear();
+    m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer),
+                                QMessageBox::StandardButton(answer)};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), earlierShows ? 4 : 2);
+    const UiServices::Message &told = messages.last();
+    const bool kept = answer == QMessageBox::No;
+    if (kept)
+        QCOMPARE(TestSupport::entriesBelow(output()), earlier);
+    if (earlierShows) {
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")) == earlierConfig, kept);
+        QCOMPARE(readAll(description()) == earlierDescription, kept);
+    }
+    if (!earlierShows) {
+        QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+        return;
+    }
+    // Asked of each tour as it is built, naming the scenes it lacks.
+    const QString flash = QDir::toNativeSeparators(output() + QStringLiteral("/Flash"));
+    const QString html5 = QDir::toNativeSeparators(output() + QStringLiteral("/Html5"));
+    const QStringList asked{
+        QStringLiteral("The new Flash tour shows %1 scene(s) without their pictures, which could not be taken; the "
+                       "earlier tour in %2 shows them with their pictures.")
+            .arg(lacking.size())
+            .arg(flash),
+        QStringLiteral("The new HTML5 tour leaves out %1 scene(s) whose pictures could not be taken; the earlier "
+                       "tour in %2 shows them.")
+            .arg(lacking.size())
+            .arg(html5)};
+    for (int i = 0; i < 2; ++i) {
+        const UiServices::Message &question = messages.at(1 + i);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QVERIFY2(question.text.startsWith(asked.at(i)), qPrintable(question.text));
+        for (const QString &scene : std::as_const(lacking))
+            QVERIFY2(question.details.contains(QLatin1Char('"') + scene + QLatin1Char('"')), qPrintable(question.details));
+    }
+    if (kept) {
+        QCOMPARE(told.icon, QMessageBox::Information);
+        QCOMPARE(told.text,
+                 QStringLiteral("The earlier Flash tour in %1 was kept, as you chose; the new one was not published.\n"
+                                "The earlier HTML5 tour in %2 was kept, as you chose; the new one was not published.")
+                     .arg(flash, html5));
+        return;
+    }
+    QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(QStringLiteral("leaves out %1 scene(s)").arg(lacking.size())), qPrintable(told.text));
 }
 
 QTEST_MAIN(TestPublishCommand)
