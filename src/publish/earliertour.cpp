@@ -28,7 +28,9 @@ QByteArray textOf(const QString &path)
     QFile file;
     if (openRegularFile(path, file) != RegularFileOpening::Opened || file.size() > largestText)
         return QByteArray();
-    return file.read(largestText);
+    // As much as it held when looked at: a buffer of the largest size would
+    // be taken whole at once.
+    return file.read(file.size());
 }
 
 // A path the tour names, as a path inside the tour folder ("Lxscene/hall/
