@@ -2225,11 +2225,13 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
 void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed_data()
 {
     QTest::addColumn<bool>("earlierShows"); // the earlier tours show the scenes the new ones lack
+    QTest::addColumn<bool>("picturesGone"); // the earlier tours' folders lost the scenes' pictures since
     QTest::addColumn<int>("answer");        // to each question
 
-    QTest::newRow("replaced, as agreed") << true << int(QMessageBox::Yes);
-    QTest::newRow("kept, as chosen") << true << int(QMessageBox::No);
-    QTest::newRow("the earlier tours lacked them too") << false << int(QMessageBox::NoButton);
+    QTest::newRow("replaced, as agreed") << true << false << int(QMessageBox::Yes);
+    QTest::newRow("kept, as chosen") << true << false << int(QMessageBox::No);
+    QTest::newRow("the earlier tours lacked them too") << false << false << int(QMessageBox::NoButton);
+    QTest::newRow("the earlier tours name them, their pictures gone") << true << true << int(QMessageBox::NoButton);
 }
 
 // A run whose panoramas' pictures are gone makes tours without their
@@ -2240,6 +2242,7 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed_data()
 void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
 {
     QFETCH(bool, earlierShows);
+    QFETCH(bool, picturesGone);
     QFETCH(int, answer);
 
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
@@ -2262,6 +2265,11 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
     if (earlierShows)
         removePictures();
+    if (picturesGone) {
+        QVERIFY(QDir(output() + QStringLiteral("/Flash/scene")).removeRecursively());
+        QVERIFY(QDir(output() + QStringLiteral("/Html5/Lxscene")).removeRecursively());
+        earlierShows = false;
+    }
     const QStringList earlier = TestSupport::entriesBelow(output());
     const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));
     const QByteArray earlierDescription = readAll(description());
