@@ -179,8 +179,8 @@ bool renamedFoldersKeepContent(const QFileInfo &place)
     if (::mkdir(QFile::encodeName(probe).constData(), 0777) != 0)
         return true;
     const QString marker = QStringLiteral("probe");
-    const int handle =
-        ::open(QFile::encodeName(probe + QLatin1Char('/') + marker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int handle = ::open(QFile::encodeName(probe + QLatin1Char('/') + marker).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     bool keeps = true;
     QString renamedProbe = probe;
     if (handle >= 0) {

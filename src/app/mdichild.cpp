@@ -1031,9 +1031,10 @@ bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tour
                 lacking << folder;
                 // A later tour is built once the one before it is in place;
                 // one the disk could not hold leaves it no room, not less.
-                const QString room = folder == tourFolders.first()
-                                         ? tr("and the disk has %1 free.").arg(size(free))
-                                         : tr("and the disk will then have %1 free.").arg(size(std::max<qint64>(free, 0)));
+                const QString room =
+                    folder == tourFolders.first()
+                        ? tr("and the disk has %1 free.").arg(size(free))
+                        : tr("and the disk will then have %1 free.").arg(size(std::max<qint64>(free, 0)));
                 lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), %4")
                                 : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), %4"))
                              .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), room);

@@ -185,7 +185,8 @@ QList<Scene> html5Scenes(const QByteArray &configText)
     while (text.endsWith(';'))
         text.chop(1);
     const QJsonObject root = QJsonDocument::fromJson(text).object();
-    const QJsonObject panoramaSet = root.value(QStringLiteral("Lx")).toObject().value(QStringLiteral("PanoramaSet")).toObject();
+    const QJsonObject panoramaSet =
+        root.value(QStringLiteral("Lx")).toObject().value(QStringLiteral("PanoramaSet")).toObject();
     for (const QJsonValue &entryValue : arrayOf(panoramaSet.value(QStringLiteral("Panorama")))) {
         const QJsonObject entry = entryValue.toObject();
         Scene scene;

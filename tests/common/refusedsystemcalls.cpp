@@ -59,7 +59,8 @@ void renamedTo(int folder, const char *path)
     if (!emptying) {
         const std::lock_guard<std::mutex> locked(emptiedNameLock);
         const char *slash = std::strrchr(path, '/');
-        emptying = !emptiedName.empty() && std::strncmp(slash ? slash + 1 : path, emptiedName.c_str(), emptiedName.size()) == 0;
+        emptying = !emptiedName.empty()
+                   && std::strncmp(slash ? slash + 1 : path, emptiedName.c_str(), emptiedName.size()) == 0;
     }
     struct stat status = {};
     if (!emptying || ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
