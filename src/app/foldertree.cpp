@@ -3,16 +3,20 @@
 #include "document/leftovers.h"
 #include "document/projectfolder.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,143 @@ bool renamed(const QString &from, const QString &to, QString *errorText)
     if (errorText)
         *errorText = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), qt_error_string(errno));
     return false;
+}
+
+bool failed(const QString &path, QString *errorText)
+{
+    if (errorText)
+        *errorText = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), qt_error_string(errno));
+    return false;
+}
+
+bool isEntry(const QString &path)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// What an entry holds as the disk shows it: the entry itself (under the
+// empty path) and everything below a folder, each by its path relative to
+// the entry, with its kind and size. Links are entries of their own, never
+// followed.
+using Content = QMap<QString, QString>;
+
+QString entryForm(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("folder");
+    return QStringLiteral("%1 %2").arg(S_ISLNK(status.st_mode) ? QStringLiteral("link") : QStringLiteral("file"))
+        .arg(qint64(status.st_size));
+}
+
+Content contentOf(const QString &entry)
+{
+    Content content;
+    const QString form = entryForm(entry);
+    if (form.isEmpty())
+        return content;
+    content.insert(QString(), form);
+    if (form != QLatin1String("folder"))
+        return content;
+    const qsizetype start = entry.size() + 1;
+    QDirIterator below(entry, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (below.hasNext()) {
+        const QString path = below.next();
+        content.insert(path.mid(start), entryForm(path));
+    }
+    return content;
+}
+
+// What the entry lacks of what it should hold, or holds otherwise: the
+// number of such files and folders below it, the first of them in *first.
+int differences(const Content &should, const Content &holds, QString *first)
+{
+    int count = 0;
+    const auto note = [&](const QString &path) {
+        if (count++ == 0)
+            *first = path;
+    };
+    for (auto entry = should.cbegin(); entry != should.cend(); ++entry) {
+        if (holds.value(entry.key()) != entry.value())
+            note(entry.key());
+    }
+    for (auto entry = holds.cbegin(); entry != holds.cend(); ++entry) {
+        if (!should.contains(entry.key()))
+            note(entry.key());
+    }
+    return count;
+}
+
+// Why the entry at path, just renamed there, does not hold what it held.
+QString lostText(const char *text, const QString &path, const Content &should, const Content &holds)
+{
+    QString first;
+    const int count = differences(should, holds, &first);
+    return QCoreApplication::translate("FolderTree", text, nullptr, count)
+        .arg(QDir::toNativeSeparators(path))
+        .arg(qMax(qsizetype(1), should.size() - 1))
+        .arg(QDir::toNativeSeparators(QDir(path).filePath(first)));
+}
+
+// How an entry moves to another name: by one rename, or, where renaming a
+// folder loses what it holds, by making the folder at its new name and
+// moving what it holds there, a file (or a link) a rename.
+enum class Moving { ByRename, EntryByEntry };
+
+// Moves the entry at from to to, where nothing stands, or, entry by entry,
+// where a folder stands that takes what from holds. False, with errorText,
+// when part of it could not move (entry by entry, what moved stays moved).
+bool moved(const QString &from, const QString &to, Moving how, QString *errorText)
+{
+    struct stat status = {};
+    if (how == Moving::ByRename || ::lstat(QFile::encodeName(from).constData(), &status) != 0
+        || !S_ISDIR(status.st_mode))
+        return renamed(from, to, errorText);
+    if (::mkdir(QFile::encodeName(to).constData(), status.st_mode & 07777) != 0) {
+        struct stat standing = {};
+        if (errno != EEXIST || ::lstat(QFile::encodeName(to).constData(), &standing) != 0
+            || !S_ISDIR(standing.st_mode))
+            return failed(to, errorText);
+    }
+    const QStringList names =
+        QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!moved(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, how, errorText))
+            return false;
+    }
+    return ::rmdir(QFile::encodeName(from).constData()) == 0 || failed(from, errorText);
+}
+
+// Whether a folder renamed beside place arrives with what it holds: a file
+// system may give the folder its new name, lose what it held and say
+// nothing (the FAT driver through FUSE does). A small folder is renamed to
+// find out; where that cannot be tried, the renames that follow say.
+bool renamedFoldersKeepContent(const QFileInfo &place)
+{
+    const QString probe = freeNameBeside(place, madeMark);
+    if (::mkdir(QFile::encodeName(probe).constData(), 0777) != 0)
+        return true;
+    const QString marker = QStringLiteral("probe");
+    const int handle = ::open(QFile::encodeName(probe + QLatin1Char('/') + marker).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool keeps = true;
+    QString renamedProbe = probe;
+    if (handle >= 0) {
+        ::close(handle);
+        const QString other = freeNameBeside(place, madeMark);
+        // Read from the folder's list, which the file system gives: a name
+        // looked up may come from what the system kept of it before.
+        if (renamed(probe, other, nullptr)) {
+            renamedProbe = other;
+            keeps = QDir(other).entryList(QDir::Files | QDir::Hidden | QDir::System).contains(marker);
+        }
+    }
+    removeFolderTree(QFileInfo(renamedProbe));
+    return keeps;
 }
 
 } // namespace
@@ -123,30 +264,88 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
     if (leftOver)
         leftOver->clear();
     const QFileInfo old(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+    const QString place = old.absoluteFilePath();
     const bool replacing = old.exists() || old.isSymLink();
+    // What the new folder and the earlier entry hold, to be found at their
+    // new names: a rename that lost part of it is told by what the disk
+    // holds there, since the system may not say.
+    const Content built = contentOf(made);
+    const Content earlier = replacing ? contentOf(place) : Content();
+    const char *const lostBuilt = QT_TRANSLATE_NOOP(
+        "FolderTree", "%1 does not hold what was built: after the folder was renamed into its place, %n of the "
+                      "%2 files and folders in it were missing or not the same there (%3 among them).");
+    const char *const lostEarlier = QT_TRANSLATE_NOOP(
+        "FolderTree", "%1 lost part of what it held as it was set aside for the new one: %n of its %2 files and "
+                      "folders were missing or not the same (%3 among them).");
+
+    // Puts the earlier entry, set aside at aside, in its place again, entry
+    // by entry, which keeps what a folder holds where renaming it does not.
+    // What of the new folder stands at the place goes first; anything else
+    // there (the rest of the earlier entry) takes what comes back. Where the
+    // earlier entry is not whole in its place again, *leftOver says where
+    // what is left of it lies.
+    const auto putBack = [&](const QString &aside, bool placeKept) {
+        if (!placeKept)
+            removeFolderTree(QFileInfo(place));
+        if (isEntry(aside))
+            moved(aside, place, Moving::EntryByEntry, nullptr);
+        if (contentOf(place) != earlier && leftOver)
+            *leftOver = isEntry(aside) ? aside : place;
+    };
+
     // In one step where the system can: there is no moment without the
     // tour, and the earlier entry takes the made folder's stamped name.
     if (replacing
         && ::renameat2(AT_FDCWD, QFile::encodeName(made).constData(), AT_FDCWD,
-                       QFile::encodeName(old.absoluteFilePath()).constData(), RENAME_EXCHANGE)
+                       QFile::encodeName(place).constData(), RENAME_EXCHANGE)
                == 0) {
-        if (!removeFolderTree(QFileInfo(made)) && leftOver)
-            *leftOver = made;
-        return true;
+        const Content found = contentOf(place);
+        if (found == built) {
+            if (!removeFolderTree(QFileInfo(made)) && leftOver)
+                *leftOver = made;
+            return true;
+        }
+        if (errorText)
+            *errorText = lostText(lostBuilt, place, built, found);
+        putBack(made, false);
+        return false;
     }
     // Otherwise in two; a run killed between them leaves the earlier entry
-    // aside, to be put back by the next (tidyLeftoversBeside).
+    // aside, to be put back by the next (tidyLeftoversBeside). Where a
+    // folder renamed loses what it holds, each moves entry by entry.
+    const Moving how = renamedFoldersKeepContent(old) ? Moving::ByRename : Moving::EntryByEntry;
     const QString aside = replacing ? freeNameBeside(old, asideMark) : QString();
-    if (replacing && !renamed(old.absoluteFilePath(), aside, errorText))
-        return false;
-    if (!renamed(made, old.absoluteFilePath(), errorText)) {
-        if (replacing)
-            renamed(aside, old.absoluteFilePath(), nullptr);
-        return false;
+    if (replacing) {
+        if (!moved(place, aside, how, errorText)) {
+            putBack(aside, true);
+            return false;
+        }
+        const Content setAside = contentOf(aside);
+        if (setAside != earlier) {
+            if (errorText)
+                *errorText = lostText(lostEarlier, place, earlier, setAside);
+            putBack(aside, true);
+            return false;
+        }
     }
-    if (replacing && !removeFolderTree(QFileInfo(aside)) && leftOver)
-        *leftOver = aside;
-    return true;
+    const bool movedIn = moved(made, place, how, errorText);
+    const Content found = contentOf(place);
+    if (movedIn && found == built) {
+        if (replacing && !removeFolderTree(QFileInfo(aside)) && leftOver)
+            *leftOver = aside;
+        return true;
+    }
+    if (movedIn && errorText)
+        *errorText = lostText(lostBuilt, place, built, found);
+    // What of the new folder reached the place goes; the rest stays at
+    // made, for the caller. Where none of it did, what stands there now is
+    // not the run's.
+    const bool reached = movedIn || how == Moving::EntryByEntry;
+    if (replacing)
+        putBack(aside, !reached);
+    else if (reached)
+        removeFolderTree(QFileInfo(place));
+    return false;
 }
 
 QStringList tidyLeftoversBeside(const QString &target)
@@ -166,9 +365,13 @@ QStringList tidyLeftoversBeside(const QString &target)
                 staying << path;
                 continue;
             }
-            if (what == asideMark && !place.exists() && !place.isSymLink()
-                && renamed(path, place.absoluteFilePath(), nullptr))
+            // Entry by entry, which keeps what a folder holds on every file
+            // system; what could not go back stays where it is.
+            if (what == asideMark && !place.exists() && !place.isSymLink()) {
+                if (!moved(path, place.absoluteFilePath(), Moving::EntryByEntry, nullptr) && isEntry(path))
+                    staying << path;
                 continue;
+            }
             if (!removeFolderTree(QFileInfo(path)))
                 staying << path;
         }

@@ -34,9 +34,13 @@ QString madeFolderBeside(const QString &target, QString *errorText = nullptr);
 // target (a folder, a file, a link: never what a link points to) trades
 // places with made in one step, or where the file system cannot do that is
 // renamed aside first; made takes its name, and the old entry is removed.
-// False, with errorText, when made could not take the name; target then
-// stands as it was. When the old entry could not be removed entirely, what is
-// left of it stays under the name given in *leftOver (empty otherwise).
+// Where renaming a folder loses what it holds, each is moved entry by entry
+// instead. What stands at target then is looked at: it must hold what made
+// held, names and sizes. False, with errorText, when made could not take the
+// name whole; the old entry then stands at target again as it was, and what
+// is left of made is at made or gone. When the old entry could not be
+// removed entirely, or on a failure not put back whole, what is left of it
+// lies under the name given in *leftOver (empty otherwise; it may be made's).
 bool putFolderInPlace(const QString &made, const QString &target, QString *errorText = nullptr,
                       QString *leftOver = nullptr);
 

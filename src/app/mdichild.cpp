@@ -16,6 +16,7 @@
 #include "document/uiservices.h"
 #include "items/widgetitem.h"
 #include "projectfile/projectserializer.h"
+#include "publish/earliertour.h"
 #include "publish/flashpublisher.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/html5publisher.h"
@@ -40,6 +41,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <new>
@@ -688,6 +690,8 @@ void MdiChild::publish()
             stopped += QLatin1Char('\n') + tr("The earlier tour in %1 was removed before publishing, as you chose.")
                                                .arg(QDir::toNativeSeparators(tourFolder));
     };
+    bool flashKept = false;
+    bool html5Kept = false;
     if (settings.flashFormat && removeEarlierFirst(flashFolder)) {
         const QString failureText = tr("The Flash tour could not be published.\n%1");
         flashDone = publishBesideEarlier(
@@ -699,13 +703,18 @@ void MdiChild::publish()
                     [&](QString *failed) { return publishFlash(flashPublisher, descriptionPath, progress.get(), failed); },
                     failureText, failure);
             },
-            &stopped, &cancelled, &leftOvers);
+            // A new tour that lacks scenes' pictures the earlier one shows
+            // takes its place only once the author agrees.
+            [&](const QString &tourFolder) {
+                return replaceEarlierLacking(tourFolder, true, flashPublisher.scenesWithoutPicture(), progress.get());
+            },
+            &flashKept, &stopped, &cancelled, &leftOvers);
         if (!flashDone)
             sayRemoved(flashFolder);
-        if (!flashDone && !cancelled && settings.html5Format)
+        if (!flashDone && !flashKept && !cancelled && settings.html5Format)
             stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
     }
-    if (settings.html5Format && (flashDone || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
+    if (settings.html5Format && (flashDone || flashKept || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
         const QString failureText = tr("The HTML5 tour could not be published.\n%1");
         html5Done = publishBesideEarlier(
             html5Folder, failureText,
@@ -722,7 +731,10 @@ void MdiChild::publish()
                     },
                     failureText, failure);
             },
-            &stopped, &cancelled, &leftOvers);
+            [&](const QString &tourFolder) {
+                return replaceEarlierLacking(tourFolder, false, html5Publisher.leftOutScenes(), progress.get());
+            },
+            &html5Kept, &stopped, &cancelled, &leftOvers);
         if (!html5Done)
             sayRemoved(html5Folder);
     }
@@ -816,6 +828,16 @@ void MdiChild::publish()
                         .arg(QDir::toNativeSeparators(leftOver));
     const QString details = lists.join(QStringLiteral("\n\n"));
 
+    // An earlier tour the author kept in place of a new one that lacked
+    // what it shows.
+    QStringList keptText;
+    if (flashKept)
+        keptText << tr("The earlier Flash tour in %1 was kept, as you chose; the new one was not published.")
+                        .arg(QDir::toNativeSeparators(flashFolder));
+    if (html5Kept)
+        keptText << tr("The earlier HTML5 tour in %1 was kept, as you chose; the new one was not published.")
+                        .arg(QDir::toNativeSeparators(html5Folder));
+
     if (stopped.isEmpty()) {
         // Where the tours are, said whether or not a file browser shows them.
         QStringList written;
@@ -823,8 +845,10 @@ void MdiChild::publish()
             written << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
         if (html5Done)
             written << tr("The HTML5 tour was published in %1.").arg(QDir::toNativeSeparators(html5Folder));
+        written << keptText;
         showClosingNotice(written.join(QLatin1Char('\n')), warnings, information, details);
-        if (settings.autoOpenFolder && !UiServices::instance().openUrl(QUrl::fromLocalFile(output)))
+        if ((flashDone || html5Done) && settings.autoOpenFolder
+            && !UiServices::instance().openUrl(QUrl::fromLocalFile(output)))
             showRunMessage(QMessageBox::Information,
                            tr("The output folder could not be opened in a file browser. The tour was published "
                               "in:\n%1")
@@ -836,20 +860,32 @@ void MdiChild::publish()
     QStringList text{stopped};
     if (flashDone)
         text << tr("The Flash tour was published in %1.").arg(QDir::toNativeSeparators(flashFolder));
+    text << keptText;
     showRunMessage(cancelled ? QMessageBox::Warning : QMessageBox::Critical,
                    (text + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
 bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                                    QString *stopped, bool *cancelled, QStringList *leftOvers)
+                                    const Replacing &replaceEarlier, bool *kept, QString *stopped, bool *cancelled,
+                                    QStringList *leftOvers)
 {
     const QFileInfo earlier(tourFolder);
     const bool hadEarlier = earlier.exists() || earlier.isSymLink();
     QString failure;
+    // Where what is left of the earlier tour lies when it could not be put
+    // back whole.
+    QString earlierLeft;
     const QString made = madeFolderBeside(tourFolder, &failure);
     if (made.isEmpty()) {
         failure = failureText.arg(failure);
     } else if (build(made, &failure)) {
+        // The earlier tour stays until the author agrees to the new one.
+        const QFileInfo standing(tourFolder);
+        if ((standing.exists() || standing.isSymLink()) && !replaceEarlier(tourFolder)) {
+            removeFolderTree(QFileInfo(made));
+            *kept = true;
+            return false;
+        }
         QString leftOver;
         if (putFolderInPlace(made, tourFolder, &failure, &leftOver)) {
             if (!leftOver.isEmpty())
@@ -857,19 +893,78 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
             return true;
         }
         failure = failureText.arg(failure);
+        earlierLeft = leftOver;
     }
     if (!made.isEmpty()) {
-        removeFolderTree(QFileInfo(made));
+        if (made != earlierLeft)
+            removeFolderTree(QFileInfo(made));
         // Named where the author finds the tour, not where it was built.
         for (const QString &spelling : {made, QDir::toNativeSeparators(made)})
             failure.replace(spelling, QDir::toNativeSeparators(tourFolder));
     }
     *cancelled = failure.isEmpty();
     QStringList text{*cancelled ? tr("Publishing was cancelled.") : failure};
-    if (hadEarlier)
+    if (earlierLeft == QDir::cleanPath(QFileInfo(tourFolder).absoluteFilePath()))
+        text << tr("The earlier tour could not be put back whole: what is left of it is in %1.")
+                    .arg(QDir::toNativeSeparators(tourFolder));
+    else if (!earlierLeft.isEmpty())
+        text << tr("The earlier tour could not be put back whole in %1; what is left of it is in %2.")
+                    .arg(QDir::toNativeSeparators(tourFolder), QDir::toNativeSeparators(earlierLeft));
+    else if (hadEarlier)
         text << tr("The earlier tour in %1 was left as it was.").arg(QDir::toNativeSeparators(tourFolder));
     *stopped = text.join(QLatin1Char('\n'));
     return false;
+}
+
+bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
+                                     QProgressDialog *progress)
+{
+    QStringList shown;
+    {
+        const WaitCursor busy;
+        shown = flash ? EarlierTour::flashScenesShown(tourFolder, lacking)
+                      : EarlierTour::html5ScenesShown(tourFolder, lacking);
+    }
+    if (shown.isEmpty())
+        return true;
+    // Each scene with the picture its panorama names.
+    QStringList scenes;
+    for (const QString &name : std::as_const(shown)) {
+        QString picture;
+        for (const LxPanoInfo *pano : std::as_const(m_document->panoModel.records)) {
+            if (pano->name == name) {
+                picture = pano->path.isEmpty() ? tr("no picture")
+                                               : QDir::toNativeSeparators(projectFilePath(*m_document, pano->path));
+                break;
+            }
+        }
+        scenes << tr("\"%1\": %2").arg(name, picture);
+    }
+    const int count = int(shown.size());
+    UiServices::Message question;
+    question.icon = QMessageBox::Warning;
+    question.title = tr("Warning");
+    question.text = (flash ? tr("The new Flash tour shows %n scene(s) without their pictures, which could not be "
+                                "taken; the earlier tour in %1 shows them with their pictures.",
+                                nullptr, count)
+                           : tr("The new HTML5 tour leaves out %n scene(s) whose pictures could not be taken; the "
+                                "earlier tour in %1 shows them.",
+                                nullptr, count))
+                        .arg(QDir::toNativeSeparators(tourFolder))
+                    + QLatin1String("\n\n")
+                    + tr("Replace the earlier tour with the new one?\nYes replaces it. No keeps the earlier tour as "
+                         "it is, and the new one is not published.");
+    question.details = scenes.join(QLatin1Char('\n'));
+    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.defaultButton = QMessageBox::No;
+    question.styleSheet = UiServices::darkStyleSheet;
+    // The question stands alone on the screen; the run goes on after it.
+    const bool showing = progress->isVisible();
+    progress->hide();
+    const bool replace = UiServices::instance().showMessage(window(), question) == QMessageBox::Yes;
+    if (showing)
+        progress->show();
+    return replace;
 }
 
 bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,
@@ -940,10 +1035,12 @@ bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tour
             const qint64 earlier = entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0;
             if (earlier > 0 && needed > free) {
                 lacking << folder;
-                // A later tour is built once the one before it is in place.
-                const QString room = folder == tourFolders.first()
-                                         ? tr("and the disk has %1 free.").arg(size(free))
-                                         : tr("and the disk will then have %1 free.").arg(size(free));
+                // A later tour is built once the one before it is in place;
+                // one the disk could not hold leaves it no room, not less.
+                const QString room =
+                    folder == tourFolders.first()
+                        ? tr("and the disk has %1 free.").arg(size(free))
+                        : tr("and the disk will then have %1 free.").arg(size(std::max<qint64>(free, 0)));
                 lines << (flash ? tr("The new Flash tour needs about %1 beside the earlier one in %2 (%3), %4")
                                 : tr("The new HTML5 tour needs about %1 beside the earlier one in %2 (%3), %4"))
                              .arg(size(needed), QDir::toNativeSeparators(folder), size(earlier), room);

@@ -150,15 +150,28 @@ private:
     // Writes a tour into the folder it is given; false on a cancel (failure
     // left empty) or a failure (failure says what and why).
     using TourBuild = std::function<bool(const QString &folder, QString *failure)>;
+    // Whether the tour just built is to replace the earlier one in the
+    // folder; asked only where there is one.
+    using Replacing = std::function<bool(const QString &tourFolder)>;
     // A step of a publish run: the tour is built in a folder made beside
-    // tourFolder and takes its place only when whole; the earlier tour then
-    // goes (what could not be removed of it is added to leftOvers). False
-    // on a cancel or a failure, which leave the earlier tour as it was:
-    // stopped says so, after what stopped (failureText gives the reason of
-    // a folder that could not be made or put in place), and cancelled
-    // tells which.
+    // tourFolder and takes its place only when whole, and only once
+    // replaceEarlier agrees; the earlier tour then goes (what could not be
+    // removed of it is added to leftOvers). False when replaceEarlier keeps
+    // the earlier tour (*kept is set; the new one goes), and on a cancel or
+    // a failure, which leave the earlier tour as it was, or say where what is
+    // left of it lies where it could not be put back whole: stopped says so,
+    // after what stopped (failureText gives the reason of a folder that
+    // could not be made or put in place), and cancelled tells which.
     bool publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                              QString *stopped, bool *cancelled, QStringList *leftOvers);
+                              const Replacing &replaceEarlier, bool *kept, QString *stopped, bool *cancelled,
+                              QStringList *leftOvers);
+    // Whether the new tour of the format, built beside the earlier one in
+    // tourFolder, is to replace it although it lacks the pictures of the
+    // panoramas named (scenes shown without their pictures, or left out):
+    // the author is asked where the earlier tour shows those scenes with
+    // their pictures. The run's progress dialog is hidden meanwhile.
+    bool replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
+                               QProgressDialog *progress);
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).

@@ -68,6 +68,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_notices.clear();
     m_fileNames.clear();
     m_information.clear();
+    m_scenesWithoutPicture.clear();
     m_drawingFolder.reset();
     m_drawnPictures.clear();
 

@@ -61,6 +61,9 @@ public:
     // What the author should know about the tour that is no fault of the
     // run (the viewer files in Resources are the placeholders).
     QStringList information() const { return m_information; }
+    // The panoramas whose scenes the tour shows without a picture, since
+    // theirs could not be taken, in scene order.
+    QStringList scenesWithoutPicture() const { return m_scenesWithoutPicture; }
 
     // Scrambles the description at path in place with the table and key that
     // publish() took from the settings store. False, with errorString(), when
@@ -193,6 +196,7 @@ private:
     // The names of every file the tour copies, packs or draws.
     TourFileNames m_fileNames;
     QStringList m_information;
+    QStringList m_scenesWithoutPicture;
     PreparedPanoramas *m_prepared = nullptr;
     // The folder of the run's own, made when first needed; null when it
     // cannot be made.

@@ -269,6 +269,8 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
                 return false;
             }
             SceneImages done = std::move(images[size_t(i)]);
+            if (done.size.isEmpty())
+                m_scenesWithoutPicture << pano->name;
             if (!writeSceneImages(names.at(i).imageSource, imageName, sceneFolder, done, &detailInfo))
                 return false;
         }

@@ -131,6 +131,7 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     m_sources.setFolders(document->projectFolder(), UserPreferences::instance()->Resources);
     m_pictureNames.clear();
     m_warnings.clear();
+    m_leftOutScenes.clear();
     m_notShownTypes.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
@@ -525,6 +526,7 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
 void Html5Publisher::leaveOutScene(const LxPanoInfo &pano, const QString &problem)
 {
     const QString picture = QDir::toNativeSeparators(absoluteInProject(pano.path));
+    m_leftOutScenes << pano.name;
     if (pano.path.isEmpty())
         m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": it has no picture.").arg(pano.name);
     else if (problem.isEmpty())

@@ -69,6 +69,8 @@ public:
     // What the tour leaves out of the author's project for want of a file
     // (a scene whose picture is missing), for the same warning.
     QStringList warnings() const { return m_warnings; }
+    // The panoramas whose scenes it leaves out so, in scene order.
+    QStringList leftOutScenes() const { return m_leftOutScenes; }
     // What the author should read at the end of the run: the kinds of
     // items the project holds that the HTML5 tour does not show (text
     // areas, map viewers, radars, ..., images without a picture), named in
@@ -200,6 +202,7 @@ private:
     // The folder of the tour -> the names of the pictures copied into it.
     QHash<QString, TourFileNames> m_pictureNames;
     QStringList m_warnings;
+    QStringList m_leftOutScenes;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
     QSet<int> m_notShownTypes;          // item types
     // An image item without a picture was left out.

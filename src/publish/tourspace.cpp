@@ -118,7 +118,9 @@ qint64 newTourBytes(const LxDocument &document, Tour tour)
 qint64 freeBytes(const QString &folder)
 {
     struct statvfs status = {};
-    if (::statvfs(QFile::encodeName(folder).constData(), &status) != 0)
+    // A file system of no blocks at all does not know its room (the FAT
+    // driver through FUSE says so of a small image): it is not full.
+    if (::statvfs(QFile::encodeName(folder).constData(), &status) != 0 || status.f_blocks == 0)
         return -1;
     return qint64(status.f_bavail) * qint64(status.f_frsize);
 }

@@ -19,7 +19,7 @@ enum Tour { Flash, Html5 };
 qint64 newTourBytes(const LxDocument &document, Tour tour);
 
 // The bytes the file system of folder has free for the author; -1 when the
-// system does not say.
+// system does not say (also when it gives no size at all).
 qint64 freeBytes(const QString &folder);
 
 // The bytes removing the entry gives back: its files' blocks, and those of

@@ -152,24 +152,37 @@ void TestFolderTree::folderMadeBesideTakesThePlace_data()
     QTest::addColumn<QString>("standing"); // what stands at the place: "folder", "link", "file" or ""
     QTest::addColumn<bool>("madeGoes");    // the folder made is gone before it is put in place
     QTest::addColumn<bool>("exchange");    // the file system exchanges two names in one step
+    // The folders a rename empties, as some drivers do: "every" one, the one
+    // renamed to the place's name, or the earlier one set aside.
+    QTest::addColumn<QString>("emptied");
 
-    QTest::newRow("a folder") << "folder" << false << true;
-    QTest::newRow("a link to a folder outside") << "link" << false << true;
-    QTest::newRow("a file") << "file" << false << true;
-    QTest::newRow("nothing") << "" << false << true;
-    QTest::newRow("a folder, the new one gone") << "folder" << true << true;
-    QTest::newRow("a folder, no exchange") << "folder" << false << false;
-    QTest::newRow("a link to a folder outside, no exchange") << "link" << false << false;
-    QTest::newRow("a folder, the new one gone, no exchange") << "folder" << true << false;
+    QTest::newRow("a folder") << "folder" << false << true << "";
+    QTest::newRow("a link to a folder outside") << "link" << false << true << "";
+    QTest::newRow("a file") << "file" << false << true << "";
+    QTest::newRow("nothing") << "" << false << true << "";
+    QTest::newRow("a folder, the new one gone") << "folder" << true << true << "";
+    QTest::newRow("a folder, no exchange") << "folder" << false << false << "";
+    QTest::newRow("a link to a folder outside, no exchange") << "link" << false << false << "";
+    QTest::newRow("a folder, the new one gone, no exchange") << "folder" << true << false << "";
+    QTest::newRow("a folder, every folder renamed emptied") << "folder" << false << false << "every";
+    QTest::newRow("nothing, every folder renamed emptied") << "" << false << false << "every";
+    QTest::newRow("a link to a folder outside, every folder renamed emptied") << "link" << false << false << "every";
+    QTest::newRow("a folder, the new one emptied") << "folder" << false << false << "place";
+    QTest::newRow("a folder, the new one emptied in the exchange") << "folder" << false << true << "place";
+    QTest::newRow("nothing, the new one emptied") << "" << false << false << "place";
+    QTest::newRow("a folder, the earlier one emptied as it is set aside") << "folder" << false << false << "aside";
 }
 
 // The new folder takes the place whole, or the place stays as it was; what
 // a link there leads to stays in any case, and nothing is left beside.
+// Where every folder renamed loses what it holds, each moves file by file;
+// where the new folder arrives empty all the same, it is not taken.
 void TestFolderTree::folderMadeBesideTakesThePlace()
 {
     QFETCH(QString, standing);
     QFETCH(bool, madeGoes);
     QFETCH(bool, exchange);
+    QFETCH(QString, emptied);
 
     const QString output = m_root->filePath(QStringLiteral("out"));
     const QString place = output + QStringLiteral("/Flash");
@@ -187,16 +200,40 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
     QVERIFY2(!made.isEmpty(), qPrintable(error));
     QCOMPARE(QFileInfo(made).absolutePath(), output);
     writeFile(made + QStringLiteral("/new.txt"));
+    writeFile(made + QStringLiteral("/nested/new.txt"));
     if (madeGoes)
         QVERIFY(QDir(made).removeRecursively());
     QString leftOver;
     bool put = false;
     {
-        const TestSupport::RefusedSystemCalls system(exchange ? 0 : TestSupport::RefusedSystemCalls::ExchangeNames);
+        int refused = exchange ? 0 : TestSupport::RefusedSystemCalls::ExchangeNames;
+        if (emptied == QLatin1String("every"))
+            refused |= TestSupport::RefusedSystemCalls::FolderContent;
+        TestSupport::RefusedSystemCalls system(refused);
+        if (emptied == QLatin1String("place"))
+            system.emptyFoldersRenamedTo("Flash");
+        else if (emptied == QLatin1String("aside"))
+            system.emptyFoldersRenamedTo(".Flash.old-");
         put = putFolderInPlace(made, place, &error, &leftOver);
     }
 
-    QCOMPARE(put, !madeGoes);
+    if (emptied == QLatin1String("aside")) {
+        // Lost as it was set aside: the place holds what is left of it, and
+        // the new folder is still where it was made.
+        QVERIFY(!put);
+        QVERIFY2(error.startsWith(QStringLiteral("%1 lost part of what it held").arg(place)), qPrintable(error));
+        QCOMPARE(leftOver, place);
+        QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QFileInfo(made).fileName(), "Flash"}));
+        QVERIFY(QFileInfo::exists(made + QStringLiteral("/nested/new.txt")));
+        return;
+    }
+    QCOMPARE(put, !madeGoes && emptied != QLatin1String("place"));
+    if (emptied == QLatin1String("place"))
+        QVERIFY2(error.startsWith(QStringLiteral("%1 does not hold what was built").arg(place)), qPrintable(error));
+    QCOMPARE(QFileInfo::exists(place + QStringLiteral("/nested/new.txt")), put);
+    if (standing == QLatin1String("folder"))
+        QCOMPARE(QFileInfo::exists(place + QStringLiteral("/old.txt")), !put);
     QCOMPARE(error.isEmpty(), put);
     QVERIFY(leftOver.isEmpty());
     QCOMPARE(QFileInfo::exists(place + QStringLiteral("/new.txt")), put);
@@ -214,8 +251,9 @@ void TestFolderTree::killedRunLeavesNothingForTheNext_data()
 
     QTest::newRow("killed while the tour was built") << 0;
     // Where the file system cannot exchange two names, the earlier tour is
-    // first set aside: a run killed then leaves no tour in place.
-    QTest::newRow("killed between the two renames") << 2;
+    // first set aside (after a folder renamed to learn whether renames keep
+    // what folders hold): a run killed then leaves no tour in place.
+    QTest::newRow("killed between the two renames") << 3;
 }
 
 // What a publish run killed half-way left beside the earlier tour, hidden,

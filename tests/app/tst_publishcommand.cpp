@@ -18,6 +18,7 @@
 #include "readonlyfolder.h"
 #include "refusedsystemcalls.h"
 #include "publish/html5publisher.h"
+#include "publish/outputfolder.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
 #include "publish/tourspace.h"
@@ -481,6 +482,10 @@ private slots:
     void killedRunIsTidiedByTheNext();
     void toursNeedRoomBesideTheEarlierOnes_data();
     void toursNeedRoomBesideTheEarlierOnes();
+    void tourPutInPlaceIsLookedAt_data();
+    void tourPutInPlaceIsLookedAt();
+    void earlierTourWithTheScenesStaysUntilAgreed_data();
+    void earlierTourWithTheScenesStaysUntilAgreed();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -2161,7 +2166,8 @@ void TestPublishCommand::killedRunIsTidiedByTheNext()
         const QString made = madeFolderBeside(flash);
         TestSupport::writeFile(made + QStringLiteral("/resources/bindata.lx"), "new tour");
         const TestSupport::RefusedSystemCalls system(TestSupport::RefusedSystemCalls::ExchangeNames);
-        TestSupport::RefusedSystemCalls::killAtRename(2);
+        // The first rename tells whether folders keep what they hold.
+        TestSupport::RefusedSystemCalls::killAtRename(3);
         putFolderInPlace(made, flash);
         return;
     }
@@ -2261,6 +2267,202 @@ void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes()
         QVERIFY2(reckoned >= written && reckoned < 2 * written + 512 * 1024,
                  qPrintable(QStringLiteral("%1: %2 reckoned, %3 written").arg(folder).arg(reckoned).arg(written)));
     }
+}
+
+void TestPublishCommand::tourPutInPlaceIsLookedAt_data()
+{
+    QTest::addColumn<QString>("fault"); // of the file system the tours lie on
+    QTest::addColumn<bool>("published");
+
+    // Its folders lose what they hold as they are renamed.
+    QTest::newRow("a FAT image through FUSE") << "FAT" << true;
+    // The same in this process, wherever FUSE is missing; and a disk of no
+    // size at all, as that driver gives a small image.
+    QTest::newRow("every folder renamed loses its content") << "every folder" << true;
+    QTest::newRow("a disk that gives no size") << "no size" << true;
+    // Where a folder renamed aside keeps it, the tour's own may still lose it.
+    QTest::newRow("the tour renamed into its place loses its content") << "the tour" << false;
+    QTest::newRow("the tour exchanged with the earlier loses its content") << "the tour exchanged" << false;
+}
+
+// A file system may rename a folder and lose what it holds (the FAT driver
+// through FUSE does, and says nothing): the tour put in place is looked at
+// where it lies. Where folders lose what they hold, it is moved file by
+// file and published whole. Where the tour at its name does not hold what
+// was built, the run fails and says so, and the earlier tour is in its
+// place again, whole.
+void TestPublishCommand::tourPutInPlaceIsLookedAt()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, published);
+
+    std::unique_ptr<TestSupport::MountedFolder> stick;
+    if (fault == QLatin1String("FAT")) {
+        if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+            TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("tourPutInPlaceIsLookedAt");
+            return;
+        }
+        stick = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::FatImage, output());
+        if (stick->unavailable())
+            QSKIP(qPrintable(stick->error()));
+        QVERIFY2(stick->isSet(), qPrintable(stick->error()));
+    }
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.bgSound.clear();
+    project->document()->backgroundImage.clear();
+    // An earlier tour of fifty files.
+    const QString html5 = output() + QStringLiteral("/Html5");
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(TestSupport::writeFile(html5 + QStringLiteral("/Lxscene/earlier/face_%1.jpg").arg(i), QByteArray(100 + i, 'e')));
+    const QStringList earlier = TestSupport::entriesBelow(html5);
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+
+    {
+        int refused = 0;
+        if (fault == QLatin1String("every folder"))
+            refused = TestSupport::RefusedSystemCalls::ExchangeNames | TestSupport::RefusedSystemCalls::FolderContent;
+        else if (fault == QLatin1String("the tour"))
+            refused = TestSupport::RefusedSystemCalls::ExchangeNames;
+        else if (fault == QLatin1String("no size"))
+            refused = TestSupport::RefusedSystemCalls::FileSystemSize;
+        TestSupport::RefusedSystemCalls system(refused);
+        if (fault.startsWith(QLatin1String("the tour")))
+            system.emptyFoldersRenamedTo("Html5");
+        QVERIFY(pressCtrlPForHtml5Alone());
+    }
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    // The question of covering, and what became of the run: a disk that
+    // does not say how much room it has is not asked about.
+    QCOMPARE(messages.size(), 2);
+    const UiServices::Message &told = messages.last();
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Html5"});
+    if (published) {
+        QVERIFY2(told.text.startsWith(toursWritten(output(), false, true)), qPrintable(told.text));
+        QVERIFY(readAll(html5 + QStringLiteral("/js/config.js")).startsWith("var Lxconfig="));
+        QVERIFY(QFileInfo(html5 + QLatin1Char('/') + publishedPageName(project->document()->publishSettings.ProjectName))
+                    .isFile());
+        QVERIFY(!QFileInfo::exists(html5 + QStringLiteral("/Lxscene/earlier")));
+        return;
+    }
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QVERIFY2(told.text.startsWith(QStringLiteral("The HTML5 tour could not be published.\n%1 does not hold what was "
+                                                 "built")
+                                      .arg(QDir::toNativeSeparators(html5)))
+                 && told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                           .arg(QDir::toNativeSeparators(html5))),
+             qPrintable(told.text));
+    QCOMPARE(TestSupport::entriesBelow(html5), earlier);
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(readAll(html5 + QStringLiteral("/Lxscene/earlier/face_%1.jpg").arg(i)), QByteArray(100 + i, 'e'));
+}
+
+void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed_data()
+{
+    QTest::addColumn<bool>("earlierShows"); // the earlier tours show the scenes the new ones lack
+    QTest::addColumn<bool>("picturesGone"); // the earlier tours' folders lost the scenes' pictures since
+    QTest::addColumn<int>("answer");        // to each question
+
+    QTest::newRow("replaced, as agreed") << true << false << int(QMessageBox::Yes);
+    QTest::newRow("kept, as chosen") << true << false << int(QMessageBox::No);
+    QTest::newRow("the earlier tours lacked them too") << false << false << int(QMessageBox::NoButton);
+    QTest::newRow("the earlier tours name them, their pictures gone") << true << true << int(QMessageBox::NoButton);
+}
+
+// A run whose panoramas' pictures are gone makes tours without their
+// scenes (the HTML5 tour leaves them out, the Flash tour shows them without
+// pictures): where the earlier tour shows those scenes, as its folder holds
+// it, the author is asked before it is replaced, and it stays as it was
+// unless he agrees.
+void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
+{
+    QFETCH(bool, earlierShows);
+    QFETCH(bool, picturesGone);
+    QFETCH(int, answer);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    const QList<LxPanoInfo *> &panoramas = document.panoModel.records;
+    QVERIFY(panoramas.size() >= 3);
+    QStringList lacking;
+    const auto removePictures = [&] {
+        for (int i = 1; i < panoramas.size(); ++i) {
+            lacking << panoramas.at(i)->name;
+            QFile::remove(projectFilePath(document, panoramas.at(i)->path));
+        }
+    };
+    if (!earlierShows)
+        removePictures();
+    QVERIFY(pressCtrlP());
+    QVERIFY(QFileInfo(output() + QStringLiteral("/Html5/js/config.js")).isFile());
+    if (earlierShows)
+        removePictures();
+    if (picturesGone) {
+        QVERIFY(QDir(output() + QStringLiteral("/Flash/scene")).removeRecursively());
+        QVERIFY(QDir(output() + QStringLiteral("/Html5/Lxscene")).removeRecursively());
+        earlierShows = false;
+    }
+    const QStringList earlier = TestSupport::entriesBelow(output());
+    const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));
+    const QByteArray earlierDescription = readAll(description());
+    // A window manager gives the main window back its place in front once
+    // the run's dialogs are gone; the offscreen platform has none.
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    m_app->ui.calls.clear();
+    m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer),
+                                QMessageBox::StandardButton(answer)};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), earlierShows ? 4 : 2);
+    const UiServices::Message &told = messages.last();
+    const bool kept = answer == QMessageBox::No;
+    if (kept)
+        QCOMPARE(TestSupport::entriesBelow(output()), earlier);
+    if (earlierShows) {
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")) == earlierConfig, kept);
+        QCOMPARE(readAll(description()) == earlierDescription, kept);
+    }
+    if (!earlierShows) {
+        QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+        return;
+    }
+    // Asked of each tour as it is built, naming the scenes it lacks.
+    const QString flash = QDir::toNativeSeparators(output() + QStringLiteral("/Flash"));
+    const QString html5 = QDir::toNativeSeparators(output() + QStringLiteral("/Html5"));
+    const QStringList asked{
+        QStringLiteral("The new Flash tour shows %1 scene(s) without their pictures, which could not be taken; the "
+                       "earlier tour in %2 shows them with their pictures.")
+            .arg(lacking.size())
+            .arg(flash),
+        QStringLiteral("The new HTML5 tour leaves out %1 scene(s) whose pictures could not be taken; the earlier "
+                       "tour in %2 shows them.")
+            .arg(lacking.size())
+            .arg(html5)};
+    for (int i = 0; i < 2; ++i) {
+        const UiServices::Message &question = messages.at(1 + i);
+        QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.defaultButton, QMessageBox::No);
+        QVERIFY2(question.text.startsWith(asked.at(i)), qPrintable(question.text));
+        for (const QString &scene : std::as_const(lacking))
+            QVERIFY2(question.details.contains(QLatin1Char('"') + scene + QLatin1Char('"')), qPrintable(question.details));
+    }
+    if (kept) {
+        QCOMPARE(told.icon, QMessageBox::Information);
+        QCOMPARE(told.text,
+                 QStringLiteral("The earlier Flash tour in %1 was kept, as you chose; the new one was not published.\n"
+                                "The earlier HTML5 tour in %2 was kept, as you chose; the new one was not published.")
+                     .arg(flash, html5));
+        return;
+    }
+    QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(QStringLiteral("leaves out %1 scene(s)").arg(lacking.size())), qPrintable(told.text));
 }
 
 QTEST_MAIN(TestPublishCommand)

@@ -91,17 +91,24 @@ void MountedFolder::mountFatImage(int kilobytes)
         fail(QStringLiteral("mkfs.fat failed: %1").arg(QString::fromLocal8Bit(make.readAllStandardError())));
         return;
     }
-    // In the foreground, a child of the test, so that it ends with it.
+    // In the foreground, a child of the test, so that it ends with it. It
+    // writes a line or more of its own for every call it serves: into a
+    // pipe, which the test reads only while its events run, it would soon
+    // wait for room there, and every call to the mount with it.
     m_fuse = std::make_unique<QProcess>();
     m_fuse->setProcessChannelMode(QProcess::MergedChannels);
+    m_log = m_image + QStringLiteral(".log");
+    m_fuse->setStandardOutputFile(m_log, QIODevice::Truncate);
     m_fuse->start(fuseFat, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), m_image, m_folder});
     const QDeadlineTimer deadline(20000);
     while (!isMountPoint(m_folder)) {
         if (m_fuse->state() == QProcess::NotRunning || deadline.hasExpired()) {
             m_fuse->kill();
             m_fuse->waitForFinished(5000);
+            QFile log(m_log);
+            log.open(QIODevice::ReadOnly);
             fail(QStringLiteral("fusefat did not mount %1: %2")
-                     .arg(m_image, QString::fromLocal8Bit(m_fuse->readAll()).trimmed()),
+                     .arg(m_image, QString::fromLocal8Bit(log.readAll()).trimmed()),
                  true);
             return;
         }
@@ -124,6 +131,8 @@ MountedFolder::~MountedFolder()
     }
     if (!m_image.isEmpty())
         QFile::remove(m_image);
+    if (!m_log.isEmpty())
+        QFile::remove(m_log);
 }
 
 void MountedFolder::fail(const QString &error, bool unavailable)

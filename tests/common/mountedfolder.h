@@ -2,8 +2,8 @@
 // mount namespace (see ReadOnlyFolder, which starts such runs): another name
 // of a folder (a bind mount, as a share reached two ways gives), a stick's FAT
 // file system, which takes "html5" and "Html5" for one name, mounted through
-// FUSE from an image as a file manager mounts one (which cannot rename a
-// folder: the mount's process hangs), and a small disk.
+// FUSE from an image as a file manager mounts one (which renames a folder
+// but loses what it held, and says nothing), and a small disk.
 //
 //     const TestSupport::MountedFolder stick(TestSupport::MountedFolder::FatImage, folder);
 //     if (stick.unavailable())
@@ -51,6 +51,7 @@ private:
 
     const QString m_folder;
     QString m_image;
+    QString m_log; // what fusefat says
     std::unique_ptr<QProcess> m_fuse;
     bool m_set = false;
     bool m_unavailable = false;

@@ -4,14 +4,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<int> refused{0};
 std::atomic<int> renamesBeforeKill{0};
+// The start of the last part of the names at which a folder renamed arrives
+// empty.
+std::mutex emptiedNameLock;
+std::string emptiedName;
 
 template<typename Function>
 Function systemCall(const char *name)
@@ -33,6 +43,31 @@ void renaming()
         ::raise(SIGKILL);
 }
 
+int removeBelow(const char *path, const struct stat *, int, struct FTW *walk)
+{
+    if (walk->level > 0)
+        ::remove(path);
+    return 0;
+}
+
+// Once the rename to path succeeded: empties the folder that arrived there
+// (a folder, not a link to one) where what it held is to be lost. A
+// relative path is taken from the current folder, as the program gives it.
+void renamedTo(int folder, const char *path)
+{
+    bool emptying = (refused.load() & TestSupport::RefusedSystemCalls::FolderContent) != 0;
+    if (!emptying) {
+        const std::lock_guard<std::mutex> locked(emptiedNameLock);
+        const char *slash = std::strrchr(path, '/');
+        emptying = !emptiedName.empty()
+                   && std::strncmp(slash ? slash + 1 : path, emptiedName.c_str(), emptiedName.size()) == 0;
+    }
+    struct stat status = {};
+    if (!emptying || ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+        return;
+    ::nftw(path, removeBelow, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 } // namespace
 
 namespace TestSupport {
@@ -45,6 +80,14 @@ RefusedSystemCalls::RefusedSystemCalls(int calls)
 RefusedSystemCalls::~RefusedSystemCalls()
 {
     refused = 0;
+    const std::lock_guard<std::mutex> locked(emptiedNameLock);
+    emptiedName.clear();
+}
+
+void RefusedSystemCalls::emptyFoldersRenamedTo(const QByteArray &name)
+{
+    const std::lock_guard<std::mutex> locked(emptiedNameLock);
+    emptiedName = name.toStdString();
 }
 
 void RefusedSystemCalls::killAtRename(int count)
@@ -78,12 +121,42 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
         return -1;
     renaming();
     static const auto call = systemCall<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
-    return call(fromFolder, from, toFolder, to, flags);
+    const int result = call(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        renamedTo(toFolder, to);
+    return result;
 }
 
 extern "C" int rename(const char *from, const char *to) __THROW
 {
     renaming();
     static const auto call = systemCall<int (*)(const char *, const char *)>("rename");
-    return call(from, to);
+    const int result = call(from, to);
+    if (result == 0)
+        renamedTo(AT_FDCWD, to);
+    return result;
+}
+
+// Both names of the call, whichever the caller's headers give.
+template<typename Status>
+int fileSystemStatus(const char *name, const char *path, Status *status)
+{
+    static const auto call = systemCall<int (*)(const char *, Status *)>(name);
+    const int result = call(path, status);
+    if (result == 0 && (refused.load() & TestSupport::RefusedSystemCalls::FileSystemSize)) {
+        status->f_blocks = 0;
+        status->f_bfree = 0;
+        status->f_bavail = 0;
+    }
+    return result;
+}
+
+extern "C" int statvfs(const char *path, struct statvfs *status) __THROW
+{
+    return fileSystemStatus("statvfs", path, status);
+}
+
+extern "C" int statvfs64(const char *path, struct statvfs64 *status) __THROW
+{
+    return fileSystemStatus("statvfs64", path, status);
 }

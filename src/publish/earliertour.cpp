@@ -1,0 +1,237 @@
+#include "publish/earliertour.h"
+
+#include "document/regularfile.h"
+#include "document/xmlsafetext.h"
+#include "publish/scrambler.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace EarlierTour {
+
+namespace {
+
+// A tour's description or configuration larger than this is no tour's.
+constexpr qint64 largestText = qint64(256) << 20;
+
+QByteArray textOf(const QString &path)
+{
+    QFile file;
+    if (openRegularFile(path, file) != RegularFileOpening::Opened || file.size() > largestText)
+        return QByteArray();
+    // As much as it held when looked at: a buffer of the largest size would
+    // be taken whole at once.
+    return file.read(file.size());
+}
+
+// A path the tour names, as a path inside the tour folder ("Lxscene/hall/
+// Ipad/hall_0.jpg", either separator); empty for one that would lead out of
+// it.
+QString pathInside(const QString &named)
+{
+    QString path = named;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return QString();
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
+        return QString();
+    return parts.join(QLatin1Char('/'));
+}
+
+// Whether the tour folder holds a picture at the path it names: a file with
+// something in it.
+bool holdsPicture(const QString &folder, const QString &named)
+{
+    const QString path = pathInside(named);
+    if (path.isEmpty())
+        return false;
+    struct stat status = {};
+    return ::stat(QFile::encodeName(folder + QLatin1Char('/') + path).constData(), &status) == 0
+           && S_ISREG(status.st_mode) && status.st_size > 0;
+}
+
+bool shown(const QString &folder, const Scene &scene)
+{
+    if (!scene.sized || scene.pictures.isEmpty())
+        return false;
+    for (const QString &picture : scene.pictures) {
+        const bool held = holdsPicture(folder, picture);
+        if (held && scene.takesAnyPicture)
+            return true;
+        if (!held && !scene.takesAnyPicture)
+            return false;
+    }
+    return !scene.takesAnyPicture;
+}
+
+QStringList scenesShown(const QString &folder, const QList<Scene> &scenes, const QStringList &names,
+                        const std::function<QString(const QString &)> &listedAs)
+{
+    QSet<QString> shownNames;
+    for (const Scene &scene : scenes) {
+        if (shown(folder, scene))
+            shownNames.insert(scene.name);
+    }
+    QStringList shownOfNamed;
+    for (const QString &name : names) {
+        if (shownNames.contains(listedAs(name)) && !shownOfNamed.contains(name))
+            shownOfNamed << name;
+    }
+    return shownOfNamed;
+}
+
+QJsonArray arrayOf(const QJsonValue &value)
+{
+    // One entry may stand alone where a list is meant.
+    if (value.isObject())
+        return QJsonArray{value};
+    return value.toArray();
+}
+
+QString pathOf(const QJsonValue &entry)
+{
+    return entry.toObject().value(QStringLiteral("attributes")).toObject().value(QStringLiteral("Lxpath")).toString();
+}
+
+// The direct text of the element the reader stands on; the reader then
+// stands on its end.
+QString elementText(QXmlStreamReader &reader)
+{
+    return reader.readElementText(QXmlStreamReader::SkipChildElements);
+}
+
+// A scene node: its name, the picture it names and the size its detail
+// gives the picture first.
+Scene flashScene(QXmlStreamReader &reader)
+{
+    Scene scene;
+    scene.takesAnyPicture = true;
+    scene.sized = false;
+    bool detailRead = false;
+    QString path;
+    while (reader.readNextStartElement()) {
+        const QStringView element = reader.name();
+        if (element == QLatin1String("name")) {
+            scene.name = elementText(reader);
+        } else if (element == QLatin1String("path")) {
+            path = elementText(reader);
+        } else if (element == QLatin1String("detailInfo")) {
+            const QStringList numbers = elementText(reader).split(QLatin1Char(','));
+            if (!detailRead && numbers.size() >= 2)
+                scene.sized = numbers.at(0).trimmed().toInt() > 0 && numbers.at(1).trimmed().toInt() > 0;
+            detailRead = true;
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    // The picture copied whole lies where the scene names it; cut, its
+    // tiles are named after it without ".jpg", the first level's first one
+    // "scene/1/<name>_0.jpg".
+    const QString inside = pathInside(path);
+    if (!inside.isEmpty()) {
+        const qsizetype slash = inside.lastIndexOf(QLatin1Char('/'));
+        const QString folder = slash < 0 ? QString() : inside.left(slash + 1);
+        const QString tileName = QString(inside.mid(slash + 1)).remove(QStringLiteral(".jpg"));
+        scene.pictures << inside;
+        if (!tileName.isEmpty())
+            scene.pictures << folder + QStringLiteral("1/") + tileName + QStringLiteral("_0.jpg");
+    }
+    return scene;
+}
+
+QList<Scene> flashScenesOf(const QByteArray &description, bool *isDescription)
+{
+    QList<Scene> scenes;
+    QXmlStreamReader reader(description);
+    *isDescription = reader.readNextStartElement() && reader.name() == QLatin1String("Root");
+    if (!*isDescription)
+        return scenes;
+    while (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("SceneSet")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("Scene"))
+                scenes << flashScene(reader);
+            else
+                reader.skipCurrentElement();
+        }
+    }
+    // A description cut short lists what it holds up to there.
+    return scenes;
+}
+
+} // namespace
+
+QList<Scene> html5Scenes(const QByteArray &configText)
+{
+    QList<Scene> scenes;
+    QByteArray text = configText.trimmed();
+    const QByteArray prefix = "var Lxconfig=";
+    if (!text.startsWith(prefix))
+        return scenes;
+    text = text.mid(prefix.size()).trimmed();
+    while (text.endsWith(';'))
+        text.chop(1);
+    const QJsonObject root = QJsonDocument::fromJson(text).object();
+    const QJsonObject panoramaSet =
+        root.value(QStringLiteral("Lx")).toObject().value(QStringLiteral("PanoramaSet")).toObject();
+    for (const QJsonValue &entryValue : arrayOf(panoramaSet.value(QStringLiteral("Panorama")))) {
+        const QJsonObject entry = entryValue.toObject();
+        Scene scene;
+        scene.name = entry.value(QStringLiteral("attributes")).toObject().value(QStringLiteral("Lxname")).toString();
+        const QJsonObject images = entry.value(QStringLiteral("Lximages")).toObject();
+        for (const char *size : {"Lxpc", "Lxmoblie"}) {
+            const QJsonValue faces = images.value(QLatin1String(size)).toObject().value(QStringLiteral("Lximage"));
+            for (const QJsonValue &face : arrayOf(faces))
+                scene.pictures << pathOf(face);
+        }
+        scene.pictures << pathOf(entry.value(QStringLiteral("Lxpreview")));
+        if (!scene.name.isEmpty())
+            scenes << scene;
+    }
+    return scenes;
+}
+
+QList<Scene> flashScenes(const QByteArray &description)
+{
+    bool isDescription = false;
+    return flashScenesOf(description, &isDescription);
+}
+
+QStringList html5ScenesShown(const QString &html5Folder, const QStringList &panoramaNames)
+{
+    if (panoramaNames.isEmpty())
+        return {};
+    const QList<Scene> scenes = html5Scenes(textOf(html5Folder + QStringLiteral("/js/config.js")));
+    return scenesShown(html5Folder, scenes, panoramaNames, [](const QString &name) { return name; });
+}
+
+QStringList flashScenesShown(const QString &flashFolder, const QStringList &panoramaNames)
+{
+    if (panoramaNames.isEmpty())
+        return {};
+    const QByteArray stored = textOf(flashFolder + QStringLiteral("/resources/bindata.lx"));
+    bool isDescription = false;
+    QList<Scene> scenes;
+    Scrambler scrambler;
+    if (scrambler.loadSettings())
+        scenes = flashScenesOf(scrambler.unscrambled(stored), &isDescription);
+    if (!isDescription)
+        scenes = flashScenesOf(stored, &isDescription);
+    // The description names each scene as XML can carry its name.
+    return scenesShown(flashFolder, scenes, panoramaNames, xmlSafeText);
+}
+
+} // namespace EarlierTour
