@@ -91,17 +91,22 @@ void MountedFolder::mountFatImage(int kilobytes)
         fail(QStringLiteral("mkfs.fat failed: %1").arg(QString::fromLocal8Bit(make.readAllStandardError())));
         return;
     }
-    // In the foreground, a child of the test, so that it ends with it.
+    // In the foreground, a child of the test, so that it ends with it. What
+    // it says goes to a file: a pipe that the test, busy in a long call,
+    // does not read would fill, and hold up the file system mid-call.
     m_fuse = std::make_unique<QProcess>();
     m_fuse->setProcessChannelMode(QProcess::MergedChannels);
+    m_fuse->setStandardOutputFile(m_image + QStringLiteral(".log"));
     m_fuse->start(fuseFat, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), m_image, m_folder});
     const QDeadlineTimer deadline(20000);
     while (!isMountPoint(m_folder)) {
         if (m_fuse->state() == QProcess::NotRunning || deadline.hasExpired()) {
             m_fuse->kill();
             m_fuse->waitForFinished(5000);
+            QFile log(m_image + QStringLiteral(".log"));
+            log.open(QIODevice::ReadOnly);
             fail(QStringLiteral("fusefat did not mount %1: %2")
-                     .arg(m_image, QString::fromLocal8Bit(m_fuse->readAll()).trimmed()),
+                     .arg(m_image, QString::fromLocal8Bit(log.readAll()).trimmed()),
                  true);
             return;
         }
@@ -122,8 +127,10 @@ MountedFolder::~MountedFolder()
             m_fuse->waitForFinished(5000);
         }
     }
-    if (!m_image.isEmpty())
+    if (!m_image.isEmpty()) {
         QFile::remove(m_image);
+        QFile::remove(m_image + QStringLiteral(".log"));
+    }
 }
 
 void MountedFolder::fail(const QString &error, bool unavailable)
