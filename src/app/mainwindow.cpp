@@ -885,8 +885,12 @@ void MainWindow::showOpenFailure(const QString &path, const QString &reason, QWi
 void MainWindow::save()
 {
     MdiChild *window = currentMdiChild();
-    if (window && window->save())
-        statusBar()->showMessage(tr("File saved"), 2000);
+    if (!window || !window->save())
+        return;
+    // Saved elsewhere when it could not be saved where it was: imports go
+    // into the folder it was saved into.
+    setActiveProjectFolder(QFileInfo(window->document()->filePath).absolutePath());
+    statusBar()->showMessage(tr("File saved"), 2000);
 }
 
 void MainWindow::publish()

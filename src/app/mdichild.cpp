@@ -13,6 +13,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/mapitem.h"
 #include "document/popwindow.h"
+#include "document/projectcopy.h"
 #include "document/uiservices.h"
 #include "items/widgetitem.h"
 #include "projectfile/projectserializer.h"
@@ -178,7 +179,7 @@ MdiChild::MdiChild(LxDocument *doc)
     pLxView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     gridLayout->addWidget(pLxView, 0, 0);
 
-    setWindowFilePath(m_document->filePath);
+    showFilePath(m_document->filePath);
     pLxView->setScene(m_scene);
 
     connect(m_document, &LxDocument::setWidgetType, pLxView, &LxView::setWidgetType);
@@ -312,23 +313,24 @@ bool MdiChild::save()
                "deleted while the project was open). Nothing was written.\nIf you renamed or moved the "
                "folder, give it back its name and place, then save again.")
                 .arg(QDir::toNativeSeparators(folder)));
-    switch (askOverChangedFile()) {
-    case QMessageBox::Save:
-        break;
-    case QMessageBox::SaveAll:
-        return saveAs();
-    default:
-        return false;
+    // Asked again when someone else saved the file while this save wrote it.
+    for (;;) {
+        FileStamp replaced;
+        switch (askOverChangedFile(&replaced)) {
+        case QMessageBox::Save:
+            break;
+        case QMessageBox::SaveAll:
+            return saveAs();
+        default:
+            return false;
+        }
+        bool changedMeanwhile = false;
+        QString failure;
+        if (writeProjectFile(path, replaced, &changedMeanwhile, &failure))
+            break;
+        if (!changedMeanwhile)
+            return saveElsewhere(tr("The project could not be saved.\n%1").arg(failure));
     }
-    ProjectSerializer serializer(m_document);
-    bool saved = false;
-    {
-        const WaitCursor busy;
-        saved = serializer.save(path);
-    }
-    if (!saved)
-        return saveElsewhere(tr("The project could not be saved.\n%1").arg(serializer.errorString()));
-    m_document->fileStamp = serializer.fileStamp();
     // What the file held and this version could not read is gone from it now.
     m_document->unreadItemKinds.clear();
     m_document->savedOnce = true;
@@ -338,9 +340,37 @@ bool MdiChild::save()
     return true;
 }
 
-QMessageBox::StandardButton MdiChild::askOverChangedFile()
+bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
+                                QString *failure)
+{
+    ProjectSerializer serializer(m_document);
+    bool saved = false;
+    {
+        const WaitCursor busy;
+        // Compared once more just before the new file takes the name: a save
+        // of another window or program that came while this one wrote is not
+        // written over unasked.
+        saved = serializer.save(path, [&path, &replaced, changedMeanwhile](QString *reason) {
+            if (FileStamp::of(path) == replaced)
+                return true;
+            *changedMeanwhile = true;
+            *reason = tr("it was changed on disk while the project was being saved");
+            return false;
+        });
+    }
+    if (!saved) {
+        *failure = serializer.errorString();
+        return false;
+    }
+    m_document->fileStamp = serializer.fileStamp();
+    m_document->folderStamp = serializer.folderStamp();
+    return true;
+}
+
+QMessageBox::StandardButton MdiChild::askOverChangedFile(FileStamp *replaced)
 {
     const FileStamp onDisk = FileStamp::of(m_document->filePath);
+    *replaced = onDisk;
     // Nothing there, or the file as this window left it: nobody's work is
     // written over.
     if (!onDisk.exists || onDisk == m_document->fileStamp)
@@ -402,36 +432,124 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
         return false;
 
     const QString path = QFileInfo(chosen).absoluteFilePath();
-    ProjectSerializer serializer(m_document);
-    bool saved = false;
+    const QString folder = QFileInfo(path).absolutePath();
+    // Into another folder the project takes along the files it keeps in its
+    // own; into its own (or where that went) it takes its files from there.
+    ProjectCopy copy(*m_document, folder);
+    if (!copy.intoOwnFolder() && !hasRoomForCopy(copy, folder, failure))
+        return false;
+    QString error;
+    bool copied = false;
     {
         const WaitCursor busy;
-        saved = serializer.save(path);
+        copied = copy.copy(&error);
     }
-    // A save that fails counts for nothing, as Save's does: the author
-    // hears of the project file first, and may choose another folder.
-    if (!saved) {
-        *failure = tr("The project could not be saved.\n%1").arg(serializer.errorString());
+    if (!copied) {
+        *failure = tr("The project could not be saved as %1.\n%2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }
-    rebasePaths(serializer);
-    const QString left = folderOfFile(m_document->filePath);
-    // Saved from a folder renamed or moved away: the files the document
-    // names in it went with it, and later saves write them as such.
-    if (!QFileInfo(left).isDir() && (m_document->movedFolder.isEmpty() || QFileInfo::exists(m_document->movedFolder)))
-        m_document->movedFolder = left;
-    copyThumbnails(left, folderOfFile(path));
+    const QString left = m_document->filePath;
+    copy.movePaths();
+    m_document->filePath = path;
+    bool changedMeanwhile = false;
+    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error)) {
+        // A save that fails counts for nothing, as Save's does: the author
+        // hears of the project file first, and may choose another folder.
+        m_document->filePath = left;
+        copy.undoMove();
+        copy.removeCopies();
+        *failure = tr("The project could not be saved.\n%1").arg(error);
+        return false;
+    }
+    // The process's current folder, where it was the folder left, goes
+    // along: a stick taken out is not held busy by it.
+    const QString current = QDir::currentPath();
+    for (const QString &place : {QFileInfo(left).absolutePath(), QFileInfo(left).canonicalPath(),
+                                 QFileInfo(copy.sourceFolder()).canonicalFilePath()}) {
+        if (!place.isEmpty() && (current == place || current.startsWith(place + QLatin1Char('/')))) {
+            QDir::setCurrent(folder);
+            break;
+        }
+    }
     // The old file still holds the items this version could not read;
     // the new one never had them.
     m_document->unreadItemKinds.clear();
-    m_document->filePath = path;
-    m_document->fileStamp = serializer.fileStamp();
     m_document->savedOnce = true;
-    setWindowFilePath(path);
+    showFilePath(path);
+    m_scene->takePicturesAgain();
     copyLoadingBarGeometry();
     writePublishSettings();
     takeAsSaved();
+    if (!copy.intoOwnFolder())
+        tellWhatWasCopied(copy, folder);
     return true;
+}
+
+bool MdiChild::hasRoomForCopy(const ProjectCopy &copy, const QString &folder, QString *failure) const
+{
+    // The files, each taking whole blocks, and the project file as it was
+    // last written or read.
+    constexpr qint64 block = 4096;
+    const qint64 projectFile = qMax(qint64(m_savedForm.size()), m_document->fileStamp.size);
+    const qint64 needed = copy.bytesToCopy() + projectFile + block * (copy.filesToCopy() + 1);
+    const qint64 free = TourSpace::freeBytes(folder);
+    if (free < 0 || needed <= free)
+        return true;
+    const auto size = [](qint64 bytes) {
+        return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    *failure = tr("The project could not be saved into %1: there is not enough room on its disk. Its file and "
+                  "the %n file(s) it keeps in its folder, copied along, take %2; the disk has %3 free. "
+                  "Nothing was written.",
+                  nullptr, copy.filesToCopy())
+                   .arg(QDir::toNativeSeparators(folder), size(needed), size(free));
+    return false;
+}
+
+void MdiChild::tellWhatWasCopied(const ProjectCopy &copy, const QString &folder)
+{
+    const QStringList outside = copy.outsideFiles();
+    const QStringList missing = copy.missingFiles();
+    if (copy.copiedFiles() == 0 && outside.isEmpty() && missing.isEmpty())
+        return;
+    QStringList text;
+    QStringList details;
+    if (copy.copiedFiles() > 0) {
+        text << tr("The project was saved into %1 with copies of the %n file(s) it keeps in its folder (%2).",
+                   nullptr, copy.copiedFiles())
+                    .arg(QDir::toNativeSeparators(folder),
+                         QLocale().formattedDataSize(copy.copiedBytes(), 1, QLocale::DataSizeTraditionalFormat));
+    }
+    if (!outside.isEmpty()) {
+        text << tr("%n file(s) it names lie outside its folder and were not copied: the project names them "
+                   "where they are, and needs them there.",
+                   nullptr, int(outside.size()));
+        details << tr("Outside the project's folder:");
+        for (const QString &file : outside)
+            details << QDir::toNativeSeparators(file);
+    }
+    if (!missing.isEmpty()) {
+        text << tr("%n file(s) it names were not found, and could not be copied.", nullptr, int(missing.size()));
+        details << tr("Not found:");
+        for (const QString &file : missing)
+            details << QDir::toNativeSeparators(file);
+    }
+    UiServices::Message message;
+    message.icon = outside.isEmpty() && missing.isEmpty() ? QMessageBox::Information : QMessageBox::Warning;
+    message.title = outside.isEmpty() && missing.isEmpty() ? tr("Saved") : tr("Warning");
+    message.text = text.join(QLatin1Char('\n'));
+    message.details = details.join(QLatin1Char('\n'));
+    message.styleSheet = UiServices::darkStyleSheet;
+    UiServices::instance().showMessage(window(), message);
+}
+
+void MdiChild::showFilePath(const QString &path)
+{
+    setWindowFilePath(path);
+    // The title follows the file path only in a window of its own: the
+    // project window's frame in the main window's area hears of it here.
+    QEvent titleChanged(QEvent::WindowTitleChange);
+    QCoreApplication::sendEvent(this, &titleChanged);
 }
 
 void MdiChild::publishSetting()
@@ -480,49 +598,6 @@ bool MdiChild::writePublishSettings()
     }
     m_savedPublishSettings = m_document->publishSettings.fileContent(m_document->autoStageWH);
     return true;
-}
-
-void MdiChild::rebasePaths(const ProjectSerializer &serializer)
-{
-    m_document->backgroundImage = serializer.rebasedPath(m_document->backgroundImage);
-    for (LxPanoInfo *pano : std::as_const(m_document->panoModel.records))
-        pano->soundPath = serializer.rebasedPath(pano->soundPath);
-    for (int row = 0; row < m_document->popWndModel.rowCount(); ++row) {
-        if (PopWindow *window = m_document->popWndModel.popWindowAt(row))
-            window->bgImagePath = serializer.rebasedPath(window->bgImagePath);
-    }
-    const QVector<WidgetItem *> items = m_document->itemsWithActions();
-    for (WidgetItem *item : items) {
-        for (LxAction *action : item->actionModel.actions()) {
-            if (QString *file = action->projectFile())
-                *file = serializer.rebasedPath(*file);
-        }
-    }
-}
-
-void MdiChild::copyThumbnails(const QString &fromFolder, const QString &toFolder)
-{
-    if (QDir(fromFolder) == QDir(toFolder))
-        return;
-    const QVector<WidgetItem *> items = m_document->itemsWithActions();
-    for (WidgetItem *item : items) {
-        const QStringList files = item->ownProjectFiles();
-        for (const QString &name : files) {
-            // Only names inside the project folder are pictures of the strip.
-            const QString relative = QDir::cleanPath(storedRelativePath(name));
-            if (relative.isEmpty() || !QDir::isRelativePath(relative) || relative == QLatin1String("..")
-                || relative.startsWith(QLatin1String("../")))
-                continue;
-            const QString target = QDir(toFolder).filePath(relative);
-            // A picture already there (the folder may hold another project)
-            // stays, and none goes into a folder that leads out of the
-            // project.
-            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()
-                || madeFolderInside(toFolder, QFileInfo(target).absolutePath()).isEmpty())
-                continue;
-            QFile::copy(QDir(fromFolder).filePath(relative), target);
-        }
-    }
 }
 
 bool MdiChild::confirmDroppingUnreadItems()

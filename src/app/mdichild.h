@@ -13,12 +13,13 @@
 #include <functional>
 #include <memory>
 
+struct FileStamp;
 class FlashPublisher;
 class LxDocument;
 class LxScene;
 class LxView;
 class ModifiedCheck;
-class ProjectSerializer;
+class ProjectCopy;
 class PublishSettings;
 class QCloseEvent;
 class QProgressDialog;
@@ -101,20 +102,32 @@ private:
     // Writes the publish settings file; false when that failed (which is
     // shown).
     bool writePublishSettings();
-    // After the project file moved to another folder: the paths the document
-    // keeps relative to its own folder now start from the new one.
-    void rebasePaths(const ProjectSerializer &serializer);
-    // The strips' pictures are named inside the project folder: they are
-    // copied from the old folder into the new one.
-    void copyThumbnails(const QString &fromFolder, const QString &toFolder);
     void showWriteFailure(const QString &text);
     // Before a save over the project file: Save when nobody else wrote it
     // since this window read or wrote it; otherwise the author's answer,
     // Save to write over it, SaveAll to save elsewhere, Cancel to keep it.
-    QMessageBox::StandardButton askOverChangedFile();
-    // Asks for a path and writes the project there. False when the author
-    // cancelled (failure left empty) or the write failed (failure says why).
+    // replaced is set to the file the save may write over.
+    QMessageBox::StandardButton askOverChangedFile(FileStamp *replaced);
+    // Writes the project file at path over the file replaced (or over
+    // nothing, when that does not exist) and notes what was written. False
+    // when it failed (failure says why), changedMeanwhile set when that was
+    // because another file took the name while the project was written.
+    bool writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
+                          QString *failure);
+    // Asks for a path and writes the project there; into another folder
+    // with copies of the files it keeps in its own, from which the window
+    // then works. False when the author cancelled (failure left empty) or
+    // the save failed (failure says why), which leaves everything as it was.
     bool saveIntoChosenFile(QString *failure);
+    // Whether the disk of folder has room for the copy and the project
+    // file; otherwise failure says so, with the sizes. A disk that does not
+    // say has room.
+    bool hasRoomForCopy(const ProjectCopy &copy, const QString &folder, QString *failure) const;
+    // After a save into another folder: what was copied and how much, and
+    // the files named elsewhere or not found.
+    void tellWhatWasCopied(const ProjectCopy &copy, const QString &folder);
+    // Shows the project file's name in the window's title.
+    void showFilePath(const QString &path);
     // Saves the project into a file the author chooses, as often as that
     // fails; after a save that failed (failure says why) only once the
     // author agreed. True when it was saved.

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -112,6 +113,18 @@ gid_t groupOfNewFiles(const QString &folder)
     return ::getegid();
 }
 
+std::function<void(const QString &, ReplacementMoment)> &replacementObserver()
+{
+    static std::function<void(const QString &, ReplacementMoment)> observer;
+    return observer;
+}
+
+void tellObserver(const QString &path, ReplacementMoment moment)
+{
+    if (replacementObserver())
+        replacementObserver()(path, moment);
+}
+
 const QString partPrefix = QStringLiteral(".skyloom-");
 const QString partSuffix = QStringLiteral(".part");
 
@@ -197,7 +210,8 @@ public:
     // Where the system keeps no permissions (FAT, many network and phone
     // mounts), the file goes in as it is when it lets no one in that the old
     // one kept out.
-    bool commit(const QString &target, const struct stat *replaced, QString *reason)
+    bool commit(const QString &target, const struct stat *replaced, const ReplacementChecks &checks,
+                QString *reason)
     {
         if (replaced) {
             const int handle = m_file.handle();
@@ -219,12 +233,21 @@ public:
                 return false;
             }
         }
+        const FileStamp written = FileStamp::ofOpenFile(m_file.handle());
         m_file.close();
+        tellObserver(target, ReplacementMoment::Written);
+        // As late as can be: what stands at the name now is what the rename
+        // replaces.
+        if (checks.beforeReplacing && !checks.beforeReplacing(reason))
+            return false;
         if (::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0) {
             *reason = qt_error_string(errno);
             return false;
         }
         m_path.clear();
+        if (checks.written)
+            *checks.written = written;
+        tellObserver(target, ReplacementMoment::Replaced);
         return true;
     }
 
@@ -288,9 +311,14 @@ QString replacementRefusal(const QString &path)
     return QString();
 }
 
+void setReplacementObserver(std::function<void(const QString &path, ReplacementMoment moment)> observer)
+{
+    replacementObserver() = std::move(observer);
+}
+
 bool writeFileAtomically(const QString &path,
                          const std::function<bool(QIODevice &)> &writeContent,
-                         QString *errorText, const QString &insideFolder)
+                         QString *errorText, const QString &insideFolder, const ReplacementChecks &checks)
 {
     if (path.isEmpty())
         return fail(errorText, QStringLiteral("No file name given"));
@@ -335,7 +363,7 @@ bool writeFileAtomically(const QString &path,
         reason = writeFailure(file);
     else
         written = flushToDisk(file, &reason);
-    if (!written || !replacement.commit(path, replaced, &reason))
+    if (!written || !replacement.commit(path, replaced, checks, &reason))
         return cannotWrite(reason);
     return true;
 }

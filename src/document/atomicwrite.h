@@ -1,6 +1,8 @@
 // Writes a file whole or not at all, and never through a link.
 #pragma once
 
+#include "document/filestamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,6 +10,18 @@
 
 class QImage;
 class QIODevice;
+
+// What a writer checks, or learns, as the new file takes the old one's place.
+struct ReplacementChecks
+{
+    // Asked once the new file is whole on disk, just before it takes the
+    // target's place: false keeps whatever stands at the name, and the
+    // write fails with the reason given. (The name may still change
+    // between this check and the rename, a few system calls later.)
+    std::function<bool(QString *reason)> beforeReplacing;
+    // Set to the new file's stamp, from its own handle.
+    FileStamp *written = nullptr;
+};
 
 // The content goes to a new file beside the target, which takes the target's
 // place only once everything was written; on any failure the old file stays
@@ -22,7 +36,8 @@ class QIODevice;
 // given, says why.
 bool writeFileAtomically(const QString &path,
                          const std::function<bool(QIODevice &)> &writeContent,
-                         QString *errorText = nullptr, const QString &insideFolder = QString());
+                         QString *errorText = nullptr, const QString &insideFolder = QString(),
+                         const ReplacementChecks &checks = ReplacementChecks());
 
 bool writeFileAtomically(const QString &path, const QByteArray &content,
                          QString *errorText = nullptr, const QString &insideFolder = QString());
@@ -39,6 +54,12 @@ bool writePictureAtomically(const QString &path, const QImage &image,
 // Empty, with errorText, when root is missing or no folder, folder lies
 // elsewhere, or a level cannot be made.
 QString madeFolderInside(const QString &root, const QString &folder, QString *errorText = nullptr);
+
+// For tests, which play another program at work on the file just then:
+// called with the target's path once the new file is whole (before the
+// check), and again once it took the target's place. Null for none.
+enum class ReplacementMoment { Written, Replaced };
+void setReplacementObserver(std::function<void(const QString &path, ReplacementMoment moment)> observer);
 
 // Why writeFileAtomically could not put a new file at path now, as far as can
 // be seen beforehand: its folder is not there or may not be written (a

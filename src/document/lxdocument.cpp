@@ -4,6 +4,7 @@
 #include "actions/storedpath.h"
 #include "document/editingstage.h"
 #include "document/gmapitem.h"
+#include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
@@ -11,6 +12,7 @@
 #include "document/popwindow.h"
 #include "document/popwindowreferences.h"
 #include "document/uiservices.h"
+#include "items/filepathwalk.h"
 #include "items/lxfullscreenbar.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
@@ -351,32 +353,59 @@ QString LxDocument::projectFolder() const
 
 QStringList LxDocument::namedFiles() const
 {
-    QStringList stored = {backgroundImage, publishSettings.bgSound};
-    for (const LxPanoInfo *pano : std::as_const(panoModel.records))
-        stored << pano->path << pano->soundPath;
-    for (const LxPanoInfo *map : std::as_const(mapModel.records))
-        stored << map->path << map->soundPath;
-    for (int row = 0; row < popWndModel.rowCount(); ++row) {
-        if (const PopWindow *window = popWndModel.popWindowAt(row))
-            stored << window->namedFiles();
-    }
-    for (const WidgetItem *item : itemsWithActions())
-        stored << item->namedFiles();
-
     const QString folder = projectFolder();
-    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
-    QStringList files;
-    QSet<QString> seen;
-    for (const QString &path : std::as_const(stored)) {
-        if (path.isEmpty())
-            continue;
-        const QString file = QDir::cleanPath(base.absoluteFilePath(storedRelativePath(path)));
-        if (!seen.contains(file)) {
-            seen.insert(file);
-            files << file;
+    class Listing : public FilePathWalk
+    {
+    public:
+        explicit Listing(const QString &folder)
+            : base(folder.isEmpty() ? QDir::currentPath() : folder)
+        {
+        }
+        void visit(QString &path, QString *ownFolder) override
+        {
+            const QDir from = ownFolder && !ownFolder->isEmpty() ? QDir(*ownFolder) : base;
+            const QString file = QDir::cleanPath(from.absoluteFilePath(storedRelativePath(path)));
+            if (!seen.contains(file)) {
+                seen.insert(file);
+                files << file;
+            }
+        }
+        const QDir base;
+        QStringList files;
+        QSet<QString> seen;
+    } listing(folder);
+    // The walk only reads here.
+    const_cast<LxDocument *>(this)->walkFilePaths(listing, false);
+    return listing.files;
+}
+
+void LxDocument::walkFilePaths(FilePathWalk &walk, bool everyHolder)
+{
+    const auto visit = [&walk](QString &path) {
+        if (!path.isEmpty())
+            walk.visit(path);
+    };
+    visit(backgroundImage);
+    visit(publishSettings.bgSound);
+    for (LxPanoInfo *record : panoModel.records + mapModel.records) {
+        visit(record->path);
+        visit(record->soundPath);
+    }
+    if (everyHolder) {
+        for (LxTour *tour : std::as_const(tourModel.records)) {
+            for (LxLayer *layer : std::as_const(tour->layers)) {
+                for (LxFrameInfo *frame : std::as_const(layer->frames))
+                    visit(frame->path);
+            }
         }
     }
-    return files;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        if (PopWindow *window = popWndModel.popWindowAt(row))
+            window->walkFilePaths(walk);
+    }
+    const QVector<WidgetItem *> items = everyHolder ? itemsAndRemovedItems() : itemsWithActions();
+    for (WidgetItem *item : items)
+        item->walkFilePaths(walk);
 }
 
 void LxDocument::addTour()

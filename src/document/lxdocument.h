@@ -26,6 +26,7 @@
 #include <QVector>
 
 class EditingStage;
+class FilePathWalk;
 class GMapItem;
 class LxFullScreenBar;
 class LxPanoInfo;
@@ -121,6 +122,13 @@ public:
     // background sound, the pop-up windows' pictures and every item's own
     // (WidgetItem::namedFiles).
     QStringList namedFiles() const;
+    // Visits every file path the project holds: the stage's background
+    // picture, the tour's background sound, the panoramas' and maps'
+    // pictures and sounds, and every item's (WidgetItem::walkFilePaths),
+    // the pop-up windows' among them. With everyHolder also the key frames'
+    // copies of their panoramas' paths, and the items that undo steps took
+    // off the stage and may bring back.
+    void walkFilePaths(FilePathWalk &walk, bool everyHolder);
 
     // The stage and the pop-up windows, as the pop-up window actions see them.
     QSize stageSize() const override;
@@ -154,10 +162,10 @@ public:
     // The project file as this document last read or wrote it: a save
     // over a file that differs from it would drop what someone else saved.
     FileStamp fileStamp;
-    // The folder the document's files were read from, once a save took the
-    // project elsewhere after that folder was renamed or moved away: the
-    // files the document names in it went with the folder.
-    QString movedFolder;
+    // The project's folder as it was when this document last read or wrote
+    // its file: renamed while the project is open, it is found again by
+    // its device and inode (ProjectCopy).
+    FileStamp folderStamp;
     int stageWidth = 800;
     int stageHeight = 600;
     int viewLayType = 0;

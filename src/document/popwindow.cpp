@@ -1,6 +1,7 @@
 #include "document/popwindow.h"
 
 #include "document/lxdocument.h"
+#include "items/filepathwalk.h"
 #include "items/itempanel.h"
 
 #include <QFontMetrics>
@@ -187,4 +188,11 @@ void PopWindow::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     WidgetItem::mouseReleaseEvent(event);
     if (!unchanged)
         placeCloseButton();
+}
+
+void PopWindow::walkFilePaths(FilePathWalk &walk)
+{
+    if (!bgImagePath.isEmpty())
+        walk.visit(bgImagePath);
+    WidgetItem::walkFilePaths(walk);
 }

@@ -33,7 +33,7 @@ public:
     int ownEditState() const override;
     bool standsOnViewer() const override;
     const QVector<WidgetItem *> *heldItems() const override;
-    QStringList namedFiles() const override { return WidgetItem::namedFiles() << bgImagePath; }
+    void walkFilePaths(FilePathWalk &walk) override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

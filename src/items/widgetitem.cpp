@@ -1,13 +1,16 @@
 #include "items/widgetitem.h"
 
 #include "actions/lxaction.h"
+#include "actions/storedpath.h"
 
 #include "items/removeditems.h"
 #include "items/eventtransform.h"
+#include "items/filepathwalk.h"
 #include "items/resizehandle.h"
 #include "items/stagelook.h"
 #include "items/widgettype.h"
 
+#include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -238,19 +241,31 @@ void WidgetItem::tellCountChanged(LxDocument *) const
 {
 }
 
-QStringList WidgetItem::ownProjectFiles() const
+void WidgetItem::walkFilePaths(FilePathWalk &walk)
 {
-    return QStringList();
+    for (LxAction *action : actionModel.actions()) {
+        QString *file = action->projectFile();
+        if (file && !file->isEmpty())
+            walk.visit(*file);
+    }
 }
 
 QStringList WidgetItem::namedFiles() const
 {
-    QStringList files = ownProjectFiles();
-    for (LxAction *action : actionModel.actions()) {
-        if (const QString *file = action->projectFile())
-            files << *file;
-    }
-    return files;
+    class Listing : public FilePathWalk
+    {
+    public:
+        void visit(QString &path, QString *ownFolder) override
+        {
+            files << (!ownFolder || ownFolder->isEmpty() || !QDir::isRelativePath(path)
+                          ? path
+                          : QDir::cleanPath(QDir(*ownFolder).filePath(storedRelativePath(path))));
+        }
+        QStringList files;
+    } listing;
+    // The walk only reads here.
+    const_cast<WidgetItem *>(this)->walkFilePaths(listing);
+    return listing.files;
 }
 
 WidgetItem::PanoramaTie WidgetItem::tieToPanorama(int, const QString &) const

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class FilePathWalk;
 class LxDocument;
 class LxFullScreenBar;
 class LxPlayer;
@@ -159,14 +160,14 @@ public:
     // whose number the tool box follows (the map viewer, the web map).
     virtual void tellCountChanged(LxDocument *document) const;
 
-    // The files in the project folder the item keeps of its own (the
-    // thumbnail strip's pictures), as stored; a copy of the project takes
-    // them along. Most kinds keep none.
-    virtual QStringList ownProjectFiles() const;
-    // Every file the item names, as stored: its pictures, hover hints and
-    // media, the files it keeps of its own and those its actions name.
-    // Kinds that name files add theirs to the base's.
-    virtual QStringList namedFiles() const;
+    // Visits every file path the item holds: its pictures, hover hints and
+    // media, the files it keeps of its own (the thumbnail strip's pictures)
+    // and those its actions name. Kinds that hold paths visit theirs, then
+    // the base's.
+    virtual void walkFilePaths(FilePathWalk &walk);
+    // Every file the item names, as held (a relative path that counts from
+    // a folder of the item's own made absolute).
+    QStringList namedFiles() const;
     // How the item is tied to a panorama of the project, the one at that row
     // of the document's list and of that name, so that it loses something
     // when the panorama is removed: a radar is linked to it, a thumbnail

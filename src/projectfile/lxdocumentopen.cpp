@@ -14,6 +14,7 @@ bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText)
         document->unshownPictures = serializer.unshownPictures();
         document->cutShortPictures = serializer.cutShortPictures();
         document->fileStamp = serializer.fileStamp();
+        document->folderStamp = serializer.folderStamp();
     }
     return opened;
 }

@@ -111,14 +111,6 @@ ProjectSerializer::ProjectSerializer(LxDocument *document)
 {
     setFolder(document ? document->filePath : QString());
     m_documentFolder = m_folder;
-    if (!document)
-        return;
-    for (const QString &folder : {document->movedFolder, m_documentFolder}) {
-        if (!folder.isEmpty() && !QFileInfo::exists(folder)) {
-            m_goneFolder = folder;
-            break;
-        }
-    }
 }
 
 ProjectSerializer::~ProjectSerializer() = default;
@@ -139,20 +131,24 @@ void ProjectSerializer::setFolder(const QString &projectFilePath)
     m_folder = QFileInfo(projectFilePath).absolutePath();
 }
 
-bool ProjectSerializer::save(const QString &path)
+bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing)
 {
     m_error.clear();
     setFolder(path);
     QString error;
+    ReplacementChecks checks;
+    checks.beforeReplacing = beforeReplacing;
+    // The file as written: another may stand at the name a moment later.
+    checks.written = &m_fileStamp;
     // Written inside its own folder, which is never made: a project whose
     // folder was renamed or moved away would be saved alone into a new one.
     const bool written = writeFileAtomically(
-        path, [this](QIODevice &device) { return write(&device); }, &error, m_folder);
+        path, [this](QIODevice &device) { return write(&device); }, &error, m_folder, checks);
     if (!written) {
         qDebug() << error;
         return fail(error);
     }
-    m_fileStamp = FileStamp::of(path);
+    m_folderStamp = FileStamp::of(m_folder);
     return true;
 }
 
@@ -330,6 +326,7 @@ bool ProjectSerializer::open(const QString &path)
     // The file read, not what the path names a moment later.
     m_fileStamp = FileStamp::ofOpenFile(file.handle());
     file.close();
+    m_folderStamp = FileStamp::of(QFileInfo(path).absolutePath());
 
     // One pass over the file, into a document of its own: the opened one
     // receives what was read only once the whole file proved to be a
@@ -518,16 +515,6 @@ QString ProjectSerializer::relativePath(const QString &path) const
     if (QDir::isRelativePath(normal))
         return storedRelativePath(normal);
     const QString relative = QDir(m_folder).relativeFilePath(normal);
-    // Not "../Old/pano/hall.jpg" into the folder that is gone: the file
-    // went with it, to the place of the file now written, or of the one
-    // the save that left that folder wrote.
-    if (!m_goneFolder.isEmpty()) {
-        const QString inGone = QDir(m_goneFolder).relativeFilePath(normal);
-        if (inGone != QLatin1String(".") && inGone != QLatin1String("..") && !inGone.startsWith(QLatin1String("../"))) {
-            const QString movedTo = m_goneFolder == m_documentFolder ? m_folder : m_documentFolder;
-            return QDir(m_folder).relativeFilePath(QDir(movedTo).filePath(inGone));
-        }
-    }
     return relative == QLatin1String(".") ? QString() : relative;
 }
 
@@ -542,9 +529,7 @@ QString ProjectSerializer::absolutePath(const QString &stored) const
 
 QString ProjectSerializer::rebasedPath(const QString &stored) const
 {
-    if (stored.isEmpty() || m_folder == m_documentFolder
-        || (!m_goneFolder.isEmpty() && m_goneFolder == m_documentFolder)
-        || !QDir::isRelativePath(stored))
+    if (stored.isEmpty() || m_folder == m_documentFolder || !QDir::isRelativePath(stored))
         return stored;
     return QDir(m_folder).relativeFilePath(
         QDir::cleanPath(m_documentFolder + QLatin1Char('/') + stored));

@@ -43,7 +43,9 @@ public:
     // written: on failure the old file stays whole, the result is false and
     // errorString() says why. Paths are stored relative to the new file's
     // folder, so a project saved into another folder opens from there.
-    bool save(const QString &path);
+    // beforeReplacing, when given, is asked just before the new file takes
+    // the old one's place (ReplacementChecks): false keeps the old file.
+    bool save(const QString &path, const std::function<bool(QString *reason)> &beforeReplacing = {});
 
     // Reads the project file into the document. A file that cannot be read,
     // is no project file of this version or is not well-formed XML changes
@@ -76,6 +78,8 @@ public:
     QString errorString() const { return m_error; }
     // The file the last open read, or the last save wrote.
     FileStamp fileStamp() const { return m_fileStamp; }
+    // Its folder then.
+    FileStamp folderStamp() const { return m_folderStamp; }
 
     // The element names of the stage items that the last open passed over
     // because this version cannot read their kind, each named once.
@@ -128,9 +132,7 @@ public:
     // For paths the document keeps relative to its own folder and the file
     // stores as they are: when writing into another folder, a relative path
     // is rewritten to reach the same file from there. Absolute and empty
-    // texts, and every text while the folder stays, come back unchanged; so
-    // does every text when the document's folder is gone, as its files went
-    // with it.
+    // texts, and every text while the folder stays, come back unchanged.
     QString rebasedPath(const QString &stored) const;
 
     // The sections. Each reading operation starts on its section's start
@@ -212,12 +214,9 @@ private:
     std::vector<std::unique_ptr<PopWindow>> m_repeatedWindows;
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
-    // The folder the document's files were read from when it is gone (the
-    // author renamed or moved it): what lay in it is written relative to
-    // it, as the files went with it.
-    QString m_goneFolder;
     QString m_error;
     FileStamp m_fileStamp;
+    FileStamp m_folderStamp;
     QStringList m_skippedWidgetKinds;
     QStringList m_changedValues;
     QStringList m_unshownPictures;

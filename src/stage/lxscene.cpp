@@ -1,5 +1,6 @@
 #include "stage/lxscene.h"
 
+#include "actions/storedpath.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -161,12 +162,7 @@ LxScene::LxScene(LxDocument *doc)
     stageFrame->setEditable(false);
     document->stageFrame = stageFrame;
     stageFrame->setColor(document->stageColor);
-    // The project keeps the picture relative to its own folder, which need
-    // not be the current one.
-    QString picture = document->backgroundImage;
-    if (!picture.isEmpty() && QDir::isRelativePath(picture))
-        picture = QFileInfo(document->filePath).absoluteDir().filePath(picture);
-    stageFrame->setBackgroundImage(picture);
+    showBackgroundPicture();
     addItem(stageFrame);
 
     panoProxy = addWidget(panoPlayer);
@@ -248,6 +244,29 @@ LxScene::~LxScene()
     delete mapPlayer;
     delete progressItem;
     delete stageFrame;
+}
+
+void LxScene::showBackgroundPicture()
+{
+    // The project keeps the picture relative to its own folder, which need
+    // not be the current one.
+    QString picture = storedRelativePath(document->backgroundImage);
+    if (!picture.isEmpty() && QDir::isRelativePath(picture))
+        picture = QFileInfo(document->filePath).absoluteDir().filePath(picture);
+    stageFrame->setBackgroundImage(picture);
+}
+
+void LxScene::takePicturesAgain()
+{
+    if (!document)
+        return;
+    showBackgroundPicture();
+    panoPlayer->showUnshownAgain();
+    mapPlayer->showUnshownAgain();
+    // The selected item's panel names its files where they are now.
+    const QList<QGraphicsItem *> selected = selectedItems();
+    if (!selected.isEmpty())
+        document->selectItems(selected);
 }
 
 void LxScene::detachDocument()

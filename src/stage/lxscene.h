@@ -75,6 +75,12 @@ public:
     // own buttons along.
     void releaseLeavingItem(WidgetItem *item);
 
+    // Once the project names its files elsewhere (saved into another folder,
+    // or the place its folder went): the viewers try again the pictures
+    // they could not show, the stage's picture is taken from where it is
+    // named now, and the selected item's panel shows the paths it names now.
+    void takePicturesAgain();
+
     // The item under which the widget items of the current edit state are
     // placed, or null when the state edits none.
     QGraphicsItem *containerForEditState() const;
@@ -239,6 +245,8 @@ private slots:
     void loadingCanceled();
 
 private:
+    // Draws the document's stage picture on the stage frame.
+    void showBackgroundPicture();
     // The stage's rectangle, centred in the desktop.
     QRect stageArea() const;
     // Whether the record's items belong on the stage in the current edit

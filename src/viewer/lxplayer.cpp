@@ -447,6 +447,12 @@ void LxPlayer::setPanoInfo(LxPanoInfo *pPanoInfo)
         clear();
 }
 
+void LxPlayer::showUnshownAgain()
+{
+    if (LxPanoInfo *pano = m_unshown.get(); pano && !m_pPanoInfo)
+        spinToScene(pano);
+}
+
 void LxPlayer::setPanoInfo()
 {
     setPanoInfo(nullptr);

@@ -143,6 +143,9 @@ public slots:
     // shown leaves the viewer empty, saying why (unshownNotice()), and its
     // items off the viewer: nothing of the panorama shown before stays.
     void spinToScene(LxPanoInfo *pano);
+    // Tries again to show the panorama whose picture it could not show,
+    // read afresh from the path its record names now.
+    void showUnshownAgain();
     void setTour(LxTour *pTour);
     void setPanoInfo(LxPanoInfo *pPanoInfo);
     void setPanoInfo();

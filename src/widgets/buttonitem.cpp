@@ -2,6 +2,7 @@
 
 #include "widgets/buttonprowidget.h"
 #include "items/lxfullscreenbar.h"
+#include "items/filepathwalk.h"
 
 #include <QObject>
 
@@ -51,10 +52,18 @@ int ButtonItem::barSlot() const
     return group != 0 ? LxFullScreenBar::slotOfName(name) : -1;
 }
 
-QStringList ButtonItem::namedFiles() const
+void ButtonItem::walkFilePaths(FilePathWalk &walk)
 {
-    return StatePictureItem::namedFiles() << toggleNormalImage << togglePressImage << toggleOverImage
-                                          << hint.imagePath << toggleHint.imagePath;
+    // The toggle pictures count from the button's folder, as its others do.
+    for (QString *path : {&toggleNormalImage, &togglePressImage, &toggleOverImage}) {
+        if (!path->isEmpty())
+            walk.visit(*path, &projectFolder);
+    }
+    for (QString *path : {&hint.imagePath, &toggleHint.imagePath}) {
+        if (!path->isEmpty())
+            walk.visit(*path);
+    }
+    StatePictureItem::walkFilePaths(walk);
 }
 
 QGraphicsItem *ButtonItem::createAt(QPointF centre)

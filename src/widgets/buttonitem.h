@@ -34,7 +34,7 @@ public:
     void setCenter(QPointF centre) override;
     void setHoldingBar(LxFullScreenBar *holder) override;
     int barSlot() const override;
-    QStringList namedFiles() const override;
+    void walkFilePaths(FilePathWalk &walk) override;
 
     // "Button" and the counter, which then moves on. Open projects share it.
     static QString nextDefaultName();

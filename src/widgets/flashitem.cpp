@@ -1,6 +1,7 @@
 #include "widgets/flashitem.h"
 
 #include "document/sharedpictures.h"
+#include "items/filepathwalk.h"
 #include "items/stageresources.h"
 #include "widgets/flashprowidget.h"
 
@@ -82,4 +83,11 @@ void FlashItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsIt
         return;
     painter->drawPixmap(QRectF(0, 0, rect().width(), rect().height()), pixmap,
                         QRectF(0, 0, pixmap.width(), pixmap.height()));
+}
+
+void FlashItem::walkFilePaths(FilePathWalk &walk)
+{
+    if (!filePath.isEmpty())
+        walk.visit(filePath);
+    WidgetItem::walkFilePaths(walk);
 }

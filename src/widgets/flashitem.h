@@ -27,7 +27,7 @@ public:
     int type() const override;
     // In the scene, at its point in the picture; out of it, on the stage.
     bool placedAtAnchor() const override { return anchoredToImage; }
-    QStringList namedFiles() const override { return WidgetItem::namedFiles() << filePath; }
+    void walkFilePaths(FilePathWalk &walk) override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

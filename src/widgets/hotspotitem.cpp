@@ -1,5 +1,6 @@
 #include "widgets/hotspotitem.h"
 
+#include "items/filepathwalk.h"
 #include "widgets/hotspotprowidget.h"
 
 #include <QObject>
@@ -53,4 +54,11 @@ void HotspotItem::setCenter(QPointF centre)
 QString HotspotItem::nextDefaultName()
 {
     return QStringLiteral("Hotspot") + QString::number(nameCounter++);
+}
+
+void HotspotItem::walkFilePaths(FilePathWalk &walk)
+{
+    if (!hint.imagePath.isEmpty())
+        walk.visit(hint.imagePath);
+    StatePictureItem::walkFilePaths(walk);
 }

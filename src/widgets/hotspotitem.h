@@ -40,7 +40,7 @@ public:
     QString overPicture() const override { return overImage; }
     QString pressPicture() const override { return pressImage; }
     QSize pictureSize() const override { return shownPicture().size(); }
-    QStringList namedFiles() const override { return StatePictureItem::namedFiles() << hint.imagePath; }
+    void walkFilePaths(FilePathWalk &walk) override;
 
     // "Hotspot" and the counter, which then moves on. Open projects share it.
     static QString nextDefaultName();

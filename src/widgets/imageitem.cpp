@@ -1,6 +1,7 @@
 #include "widgets/imageitem.h"
 
 #include "document/sharedpictures.h"
+#include "items/filepathwalk.h"
 #include "stage/lxscene.h"
 #include "widgets/lximageprowidget.h"
 
@@ -104,4 +105,11 @@ void ImageItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Normal, false));
     const int textWidth = painter->fontMetrics().horizontalAdvance(text);
     painter->drawText(QPointF(int((rect().width() - textWidth) * 0.5), int(0.5 * rect().height())), text);
+}
+
+void ImageItem::walkFilePaths(FilePathWalk &walk)
+{
+    if (!normalImage.isEmpty())
+        walk.visit(normalImage);
+    WidgetItem::walkFilePaths(walk);
 }

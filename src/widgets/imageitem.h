@@ -29,7 +29,7 @@ public:
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;
     void setCenter(QPointF centre) override;
-    QStringList namedFiles() const override { return WidgetItem::namedFiles() << normalImage; }
+    void walkFilePaths(FilePathWalk &walk) override;
     void paintContent(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 

@@ -1,5 +1,6 @@
 #include "widgets/polyhotspotitem.h"
 
+#include "items/filepathwalk.h"
 #include "items/itempanel.h"
 #include "viewer/lxplayer.h"
 
@@ -180,4 +181,11 @@ bool PolyHotspotItem::takeDrawnOutline(const QPolygonF &outline, bool onPanorama
     setRect(QRectF(QPointF(), outline.boundingRect().size()));
     setPolygon(outline);
     return true;
+}
+
+void PolyHotspotItem::walkFilePaths(FilePathWalk &walk)
+{
+    if (!hint.imagePath.isEmpty())
+        walk.visit(hint.imagePath);
+    WidgetItem::walkFilePaths(walk);
 }

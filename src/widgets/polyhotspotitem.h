@@ -33,7 +33,7 @@ public:
     bool copiedOnStage() const override { return false; }
     bool fixedWhereDrawn() const override { return true; }
     bool placedAtAnchor() const override { return true; }
-    QStringList namedFiles() const override { return WidgetItem::namedFiles() << hint.imagePath; }
+    void walkFilePaths(FilePathWalk &walk) override;
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

@@ -1,5 +1,6 @@
 #include "widgets/radaritem.h"
 
+#include "items/filepathwalk.h"
 #include "widgets/radarprowidget.h"
 
 #include <QObject>
@@ -84,4 +85,11 @@ void RadarItem::setScanAreaOpacity(int percent)
 QString RadarItem::nextDefaultName()
 {
     return QStringLiteral("Radar") + QString::number(nameCounter++);
+}
+
+void RadarItem::walkFilePaths(FilePathWalk &walk)
+{
+    if (!hint.imagePath.isEmpty())
+        walk.visit(hint.imagePath);
+    StatePictureItem::walkFilePaths(walk);
 }

@@ -52,7 +52,7 @@ public:
     QString overPicture() const override { return overImage; }
     QString pressPicture() const override { return pressImage; }
     QSize pictureSize() const override { return shownPicture().size(); }
-    QStringList namedFiles() const override { return StatePictureItem::namedFiles() << hint.imagePath; }
+    void walkFilePaths(FilePathWalk &walk) override;
 
     // The scan area takes the colour's red, green and blue; its alpha is
     // always the one the opacity gives (WidgetItem::alphaOfPercent).

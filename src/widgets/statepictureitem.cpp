@@ -3,6 +3,7 @@
 #include "document/projectfolder.h"
 #include "document/sharedpictures.h"
 #include "document/userpreferences.h"
+#include "items/filepathwalk.h"
 #include "stage/lxscene.h"
 
 #include <QCursor>
@@ -124,9 +125,13 @@ void StatePictureItem::showState(const QString &path)
     update();
 }
 
-QStringList StatePictureItem::namedFiles() const
+void StatePictureItem::walkFilePaths(FilePathWalk &walk)
 {
-    return WidgetItem::namedFiles() << normalImage << pressImage << overImage;
+    for (QString *path : {&normalImage, &pressImage, &overImage}) {
+        if (!path->isEmpty())
+            walk.visit(*path, &projectFolder);
+    }
+    WidgetItem::walkFilePaths(walk);
 }
 
 void StatePictureItem::showPointerState(PointerState state)

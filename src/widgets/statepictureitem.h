@@ -35,7 +35,7 @@ public:
     // The picture drawn now (null while none).
     const QPixmap &shownPicture() const { return picture; }
     void showPointerState(PointerState state) override;
-    QStringList namedFiles() const override;
+    void walkFilePaths(FilePathWalk &walk) override;
     // A picture path made absolute against the project folder.
     QString absolutePicturePath(const QString &path) const;
     // The kind's default normal picture in the Resources folder, which a

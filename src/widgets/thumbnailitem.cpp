@@ -7,6 +7,7 @@
 #include "document/projectfolder.h"
 #include "document/sanitizedfilename.h"
 #include "document/sharedpictures.h"
+#include "items/filepathwalk.h"
 #include "stage/lxscene.h"
 #include "widgets/thumbnaillayout.h"
 #include "widgets/thumbnailprowidget.h"
@@ -324,4 +325,13 @@ bool ThumbnailItem::makePanoramaPictures(LxDocument *document, const Progress &p
     if (failed)
         *failed = result.failed;
     return !result.cancelled;
+}
+
+void ThumbnailItem::walkFilePaths(FilePathWalk &walk)
+{
+    for (QString &file : fileNames) {
+        if (!file.isEmpty())
+            walk.visit(file);
+    }
+    WidgetItem::walkFilePaths(walk);
 }

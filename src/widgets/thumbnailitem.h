@@ -49,7 +49,7 @@ public:
 
     int type() const override;
     ContextMenu contextMenu() const override { return ContextMenu::None; }
-    QStringList ownProjectFiles() const override { return fileNames; }
+    void walkFilePaths(FilePathWalk &walk) override;
     PanoramaTie tieToPanorama(int, const QString &panoramaName) const override
     {
         return sceneNames.contains(panoramaName) ? PanoramaTie::StripThumbnail : PanoramaTie::None;

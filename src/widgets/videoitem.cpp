@@ -1,6 +1,7 @@
 #include "widgets/videoitem.h"
 
 #include "document/sharedpictures.h"
+#include "items/filepathwalk.h"
 #include "items/stageresources.h"
 #include "widgets/videoprowidget.h"
 
@@ -120,4 +121,13 @@ void VideoItem::paintEditorMarks(QPainter *painter, const QStyleOptionGraphicsIt
 {
     if (!pixmap.isNull() && showsPlaceholder())
         painter->drawPixmap(pictureArea(), pixmap, QRectF(pixmap.rect()));
+}
+
+void VideoItem::walkFilePaths(FilePathWalk &walk)
+{
+    for (QString *path : {&filePath, &initEndFilePath}) {
+        if (!path->isEmpty())
+            walk.visit(*path);
+    }
+    WidgetItem::walkFilePaths(walk);
 }

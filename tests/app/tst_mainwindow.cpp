@@ -65,6 +65,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSettings>
@@ -557,16 +558,26 @@ void TestMainWindow::saveAsMovesTheProject()
     QDir().mkpath(m_work->filePath(QStringLiteral("copies")));
     const QString copy = m_work->filePath(QStringLiteral("copies/Copy.lx"));
     m_ui->fileAnswers << copy;
+    m_ui->calls.clear();
     action(*m_window, "actionSaveAs")->trigger();
-    QCOMPARE(m_ui->calls.last().caption, QStringLiteral("Save as"));
-    QCOMPARE(m_ui->calls.last().dir, path);
+    QCOMPARE(m_ui->calls.size(), 2);
+    QCOMPARE(m_ui->calls.first().caption, QStringLiteral("Save as"));
+    QCOMPARE(m_ui->calls.first().dir, path);
+    // The author hears what was copied along.
+    const UiServices::Message copied = m_ui->messages().last();
+    QCOMPARE(copied.icon, QMessageBox::Information);
+    QVERIFY2(copied.text.contains(QStringLiteral("with copies of the 2 file(s) it keeps in its folder")),
+             qPrintable(copied.text));
     QVERIFY(QFile::exists(copy));
     QCOMPARE(document->filePath, copy);
     QCOMPARE(window->windowFilePath(), copy);
     QCOMPARE(activeProjectFolder(), QFileInfo(copy).absolutePath());
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("File saved"));
-    // The stage's picture, kept relative to the project, is still found.
-    QCOMPARE(document->backgroundImage, QStringLiteral("../Museum/resource/image/stage.png"));
+    // The stage's picture, kept relative to the project, was copied along.
+    QCOMPARE(document->backgroundImage, QStringLiteral("resource/image/stage.png"));
+    QCOMPARE(TestSupport::readAll(m_work->filePath(QStringLiteral("copies/resource/image/stage.png"))),
+             TestSupport::readAll(m_work->filePath(QStringLiteral("Museum/resource/image/stage.png"))));
+    QCOMPARE(document->panoModel.panoAt(0)->path, m_work->filePath(QStringLiteral("copies/pano/hall.jpg")));
 
     LxDocument reread(copy);
     QVERIFY(reread.open());
@@ -678,8 +689,9 @@ void TestMainWindow::readOnlyProjectIsSavedElsewhere()
     m_ui->fileAnswers = {copy};
     action(*m_window, "actionSave")->trigger();
 
-    QCOMPARE(m_ui->messages().size(), 4);
-    const UiServices::Message failure = m_ui->messages().last();
+    // The failure, then what was copied along.
+    QCOMPARE(m_ui->messages().size(), 5);
+    const UiServices::Message failure = m_ui->messages().at(3);
     QCOMPARE(failure.icon, QMessageBox::Critical);
     QVERIFY2(failure.text.contains(QStringLiteral("Read-only file system")), qPrintable(failure.text));
     QCOMPARE(failure.buttonTexts.value(QMessageBox::Save), QStringLiteral("Save As..."));
@@ -696,7 +708,7 @@ void TestMainWindow::readOnlyProjectIsSavedElsewhere()
 
     // From its new folder the project takes pictures again.
     QVERIFY(m_app->placeWithTool("pHotspotBtn", {300, 150}));
-    QCOMPARE(m_ui->messages().size(), 4);
+    QCOMPARE(m_ui->messages().size(), 5);
     QVERIFY(QFileInfo(m_work->filePath(QStringLiteral("copies/resource/image/hotspot_normal.png"))).isFile());
 }
 
@@ -818,6 +830,11 @@ void TestMainWindow::projectChangedOnDiskIsNotWrittenOver()
         QCOMPARE(QSize(saved.stageWidth, saved.stageHeight), QSize(1111, 600));
     }
     QCOMPARE(window->isWindowModified(), !saved);
+    // The window's frame shows the file it saves to, and its mark.
+    const auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(frame->windowTitle(), QFileInfo(window->document()->filePath).fileName() + QStringLiteral("[*]"));
+    QCOMPARE(frame->isWindowModified(), !saved);
     // What this window wrote itself it writes over without asking.
     if (saved) {
         QVERIFY(window->save());

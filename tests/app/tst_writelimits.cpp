@@ -30,7 +30,7 @@ const QString systemReason = QStringLiteral("File too large");
 // The author looks at the dialog before pressing OK.
 constexpr int authorsPause = 300;
 
-enum class Written { Save, SaveAs, PublishSettings, Preferences };
+enum class Written { Save, SaveAs, SaveAsElsewhere, PublishSettings, Preferences };
 
 } // namespace
 
@@ -83,6 +83,8 @@ void TestWriteLimits::refusedWriteKeepsTheFile_data()
 
     QTest::newRow("project file, Save") << Written::Save << QStringLiteral("The project could not be saved.");
     QTest::newRow("project file, Save as") << Written::SaveAs << QStringLiteral("The project could not be saved.");
+    QTest::newRow("project copied along, Save as") << Written::SaveAsElsewhere
+                                                   << QStringLiteral("The project could not be saved");
     QTest::newRow("publish settings") << Written::PublishSettings
                                       << QStringLiteral("The publish settings could not be saved.");
     QTest::newRow("preferences") << Written::Preferences << QStringLiteral("The preferences could not be saved.");
@@ -108,11 +110,16 @@ void TestWriteLimits::refusedWriteKeepsTheFile()
     document->publishSettings.ProjectName = QStringLiteral("Shop window");
     UserPreferences::instance()->ImportPano = app.work.filePath(QStringLiteral("elsewhere"));
 
-    const QString saveAsTarget = app.work.filePath(QStringLiteral("Copy.lx"));
+    // Beside the project, which then has nothing to copy along.
+    const QString saveAsTarget = app.work.filePath(QStringLiteral("Shop/Copy.lx"));
     QVERIFY(TestSupport::writeFile(saveAsTarget, "an older copy"));
+    // In another folder, which the project's picture is copied into first.
+    const QString elsewhere = app.work.filePath(QStringLiteral("Copy.lx"));
+    QVERIFY(TestSupport::writeFile(elsewhere, "an older copy"));
     const QMap<Written, QString> files = {
         {Written::Save, project},
         {Written::SaveAs, saveAsTarget},
+        {Written::SaveAsElsewhere, elsewhere},
         {Written::PublishSettings, PublishSettings::filePath()},
         {Written::Preferences, appSettings()->fileName()},
     };
@@ -134,7 +141,8 @@ void TestWriteLimits::refusedWriteKeepsTheFile()
             action(window, "actionSave")->trigger();
             break;
         case Written::SaveAs:
-            app.ui.fileAnswers << saveAsTarget;
+        case Written::SaveAsElsewhere:
+            app.ui.fileAnswers << file;
             action(window, "actionSaveAs")->trigger();
             break;
         case Written::PublishSettings:
@@ -165,9 +173,12 @@ void TestWriteLimits::refusedWriteKeepsTheFile()
     // The file is as it was, and nothing half-written lies beside it.
     QCOMPARE(TestSupport::readAll(file), before);
     QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), entriesBefore);
+    // Nor a folder made for the copies.
+    if (written == Written::SaveAsElsewhere)
+        QVERIFY(!QFileInfo::exists(app.work.filePath(QStringLiteral("pano"))));
 
     // Nothing counts as saved.
-    if (written == Written::Save || written == Written::SaveAs) {
+    if (written == Written::Save || written == Written::SaveAs || written == Written::SaveAsElsewhere) {
         QVERIFY(window.statusBar()->currentMessage().isEmpty());
         QCOMPARE(document->filePath, project);
         QCOMPARE(child->windowFilePath(), project);

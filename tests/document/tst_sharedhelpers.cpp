@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +39,7 @@ private slots:
     void colorToTextReadsBack();
     void atomicWriteReplacesWholeFile();
     void abandonedWriteKeepsOldFile();
+    void replacementIsCheckedLast();
     void refusedWriteKeepsOldFile_data();
     void refusedWriteKeepsOldFile();
     void unwritablePathIsReported();
@@ -145,6 +147,46 @@ void TestSharedHelpers::atomicWriteReplacesWholeFile()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("second"));
+}
+
+// The check just before the new file takes the name sees what stands there
+// then; a refusal keeps it and leaves nothing behind, and the stamp noted is
+// the new file's.
+void TestSharedHelpers::replacementIsCheckedLast()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file.txt"));
+    QVERIFY(writeFileAtomically(path, QByteArray("old content")));
+    const auto cleanup = qScopeGuard([] { setReplacementObserver(nullptr); });
+    bool replaced = false;
+    setReplacementObserver([&path, &replaced](const QString &target, ReplacementMoment moment) {
+        if (target != path || moment != ReplacementMoment::Written || replaced)
+            return;
+        replaced = true;
+        QVERIFY(writeFileAtomically(path, QByteArray("another's")));
+    });
+    ReplacementChecks checks;
+    QByteArray seen;
+    checks.beforeReplacing = [&path, &seen](QString *reason) {
+        seen = TestSupport::readAll(path);
+        *reason = QStringLiteral("changed meanwhile");
+        return false;
+    };
+    const auto mine = [](QIODevice &device) { return device.write("mine") == 4; };
+    QString error;
+    QVERIFY(!writeFileAtomically(path, mine, &error, QString(), checks));
+    QCOMPARE(seen, QByteArray("another's"));
+    QVERIFY2(error.endsWith(QStringLiteral("changed meanwhile")), qPrintable(error));
+    QCOMPARE(TestSupport::readAll(path), QByteArray("another's"));
+    QCOMPARE(unfinishedWrites(dir.path()), QStringList());
+
+    setReplacementObserver(nullptr);
+    FileStamp written;
+    checks.beforeReplacing = nullptr;
+    checks.written = &written;
+    QVERIFY(writeFileAtomically(path, mine, nullptr, QString(), checks));
+    QVERIFY(written.exists);
+    QCOMPARE(written, FileStamp::of(path));
 }
 
 void TestSharedHelpers::abandonedWriteKeepsOldFile()

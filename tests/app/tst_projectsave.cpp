@@ -1,0 +1,503 @@
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "document/atomicwrite.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/userpreferences.h"
+#include "mainwindowfixture.h"
+#include "mountedfolder.h"
+#include "projectfile/projectserializer.h"
+#include "publish/html5publisher.h"
+#include "readonlyfolder.h"
+#include "stage/lxscene.h"
+#include "testsupport.h"
+#include "viewer/lxplayer.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using TestSupport::readAll;
+
+QAction *action(const MainWindow &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+// A copy of the museum fixture, which names a file of every kind an item or
+// record holds, in its own folder under parent, with every file it names
+// there but those it names as missing or gone, and its click sound in a
+// folder beside the project's parent: outside the project's folder.
+QString writeMuseum(const QString &parent)
+{
+    const QString folder = parent + QStringLiteral("/museum");
+    const QString path = folder + QStringLiteral("/museum.lx");
+    QByteArray text = readAll(TestSupport::dataPath(QStringLiteral("projectfile/museum.lx")));
+    text.replace("Path=\"resource/audio/click.mp3\"", "Path=\"../../shared/door.mp3\"");
+    if (!TestSupport::writeFile(path, text)
+        || !TestSupport::writeMedia(QFileInfo(parent).absolutePath() + QStringLiteral("/shared/door.mp3"), "door"))
+        return QString();
+    LxDocument document(path);
+    if (!document.open())
+        return QString();
+    QStringList records;
+    for (const LxPanoInfo *record : document.panoModel.records + document.mapModel.records) {
+        records << QDir::cleanPath(QDir(folder).absoluteFilePath(record->path));
+        const QSize size = record->type == 2 ? QSize(192, 32) : record->type == 1 ? QSize(96, 32) : QSize(64, 32);
+        if (!record->path.contains(QLatin1String("missing"))
+            && TestSupport::writePicture(QDir(folder).absoluteFilePath(record->path), size, Qt::gray).isEmpty())
+            return QString();
+    }
+    for (const QString &file : document.namedFiles()) {
+        if (records.contains(file) || file.contains(QLatin1String("gone")) || !file.startsWith(folder + QLatin1Char('/'))
+            || QFileInfo::exists(file))
+            continue;
+        const QString suffix = QFileInfo(file).suffix();
+        const bool written = suffix == QLatin1String("png") || suffix == QLatin1String("jpg")
+                                 ? !TestSupport::writePicture(file, QSize(8, 8), Qt::red).isEmpty()
+                                 : TestSupport::writeMedia(file, file.toUtf8());
+        if (!written)
+            return QString();
+    }
+    return path;
+}
+
+// Writes a project with panoramas of the given names into its own folder
+// under parent and returns the project file's path.
+QString writeProject(const QString &parent, const QString &name, const QStringList &panoramas)
+{
+    const QString folder = parent + QLatin1Char('/') + name;
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".lx");
+    LxDocument document(path);
+    for (const QString &pano : panoramas) {
+        auto *record = new LxPanoInfo;
+        record->name = pano;
+        record->path = TestSupport::writePicture(folder + QStringLiteral("/pano/") + pano + QStringLiteral(".jpg"),
+                                                 QSize(64, 32), Qt::darkCyan);
+        document.panoModel.appendPano(record);
+    }
+    document.backgroundImage = QStringLiteral("resource/image/stage.png");
+    TestSupport::writePicture(folder + QStringLiteral("/resource/image/stage.png"), QSize(80, 60), Qt::darkGray);
+    ProjectSerializer serializer(&document);
+    return serializer.save(path) ? path : QString();
+}
+
+// Which of the files lie in the folder.
+QStringList filesIn(const QStringList &files, const QString &folder)
+{
+    QStringList inside;
+    for (const QString &file : files) {
+        if (file.startsWith(folder + QLatin1Char('/')))
+            inside << file;
+    }
+    return inside;
+}
+
+} // namespace
+
+class TestProjectSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void savedIntoAnotherFolderIsWhole_data();
+    void savedIntoAnotherFolderIsWhole();
+    void copyThatHasNoRoomWritesNothing();
+    void folderMovedTwiceIsFollowed();
+    void fileReplacedDuringTheSave_data();
+    void fileReplacedDuringTheSave();
+    void stampIsTakenFromTheFileWritten();
+    void savedAgainOnAStick();
+
+private:
+    // Presses Ctrl+P and leaves HTML5 alone checked in the settings dialog.
+    bool publishHtml5();
+
+    std::unique_ptr<MainWindowFixture> m_app;
+    QTemporaryDir *m_work = nullptr;
+    FakeUiServices *m_ui = nullptr;
+    MainWindow *m_window = nullptr;
+};
+
+void TestProjectSave::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestProjectSave::init()
+{
+    m_app = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_app->isExposed());
+    m_work = &m_app->work;
+    m_ui = &m_app->ui;
+    m_window = m_app->window.get();
+    const QString resources = m_work->filePath(QStringLiteral("Resources"));
+    QVERIFY(TestSupport::installDefaultPictures(resources));
+    for (const QString &name : Html5Publisher::supportFiles())
+        QVERIFY(TestSupport::writeFile(resources + QLatin1Char('/') + name, name.toUtf8()));
+}
+
+void TestProjectSave::cleanup()
+{
+    setReplacementObserver(nullptr);
+    m_app.reset();
+}
+
+bool TestProjectSave::publishHtml5()
+{
+    return TestSupport::whileModal(
+        [](QWidget *dialog) {
+            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
+            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
+            if (!html5->isChecked())
+                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
+            if (flash->isChecked())
+                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        [this] { QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier); });
+}
+
+void TestProjectSave::savedIntoAnotherFolderIsWhole_data()
+{
+    QTest::addColumn<QString>("source"); // where the project lies when it is saved elsewhere
+
+    QTest::newRow("the author's own folder") << "writable";
+    QTest::newRow("a read-only medium") << "read-only";
+    QTest::newRow("a stick") << "stick";
+    QTest::newRow("a folder renamed while the project was open") << "renamed";
+}
+
+// A project saved into another folder, as the program offers when it cannot
+// be saved where it lies, takes the files it keeps in its folder along: once
+// that folder is gone (the stick taken out), the copy opens with every
+// picture, and the window goes on from it. The author hears what was copied
+// and how much, and of the files named elsewhere or not found.
+void TestProjectSave::savedIntoAnotherFolderIsWhole()
+{
+    QFETCH(QString, source);
+    const bool mounted = source == QLatin1String("read-only") || source == QLatin1String("stick");
+    if (mounted && !TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("savedIntoAnotherFolderIsWhole");
+        return;
+    }
+    std::unique_ptr<TestSupport::MountedFolder> stick;
+    if (source == QLatin1String("stick")) {
+        stick = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::FatImage,
+                                                             m_work->filePath(QStringLiteral("stick")));
+        if (stick->unavailable())
+            QSKIP(qPrintable(stick->error()));
+        QVERIFY2(stick->isSet(), qPrintable(stick->error()));
+    }
+    const QString path = writeMuseum(m_work->filePath(QStringLiteral("stick")));
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    std::unique_ptr<TestSupport::ReadOnlyFolder> readOnly;
+    if (source == QLatin1String("read-only")) {
+        readOnly = std::make_unique<TestSupport::ReadOnlyFolder>(folder);
+        QVERIFY2(readOnly->isSet(), qPrintable(readOnly->error()));
+    }
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument &document = *window->document();
+    // A hotspot placed now keeps its pictures relative to the project.
+    if (source == QLatin1String("writable"))
+        QVERIFY(m_app->placeWithTool("pHotspotBtn", {200, 150}));
+    document.stageWidth = 1024;
+    QString from = folder;
+    if (source == QLatin1String("renamed")) {
+        from = folder + QStringLiteral("-tidied");
+        QVERIFY(QDir().rename(folder, from));
+    }
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+    const qsizetype toldBefore = m_ui->messages().size();
+    m_ui->messageAnswers = {QMessageBox::Save};
+    m_ui->fileAnswers = {mine + QStringLiteral("/museum.lx")};
+
+    const bool saveAs = source == QLatin1String("writable") || source == QLatin1String("stick");
+    action(*m_window, saveAs ? "actionSaveAs" : "actionSave")->trigger();
+
+    QCOMPARE(document.filePath, mine + QStringLiteral("/museum.lx"));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    const UiServices::Message told = m_ui->messages().last();
+    QCOMPARE(m_ui->messages().size(), toldBefore + (saveAs ? 1 : 2));
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QVERIFY2(told.text.contains(QStringLiteral("saved into %1 with copies of the ").arg(mine))
+                 && told.text.contains(QStringLiteral(" file(s) it keeps in its folder (")),
+             qPrintable(told.text));
+    QVERIFY2(told.text.contains(QStringLiteral("1 file(s) it names lie outside its folder")), qPrintable(told.text));
+    const QString door = m_work->filePath(QStringLiteral("shared/door.mp3"));
+    QVERIFY2(told.details.contains(door), qPrintable(told.details));
+    // A picture never there, and a key frame's panorama never there.
+    for (const char *missing : {"/resource/image/gone.png", "/pano/missing.png"})
+        QVERIFY2(told.details.contains(folder + QLatin1String(missing)), qPrintable(told.details));
+
+    // The stick is taken out.
+    readOnly.reset();
+    if (stick) {
+        // The window lets go of the files it read there.
+        stick.reset();
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QVERIFY(QDir().rename(from, m_work->filePath(QStringLiteral("away"))));
+    }
+
+    // The window and the copy alike find every file the project names in
+    // its new folder, but the one outside it and those never there.
+    LxDocument copy(mine + QStringLiteral("/museum.lx"));
+    QVERIFY(copy.open());
+    QCOMPARE(copy.stageWidth, 1024);
+    for (LxDocument *project : {&copy, &document}) {
+        const QStringList named = project->namedFiles();
+        QStringList lacking;
+        for (const QString &file : named) {
+            if (!QFileInfo(file).isFile())
+                lacking << QFileInfo(file).fileName();
+        }
+        lacking.sort();
+        QCOMPARE(lacking, (QStringList{"Thumbnail_gone.png", "gone.png"}));
+        QStringList outside = named;
+        for (const QString &file : filesIn(named, mine))
+            outside.removeOne(file);
+        QCOMPARE(outside, QStringList{door});
+    }
+    QVERIFY2(!readAll(copy.filePath).contains("stick/"), readAll(copy.filePath).constData());
+    QVERIFY(!window->isWindowModified());
+}
+
+// A disk without room for the copy is named before anything is written:
+// the author may choose another folder, and the project stays as it was.
+void TestProjectSave::copyThatHasNoRoomWritesNothing()
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("copyThatHasNoRoomWritesNothing");
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(!path.isEmpty());
+    // A sound larger than the small disk.
+    QVERIFY(TestSupport::writeFile(QFileInfo(path).absolutePath() + QStringLiteral("/resource/audio/long.mp3"),
+                                   QByteArray(3 * 1024 * 1024, 'x')));
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    window->document()->panoModel.panoAt(0)->soundPath = QStringLiteral("resource/audio/long.mp3");
+    const QString small = m_work->filePath(QStringLiteral("small"));
+    const TestSupport::MountedFolder disk(TestSupport::MountedFolder::SmallDisk, small, QString(), 1024);
+    if (disk.unavailable())
+        QSKIP(qPrintable(disk.error()));
+    QVERIFY2(disk.isSet(), qPrintable(disk.error()));
+    m_ui->fileAnswers = {small + QStringLiteral("/Museum.lx")};
+    m_ui->messageAnswers = {QMessageBox::Cancel};
+
+    QVERIFY(!window->saveAs());
+
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message told = m_ui->messages().first();
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QVERIFY2(told.text.contains(QStringLiteral("not enough room")) && told.text.contains(QStringLiteral("3.0 MB"))
+                 && told.text.contains(QStringLiteral("Nothing was written")),
+             qPrintable(told.text));
+    QCOMPARE(TestSupport::entriesBelow(small), QStringList());
+    QCOMPARE(window->document()->filePath, path);
+    QCOMPARE(window->document()->panoModel.panoAt(0)->soundPath, QStringLiteral("resource/audio/long.mp3"));
+}
+
+// A project whose folder was renamed while it was open, saved into the
+// folder's new place, works from there: the stage shows the pictures, a
+// publish run takes every scene, and a second rename saved the same way
+// names nothing in the folder left behind.
+void TestProjectSave::folderMovedTwiceIsFollowed()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument &document = *window->document();
+    LxPlayer *viewer = window->scene()->panoPlayer;
+    QString folder = QFileInfo(path).absolutePath();
+    for (const QString &name : {QStringLiteral("Tidied"), QStringLiteral("Tidied again")}) {
+        const QString moved = m_work->filePath(name);
+        QVERIFY(QDir().rename(folder, moved));
+        // The other panorama, shown now, is not where the project names it.
+        document.setCurrentPano(document.panoModel.panoAt(document.currentPano == document.panoModel.panoAt(0) ? 1 : 0));
+        QVERIFY(viewer->unshownPanorama());
+        m_ui->messageAnswers = {QMessageBox::Save};
+        m_ui->fileAnswers = {moved + QStringLiteral("/Museum.lx")};
+
+        QVERIFY(window->save());
+
+        QCOMPARE(document.filePath, moved + QStringLiteral("/Museum.lx"));
+        QCOMPARE(viewer->unshownPanorama(), nullptr);
+        QCOMPARE(viewer->panoInfo(), document.currentPano);
+        QCOMPARE(filesIn(document.namedFiles(), moved), document.namedFiles());
+        QVERIFY2(!readAll(document.filePath).contains("../"), readAll(document.filePath).constData());
+        // Nothing was copied: nothing to tell but the folder that went.
+        QCOMPARE(m_ui->messages().last().icon, QMessageBox::Critical);
+        folder = moved;
+    }
+
+    document.publishSettings.outputPath = m_work->filePath(QStringLiteral("out"));
+    m_ui->calls.clear();
+    QVERIFY(publishHtml5());
+    const QString notice = m_ui->messages().last().text;
+    QVERIFY2(!notice.contains(QStringLiteral("leaves out")) && !notice.contains(QStringLiteral("missing")),
+             qPrintable(notice));
+    const QByteArray config = readAll(m_work->filePath(QStringLiteral("out/Html5/js/config.js")));
+    QVERIFY2(config.contains("hall") && config.contains("garden"), config.constData());
+}
+
+void TestProjectSave::fileReplacedDuringTheSave_data()
+{
+    QTest::addColumn<QString>("replacement"); // how the other program writes the file
+    QTest::addColumn<int>("answer");          // to the question that follows
+
+    QTest::newRow("a file moved over it, keep the file on disk") << "moved" << int(QMessageBox::Cancel);
+    QTest::newRow("a file copied over it, keep the file on disk") << "copied" << int(QMessageBox::Cancel);
+    QTest::newRow("another instance's save, keep the file on disk") << "saved" << int(QMessageBox::Cancel);
+    QTest::newRow("another instance's save, keep mine") << "saved" << int(QMessageBox::Save);
+}
+
+// Another program or instance writes the project file while this window
+// saves it: the save does not write over it unasked, and asks as it does
+// when that came before the save.
+void TestProjectSave::fileReplacedDuringTheSave()
+{
+    QFETCH(QString, replacement);
+    QFETCH(int, answer);
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    window->document()->stageWidth = 1111;
+    window->updateModifiedMark();
+    // What the other one writes: the project with another height.
+    QByteArray theirs;
+    {
+        LxDocument other(path);
+        QVERIFY(other.open());
+        other.stageHeight = 777;
+        QBuffer buffer(&theirs);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(ProjectSerializer(&other).write(&buffer));
+    }
+    // Once, at the first save's moment; not at the other instance's own.
+    int writes = 0;
+    bool replacing = false;
+    setReplacementObserver([&](const QString &target, ReplacementMoment moment) {
+        if (moment != ReplacementMoment::Written || target != path || replacing || writes++ > 0)
+            return;
+        replacing = true;
+        const auto done = qScopeGuard([&replacing] { replacing = false; });
+        if (replacement == QLatin1String("moved")) {
+            // As mv does it: a new file renamed over the name.
+            QVERIFY(TestSupport::writeFile(path + QStringLiteral(".new"), theirs));
+            QCOMPARE(std::rename(qPrintable(path + QStringLiteral(".new")), qPrintable(path)), 0);
+        } else if (replacement == QLatin1String("copied")) {
+            // As cp does it: the file written over in place.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(theirs), theirs.size());
+        } else {
+            LxDocument other(path);
+            QVERIFY(other.open());
+            other.stageHeight = 777;
+            QVERIFY(ProjectSerializer(&other).save(path));
+        }
+    });
+    m_ui->messageAnswers = {QMessageBox::StandardButton(answer)};
+
+    const bool saved = window->save();
+
+    QCOMPARE(writes, answer == QMessageBox::Save ? 2 : 1);
+    QCOMPARE(m_ui->messages().size(), 1);
+    QCOMPARE(m_ui->messages().first().buttonTexts.value(QMessageBox::Save), QStringLiteral("Keep Mine"));
+    QCOMPARE(saved, answer == QMessageBox::Save);
+    QCOMPARE(window->isWindowModified(), !saved);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(QSize(reread.stageWidth, reread.stageHeight), saved ? QSize(1111, 600) : QSize(800, 777));
+    QCOMPARE(TestSupport::entriesBelow(m_work->filePath(QStringLiteral("Museum"))).filter(QStringLiteral(".part")),
+             QStringList());
+}
+
+// The file a save wrote is what it notes: another program's file that takes
+// the name at once after it is not written over by the next save unasked.
+void TestProjectSave::stampIsTakenFromTheFileWritten()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    window->document()->stageWidth = 1111;
+    bool replaced = false;
+    setReplacementObserver([&](const QString &target, ReplacementMoment moment) {
+        if (moment != ReplacementMoment::Replaced || target != path || replaced)
+            return;
+        replaced = true;
+        QVERIFY(TestSupport::writeFile(path + QStringLiteral(".new"), readAll(path).replace("Width=\"1111\"", "Width=\"2222\"")));
+        QCOMPARE(std::rename(qPrintable(path + QStringLiteral(".new")), qPrintable(path)), 0);
+    });
+    QVERIFY(window->save());
+    QVERIFY(replaced);
+    setReplacementObserver(nullptr);
+    QCOMPARE(m_ui->messages().size(), 0);
+
+    window->document()->stageHeight = 720;
+    m_ui->messageAnswers = {QMessageBox::Cancel};
+    QVERIFY(!window->save());
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY2(m_ui->messages().first().text.contains(QStringLiteral("was changed on disk")),
+             qPrintable(m_ui->messages().first().text));
+    QVERIFY(readAll(path).contains("Width=\"2222\""));
+}
+
+// On a stick's file system, which numbers its files as it likes, the file a
+// save wrote is the file the next save finds: it asks nothing.
+void TestProjectSave::savedAgainOnAStick()
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("savedAgainOnAStick");
+        return;
+    }
+    const QString stick = m_work->filePath(QStringLiteral("stick"));
+    const TestSupport::MountedFolder fat(TestSupport::MountedFolder::FatImage, stick);
+    if (fat.unavailable())
+        QSKIP(qPrintable(fat.error()));
+    QVERIFY2(fat.isSet(), qPrintable(fat.error()));
+    const QString path = writeProject(stick, QStringLiteral("Museum"), {"hall"});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    for (int width : {1024, 1280}) {
+        window->document()->stageWidth = width;
+        QVERIFY(window->save());
+    }
+    QCOMPARE(m_ui->messages().size(), 0);
+    LxDocument reread(path);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth, 1280);
+}
+
+QTEST_MAIN(TestProjectSave)
+#include "tst_projectsave.moc"
