@@ -1,5 +1,7 @@
 #include "app/docklayout.h"
 
+#include "document/uiservices.h"
+
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,9 +16,6 @@ const char positionKey[] = "Position";
 const char sizeKey[] = "Size";
 const char floatingKey[] = "Floating";
 const char visibleKey[] = "Visible";
-// What a window frame's title bar may take of a screen's height, while the
-// frame is not known yet.
-constexpr int titleBarRoom = 40;
 
 } // namespace
 
@@ -56,7 +55,7 @@ void DockLayout::placeOnScreen(QWidget *widget, const QPoint &position, const QS
     if (const QWindow *handle = widget->windowHandle())
         frame = handle->frameMargins();
     if (frame.isNull())
-        frame = QMargins(0, titleBarRoom, 0, 0);
+        frame = QMargins(0, UiServices::titleBarRoom, 0, 0);
     const QSize least = widget->minimumSize();
     const QSize most = widget->maximumSize();
     const QSize wanted = size.expandedTo(least).boundedTo(most);

@@ -83,9 +83,6 @@ void openFileDialog(QFileDialog &dialog, QWidget *parent)
     openFileDialogFor(dialog, parent);
 }
 
-// What a window frame's title bar may take of a screen's height.
-constexpr int titleBarRoom = 40;
-
 // A message box no taller than the screen it opens on. Qt sizes a box to
 // its text when it is shown, however tall that makes it: a list of forty
 // files runs off a small screen, buttons and all.
@@ -121,7 +118,7 @@ private:
     bool fits() const
     {
         const QRect available = room();
-        return available.isEmpty() || height() + titleBarRoom <= available.height();
+        return available.isEmpty() || height() + UiServices::titleBarRoom <= available.height();
     }
 
     // The details, in their scrolling area, shown from the start: they are
@@ -184,7 +181,7 @@ private:
         const int x = std::clamp(pos().x(), available.left(),
                                  std::max(available.left(), available.right() + 1 - width()));
         const int y = std::clamp(pos().y(), available.top(),
-                                 std::max(available.top(), available.bottom() + 1 - height() - titleBarRoom));
+                                 std::max(available.top(), available.bottom() + 1 - height() - UiServices::titleBarRoom));
         if (QPoint(x, y) != pos())
             move(x, y);
     }

@@ -37,6 +37,10 @@ public:
     // The dark look of the message boxes the program builds itself.
     static const QString darkStyleSheet;
 
+    // What a window frame's title bar may take of a screen's height, while
+    // the frame is not known yet.
+    static constexpr int titleBarRoom = 40;
+
     virtual ~UiServices();
 
     // Makes a dialog built without a parent the parent's dialog all the

@@ -53,8 +53,6 @@ namespace {
 constexpr double laidOutTextPixels = 12.0;
 // The factor fitToFont grows a window by, kept for what it grows later.
 constexpr char windowGrowth[] = "skyloomWindowGrowth";
-// What a window frame's title bar may take of a screen's height.
-constexpr int titleBarRoom = 40;
 
 // Marks a control that fitToFont has grown.
 constexpr char grownForFont[] = "grownForFont";
@@ -621,7 +619,7 @@ void fitToFont(QWidget *form)
         if (kept.isValid()) {
             factor = kept.toSizeF();
         } else if (const QScreen *screen = form->screen(); screen && !form->size().isEmpty()) {
-            const QSize room = screen->availableGeometry().size() - QSize(0, titleBarRoom);
+            const QSize room = screen->availableGeometry().size() - QSize(0, UiServices::titleBarRoom);
             factor = QSizeF(std::max(1.0, std::min(scale, double(room.width()) / form->width())),
                             std::max(1.0, std::min(scale, double(room.height()) / form->height())));
         }
