@@ -435,11 +435,14 @@ QColor UiServices::color(QWidget *parent, const QColor &initial, const QString &
 
 QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &title, bool *accepted)
 {
-    const QFont shown = fontAsListed(initial);
-    QFontDialog dialog(shown);
+    QFontDialog dialog(fontAsListed(initial));
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     standApart(dialog, parent);
+    // What the dialog shows as it opens, which is what it answers when
+    // nothing was changed: where no face of the family has the text's weight
+    // and slant both, that is a face of another weight or slant.
+    const QFont shown = dialog.currentFont();
     const bool chosen = dialog.exec() == QDialog::Accepted;
     if (accepted)
         *accepted = chosen;
