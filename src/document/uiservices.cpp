@@ -40,6 +40,40 @@ int shortOf(const QComboBox *list, const QString &text, bool withIcon)
     return list->fontMetrics().size(Qt::TextShowMnemonic, text).width() + icon - field.width();
 }
 
+// The folder nearest to path that is there: path itself, or the first of
+// its parents that is; the root at worst.
+QString nearestFolder(const QString &path)
+{
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+// Where a file dialog opens for the place the program proposes. A folder
+// that is not there yet (the work space before the first project, an
+// import folder since removed) would leave the dialog in the program's
+// working folder with the missing folder's name typed in as a file's: it
+// opens in the nearest folder that is there instead. A save dialog keeps
+// the name proposed for the file.
+QString dialogStart(const QString &dir, bool namesFile)
+{
+    if (dir.isEmpty())
+        return dir;
+    const QFileInfo proposed(dir);
+    if (proposed.exists())
+        return dir;
+    if (!namesFile)
+        return nearestFolder(dir);
+    if (QFileInfo(proposed.absolutePath()).isDir())
+        return dir;
+    return QDir(nearestFolder(proposed.absolutePath())).filePath(proposed.fileName());
+}
+
 // A file dialog sized for what its lists show: the folder it looks in and
 // the kinds of files it offers read whole at a large desktop font too, as
 // far as the screen has room.
@@ -365,7 +399,7 @@ QStringList UiServices::openFileNames(QWidget *parent, const QString &caption, c
 QString UiServices::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                  const QString &filter)
 {
-    QFileDialog dialog(nullptr, caption, dir, filter);
+    QFileDialog dialog(nullptr, caption, dialogStart(dir, true), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     openFileDialog(dialog, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
@@ -373,7 +407,7 @@ QString UiServices::saveFileName(QWidget *parent, const QString &caption, const 
 
 QString UiServices::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
 {
-    QFileDialog dialog(nullptr, caption, dir);
+    QFileDialog dialog(nullptr, caption, dialogStart(dir, false));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     openFileDialogFor(dialog, parent);
@@ -418,7 +452,7 @@ QString UiServices::matchingAnyCase(const QString &filter)
 QStringList UiServices::chosenFiles(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter, int mode)
 {
-    QFileDialog dialog(nullptr, caption, dir, filter);
+    QFileDialog dialog(nullptr, caption, dialogStart(dir, false), filter);
     dialog.setFileMode(QFileDialog::FileMode(mode));
     openFileDialog(dialog, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();

@@ -48,6 +48,8 @@ private slots:
     void realDialogsTakeNoLookFromAroundTheirParent_data();
     void realDialogsTakeNoLookFromAroundTheirParent();
     void realDialogsAnswerWhatWasChosen();
+    void realDialogsOpenInAFolderThatIs_data();
+    void realDialogsOpenInAFolderThatIs();
     void fontDialogOpensOnTheTextsFont_data();
     void fontDialogOpensOnTheTextsFont();
     void realDialogsShowTheirChoicesWhole_data();
@@ -311,6 +313,63 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
     QVERIFY(TestSupport::whileModal(choosing([](QDialog *dialog) { dialog->reject(); }),
                                     [&] { path = ui.openFileName(nullptr, QString(), folder.path(), QString()); }));
     QVERIFY(path.isEmpty());
+}
+
+void TestUiServices::realDialogsOpenInAFolderThatIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("proposed"); // below the test's folder
+    QTest::addColumn<QString>("folder");   // where the dialog opens, below it too
+    QTest::addColumn<QString>("name");     // what its file name holds
+
+    // The work space before the first project is made, an import folder
+    // since removed.
+    QTest::newRow("open, folder not made yet") << "open" << "Skyloom/Workspace" << "" << "";
+    QTest::newRow("open several, folder removed") << "open several" << "media/gone/pano" << "media" << "";
+    QTest::newRow("open, file gone") << "open" << "media/hall.png" << "media" << "";
+    QTest::newRow("open, folder there") << "open" << "media" << "media" << "";
+    QTest::newRow("folder, not made yet") << "folder" << "Skyloom/Output" << "" << "";
+    QTest::newRow("save, folder not made yet") << "save" << "Skyloom/Workspace/Tour.lx" << "" << "Tour.lx";
+    QTest::newRow("save, new file in a folder there") << "save" << "media/Tour.lx" << "media" << "Tour.lx";
+}
+
+// A dialog opens in a folder that is there, never in the program's working
+// folder with a missing folder's name typed in as a file's.
+void TestUiServices::realDialogsOpenInAFolderThatIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, proposed);
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("media")));
+    const QString expected = folder.isEmpty() ? top.path() : top.filePath(folder);
+
+    QString shownFolder;
+    QString shownName;
+    const auto look = [&](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        QVERIFY(dialog);
+        shownFolder = dialog->directory().absolutePath();
+        if (const auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            shownName = field->text();
+        dialog->reject();
+    };
+    UiServices &ui = UiServices::instance();
+    const QString dir = top.filePath(proposed);
+    QVERIFY(TestSupport::whileModal(look, [&] {
+        if (kind == QLatin1String("open"))
+            ui.openFileName(nullptr, QString(), dir, QString());
+        else if (kind == QLatin1String("open several"))
+            ui.openFileNames(nullptr, QString(), dir, QString());
+        else if (kind == QLatin1String("folder"))
+            ui.existingDirectory(nullptr, QString(), dir);
+        else
+            ui.saveFileName(nullptr, QString(), dir, QString());
+    }));
+    QCOMPARE(QFileInfo(shownFolder).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
+    QCOMPARE(shownName, name);
 }
 
 void TestUiServices::fontDialogOpensOnTheTextsFont_data()
