@@ -195,9 +195,11 @@ QList<Scene> html5Scenes(const QByteArray &configText)
         for (const char *size : {"Lxpc", "Lxmoblie"}) {
             const QJsonValue faces = images.value(QLatin1String(size)).toObject().value(QStringLiteral("Lximage"));
             for (const QJsonValue &face : arrayOf(faces))
-                scene.pictures << pathOf(face);
+                scene.pictures << pathInside(pathOf(face));
         }
-        scene.pictures << pathOf(entry.value(QStringLiteral("Lxpreview")));
+        // A picture named outside the tour stays in the list as no path:
+        // every picture is needed, and the tour holds none there.
+        scene.pictures << pathInside(pathOf(entry.value(QStringLiteral("Lxpreview"))));
         if (!scene.name.isEmpty())
             scenes << scene;
     }
