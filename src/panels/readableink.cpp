@@ -37,8 +37,10 @@ void showInkOnReadableGround(QTextEdit *editor, const QColor &ink)
         ground = contrastOf(shown, Qt::white) >= contrastOf(shown, Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
     // The style sheet wins over the palette and over no format of the text:
     // the text takes its colour from it as long as no part of it carries a
-    // colour of its own.
-    const QString sheet = QStringLiteral("background-color: %1; color: %2;").arg(ground.name(), shown.name());
+    // colour of its own. It names the editor alone: the editor's own menu
+    // and its scroll bars, its children, keep the program's look.
+    const QString sheet =
+        QStringLiteral("QTextEdit { background-color: %1; color: %2; }").arg(ground.name(), shown.name());
     if (editor->styleSheet() != sheet)
         editor->setStyleSheet(sheet);
 }

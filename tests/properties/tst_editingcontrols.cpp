@@ -3,6 +3,7 @@
 #include "panels/hint.h"
 #include "panels/filelineedit.h"
 #include "panels/panelform.h"
+#include "panels/readableink.h"
 #include "panels/qcolorpickerctrl.h"
 #include "panels/qdirpickerctrl.h"
 #include "panels/qfilepickerctrl.h"
@@ -24,12 +25,14 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -140,6 +143,8 @@ private slots:
     void windowTallerThanItsScreenGrowsAcross();
     void fontLeftUnchangedStaysInEveryPlace_data();
     void fontLeftUnchangedStaysInEveryPlace();
+    void editorMenuShowsWhatIsUnavailable_data();
+    void editorMenuShowsWhatIsUnavailable();
 };
 
 void TestEditingControls::initTestCase()
@@ -504,6 +509,73 @@ void TestEditingControls::fontLeftUnchangedStaysInEveryPlace()
     QCOMPARE(opened.pointSize(), font.pointSize());
     QCOMPARE(kept(), font);
     QCOMPARE(fontToText(kept()), stored);
+}
+
+void TestEditingControls::editorMenuShowsWhatIsUnavailable_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QColor>("ink");
+    for (const char *place : {"hint editor", "text area panel"}) {
+        for (const QColor &ink : {QColor(Qt::white), QColor(Qt::black), QColor(200, 0, 0), QColor(255, 255, 0)})
+            QTest::addRow("%s, %s", place, qPrintable(ink.name())) << QString::fromLatin1(place) << ink;
+    }
+}
+
+// The text's own menu (a right-click in the editor) keeps the program's
+// look whatever ink the text is shown in: an entry that cannot be used now
+// is drawn apart from one that can.
+void TestEditingControls::editorMenuShowsWhatIsUnavailable()
+{
+    QFETCH(QString, place);
+    QFETCH(QColor, ink);
+    std::unique_ptr<QWidget> holder;
+    TextAreaItem area;
+    if (place == QLatin1String("hint editor")) {
+        auto *hint = new Hint;
+        holder.reset(hint);
+        hint->color = ink;
+        hint->updateUi();
+    } else {
+        auto *panel = new TextAreaProWidget;
+        holder.reset(panel);
+        area.fontColor = ink;
+        panel->setItems({&area});
+    }
+    auto *editor = holder->findChild<QTextEdit *>();
+    QVERIFY(editor);
+    editor->setPlainText(QStringLiteral("Opening hours"));
+    holder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+
+    // Nothing is selected: Copy cannot be used, Select All can.
+    const std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    menu->adjustSize();
+    const QImage shot = menu->grab().toImage();
+    const auto inkOf = [&](const QString &entry) {
+        QAction *found = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')).startsWith(entry))
+                found = action;
+        }
+        if (!found)
+            return QColor();
+        const QRect row = menu->actionGeometry(found);
+        const QColor ground = shot.pixelColor(row.left() + 2, row.center().y());
+        QColor text = ground;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                if (contrastOf(pixel, ground) > contrastOf(text, ground))
+                    text = pixel;
+            }
+        }
+        return text;
+    };
+    const QColor unavailable = inkOf(QStringLiteral("Copy"));
+    const QColor available = inkOf(QStringLiteral("Select All"));
+    QVERIFY(unavailable.isValid() && available.isValid());
+    QVERIFY2(contrastOf(unavailable, available) >= 1.5,
+             qPrintable(QStringLiteral("Copy drawn in %1, Select All in %2").arg(unavailable.name(), available.name())));
 }
 
 #include "tst_editingcontrols.moc"
