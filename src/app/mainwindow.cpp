@@ -968,6 +968,11 @@ void MainWindow::bindDocument(MdiChild *window)
             pWidgetTreeDockWidget->setDocument(nullptr);
             pLxPanoWidget->setDocument(nullptr);
             pLxPopWndWidget->setDocument(nullptr);
+            // The timeline stands in for the tool box only while a tour is
+            // edited: with no project the tool box is back, as the author
+            // left it outside that state, and so the next start finds it.
+            if (!m_toolBoxDock->toggleViewAction()->isEnabled())
+                editStateChanged(LxDocument::NothingEdited);
         }
         setActiveProjectFolder(QString());
         return;

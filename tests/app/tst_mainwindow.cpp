@@ -1261,6 +1261,17 @@ void TestMainWindow::timelineStateHidesTheToolBox()
     QVERIFY(!toolBox->isVisible());
     QVERIFY(m_window->timeLineDock()->isVisible());
     QCOMPARE(m_window->timeLineWidget()->tour(), parkDocument->currentTour);
+
+    // Closed on its timeline, the last project leaves the window as it
+    // starts, with the tool box, and so the next start finds it.
+    m_ui->messageAnswers << QMessageBox::Discard << QMessageBox::Discard;
+    QVERIFY(m_window->close());
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QVERIFY(!toolBox->isHidden());
+    QVERIFY(m_window->timeLineDock()->isHidden());
+    QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("Layout/Default/toolbox/Visible")).toBool(), true);
+    QCOMPARE(stored.value(QStringLiteral("Layout/Default/timeline/Visible")).toBool(), false);
 }
 
 // Each page shows the active project's records and imports into that
