@@ -335,6 +335,10 @@ void TestPictureFile::readsAPictureAsItsViewersShowIt_data()
         QTest::addRow("JPEG turned %d", orientation) << QStringLiteral("JPEG turned %1").arg(orientation) << orientation;
     for (const char *form : {"Adobe RGB JPEG", "Display P3 PNG", "Adobe RGB TIFF", "sRGB JPEG", "TIFF", "plain PNG"})
         QTest::newRow(form) << QString::fromLatin1(form) << 1;
+    // A phone's photo has both.
+    for (const int orientation : {3, 6})
+        QTest::addRow("Adobe RGB JPEG turned %d", orientation)
+            << QStringLiteral("Adobe RGB JPEG turned %1").arg(orientation) << orientation;
 }
 
 // A photo as a phone writes it, turned by its tag, and a picture with a
