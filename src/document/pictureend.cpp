@@ -137,8 +137,10 @@ bool endsWith(ByteReader &file, const QByteArray &tail)
 constexpr qint64 jpegTailLimit = 256 * 1024;
 constexpr qint64 tailBlock = 4 * 1024;
 // Inside a scan's coded data a 0xFF byte is followed by 0 (a stuffed byte)
-// or a restart marker; this many such pairs, and nothing else after them,
-// tell coded data from data of another kind.
+// or a restart marker. Data appended after the end marker can hold such
+// pairs too (a mask of 0 and 0xFF bytes holds nothing else): the end is
+// looked for behind them as far as the reading goes, and only where it
+// finds none do this many pairs tell coded data.
 constexpr int codedPairsToTell = 8;
 constexpr int jpegHeaderSegmentLimit = 4096;
 
@@ -217,8 +219,7 @@ bool jpegEndsInCodedData(QIODevice &device, qint64 size, qint64 scanData)
             const int byte = uchar(block.at(i));
             if (byte == 0xFF && after >= 0 && after != 0xFF) {
                 if (after == 0x00 || (after >= 0xD0 && after <= 0xD7)) {
-                    if (++codedPairs >= codedPairsToTell)
-                        return true;
+                    ++codedPairs;
                 } else {
                     // A later scan begun and not ended, or the end marker
                     // (data appended after it) or other data.
@@ -230,8 +231,8 @@ bool jpegEndsInCodedData(QIODevice &device, qint64 size, qint64 scanData)
         blockEnd = blockStart;
     }
     // No marker after the first scan began: its data runs to the end.
-    // Where only part was read, that part tells nothing for sure.
-    return lowest == scanData;
+    // Where only part was read, that part is coded data if it looks so.
+    return lowest == scanData || codedPairs >= codedPairsToTell;
 }
 
 bool jpegCutShort(QIODevice &device)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -102,6 +103,20 @@ bool convertToSRgb(QImage &image)
         band.applyColorTransform(transform);
     }
     return true;
+}
+
+// The picture as a viewer shows a file that holds it turned so: mirrored or
+// flipped first, then turned a quarter clockwise, as Qt's readers do. Null
+// when the memory for the turned picture could not be had.
+QImage turnedAsShown(QImage image, QImageIOHandler::Transformations turn)
+{
+    const bool mirror = turn & QImageIOHandler::TransformationMirror;
+    const bool flip = turn & QImageIOHandler::TransformationFlip;
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (!image.isNull() && (turn & QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+    return image;
 }
 
 } // namespace
@@ -231,15 +246,27 @@ void PictureFile::setShownScaledSize(QImageReader &reader, QSize size)
 bool PictureFile::decode(QImageReader &reader, QImage *image, bool *asStored)
 {
     const bool turned = turns(reader);
-    if (!reader.read(image))
-        return false;
-    // The reader turns a picture into a new one, which comes out null where
-    // its memory could not be had.
-    if (image->isNull())
+    // A picture the reader turns comes out without the colour space it was
+    // read with (a phone's photo has both a tag and a profile): it is read
+    // as it lies, its colours brought into sRGB, and turned here after.
+    const QImageIOHandler::Transformations turn = turned ? reader.transformation()
+                                                         : QImageIOHandler::TransformationNone;
+    const bool autoTransform = reader.autoTransform();
+    reader.setAutoTransform(false);
+    const bool read = reader.read(image);
+    reader.setAutoTransform(autoTransform);
+    if (!read || image->isNull())
         return false;
     const bool converted = convertToSRgb(*image);
     if (image->isNull())
         return false;
+    // Turned, it is a new picture, which comes out null where its memory
+    // could not be had.
+    if (turned) {
+        *image = turnedAsShown(std::move(*image), turn);
+        if (image->isNull())
+            return false;
+    }
     if (asStored)
         *asStored = !turned && !converted;
     return true;

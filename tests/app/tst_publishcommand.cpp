@@ -1861,6 +1861,7 @@ void TestPublishCommand::picturesReachTheToursAsTheEditorShowsThem_data()
     QTest::newRow("TIFF named .png") << "TIFF" << "png" << false;
     QTest::newRow("JPEG turned by its tag") << "JPEG turned 3" << "jpg" << false;
     QTest::newRow("JPEG in Adobe RGB") << "Adobe RGB JPEG" << "jpg" << false;
+    QTest::newRow("JPEG turned by its tag, in Adobe RGB") << "Adobe RGB JPEG turned 6" << "jpg" << false;
 }
 
 // Stitchers and scanners write TIFF, cameras JPEG turned by a tag and with

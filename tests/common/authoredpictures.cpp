@@ -60,6 +60,9 @@ bool write(const QString &form, const QImage &picture, const QString &path)
         bytes = encoded(opaque, "tiff");
     else if (form.startsWith(u"JPEG turned "))
         bytes = jpegWithOrientation(opaque, form.section(QLatin1Char(' '), 2).toInt());
+    else if (form.startsWith(u"Adobe RGB JPEG turned "))
+        bytes = jpegWithOrientation(withSpace(opaque, QColorSpace::AdobeRgb),
+                                    form.section(QLatin1Char(' '), 4).toInt());
     else if (form == u"Adobe RGB JPEG")
         bytes = encoded(withSpace(opaque, QColorSpace::AdobeRgb), "jpeg");
     else if (form == u"Display P3 PNG")

@@ -14,7 +14,7 @@ namespace AuthoredPictures {
 // The forms a test writes a picture in: "plain PNG", "TIFF", "BMP", "GIF",
 // "JPEG turned 6" (the orientation tag's value, 1 to 8), "Adobe RGB JPEG",
 // "Display P3 PNG", "Adobe RGB TIFF", "sRGB JPEG" (a profile that changes
-// nothing).
+// nothing), "Adobe RGB JPEG turned 6" (both, as phones write photos).
 bool write(const QString &form, const QImage &picture, const QString &path);
 
 // The JPEG of picture with an Exif orientation tag of that value.

@@ -128,6 +128,20 @@ protected:
     }
 };
 
+// A mask a phone keeps beside a photo, one byte a pixel: 0xFF inside a
+// disc, 0 outside; every 0xFF in it is followed by another or by 0.
+QByteArray maskData(int side)
+{
+    QByteArray data(qsizetype(side) * side, '\0');
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if ((x - side / 2) * (x - side / 2) + (y - side / 2) * (y - side / 2) < side * side / 9)
+                data[qsizetype(y) * side + x] = char(0xFF);
+        }
+    }
+    return data;
+}
+
 // Bytes of no picture, the same on every run: what a camera appends.
 QByteArray cameraData(int size)
 {
@@ -335,6 +349,10 @@ void TestPictureFile::readsAPictureAsItsViewersShowIt_data()
         QTest::addRow("JPEG turned %d", orientation) << QStringLiteral("JPEG turned %1").arg(orientation) << orientation;
     for (const char *form : {"Adobe RGB JPEG", "Display P3 PNG", "Adobe RGB TIFF", "sRGB JPEG", "TIFF", "plain PNG"})
         QTest::newRow(form) << QString::fromLatin1(form) << 1;
+    // A phone's photo has both.
+    for (const int orientation : {3, 6})
+        QTest::addRow("Adobe RGB JPEG turned %d", orientation)
+            << QStringLiteral("Adobe RGB JPEG turned %1").arg(orientation) << orientation;
 }
 
 // A photo as a phone writes it, turned by its tag, and a picture with a
@@ -402,6 +420,7 @@ void TestPictureFile::tellsTheEndFromABoundedPart_data()
         << QByteArray("jpeg") << jpeg + cameraData(4 << 20) << false;
     QTest::newRow("JPEG, text after its end") << QByteArray("jpeg") << jpeg + QByteArray(600 * 1024, 'x') << false;
     QTest::newRow("JPEG, zeros after its end") << QByteArray("jpeg") << jpeg + QByteArray(2 << 20, '\0') << false;
+    QTest::newRow("JPEG, a mask after its end") << QByteArray("jpeg") << jpeg + maskData(128) << false;
     QTest::newRow("JPEG, cut short") << QByteArray("jpeg") << jpeg.left(jpeg.size() * 6 / 10) << true;
     QTest::newRow("progressive JPEG, data after its end")
         << QByteArray("jpeg") << progressive + cameraData(4 << 20) << false;
