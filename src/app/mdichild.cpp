@@ -5,6 +5,7 @@
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
+#include "app/runprogressdialog.h"
 #include "document/atomicwrite.h"
 #include "document/filestamp.h"
 #include "document/folderidentity.h"
@@ -714,7 +715,7 @@ void MdiChild::publish()
     // Made only once the run starts: a progress dialog shows itself after its
     // minimum duration, over any dialog the author is still reading. It
     // stands apart from the project window, whose look is not its own.
-    auto progress = std::make_unique<QProgressDialog>();
+    auto progress = std::make_unique<RunProgressDialog>();
     UiServices::standApart(*progress, this);
     progress->setMinimumSize(400, 50);
     progress->resize(400, 50);
@@ -992,7 +993,7 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
 }
 
 bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
-                                     QProgressDialog *progress)
+                                     RunProgressDialog *progress)
 {
     QStringList shown;
     {
@@ -1033,13 +1034,10 @@ bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash, cons
     question.buttons = QMessageBox::Yes | QMessageBox::No;
     question.defaultButton = QMessageBox::No;
     question.styleSheet = UiServices::darkStyleSheet;
-    // The question stands alone on the screen; the run goes on after it.
-    const bool showing = progress->isVisible();
-    progress->hide();
-    const bool replace = UiServices::instance().showMessage(window(), question) == QMessageBox::Yes;
-    if (showing)
-        progress->show();
-    return replace;
+    // The question stands alone on the screen, also where the progress
+    // dialog had not shown itself yet; the run goes on after it.
+    const RunProgressDialog::Aside aside(*progress);
+    return UiServices::instance().showMessage(window(), question) == QMessageBox::Yes;
 }
 
 bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptionPath, QProgressDialog *progress,

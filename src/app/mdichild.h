@@ -23,6 +23,7 @@ class ProjectCopy;
 class PublishSettings;
 class QCloseEvent;
 class QProgressDialog;
+class RunProgressDialog;
 
 class MdiChild : public QWidget
 {
@@ -182,9 +183,10 @@ private:
     // tourFolder, is to replace it although it lacks the pictures of the
     // panoramas named (scenes shown without their pictures, or left out):
     // the author is asked where the earlier tour shows those scenes with
-    // their pictures. The run's progress dialog is hidden meanwhile.
+    // their pictures. The run's progress dialog keeps off the screen
+    // meanwhile.
     bool replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
-                               QProgressDialog *progress);
+                               RunProgressDialog *progress);
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).

@@ -200,7 +200,8 @@ public:
 
 // An author who reads each message of the run for a while before pressing
 // its button, as the run's own boxes show it; notes what was on screen as he
-// read. The overwrite question is answered from the script at once.
+// read. The overwrite question is answered from the script at once, and
+// where readOnly is set, so is every message with other buttons.
 class ReadingAuthorUiServices : public FakeUiServices
 {
 public:
@@ -210,10 +211,11 @@ public:
         bool messageActive = false;
     };
     QList<Reading> readings;
+    QMessageBox::StandardButtons readOnly;
 
     QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
     {
-        if (message.buttons.testFlag(QMessageBox::Cancel))
+        if (message.buttons.testFlag(QMessageBox::Cancel) || (readOnly && message.buttons != readOnly))
             return FakeUiServices::showMessage(parent, message);
         Reading reading;
         QTimer::singleShot(authorsPause, qApp, [&reading, &message] {
@@ -486,6 +488,7 @@ private slots:
     void tourPutInPlaceIsLookedAt();
     void earlierTourWithTheScenesStaysUntilAgreed_data();
     void earlierTourWithTheScenesStaysUntilAgreed();
+    void questionOverTheEarlierTourStandsAlone();
 
 private:
     // Opens a copy of the fixture project in the folder (under the work
@@ -2464,6 +2467,43 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     }
     QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
     QVERIFY2(told.text.contains(QStringLiteral("leaves out %1 scene(s)").arg(lacking.size())), qPrintable(told.text));
+}
+
+// The question before a tour that lacks scenes replaces the earlier one
+// comes while the run is under way, before its progress dialog has shown
+// itself: an author who reads it for longer than that dialog waits finds no
+// progress dialog over it (the dialog's modality would leave him no button
+// but the run's Cancel), and his answer counts.
+void TestPublishCommand::questionOverTheEarlierTourStandsAlone()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    QVERIFY(pressCtrlPForFlashAlone());
+    const QByteArray earlierDescription = readAll(description());
+    QVERIFY(!earlierDescription.isEmpty());
+    const LxPanoInfo *lacking = document.panoModel.panoAt(1);
+    QVERIFY(lacking);
+    QVERIFY(QFile::remove(projectFilePath(document, lacking->path)));
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    ReadingAuthorUiServices ui;
+    ui.readOnly = QMessageBox::Yes | QMessageBox::No;
+    ui.messageAnswers = {QMessageBox::Ok, QMessageBox::Yes};
+
+    QVERIFY(pressCtrlPForFlashAlone());
+
+    const QList<UiServices::Message> messages = ui.messages();
+    QCOMPARE(messages.size(), 3);
+    const QString asked = QStringLiteral("The new Flash tour shows 1 scene(s) without their pictures");
+    QVERIFY2(messages.at(1).text.startsWith(asked), qPrintable(messages.at(1).text));
+    QCOMPARE(ui.readings.size(), 1);
+    QCOMPARE(ui.readings.first().progressDialogs, 0);
+    QVERIFY(ui.readings.first().messageActive);
+    QVERIFY2(messages.last().text.startsWith(toursWritten(output(), true, false)), qPrintable(messages.last().text));
+    QVERIFY(readAll(description()) != earlierDescription);
 }
 
 QTEST_MAIN(TestPublishCommand)

@@ -1,0 +1,29 @@
+#include "app/runprogressdialog.h"
+
+RunProgressDialog::Aside::Aside(RunProgressDialog &dialog)
+    : m_dialog(dialog)
+{
+    const bool shown = dialog.isVisible();
+    ++dialog.m_asides;
+    dialog.hide();
+    dialog.m_showAfterwards = shown;
+}
+
+RunProgressDialog::Aside::~Aside()
+{
+    if (--m_dialog.m_asides == 0 && m_dialog.m_showAfterwards)
+        m_dialog.show();
+}
+
+// A modal dialog shown over a question would leave the author no button but
+// its own: while it is set aside, showing it is only noted. A QProgressDialog
+// shows itself from a timer that no call stops while the run goes on.
+void RunProgressDialog::setVisible(bool visible)
+{
+    if (m_asides > 0) {
+        m_showAfterwards = visible;
+        if (visible)
+            return;
+    }
+    QProgressDialog::setVisible(visible);
+}

@@ -1,0 +1,33 @@
+// The progress dialog of a run that may stop to ask the author something:
+// while a question stands, the dialog keeps off the screen.
+#pragma once
+
+#include <QProgressDialog>
+
+class RunProgressDialog : public QProgressDialog
+{
+public:
+    RunProgressDialog() = default;
+
+    // Keeps the dialog off the screen while it lives, whatever would show it
+    // meanwhile (the dialog itself, once its minimum duration has passed, or a
+    // value that promises a long run); the dialog is shown again afterwards
+    // if it was up, or would have come up meanwhile.
+    class Aside
+    {
+    public:
+        explicit Aside(RunProgressDialog &dialog);
+        ~Aside();
+        Aside(const Aside &) = delete;
+        Aside &operator=(const Aside &) = delete;
+
+    private:
+        RunProgressDialog &m_dialog;
+    };
+
+    void setVisible(bool visible) override;
+
+private:
+    int m_asides = 0;
+    bool m_showAfterwards = false;
+};
