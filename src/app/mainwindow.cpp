@@ -736,6 +736,14 @@ MdiChild *MainWindow::createMdiChild(LxDocument *document)
     // window hears it, the area has let go of it as well.
     connect(window, &MdiChild::subWindowClosed, this, &MainWindow::subWindowClosed, Qt::QueuedConnection);
     connect(window, &MdiChild::RectFileMeueUpdate, this, &MainWindow::RectFileMeueUpdate);
+    // Saved as another file, by whichever way the window offered: the
+    // project is found there from now on, the next start's list too, and
+    // imports go into its folder.
+    connect(window, &MdiChild::savedAs, this, [this, window](const QString &path) {
+        m_recentFilesMenu->addRecentFile(path);
+        if (currentMdiChild() == window)
+            setActiveProjectFolder(QFileInfo(path).absolutePath());
+    });
     window->showMaximized();
     window->takeAsSaved();
     switchStatus();

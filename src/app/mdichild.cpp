@@ -483,6 +483,7 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     takeAsSaved();
     if (!copy.intoOwnFolder())
         tellWhatWasCopied(copy, folder);
+    emit savedAs(path);
     return true;
 }
 

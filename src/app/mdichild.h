@@ -80,6 +80,9 @@ signals:
     void subWindowClosed();
     // A never-saved project was discarded; carries its project file's path.
     void RectFileMeueUpdate(const QString &rectFileName);
+    // The project was saved as the file at path, which the window works
+    // from now on (Save As, or a save that could not be made where it lay).
+    void savedAs(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

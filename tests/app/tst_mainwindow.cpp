@@ -699,6 +699,9 @@ void TestMainWindow::readOnlyProjectIsSavedElsewhere()
     QCOMPARE(window->document()->filePath, copy);
     QVERIFY(!window->isWindowModified());
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    // The next start offers the copy, which the author can open once the
+    // medium is gone.
+    QCOMPARE(m_window->recentFilesMenu()->files().value(0), copy);
     LxDocument reread(copy);
     QVERIFY(reread.open());
     QCOMPARE(reread.stageWidth, 1024);
@@ -825,6 +828,8 @@ void TestMainWindow::projectChangedOnDiskIsNotWrittenOver()
     QCOMPARE(QSize(reread.stageWidth, reread.stageHeight), onDisk);
     QCOMPARE(QFileInfo::exists(mine), elsewhere);
     if (elsewhere) {
+        // The next start offers the file the window saves to now.
+        QCOMPARE(m_window->recentFilesMenu()->files().value(0), mine);
         LxDocument saved(mine);
         QVERIFY(saved.open());
         QCOMPARE(QSize(saved.stageWidth, saved.stageHeight), QSize(1111, 600));
