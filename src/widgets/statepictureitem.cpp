@@ -94,9 +94,11 @@ void StatePictureItem::fitToPicture()
         return;
     const QSizeF size = picture.size();
     LxScene::reshape(*this, [this, size] {
-        const QRectF old(pos(), rect().size());
-        setPos(old.center() - QPointF(0.5 * size.width(), 0.5 * size.height()));
+        // Around its centre, placed as the kind places a moved item, which
+        // also shows the new size in the panel that shows the item.
+        const QPointF centre = QRectF(pos(), rect().size()).center();
         setRect(QRectF(rect().topLeft(), size));
+        setCenter(centre);
     });
 }
 

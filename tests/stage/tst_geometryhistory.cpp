@@ -447,6 +447,22 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             shapes << now;
             files << file();
         }
+        // The panel still bound shows the size the program gave the item.
+        if (act.kind == Act::Picture || act.kind == Act::Row) {
+            QWidget *panel = m_dock->shownPanel();
+            QVERIFY2(panel, qPrintable(what));
+            const QSizeF size = item->rect().size();
+            const QList<QPair<const char *, qreal>> fields{{"pWidthLineEdit", size.width()},
+                                                          {"pHeightLineEdit", size.height()}};
+            for (const auto &[name, value] : fields) {
+                const auto *field = panel->findChild<QLineEdit *>(QLatin1String(name));
+                if (!field)
+                    continue;
+                QVERIFY2(qAbs(field->text().toDouble() - value) < 0.5,
+                         qPrintable(QStringLiteral("%1: %2 shows %3 for %4").arg(what, QLatin1String(name), field->text())
+                                        .arg(value)));
+            }
+        }
     }
 }
 
