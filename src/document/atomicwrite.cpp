@@ -1,6 +1,7 @@
 #include "document/atomicwrite.h"
 
 #include "document/leftovers.h"
+#include "document/projectfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,7 +270,7 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
         return failed(errorText, QStringLiteral("%1 is no folder").arg(QDir::toNativeSeparators(root)));
     const QDir base(QDir::cleanPath(QFileInfo(root).absoluteFilePath()));
     const QString relative = QDir::cleanPath(base.relativeFilePath(base.absoluteFilePath(folder)));
-    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+    if (leadsOutOfFolder(relative))
         return failed(errorText, QStringLiteral("%1 lies outside %2")
                                      .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(root)));
     QString level = base.absolutePath();

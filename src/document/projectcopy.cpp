@@ -28,8 +28,7 @@ bool isNoted(const QString &path, const FileStamp &stamp)
 
 bool staysInside(const QString &relative)
 {
-    return !relative.isEmpty() && relative != QLatin1String(".") && relative != QLatin1String("..")
-           && !relative.startsWith(QLatin1String("../")) && QDir::isRelativePath(relative);
+    return !relative.isEmpty() && relative != QLatin1String(".") && !leadsOutOfFolder(relative);
 }
 
 // Copies the regular file source to a new file at target, whole or not at

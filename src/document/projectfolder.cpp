@@ -28,6 +28,12 @@ bool holdsSameContent(const QString &path, qint64 size, const QString &md5)
 
 } // namespace
 
+bool leadsOutOfFolder(const QString &relative)
+{
+    return relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"))
+        || !QDir::isRelativePath(relative);
+}
+
 QString numberedName(const QString &fileName, int number, int reservedBytes)
 {
     const QString mark = QLatin1Char('_') + QString::number(number);

@@ -80,6 +80,10 @@ QString fileMd5(const QString &path);
 bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite,
                      QString *error = nullptr);
 
+// Whether a clean relative path ("/" between its parts), counted from a
+// folder, leads out of it: "..", a path beginning "../", or an absolute one.
+bool leadsOutOfFolder(const QString &relative);
+
 // The name the numbered copies of a file take: photo.jpg -> photo_N.jpg,
 // scene.final.png -> scene_N.final.png, notes -> notes_N. A name that would
 // not fit LongestFileName bytes with its number and reservedBytes (what the

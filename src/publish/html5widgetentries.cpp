@@ -9,6 +9,7 @@
 #include "document/fonttext.h"
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
+#include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "items/itemkind.h"
 #include "publish/html5json.h"
@@ -78,8 +79,7 @@ QString quotedParamText(const QString &text)
 // relative to the project folder and never leading out of it.
 bool isInsideProject(const QString &relative)
 {
-    return !relative.isEmpty() && QDir::isRelativePath(relative) && relative != QLatin1String("..")
-        && !relative.startsWith(QLatin1String("../"));
+    return !relative.isEmpty() && !leadsOutOfFolder(relative);
 }
 
 void addClickList(Json::Value &entry, const Json::Value &click)

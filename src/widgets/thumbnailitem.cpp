@@ -247,8 +247,7 @@ QString ThumbnailItem::thumbnailPath(const LxDocument *document, const QString &
     QString relative = entry;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     relative = QDir::cleanPath(relative);
-    const bool inside = document && !relative.isEmpty() && QDir::isRelativePath(relative)
-        && relative != QLatin1String("..") && !relative.startsWith(QLatin1String("../"));
+    const bool inside = document && !relative.isEmpty() && !leadsOutOfFolder(relative);
     return inside ? QDir(document->projectFolder()).filePath(relative) : QString();
 }
 
