@@ -102,21 +102,6 @@ void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
         dialog.resize(QSize(dialog.width() + missing, dialog.height()).boundedTo(room));
 }
 
-// The dialog as the program opens it: where the desktop's own dialog will
-// show (Qt builds no widgets of its own then), its patterns match any case.
-void openFileDialog(QFileDialog &dialog, QWidget *parent)
-{
-    if (!dialog.layout()) {
-        const QStringList filters = dialog.nameFilters();
-        QStringList anyCase;
-        for (const QString &filter : filters)
-            anyCase << UiServices::matchingAnyCase(filter);
-        if (anyCase != filters)
-            dialog.setNameFilters(anyCase);
-    }
-    openFileDialogFor(dialog, parent);
-}
-
 // A message box no taller than the screen it opens on. Qt sizes a box to
 // its text when it is shown, however tall that makes it: a list of forty
 // files runs off a small screen, buttons and all.
@@ -401,7 +386,7 @@ QString UiServices::saveFileName(QWidget *parent, const QString &caption, const 
 {
     QFileDialog dialog(nullptr, caption, dialogStart(dir, true), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    openFileDialog(dialog, parent);
+    openFileDialogFor(dialog, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -414,47 +399,12 @@ QString UiServices::existingDirectory(QWidget *parent, const QString &caption, c
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-QString UiServices::matchingAnyCase(const QString &filter)
-{
-    QStringList filters = filter.split(QStringLiteral(";;"));
-    for (QString &one : filters) {
-        // The patterns stand in the last brackets; a filter without any is
-        // patterns alone.
-        qsizetype start = 0;
-        qsizetype end = one.size();
-        const qsizetype open = one.lastIndexOf(QLatin1Char('('));
-        if (open >= 0 && one.indexOf(QLatin1Char(')'), open) > open) {
-            start = open + 1;
-            end = one.indexOf(QLatin1Char(')'), open);
-        }
-        QString widened = one.left(start);
-        bool inSet = false;
-        for (qsizetype i = start; i < end; ++i) {
-            const QChar c = one.at(i);
-            if (c == QLatin1Char('['))
-                inSet = true;
-            else if (c == QLatin1Char(']'))
-                inSet = false;
-            if (!inSet && c.isLetter() && c.toLower() != c.toUpper()) {
-                widened += QLatin1Char('[');
-                widened += c.toLower();
-                widened += c.toUpper();
-                widened += QLatin1Char(']');
-            } else {
-                widened += c;
-            }
-        }
-        one = widened + one.mid(end);
-    }
-    return filters.join(QStringLiteral(";;"));
-}
-
 QStringList UiServices::chosenFiles(QWidget *parent, const QString &caption, const QString &dir,
                                     const QString &filter, int mode)
 {
     QFileDialog dialog(nullptr, caption, dialogStart(dir, false), filter);
     dialog.setFileMode(QFileDialog::FileMode(mode));
-    openFileDialog(dialog, parent);
+    openFileDialogFor(dialog, parent);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 

@@ -87,13 +87,6 @@ public:
                                  const QString &filter);
     virtual QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir);
 
-    // The filter (filters apart by ";;", each "Name (*.jpg *.png)") with
-    // each of its patterns matching a name whatever the case of its letters
-    // ("*.[jJ][pP][gG]"): the file dialogs of the desktop's own, which a
-    // platform theme gives and which match case, list a camera's
-    // "IMG_0001.JPG" too. Qt's own dialog ignores case already.
-    static QString matchingAnyCase(const QString &filter);
-
     // An invalid colour means the author cancelled.
     virtual QColor color(QWidget *parent, const QColor &initial, const QString &title = QString());
     // *accepted tells whether the author chose a font. The dialog opens on

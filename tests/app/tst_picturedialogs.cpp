@@ -22,7 +22,6 @@
 #include <QImageReader>
 #include <QListView>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -95,7 +94,6 @@ private slots:
     void everyPictureDialogOffersEverySpelling_data();
     void everyPictureDialogOffersEverySpelling();
     void dialogListsPicturesWhateverTheirCase();
-    void desktopDialogsMatchAnyCase();
 };
 
 void TestPictureDialogs::initTestCase()
@@ -201,31 +199,6 @@ void TestPictureDialogs::dialogListsPicturesWhateverTheirCase()
         [&] { picker->findChild<QPushButton *>(QStringLiteral("pBrowseBtn"))->click(); });
     QVERIFY(opened);
     QVERIFY(!listed.isEmpty());
-}
-
-// The desktop's own dialogs (a platform theme's) match case: they are
-// given patterns that match any.
-void TestPictureDialogs::desktopDialogsMatchAnyCase()
-{
-    const QString filter = UiServices::matchingAnyCase(
-        QStringLiteral("Image Files (*.jpg *.tif *.png);;Project Files (*.lx)"));
-    const QStringList filters = filter.split(QStringLiteral(";;"));
-    QCOMPARE(filters.size(), 2);
-    QVERIFY(filters.at(0).startsWith(QStringLiteral("Image Files (")));
-    QVERIFY(filters.at(1).startsWith(QStringLiteral("Project Files (")));
-    const auto matches = [](const QString &one, const QString &name) {
-        const QString patterns = one.section(QLatin1Char('('), 1).chopped(1);
-        for (const QString &pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch())
-                return true;
-        }
-        return false;
-    };
-    for (const char *name : {"IMG_0001.JPG", "scan.tif", "Scan.Tif", "plan.PNG", "photo.jpg"})
-        QVERIFY2(matches(filters.at(0), QLatin1String(name)), name);
-    for (const char *name : {"notes.txt", "photo.jpg.txt", "TOUR.LX"})
-        QCOMPARE(matches(filters.at(0), QLatin1String(name)), false);
-    QVERIFY(matches(filters.at(1), QStringLiteral("TOUR.LX")));
 }
 
 QTEST_MAIN(TestPictureDialogs)
