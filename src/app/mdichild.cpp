@@ -993,8 +993,8 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
     return false;
 }
 
-bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
-                                     RunProgressDialog *progress)
+bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash,
+                                     const QList<EarlierTour::LackingScene> &lacking, RunProgressDialog *progress)
 {
     QStringList shown;
     {

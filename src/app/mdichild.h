@@ -14,6 +14,9 @@
 #include <memory>
 
 struct FileStamp;
+namespace EarlierTour {
+struct LackingScene;
+}
 class FlashPublisher;
 class LxDocument;
 class LxScene;
@@ -184,12 +187,11 @@ private:
                               QStringList *leftOvers);
     // Whether the new tour of the format, built beside the earlier one in
     // tourFolder, is to replace it although it lacks the pictures of the
-    // panoramas named (scenes shown without their pictures, or left out):
-    // the author is asked where the earlier tour shows those scenes with
-    // their pictures. The run's progress dialog keeps off the screen
-    // meanwhile.
-    bool replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
-                               RunProgressDialog *progress);
+    // scenes given (shown without their pictures, or left out): the author
+    // is asked where the earlier tour shows those scenes with their
+    // pictures. The run's progress dialog keeps off the screen meanwhile.
+    bool replaceEarlierLacking(const QString &tourFolder, bool flash,
+                               const QList<EarlierTour::LackingScene> &lacking, RunProgressDialog *progress);
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).

@@ -2367,11 +2367,21 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed_data()
     QTest::addColumn<bool>("earlierShows"); // the earlier tours show the scenes the new ones lack
     QTest::addColumn<bool>("picturesGone"); // the earlier tours' folders lost the scenes' pictures since
     QTest::addColumn<int>("answer");        // to each question
+    // What became of the earlier tours' configuration and description since:
+    // the HTML5 one edited "by hand" (still a script a browser plays), or
+    // both made "unreadable".
+    QTest::addColumn<QString>("edited");
 
-    QTest::newRow("replaced, as agreed") << true << false << int(QMessageBox::Yes);
-    QTest::newRow("kept, as chosen") << true << false << int(QMessageBox::No);
-    QTest::newRow("the earlier tours lacked them too") << false << false << int(QMessageBox::NoButton);
-    QTest::newRow("the earlier tours name them, their pictures gone") << true << true << int(QMessageBox::NoButton);
+    QTest::newRow("replaced, as agreed") << true << false << int(QMessageBox::Yes) << "";
+    QTest::newRow("kept, as chosen") << true << false << int(QMessageBox::No) << "";
+    QTest::newRow("the earlier tours lacked them too") << false << false << int(QMessageBox::NoButton) << "";
+    QTest::newRow("the earlier tours name them, their pictures gone")
+        << true << true << int(QMessageBox::NoButton) << "";
+    QTest::newRow("kept, the configuration edited by hand") << true << false << int(QMessageBox::No) << "by hand";
+    // Their scene pictures still tell which scenes they show.
+    QTest::newRow("kept, neither text readable") << true << false << int(QMessageBox::No) << "unreadable";
+    QTest::newRow("neither text readable, the pictures gone")
+        << true << true << int(QMessageBox::NoButton) << "unreadable";
 }
 
 // A run whose panoramas' pictures are gone makes tours without their
@@ -2384,6 +2394,7 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     QFETCH(bool, earlierShows);
     QFETCH(bool, picturesGone);
     QFETCH(int, answer);
+    QFETCH(QString, edited);
 
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
@@ -2409,6 +2420,22 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
         QVERIFY(QDir(output() + QStringLiteral("/Flash/scene")).removeRecursively());
         QVERIFY(QDir(output() + QStringLiteral("/Html5/Lxscene")).removeRecursively());
         earlierShows = false;
+    }
+    const QString configPath = output() + QStringLiteral("/Html5/js/config.js");
+    if (edited == QLatin1String("by hand")) {
+        // A byte-order mark, comments, spaces, "let", a trailing comma and
+        // a second statement: a browser plays it all the same.
+        const QByteArray prefix = "var Lxconfig=";
+        const QByteArray written = readAll(configPath);
+        QVERIFY(written.startsWith(prefix));
+        const QByteArray json = written.mid(prefix.size()).trimmed();
+        QVERIFY(json.endsWith("\n}"));
+        QVERIFY(TestSupport::writeFile(configPath, "\xef\xbb\xbf/* edited by hand */\nlet Lxconfig = "
+                                                       + json.left(json.size() - 2) + ",\n};\n// the end\n"
+                                                       + "console.log('tour');\n"));
+    } else if (edited == QLatin1String("unreadable")) {
+        QVERIFY(TestSupport::writeFile(configPath, "var Lxconfig = load('config.json');\n"));
+        QVERIFY(TestSupport::writeFile(description(), "damaged"));
     }
     const QStringList earlier = TestSupport::entriesBelow(output());
     const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));
