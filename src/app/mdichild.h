@@ -148,9 +148,11 @@ private:
     // missing output folder is made with its parents. A project inside one of
     // those folders, one whose project file or a file it names lies inside
     // them (links resolved), or an output folder that cannot be written is
-    // refused before the question. False when the run must stop (refused,
-    // answered no, or shown as failed). Nothing is deleted here.
-    bool readyOutputFolder(const QString &folder, const QStringList &tourFolders);
+    // refused before the question, which ends with the notes given. False
+    // when the run must stop (refused, answered no, or shown as failed).
+    // Nothing is deleted here.
+    bool readyOutputFolder(const QString &folder, const QStringList &tourFolders,
+                           const QStringList &notes = QStringList());
     // Each tour is built beside the one it replaces (tourFolders): where the
     // disk of the output folder cannot hold a new tour, reckoned from what
     // its run writes, beside the earlier one, the author may have the
