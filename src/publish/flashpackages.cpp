@@ -1,73 +1,19 @@
 #include "publish/flashpackages.h"
 
+#include "publish/zippackagewriter.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
-
 namespace FlashPackages {
 
 namespace {
 
-constexpr qint64 CopyChunkSize = 256 * 1024;
-
 QString packageError(const QString &path, const QString &reason)
 {
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString zipError(const char *what, int code)
-{
-    return QStringLiteral("%1 (zip error %2)").arg(QLatin1String(what)).arg(code);
-}
-
-// Stores one file as an entry of the open zip. False with errors extended
-// when the package should end here.
-bool storeFile(QuaZip &zip, const QString &zipPath, QFile &input, const QString &entryName, QStringList &errors)
-{
-    const QString path = input.fileName();
-    const QFileInfo info(path);
-    qDebug() << info.baseName();
-
-    // Stored, not deflated: the viewer reads the entries as they lie. The
-    // entry takes the time and permissions of the file it holds, and is a
-    // file whatever the path is: a link packed as a link would unpack as
-    // one that leads nowhere.
-    QuaZipNewInfo entryInfo(entryName);
-    entryInfo.setFileDateTime(path);
-    entryInfo.setPermissions(info.permissions());
-    QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, entryInfo, nullptr, 0, 0, 0, false, -15, 8, 0)) {
-        qWarning("testCreate(): outFile.open(): %d", entry.getZipError());
-        errors << packageError(zipPath, zipError("cannot add an entry for this file", entry.getZipError())
-                                            + QStringLiteral(": ") + QDir::toNativeSeparators(path));
-        return false;
-    }
-    while (!input.atEnd()) {
-        const QByteArray chunk = input.read(CopyChunkSize);
-        if (input.error() != QFileDevice::NoError) {
-            errors << packageError(path, input.errorString());
-            return false;
-        }
-        if (entry.write(chunk) != chunk.size() || entry.getZipError() != 0) {
-            qWarning("testCreate(): outFile.putChar(): %d", entry.getZipError());
-            errors << packageError(zipPath, zipError("cannot write the entry of this file", entry.getZipError())
-                                                + QStringLiteral(": ") + QDir::toNativeSeparators(path));
-            return false;
-        }
-    }
-    entry.close();
-    if (entry.getZipError() != 0) {
-        qWarning("testCreate(): outFile.close(): %d", entry.getZipError());
-        errors << packageError(zipPath, zipError("cannot close the entry of this file", entry.getZipError())
-                                            + QStringLiteral(": ") + QDir::toNativeSeparators(path));
-        return false;
-    }
-    return true;
 }
 
 // One file, whichever way its path is written.
@@ -100,11 +46,10 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
             return report;
         }
 
-        QuaZip zip(zipPath);
-        zip.setUtf8Enabled(true);
-        if (!zip.open(QuaZip::mdCreate)) {
-            qWarning("testCreate(): zip.open(): %d", zip.getZipError());
-            report.errors << packageError(zipPath, zipError("cannot create the package", zip.getZipError()));
+        ZipPackageWriter zip(zipPath);
+        if (!zip.open()) {
+            qWarning("testCreate(): zip.open(): %s", qPrintable(zip.errorString()));
+            report.errors << packageError(zipPath, QStringLiteral("cannot create the package: %1").arg(zip.errorString()));
             return report;
         }
         // Entry name -> the file stored under it.
@@ -140,13 +85,23 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
                 continue;
             }
             stored.insert(entryName, path);
-            if (!storeFile(zip, zipPath, input, entryName, report.errors))
+            qDebug() << QFileInfo(path).baseName();
+            // The entry takes the time and permissions of the file it
+            // holds, and is a file whatever the path is: a link packed as a
+            // link would unpack as one that leads nowhere.
+            if (!zip.addFile(input, path, entryName)) {
+                qWarning("testCreate(): outFile.write(): %s", qPrintable(zip.errorString()));
+                report.errors << (zip.inputFailed()
+                                      ? packageError(path, zip.errorString())
+                                      : packageError(zipPath, QStringLiteral("cannot store this file (%1): %2")
+                                                                  .arg(zip.errorString(),
+                                                                       QDir::toNativeSeparators(path))));
                 break;
+            }
         }
-        zip.close();
-        if (zip.getZipError() != 0) {
-            qWarning("testCreate(): zip.close(): %d", zip.getZipError());
-            report.errors << packageError(zipPath, zipError("cannot close the package", zip.getZipError()));
+        if (!zip.close()) {
+            qWarning("testCreate(): zip.close(): %s", qPrintable(zip.errorString()));
+            report.errors << packageError(zipPath, QStringLiteral("cannot close the package: %1").arg(zip.errorString()));
             return report;
         }
     }

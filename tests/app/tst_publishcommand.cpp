@@ -2393,9 +2393,9 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt_data()
 // A file system may rename a folder and lose what it holds (the FAT driver
 // through FUSE does, and says nothing): the tour put in place is looked at
 // where it lies. Where folders lose what they hold, it is moved file by
-// file and published whole. Where the tour at its name does not hold what
-// was built, the run fails and says so, and the earlier tour is in its
-// place again, whole.
+// file and published whole (on the stick, the Flash tour with its packages
+// too). Where the tour at its name does not hold what was built, the run
+// fails and says so, and the earlier tour is in its place again, whole.
 void TestPublishCommand::tourPutInPlaceIsLookedAt()
 {
     QFETCH(QString, fault);
@@ -2436,7 +2436,8 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
             system.emptyFoldersRenamedTo("Html5");
         else if (fault == QLatin1String("taken away"))
             system.moveAwayFoldersRenamedTo("Html5");
-        QVERIFY(pressCtrlPForHtml5Alone());
+        // On the stick, both tours, packages and all.
+        QVERIFY(fault == QLatin1String("FAT") ? pressCtrlP() : pressCtrlPForHtml5Alone());
     }
     if (fault == QLatin1String("taken away")) {
         QVERIFY(QFileInfo::exists(html5 + QStringLiteral(".away/js/config.js")));
@@ -2448,9 +2449,13 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
     // does not say how much room it has is not asked about.
     QCOMPARE(messages.size(), 2);
     const UiServices::Message &told = messages.last();
-    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Html5"});
+    const bool flash = fault == QLatin1String("FAT");
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             flash ? (QStringList{"Flash", "Html5"}) : QStringList{"Html5"});
     if (published) {
-        QVERIFY2(told.text.startsWith(toursWritten(output(), false, true)), qPrintable(told.text));
+        QVERIFY2(told.text.startsWith(toursWritten(output(), flash, true)), qPrintable(told.text));
+        if (flash)
+            QCOMPARE(rootChildren(description()).size(), 6);
         QVERIFY(readAll(html5 + QStringLiteral("/js/config.js")).startsWith("var Lxconfig="));
         QVERIFY(QFileInfo(html5 + QLatin1Char('/') + publishedPageName(project->document()->publishSettings.ProjectName))
                     .isFile());
