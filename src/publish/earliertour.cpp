@@ -6,6 +6,7 @@
 #include "publish/scriptliteral.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -276,7 +277,13 @@ QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScen
         scenes = flashScenesOf(stored, &reading);
     // The description names each scene as XML can carry its name.
     return scenesShown(flashFolder, scenes, reading, lacking, xmlSafeText, [](const QString &name) {
-        return flashPictures(QStringLiteral("scene/") + name);
+        QStringList pictures = flashPictures(QStringLiteral("scene/") + name);
+        // A picture of another format went into the tour as a JPEG of that
+        // name, which its file, now missing, no longer tells.
+        const QString base = QFileInfo(name).completeBaseName();
+        if (!base.isEmpty() && !name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+            pictures << flashPictures(QStringLiteral("scene/") + base + QStringLiteral(".jpg"));
+        return pictures;
     });
 }
 

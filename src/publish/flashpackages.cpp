@@ -49,7 +49,8 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
         ZipPackageWriter zip(zipPath);
         if (!zip.open()) {
             qWarning("testCreate(): zip.open(): %s", qPrintable(zip.errorString()));
-            report.errors << packageError(zipPath, QStringLiteral("cannot create the package: %1").arg(zip.errorString()));
+            report.errors << packageError(zipPath,
+                                          QStringLiteral("cannot create the package: %1").arg(zip.errorString()));
             return report;
         }
         // Entry name -> the file stored under it.
@@ -101,7 +102,8 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
         }
         if (!zip.close()) {
             qWarning("testCreate(): zip.close(): %s", qPrintable(zip.errorString()));
-            report.errors << packageError(zipPath, QStringLiteral("cannot close the package: %1").arg(zip.errorString()));
+            report.errors << packageError(zipPath,
+                                          QStringLiteral("cannot close the package: %1").arg(zip.errorString()));
             return report;
         }
     }

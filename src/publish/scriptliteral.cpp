@@ -193,8 +193,9 @@ private:
             return Token{Token::Broken};
         Token token{Token::Number};
         // An old octal number is written with a leading 0 and octal digits.
+        const auto octalDigit = [](QChar c) { return c >= u'0' && c <= u'7'; };
         const bool octal = base == 10 && digits.size() > 1 && digits.front() == u'0'
-                           && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'7'; });
+                           && std::all_of(digits.cbegin(), digits.cend(), octalDigit);
         if (base != 10 || octal) {
             for (const QChar c : std::as_const(digits))
                 token.number = token.number * (octal ? 8 : base) + hexValue(c);

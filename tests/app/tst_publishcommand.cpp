@@ -2463,9 +2463,9 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
         return;
     }
     QCOMPARE(told.icon, QMessageBox::Critical);
-    const QString lost = fault == QLatin1String("taken away")
-                             ? QStringLiteral(": after the folder was renamed into its place, nothing stood at that name.")
-                             : QStringLiteral(": after the folder was renamed into its place, ");
+    const QString lost = QStringLiteral(": after the folder was renamed into its place, ")
+                         + (fault == QLatin1String("taken away") ? QStringLiteral("nothing stood at that name.")
+                                                                 : QString());
     QVERIFY2(told.text.startsWith(QStringLiteral("The HTML5 tour could not be published.\n%1 does not hold what was "
                                                  "built%2")
                                       .arg(QDir::toNativeSeparators(html5), lost))

@@ -26,7 +26,9 @@ const QByteArray hallTour = R"({
    "Lx" : {
       "PanoramaSet" : {
          "Panorama" : [ {
-            "Lximages" : { "Lxpc" : { "Lximage" : [ { "attributes" : { "Lxpath" : "Lxscene/hall/Ipad/hall_0.jpg" } } ] } },
+            "Lximages" : {
+               "Lxpc" : { "Lximage" : [ { "attributes" : { "Lxpath" : "Lxscene/hall/Ipad/hall_0.jpg" } } ] }
+            },
             "Lxpreview" : { "attributes" : { "Lxpath" : "Lxscene/pre_hall.jpg" } },
             "attributes" : { "Lxid" : "hall", "Lxname" : "Hall" }
          } ]
@@ -162,21 +164,27 @@ void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole_data()
     QTest::addColumn<bool>("flash");
     QTest::addColumn<QByteArray>("text"); // js/config.js, or the description in the clear
     QTest::addColumn<bool>("picturesThere");
+    QTest::addColumn<QString>("pictureName"); // the name the new tour gives the hall's picture
     QTest::addColumn<bool>("shown");
 
     const QByteArray otherScene = "var Lxconfig={\"Lx\":{\"PanoramaSet\":{\"Panorama\":[]}}}";
-    QTest::newRow("HTML5, the text gone") << false << QByteArray() << true << true;
-    QTest::newRow("HTML5, the text no script") << false << QByteArray("<html>") << true << true;
-    QTest::newRow("HTML5, the text changed later") << false << otherScene + ";Lxconfig.x=1" << true << true;
-    QTest::newRow("HTML5, the pictures gone too") << false << QByteArray("<html>") << false << false;
+    QTest::newRow("HTML5, the text gone") << false << QByteArray() << true << QString() << true;
+    QTest::newRow("HTML5, the text no script") << false << QByteArray("<html>") << true << QString() << true;
+    QTest::newRow("HTML5, the text changed later")
+        << false << otherScene + ";Lxconfig.x=1" << true << QString() << true;
+    QTest::newRow("HTML5, the pictures gone too") << false << QByteArray("<html>") << false << QString() << false;
     // Read whole, the text says: the pictures lie there for nothing.
-    QTest::newRow("HTML5, the text lists no such scene") << false << otherScene << true << false;
-    QTest::newRow("Flash, the description no XML") << true << QByteArray("\x01\x02 not XML") << true << true;
+    QTest::newRow("HTML5, the text lists no such scene") << false << otherScene << true << QString() << false;
+    QTest::newRow("Flash, the description no XML")
+        << true << QByteArray("\x01\x02 not XML") << true << QString() << true;
     QTest::newRow("Flash, the description cut short")
-        << true << QByteArray("<Root><SceneSet><Scene><name>Garden</name></Scene><Sce") << true << true;
-    QTest::newRow("Flash, the pictures gone too") << true << QByteArray("\x01\x02") << false << false;
+        << true << QByteArray("<Root><SceneSet><Scene><name>Garden</name></Scene><Sce") << true << QString() << true;
+    QTest::newRow("Flash, the pictures gone too") << true << QByteArray("\x01\x02") << false << QString() << false;
+    // Once a TIFF, the picture went in as hall.jpg.
+    QTest::newRow("Flash, the description no XML, the picture once of another format")
+        << true << QByteArray("\x01\x02 not XML") << true << QStringLiteral("hall.tif") << true;
     QTest::newRow("Flash, the description lists no such scene")
-        << true << QByteArray("<Root><SceneSet></SceneSet></Root>") << true << false;
+        << true << QByteArray("<Root><SceneSet></SceneSet></Root>") << true << QString() << false;
 }
 
 // A new tour lacks the hall's pictures. Where the earlier tour's text cannot
@@ -187,6 +195,7 @@ void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole()
     QFETCH(bool, flash);
     QFETCH(QByteArray, text);
     QFETCH(bool, picturesThere);
+    QFETCH(QString, pictureName);
     QFETCH(bool, shown);
 
     QTemporaryDir top;
@@ -200,7 +209,8 @@ void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole()
         tour + (flash ? QStringLiteral("/scene/1/hall_0.jpg") : QStringLiteral("/Lxscene/hall/Iphone/hall_0.jpg"));
     QVERIFY(TestSupport::writeFile(picture, picturesThere ? QByteArray("jpg") : QByteArray()));
     const QList<EarlierTour::LackingScene> lacking{
-        {QStringLiteral("Hall"), flash ? QStringLiteral("hall.jpg") : QStringLiteral("hall")},
+        {QStringLiteral("Hall"),
+         !pictureName.isEmpty() ? pictureName : flash ? QStringLiteral("hall.jpg") : QStringLiteral("hall")},
         {QStringLiteral("Garden"), flash ? QStringLiteral("garden.jpg") : QStringLiteral("garden")}};
 
     const QStringList found =
