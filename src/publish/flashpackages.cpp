@@ -1,19 +1,94 @@
 #include "publish/flashpackages.h"
 
-#include "publish/zippackagewriter.h"
+#include "document/atomicwrite.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
 namespace FlashPackages {
 
 namespace {
 
+constexpr qint64 CopyChunkSize = 256 * 1024;
+
 QString packageError(const QString &path, const QString &reason)
 {
     return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString zipError(const char *what, int code)
+{
+    return QStringLiteral("%1 (zip error %2)").arg(QLatin1String(what)).arg(code);
+}
+
+// Stores one file as an entry of the open zip. False with errors extended
+// when the package should end here.
+bool storeFile(QuaZip &zip, const QString &zipPath, QFile &input, const QString &entryName, QStringList &errors)
+{
+    const QString path = input.fileName();
+    const QFileInfo info(path);
+    qDebug() << info.baseName();
+
+    // Stored, not deflated: the viewer reads the entries as they lie. The
+    // entry takes the time and permissions of the file it holds, and is a
+    // file whatever the path is: a link packed as a link would unpack as
+    // one that leads nowhere.
+    QuaZipNewInfo entryInfo(entryName);
+    entryInfo.setFileDateTime(path);
+    entryInfo.setPermissions(info.permissions());
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::WriteOnly, entryInfo, nullptr, 0, 0, 0, false, -15, 8, 0)) {
+        qWarning("testCreate(): outFile.open(): %d", entry.getZipError());
+        errors << packageError(zipPath, zipError("cannot add an entry for this file", entry.getZipError())
+                                            + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+        return false;
+    }
+    while (!input.atEnd()) {
+        const QByteArray chunk = input.read(CopyChunkSize);
+        if (input.error() != QFileDevice::NoError) {
+            errors << packageError(path, input.errorString());
+            return false;
+        }
+        if (entry.write(chunk) != chunk.size() || entry.getZipError() != 0) {
+            qWarning("testCreate(): outFile.putChar(): %d", entry.getZipError());
+            errors << packageError(zipPath, zipError("cannot write the entry of this file", entry.getZipError())
+                                                + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+            return false;
+        }
+    }
+    entry.close();
+    if (entry.getZipError() != 0) {
+        qWarning("testCreate(): outFile.close(): %d", entry.getZipError());
+        errors << packageError(zipPath, zipError("cannot close the entry of this file", entry.getZipError())
+                                            + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+// Copies what is left of from to to, in order; false with the reason.
+bool copyInOrder(QIODevice &from, QIODevice &to, QString *reason)
+{
+    for (;;) {
+        const QByteArray chunk = from.read(CopyChunkSize);
+        if (chunk.isEmpty()) {
+            if (from.atEnd())
+                return true;
+            *reason = from.errorString();
+            return false;
+        }
+        if (to.write(chunk) != chunk.size()) {
+            *reason = to.errorString();
+            return false;
+        }
+    }
 }
 
 // One file, whichever way its path is written.
@@ -46,11 +121,29 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
             return report;
         }
 
-        ZipPackageWriter zip(zipPath);
-        if (!zip.open()) {
-            qWarning("testCreate(): zip.open(): %s", qPrintable(zip.errorString()));
-            report.errors << packageError(zipPath,
-                                          QStringLiteral("cannot create the package: %1").arg(zip.errorString()));
+        // The package is made in the temporary folder and then written to its
+        // place from its start to its end: the zip library goes back into
+        // what it wrote to fill in each entry's checksum and sizes, and the
+        // FAT driver through FUSE loses what is written back into a file's
+        // last cluster, then refuses what comes after.
+        // Nothing makes the package's folder: the writers made it.
+        if (!QFileInfo(QFileInfo(zipPath).absolutePath()).isDir()) {
+            report.errors << packageError(zipPath, QStringLiteral("cannot create the package: its folder is not there"));
+            return report;
+        }
+        QTemporaryFile made(QDir::temp().filePath(QStringLiteral("skyloom-package-XXXXXX.zip")));
+        if (!made.open()) {
+            report.errors << packageError(zipPath, QStringLiteral("cannot make the package in %1: %2")
+                                                       .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                                            made.errorString()));
+            return report;
+        }
+        QuaZip zip(&made);
+        zip.setAutoClose(false);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate)) {
+            qWarning("testCreate(): zip.open(): %d", zip.getZipError());
+            report.errors << packageError(zipPath, zipError("cannot create the package", zip.getZipError()));
             return report;
         }
         // Entry name -> the file stored under it.
@@ -86,24 +179,28 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
                 continue;
             }
             stored.insert(entryName, path);
-            qDebug() << QFileInfo(path).baseName();
-            // The entry takes the time and permissions of the file it
-            // holds, and is a file whatever the path is: a link packed as a
-            // link would unpack as one that leads nowhere.
-            if (!zip.addFile(input, path, entryName)) {
-                qWarning("testCreate(): outFile.write(): %s", qPrintable(zip.errorString()));
-                report.errors << (zip.inputFailed()
-                                      ? packageError(path, zip.errorString())
-                                      : packageError(zipPath, QStringLiteral("cannot store this file (%1): %2")
-                                                                  .arg(zip.errorString(),
-                                                                       QDir::toNativeSeparators(path))));
+            if (!storeFile(zip, zipPath, input, entryName, report.errors))
                 break;
-            }
         }
-        if (!zip.close()) {
-            qWarning("testCreate(): zip.close(): %s", qPrintable(zip.errorString()));
-            report.errors << packageError(zipPath,
-                                          QStringLiteral("cannot close the package: %1").arg(zip.errorString()));
+        zip.close();
+        if (zip.getZipError() != 0) {
+            qWarning("testCreate(): zip.close(): %d", zip.getZipError());
+            report.errors << packageError(zipPath, zipError("cannot close the package", zip.getZipError()));
+            return report;
+        }
+        QString readFailure;
+        QString placing;
+        const bool placed =
+            made.seek(0)
+            && writeFileAtomically(
+                zipPath, [&made, &readFailure](QIODevice &to) { return copyInOrder(made, to, &readFailure); },
+                &placing, QFileInfo(zipPath).absolutePath());
+        if (!placed) {
+            const QString reason = !readFailure.isEmpty() ? readFailure
+                                   : !placing.isEmpty()   ? placing
+                                                          : made.errorString();
+            qWarning("testCreate(): %s", qPrintable(reason));
+            report.errors << packageError(zipPath, QStringLiteral("cannot write the package: %1").arg(reason));
             return report;
         }
     }

@@ -161,8 +161,8 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
 }
 
 // The viewer reads the packages as they have always been written, byte for
-// byte, though they are no longer written by the zip library, which goes
-// back into them.
+// byte, though they are now made in the temporary folder and only then
+// written to their place.
 void TestFlashPackages::packagesKeepTheirBytes()
 {
     const QStringList files{write(QStringLiteral("hotspot.png"), "PNG hotspot"),
