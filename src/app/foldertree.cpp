@@ -34,6 +34,12 @@ QString besidePrefix(const QString &targetName, const QString &what)
 
 const QString madeMark = QStringLiteral("new");
 const QString asideMark = QStringLiteral("old");
+// While an earlier entry is aside, an empty file beside it says what stands
+// at the target: what is moved in from the made folder, never found whole
+// ("moving"), or that, found whole ("placed"). It bears the set-aside
+// entry's stamp: ".<target's name>.moving-<stamp>-<hex>".
+const QString movingMark = QStringLiteral("moving");
+const QString placedMark = QStringLiteral("placed");
 
 // A name beside target that no entry has, stamped with this process, so that
 // a later run knows it for a leftover once this process has ended:
@@ -109,35 +115,62 @@ Content contentOf(const QString &entry)
     return content;
 }
 
-// What the entry lacks of what it should hold, or holds otherwise: the
-// number of such files and folders below it, the first of them in *first.
-int differences(const Content &should, const Content &holds, QString *first)
-{
-    int count = 0;
-    const auto note = [&](const QString &path) {
-        if (count++ == 0)
-            *first = path;
-    };
-    for (auto entry = should.cbegin(); entry != should.cend(); ++entry) {
-        if (holds.value(entry.key()) != entry.value())
-            note(entry.key());
-    }
-    for (auto entry = holds.cbegin(); entry != holds.cend(); ++entry) {
-        if (!should.contains(entry.key()))
-            note(entry.key());
-    }
-    return count;
-}
+// Which entry lost part of what it held as it was renamed.
+enum class Renamed { Built, Earlier };
 
-// Why the entry at path, just renamed there, does not hold what it held.
-QString lostText(const char *text, const QString &path, const Content &should, const Content &holds)
+// Why the entry at path, just renamed there, does not hold what it held:
+// how many of the files and folders it held are missing there or not the
+// same, or else how many are there that it did not hold, or that nothing
+// stands at its name at all (another program took it away meanwhile).
+QString lostText(Renamed entry, const QString &path, const Content &should, const Content &holds)
 {
-    QString first;
-    const int count = differences(should, holds, &first);
-    return QCoreApplication::translate("FolderTree", text, nullptr, count)
-        .arg(QDir::toNativeSeparators(path))
-        .arg(qMax(qsizetype(1), should.size() - 1))
-        .arg(QDir::toNativeSeparators(QDir(path).filePath(first)));
+    const bool built = entry == Renamed::Built;
+    const auto text = [](const char *source, int count = -1) {
+        return QCoreApplication::translate("FolderTree", source, nullptr, count);
+    };
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (holds.isEmpty())
+        return (built ? text("%1 does not hold what was built: after the folder was renamed into its place, nothing "
+                             "stood at that name.")
+                      : text("%1 lost what it held as it was set aside for the new one: nothing stood at the name it "
+                             "was set aside under."))
+            .arg(shownPath);
+    // Below the entry itself, which is there.
+    int missing = 0;
+    int added = 0;
+    QString firstMissing;
+    QString firstAdded;
+    for (auto below = should.cbegin(); below != should.cend(); ++below) {
+        if (!below.key().isEmpty() && holds.value(below.key()) != below.value() && missing++ == 0)
+            firstMissing = below.key();
+    }
+    for (auto below = holds.cbegin(); below != holds.cend(); ++below) {
+        if (!should.contains(below.key()) && added++ == 0)
+            firstAdded = below.key();
+    }
+    const auto shownBelow = [&](const QString &relative) {
+        return QDir::toNativeSeparators(QDir(path).filePath(relative));
+    };
+    if (missing > 0)
+        return (built ? text("%1 does not hold what was built: after the folder was renamed into its place, %n of the "
+                             "%2 files and folders in it were missing or not the same there (%3 among them).",
+                             missing)
+                      : text("%1 lost part of what it held as it was set aside for the new one: %n of its %2 files and "
+                             "folders were missing or not the same (%3 among them).",
+                             missing))
+            .arg(shownPath, QString::number(should.size() - 1), shownBelow(firstMissing));
+    if (added > 0)
+        return (built ? text("%1 does not hold what was built: after the folder was renamed into its place, %n files "
+                             "or folders were there that it did not hold (%2 among them).",
+                             added)
+                      : text("%1 did not keep what it held as it was set aside for the new one: %n files or folders "
+                             "were there that it did not hold (%2 among them).",
+                             added))
+            .arg(shownPath, shownBelow(firstAdded));
+    return (built ? text("%1 does not hold what was built: after it was renamed into its place, what stood there was "
+                         "not the same.")
+                  : text("%1 was not the same after it was set aside for the new one."))
+        .arg(shownPath);
 }
 
 // How an entry moves to another name: by one rename, or, where renaming a
@@ -195,6 +228,48 @@ bool renamedFoldersKeepContent(const QFileInfo &place)
     }
     removeFolderTree(QFileInfo(renamedProbe));
     return keeps;
+}
+
+// The marker of what stands at the target while the entry set aside at
+// aside (".<name>.old-<stamp>-<hex>") is there.
+QString markerBeside(const QString &aside, const QString &targetName, const QString &mark)
+{
+    const QFileInfo entry(aside);
+    return entry.absolutePath() + QLatin1Char('/') + besidePrefix(targetName, mark)
+           + entry.fileName().mid(besidePrefix(targetName, asideMark).size());
+}
+
+bool madeMarker(const QString &path)
+{
+    const int handle =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (handle < 0)
+        return false;
+    ::close(handle);
+    return true;
+}
+
+bool removedMarker(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+// Whether what was set aside at aside could not go back into place without
+// taking the name of something that stands there: a file or a link at the
+// place or at a name it holds, or a file of its own where a folder stands.
+bool clashes(const QString &aside, const QString &place)
+{
+    const Content standing = contentOf(place);
+    if (standing.isEmpty())
+        return false;
+    const Content setAside = contentOf(aside);
+    const QString folder = QStringLiteral("folder");
+    for (auto entry = setAside.cbegin(); entry != setAside.cend(); ++entry) {
+        const auto there = standing.constFind(entry.key());
+        if (there != standing.cend() && (there.value() != folder || entry.value() != folder))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -271,12 +346,9 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
     // holds there, since the system may not say.
     const Content built = contentOf(made);
     const Content earlier = replacing ? contentOf(place) : Content();
-    const char *const lostBuilt = QT_TRANSLATE_NOOP(
-        "FolderTree", "%1 does not hold what was built: after the folder was renamed into its place, %n of the "
-                      "%2 files and folders in it were missing or not the same there (%3 among them).");
-    const char *const lostEarlier = QT_TRANSLATE_NOOP(
-        "FolderTree", "%1 lost part of what it held as it was set aside for the new one: %n of its %2 files and "
-                      "folders were missing or not the same (%3 among them).");
+    // Beside the earlier entry set aside, while what stands in its place was
+    // moved in and not yet found whole.
+    QString moving;
 
     // Puts the earlier entry, set aside at aside, in its place again, entry
     // by entry, which keeps what a folder holds where renaming it does not.
@@ -287,6 +359,9 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
     const auto putBack = [&](const QString &aside, bool placeKept) {
         if (!placeKept)
             removeFolderTree(QFileInfo(place));
+        // From here on the place holds only the earlier entry's own.
+        if (!moving.isEmpty())
+            removedMarker(moving);
         if (isEntry(aside))
             moved(aside, place, Moving::EntryByEntry, nullptr);
         if (contentOf(place) != earlier && leftOver)
@@ -306,13 +381,15 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
             return true;
         }
         if (errorText)
-            *errorText = lostText(lostBuilt, place, built, found);
+            *errorText = lostText(Renamed::Built, place, built, found);
         putBack(made, false);
         return false;
     }
-    // Otherwise in two; a run killed between them leaves the earlier entry
-    // aside, to be put back by the next (tidyLeftoversBeside). Where a
-    // folder renamed loses what it holds, each moves entry by entry.
+    // Otherwise in two; a run killed between them, or while either moves
+    // entry by entry, leaves the earlier entry aside, to be put back by the
+    // next (tidyLeftoversBeside), which the marker beside it tells what
+    // stands in its place. Where a folder renamed loses what it holds, each
+    // moves entry by entry.
     const Moving how = renamedFoldersKeepContent(old) ? Moving::ByRename : Moving::EntryByEntry;
     const QString aside = replacing ? freeNameBeside(old, asideMark) : QString();
     if (replacing) {
@@ -323,20 +400,34 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
         const Content setAside = contentOf(aside);
         if (setAside != earlier) {
             if (errorText)
-                *errorText = lostText(lostEarlier, place, earlier, setAside);
+                *errorText = lostText(Renamed::Earlier, place, earlier, setAside);
             putBack(aside, true);
             return false;
         }
+        // Where no marker can be made, the next run tells what is there by
+        // what it holds.
+        const QString marker = markerBeside(aside, old.fileName(), movingMark);
+        if (madeMarker(marker))
+            moving = marker;
     }
     const bool movedIn = moved(made, place, how, errorText);
     const Content found = contentOf(place);
     if (movedIn && found == built) {
-        if (replacing && !removeFolderTree(QFileInfo(aside)) && leftOver)
+        if (!replacing)
+            return true;
+        // Found whole: the earlier entry may go, and a run killed while it
+        // goes leaves the rest of it to the next to remove.
+        const QString placed = markerBeside(aside, old.fileName(), placedMark);
+        if (!moving.isEmpty() && !renamed(moving, placed, nullptr))
+            removedMarker(moving);
+        if (removeFolderTree(QFileInfo(aside)))
+            removedMarker(placed);
+        else if (leftOver)
             *leftOver = aside;
         return true;
     }
     if (movedIn && errorText)
-        *errorText = lostText(lostBuilt, place, built, found);
+        *errorText = lostText(Renamed::Built, place, built, found);
     // What of the new folder reached the place goes; the rest stays at
     // made, for the caller. Where none of it did, what stands there now is
     // not the run's.
@@ -348,32 +439,92 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
     return false;
 }
 
-QStringList tidyLeftoversBeside(const QString &target)
+namespace {
+
+// What became of an entry that a killed run set aside.
+enum class AsideEntry { Gone, Back, Staying, Kept };
+
+// Puts an entry that a run which has ended set aside at aside back into
+// place, as far as what stands there lets it. A marker beside it tells what
+// that is: the run's new folder found whole (the entry set aside goes), or
+// being moved in and never found whole (it goes, and the entry comes back).
+// Without one, the run was killed as it set the entry aside or put it back
+// (the place holds the rest of it, and takes what it lacks), or was of a
+// version that made none.
+AsideEntry putAsideBack(const QString &aside, const QString &place)
+{
+    const QString name = QFileInfo(place).fileName();
+    const QString placed = markerBeside(aside, name, placedMark);
+    if (isEntry(placed)) {
+        if (!removeFolderTree(QFileInfo(aside)))
+            return AsideEntry::Staying;
+        removedMarker(placed);
+        return AsideEntry::Gone;
+    }
+    const QString moving = markerBeside(aside, name, movingMark);
+    if (isEntry(moving)) {
+        if (isEntry(place) && !removeFolderTree(QFileInfo(place)))
+            return AsideEntry::Kept;
+        removedMarker(moving);
+    }
+    // Each entry back as it was, entry by entry, which keeps what a folder
+    // holds on every file system: nothing that stands there is replaced.
+    if (clashes(aside, place))
+        return AsideEntry::Kept;
+    if (!moved(aside, place, Moving::EntryByEntry, nullptr) && isEntry(aside))
+        return AsideEntry::Kept;
+    return AsideEntry::Back;
+}
+
+} // namespace
+
+QStringList tidyLeftoversBeside(const QString &target, QStringList *earlierKept)
 {
     const QFileInfo place(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
     const QString name = place.fileName();
     const QDir folder(place.absolutePath());
+    const auto entriesBeside = [&](const QString &what) {
+        return folder.entryList({besidePrefix(name, what) + QLatin1Char('*')},
+                                QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
     QStringList staying;
-    // What was set aside first: it may have to go back in place.
+    // What was set aside first: it may have to go back in place, and the
+    // new folder stays until it did.
     for (const QString &what : {asideMark, madeMark}) {
         const QString prefix = besidePrefix(name, what);
-        const QStringList entries =
-            folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System);
-        for (const QString &entry : entries) {
+        for (const QString &entry : entriesBeside(what)) {
             const QString path = folder.filePath(entry);
             if (!madeByEndedProcess(entry, prefix)) {
                 staying << path;
                 continue;
             }
-            // Entry by entry, which keeps what a folder holds on every file
-            // system; what could not go back stays where it is.
-            if (what == asideMark && !place.exists() && !place.isSymLink()) {
-                if (!moved(path, place.absoluteFilePath(), Moving::EntryByEntry, nullptr) && isEntry(path))
+            if (what == madeMark) {
+                if (!removeFolderTree(QFileInfo(path)))
                     staying << path;
                 continue;
             }
-            if (!removeFolderTree(QFileInfo(path)))
+            switch (putAsideBack(path, place.absoluteFilePath())) {
+            case AsideEntry::Staying:
                 staying << path;
+                break;
+            case AsideEntry::Kept:
+                if (earlierKept)
+                    earlierKept->append(path);
+                else
+                    staying << path;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    // Markers whose entry set aside is gone tell nothing any more.
+    for (const QString &what : {movingMark, placedMark}) {
+        const QString prefix = besidePrefix(name, what);
+        for (const QString &entry : entriesBeside(what)) {
+            const QString aside = folder.filePath(besidePrefix(name, asideMark) + entry.mid(prefix.size()));
+            if (madeByEndedProcess(entry, prefix) && !isEntry(aside))
+                removedMarker(folder.filePath(entry));
         }
     }
     return staying;

@@ -45,9 +45,13 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *error
                       QString *leftOver = nullptr);
 
 // Tidies what runs that were killed left beside target through the two
-// functions above: an earlier entry set aside when nothing took its place
-// goes back to target, and everything else that an ended process of this
+// functions above: an earlier entry set aside goes back to target, taking
+// there what target lacks of it, and goes only where the new folder was
+// found whole in its place; everything else that an ended process of this
 // machine made there is removed. Gives the entries of that kind that stay:
 // those of a process still running, of another machine or of a version that
-// did not stamp them, and any that could not be removed.
-QStringList tidyLeftoversBeside(const QString &target);
+// did not stamp them, and any that could not be removed. An earlier entry
+// that could not go back, since target holds other entries under its
+// names, stays where it was set aside and is given in *earlierKept (among
+// the others when that is not asked for).
+QStringList tidyLeftoversBeside(const QString &target, QStringList *earlierKept = nullptr);

@@ -48,6 +48,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <utility>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -705,9 +706,22 @@ void MdiChild::publish()
         replaced << html5Folder;
     // What a killed run left beside the tours goes (an earlier tour it had
     // set aside comes back first); what is not known to be such is named,
-    // since it would go onto a web server with the tours.
-    const QStringList strays = tidyLeftoversBeside(flashFolder) + tidyLeftoversBeside(html5Folder);
-    if (!readyOutputFolder(output, replaced))
+    // since it would go onto a web server with the tours. An earlier tour
+    // that cannot come back, since other files stand in its place, stays
+    // where it was set aside, and the author hears where it lies before
+    // anything is replaced.
+    QStringList flashAside;
+    QStringList html5Aside;
+    const QStringList strays =
+        tidyLeftoversBeside(flashFolder, &flashAside) + tidyLeftoversBeside(html5Folder, &html5Aside);
+    QStringList earlierAside;
+    for (const auto &[tourFolder, asides] : {std::pair{flashFolder, flashAside}, std::pair{html5Folder, html5Aside}}) {
+        for (const QString &aside : asides)
+            earlierAside << tr("The earlier tour in %1 was set aside by a run that did not finish, and other files "
+                               "have stood in its place since: it lies in %2, and publishing leaves it there.")
+                                .arg(QDir::toNativeSeparators(tourFolder), QDir::toNativeSeparators(aside));
+    }
+    if (!readyOutputFolder(output, replaced, earlierAside))
         return;
     QStringList removeFirst;
     if (!chooseRoomForTours(output, replaced, &removeFirst))
@@ -903,6 +917,7 @@ void MdiChild::publish()
     for (const QString &leftOver : std::as_const(leftOvers))
         warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")
                         .arg(QDir::toNativeSeparators(leftOver));
+    warnings << earlierAside;
     const QString details = lists.join(QStringLiteral("\n\n"));
 
     // An earlier tour the author kept in place of a new one that lacked
@@ -993,8 +1008,8 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
     return false;
 }
 
-bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
-                                     RunProgressDialog *progress)
+bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash,
+                                     const QList<EarlierTour::LackingScene> &lacking, RunProgressDialog *progress)
 {
     QStringList shown;
     {
@@ -1204,7 +1219,7 @@ QStringList MdiChild::namedFilesEmptied(const QStringList &emptied, QStringList 
     return inside;
 }
 
-bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourFolders)
+bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourFolders, const QStringList &notes)
 {
     const QString shownFolder = QDir::toNativeSeparators(folder);
     QStringList emptied;
@@ -1280,6 +1295,8 @@ bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourF
     else if (emptied.size() > 1)
         question.text += QLatin1String("\n\n")
                          + tr("Covering it deletes %1 with everything in them.").arg(shownList(emptied).join(tr(" and ")));
+    for (const QString &note : notes)
+        question.text += QLatin1String("\n\n") + note;
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
     // What covering deletes goes only once the new tour takes its place.

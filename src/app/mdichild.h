@@ -14,6 +14,9 @@
 #include <memory>
 
 struct FileStamp;
+namespace EarlierTour {
+struct LackingScene;
+}
 class FlashPublisher;
 class LxDocument;
 class LxScene;
@@ -145,9 +148,11 @@ private:
     // missing output folder is made with its parents. A project inside one of
     // those folders, one whose project file or a file it names lies inside
     // them (links resolved), or an output folder that cannot be written is
-    // refused before the question. False when the run must stop (refused,
-    // answered no, or shown as failed). Nothing is deleted here.
-    bool readyOutputFolder(const QString &folder, const QStringList &tourFolders);
+    // refused before the question, which ends with the notes given. False
+    // when the run must stop (refused, answered no, or shown as failed).
+    // Nothing is deleted here.
+    bool readyOutputFolder(const QString &folder, const QStringList &tourFolders,
+                           const QStringList &notes = QStringList());
     // Each tour is built beside the one it replaces (tourFolders): where the
     // disk of the output folder cannot hold a new tour, reckoned from what
     // its run writes, beside the earlier one, the author may have the
@@ -184,12 +189,11 @@ private:
                               QStringList *leftOvers);
     // Whether the new tour of the format, built beside the earlier one in
     // tourFolder, is to replace it although it lacks the pictures of the
-    // panoramas named (scenes shown without their pictures, or left out):
-    // the author is asked where the earlier tour shows those scenes with
-    // their pictures. The run's progress dialog keeps off the screen
-    // meanwhile.
-    bool replaceEarlierLacking(const QString &tourFolder, bool flash, const QStringList &lacking,
-                               RunProgressDialog *progress);
+    // scenes given (shown without their pictures, or left out): the author
+    // is asked where the earlier tour shows those scenes with their
+    // pictures. The run's progress dialog keeps off the screen meanwhile.
+    bool replaceEarlierLacking(const QString &tourFolder, bool flash,
+                               const QList<EarlierTour::LackingScene> &lacking, RunProgressDialog *progress);
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).

@@ -3,8 +3,10 @@
 #include "document/regularfile.h"
 #include "document/xmlsafetext.h"
 #include "publish/scrambler.h"
+#include "publish/scriptliteral.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -74,20 +76,37 @@ bool shown(const QString &folder, const Scene &scene)
     return !scene.takesAnyPicture;
 }
 
-QStringList scenesShown(const QString &folder, const QList<Scene> &scenes, const QStringList &names,
-                        const std::function<QString(const QString &)> &listedAs)
+// A scene known by its pictures alone: any one of them shows it.
+Scene sceneByPictures(const QStringList &pictures)
+{
+    Scene scene;
+    scene.pictures = pictures;
+    scene.takesAnyPicture = true;
+    return scene;
+}
+
+QStringList scenesShown(const QString &folder, const QList<Scene> &scenes, Reading reading,
+                        const QList<LackingScene> &lacking,
+                        const std::function<QString(const QString &)> &listedAs,
+                        const std::function<QStringList(const QString &)> &picturesOf)
 {
     QSet<QString> shownNames;
     for (const Scene &scene : scenes) {
         if (shown(folder, scene))
             shownNames.insert(scene.name);
     }
-    QStringList shownOfNamed;
-    for (const QString &name : names) {
-        if (shownNames.contains(listedAs(name)) && !shownOfNamed.contains(name))
-            shownOfNamed << name;
+    QStringList shownOfLacking;
+    for (const LackingScene &scene : lacking) {
+        if (shownOfLacking.contains(scene.name))
+            continue;
+        // What the tour lists its scenes in, where read whole, says which
+        // it shows; otherwise its scene pictures still tell.
+        if (shownNames.contains(listedAs(scene.name))
+            || (reading != Reading::Read && !scene.pictureName.isEmpty()
+                && shown(folder, sceneByPictures(picturesOf(scene.pictureName)))))
+            shownOfLacking << scene.name;
     }
-    return shownOfNamed;
+    return shownOfLacking;
 }
 
 QJsonArray arrayOf(const QJsonValue &value)
@@ -108,6 +127,24 @@ QString pathOf(const QJsonValue &entry)
 QString elementText(QXmlStreamReader &reader)
 {
     return reader.readElementText(QXmlStreamReader::SkipChildElements);
+}
+
+// The pictures a Flash scene that names path shows: the picture copied
+// whole lies where the scene names it; cut, its tiles are named after it
+// without ".jpg", the first level's first one "scene/1/<name>_0.jpg".
+QStringList flashPictures(const QString &path)
+{
+    QStringList pictures;
+    const QString inside = pathInside(path);
+    if (inside.isEmpty())
+        return pictures;
+    const qsizetype slash = inside.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : inside.left(slash + 1);
+    const QString tileName = QString(inside.mid(slash + 1)).remove(QStringLiteral(".jpg"));
+    pictures << inside;
+    if (!tileName.isEmpty())
+        pictures << folder + QStringLiteral("1/") + tileName + QStringLiteral("_0.jpg");
+    return pictures;
 }
 
 // A scene node: its name, the picture it names and the size its detail
@@ -134,28 +171,18 @@ Scene flashScene(QXmlStreamReader &reader)
             reader.skipCurrentElement();
         }
     }
-    // The picture copied whole lies where the scene names it; cut, its
-    // tiles are named after it without ".jpg", the first level's first one
-    // "scene/1/<name>_0.jpg".
-    const QString inside = pathInside(path);
-    if (!inside.isEmpty()) {
-        const qsizetype slash = inside.lastIndexOf(QLatin1Char('/'));
-        const QString folder = slash < 0 ? QString() : inside.left(slash + 1);
-        const QString tileName = QString(inside.mid(slash + 1)).remove(QStringLiteral(".jpg"));
-        scene.pictures << inside;
-        if (!tileName.isEmpty())
-            scene.pictures << folder + QStringLiteral("1/") + tileName + QStringLiteral("_0.jpg");
-    }
+    scene.pictures = flashPictures(path);
     return scene;
 }
 
-QList<Scene> flashScenesOf(const QByteArray &description, bool *isDescription)
+QList<Scene> flashScenesOf(const QByteArray &description, Reading *reading)
 {
     QList<Scene> scenes;
     QXmlStreamReader reader(description);
-    *isDescription = reader.readNextStartElement() && reader.name() == QLatin1String("Root");
-    if (!*isDescription)
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("Root")) {
+        *reading = Reading::NotRead;
         return scenes;
+    }
     while (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("SceneSet")) {
             reader.skipCurrentElement();
@@ -169,24 +196,28 @@ QList<Scene> flashScenesOf(const QByteArray &description, bool *isDescription)
         }
     }
     // A description cut short lists what it holds up to there.
+    *reading = reader.hasError() ? Reading::ReadInPart : Reading::Read;
     return scenes;
 }
 
 } // namespace
 
-QList<Scene> html5Scenes(const QByteArray &configText)
+QList<Scene> html5Scenes(const QByteArray &configText, Reading *reading)
 {
     QList<Scene> scenes;
-    QByteArray text = configText.trimmed();
-    const QByteArray prefix = "var Lxconfig=";
-    if (!text.startsWith(prefix))
+    ScriptLiteral::Reading scriptReading = ScriptLiteral::Reading::NotRead;
+    const QJsonObject root = ScriptLiteral::assignedValue(configText, QStringLiteral("Lxconfig"), &scriptReading)
+                                 .toObject();
+    const QJsonValue lx = root.value(QStringLiteral("Lx"));
+    // A script that sets Lxconfig to no tour's configuration shows no scene
+    // as it is, but is not read for one.
+    const bool read = scriptReading != ScriptLiteral::Reading::NotRead && lx.isObject();
+    if (reading)
+        *reading = !read ? Reading::NotRead
+                         : scriptReading == ScriptLiteral::Reading::Read ? Reading::Read : Reading::ReadInPart;
+    if (!read)
         return scenes;
-    text = text.mid(prefix.size()).trimmed();
-    while (text.endsWith(';'))
-        text.chop(1);
-    const QJsonObject root = QJsonDocument::fromJson(text).object();
-    const QJsonObject panoramaSet =
-        root.value(QStringLiteral("Lx")).toObject().value(QStringLiteral("PanoramaSet")).toObject();
+    const QJsonObject panoramaSet = lx.toObject().value(QStringLiteral("PanoramaSet")).toObject();
     for (const QJsonValue &entryValue : arrayOf(panoramaSet.value(QStringLiteral("Panorama")))) {
         const QJsonObject entry = entryValue.toObject();
         Scene scene;
@@ -206,34 +237,54 @@ QList<Scene> html5Scenes(const QByteArray &configText)
     return scenes;
 }
 
-QList<Scene> flashScenes(const QByteArray &description)
+QList<Scene> flashScenes(const QByteArray &description, Reading *reading)
 {
-    bool isDescription = false;
-    return flashScenesOf(description, &isDescription);
+    Reading read = Reading::NotRead;
+    const QList<Scene> scenes = flashScenesOf(description, &read);
+    if (reading)
+        *reading = read;
+    return scenes;
 }
 
-QStringList html5ScenesShown(const QString &html5Folder, const QStringList &panoramaNames)
+QStringList html5ScenesShown(const QString &html5Folder, const QList<LackingScene> &lacking)
 {
-    if (panoramaNames.isEmpty())
+    if (lacking.isEmpty())
         return {};
-    const QList<Scene> scenes = html5Scenes(textOf(html5Folder + QStringLiteral("/js/config.js")));
-    return scenesShown(html5Folder, scenes, panoramaNames, [](const QString &name) { return name; });
+    Reading reading = Reading::NotRead;
+    const QList<Scene> scenes = html5Scenes(textOf(html5Folder + QStringLiteral("/js/config.js")), &reading);
+    // A scene's pictures are its faces at both sizes, the first of each
+    // whatever its projection, and its preview.
+    const auto picturesOf = [](const QString &name) {
+        const QString folder = QStringLiteral("Lxscene/") + name;
+        const QString face = name + QStringLiteral("_0.jpg");
+        return QStringList{folder + QStringLiteral("/Ipad/") + face, folder + QStringLiteral("/Iphone/") + face,
+                           QStringLiteral("Lxscene/pre_") + name + QStringLiteral(".jpg")};
+    };
+    return scenesShown(html5Folder, scenes, reading, lacking, [](const QString &name) { return name; }, picturesOf);
 }
 
-QStringList flashScenesShown(const QString &flashFolder, const QStringList &panoramaNames)
+QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScene> &lacking)
 {
-    if (panoramaNames.isEmpty())
+    if (lacking.isEmpty())
         return {};
     const QByteArray stored = textOf(flashFolder + QStringLiteral("/resources/bindata.lx"));
-    bool isDescription = false;
+    Reading reading = Reading::NotRead;
     QList<Scene> scenes;
     Scrambler scrambler;
     if (scrambler.loadSettings())
-        scenes = flashScenesOf(scrambler.unscrambled(stored), &isDescription);
-    if (!isDescription)
-        scenes = flashScenesOf(stored, &isDescription);
+        scenes = flashScenesOf(scrambler.unscrambled(stored), &reading);
+    if (reading == Reading::NotRead)
+        scenes = flashScenesOf(stored, &reading);
     // The description names each scene as XML can carry its name.
-    return scenesShown(flashFolder, scenes, panoramaNames, xmlSafeText);
+    return scenesShown(flashFolder, scenes, reading, lacking, xmlSafeText, [](const QString &name) {
+        QStringList pictures = flashPictures(QStringLiteral("scene/") + name);
+        // A picture of another format went into the tour as a JPEG of that
+        // name, which its file, now missing, no longer tells.
+        const QString base = QFileInfo(name).completeBaseName();
+        if (!base.isEmpty() && !name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
+            pictures << flashPictures(QStringLiteral("scene/") + base + QStringLiteral(".jpg"));
+        return pictures;
+    });
 }
 
 } // namespace EarlierTour

@@ -25,19 +25,41 @@ struct Scene
     bool sized = true;
 };
 
-// The scenes an HTML5 tour's configuration ("var Lxconfig=" and JSON)
-// lists; none when the text is no such configuration.
-QList<Scene> html5Scenes(const QByteArray &configText);
-// The scenes a Flash tour's description (in the clear) lists; none when the
-// text is no such description.
-QList<Scene> flashScenes(const QByteArray &description);
+// How much of what a tour lists its scenes in was read.
+enum class Reading {
+    // Nothing: the file is missing, or is no configuration or description
+    // this reader takes.
+    NotRead,
+    // All of it.
+    Read,
+    // The scenes it lists up to a point, or a configuration that a later
+    // statement of its script may change.
+    ReadInPart,
+};
 
-// Of the panoramas named, those whose scenes the earlier tour in the folder
-// shows with their pictures: its configuration or description lists the
-// scene, and the pictures it names for it are files in the tour. A Flash
-// description is read as the settings' scrambling gives it, or in the
-// clear.
-QStringList html5ScenesShown(const QString &html5Folder, const QStringList &panoramaNames);
-QStringList flashScenesShown(const QString &flashFolder, const QStringList &panoramaNames);
+// The scenes an HTML5 tour's configuration (the script js/config.js,
+// which sets Lxconfig to the tour's JSON) lists.
+QList<Scene> html5Scenes(const QByteArray &configText, Reading *reading = nullptr);
+// The scenes a Flash tour's description (in the clear) lists.
+QList<Scene> flashScenes(const QByteArray &description, Reading *reading = nullptr);
+
+// A scene a new tour lacks: its panorama's name, and the name the tour
+// gives its pictures (the HTML5 tour's folder under Lxscene, the Flash
+// tour's picture under scene).
+struct LackingScene
+{
+    QString name;
+    QString pictureName;
+};
+
+// Of the scenes a new tour lacks, those the earlier tour in the folder
+// shows with their pictures, by their panoramas' names: its configuration
+// or description lists the scene, and the pictures it names for it are
+// files in the tour. Where that was not read whole, a scene whose pictures
+// lie in the tour under the names the new tour gives them counts as shown
+// too. A Flash description is read as the settings' scrambling gives it,
+// or in the clear.
+QStringList html5ScenesShown(const QString &html5Folder, const QList<LackingScene> &lacking);
+QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScene> &lacking);
 
 } // namespace EarlierTour

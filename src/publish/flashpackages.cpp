@@ -1,9 +1,12 @@
 #include "publish/flashpackages.h"
 
+#include "document/atomicwrite.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -70,6 +73,24 @@ bool storeFile(QuaZip &zip, const QString &zipPath, QFile &input, const QString 
     return true;
 }
 
+// Copies what is left of from to to, in order; false with the reason.
+bool copyInOrder(QIODevice &from, QIODevice &to, QString *reason)
+{
+    for (;;) {
+        const QByteArray chunk = from.read(CopyChunkSize);
+        if (chunk.isEmpty()) {
+            if (from.atEnd())
+                return true;
+            *reason = from.errorString();
+            return false;
+        }
+        if (to.write(chunk) != chunk.size()) {
+            *reason = to.errorString();
+            return false;
+        }
+    }
+}
+
 // One file, whichever way its path is written.
 bool sameFile(const QString &first, const QString &second)
 {
@@ -100,7 +121,25 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
             return report;
         }
 
-        QuaZip zip(zipPath);
+        // The package is made in the temporary folder and then written to its
+        // place from its start to its end: the zip library goes back into
+        // what it wrote to fill in each entry's checksum and sizes, and the
+        // FAT driver through FUSE loses what is written back into a file's
+        // last cluster, then refuses what comes after.
+        // Nothing makes the package's folder: the writers made it.
+        if (!QFileInfo(QFileInfo(zipPath).absolutePath()).isDir()) {
+            report.errors << packageError(zipPath, QStringLiteral("cannot create the package: its folder is not there"));
+            return report;
+        }
+        QTemporaryFile made(QDir::temp().filePath(QStringLiteral("skyloom-package-XXXXXX.zip")));
+        if (!made.open()) {
+            report.errors << packageError(zipPath, QStringLiteral("cannot make the package in %1: %2")
+                                                       .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                                            made.errorString()));
+            return report;
+        }
+        QuaZip zip(&made);
+        zip.setAutoClose(false);
         zip.setUtf8Enabled(true);
         if (!zip.open(QuaZip::mdCreate)) {
             qWarning("testCreate(): zip.open(): %d", zip.getZipError());
@@ -147,6 +186,21 @@ Report create(const PackageMap &packages, const std::function<bool()> &cancelReq
         if (zip.getZipError() != 0) {
             qWarning("testCreate(): zip.close(): %d", zip.getZipError());
             report.errors << packageError(zipPath, zipError("cannot close the package", zip.getZipError()));
+            return report;
+        }
+        QString readFailure;
+        QString placing;
+        const bool placed =
+            made.seek(0)
+            && writeFileAtomically(
+                zipPath, [&made, &readFailure](QIODevice &to) { return copyInOrder(made, to, &readFailure); },
+                &placing, QFileInfo(zipPath).absolutePath());
+        if (!placed) {
+            const QString reason = !readFailure.isEmpty() ? readFailure
+                                   : !placing.isEmpty()   ? placing
+                                                          : made.errorString();
+            qWarning("testCreate(): %s", qPrintable(reason));
+            report.errors << packageError(zipPath, QStringLiteral("cannot write the package: %1").arg(reason));
             return report;
         }
     }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "publish/earliertour.h"
 #include "publish/scrambler.h"
 #include "publish/tourfilenames.h"
 #include "publish/toursource.h"
@@ -62,8 +63,9 @@ public:
     // run (the viewer files in Resources are the placeholders).
     QStringList information() const { return m_information; }
     // The panoramas whose scenes the tour shows without a picture, since
-    // theirs could not be taken, in scene order.
-    QStringList scenesWithoutPicture() const { return m_scenesWithoutPicture; }
+    // theirs could not be taken, in scene order, with the name their
+    // picture takes in a tour.
+    QList<EarlierTour::LackingScene> scenesWithoutPicture() const { return m_scenesWithoutPicture; }
 
     // Scrambles the description at path in place with the table and key that
     // publish() took from the settings store. False, with errorString(), when
@@ -196,7 +198,7 @@ private:
     // The names of every file the tour copies, packs or draws.
     TourFileNames m_fileNames;
     QStringList m_information;
-    QStringList m_scenesWithoutPicture;
+    QList<EarlierTour::LackingScene> m_scenesWithoutPicture;
     PreparedPanoramas *m_prepared = nullptr;
     // The folder of the run's own, made when first needed; null when it
     // cannot be made.

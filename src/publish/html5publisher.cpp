@@ -510,7 +510,7 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
         return true;
     }
     if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {
-        leaveOutScene(pano, exporter->pictureProblem());
+        leaveOutScene(pano, name, exporter->pictureProblem());
         *leftOut = true;
         if (progress)
             progress->setValue(int(progressTo));
@@ -523,10 +523,10 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     return fail(exporter->errorString());
 }
 
-void Html5Publisher::leaveOutScene(const LxPanoInfo &pano, const QString &problem)
+void Html5Publisher::leaveOutScene(const LxPanoInfo &pano, const QString &name, const QString &problem)
 {
     const QString picture = QDir::toNativeSeparators(absoluteInProject(pano.path));
-    m_leftOutScenes << pano.name;
+    m_leftOutScenes << EarlierTour::LackingScene{pano.name, name};
     if (pano.path.isEmpty())
         m_warnings << QObject::tr("The HTML5 tour leaves out the scene \"%1\": it has no picture.").arg(pano.name);
     else if (problem.isEmpty())

@@ -3,6 +3,7 @@
 // whole tour as one JSON value the player reads.
 #pragma once
 
+#include "publish/earliertour.h"
 #include "publish/tourfilenames.h"
 #include "publish/toursource.h"
 
@@ -69,8 +70,9 @@ public:
     // What the tour leaves out of the author's project for want of a file
     // (a scene whose picture is missing), for the same warning.
     QStringList warnings() const { return m_warnings; }
-    // The panoramas whose scenes it leaves out so, in scene order.
-    QStringList leftOutScenes() const { return m_leftOutScenes; }
+    // The panoramas whose scenes it leaves out so, in scene order, with the
+    // name its pictures take in a tour.
+    QList<EarlierTour::LackingScene> leftOutScenes() const { return m_leftOutScenes; }
     // What the author should read at the end of the run: the kinds of
     // items the project holds that the HTML5 tour does not show (text
     // areas, map viewers, radars, ..., images without a picture), named in
@@ -190,7 +192,7 @@ private:
     bool fail(const QString &text);
     // Notes that the panorama's scene is left out, naming its picture and
     // why it could not be taken (empty when it is not there).
-    void leaveOutScene(const LxPanoInfo &pano, const QString &problem);
+    void leaveOutScene(const LxPanoInfo &pano, const QString &name, const QString &problem);
     // Remembers the kind of an item the tour leaves out; items on a map are
     // all left out, since the tour shows no maps.
     void noteNotShown(const WidgetItem &item, bool onMap);
@@ -202,7 +204,7 @@ private:
     // The folder of the tour -> the names of the pictures copied into it.
     QHash<QString, TourFileNames> m_pictureNames;
     QStringList m_warnings;
-    QStringList m_leftOutScenes;
+    QList<EarlierTour::LackingScene> m_leftOutScenes;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
     QSet<int> m_notShownTypes;          // item types
     // An image item without a picture was left out.

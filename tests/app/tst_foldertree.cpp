@@ -2,6 +2,7 @@
 #include "document/projectfolder.h"
 #include "killedrun.h"
 #include "refusedsystemcalls.h"
+#include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,9 @@ void TestFolderTree::folderMadeBesideTakesThePlace_data()
     QTest::newRow("a folder, the new one emptied in the exchange") << "folder" << false << true << "place";
     QTest::newRow("nothing, the new one emptied") << "" << false << false << "place";
     QTest::newRow("a folder, the earlier one emptied as it is set aside") << "folder" << false << false << "aside";
+    // Another program takes the new folder away as it arrives.
+    QTest::newRow("a folder, the new one taken away") << "folder" << false << false << "away";
+    QTest::newRow("a folder, the new one taken away in the exchange") << "folder" << false << true << "away";
 }
 
 // The new folder takes the place whole, or the place stays as it was; what
@@ -212,6 +216,8 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
         TestSupport::RefusedSystemCalls system(refused);
         if (emptied == QLatin1String("place"))
             system.emptyFoldersRenamedTo("Flash");
+        else if (emptied == QLatin1String("away"))
+            system.moveAwayFoldersRenamedTo("Flash");
         else if (emptied == QLatin1String("aside"))
             system.emptyFoldersRenamedTo(".Flash.old-");
         put = putFolderInPlace(made, place, &error, &leftOver);
@@ -228,9 +234,20 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
         QVERIFY(QFileInfo::exists(made + QStringLiteral("/nested/new.txt")));
         return;
     }
-    QCOMPARE(put, !madeGoes && emptied != QLatin1String("place"));
+    const bool taken = emptied == QLatin1String("away");
+    QCOMPARE(put, !madeGoes && emptied != QLatin1String("place") && !taken);
     if (emptied == QLatin1String("place"))
-        QVERIFY2(error.startsWith(QStringLiteral("%1 does not hold what was built").arg(place)), qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("%1 does not hold what was built: after the folder was renamed into "
+                                                 "its place, 3 of the 3 files and folders in it were missing")
+                                      .arg(place)),
+                 qPrintable(error));
+    if (taken) {
+        QCOMPARE(error, QStringLiteral("%1 does not hold what was built: after the folder was renamed into its place, "
+                                       "nothing stood at that name.")
+                            .arg(place));
+        QVERIFY(QFileInfo::exists(place + QStringLiteral(".away/nested/new.txt")));
+        QVERIFY(QDir(place + QStringLiteral(".away")).removeRecursively());
+    }
     QCOMPARE(QFileInfo::exists(place + QStringLiteral("/nested/new.txt")), put);
     if (standing == QLatin1String("folder"))
         QCOMPARE(QFileInfo::exists(place + QStringLiteral("/old.txt")), !put);
@@ -248,43 +265,117 @@ void TestFolderTree::folderMadeBesideTakesThePlace()
 void TestFolderTree::killedRunLeavesNothingForTheNext_data()
 {
     QTest::addColumn<int>("renamesBeforeKill"); // 0: killed while the new tour is built
+    QTest::addColumn<bool>("entryByEntry");     // folders renamed lose what they hold: each moves file by file
+    // After the kill: "placed" marks the new tour found whole and removes
+    // part of the earlier one, as a run killed while it removes that does;
+    // "clashing" writes a file over one the earlier tour set aside held.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("newInPlace"); // what the next run finds in place: the new tour, else the earlier
 
-    QTest::newRow("killed while the tour was built") << 0;
-    // Where the file system cannot exchange two names, the earlier tour is
-    // first set aside (after a folder renamed to learn whether renames keep
-    // what folders hold): a run killed then leaves no tour in place.
-    QTest::newRow("killed between the two renames") << 3;
+    // Each move is a rename, after the one that tells whether renames keep
+    // what folders hold, of the earlier tour's ten files and the new one's
+    // five; then the marker of the new tour found whole is renamed.
+    QTest::newRow("killed while the tour was built") << 0 << false << "" << false;
+    QTest::newRow("killed between the two renames") << 3 << false << "" << false;
+    QTest::newRow("killed before the new tour was found whole") << 4 << false << "" << false;
+    QTest::newRow("killed while the earlier tour was set aside, file by file") << 1 + 4 << true << "" << false;
+    QTest::newRow("killed while the new tour was moved in, file by file") << 1 + 10 + 2 << true << "" << false;
+    QTest::newRow("killed before the new tour moved in was found whole") << 1 + 10 + 5 + 1 << true << "" << false;
+    QTest::newRow("killed while the earlier tour was removed") << 1 + 10 + 5 + 1 << true << "placed" << true;
+    QTest::newRow("killed while the earlier tour was set aside, a file written over it since")
+        << 1 + 4 << true << "clashing" << false;
 }
 
 // What a publish run killed half-way left beside the earlier tour, hidden,
-// goes at the next run, and the earlier tour is in its place again.
+// goes at the next run, and the earlier tour is in its place again, whole,
+// wherever the run was killed: set aside in part or whole, with the new
+// tour moved in in part or whole but never found whole. Only a new tour
+// found whole in its place keeps it. Where files stand in the earlier
+// tour's place under the names it held, it stays aside, whole, and is
+// named.
 void TestFolderTree::killedRunLeavesNothingForTheNext()
 {
     QFETCH(int, renamesBeforeKill);
+    QFETCH(bool, entryByEntry);
+    QFETCH(QString, then);
+    QFETCH(bool, newInPlace);
+
+    const QStringList earlierFiles{"index.html", "js/config.js", "scene/a.jpg", "scene/b.jpg", "scene/c.jpg",
+                                   "scene/d.jpg", "scene/e.jpg", "scene/f.jpg", "scene/g.jpg", "scene/h.jpg"};
+    const QStringList newFiles{"index.html", "js/config.js", "scene/n.jpg", "scene/o.jpg", "scene/p.jpg"};
+    const auto write = [](const QString &folder, const QStringList &files, const QByteArray &tour) {
+        for (const QString &file : files) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder + QLatin1Char('/') + file).absolutePath()));
+            QFile out(folder + QLatin1Char('/') + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(tour + ' ' + file.toUtf8());
+        }
+    };
     if (TestSupport::KilledRun::isThisRun()) {
         const QString place = TestSupport::KilledRun::folder() + QStringLiteral("/Flash");
         const QString made = madeFolderBeside(place);
-        writeFile(made + QStringLiteral("/new.txt"));
+        write(made, newFiles, "new");
         if (renamesBeforeKill == 0)
             TestSupport::KilledRun::killNow();
-        const TestSupport::RefusedSystemCalls system(TestSupport::RefusedSystemCalls::ExchangeNames);
+        int refused = TestSupport::RefusedSystemCalls::ExchangeNames;
+        if (entryByEntry)
+            refused |= TestSupport::RefusedSystemCalls::FolderContent;
+        const TestSupport::RefusedSystemCalls system(refused);
         TestSupport::RefusedSystemCalls::killAtRename(renamesBeforeKill);
         putFolderInPlace(made, place);
         return;
     }
     const QString output = m_root->filePath(QStringLiteral("out"));
     const QString place = output + QStringLiteral("/Flash");
-    writeFile(place + QStringLiteral("/old.txt"));
+    write(place, earlierFiles, "earlier");
 
     TestSupport::KilledRun::run("killedRunLeavesNothingForTheNext", output);
-    const QStringList left = QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    QCOMPARE(left.size(), 2);
-    QCOMPARE(left.contains(QStringLiteral("Flash")), renamesBeforeKill == 0);
+    const QDir beside(output);
+    const QStringList aside = beside.entryList({QStringLiteral(".Flash.old-*")}, QDir::AllEntries | QDir::Hidden);
+    if (then == QLatin1String("placed")) {
+        const QStringList moving = beside.entryList({QStringLiteral(".Flash.moving-*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(moving.size(), 1);
+        QVERIFY(QFile::rename(beside.filePath(moving.first()),
+                              beside.filePath(QString(moving.first()).replace(QStringLiteral(".moving-"),
+                                                                               QStringLiteral(".placed-")))));
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QDir(beside.filePath(aside.first() + QStringLiteral("/scene"))).removeRecursively());
+    }
+    QString clashing;
+    if (then == QLatin1String("clashing")) {
+        QCOMPARE(aside.size(), 1);
+        const QStringList setAside = TestSupport::filesBelow(beside.filePath(aside.first()));
+        QVERIFY(!setAside.isEmpty());
+        clashing = setAside.first();
+        QVERIFY(!QFileInfo::exists(place + QLatin1Char('/') + clashing));
+        QVERIFY(TestSupport::writeFile(place + QLatin1Char('/') + clashing, "written since"));
+    }
+    const auto placeAndAside = [&] {
+        return TestSupport::filesBelow(place)
+               + (aside.isEmpty() ? QStringList() : TestSupport::filesBelow(beside.filePath(aside.first())));
+    };
+    const QStringList before = placeAndAside();
 
-    QCOMPARE(tidyLeftoversBeside(place), QStringList());
-    QCOMPARE(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Flash"});
-    QVERIFY(QFileInfo::exists(place + QStringLiteral("/old.txt")));
-    QVERIFY(!QFileInfo::exists(place + QStringLiteral("/new.txt")));
+    QStringList kept;
+    const QStringList staying = tidyLeftoversBeside(place, &kept);
+
+    QCOMPARE(staying, QStringList());
+    if (!clashing.isEmpty()) {
+        // Nothing moved: what stands in the place and what was set aside
+        // are as they were, and the author hears where the earlier tour is.
+        QCOMPARE(kept, QStringList{beside.filePath(aside.first())});
+        QCOMPARE(placeAndAside(), before);
+        QCOMPARE(TestSupport::readAll(place + QLatin1Char('/') + clashing), QByteArray("written since"));
+        return;
+    }
+    QCOMPARE(kept, QStringList());
+    QCOMPARE(beside.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Flash"});
+    QStringList expected = newInPlace ? newFiles : earlierFiles;
+    expected.sort();
+    QCOMPARE(TestSupport::filesBelow(place), expected);
+    for (const QString &file : std::as_const(expected))
+        QCOMPARE(TestSupport::readAll(place + QLatin1Char('/') + file),
+                 (newInPlace ? QByteArray("new ") : QByteArray("earlier ")) + file.toUtf8());
 }
 
 void TestFolderTree::leftoversNotKnownForAKilledRunsStay_data()

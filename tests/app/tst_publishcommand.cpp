@@ -482,6 +482,8 @@ private slots:
     void readOnlyFolder_data();
     void readOnlyFolder();
     void killedRunIsTidiedByTheNext();
+    void earlierTourSetAsideByAKilledRunComesBack_data();
+    void earlierTourSetAsideByAKilledRunComesBack();
     void toursNeedRoomBesideTheEarlierOnes_data();
     void toursNeedRoomBesideTheEarlierOnes();
     void tourPutInPlaceIsLookedAt_data();
@@ -2195,6 +2197,103 @@ void TestPublishCommand::killedRunIsTidiedByTheNext()
     QVERIFY2(messages.last().details.contains(unmarked), qPrintable(messages.last().details));
 }
 
+void TestPublishCommand::earlierTourSetAsideByAKilledRunComesBack_data()
+{
+    QTest::addColumn<QString>("fault");   // of the file system the tours lie on
+    QTest::addColumn<int>("renames");     // the renames the run makes before it is killed
+    QTest::addColumn<bool>("filesSince"); // a file was written since over one the earlier tour set aside held
+
+    // Folders renamed lose what they hold: the tours move file by file, each
+    // file a rename, after a folder renamed to find that out. The earlier
+    // tour's fifty files go aside, then the new one's twenty move in.
+    QTest::newRow("a FAT image, killed while the earlier tour was set aside") << "FAT" << 1 + 13 << false;
+    QTest::newRow("a FAT image, killed while the new tour was moved in") << "FAT" << 1 + 50 + 1 << false;
+    QTest::newRow("killed while the earlier tour was set aside") << "every folder" << 1 + 13 << false;
+    QTest::newRow("killed while the new tour was moved in") << "every folder" << 1 + 50 + 1 << false;
+    QTest::newRow("killed before the new tour moved in was found whole") << "every folder" << 1 + 50 + 20 + 1
+                                                                         << false;
+    QTest::newRow("killed while the earlier tour was set aside, a file written over it since")
+        << "every folder" << 1 + 13 << true;
+}
+
+// A run killed while it moves the tours file by file leaves the earlier
+// tour split between its place and the hidden folder it was set aside in,
+// or whole aside with part of the new one in its place. The next publish,
+// even one the author cancels at its first question, puts it back whole.
+// Where a file was written in its place since under a name it held, it
+// stays aside, whole, and the question says where it lies.
+void TestPublishCommand::earlierTourSetAsideByAKilledRunComesBack()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, renames);
+    QFETCH(bool, filesSince);
+
+    if (TestSupport::KilledRun::isThisRun()) {
+        const QString html5 = TestSupport::KilledRun::folder() + QStringLiteral("/Html5");
+        const QString made = madeFolderBeside(html5);
+        for (int i = 0; i < 20; ++i)
+            TestSupport::writeFile(made + QStringLiteral("/Lxscene/new/face_%1.jpg").arg(i), "new");
+        int refused = TestSupport::RefusedSystemCalls::ExchangeNames;
+        if (fault == QLatin1String("every folder"))
+            refused |= TestSupport::RefusedSystemCalls::FolderContent;
+        const TestSupport::RefusedSystemCalls system(refused);
+        TestSupport::RefusedSystemCalls::killAtRename(renames);
+        putFolderInPlace(made, html5);
+        return;
+    }
+    std::unique_ptr<TestSupport::MountedFolder> stick;
+    if (fault == QLatin1String("FAT")) {
+        if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+            TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("earlierTourSetAsideByAKilledRunComesBack");
+            return;
+        }
+        stick = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::FatImage, output());
+        if (stick->unavailable())
+            QSKIP(qPrintable(stick->error()));
+        QVERIFY2(stick->isSet(), qPrintable(stick->error()));
+    }
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    const QString html5 = output() + QStringLiteral("/Html5");
+    QStringList earlier;
+    for (int i = 0; i < 50; ++i) {
+        earlier << QStringLiteral("Lxscene/earlier/face_%1.jpg").arg(i);
+        QVERIFY(TestSupport::writeFile(html5 + QLatin1Char('/') + earlier.last(), QByteArray(100 + i, 'e')));
+    }
+    earlier.sort();
+    TestSupport::KilledRun::run("earlierTourSetAsideByAKilledRunComesBack", output());
+    const QStringList aside =
+        QDir(output()).entryList({QStringLiteral(".Html5.old-*")}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(aside.size(), 1);
+    const QString asideFolder = output() + QLatin1Char('/') + aside.first();
+    const QStringList setAside = TestSupport::filesBelow(asideFolder);
+    QVERIFY(!setAside.isEmpty());
+    if (filesSince)
+        QVERIFY(TestSupport::writeFile(html5 + QLatin1Char('/') + setAside.first(), "written since"));
+    const QStringList standing = TestSupport::filesBelow(html5);
+    m_app->ui.messageAnswers = {QMessageBox::Cancel};
+
+    QVERIFY(pressCtrlPForHtml5Alone());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    const QString asideText = QStringLiteral("The earlier tour in %1 was set aside by a run that did not finish, and "
+                                             "other files have stood in its place since: it lies in %2, and "
+                                             "publishing leaves it there.")
+                                  .arg(QDir::toNativeSeparators(html5), QDir::toNativeSeparators(asideFolder));
+    QCOMPARE(messages.first().text.contains(asideText), filesSince);
+    if (filesSince) {
+        QCOMPARE(TestSupport::filesBelow(asideFolder), setAside);
+        QCOMPARE(TestSupport::filesBelow(html5), standing);
+        return;
+    }
+    // Every file of the earlier tour in its place, as it was, and nothing
+    // left beside it.
+    QCOMPARE(TestSupport::filesBelow(html5), earlier);
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(readAll(html5 + QStringLiteral("/Lxscene/earlier/face_%1.jpg").arg(i)), QByteArray(100 + i, 'e'));
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Html5"});
+}
+
 void TestPublishCommand::toursNeedRoomBesideTheEarlierOnes_data()
 {
     QTest::addColumn<int>("answer"); // to the question of room
@@ -2287,14 +2386,16 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt_data()
     // Where a folder renamed aside keeps it, the tour's own may still lose it.
     QTest::newRow("the tour renamed into its place loses its content") << "the tour" << false;
     QTest::newRow("the tour exchanged with the earlier loses its content") << "the tour exchanged" << false;
+    // Another program takes it away as it arrives.
+    QTest::newRow("the tour taken away as it is put in its place") << "taken away" << false;
 }
 
 // A file system may rename a folder and lose what it holds (the FAT driver
 // through FUSE does, and says nothing): the tour put in place is looked at
 // where it lies. Where folders lose what they hold, it is moved file by
-// file and published whole. Where the tour at its name does not hold what
-// was built, the run fails and says so, and the earlier tour is in its
-// place again, whole.
+// file and published whole (on the stick, the Flash tour with its packages
+// too). Where the tour at its name does not hold what was built, the run
+// fails and says so, and the earlier tour is in its place again, whole.
 void TestPublishCommand::tourPutInPlaceIsLookedAt()
 {
     QFETCH(QString, fault);
@@ -2326,14 +2427,21 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
         int refused = 0;
         if (fault == QLatin1String("every folder"))
             refused = TestSupport::RefusedSystemCalls::ExchangeNames | TestSupport::RefusedSystemCalls::FolderContent;
-        else if (fault == QLatin1String("the tour"))
+        else if (fault == QLatin1String("the tour") || fault == QLatin1String("taken away"))
             refused = TestSupport::RefusedSystemCalls::ExchangeNames;
         else if (fault == QLatin1String("no size"))
             refused = TestSupport::RefusedSystemCalls::FileSystemSize;
         TestSupport::RefusedSystemCalls system(refused);
         if (fault.startsWith(QLatin1String("the tour")))
             system.emptyFoldersRenamedTo("Html5");
-        QVERIFY(pressCtrlPForHtml5Alone());
+        else if (fault == QLatin1String("taken away"))
+            system.moveAwayFoldersRenamedTo("Html5");
+        // On the stick, both tours, packages and all.
+        QVERIFY(fault == QLatin1String("FAT") ? pressCtrlP() : pressCtrlPForHtml5Alone());
+    }
+    if (fault == QLatin1String("taken away")) {
+        QVERIFY(QFileInfo::exists(html5 + QStringLiteral(".away/js/config.js")));
+        QVERIFY(QDir(html5 + QStringLiteral(".away")).removeRecursively());
     }
 
     const QList<UiServices::Message> messages = m_app->ui.messages();
@@ -2341,9 +2449,13 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
     // does not say how much room it has is not asked about.
     QCOMPARE(messages.size(), 2);
     const UiServices::Message &told = messages.last();
-    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Html5"});
+    const bool flash = fault == QLatin1String("FAT");
+    QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             flash ? (QStringList{"Flash", "Html5"}) : QStringList{"Html5"});
     if (published) {
-        QVERIFY2(told.text.startsWith(toursWritten(output(), false, true)), qPrintable(told.text));
+        QVERIFY2(told.text.startsWith(toursWritten(output(), flash, true)), qPrintable(told.text));
+        if (flash)
+            QCOMPARE(rootChildren(description()).size(), 6);
         QVERIFY(readAll(html5 + QStringLiteral("/js/config.js")).startsWith("var Lxconfig="));
         QVERIFY(QFileInfo(html5 + QLatin1Char('/') + publishedPageName(project->document()->publishSettings.ProjectName))
                     .isFile());
@@ -2351,9 +2463,12 @@ void TestPublishCommand::tourPutInPlaceIsLookedAt()
         return;
     }
     QCOMPARE(told.icon, QMessageBox::Critical);
+    const QString lost = QStringLiteral(": after the folder was renamed into its place, ")
+                         + (fault == QLatin1String("taken away") ? QStringLiteral("nothing stood at that name.")
+                                                                 : QString());
     QVERIFY2(told.text.startsWith(QStringLiteral("The HTML5 tour could not be published.\n%1 does not hold what was "
-                                                 "built")
-                                      .arg(QDir::toNativeSeparators(html5)))
+                                                 "built%2")
+                                      .arg(QDir::toNativeSeparators(html5), lost))
                  && told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
                                            .arg(QDir::toNativeSeparators(html5))),
              qPrintable(told.text));
@@ -2367,11 +2482,21 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed_data()
     QTest::addColumn<bool>("earlierShows"); // the earlier tours show the scenes the new ones lack
     QTest::addColumn<bool>("picturesGone"); // the earlier tours' folders lost the scenes' pictures since
     QTest::addColumn<int>("answer");        // to each question
+    // What became of the earlier tours' configuration and description since:
+    // the HTML5 one edited "by hand" (still a script a browser plays), or
+    // both made "unreadable".
+    QTest::addColumn<QString>("edited");
 
-    QTest::newRow("replaced, as agreed") << true << false << int(QMessageBox::Yes);
-    QTest::newRow("kept, as chosen") << true << false << int(QMessageBox::No);
-    QTest::newRow("the earlier tours lacked them too") << false << false << int(QMessageBox::NoButton);
-    QTest::newRow("the earlier tours name them, their pictures gone") << true << true << int(QMessageBox::NoButton);
+    QTest::newRow("replaced, as agreed") << true << false << int(QMessageBox::Yes) << "";
+    QTest::newRow("kept, as chosen") << true << false << int(QMessageBox::No) << "";
+    QTest::newRow("the earlier tours lacked them too") << false << false << int(QMessageBox::NoButton) << "";
+    QTest::newRow("the earlier tours name them, their pictures gone")
+        << true << true << int(QMessageBox::NoButton) << "";
+    QTest::newRow("kept, the configuration edited by hand") << true << false << int(QMessageBox::No) << "by hand";
+    // Their scene pictures still tell which scenes they show.
+    QTest::newRow("kept, neither text readable") << true << false << int(QMessageBox::No) << "unreadable";
+    QTest::newRow("neither text readable, the pictures gone")
+        << true << true << int(QMessageBox::NoButton) << "unreadable";
 }
 
 // A run whose panoramas' pictures are gone makes tours without their
@@ -2384,6 +2509,7 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     QFETCH(bool, earlierShows);
     QFETCH(bool, picturesGone);
     QFETCH(int, answer);
+    QFETCH(QString, edited);
 
     MdiChild *project = openProject(QStringLiteral("museum.lx"));
     QVERIFY(project);
@@ -2409,6 +2535,22 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
         QVERIFY(QDir(output() + QStringLiteral("/Flash/scene")).removeRecursively());
         QVERIFY(QDir(output() + QStringLiteral("/Html5/Lxscene")).removeRecursively());
         earlierShows = false;
+    }
+    const QString configPath = output() + QStringLiteral("/Html5/js/config.js");
+    if (edited == QLatin1String("by hand")) {
+        // A byte-order mark, comments, spaces, "let", a trailing comma and
+        // a second statement: a browser plays it all the same.
+        const QByteArray prefix = "var Lxconfig=";
+        const QByteArray written = readAll(configPath);
+        QVERIFY(written.startsWith(prefix));
+        const QByteArray json = written.mid(prefix.size()).trimmed();
+        QVERIFY(json.endsWith("\n}"));
+        QVERIFY(TestSupport::writeFile(configPath, "\xef\xbb\xbf/* edited by hand */\nlet Lxconfig = "
+                                                       + json.left(json.size() - 2) + ",\n};\n// the end\n"
+                                                       + "console.log('tour');\n"));
+    } else if (edited == QLatin1String("unreadable")) {
+        QVERIFY(TestSupport::writeFile(configPath, "var Lxconfig = load('config.json');\n"));
+        QVERIFY(TestSupport::writeFile(description(), "damaged"));
     }
     const QStringList earlier = TestSupport::entriesBelow(output());
     const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));

@@ -22,6 +22,8 @@ std::atomic<int> renamesBeforeKill{0};
 // empty.
 std::mutex emptiedNameLock;
 std::string emptiedName;
+// The same, for a folder that is taken away as it arrives.
+std::string movedAwayName;
 
 template<typename Function>
 Function systemCall(const char *name)
@@ -50,21 +52,34 @@ int removeBelow(const char *path, const struct stat *, int, struct FTW *walk)
     return 0;
 }
 
+bool lastPartBegins(const char *path, const std::string &name)
+{
+    const char *slash = std::strrchr(path, '/');
+    return !name.empty() && std::strncmp(slash ? slash + 1 : path, name.c_str(), name.size()) == 0;
+}
+
 // Once the rename to path succeeded: empties the folder that arrived there
-// (a folder, not a link to one) where what it held is to be lost. A
-// relative path is taken from the current folder, as the program gives it.
+// (a folder, not a link to one) where what it held is to be lost, or takes
+// it away. A relative path is taken from the current folder, as the program
+// gives it.
 void renamedTo(int folder, const char *path)
 {
     bool emptying = (refused.load() & TestSupport::RefusedSystemCalls::FolderContent) != 0;
-    if (!emptying) {
+    bool takingAway = false;
+    {
         const std::lock_guard<std::mutex> locked(emptiedNameLock);
-        const char *slash = std::strrchr(path, '/');
-        emptying = !emptiedName.empty()
-                   && std::strncmp(slash ? slash + 1 : path, emptiedName.c_str(), emptiedName.size()) == 0;
+        emptying = emptying || lastPartBegins(path, emptiedName);
+        takingAway = lastPartBegins(path, movedAwayName);
     }
     struct stat status = {};
-    if (!emptying || ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode))
+    if ((!emptying && !takingAway) || ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(status.st_mode))
         return;
+    if (takingAway) {
+        // Not taken over here: it is not counted as the program's rename.
+        ::renameat(folder, path, folder, (std::string(path) + ".away").c_str());
+        return;
+    }
     ::nftw(path, removeBelow, 16, FTW_DEPTH | FTW_PHYS);
 }
 
@@ -82,12 +97,19 @@ RefusedSystemCalls::~RefusedSystemCalls()
     refused = 0;
     const std::lock_guard<std::mutex> locked(emptiedNameLock);
     emptiedName.clear();
+    movedAwayName.clear();
 }
 
 void RefusedSystemCalls::emptyFoldersRenamedTo(const QByteArray &name)
 {
     const std::lock_guard<std::mutex> locked(emptiedNameLock);
     emptiedName = name.toStdString();
+}
+
+void RefusedSystemCalls::moveAwayFoldersRenamedTo(const QByteArray &name)
+{
+    const std::lock_guard<std::mutex> locked(emptiedNameLock);
+    movedAwayName = name.toStdString();
 }
 
 void RefusedSystemCalls::killAtRename(int count)

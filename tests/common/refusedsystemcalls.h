@@ -40,6 +40,10 @@ public:
     // with name ("Html5") arrives there empty, as with FolderContent
     // refused.
     void emptyFoldersRenamedTo(const QByteArray &name);
+    // While this lives, a folder renamed to a name whose last part begins
+    // with name is at once renamed on, to that name followed by ".away", as
+    // another program that takes it as it comes.
+    void moveAwayFoldersRenamedTo(const QByteArray &name);
 };
 
 } // namespace TestSupport

@@ -11,8 +11,43 @@ class TestEarlierTour : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void picturesNamedOutsideTheTourCountForNothing();
+    void configurationIsReadAsABrowserReadsIt_data();
+    void configurationIsReadAsABrowserReadsIt();
+    void scenePicturesTellWhereTheTextIsNotReadWhole_data();
+    void scenePicturesTellWhereTheTextIsNotReadWhole();
 };
+
+namespace {
+
+// The configuration of a tour of one scene, "Hall", as JSON.
+const QByteArray hallTour = R"({
+   "Lx" : {
+      "PanoramaSet" : {
+         "Panorama" : [ {
+            "Lximages" : {
+               "Lxpc" : { "Lximage" : [ { "attributes" : { "Lxpath" : "Lxscene/hall/Ipad/hall_0.jpg" } } ] }
+            },
+            "Lxpreview" : { "attributes" : { "Lxpath" : "Lxscene/pre_hall.jpg" } },
+            "attributes" : { "Lxid" : "hall", "Lxname" : "Hall" }
+         } ]
+      }
+   }
+})";
+
+QByteArray withTrailingCommas(QByteArray json)
+{
+    return json.replace("}\n", "},\n").replace("} ]", "}, ]");
+}
+
+} // namespace
+
+void TestEarlierTour::initTestCase()
+{
+    // The scrambling a Flash description is read with is the settings'.
+    TestSupport::isolateConfiguration();
+}
 
 // A configuration edited by hand, or no tour's, may name pictures through
 // "..", from the root or with the other separator. The scene lists them
@@ -46,7 +81,142 @@ void TestEarlierTour::picturesNamedOutsideTheTourCountForNothing()
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QVERIFY(TestSupport::writeFile(path, path.endsWith(QLatin1String(".js")) ? config : QByteArray("jpg")));
     }
-    QCOMPARE(EarlierTour::html5ScenesShown(tour, {QStringLiteral("Hall")}), QStringList());
+    QCOMPARE(EarlierTour::html5ScenesShown(tour, {{QStringLiteral("Hall"), QStringLiteral("hall")}}), QStringList());
+}
+
+void TestEarlierTour::configurationIsReadAsABrowserReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("reading"); // EarlierTour::Reading
+    QTest::addColumn<QStringList>("scenes");
+
+    const int read = int(EarlierTour::Reading::Read);
+    const int inPart = int(EarlierTour::Reading::ReadInPart);
+    const int notRead = int(EarlierTour::Reading::NotRead);
+    const QStringList hall{QStringLiteral("Hall")};
+    QTest::newRow("as the program writes it") << "var Lxconfig=" + hallTour + "\n" << read << hall;
+    // Edited by hand, each still plays in a browser.
+    QTest::newRow("a byte-order mark") << "\xef\xbb\xbfvar Lxconfig=" + hallTour << read << hall;
+    QTest::newRow("spaces around the sign") << "var Lxconfig = " + hallTour + ";" << read << hall;
+    QTest::newRow("comments before and after")
+        << "// the museum's tour\n/* edited\n by hand */ var /* the tour */ Lxconfig\n=" + hallTour
+               + "; // done\n<!-- old style"
+        << read << hall;
+    QTest::newRow("trailing commas") << "var Lxconfig=" + withTrailingCommas(hallTour) << read << hall;
+    QTest::newRow("a second statement")
+        << "'use strict';\nvar Lxconfig=" + hallTour + "\nvar shown = /[\"']/.test(\"x\") ? 1 : 2;\n"
+        << read << hall;
+    QTest::newRow("let") << "let Lxconfig=" + hallTour << read << hall;
+    QTest::newRow("const, one of two") << "const other = [1, 2], Lxconfig=" + hallTour << read << hall;
+    QTest::newRow("set on the window") << "window.Lxconfig=" + hallTour << read << hall;
+    QTest::newRow("script strings and names")
+        << QByteArray("var Lxconfig={Lx:{'PanoramaSet':{Panorama:{attributes:{Lxname:'H\\x61ll'},"
+                      "Lximages:{Lxpc:{Lximage:[{attributes:{Lxpath:'Lxscene/hall/Ipad/hall_0.jpg'}},]}},"
+                      "Lxpreview:{attributes:{Lxpath:\"Lxscene/pre_\\u{68}all.jpg\"}},hotspots:[,0x1F,-.5e1,]}}}}")
+        << read << hall;
+    // What a later statement may change is read, but not whole.
+    QTest::newRow("changed by a later statement")
+        << "var Lxconfig=" + hallTour + ";\nLxconfig.Lx.PanoramaSet.Panorama = [];" << inPart << hall;
+    QTest::newRow("a script that cannot be read past it")
+        << "var Lxconfig=" + hallTour + ";\nvar text = 'never ends;" << inPart << hall;
+
+    // No configuration this reader takes: the tour's pictures tell.
+    QTest::newRow("empty") << QByteArray() << notRead << QStringList();
+    QTest::newRow("JSON alone") << hallTour << notRead << QStringList();
+    QTest::newRow("compared, not set") << "Lxconfig ==" + hallTour << notRead << QStringList();
+    QTest::newRow("a member of another object") << "tour.Lxconfig=" + hallTour << notRead << QStringList();
+    QTest::newRow("set by a call") << "var Lxconfig=JSON.parse('" + hallTour.simplified() + "')" << notRead
+                                   << QStringList();
+    QTest::newRow("another variable's value") << QByteArray("var Lxconfig={Lx:tour}") << notRead << QStringList();
+    QTest::newRow("a string") << QByteArray("var Lxconfig='{}'") << notRead << QStringList();
+    QTest::newRow("a comment that never ends") << "/* var Lxconfig=" + hallTour << notRead << QStringList();
+    QTest::newRow("cut short") << "var Lxconfig=" + hallTour.left(200) << notRead << QStringList();
+    QTest::newRow("a name spelt with an escape") << "var Lx\\u0063onfig=" + hallTour << notRead << QStringList();
+    QTest::newRow("a key without a value") << QByteArray("var Lxconfig={Lx}") << notRead << QStringList();
+    QTest::newRow("nested deeper than any tour")
+        << "var Lxconfig={\"Lx\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}" << notRead
+        << QStringList();
+}
+
+// A configuration edited by hand plays in a browser as long as it is a
+// script that sets Lxconfig: it is read as such, and how far tells whether
+// the scenes it lists are all there is to know of the tour.
+void TestEarlierTour::configurationIsReadAsABrowserReadsIt()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(int, reading);
+    QFETCH(QStringList, scenes);
+
+    EarlierTour::Reading read = EarlierTour::Reading::Read;
+    const QList<EarlierTour::Scene> listed = EarlierTour::html5Scenes(config, &read);
+    QCOMPARE(int(read), reading);
+    QStringList names;
+    for (const EarlierTour::Scene &scene : listed)
+        names << scene.name;
+    QCOMPARE(names, scenes);
+    if (!listed.isEmpty())
+        QCOMPARE(listed.first().pictures,
+                 (QStringList{"Lxscene/hall/Ipad/hall_0.jpg", "Lxscene/pre_hall.jpg"}));
+}
+
+void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole_data()
+{
+    QTest::addColumn<bool>("flash");
+    QTest::addColumn<QByteArray>("text"); // js/config.js, or the description in the clear
+    QTest::addColumn<bool>("picturesThere");
+    QTest::addColumn<QString>("pictureName"); // the name the new tour gives the hall's picture
+    QTest::addColumn<bool>("shown");
+
+    const QByteArray otherScene = "var Lxconfig={\"Lx\":{\"PanoramaSet\":{\"Panorama\":[]}}}";
+    QTest::newRow("HTML5, the text gone") << false << QByteArray() << true << QString() << true;
+    QTest::newRow("HTML5, the text no script") << false << QByteArray("<html>") << true << QString() << true;
+    QTest::newRow("HTML5, the text changed later")
+        << false << otherScene + ";Lxconfig.x=1" << true << QString() << true;
+    QTest::newRow("HTML5, the pictures gone too") << false << QByteArray("<html>") << false << QString() << false;
+    // Read whole, the text says: the pictures lie there for nothing.
+    QTest::newRow("HTML5, the text lists no such scene") << false << otherScene << true << QString() << false;
+    QTest::newRow("Flash, the description no XML")
+        << true << QByteArray("\x01\x02 not XML") << true << QString() << true;
+    QTest::newRow("Flash, the description cut short")
+        << true << QByteArray("<Root><SceneSet><Scene><name>Garden</name></Scene><Sce") << true << QString() << true;
+    QTest::newRow("Flash, the pictures gone too") << true << QByteArray("\x01\x02") << false << QString() << false;
+    // Once a TIFF, the picture went in as hall.jpg.
+    QTest::newRow("Flash, the description no XML, the picture once of another format")
+        << true << QByteArray("\x01\x02 not XML") << true << QStringLiteral("hall.tif") << true;
+    QTest::newRow("Flash, the description lists no such scene")
+        << true << QByteArray("<Root><SceneSet></SceneSet></Root>") << true << QString() << false;
+}
+
+// A new tour lacks the hall's pictures. Where the earlier tour's text cannot
+// be read whole, its scene pictures, under the names the new tour gives
+// them, still tell that it shows the hall.
+void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole()
+{
+    QFETCH(bool, flash);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, picturesThere);
+    QFETCH(QString, pictureName);
+    QFETCH(bool, shown);
+
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    const QString tour = top.filePath(flash ? QStringLiteral("Flash") : QStringLiteral("Html5"));
+    const QString textPath = tour + (flash ? QStringLiteral("/resources/bindata.lx") : QStringLiteral("/js/config.js"));
+    if (!text.isEmpty())
+        QVERIFY(TestSupport::writeFile(textPath, text));
+    // One of the scene's pictures is enough.
+    const QString picture =
+        tour + (flash ? QStringLiteral("/scene/1/hall_0.jpg") : QStringLiteral("/Lxscene/hall/Iphone/hall_0.jpg"));
+    QVERIFY(TestSupport::writeFile(picture, picturesThere ? QByteArray("jpg") : QByteArray()));
+    const QList<EarlierTour::LackingScene> lacking{
+        {QStringLiteral("Hall"),
+         !pictureName.isEmpty() ? pictureName : flash ? QStringLiteral("hall.jpg") : QStringLiteral("hall")},
+        {QStringLiteral("Garden"), flash ? QStringLiteral("garden.jpg") : QStringLiteral("garden")}};
+
+    const QStringList found =
+        flash ? EarlierTour::flashScenesShown(tour, lacking) : EarlierTour::html5ScenesShown(tour, lacking);
+
+    QCOMPARE(found, shown ? QStringList{QStringLiteral("Hall")} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEarlierTour)

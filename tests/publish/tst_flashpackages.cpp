@@ -1,5 +1,7 @@
 #include "publish/flashpackages.h"
 
+#include "mountedfolder.h"
+#include "readonlyfolder.h"
 #include "testsupport.h"
 #include "unopenablefiles.h"
 
@@ -11,6 +13,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
+#include <quazipnewinfo.h>
 
 namespace {
 
@@ -48,6 +51,33 @@ bool readPackage(const QString &path, QList<Entry> *entries)
     return zip.getZipError() == UNZ_OK;
 }
 
+// The package as the zip library writes it, with the settings the packages
+// have always been made with.
+bool writeWithZipLibrary(const QString &zipPath, const QStringList &files)
+{
+    QuaZip zip(zipPath);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const QString &path : files) {
+        QFile input(path);
+        if (!input.open(QIODevice::ReadOnly))
+            return false;
+        QuaZipNewInfo info(QFileInfo(path).fileName());
+        info.setFileDateTime(path);
+        info.setPermissions(QFileInfo(path).permissions());
+        QuaZipFile entry(&zip);
+        if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, 0, 0, false, -15, 8, 0))
+            return false;
+        entry.write(input.readAll());
+        entry.close();
+        if (entry.getZipError() != 0)
+            return false;
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
 QStringList names(const QList<Entry> &entries)
 {
     QStringList result;
@@ -65,6 +95,8 @@ class TestFlashPackages : public QObject
 private slots:
     void init();
     void entriesAreStoredFlatInListOrder();
+    void packagesKeepTheirBytes();
+    void packagesAreWrittenWholeOnAStick();
     void differentFilesNeverShareAnEntryName();
     void emptyListsMakeNoPackage();
     void packagesAreMadeInKeyOrderUntilCancelled();
@@ -126,6 +158,64 @@ void TestFlashPackages::entriesAreStoredFlatInListOrder()
     }
     // Stored, not deflated: the long run of one letter takes its full size.
     QVERIFY(QFileInfo(zipPath).size() > 70000);
+}
+
+// The viewer reads the packages as they have always been written, byte for
+// byte, though they are now made in the temporary folder and only then
+// written to their place.
+void TestFlashPackages::packagesKeepTheirBytes()
+{
+    const QStringList files{write(QStringLiteral("hotspot.png"), "PNG hotspot"),
+                            write(QStringLiteral("Zürich 北京.jpg"), QByteArray(70000, 'z')),
+                            write(QStringLiteral("empty.mp3"), QByteArray())};
+    QVERIFY(QFile::setPermissions(files.last(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup));
+    const QString written = m_folder->filePath(QStringLiteral("written.zip"));
+    const QString expected = m_folder->filePath(QStringLiteral("expected.zip"));
+
+    const FlashPackages::Report report = FlashPackages::create({{written, files}});
+
+    QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
+    QVERIFY(writeWithZipLibrary(expected, files));
+    QCOMPARE(TestSupport::readAll(written), TestSupport::readAll(expected));
+}
+
+// The FAT driver through FUSE loses what is written back into a file's last
+// cluster and refuses what comes after: the packages of small files are
+// written there whole all the same.
+void TestFlashPackages::packagesAreWrittenWholeOnAStick()
+{
+    if (!TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("packagesAreWrittenWholeOnAStick");
+        return;
+    }
+    const QString stickFolder = m_folder->filePath(QStringLiteral("stick"));
+    const TestSupport::MountedFolder stick(TestSupport::MountedFolder::FatImage, stickFolder);
+    if (stick.unavailable())
+        QSKIP(qPrintable(stick.error()));
+    QVERIFY2(stick.isSet(), qPrintable(stick.error()));
+    QStringList files;
+    QList<QByteArray> contents;
+    for (int i = 0; i < 5; ++i) {
+        contents << QByteArray(300 + i, char('a' + i));
+        files << write(QStringLiteral("pictures/%1.png").arg(i), contents.last());
+    }
+    const QString first = stickFolder + QStringLiteral("/hall.zip");
+    const QString second = stickFolder + QStringLiteral("/res_tour.zip");
+
+    const FlashPackages::Report report = FlashPackages::create({{first, files}, {second, files.mid(3)}});
+
+    QVERIFY2(report.succeeded(), qPrintable(report.errors.join(QLatin1Char('\n'))));
+    for (const QString &package : {first, second}) {
+        QList<Entry> entries;
+        QVERIFY2(readPackage(package, &entries), qPrintable(package));
+        const int from = package == first ? 0 : 3;
+        QCOMPARE(entries.size(), 5 - from);
+        for (int i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries[i].name, QStringLiteral("%1.png").arg(from + i));
+            QCOMPARE(entries[i].content, contents[from + i]);
+        }
+    }
 }
 
 // The viewer finds an entry by its name: two files of one name from two
