@@ -641,6 +641,8 @@ bool MdiChild::confirmClose()
     message.text = tr("'%1' has been modified.\nDo you want to save your changes?")
                        .arg(QFileInfo(m_document->filePath).fileName());
     message.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    // Enter keeps the work; Escape, the answer that changes nothing, cancels.
+    message.defaultButton = QMessageBox::Save;
     message.styleSheet = UiServices::darkStyleSheet;
     switch (UiServices::instance().showMessage(nullptr, message)) {
     case QMessageBox::Save:
@@ -1281,6 +1283,8 @@ bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourF
         question.text += QLatin1String("\n\n")
                          + tr("Covering it deletes %1 with everything in them.").arg(shownList(emptied).join(tr(" and ")));
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    // The earlier tours stay unless the author chose to cover them.
+    question.defaultButton = QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
     // What covering deletes goes only once the new tour takes its place.
     return UiServices::instance().showMessage(window(), question) == QMessageBox::Ok;
