@@ -301,8 +301,14 @@ MdiChild::~MdiChild()
 
 bool MdiChild::save()
 {
-    if (!confirmDroppingUnreadItems())
+    switch (askOverUnreadItems()) {
+    case QMessageBox::Save:
+        break;
+    case QMessageBox::SaveAll:
+        return saveAs();
+    default:
         return false;
+    }
     const QString path = m_document->filePath;
     const QString folder = QFileInfo(path).absolutePath();
     // Tidied away in a file manager while the project was open: a folder
@@ -602,21 +608,24 @@ bool MdiChild::writePublishSettings()
     return true;
 }
 
-bool MdiChild::confirmDroppingUnreadItems()
+QMessageBox::StandardButton MdiChild::askOverUnreadItems()
 {
     if (m_document->unreadItemKinds.isEmpty())
-        return true;
+        return QMessageBox::Save;
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");
     message.text = tr("The project file holds items that this version of Skyloom cannot edit "
-                      "(%1).\nSaving over it will leave them out. Use Save as to keep the "
-                      "original file.\nSave anyway?")
+                      "(%1).\nSaving over it will leave them out. Save As saves the project into another "
+                      "file and keeps this one as it is.\nSave over it anyway?")
                        .arg(m_document->unreadItemKinds.join(QStringLiteral(", ")));
-    message.buttons = QMessageBox::Save | QMessageBox::Cancel;
+    message.buttons = QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel;
+    message.buttonTexts = {{QMessageBox::SaveAll, tr("Save As...")}};
+    // The file on disk keeps what this version cannot read unless the
+    // author chose to drop it.
     message.defaultButton = QMessageBox::Cancel;
     message.styleSheet = UiServices::darkStyleSheet;
-    return UiServices::instance().showMessage(this, message) == QMessageBox::Save;
+    return UiServices::instance().showMessage(this, message);
 }
 
 void MdiChild::showWriteFailure(const QString &text)
