@@ -302,8 +302,14 @@ MdiChild::~MdiChild()
 
 bool MdiChild::save()
 {
-    if (!confirmDroppingUnreadItems())
+    switch (askOverUnreadItems()) {
+    case QMessageBox::Save:
+        break;
+    case QMessageBox::SaveAll:
+        return saveAs();
+    default:
         return false;
+    }
     const QString path = m_document->filePath;
     const QString folder = QFileInfo(path).absolutePath();
     // Tidied away in a file manager while the project was open: a folder
@@ -603,21 +609,24 @@ bool MdiChild::writePublishSettings()
     return true;
 }
 
-bool MdiChild::confirmDroppingUnreadItems()
+QMessageBox::StandardButton MdiChild::askOverUnreadItems()
 {
     if (m_document->unreadItemKinds.isEmpty())
-        return true;
+        return QMessageBox::Save;
     UiServices::Message message;
     message.icon = QMessageBox::Warning;
     message.title = tr("Warning");
     message.text = tr("The project file holds items that this version of Skyloom cannot edit "
-                      "(%1).\nSaving over it will leave them out. Use Save as to keep the "
-                      "original file.\nSave anyway?")
+                      "(%1).\nSaving over it will leave them out. Save As saves the project into another "
+                      "file and keeps this one as it is.\nSave over it anyway?")
                        .arg(m_document->unreadItemKinds.join(QStringLiteral(", ")));
-    message.buttons = QMessageBox::Save | QMessageBox::Cancel;
+    message.buttons = QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel;
+    message.buttonTexts = {{QMessageBox::SaveAll, tr("Save As...")}};
+    // The file on disk keeps what this version cannot read unless the
+    // author chose to drop it.
     message.defaultButton = QMessageBox::Cancel;
     message.styleSheet = UiServices::darkStyleSheet;
-    return UiServices::instance().showMessage(this, message) == QMessageBox::Save;
+    return UiServices::instance().showMessage(this, message);
 }
 
 void MdiChild::showWriteFailure(const QString &text)
@@ -642,6 +651,8 @@ bool MdiChild::confirmClose()
     message.text = tr("'%1' has been modified.\nDo you want to save your changes?")
                        .arg(QFileInfo(m_document->filePath).fileName());
     message.buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    // Enter keeps the work; Escape, the answer that changes nothing, cancels.
+    message.defaultButton = QMessageBox::Save;
     message.styleSheet = UiServices::darkStyleSheet;
     switch (UiServices::instance().showMessage(nullptr, message)) {
     case QMessageBox::Save:
@@ -1298,6 +1309,8 @@ bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourF
     for (const QString &note : notes)
         question.text += QLatin1String("\n\n") + note;
     question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    // The earlier tours stay unless the author chose to cover them.
+    question.defaultButton = QMessageBox::Cancel;
     question.styleSheet = UiServices::darkStyleSheet;
     // What covering deletes goes only once the new tour takes its place.
     return UiServices::instance().showMessage(window(), question) == QMessageBox::Ok;

@@ -99,11 +99,13 @@ public:
 private:
     // The close prompt: true when the window may close.
     bool confirmClose();
+    // Asks before a save over a project file whose items of unknown kinds
+    // would be left out: Save without asking when there are none; otherwise
+    // the author's answer, Save to write over it, SaveAll to save into
+    // another file, Cancel to keep it.
+    QMessageBox::StandardButton askOverUnreadItems();
     // The parts of every save that go beyond the project file: the loading
     // bar as it stands on the stage, and the publish settings file.
-    // Asks before a save over a project file whose items of unknown kinds
-    // would be left out; true when the save may go on.
-    bool confirmDroppingUnreadItems();
     void copyLoadingBarGeometry();
     void copyLoadingBarGeometry(PublishSettings &settings) const;
     // Writes the publish settings file; false when that failed (which is

@@ -330,8 +330,13 @@ QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Messa
 {
     ScreenFittedBox box(message);
     standApart(box, parent);
-    if (message.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(message.defaultButton);
+    // Left to itself, a box makes default the first of its buttons in the
+    // desktop's order, which under GNOME's is the one that throws the work
+    // away, and Escape may press no button at all.
+    if (const QMessageBox::StandardButton enter = defaultAnswer(message); box.button(enter))
+        box.setDefaultButton(enter);
+    if (QAbstractButton *escape = box.button(answerChangingNothing(message.buttons)))
+        box.setEscapeButton(escape);
     for (auto text = message.buttonTexts.cbegin(); text != message.buttonTexts.cend(); ++text) {
         if (QAbstractButton *button = box.button(text.key()))
             button->setText(text.value());
@@ -339,6 +344,29 @@ QMessageBox::StandardButton UiServices::showMessage(QWidget *parent, const Messa
     if (!message.styleSheet.isEmpty())
         box.setStyleSheet(message.styleSheet);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton UiServices::answerChangingNothing(QMessageBox::StandardButtons buttons)
+{
+    for (const QMessageBox::StandardButton answer :
+         {QMessageBox::Cancel, QMessageBox::No, QMessageBox::NoToAll, QMessageBox::Abort, QMessageBox::Close,
+          QMessageBox::Ok}) {
+        if (buttons.testFlag(answer))
+            return answer;
+    }
+    // A set of its own: the first of the usual order.
+    for (uint flag = QMessageBox::FirstButton; flag <= QMessageBox::LastButton; flag <<= 1) {
+        if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(flag)))
+            return static_cast<QMessageBox::StandardButton>(flag);
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton UiServices::defaultAnswer(const Message &message)
+{
+    if (message.defaultButton != QMessageBox::NoButton && message.buttons.testFlag(message.defaultButton))
+        return message.defaultButton;
+    return answerChangingNothing(message.buttons);
 }
 
 QMessageBox::StandardButton UiServices::warning(QWidget *parent, const QString &title, const QString &text,

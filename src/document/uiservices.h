@@ -62,8 +62,17 @@ public:
     // Shows the message modally and returns the button pressed. The box
     // keeps to its screen: its details are shown from the start, and a text
     // taller than the screen leaves there the lines that fit, says how many
-    // more there are, and puts them at the head of the details.
+    // more there are, and puts them at the head of the details. Enter
+    // presses defaultAnswer and Escape answerChangingNothing, whatever order
+    // the desktop puts the buttons in.
     virtual QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message);
+
+    // Of the buttons, the answer that changes nothing: Cancel, else No, else
+    // Abort or Close; a box that only tells something has Ok.
+    static QMessageBox::StandardButton answerChangingNothing(QMessageBox::StandardButtons buttons);
+    // What Enter answers: the message's default, or else the answer that
+    // changes nothing.
+    static QMessageBox::StandardButton defaultAnswer(const Message &message);
 
     QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -126,6 +126,8 @@ private slots:
     void fileReplacedDuringTheSave_data();
     void fileReplacedDuringTheSave();
     void stampIsTakenFromTheFileWritten();
+    void unreadItemsAreKeptUnlessDropped_data();
+    void unreadItemsAreKeptUnlessDropped();
     void savedAgainOnAStick();
 
 private:
@@ -439,6 +441,62 @@ void TestProjectSave::fileReplacedDuringTheSave()
     QCOMPARE(QSize(reread.stageWidth, reread.stageHeight), saved ? QSize(1111, 600) : QSize(800, 777));
     QCOMPARE(TestSupport::entriesBelow(m_work->filePath(QStringLiteral("Museum"))).filter(QStringLiteral(".part")),
              QStringList());
+}
+
+void TestProjectSave::unreadItemsAreKeptUnlessDropped_data()
+{
+    QTest::addColumn<int>("answer"); // to the question before the save
+
+    QTest::newRow("saved into another file") << int(QMessageBox::SaveAll);
+    QTest::newRow("saved over it") << int(QMessageBox::Save);
+    QTest::newRow("cancelled") << int(QMessageBox::Cancel);
+}
+
+// A project file holding an item of a kind this version cannot read would
+// lose it to a save over it: the question before the save offers to save
+// into another file, which keeps the original whole.
+void TestProjectSave::unreadItemsAreKeptUnlessDropped()
+{
+    QFETCH(int, answer);
+    const QString path = m_work->filePath(QStringLiteral("Museum/Museum.lx"));
+    QByteArray text = readAll(TestSupport::dataPath(QStringLiteral("projectfile/empty.lx")));
+    text.replace("<WidgetSet/>\n    </Global>", "<WidgetSet><Hologram Name=\"Guide\"/></WidgetSet>\n    </Global>");
+    QVERIFY(TestSupport::writeFile(path, text));
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    QCOMPARE(window->document()->unreadItemKinds, QStringList{QStringLiteral("Hologram")});
+    window->document()->stageWidth = 1111;
+    window->updateModifiedMark();
+    const QString elsewhere = m_work->filePath(QStringLiteral("Elsewhere/Museum.lx"));
+    QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+    m_ui->messageAnswers = {QMessageBox::StandardButton(answer)};
+    m_ui->fileAnswers = {elsewhere};
+
+    action(*m_window, "actionSave")->trigger();
+
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message question = m_ui->messages().first();
+    QVERIFY2(question.text.contains(QStringLiteral("cannot edit (Hologram)")), qPrintable(question.text));
+    QCOMPARE(question.buttons, QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Cancel);
+    QCOMPARE(question.buttonTexts.value(QMessageBox::SaveAll), QStringLiteral("Save As..."));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    const bool over = answer == QMessageBox::Save;
+    const bool aside = answer == QMessageBox::SaveAll;
+    QCOMPARE(readAll(path) == text, !over);
+    LxDocument reread(aside ? elsewhere : path);
+    QVERIFY(reread.open());
+    QCOMPARE(reread.stageWidth, answer == QMessageBox::Cancel ? 800 : 1111);
+    QCOMPARE(reread.unreadItemKinds.isEmpty(), answer != QMessageBox::Cancel);
+    QCOMPARE(QFileInfo::exists(elsewhere), aside);
+    QCOMPARE(window->document()->filePath, aside ? elsewhere : path);
+    QCOMPARE(window->isWindowModified(), answer == QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel)
+        return;
+    // The file saved holds nothing this version cannot read: no more asking.
+    window->document()->stageWidth = 1200;
+    action(*m_window, "actionSave")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+    QVERIFY(!window->isWindowModified());
 }
 
 // The file a save wrote is what it notes: another program's file that takes

@@ -82,8 +82,12 @@ void TestUiServices::messagesAreRecordedAndAnswered_data()
 
     const int none = QMessageBox::NoButton;
     QTest::newRow("ok") << int(QMessageBox::Ok) << none << none << int(QMessageBox::Ok);
-    QTest::newRow("save first") << int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel) << none
-                                << none << int(QMessageBox::Save);
+    // As Enter on the real box: without a default, the answer that changes
+    // nothing.
+    QTest::newRow("no default, cancel") << int(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)
+                                        << none << none << int(QMessageBox::Cancel);
+    QTest::newRow("no default, no") << int(QMessageBox::Yes | QMessageBox::No) << none << none
+                                    << int(QMessageBox::No);
     QTest::newRow("default wins") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No) << none
                                   << int(QMessageBox::No);
     QTest::newRow("scripted wins") << int(QMessageBox::Ok | QMessageBox::Cancel) << int(QMessageBox::Ok)

@@ -29,16 +29,11 @@ QMessageBox::StandardButton FakeUiServices::showMessage(QWidget *parent, const M
     call.text = message.text;
     call.message = message;
     calls.append(call);
+    if (realMessages)
+        return UiServices::showMessage(parent, message);
     if (!messageAnswers.isEmpty())
         return messageAnswers.takeFirst();
-    if (message.defaultButton != QMessageBox::NoButton)
-        return message.defaultButton;
-    // The lowest flag is the first button of the usual sets (Ok, Save, Yes).
-    for (uint flag = QMessageBox::FirstButton; flag <= QMessageBox::LastButton; flag <<= 1) {
-        if (message.buttons.testFlag(static_cast<QMessageBox::StandardButton>(flag)))
-            return static_cast<QMessageBox::StandardButton>(flag);
-    }
-    return QMessageBox::NoButton;
+    return defaultAnswer(message);
 }
 
 void FakeUiServices::record(const QString &kind, QWidget *parent, const QString &caption,

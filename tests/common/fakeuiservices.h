@@ -31,9 +31,13 @@ public:
     QList<Message> messages() const;
 
     // Answers, taken from the front. Without a scripted answer a message box
-    // returns its default button (else the first of its buttons), and every
-    // dialog is cancelled; openUrl returns openUrlResult.
+    // returns what Enter presses on the real one (UiServices::defaultAnswer),
+    // and every dialog is cancelled; openUrl returns openUrlResult.
     QList<QMessageBox::StandardButton> messageAnswers;
+    // Messages shown in the program's real boxes, recorded all the same, and
+    // answered by whoever presses a button there; scripted answers are left
+    // for later.
+    bool realMessages = false;
     QStringList fileAnswers; // openFileName, saveFileName, existingDirectory
     QList<QStringList> fileListAnswers;
     QList<QColor> colorAnswers;
