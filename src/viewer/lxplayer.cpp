@@ -453,6 +453,13 @@ void LxPlayer::showUnshownAgain()
         spinToScene(pano);
 }
 
+void LxPlayer::showStoredView()
+{
+    StopAutoPan();
+    if (m_pPanoInfo)
+        spinToScene(m_pPanoInfo);
+}
+
 void LxPlayer::setPanoInfo()
 {
     setPanoInfo(nullptr);

@@ -261,7 +261,8 @@ void TestMapPlan::planShowsAtItsStoredField_data()
 
 // A plan entered from the map list, the first time after the project
 // opened and again after the panoramas were edited, is drawn at the scale
-// its stored field gives the stage, and the mouse moves over it.
+// its stored field gives the stage, whatever the wheel zoomed it to before,
+// and the mouse moves over it.
 void TestMapPlan::planShowsAtItsStoredField()
 {
     QFETCH(QSize, stage);
@@ -285,6 +286,13 @@ void TestMapPlan::planShowsAtItsStoredField()
         QVERIFY2(qAbs(scale - double(stage.width()) / field) < 0.01,
                  qPrintable(QStringLiteral("showing %1 at %2 x").arg(showing).arg(scale)));
         QVERIFY(viewer->isInteractive());
+        // The author zooms in with the wheel to reach a room, then leaves.
+        QWheelEvent wheel(QPointF(100, 100), viewer->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewer, &wheel);
+        QTimerEvent tick(0);
+        QCoreApplication::sendEvent(viewer, &tick);
+        QVERIFY(int(viewer->fovDegrees()) < field);
         document->enterEditStatus(LxDocument::PanoramaItems);
     }
 }
