@@ -173,6 +173,7 @@ ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionTy
     record->md5 = md5;
     record->width = size.width();
     record->height = size.height();
+    record->notePicture(size, picture.turn());
     record->computeDefaultView();
     if (m_destination == Maps && record->width <= narrowMapWidth)
         record->fov = float(record->width);

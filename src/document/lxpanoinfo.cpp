@@ -104,6 +104,8 @@ LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
     , imageLock(other.imageLock)
     , soundPath(other.soundPath)
     , isLoop(other.isLoop)
+    , storedPictureSize(other.storedPictureSize)
+    , pictureTurn(other.pictureTurn)
     , defaultViewAwaitsSize(other.defaultViewAwaitsSize)
     , fovWithoutSize(other.fovWithoutSize)
     , viewLeftOut(other.viewLeftOut)
@@ -173,6 +175,7 @@ bool LxPanoInfo::loadImage()
     image = QSharedPointer<QImage>::create(std::move(rendered));
     width = image->width();
     height = image->height();
+    notePicture(image->size(), file.turn());
 
     if (defaultViewAwaitsSize) {
         // The view was computed while the size was unknown. An initial field
@@ -226,7 +229,44 @@ void LxPanoInfo::computeDefaultView()
     algorithm.computeFovLimits(maxFov, minFov, fov);
     algorithm.computeYawLimits(fov, maxYaw, minYaw, yaw);
     algorithm.computePitchLimits(fov, maxPitch, minPitch, pitch);
+    if (type == 3)
+        keepFlatView();
     fovWithoutSize = fov;
+}
+
+void LxPanoInfo::keepFlatView()
+{
+    setView(flatPoints().stored(view()));
+}
+
+FlatPoints::View LxPanoInfo::view() const
+{
+    return {yaw, minYaw, maxYaw, pitch, minPitch, maxPitch, fov, minFov, maxFov};
+}
+
+void LxPanoInfo::setView(const FlatPoints::View &view)
+{
+    yaw = view.yaw;
+    minYaw = view.minYaw;
+    maxYaw = view.maxYaw;
+    pitch = view.pitch;
+    minPitch = view.minPitch;
+    maxPitch = view.maxPitch;
+    fov = view.fov;
+    minFov = view.minFov;
+    maxFov = view.maxFov;
+}
+
+void LxPanoInfo::notePicture(QSize shownSize, QImageIOHandler::Transformations turn)
+{
+    pictureTurn = turn;
+    if (storedPictureSize.isEmpty() && !shownSize.isEmpty())
+        storedPictureSize = (turn & QImageIOHandler::TransformationRotate90) ? shownSize.transposed() : shownSize;
+}
+
+FlatPoints LxPanoInfo::flatPoints() const
+{
+    return FlatPoints(storedPictureSize, QSize(width, height), pictureTurn);
 }
 
 void LxPanoInfo::computeViewLeftOut(ViewParts stored, QSize pictureSize)

@@ -3,10 +3,12 @@
 // image, loaded on demand and shared with whoever is drawing it.
 #pragma once
 
+#include "document/flatpoints.h"
 #include "document/lxinfo.h"
 
 #include <QFlags>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSharedPointer>
 #include <QString>
 
@@ -59,6 +61,17 @@ public:
     // Parts the author set: the picture no longer gives them.
     void keepViewParts(ViewParts parts) { viewLeftOut &= ~parts; }
 
+    // Notes a look at the record's picture: the size it shows at and how
+    // its stored pixels are turned to show it. A record that knew no size
+    // for its kept points takes the picture's.
+    void notePicture(QSize shownSize, QImageIOHandler::Transformations turn);
+    // Between the points a flat record keeps (its items', its view) and
+    // those of its picture as it shows at the record's size.
+    FlatPoints flatPoints() const;
+    // The initial view with its limits, as kept.
+    FlatPoints::View view() const;
+    void setView(const FlatPoints::View &view);
+
     // The view in the units the renderers work in: radians, with the pan
     // turned by half a turn, for spherical, cylindrical and cubic images;
     // image pixels, unchanged, for flat images.
@@ -104,6 +117,13 @@ public:
     QSharedPointer<QImage> image;
     QString soundPath;
     bool isLoop = true;
+    // The size, as its bytes lie, of the picture the points a flat record
+    // keeps were taken on: kept while its file is stored again at another
+    // size, whose points then follow (FlatPoints). Invalid until known.
+    QSize storedPictureSize;
+    // How the picture's stored pixels are turned to show it at width x
+    // height, as its orientation tag says.
+    QImageIOHandler::Transformations pictureTurn = QImageIOHandler::TransformationNone;
 
 private:
     float toRadians(float value) const;
@@ -116,6 +136,9 @@ private:
     float fovWithoutSize = 0;   // the initial field that computation left
     ViewParts viewLeftOut;      // parts computed at the first load
     void fillViewLeftOut();
+    // The default view, worked out on the picture as it shows, kept as the
+    // flat record keeps its points.
+    void keepFlatView();
     QString m_imageProblem;
 };
 

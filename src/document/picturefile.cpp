@@ -156,6 +156,7 @@ PictureFile::PictureFile(const QString &path)
         if (reader.canRead()) {
             m_format = format;
             m_size = shownSize(reader);
+            m_turn = shownTurn(reader);
             break;
         }
     }
@@ -231,9 +232,19 @@ void PictureFile::restrictTo(QImageReader &reader, const QByteArray &format)
 QSize PictureFile::shownSize(QImageReader &reader)
 {
     QSize size = reader.size();
-    if (size.isValid() && turns(reader) && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+    if (size.isValid() && (shownTurn(reader) & QImageIOHandler::TransformationRotate90))
         size.transpose();
     return size;
+}
+
+QImageIOHandler::Transformations PictureFile::shownTurn(QImageReader &reader)
+{
+    return turns(reader) ? reader.transformation() : QImageIOHandler::TransformationNone;
+}
+
+QSize PictureFile::storedSize() const
+{
+    return (m_turn & QImageIOHandler::TransformationRotate90) ? m_size.transposed() : m_size;
 }
 
 void PictureFile::setShownScaledSize(QImageReader &reader, QSize size)

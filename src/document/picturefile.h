@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -47,6 +48,10 @@ public:
     // The picture's size from its header, turned as it is shown; invalid
     // where it gave none.
     QSize size() const { return m_size; }
+    // How its pixels are turned to be shown, from its orientation tag (none
+    // where it has none), and its size as they lie.
+    QImageIOHandler::Transformations turn() const { return m_turn; }
+    QSize storedSize() const;
     // The format its content was found to be, one of formats(); empty when
     // none.
     QByteArray format() const { return m_format; }
@@ -78,6 +83,8 @@ public:
     // The size of the picture that reader (set up by restrictTo()) gives,
     // turned as it is shown; invalid where its header gives none.
     static QSize shownSize(QImageReader &reader);
+    // How the reader turns its picture to show it.
+    static QImageIOHandler::Transformations shownTurn(QImageReader &reader);
     // Makes reader decode its picture at size, given as the picture is
     // shown: the reader scales the picture before it turns it.
     static void setShownScaledSize(QImageReader &reader, QSize size);
@@ -99,6 +106,7 @@ private:
     QString m_path;
     Problem m_problem = None;
     QSize m_size;
+    QImageIOHandler::Transformations m_turn = QImageIOHandler::TransformationNone;
     QByteArray m_format;
     QString m_reason; // the system's words for a file that cannot be opened
 };

@@ -76,6 +76,31 @@ void writeReal(QXmlStreamWriter &writer, const QString &name, double value)
     writer.writeAttribute(name, ValueText::fromReal(value));
 }
 
+// The size of the picture a flat record's points were taken on, as its
+// bytes lie, which the record keeps when its file is stored again at
+// another size: beside its points, which then follow the picture.
+void writePointsPictureSize(QXmlStreamWriter &writer, const LxPanoInfo &record)
+{
+    if (record.storedPictureSize.isEmpty())
+        return;
+    writer.writeAttribute(QStringLiteral("PictureWidth"), QString::number(record.storedPictureSize.width()));
+    writer.writeAttribute(QStringLiteral("PictureHeight"), QString::number(record.storedPictureSize.height()));
+}
+
+// A size of whole pixels that a picture can have; invalid otherwise, and
+// for a file that holds none (the picture's own is taken when it is read).
+QSize pointsPictureSize(const QXmlStreamAttributes &attributes)
+{
+    bool wide = false;
+    bool high = false;
+    const qlonglong width = attributes.value(QLatin1String("PictureWidth")).toLongLong(&wide);
+    const qlonglong height = attributes.value(QLatin1String("PictureHeight")).toLongLong(&high);
+    const auto fits = [](qlonglong side) { return side >= 1 && side <= qlonglong(WidgetForms::maxCoordinate); };
+    if (!wide || !high || !fits(width) || !fits(height))
+        return QSize();
+    return QSize(int(width), int(height));
+}
+
 // The stage a new project gets, taken by a stored side that is no number or
 // below one pixel.
 constexpr int defaultStageWidth = 800;
@@ -669,6 +694,8 @@ void ProjectSerializer::writePanorama(const LxPanoInfo &pano, QXmlStreamWriter &
     writer.writeAttribute(QStringLiteral("Md5"), pano.md5);
     writer.writeAttribute(QStringLiteral("SoundPath"), storedRelativePath(rebasedPath(pano.soundPath)));
     writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano.isLoop));
+    if (pano.type == 3)
+        writePointsPictureSize(writer, pano);
 
     // What the file was read without, and no picture has given since (it
     // could not be read), is left out again: the record holds only its
@@ -719,6 +746,8 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
         pano->md5 = text(attributes, QLatin1String("Md5"));
         pano->soundPath = storedRelativePath(text(attributes, QLatin1String("SoundPath")));
         pano->isLoop = flag(attributes, QLatin1String("IsLoop"));
+        if (pano->type == 3)
+            pano->storedPictureSize = pointsPictureSize(attributes);
 
         LxPanoInfo::ViewParts stored;
         QXmlStreamAttributes field;
@@ -766,8 +795,11 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
         QSize pictureSize;
         if (stored != LxPanoInfo::ViewParts(LxPanoInfo::WholeView)) {
             const PictureFile picture(pano->path);
-            if (picture.canOpen())
+            if (picture.canOpen()) {
                 pictureSize = picture.size();
+                // A flat panorama's view is kept as its points are.
+                pano->notePicture(pictureSize, picture.turn());
+            }
         }
         pano->computeViewLeftOut(stored, pictureSize);
         if (noCylindersField && pano->aboveFov < 90.0f) {
@@ -840,6 +872,7 @@ void ProjectSerializer::writeMap(const LxPanoInfo &map, QXmlStreamWriter &writer
     writer.writeAttribute(QStringLiteral("Effect"), QString::number(map.effect));
     writer.writeAttribute(QStringLiteral("TransitionTime"), QString::number(map.transitionTime));
     writeReal(writer, QStringLiteral("InitFov"), map.fov);
+    writePointsPictureSize(writer, map);
     writeWidgetSet(map.items, writer);
     writer.writeEndElement();
 }
@@ -859,6 +892,7 @@ void ProjectSerializer::readMapSet(QXmlStreamReader &reader)
         map->type = 3;
         map->effect = integer(attributes, QLatin1String("Effect"));
         map->transitionTime = integer(attributes, QLatin1String("TransitionTime"));
+        map->storedPictureSize = pointsPictureSize(attributes);
         // The file holds no image size, so this view is provisional until
         // the image is loaded; only the initial field comes from the file.
         map->computeDefaultView();

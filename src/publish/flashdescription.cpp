@@ -104,7 +104,7 @@ void FlashPublisher::writeMapSet(QXmlStreamWriter *writer)
                                  imageName.isEmpty() ? QString() : QStringLiteral("map/") + imageName);
 
         writer->writeStartElement(QStringLiteral("ItemSet"));
-        writeItems(map->name, map->items, writer);
+        writeItems(map->name, map->items, writer, flatPoints.of(*map));
         writer->writeEndElement();
         writer->writeEndElement();
     }
@@ -156,11 +156,15 @@ void FlashPublisher::writeTourSet(QXmlStreamWriter *writer)
                 writer->writeTextElement(QStringLiteral("className"), QStringLiteral("KeyFrame"));
                 writer->writeTextElement(QStringLiteral("scene"), frame->pano ? xmlSafeText(frame->pano->name)
                                                                                : QString());
+                // On a flat scene the view is a place on its picture as the
+                // tour shows it.
+                const FlatPoints points = frame->pano ? flatPoints.of(*frame->pano) : FlatPoints();
+                const QPointF centre = points.shown(QPointF(frame->yaw, frame->pitch));
                 // The viewer reads a key frame's yaw as "tilt" and its pitch
                 // as "pan", the other way round from a scene's.
-                writer->writeTextElement(QStringLiteral("tilt"), descriptionReal(frame->yaw));
-                writer->writeTextElement(QStringLiteral("pan"), descriptionReal(frame->pitch));
-                writer->writeTextElement(QStringLiteral("fov"), descriptionReal(frame->fov));
+                writer->writeTextElement(QStringLiteral("tilt"), descriptionReal(float(centre.x())));
+                writer->writeTextElement(QStringLiteral("pan"), descriptionReal(float(centre.y())));
+                writer->writeTextElement(QStringLiteral("fov"), descriptionReal(float(points.shownAcross(frame->fov))));
                 writer->writeTextElement(QStringLiteral("time"), QString::number(frame->time / 1000));
                 writer->writeTextElement(QStringLiteral("FrameDirection"), QStringLiteral("ClockWise"));
                 writer->writeEndElement();

@@ -2,6 +2,7 @@
 
 #include "actions/lxaction.h"
 #include "actions/lxactplaysoundbehavior.h"
+#include "actions/lxactswitchtopano.h"
 #include "document/colortext.h"
 #include "document/lxdocument.h"
 #include "document/xmlsafetext.h"
@@ -70,11 +71,18 @@ FlashItemWriter::Override::~Override()
         flashNodeOverrides().remove(m_type);
 }
 
-FlashItemWriter::FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope)
+FlashItemWriter::FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope,
+                                 const FlatPoints &points)
     : publisher(publisher)
     , xml(xml)
     , scope(scope)
+    , points(points)
 {
+}
+
+QPointF FlashItemWriter::shownPoint(const WidgetItem &item) const
+{
+    return points.shown(QPointF(item.panoAnchor.imageX, item.panoAnchor.imageY));
 }
 
 void FlashItemWriter::writeItems(const QVector<WidgetItem *> &items)
@@ -181,6 +189,14 @@ void FlashItemWriter::writeActions(WidgetItem &item)
             callText = LxActPlaySoundBehavior::callStringFor(soundName);
         } else {
             callText = action->callString();
+            // A switch to or from a flat scene turns to views on its
+            // picture as the tour shows it.
+            if (const auto *link = dynamic_cast<const LxActSwitchToPano *>(action);
+                link && action->type == LxAction::KindLinkPano) {
+                LxActSwitchToPano shown(*link);
+                publisher.flatPoints.showViews(shown, points);
+                callText = shown.callString();
+            }
         }
         // Names inside a call are encoded so that "_;" only ever joins calls.
         const QStringList calls = callText.split(QStringLiteral("_;"));
@@ -310,7 +326,8 @@ QString FlashItemWriter::fileReference(const QString &path)
     return xmlSafeText(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
 }
 
-void FlashPublisher::writeItems(const QString &scope, const QVector<WidgetItem *> &items, QXmlStreamWriter *writer)
+void FlashPublisher::writeItems(const QString &scope, const QVector<WidgetItem *> &items, QXmlStreamWriter *writer,
+                                const FlatPoints &points)
 {
-    FlashItemWriter(*this, *writer, scope).writeItems(items);
+    FlashItemWriter(*this, *writer, scope, points).writeItems(items);
 }

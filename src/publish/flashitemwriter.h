@@ -4,10 +4,12 @@
 // that become the tour's zip packages.
 #pragma once
 
+#include "document/flatpoints.h"
 #include "projectfile/widgetforms.h"
 #include "publish/toursource.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QVector>
 
@@ -70,11 +72,17 @@ public:
     // The scope of a pop-up window's children.
     static QString popupWindowScope() { return QStringLiteral("PopWindowItemList"); }
 
-    FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope);
+    // points: where the points of the items, kept on the flat picture they
+    // stand on (a plan, a flat panorama), are in the tour's picture.
+    FlashItemWriter(FlashPublisher &publisher, QXmlStreamWriter &xml, const QString &scope,
+                    const FlatPoints &points = FlatPoints());
 
     bool inPopupWindow() const { return scope == popupWindowScope(); }
 
     void writeItems(const QVector<WidgetItem *> &items);
+
+    // The item's point in the picture under it as the tour shows it.
+    QPointF shownPoint(const WidgetItem &item) const;
 
     // Opens the kind's element and writes "className", "name", "alpha",
     // "zOrder", "location" and "bounds".
@@ -168,6 +176,7 @@ public:
     FlashPublisher &publisher;
     QXmlStreamWriter &xml;
     const QString scope;
+    const FlatPoints points;
 
 private:
     void writeItem(WidgetItem &item);

@@ -31,8 +31,9 @@ void openMarker(FlashItemWriter &writer, const QString &element, const WidgetIte
 
 void writeLatLng(FlashItemWriter &writer, const WidgetItem &item)
 {
-    writer.xml.writeTextElement(QStringLiteral("Lat"), coordinateText(item.panoAnchor.imageX));
-    writer.xml.writeTextElement(QStringLiteral("Lng"), coordinateText(item.panoAnchor.imageY));
+    const QPointF point = writer.shownPoint(item);
+    writer.xml.writeTextElement(QStringLiteral("Lat"), coordinateText(point.x()));
+    writer.xml.writeTextElement(QStringLiteral("Lng"), coordinateText(point.y()));
 }
 
 void writeHotspotElement(FlashItemWriter &writer, WidgetItem &widget)
@@ -89,8 +90,9 @@ void writeRadarElement(FlashItemWriter &writer, WidgetItem &widget)
     QXmlStreamWriter &xml = writer.xml;
     openMarker(writer, QStringLiteral("Radar"), item);
     const int radius = item.radius;
-    xml.writeTextElement(QStringLiteral("x"), FlashItemWriter::sizeText(item.panoAnchor.imageX));
-    xml.writeTextElement(QStringLiteral("y"), FlashItemWriter::sizeText(item.panoAnchor.imageY));
+    const QPointF point = writer.shownPoint(item);
+    xml.writeTextElement(QStringLiteral("x"), FlashItemWriter::sizeText(point.x()));
+    xml.writeTextElement(QStringLiteral("y"), FlashItemWriter::sizeText(point.y()));
     writeLatLng(writer, item);
     // The hot area is the square of side R centred on the marker; adding 0
     // keeps a radius of 0 from writing "-0".

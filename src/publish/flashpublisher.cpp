@@ -46,6 +46,7 @@ bool isPlaceholderViewerFile(const QString &path)
 
 FlashPublisher::FlashPublisher(LxDocument *document)
     : document(document)
+    , flatPoints(document)
 {
 }
 

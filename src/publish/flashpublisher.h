@@ -13,6 +13,7 @@
 #include "publish/earliertour.h"
 #include "publish/scrambler.h"
 #include "publish/tourfilenames.h"
+#include "publish/tourflatpoints.h"
 #include "publish/toursource.h"
 
 #include <functional>
@@ -138,9 +139,13 @@ public:
     void writeTourSet(QXmlStreamWriter *writer);
     // One node per item of a kind the tour shows, in list order; the scope
     // "PopWindowItemList" places the items inside their pop-up window.
-    void writeItems(const QString &scope, const QVector<WidgetItem *> &items, QXmlStreamWriter *writer);
+    // points: where the points of items on a flat picture are in the tour.
+    void writeItems(const QString &scope, const QVector<WidgetItem *> &items, QXmlStreamWriter *writer,
+                    const FlatPoints &points = FlatPoints());
 
     LxDocument *document;
+    // Where the points kept on each flat picture are in the tour.
+    TourFlatPoints flatPoints;
     // The zip packages to make after the run: the absolute path of each
     // package, and the absolute paths of the copies it stores, in order.
     QMap<QString, QVector<QString>> archives;

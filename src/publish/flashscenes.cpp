@@ -244,16 +244,20 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("SceneKind"), sceneKind(pano->type));
         writer->writeTextElement(QStringLiteral("SceneEffectType"), QStringLiteral("None"));
         writer->writeTextElement(QStringLiteral("effectTime"), QStringLiteral("2"));
-        writer->writeTextElement(QStringLiteral("pan"), sceneNumber(pano->yaw));
+        // A flat scene's view is a place on its picture as the tour shows
+        // it.
+        const FlatPoints points = flatPoints.of(*pano);
+        const FlatPoints::View view = points.shown(pano->view());
+        writer->writeTextElement(QStringLiteral("pan"), sceneNumber(view.yaw));
         // The viewer reads the pitch upside down, its limits as they are.
-        writer->writeTextElement(QStringLiteral("tilt"), sceneNumber(-pano->pitch));
-        writer->writeTextElement(QStringLiteral("fov"), sceneNumber(pano->fov));
-        writer->writeTextElement(QStringLiteral("maxPan"), sceneNumber(pano->maxYaw));
-        writer->writeTextElement(QStringLiteral("minPan"), sceneNumber(pano->minYaw));
-        writer->writeTextElement(QStringLiteral("maxTilt"), sceneNumber(pano->maxPitch));
-        writer->writeTextElement(QStringLiteral("minTilt"), sceneNumber(pano->minPitch));
-        writer->writeTextElement(QStringLiteral("maxFov"), sceneNumber(pano->maxFov));
-        writer->writeTextElement(QStringLiteral("minFov"), sceneNumber(pano->minFov));
+        writer->writeTextElement(QStringLiteral("tilt"), sceneNumber(-view.pitch));
+        writer->writeTextElement(QStringLiteral("fov"), sceneNumber(view.fov));
+        writer->writeTextElement(QStringLiteral("maxPan"), sceneNumber(view.maxYaw));
+        writer->writeTextElement(QStringLiteral("minPan"), sceneNumber(view.minYaw));
+        writer->writeTextElement(QStringLiteral("maxTilt"), sceneNumber(view.maxPitch));
+        writer->writeTextElement(QStringLiteral("minTilt"), sceneNumber(view.minPitch));
+        writer->writeTextElement(QStringLiteral("maxFov"), sceneNumber(view.maxFov));
+        writer->writeTextElement(QStringLiteral("minFov"), sceneNumber(view.minFov));
         writer->writeTextElement(QStringLiteral("speed"), QStringLiteral("10"));
         writer->writeTextElement(QStringLiteral("isBestfit"), QStringLiteral("false"));
         writer->writeTextElement(QStringLiteral("map"), QStringLiteral("Auto"));
@@ -281,7 +285,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         writer->writeTextElement(QStringLiteral("zipPath"),
                                  QStringLiteral("scene/") + packageName + QStringLiteral(".zip"));
         writer->writeStartElement(QStringLiteral("HotspotSet"));
-        writeItems(pano->name, pano->items, writer);
+        writeItems(pano->name, pano->items, writer, points);
         writer->writeEndElement();
 
         // The package holds what the items gathered, not the scene's images.

@@ -101,6 +101,7 @@ struct Html5Publisher::PanoramaJobs
 
 Html5Publisher::Html5Publisher(LxDocument *document)
     : document(document)
+    , m_flatPoints(document)
 {
 }
 
@@ -272,9 +273,13 @@ bool Html5Publisher::buildConfig(Json::Value &root)
 
         Json::Value panoProperty;
         panoProperty["attributes"]["Lxtype"] = "custom";
-        viewEntry(panoProperty, "Lxinit", pano.yaw, pano.pitch, pano.fov);
-        viewEntry(panoProperty, "Lxmin", pano.minYaw, pano.minPitch, pano.minFov);
-        viewEntry(panoProperty, "Lxmax", pano.maxYaw, pano.maxPitch, pano.maxFov);
+        // A flat panorama's view is a place on its picture as the tour
+        // shows it.
+        const FlatPoints points = m_flatPoints.of(pano);
+        const FlatPoints::View view = points.shown(pano.view());
+        viewEntry(panoProperty, "Lxinit", view.yaw, view.pitch, view.fov);
+        viewEntry(panoProperty, "Lxmin", view.minYaw, view.minPitch, view.minFov);
+        viewEntry(panoProperty, "Lxmax", view.maxYaw, view.maxPitch, view.maxFov);
         entry["PanoPoperty"] = panoProperty;
 
         const float from = 51.0f + step * float(i);
@@ -291,8 +296,10 @@ bool Html5Publisher::buildConfig(Json::Value &root)
 
         Json::Value hotspots;
         m_walkingFlatPanorama = pano.type == 3;
+        m_walkedPoints = points;
         widgetEntries(pano.name, &pano.items, hotspots);
         m_walkingFlatPanorama = false;
+        m_walkedPoints = FlatPoints();
         entry["hotspots"] = hotspots;
         panoramas.append(entry);
     }

@@ -5,6 +5,7 @@
 
 #include "publish/earliertour.h"
 #include "publish/tourfilenames.h"
+#include "publish/tourflatpoints.h"
 #include "publish/toursource.h"
 
 #include <json/value.h>
@@ -214,8 +215,11 @@ private:
     QStringList m_leftOutActions;
     // The stage holds the full-screen bar, which the player draws itself.
     bool m_playerToolBar = false;
-    // The hotspots walked are a flat panorama's: they stand at picture pixels.
+    // The hotspots walked are a flat panorama's: they stand at picture
+    // pixels, where m_walkedPoints puts them in the tour's picture.
     bool m_walkingFlatPanorama = false;
+    FlatPoints m_walkedPoints;
+    TourFlatPoints m_flatPoints;
     PreparedPanoramas *m_prepared = nullptr;
     PanoramaJobs *m_jobs = nullptr;
 };

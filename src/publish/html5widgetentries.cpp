@@ -200,11 +200,12 @@ void Html5Publisher::hotspotEntry(HotspotItem &hotspot, Json::Value &hotspots)
     attributes["id"] = jsonText(hotspot.name);
     // The direction as the stage keeps it, in every projection: the player
     // is the only reader. On a flat picture the stage keeps the picture
-    // pixel.
+    // pixel, which the tour's picture shows where m_walkedPoints puts it.
     const WidgetItem::PanoAnchor &anchor = hotspot.panoAnchor;
-    attributes["pan"] = jsonReal(m_walkingFlatPanorama ? anchor.imageX : anchor.yaw);
+    const QPointF shown = m_walkedPoints.shown(QPointF(anchor.imageX, anchor.imageY));
+    attributes["pan"] = jsonReal(m_walkingFlatPanorama ? shown.x() : anchor.yaw);
     attributes["textalign"] = "Bottom";
-    attributes["tilt"] = jsonReal(m_walkingFlatPanorama ? anchor.imageY : anchor.pitch);
+    attributes["tilt"] = jsonReal(m_walkingFlatPanorama ? shown.y() : anchor.pitch);
     attributes["type"] = "common";
     attributes["width"] = jsonReal(hotspot.rect().width());
 
@@ -379,9 +380,12 @@ Json::Value Html5Publisher::clickList(WidgetItem &item)
     for (LxAction *action : item.actionModel.actions()) {
         if (const auto *switchAction = dynamic_cast<const LxActSwitchToPano *>(action);
             switchAction && action->type == LxAction::KindLinkPano) {
+            // To a flat scene, the view on its picture as the tour shows it.
+            LxActSwitchToPano shown(*switchAction);
+            m_flatPoints.showViews(shown, m_walkedPoints);
             Json::Value entry;
             entry["func"] = "changeScene";
-            entry["param"] = jsonText(changeSceneParam(*switchAction));
+            entry["param"] = jsonText(changeSceneParam(shown));
             click.append(entry);
             continue;
         }

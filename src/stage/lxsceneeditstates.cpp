@@ -144,6 +144,10 @@ void LxScene::editStateChanged(int nEditState)
     // The bar stands with the skin only; its buttons go where the skin's
     // items go.
     showFullScreenBar(false);
+    // A plan entered again shows at its stored view: where the author moved
+    // and zoomed to reach a room goes with the state it was done in.
+    if (nEditState != LxDocument::MapItems && document->lastEditStatus() == LxDocument::MapItems)
+        mapPlayer->showStoredView();
     switch (nEditState) {
     case LxDocument::GlobalSkin:
         enterGlobalSkin();

@@ -29,30 +29,57 @@ void LxFlatPlayer::setPanoInfo(LxPanoInfo *pano)
         return;
     }
     m_reportMode = pano->viewReportMode;
+    m_points = pano->flatPoints();
     layout();
+    // The field first: the centre is kept within the picture for the
+    // field it shows with, not for the one shown before.
+    setFov(pano->fovRadians());
     setYaw(pano->yawRadians(), false);
     setPitch(pano->pitchRadians());
-    setFov(pano->fovRadians());
     resizeItemArrays();
 }
 
 void LxFlatPlayer::setYaw(float yaw, bool)
 {
     m_yaw = yaw;
-    m_centreX = static_cast<int>(std::clamp(yaw, -1e9f, 1e9f));
-    layout();
+    const QPointF centre = m_points.shown(QPointF(m_yaw, m_pitch));
+    showCentre(centre.x(), centre.y());
 }
 
 void LxFlatPlayer::setPitch(float pitch)
 {
     m_pitch = pitch;
-    m_centreY = static_cast<int>(std::clamp(pitch, -1e9f, 1e9f));
-    layout();
+    const QPointF centre = m_points.shown(QPointF(m_yaw, m_pitch));
+    showCentre(centre.x(), centre.y());
 }
 
 void LxFlatPlayer::setFov(float fov)
 {
-    m_fov = std::trunc(std::min(std::max(fov, m_fovMin), 1e9f));
+    showField(m_points.shownAcross(fov));
+}
+
+void LxFlatPlayer::moveView(float yawBy, float pitchBy, float fovBy)
+{
+    showCentre(m_centreX, m_centreY + double(pitchBy));
+    showCentre(m_centreX + double(yawBy), m_centreY);
+    showField(m_shownFov + double(fovBy));
+    // What the picture shows is kept as the record keeps its view.
+    const QPointF kept = m_points.stored(QPointF(m_centreX, m_centreY));
+    m_yaw = float(kept.x());
+    m_pitch = float(kept.y());
+}
+
+void LxFlatPlayer::showCentre(double x, double y)
+{
+    m_centreX = static_cast<int>(std::clamp(x, -1e9, 1e9));
+    m_centreY = static_cast<int>(std::clamp(y, -1e9, 1e9));
+    layout();
+}
+
+void LxFlatPlayer::showField(double field)
+{
+    m_shownFov = float(std::trunc(std::min(std::max(field, double(m_fovMin)), 1e9)));
+    m_fov = float(m_points.storedAcross(m_shownFov));
     layout();
 }
 
@@ -67,12 +94,12 @@ void LxFlatPlayer::layout()
     m_source = QRect();
     m_target = QRect();
     // Nothing to lay out before there is an image, a viewport and a field.
-    if (m_width <= 0 || m_height <= 0 || m_outWidth <= 0 || m_outHeight <= 0 || m_fov < 1)
+    if (m_width <= 0 || m_height <= 0 || m_outWidth <= 0 || m_outHeight <= 0 || m_shownFov < 1)
         return;
 
     int srcX = 0;
     int srcY = 0;
-    int srcW = static_cast<int>(m_fov);
+    int srcW = static_cast<int>(m_shownFov);
     int srcH = static_cast<int>(int64_t(srcW) * m_outHeight / m_outWidth);
     int dstX = 0;
     int dstY = 0;
@@ -87,10 +114,9 @@ void LxFlatPlayer::layout()
         // Wider than the image: the whole image, centred, at the same scale.
         m_centreX = static_cast<int>(0.5 * (m_width + 1));
         srcW = m_width;
-        dstW = static_cast<int>(double(m_outWidth) * m_width / m_fov);
+        dstW = static_cast<int>(double(m_outWidth) * m_width / m_shownFov);
         dstX = static_cast<int>(0.5 * (m_outWidth - dstW));
     }
-    m_yaw = m_centreX;
 
     if (srcH < m_height) {
         const int half = (srcH + 1) / 2;
@@ -99,10 +125,13 @@ void LxFlatPlayer::layout()
     } else {
         m_centreY = (m_height + 1) / 2;
         srcH = m_height;
-        dstH = static_cast<int>(double(m_outWidth) * m_height / m_fov);
+        dstH = static_cast<int>(double(m_outWidth) * m_height / m_shownFov);
         dstY = static_cast<int>(0.5 * (m_outHeight - dstH));
     }
-    m_pitch = m_centreY;
+    // The centre the picture leaves the view, as kept.
+    const QPointF kept = m_points.stored(QPointF(m_centreX, m_centreY));
+    m_yaw = float(kept.x());
+    m_pitch = float(kept.y());
 
     m_source = QRect(srcX, srcY, srcW, srcH);
     m_target = QRect(dstX, dstY, dstW, dstH);
@@ -126,7 +155,7 @@ bool LxFlatPlayer::render()
     painter.end();
 
     projectItems();
-    reportView(m_centreX, m_centreY, m_fov);
+    reportView(m_yaw, m_pitch, m_fov);
     return true;
 }
 
@@ -137,7 +166,7 @@ void LxFlatPlayer::projectItems()
         return;
     const int count = itemCount();
     for (int i = 0; i < count; ++i) {
-        const QPointF anchor = itemAnchor(i);
+        const QPointF anchor = m_points.shown(itemAnchor(i));
         const float x = m_target.x() - (m_source.x() - float(anchor.x())) * m_target.width() / m_source.width();
         const float y = m_target.y() - (m_source.y() - float(anchor.y())) * m_target.height() / m_source.height();
         if (x < 0 || x > m_outWidth || y < 0 || y > m_outHeight)
@@ -160,11 +189,16 @@ void LxFlatPlayer::screenToPano(int x, int y, int *imageX, int *imageY, float *y
     if (!hasView())
         return;
     // The inverse of the drawing: the image pixel shown under the centre of
-    // the screen pixel.
-    *imageX = static_cast<int>(std::floor(
-        m_source.x() + (x + 0.5 - m_target.x()) * m_source.width() / m_target.width()));
-    *imageY = static_cast<int>(std::floor(
-        m_source.y() + (y + 0.5 - m_target.y()) * m_source.height() / m_target.height()));
+    // the screen pixel, and the point kept for it. A picture turned keeps
+    // whole pixels whole; one stored again at another size gives the
+    // nearest point kept.
+    const QPoint shown(static_cast<int>(std::floor(m_source.x() + (x + 0.5 - m_target.x()) * m_source.width()
+                                                   / m_target.width())),
+                       static_cast<int>(std::floor(m_source.y() + (y + 0.5 - m_target.y()) * m_source.height()
+                                                   / m_target.height())));
+    const QPointF kept = m_points.stored(QPointF(shown));
+    *imageX = static_cast<int>(std::lround(std::clamp(kept.x(), -1e9, 1e9)));
+    *imageY = static_cast<int>(std::lround(std::clamp(kept.y(), -1e9, 1e9)));
     *yawDeg = 0;
     *pitchDeg = 0;
     projectItems();
@@ -174,6 +208,7 @@ void LxFlatPlayer::panoToScreen(float, float, float imageX, float imageY, float 
 {
     if (!m_pano || !hasLayout())
         return;
-    *x = m_target.x() - (m_source.x() - imageX) * m_target.width() / m_source.width();
-    *y = m_target.y() - (m_source.y() - imageY) * m_target.height() / m_source.height();
+    const QPointF shown = m_points.shown(QPointF(imageX, imageY));
+    *x = float(m_target.x() - (m_source.x() - shown.x()) * m_target.width() / m_source.width());
+    *y = float(m_target.y() - (m_source.y() - shown.y()) * m_target.height() / m_source.height());
 }

@@ -1,7 +1,12 @@
 // Shows a flat image (a floor plan or a flat picture): the view is a window
-// on the image in image pixels, scaled into the viewport over black.
+// on the image in image pixels, scaled into the viewport over black. The
+// view and the items' points it takes and gives are those the record
+// keeps (FlatPoints): points of the picture as its bytes lie, at the size
+// they were taken on; it draws the picture as it shows, turned and at the
+// size its file has now.
 #pragma once
 
+#include "document/flatpoints.h"
 #include "viewer/lxpanoplayer.h"
 
 #include <QRect>
@@ -26,6 +31,8 @@ public:
     void setPitchMin(float) override {}
     // The number of image pixels across the view.
     void setFov(float fov) override;
+    // Across and down the picture as it shows, as the pointer moves over it.
+    void moveView(float yawBy, float pitchBy, float fovBy) override;
     float fov() const override { return m_fov; }
     void setFovMax(float) override {}
     void setFovMin(float) override {}
@@ -43,6 +50,8 @@ public:
     void updateItemPositions() override { projectItems(); }
     virtual void reportView(float yaw, float pitch, float fov);
 
+    // The least field and the parts of the picture and of the viewport
+    // drawn, in the pixels of the picture as it shows.
     float fovMin() const { return m_fovMin; }
     QRect sourceRect() const { return m_source; }
     QRect targetRect() const { return m_target; }
@@ -50,12 +59,19 @@ public:
 private:
     bool hasLayout() const;
     void layout();
+    // The view's centre and field on the picture as it shows.
+    void showCentre(double x, double y);
+    void showField(double field);
 
+    FlatPoints m_points;
+    // The view as kept.
     float m_yaw = 0;
     float m_pitch = 0;
+    float m_fov = 0;
+    // The view on the picture as it shows.
     int m_centreX = 0;
     int m_centreY = 0;
-    float m_fov = 0;
+    float m_shownFov = 0;
     float m_fovMin = 1;
     int m_reportMode = 1;
     QRect m_source;   // the visible part of the image

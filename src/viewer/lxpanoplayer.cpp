@@ -197,6 +197,13 @@ bool LxPanoPlayer::imagePointOf(double, double, QPoint *) const
     return false;
 }
 
+void LxPanoPlayer::moveView(float yawBy, float pitchBy, float fovBy)
+{
+    setPitch(pitch() + pitchBy);
+    setYaw(yaw() + yawBy, false);
+    setFov(fov() + fovBy);
+}
+
 void LxPanoPlayer::sendViewReport(int yaw, int pitch, int fov) const
 {
     if (m_reporter)

@@ -56,6 +56,9 @@ public:
     virtual void setFovMax(float value) = 0;
     virtual void setFovMin(float value) = 0;
     virtual float speedUnit() const = 0;
+    // Moves the view by that much of each (renderer units), as the pointer
+    // and the wheel move it.
+    virtual void moveView(float yawBy, float pitchBy, float fovBy);
     virtual void invalidate();
     virtual bool render() = 0;
     // Whether a view of the bound panorama can be drawn: its picture taken,
@@ -81,7 +84,7 @@ public:
     // The point of the bound picture a direction falls on (degrees, as
     // screenToPano gives them), the one screenToPano gives under it; false
     // without a picture, and for flat pictures, whose items keep picture
-    // points only.
+    // points only (which follow the picture as FlatPoints says).
     virtual bool imagePointOf(double yawDeg, double pitchDeg, QPoint *point) const;
     // The columns of a full turn, across which points wrap round; 0 where
     // they do not.

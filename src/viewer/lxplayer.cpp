@@ -453,6 +453,13 @@ void LxPlayer::showUnshownAgain()
         spinToScene(pano);
 }
 
+void LxPlayer::showStoredView()
+{
+    StopAutoPan();
+    if (m_pPanoInfo)
+        spinToScene(m_pPanoInfo);
+}
+
 void LxPlayer::setPanoInfo()
 {
     setPanoInfo(nullptr);
@@ -688,9 +695,7 @@ void LxPlayer::timerEvent(QTimerEvent *)
         const int tick = now();
         const int elapsed = m_nLastTick == -1 ? 10 : tick - m_nLastTick;
         m_nLastTick = tick;
-        m_pPlayer->setPitch(m_pPlayer->pitch() + elapsed * m_fPitchSpeed);
-        m_pPlayer->setYaw(m_pPlayer->yaw() + elapsed * m_fYawSpeed, false);
-        m_pPlayer->setFov(m_pPlayer->fov() + elapsed * m_fFovSpeed);
+        m_pPlayer->moveView(elapsed * m_fYawSpeed, elapsed * m_fPitchSpeed, elapsed * m_fFovSpeed);
     } else {
         m_nLastTick = -1;
     }

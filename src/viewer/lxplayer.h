@@ -146,6 +146,9 @@ public slots:
     // Tries again to show the panorama whose picture it could not show,
     // read afresh from the path its record names now.
     void showUnshownAgain();
+    // Shows the panorama it shows at its stored view again: the motion
+    // stops, and the view the author turned or zoomed to goes.
+    void showStoredView();
     void setTour(LxTour *pTour);
     void setPanoInfo(LxPanoInfo *pPanoInfo);
     void setPanoInfo();

@@ -1,20 +1,25 @@
 // A floor plan in the map state, entered from the map list as an author
 // does: drawn on a light ground where its picture is transparent, at the
-// scale its stored field gives each time it is shown, and moved over with
-// the mouse.
+// scale its stored field gives each time it is shown, moved over with the
+// mouse, and a phone's photo of a plan with its items on their rooms.
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "browser/lxmapwidget.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "flashtourreader.h"
+#include "items/widgetitem.h"
 #include "mainwindowfixture.h"
 #include "picturesbyformat.h"
 #include "projectfile/projectserializer.h"
+#include "publish/flashpublisher.h"
 #include "stage/lxscene.h"
+#include "stage/scenevieweritem.h"
 #include "testsupport.h"
 #include "viewer/lxflatplayer.h"
 #include "viewer/lxplayer.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QPainter>
 #include <QTableView>
@@ -129,6 +134,64 @@ QPair<int, int> lightAndDark(LxPlayer *viewer)
     return {light, dark};
 }
 
+// The rooms of the fixture's plan by their colours.
+const QList<QPair<QString, QColor>> planRooms = {{QStringLiteral("kitchen"), QColor(220, 40, 40)},
+                                                 {QStringLiteral("living room"), QColor(40, 200, 40)},
+                                                 {QStringLiteral("bathroom"), QColor(40, 40, 220)},
+                                                 {QStringLiteral("bedroom"), QColor(230, 220, 40)}};
+
+// The room of that colour, or what the colour is when it is none.
+QString roomOf(const QColor &colour)
+{
+    for (const auto &[room, shown] : planRooms) {
+        if (qAbs(colour.red() - shown.red()) + qAbs(colour.green() - shown.green())
+                + qAbs(colour.blue() - shown.blue()) < 90)
+            return room;
+    }
+    return colour.name();
+}
+
+// Where each item of the plan on the viewer stands: the room under its
+// drawn middle.
+QMap<QString, QString> roomsOnViewer(LxPlayer *viewer)
+{
+    QMap<QString, QString> rooms;
+    const QImage shown = viewer->grab().toImage();
+    for (const WidgetItem *item : viewer->panoInfo()->items) {
+        const QPointF middle = item->mapToParent(item->boundingRect().center())
+            - QPointF(item->margin / 2, item->margin / 2);
+        rooms.insert(item->name, shown.rect().contains(middle.toPoint()) ? roomOf(shown.pixelColor(middle.toPoint()))
+                                                                         : QStringLiteral("off the viewer"));
+    }
+    return rooms;
+}
+
+// Where each hotspot of the plan stands in a Flash tour published of the
+// project: the room of the tour's picture of the plan under its point.
+QMap<QString, QString> roomsInFlashTour(LxDocument *document, const QString &output)
+{
+    QMap<QString, QString> rooms;
+    const QString description = output + QStringLiteral("/Flash/resources/bindata.lx");
+    QDir().mkpath(output);
+    FlashPublisher publisher(document);
+    if (!publisher.publish(description, nullptr))
+        return {{QStringLiteral("publish"), publisher.errorString()}};
+    FlashTourReader tour;
+    if (!tour.read(output + QStringLiteral("/Flash")))
+        return {{QStringLiteral("read"), tour.error}};
+    for (const FlashNode *map : tour.root.descendants(QStringLiteral("Map"))) {
+        const QImage picture(output + QStringLiteral("/Flash/") + map->value(QStringLiteral("mapImg")));
+        for (const FlashNode *hotspot : map->descendants(QStringLiteral("Hotspot"))) {
+            const QPoint point(qRound(hotspot->value(QStringLiteral("Lat")).toDouble()),
+                               qRound(hotspot->value(QStringLiteral("Lng")).toDouble()));
+            rooms.insert(hotspot->value(QStringLiteral("name")),
+                         picture.rect().contains(point) ? roomOf(picture.pixelColor(point))
+                                                        : QStringLiteral("off the picture"));
+        }
+    }
+    return rooms;
+}
+
 } // namespace
 
 class TestMapPlan : public QObject
@@ -141,6 +204,7 @@ private slots:
     void transparentPlanShowsItsWalls();
     void planShowsAtItsStoredField_data();
     void planShowsAtItsStoredField();
+    void turnedPlanKeepsItsItemsOnTheirRooms();
 };
 
 void TestMapPlan::initTestCase()
@@ -197,7 +261,8 @@ void TestMapPlan::planShowsAtItsStoredField_data()
 
 // A plan entered from the map list, the first time after the project
 // opened and again after the panoramas were edited, is drawn at the scale
-// its stored field gives the stage, and the mouse moves over it.
+// its stored field gives the stage, whatever the wheel zoomed it to before,
+// and the mouse moves over it.
 void TestMapPlan::planShowsAtItsStoredField()
 {
     QFETCH(QSize, stage);
@@ -221,8 +286,77 @@ void TestMapPlan::planShowsAtItsStoredField()
         QVERIFY2(qAbs(scale - double(stage.width()) / field) < 0.01,
                  qPrintable(QStringLiteral("showing %1 at %2 x").arg(showing).arg(scale)));
         QVERIFY(viewer->isInteractive());
+        // The author zooms in with the wheel to reach a room, then leaves.
+        QWheelEvent wheel(QPointF(100, 100), viewer->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewer, &wheel);
+        QTimerEvent tick(0);
+        QCoreApplication::sendEvent(viewer, &tick);
+        QVERIFY(int(viewer->fovDegrees()) < field);
         document->enterEditStatus(LxDocument::PanoramaItems);
     }
+}
+
+// A phone's photo of a plan, its pixels lying on their side and turned
+// upright by its orientation tag, in a project made before the program read
+// the tag: its hotspots are stored where their rooms lie in the file, as
+// every reader that ignores the tag stores them. Each shows on its room in
+// the map state and in the Flash tour. One the author places on a room of
+// the upright plan is stored where that room lies in the file, and shows
+// on it again once the project is opened again.
+void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
+{
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Home")));
+    QVERIFY(TestSupport::copyFolder(TestSupport::dataPath(QStringLiteral("projectfile/turnedplan")), folder.path()));
+    const QString path = folder.filePath(QStringLiteral("Home.lx"));
+    QVERIFY(app.window->openRecentFile(path));
+    enterFromMapList(app, 0);
+    LxDocument *document = app.window->currentMdiChild()->document();
+    LxPlayer *viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+    LxPanoInfo *plan = viewer->panoInfo();
+    QVERIFY(plan);
+    // Upright, as the author's viewers show it.
+    QCOMPARE(QSize(plan->width, plan->height), QSize(120, 200));
+
+    QMap<QString, QString> onRooms = {{QStringLiteral("Kitchen"), QStringLiteral("kitchen")},
+                                      {QStringLiteral("Living"), QStringLiteral("living room")},
+                                      {QStringLiteral("Bath"), QStringLiteral("bathroom")},
+                                      {QStringLiteral("Bedroom"), QStringLiteral("bedroom")}};
+    QCOMPARE(roomsOnViewer(viewer), onRooms);
+    QCOMPARE(roomsInFlashTour(document, app.work.filePath(QStringLiteral("out"))), onRooms);
+
+    // The living room lies at the top right of the file, and shows at the
+    // bottom right of the upright plan.
+    const auto *flat = dynamic_cast<const LxFlatPlayer *>(viewer->renderer());
+    QVERIFY(flat);
+    const QRect drawn = flat->targetRect();
+    const QRect part = flat->sourceRect();
+    const QPointF onViewer(drawn.x() + (90.0 - part.x()) * drawn.width() / part.width(),
+                           drawn.y() + (150.0 - part.y()) * drawn.height() / part.height());
+    LxScene *scene = app.window->currentMdiChild()->scene();
+    const QPointF onStage = scene->stageFrame->mapFromScene(scene->mapProxy->mapToScene(onViewer));
+    WidgetItem *placed = app.placeWithTool("pHotspotBtn", onStage);
+    QVERIFY(placed);
+    placed->name = QStringLiteral("Placed");
+    QVERIFY2(qAbs(placed->panoAnchor.imageX - 150) <= 2 && qAbs(placed->panoAnchor.imageY - 30) <= 2,
+             qPrintable(QStringLiteral("stored at %1,%2").arg(placed->panoAnchor.imageX).arg(placed->panoAnchor.imageY)));
+    onRooms.insert(QStringLiteral("Placed"), QStringLiteral("living room"));
+    QCOMPARE(roomsOnViewer(viewer), onRooms);
+
+    QVERIFY(app.window->currentMdiChild()->save());
+    auto *close = app.window->findChild<QAction *>(QStringLiteral("actionClose"));
+    QVERIFY(close);
+    close->trigger();
+    MainWindowFixture::settle();
+    QVERIFY(!app.window->currentMdiChild());
+    QVERIFY(app.window->openRecentFile(path));
+    enterFromMapList(app, 0);
+    viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+    QCOMPARE(roomsOnViewer(viewer), onRooms);
+    QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("again"))),
+             onRooms);
 }
 
 QTEST_MAIN(TestMapPlan)

@@ -442,6 +442,8 @@ private slots:
     void stageFollowsDesktop();
     void viewLeftOutIsComputedForThePicture_data();
     void viewLeftOutIsComputedForThePicture();
+    void flatPointsKeepThePictureSizeTheyWereTakenOn_data();
+    void flatPointsKeepThePictureSizeTheyWereTakenOn();
     void outputFolderStaysInsideOutput_data();
     void outputFolderStaysInsideOutput();
 
@@ -1929,6 +1931,62 @@ void TestProjectFile::viewLeftOutIsComputedForThePicture()
     LxDocument reopened(path);
     QVERIFY(reopened.open());
     compareViewOf(*reopened.panoModel.records.at(0));
+}
+
+void TestProjectFile::flatPointsKeepThePictureSizeTheyWereTakenOn_data()
+{
+    QTest::addColumn<QByteArray>("size"); // the attributes as stored
+    QTest::addColumn<QSize>("read");      // the size taken, before the picture is read
+
+    QTest::newRow("stored") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"60\"") << QSize(150, 60);
+    QTest::newRow("none, as saved before") << QByteArray() << QSize();
+    QTest::newRow("no number") << QByteArray(" PictureWidth=\"wide\" PictureHeight=\"60\"") << QSize();
+    QTest::newRow("no pixels") << QByteArray(" PictureWidth=\"0\" PictureHeight=\"60\"") << QSize();
+    QTest::newRow("negative") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"-60\"") << QSize();
+    QTest::newRow("beyond any picture") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"100000000\"") << QSize();
+    QTest::newRow("half a pixel") << QByteArray(" PictureWidth=\"150.5\" PictureHeight=\"60\"") << QSize();
+}
+
+// A flat panorama and a plan keep the size of the picture their points were
+// taken on, so that the points follow the picture stored again at another
+// size; a file that holds none, or none a picture can have, takes the
+// picture's own once it is read, and keeps that from then on.
+void TestProjectFile::flatPointsKeepThePictureSizeTheyWereTakenOn()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(QSize, read);
+    QTemporaryDir dir;
+    QImage picture(300, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(dir.filePath(QStringLiteral("flat.png"))));
+    const QString path = dir.filePath(QStringLiteral("Flat.lx"));
+    QVERIFY(TestSupport::writeFile(
+        path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\"" + size
+                      + "/><Panorama Name=\"S\" Path=\"flat.png\" Type=\"0\"/></PanoramaSet>"
+                        "<MapSet><Map Name=\"M\" Path=\"flat.png\" InitFov=\"300\"" + size + "/></MapSet>")));
+    const QSize kept = read.isValid() ? read : QSize(300, 120);
+    for (int pass = 0; pass < 2; ++pass) {
+        LxDocument document(path);
+        QVERIFY(document.open());
+        QList<LxPanoInfo *> flat = {document.panoModel.records.at(0), document.mapModel.records.at(0)};
+        for (LxPanoInfo *record : flat) {
+            // A size the file holds is taken; where it holds none, the
+            // picture's own when it is first looked at.
+            if (pass == 0 && !read.isValid())
+                QVERIFY(record->storedPictureSize.isEmpty() || record->storedPictureSize == kept);
+            else
+                QCOMPARE(record->storedPictureSize, kept);
+            QVERIFY(record->loadImage());
+            QCOMPARE(record->storedPictureSize, kept);
+        }
+        QVERIFY(document.panoModel.records.at(1)->loadImage());
+        QVERIFY(ProjectSerializer(&document).save(path));
+        const QByteArray saved = TestSupport::readAll(path);
+        QCOMPARE(saved.count(QByteArray(" PictureWidth=\"") + QByteArray::number(kept.width()) + "\" PictureHeight=\""
+                             + QByteArray::number(kept.height()) + '"'),
+                 2);
+        QCOMPARE(saved.count("PictureWidth"), 2);
+    }
 }
 
 void TestProjectFile::outputFolderStaysInsideOutput_data()

@@ -1,8 +1,12 @@
+#include "actions/lxactswitchtopano.h"
+#include "authoredpictures.h"
+#include "document/flatpoints.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "fakewidgetitem.h"
@@ -12,6 +16,7 @@
 #include "publish/flashpublisher.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
+#include "widgets/hotspotitem.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -203,6 +208,8 @@ private slots:
     void publishingChangesOnlyWhatItMeansTo();
     void mapImagesLandInTheTourWhateverTheirNames_data();
     void mapImagesLandInTheTourWhateverTheirNames();
+    void flatPointsAreWhereTheTourShowsThePicture_data();
+    void flatPointsAreWhereTheTourShowsThePicture();
 };
 
 void TestFlashDescription::initTestCase()
@@ -607,6 +614,108 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
         added.removeOne(file);
     for (const QString &file : added)
         QVERIFY2(file.startsWith(QLatin1String("out/Flash/")), qPrintable(file));
+}
+
+void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture_data()
+{
+    QTest::addColumn<int>("orientation"); // the tag of the pictures' files
+    QTest::addColumn<int>("grown");       // their pictures stored again this many times as large
+
+    QTest::newRow("upright") << 1 << 1;
+    QTest::newRow("turned a quarter") << 6 << 1;
+    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2;
+}
+
+// A flat panorama and a plan whose photos lie turned in their files, or
+// were stored again larger since their points were taken: the tour shows
+// each picture upright at its size, and every point it names on them, the
+// items', the scene's view with its limits, a key frame's and a switch's,
+// where that picture shows the point the project keeps.
+void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, grown);
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("tour.lx")));
+    const QSize kept(40, 30);
+    const auto flatRecord = [&](const QString &name) {
+        auto *record = new LxPanoInfo;
+        record->name = name;
+        record->type = 3;
+        record->path = dir.filePath(name + QStringLiteral(".jpg"));
+        QImage picture(kept * grown, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, record->path);
+        record->storedPictureSize = kept;
+        auto *hotspot = new HotspotItem;
+        hotspot->name = name + QStringLiteral(" spot");
+        hotspot->panoAnchor.imageX = 10;
+        hotspot->panoAnchor.imageY = 5;
+        record->items << hotspot;
+        return record;
+    };
+    LxPanoInfo *hall = flatRecord(QStringLiteral("Hall"));
+    hall->setView({10, 2, 38, 5, 3, 27, 20, 1, 40});
+    auto *link = new LxActSwitchToPano;
+    link->sceneName = hall->name;
+    link->destYaw = 10;
+    link->destPitch = 5;
+    link->destFov = 20;
+    hall->items.first()->actionModel.addAction(link);
+    document.panoModel.appendPano(hall);
+    document.mapModel.appendMap(flatRecord(QStringLiteral("Plan")));
+    auto *tour = new LxTour;
+    auto *layer = new LxLayer(LxLayer::PanoramaLayer);
+    addFrame(layer, hall, 10, 5, 20, 0);
+    tour->layers << layer;
+    document.tourModel.appendTour(tour);
+
+    const PictureFile picture(hall->path);
+    const FlatPoints points(kept, picture.size(), picture.turn());
+    QCOMPARE(points.keepsPoints(), orientation == 1 && grown == 1);
+    const QPointF point = points.shown(QPointF(10, 5));
+    const QRectF limits = points.shownRect(QRectF(QPointF(2, 3), QPointF(38, 27)));
+    const QString x = QString::number(point.x());
+    const QString y = QString::number(point.y());
+    const QString field = QString::number(20 * grown);
+
+    FlashPublisher publisher(&document);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    QVERIFY(publisher.writeSceneSet(&xml, nullptr));
+    const FlashNode scene = FlashTourReader::parse(buffer.data()).children.value(0);
+    const QStringList view = {QStringLiteral("pan=") + x, QStringLiteral("tilt=") + QString::number(-point.y()),
+                              QStringLiteral("fov=") + field,
+                              QStringLiteral("minPan=") + QString::number(limits.left()),
+                              QStringLiteral("maxPan=") + QString::number(limits.right()),
+                              QStringLiteral("minTilt=") + QString::number(limits.top()),
+                              QStringLiteral("maxTilt=") + QString::number(limits.bottom()),
+                              QStringLiteral("minFov=") + QString::number(grown),
+                              QStringLiteral("maxFov=") + QString::number(40 * grown)};
+    for (const QString &value : view) {
+        const QString name = value.section(QLatin1Char('='), 0, 0);
+        QCOMPARE(name + QLatin1Char('=') + scene.value(name), value);
+    }
+    const FlashNode *hotspot = scene.child(QStringLiteral("HotspotSet/Hotspot"));
+    QVERIFY(hotspot);
+    QCOMPARE(hotspot->value(QStringLiteral("Lat")) + QLatin1Char(',') + hotspot->value(QStringLiteral("Lng")),
+             x + QLatin1Char(',') + y);
+    const QString call = hotspot->value(QStringLiteral("action"));
+    QVERIFY2(call.endsWith(QStringLiteral(",%1,%2,%3)").arg(x, QString::number(-point.y()), field)), qPrintable(call));
+
+    const FlashNode maps = writtenNode(publisher, &FlashPublisher::writeMapSet);
+    QCOMPARE(maps.value(QStringLiteral("Map/ItemSet/Hotspot/Lat")) + QLatin1Char(',')
+                 + maps.value(QStringLiteral("Map/ItemSet/Hotspot/Lng")),
+             x + QLatin1Char(',') + y);
+
+    // A key frame's yaw is read as "tilt", its pitch as "pan".
+    const FlashNode tours = writtenNode(publisher, &FlashPublisher::writeTourSet);
+    const FlashNode *frame = tours.child(QStringLiteral("MoivePlayer/FrameSet/Frame"));
+    QVERIFY(frame);
+    QCOMPARE(QStringList({frame->value(QStringLiteral("tilt")), frame->value(QStringLiteral("pan")),
+                          frame->value(QStringLiteral("fov"))}),
+             QStringList({x, y, field}));
 }
 
 QTEST_MAIN(TestFlashDescription)

@@ -2,9 +2,12 @@
 #include "actions/lxactplaysoundbehavior.h"
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
+#include "authoredpictures.h"
 #include "awkwardnames.h"
+#include "document/flatpoints.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "html5config.h"
@@ -129,6 +132,8 @@ private slots:
     void hotspotDirectionIsTheStoredOne_data();
     void hotspotDirectionIsTheStoredOne();
     void flatHotspotsStandAtPicturePixels();
+    void flatPointsAreWhereTheTourShowsThePicture_data();
+    void flatPointsAreWhereTheTourShowsThePicture();
     void clickListKeepsSceneAndWindowActions();
     void changeSceneParam_data();
     void changeSceneParam();
@@ -323,6 +328,65 @@ void TestHtml5WidgetEntries::flatHotspotsStandAtPicturePixels()
     };
     QCOMPARE(direction(0), (QStringList{"512.5", "300"}));
     QCOMPARE(direction(1), (QStringList{"35.5", "-12"}));
+}
+
+void TestHtml5WidgetEntries::flatPointsAreWhereTheTourShowsThePicture_data()
+{
+    QTest::addColumn<int>("orientation"); // the tag of the picture's file
+    QTest::addColumn<int>("grown");       // the picture stored again this many times as large
+
+    QTest::newRow("upright") << 1 << 1;
+    QTest::newRow("turned a quarter") << 6 << 1;
+    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2;
+}
+
+// A flat panorama whose photo lies turned in its file, or was stored again
+// larger since its points were taken: the tour shows its picture upright
+// at its size, and its view with the limits, its hotspot and a switch to
+// it where that picture shows the points the project keeps.
+void TestHtml5WidgetEntries::flatPointsAreWhereTheTourShowsThePicture()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, grown);
+    LxPanoInfo *plan = addPanorama(QStringLiteral("Plan"));
+    plan->type = 3;
+    const QString file = m_dir->filePath(QStringLiteral("project/") + plan->path);
+    const QSize kept(40, 30);
+    QImage photo(kept * grown, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), photo, file));
+    plan->storedPictureSize = kept;
+    plan->setView({10, 2, 38, 5, 3, 27, 20, 1, 40});
+    auto *hotspot = new HotspotItem;
+    hotspot->normalImage = picture(QStringLiteral("h.png"));
+    hotspot->panoAnchor = {10, 5, 0, 0};
+    hotspot->actionModel.addAction(switchTo(QStringLiteral("Plan"), 10, 5, 20));
+    plan->items.append(hotspot);
+
+    const PictureFile shownPicture(file);
+    const FlatPoints points(kept, shownPicture.size(), shownPicture.turn());
+    QCOMPARE(points.keepsPoints(), orientation == 1 && grown == 1);
+    const QPointF point = points.shown(QPointF(10, 5));
+    const QRectF limits = points.shownRect(QRectF(QPointF(2, 3), QPointF(38, 27)));
+    const QString x = QString::number(point.x());
+    const QString y = QString::number(point.y());
+    const QString field = QString::number(20 * grown);
+
+    const Json::Value lx = config();
+    const Json::Value &entry = lx["PanoramaSet"]["Panorama"][0];
+    const auto view = [&entry](const char *key) {
+        const Json::Value &a = entry["PanoPoperty"][key]["attributes"];
+        return QStringList{fromJson(a["Lxpan"]), fromJson(a["Lxtilt"]), fromJson(a["Lxfov"])}.join(QLatin1Char(' '));
+    };
+    QCOMPARE(view("Lxinit"), QStringList({x, y, field}).join(QLatin1Char(' ')));
+    QCOMPARE(view("Lxmin"), QStringLiteral("%1 %2 %3").arg(limits.left()).arg(limits.top()).arg(grown));
+    QCOMPARE(view("Lxmax"), QStringLiteral("%1 %2 %3").arg(limits.right()).arg(limits.bottom()).arg(40 * grown));
+    const Json::Value &spot = entry["hotspots"]["hotspot"][0];
+    QCOMPARE(fromJson(spot["attributes"]["pan"]) + QLatin1Char(',') + fromJson(spot["attributes"]["tilt"]),
+             x + QLatin1Char(',') + y);
+    const QString param = fromJson(spot["actions"]["click"][0]["param"]);
+    QVERIFY2(param.contains(QStringLiteral("'pan':'%1','tilt':'%2','fov':'%3'").arg(x, QString::number(-point.y()), field)),
+             qPrintable(param));
 }
 
 void TestHtml5WidgetEntries::clickListKeepsSceneAndWindowActions()

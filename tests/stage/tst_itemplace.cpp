@@ -4,6 +4,7 @@
 // the arrow keys move a point their own way; a new item lands where it was
 // asked for, inside what holds it.
 #include "../viewer/panofixtures.h"
+#include "authoredpictures.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -78,7 +79,31 @@ QPoint imagePointUnder(LxPlayer *viewer, QPointF at)
     return QPoint(x, y);
 }
 
-enum Viewer { Sphere, Cylinder, Cube, Flat, Plan };
+// A turned plan is a phone's photo of a plan, turned by its orientation
+// tag, on the map viewer.
+enum Viewer { Sphere, Cylinder, Cube, Flat, Plan, TurnedPlan };
+
+bool onMapViewer(int which)
+{
+    return which == Plan || which == TurnedPlan;
+}
+
+// Writes the picture of a record of that viewer: a phone's photo of a
+// turned plan, which lies in its file at that size turned back, or a PNG.
+bool writePicture(int which, const QString &path, QSize shown)
+{
+    if (which != TurnedPlan)
+        return PanoFixtures::gradientImage(shown.width(), shown.height()).save(path, "PNG");
+    return AuthoredPictures::write(QStringLiteral("JPEG turned 6"),
+                                   PanoFixtures::gradientImage(shown.height(), shown.width()), path);
+}
+
+// The colour of the picture under a pixel of the viewer, which tells the
+// place on the picture whatever size it has.
+QColor colourUnder(LxPlayer *viewer, QPointF at)
+{
+    return viewer->grab().toImage().pixelColor(at.toPoint());
+}
 
 // Shows the view of the viewer zoomed by the factor about its centre.
 void zoom(LxPlayer *viewer, double factor)
@@ -169,16 +194,16 @@ LxPanoInfo *TestItemPlace::show(Viewer which)
     LxDocument *document = m_stage->document;
     const struct { const char *name; int type; QSize size; } forms[] = {
         {"Sphere", 0, {2048, 1024}}, {"Cylinder", 1, {2048, 640}}, {"Cube", 2, {3600, 600}},
-        {"Flat", 3, {1600, 1200}}, {"Plan", 3, {800, 600}}};
+        {"Flat", 3, {1600, 1200}}, {"Plan", 3, {800, 600}}, {"Turned", 3, {600, 800}}};
     const auto &form = forms[which];
     auto *record = new LxPanoInfo;
     record->name = QLatin1String(form.name);
     record->type = form.type;
-    record->path = m_dir->filePath(record->name + QStringLiteral(".png"));
-    PanoFixtures::gradientImage(form.size.width(), form.size.height()).save(record->path);
+    record->path = m_dir->filePath(record->name + (which == TurnedPlan ? QStringLiteral(".jpg") : QStringLiteral(".png")));
+    writePicture(which, record->path, form.size);
     record->loadImage();
     record->computeDefaultView();
-    if (which != Plan) {
+    if (!onMapViewer(which)) {
         document->panoModel.appendPano(record);
         document->setCurrentPano(record);
         document->enterEditStatus(LxDocument::PanoramaItems);
@@ -197,12 +222,12 @@ LxPanoInfo *TestItemPlace::show(Viewer which)
 
 LxPlayer *TestItemPlace::viewerOf(Viewer which) const
 {
-    return which == Plan ? m_stage->scene->mapPlayer : m_stage->scene->panoPlayer;
+    return onMapViewer(which) ? m_stage->scene->mapPlayer : m_stage->scene->panoPlayer;
 }
 
 QGraphicsItem *TestItemPlace::containerOf(Viewer which) const
 {
-    return which == Plan ? m_stage->scene->mapProxy : m_stage->scene->panoProxy;
+    return onMapViewer(which) ? m_stage->scene->mapProxy : m_stage->scene->panoProxy;
 }
 
 WidgetItem *TestItemPlace::make(int tool, QPointF at, Viewer which)
@@ -237,6 +262,7 @@ void TestItemPlace::drawnAndDroppedOnItsPointAtEveryZoom_data()
     QTest::newRow("video on a flat picture") << int(Flat) << int(WidgetType::Video);
     QTest::newRow("hotspot on a plan") << int(Plan) << int(WidgetType::Hotspot);
     QTest::newRow("radar on a plan") << int(Plan) << int(WidgetType::Radar);
+    QTest::newRow("hotspot on a turned plan") << int(TurnedPlan) << int(WidgetType::Hotspot);
 }
 
 // Zoomed in by about a wheel notch, far in and all the way out: the
@@ -364,6 +390,7 @@ void TestItemPlace::arrowKeysMoveThePointTheirWay_data()
     QTest::newRow("sphere, all the way in") << int(Sphere) << 0.01;
     QTest::newRow("cube, zoomed in") << int(Cube) << 0.6;
     QTest::newRow("plan, zoomed in") << int(Plan) << 0.5;
+    QTest::newRow("turned plan, zoomed in") << int(TurnedPlan) << 0.5;
 }
 
 // Each arrow moves the item's point to the next place of the picture that
@@ -681,12 +708,17 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections_data()
     QTest::newRow("sphere") << int(Sphere);
     QTest::newRow("cylinder") << int(Cylinder);
     QTest::newRow("cube") << int(Cube);
+    QTest::newRow("flat picture") << int(Flat);
+    QTest::newRow("plan") << int(Plan);
+    QTest::newRow("turned plan") << int(TurnedPlan);
 }
 
 // The author stitches a panorama again, larger, over its file: its items
 // keep their directions, where the tours show them, and the viewer draws
 // them there too, each over the point of the new picture its direction
-// falls on. Showing changes nothing the project holds.
+// falls on. A flat picture's items and view keep their places on the
+// picture, which the view shows at the same scale. Showing changes nothing
+// the project holds.
 void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
 {
     QFETCH(int, viewer);
@@ -701,25 +733,33 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
     const QPointF drawn = drawnCentre(*item);
     const QSize size(record->width, record->height);
     const QByteArray saved = file();
+    const QPointF halfMargin(item->margin / 2, item->margin / 2);
+    const QColor over = colourUnder(player, drawn - halfMargin);
 
     const auto readAgain = [&](const QSize &pictureSize) {
         player->setPanoInfo(nullptr);
         QVERIFY(!record->image);
-        QVERIFY(PanoFixtures::gradientImage(pictureSize.width(), pictureSize.height()).save(record->path));
+        QVERIFY(writePicture(which, record->path, pictureSize));
         player->setPanoInfo(record);
         QCOMPARE(QSize(record->width, record->height), pictureSize);
         player->grab();
     };
 
-    const QPointF halfMargin(item->margin / 2, item->margin / 2);
     for (const int scale : {1, 2}) {
         readAgain(size * scale);
         const QPointF off = drawnCentre(*item) - drawn;
         QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
                  qPrintable(QStringLiteral("picture %1 x: drawn at %2, before at %3")
                                 .arg(scale).arg(pointText(drawnCentre(*item)), pointText(drawn))));
+        // Over the same place of the picture, as its colours tell.
+        const QColor now = colourUnder(player, drawnCentre(*item) - halfMargin);
+        QVERIFY2(qAbs(now.red() - over.red()) <= 4 && qAbs(now.green() - over.green()) <= 4,
+                 qPrintable(QStringLiteral("picture %1 x: over %2, before over %3").arg(scale).arg(now.name(), over.name())));
+        // A direction falls on the point of the new picture; a flat
+        // picture's point is kept as it was taken, which that place gives.
         const QPoint under = imagePointUnder(player, drawnCentre(*item) - halfMargin);
-        QVERIFY2(qAbs(under.x() - scale * placed.imageX) <= 2 * scale && qAbs(under.y() - scale * placed.imageY) <= 2 * scale,
+        const int grown = which < Flat ? scale : 1;
+        QVERIFY2(qAbs(under.x() - grown * placed.imageX) <= 2 * scale && qAbs(under.y() - grown * placed.imageY) <= 2 * scale,
                  qPrintable(QStringLiteral("picture %1 x: over %2 of %3").arg(scale).arg(pointText(under), anchorText(placed))));
         QVERIFY2(sameAnchor(item->panoAnchor, placed), qPrintable(anchorText(item->panoAnchor)));
         QCOMPARE(file(), saved);
