@@ -297,9 +297,10 @@ void ProjectCopy::movePaths()
                     m_copy.m_foldersBefore.insert(ownFolder, *ownFolder);
             }
             m_copy.m_before << path;
-            const QString target = m_copy.m_entries.value(m_copy.absolute(path, folder)).target;
-            if (target.isEmpty())
-                return;
+            const QString named = m_copy.absolute(path, folder);
+            // A path the copy never listed (given since) is named where it
+            // lies: its holder's folder moves all the same.
+            const QString target = m_copy.m_entries.value(named, Entry{Place::Outside, QString(), named}).target;
             if (QDir::isRelativePath(storedRelativePath(path))) {
                 const QString relative = QDir(m_copy.m_to).relativeFilePath(target);
                 if (storedRelativePath(path) != relative)
@@ -307,6 +308,15 @@ void ProjectCopy::movePaths()
             } else if (path != target) {
                 path = target;
             }
+        }
+
+        // Every holder's folder, whether or not it holds a path now: what it
+        // is given later (its kind's default pictures) goes into the new
+        // folder, never the one left.
+        void visitOwnFolder(QString &folder) override
+        {
+            if (!m_copy.m_foldersBefore.contains(&folder))
+                m_copy.m_foldersBefore.insert(&folder, folder);
         }
 
     private:

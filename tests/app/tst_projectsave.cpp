@@ -1,8 +1,10 @@
+#include "actions/lxaction.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "mainwindowfixture.h"
 #include "mountedfolder.h"
@@ -12,6 +14,7 @@
 #include "stage/lxscene.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "widgets/statepictureitem.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -97,6 +100,44 @@ QString writeProject(const QString &parent, const QString &name, const QStringLi
     return serializer.save(path) ? path : QString();
 }
 
+// A project in its own folder under parent whose skin holds a button of no
+// picture of its own ("Plain") and another ("Gone"), an image that shows a
+// picture in the pop-up window "Zoom", and that window; whose panorama holds
+// a hotspot and whose map a radar, neither with a picture of its own. Gives
+// the project file's path.
+QString writeProjectOfDefaults(const QString &parent)
+{
+    const QString folder = parent + QStringLiteral("/SA1");
+    const QByteArray noPictures = "normal=\"\" press=\"\" over=\"\"";
+    const QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\"><Global><WidgetSet>"
+        "<Button Name=\"Plain\" Index=\"1\" Loc=\"0\" Style=\"0\"><bounds X=\"10\" Y=\"10\" W=\"32\" H=\"32\"/>"
+        "<image " + noPictures + "/></Button>"
+        "<Button Name=\"Gone\" Index=\"2\" Loc=\"0\" Style=\"0\"><bounds X=\"60\" Y=\"10\" W=\"32\" H=\"32\"/>"
+        "<image " + noPictures + "/></Button>"
+        "<ImageViewer Name=\"Logo\" Index=\"1\" Loc=\"0\" Style=\"1\"><bounds X=\"200\" Y=\"5\" W=\"16\" H=\"8\"/>"
+        "<image normal=\"resource/image/logo.png\"/>"
+        "<ActionSet><PopImage windowName=\"Zoom\" scalefactor=\"1\" ImagePath=\"resource/image/photo.png\"/></ActionSet>"
+        "</ImageViewer>"
+        "<PopWindow WindowName=\"Zoom\" Index=\"1\" BGImagePath=\"\" ISClosedButton=\"1\" Loc=\"4\">"
+        "<bounds X=\"100\" Y=\"50\" W=\"200\" H=\"150\" BgColor=\"255,255,255,80\" Alpha=\"30\"/><WidgetSet/></PopWindow>"
+        "</WidgetSet></Global><PanoramaSet>"
+        "<Panorama Name=\"Hall\" Path=\"pano/hall.jpg\" Type=\"0\" Md5=\"\" SoundPath=\"\" IsLoop=\"1\"><WidgetSet>"
+        "<Hotspot Name=\"Door\" Index=\"1\"><bounds X=\"100\" Y=\"100\" W=\"40\" H=\"40\" Yaw=\"10\" Pitch=\"0\"/>"
+        "<image " + noPictures + "/></Hotspot></WidgetSet></Panorama></PanoramaSet><MapSet>"
+        "<Map Name=\"Plan\" Path=\"map/plan.png\" Md5=\"\" Effect=\"0\" TransitionTime=\"2\" InitFov=\"62\"><WidgetSet>"
+        "<Radar Name=\"Here\" Index=\"1\" BgColor=\"0,0,0,255\" BgColorCheck=\"0\" BgImageCheck=\"1\">"
+        "<Image " + noPictures + "/><bounds X=\"10\" Y=\"10\" W=\"40\" H=\"40\" Yaw=\"0\" Pitch=\"0\"/>"
+        "<ScanArea Color=\"0,0,0,255\" Alpha=\"100\" StartAngle=\"0\" SpanAngle=\"1440\" LinkScene=\"0\" Radius=\"50\"/>"
+        "</Radar></WidgetSet></Map></MapSet></Skyloom>\n";
+    const bool written = TestSupport::writeFile(folder + QStringLiteral("/SA1.lx"), text)
+                         && !TestSupport::writePicture(folder + QStringLiteral("/pano/hall.jpg"), QSize(64, 32), Qt::gray).isEmpty()
+                         && !TestSupport::writePicture(folder + QStringLiteral("/map/plan.png"), QSize(40, 30), Qt::gray).isEmpty()
+                         && !TestSupport::writePicture(folder + QStringLiteral("/resource/image/logo.png"), QSize(16, 8), Qt::red).isEmpty()
+                         && !TestSupport::writePicture(folder + QStringLiteral("/resource/image/photo.png"), QSize(8, 8), Qt::blue).isEmpty();
+    return written ? folder + QStringLiteral("/SA1.lx") : QString();
+}
+
 // Which of the files lie in the folder.
 QStringList filesIn(const QStringList &files, const QString &folder)
 {
@@ -121,6 +162,7 @@ private slots:
 
     void savedIntoAnotherFolderIsWhole_data();
     void savedIntoAnotherFolderIsWhole();
+    void laterPicturesLandInTheNewFolder();
     void copyThatHasNoRoomWritesNothing();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
@@ -131,6 +173,9 @@ private slots:
 private:
     // Presses Ctrl+P and leaves HTML5 alone checked in the settings dialog.
     bool publishHtml5();
+    // The same, with Flash alone.
+    bool publishFlash();
+    bool publishOneFormat(const char *chosen, const char *left);
 
     std::unique_ptr<MainWindowFixture> m_app;
     QTemporaryDir *m_work = nullptr;
@@ -154,6 +199,8 @@ void TestProjectSave::init()
     QVERIFY(TestSupport::installDefaultPictures(resources));
     for (const QString &name : Html5Publisher::supportFiles())
         QVERIFY(TestSupport::writeFile(resources + QLatin1Char('/') + name, name.toUtf8()));
+    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/LxViewer.swf"), "movie"));
+    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/swfobject.js"), "loader"));
 }
 
 void TestProjectSave::cleanup()
@@ -164,14 +211,24 @@ void TestProjectSave::cleanup()
 
 bool TestProjectSave::publishHtml5()
 {
+    return publishOneFormat("mPublishTypeAsHtml5", "mPublishTypeAsFlash");
+}
+
+bool TestProjectSave::publishFlash()
+{
+    return publishOneFormat("mPublishTypeAsFlash", "mPublishTypeAsHtml5");
+}
+
+bool TestProjectSave::publishOneFormat(const char *chosen, const char *left)
+{
     return TestSupport::whileModal(
-        [](QWidget *dialog) {
-            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
-            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
-            if (!html5->isChecked())
-                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
-            if (flash->isChecked())
-                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+        [chosen, left](QWidget *dialog) {
+            auto *on = dialog->findChild<QCheckBox *>(QLatin1String(chosen));
+            auto *off = dialog->findChild<QCheckBox *>(QLatin1String(left));
+            if (!on->isChecked())
+                QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(4, on->height() / 2));
+            if (off->isChecked())
+                QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(4, off->height() / 2));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
@@ -284,6 +341,94 @@ void TestProjectSave::savedIntoAnotherFolderIsWhole()
     }
     QVERIFY2(!readAll(copy.filePath).contains("stick/"), readAll(copy.filePath).constData());
     QVERIFY(!window->isWindowModified());
+}
+
+// A project saved into another folder takes along every holder of a path,
+// whether or not it names a file now, and those an undo brings back: once
+// the first folder is gone, the default pictures a publish gives the items
+// that had none, the next save and the project opened again all lie in the
+// new folder, and the picture of an action that went with its window comes
+// back with it.
+void TestProjectSave::laterPicturesLandInTheNewFolder()
+{
+    const QString path = writeProjectOfDefaults(m_work->path());
+    QVERIFY(!path.isEmpty());
+    const QString first = QFileInfo(path).absolutePath();
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument &document = *window->document();
+    LxScene *scene = window->scene();
+    // Taken out by steps an undo takes back: a button of the skin, and the
+    // pop-up window with the action that shows a picture in it.
+    document.setCurrentPano(document.panoModel.panoAt(0));
+    document.enterEditStatus(LxDocument::GlobalSkin);
+    const auto named = [&document](const QString &name) -> WidgetItem * {
+        for (WidgetItem *item : document.itemsAndRemovedItems()) {
+            if (item->name == name)
+                return item;
+        }
+        return nullptr;
+    };
+    QVERIFY(named(QStringLiteral("Gone")));
+    scene->clearSelection();
+    named(QStringLiteral("Gone"))->setSelected(true);
+    scene->deleteSelection();
+    QVERIFY(!document.stageItems.contains(named(QStringLiteral("Gone"))));
+    PopWindow *zoom = document.popWndModel.popWindowAt(0);
+    QVERIFY(zoom && zoom->name == QLatin1String("Zoom"));
+    document.setCurrentPopWnd(zoom);
+    document.enterEditStatus(LxDocument::PopupWindowItems);
+    scene->clearSelection();
+    zoom->setSelected(true);
+    m_ui->messageAnswers = {QMessageBox::Yes};
+    scene->deleteSelection();
+    QVERIFY(!document.popWndModel.records.contains(zoom));
+    QVERIFY(named(QStringLiteral("Logo"))->actionModel.actions().isEmpty());
+
+    const QString second = m_work->filePath(QStringLiteral("SA2"));
+    QVERIFY(QDir().mkpath(second));
+    m_ui->fileAnswers = {second + QStringLiteral("/SA1.lx")};
+    m_ui->messageAnswers.clear();
+    QVERIFY(window->saveAs());
+    QVERIFY(QDir(first).removeRecursively());
+
+    m_window->undoGroup()->undo();
+    m_window->undoGroup()->undo();
+    QVERIFY(document.popWndModel.records.contains(zoom));
+    QVERIFY(document.stageItems.contains(named(QStringLiteral("Gone"))));
+    document.publishSettings.outputPath = m_work->filePath(QStringLiteral("out"));
+    QVERIFY(publishFlash());
+    QVERIFY(QFileInfo(m_work->filePath(QStringLiteral("out/Flash"))).isDir());
+    QVERIFY(window->save());
+
+    const QByteArray saved = readAll(second + QStringLiteral("/SA1.lx"));
+    QVERIFY2(!saved.contains("SA1/") && !saved.contains("../"), saved.constData());
+    LxDocument reopened(second + QStringLiteral("/SA1.lx"));
+    QVERIFY(reopened.open());
+    for (LxDocument *project : {&document, &reopened}) {
+        QStringList pictures;
+        QStringList actionFiles;
+        for (WidgetItem *item : project->itemsWithActions()) {
+            if (const auto *state = dynamic_cast<const StatePictureItem *>(item)) {
+                for (const QString &picture : {state->normalImage, state->pressImage, state->overImage}) {
+                    if (!picture.isEmpty())
+                        pictures << QDir::cleanPath(QDir(second).absoluteFilePath(state->absolutePicturePath(picture)));
+                }
+            }
+            for (LxAction *action : item->actionModel.actions()) {
+                if (const QString *file = action->projectFile())
+                    actionFiles << QDir::cleanPath(QDir(second).absoluteFilePath(*file));
+            }
+        }
+        // The normal pictures of Plain, Gone, Door and Here, which the
+        // publish gave them.
+        QCOMPARE(pictures.size(), 4);
+        QCOMPARE(actionFiles, QStringList{second + QStringLiteral("/resource/image/photo.png")});
+        for (const QString &file : pictures + actionFiles) {
+            QVERIFY2(file.startsWith(second + QLatin1Char('/')), qPrintable(file));
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        }
+    }
 }
 
 // A disk without room for the copy is named before anything is written:
