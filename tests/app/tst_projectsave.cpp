@@ -1,11 +1,14 @@
 #include "actions/lxaction.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "app/projectcopyrun.h"
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
+#include "document/projectcopy.h"
 #include "document/userpreferences.h"
+#include "killedrun.h"
 #include "mainwindowfixture.h"
 #include "mountedfolder.h"
 #include "projectfile/projectserializer.h"
@@ -17,7 +20,9 @@
 #include "widgets/statepictureitem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -25,12 +30,19 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -138,6 +150,66 @@ QString writeProjectOfDefaults(const QString &parent)
     return written ? folder + QStringLiteral("/SA1.lx") : QString();
 }
 
+// Every file and folder below the folder, each file with a checksum of what
+// it holds.
+QStringList contentsBelow(const QString &folder)
+{
+    QStringList contents;
+    for (const QString &entry : TestSupport::entriesBelow(folder)) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        contents << (QFileInfo(path).isDir() ? entry
+                                             : entry + QLatin1Char(' ')
+                                                   + QString::fromLatin1(QCryptographicHash::hash(
+                                                         readAll(path), QCryptographicHash::Md5).toHex()));
+    }
+    return contents;
+}
+
+// Calls work on the window's thread once a copy into folder has written the
+// file of that number (from 1) whole, before it takes its name, as long as
+// this lives; whether it was called so while the copy waited.
+class AtCopiedFile
+{
+public:
+    AtCopiedFile(const QString &folder, int number, std::function<void()> work)
+    {
+        setReplacementObserver([this, folder, number, work](const QString &target, ReplacementMoment moment) {
+            if (moment != ReplacementMoment::Written || !target.startsWith(folder + QLatin1Char('/'))
+                || ++m_written != number)
+                return;
+            // On the window's thread itself the copy holds it: the work
+            // would have to wait for the copy's end, and is not done.
+            if (QThread::currentThread() == qApp->thread())
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, work] {
+                    work();
+                    m_called = true;
+                },
+                Qt::BlockingQueuedConnection);
+        });
+    }
+    ~AtCopiedFile() { setReplacementObserver(nullptr); }
+    AtCopiedFile(const AtCopiedFile &) = delete;
+    AtCopiedFile &operator=(const AtCopiedFile &) = delete;
+
+    bool called() const { return m_called; }
+
+private:
+    int m_written = 0;
+    bool m_called = false;
+};
+
+// Presses Cancel in the progress dialogs on screen, or those waiting to show.
+void cancelProgress()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QProgressDialog *>(widget))
+            dialog->cancel();
+    }
+}
+
 // Which of the files lie in the folder.
 QStringList filesIn(const QStringList &files, const QString &folder)
 {
@@ -164,6 +236,11 @@ private slots:
     void savedIntoAnotherFolderIsWhole();
     void laterPicturesLandInTheNewFolder();
     void copyThatHasNoRoomWritesNothing();
+    void stoppedCopyLeavesNothing_data();
+    void stoppedCopyLeavesNothing();
+    void copyShowsItsProgress_data();
+    void copyShowsItsProgress();
+    void killedCopyIsFinishedByTheNext();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
     void fileReplacedDuringTheSave();
@@ -466,6 +543,199 @@ void TestProjectSave::copyThatHasNoRoomWritesNothing()
     QCOMPARE(TestSupport::entriesBelow(small), QStringList());
     QCOMPARE(window->document()->filePath, path);
     QCOMPARE(window->document()->panoModel.panoAt(0)->soundPath, QStringLiteral("resource/audio/long.mp3"));
+}
+
+void TestProjectSave::stoppedCopyLeavesNothing_data()
+{
+    QTest::addColumn<QString>("stop");
+
+    QTest::newRow("cancelled at the second file") << "cancel";
+    QTest::newRow("cancelled at its end, beside another file of a name it takes") << "cancel beside";
+    QTest::newRow("the disk filled meanwhile") << "full disk";
+    QTest::newRow("a read-only folder") << "read-only";
+}
+
+// The copy into another folder runs off the window's thread, the window going
+// on with its events. Cancelled or failed at whatever point, it leaves the
+// project and its folder as they were, and takes out of the new folder what
+// it made there and nothing else; a failure is told with the system's
+// reason.
+void TestProjectSave::stoppedCopyLeavesNothing()
+{
+    QFETCH(QString, stop);
+    const bool cancelled = stop.startsWith(QLatin1String("cancel"));
+    if (!cancelled && !TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("stoppedCopyLeavesNothing");
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+    std::unique_ptr<TestSupport::MountedFolder> disk;
+    if (stop == QLatin1String("full disk")) {
+        disk = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::SmallDisk, mine, QString(), 512);
+        if (disk->unavailable())
+            QSKIP(qPrintable(disk->error()));
+        QVERIFY2(disk->isSet(), qPrintable(disk->error()));
+    }
+    // Another picture where the stage's would go: the copy takes a numbered name.
+    if (stop == QLatin1String("cancel beside"))
+        QVERIFY(!TestSupport::writePicture(mine + QStringLiteral("/resource/image/stage.png"), QSize(8, 8), Qt::green)
+                     .isEmpty());
+    std::unique_ptr<TestSupport::ReadOnlyFolder> readOnly;
+    if (stop == QLatin1String("read-only")) {
+        readOnly = std::make_unique<TestSupport::ReadOnlyFolder>(mine);
+        QVERIFY2(readOnly->isSet(), qPrintable(readOnly->error()));
+    }
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument &document = *window->document();
+    const QStringList projectBefore = contentsBelow(folder);
+    const QStringList mineBefore = contentsBelow(mine);
+    const QStringList pathsBefore = document.namedFiles();
+    const bool modifiedBefore = window->isWindowModified();
+    const QString filler = mine + QStringLiteral("/filler");
+    // The stage's picture, then the panoramas'.
+    const AtCopiedFile atFile(mine, stop == QLatin1String("cancel beside") ? 3 : stop == QLatin1String("full disk") ? 1 : 2,
+                              [&stop, &filler] {
+                                  if (stop != QLatin1String("full disk")) {
+                                      cancelProgress();
+                                      return;
+                                  }
+                                  QFile file(filler);
+                                  QVERIFY(file.open(QIODevice::WriteOnly));
+                                  const QByteArray block(4096, 'x');
+                                  while (file.write(block) == block.size() && file.flush()) {
+                                  }
+                              });
+    m_ui->fileAnswers = {mine + QStringLiteral("/Museum.lx")};
+    m_ui->messageAnswers = {QMessageBox::Cancel};
+
+    QVERIFY(!window->saveAs());
+
+    QCOMPARE(atFile.called(), stop != QLatin1String("read-only"));
+    QCOMPARE(contentsBelow(folder), projectBefore);
+    QStringList mineAfter = contentsBelow(mine);
+    mineAfter.erase(std::remove_if(mineAfter.begin(), mineAfter.end(),
+                                   [](const QString &entry) { return entry.startsWith(QLatin1String("filler ")); }),
+                    mineAfter.end());
+    QCOMPARE(mineAfter, mineBefore);
+    QCOMPARE(document.filePath, path);
+    QCOMPARE(document.namedFiles(), pathsBefore);
+    QCOMPARE(window->isWindowModified(), modifiedBefore);
+    if (cancelled) {
+        QCOMPARE(m_ui->messages().size(), 0);
+        return;
+    }
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message told = m_ui->messages().first();
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QVERIFY2(told.text.contains(QStringLiteral("could not be copied into %1").arg(mine)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOSPC))), qPrintable(told.text));
+}
+
+void TestProjectSave::copyShowsItsProgress_data()
+{
+    QTest::addColumn<int>("cancelFrom"); // the author cancels once the bar reaches it; -1 never
+
+    QTest::newRow("copied whole") << -1;
+    QTest::newRow("cancelled as it goes") << 1;
+    QTest::newRow("cancelled as it ends") << 100;
+}
+
+// The copy's dialog goes from nothing to the whole as the bytes are copied;
+// a Cancel seen at any point, the end too, leaves nothing of the copy.
+void TestProjectSave::copyShowsItsProgress()
+{
+    QFETCH(int, cancelFrom);
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    // A file of several blocks.
+    QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/resource/audio/long.mp3"), QByteArray(3 << 20, 'x')));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    document.panoModel.panoAt(0)->soundPath = QStringLiteral("resource/audio/long.mp3");
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+    ProjectCopy copy(document, mine);
+    QProgressDialog dialog;
+    auto *bar = new QProgressBar;
+    dialog.setBar(bar);
+    QList<int> values;
+    connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        values << value;
+        if (cancelFrom >= 0 && value >= cancelFrom && !dialog.wasCanceled())
+            dialog.cancel();
+    });
+    QString error;
+
+    const ProjectCopyRun::Result result = ProjectCopyRun(copy, dialog).run(&error);
+
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.first(), 0);
+    QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+    if (cancelFrom >= 0) {
+        QVERIFY(values.last() >= cancelFrom);
+        QCOMPARE(result, ProjectCopyRun::Result::Cancelled);
+        QCOMPARE(TestSupport::entriesBelow(mine), QStringList());
+        return;
+    }
+    QCOMPARE(values.last(), 100);
+    QCOMPARE(result, ProjectCopyRun::Result::Copied);
+    QStringList copied = contentsBelow(folder);
+    copied.removeOne(QStringLiteral("Museum.lx ") + QString::fromLatin1(QCryptographicHash::hash(
+                                                         readAll(path), QCryptographicHash::Md5).toHex()));
+    QCOMPARE(contentsBelow(mine), copied);
+}
+
+// A copy killed in the middle leaves the project as it was, and in the new
+// folder no file under its name that is not whole; saved there again, the
+// project is whole there, with no file twice and nothing half-written.
+void TestProjectSave::killedCopyIsFinishedByTheNext()
+{
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    if (TestSupport::KilledRun::isThisRun()) {
+        LxDocument document(TestSupport::KilledRun::folder() + QStringLiteral("/Museum/Museum.lx"));
+        QVERIFY(document.open());
+        ProjectCopy copy(document, TestSupport::KilledRun::folder() + QStringLiteral("/mine"));
+        int written = 0;
+        setReplacementObserver([&written](const QString &, ReplacementMoment moment) {
+            if (moment == ReplacementMoment::Written && ++written == 2)
+                TestSupport::KilledRun::killNow();
+        });
+        QProgressDialog progress;
+        QString error;
+        ProjectCopyRun(copy, progress).run(&error);
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList before = contentsBelow(folder);
+    QVERIFY(QDir().mkpath(mine));
+
+    TestSupport::KilledRun::run("killedCopyIsFinishedByTheNext", m_work->path());
+
+    QCOMPARE(contentsBelow(folder), before);
+    for (const QString &file : TestSupport::entriesBelow(mine)) {
+        if (QFileInfo(mine + QLatin1Char('/') + file).isFile() && !file.endsWith(QLatin1String(".part")))
+            QCOMPARE(readAll(mine + QLatin1Char('/') + file), readAll(folder + QLatin1Char('/') + file));
+    }
+    QVERIFY(!QFileInfo::exists(mine + QStringLiteral("/Museum.lx")));
+
+    QVERIFY(m_window->openRecentFile(path));
+    m_ui->fileAnswers = {mine + QStringLiteral("/Museum.lx")};
+    QVERIFY(m_window->currentMdiChild()->saveAs());
+
+    QCOMPARE(TestSupport::entriesBelow(mine),
+             (QStringList{"Museum.lx", "pano", "pano/garden.jpg", "pano/hall.jpg", "resource", "resource/image",
+                          "resource/image/stage.png"}));
+    for (const char *file : {"/pano/garden.jpg", "/pano/hall.jpg", "/resource/image/stage.png"})
+        QCOMPARE(readAll(mine + QLatin1String(file)), readAll(folder + QLatin1String(file)));
 }
 
 // A project whose folder was renamed while it was open, saved into the
