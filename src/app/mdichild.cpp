@@ -5,6 +5,7 @@
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
+#include "app/projectcopyrun.h"
 #include "app/runprogressdialog.h"
 #include "document/atomicwrite.h"
 #include "document/filestamp.h"
@@ -447,13 +448,11 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     if (!copy.intoOwnFolder() && !hasRoomForCopy(copy, folder, failure))
         return false;
     QString error;
-    bool copied = false;
-    {
-        const WaitCursor busy;
-        copied = copy.copy(&error);
-    }
-    if (!copied) {
-        *failure = tr("The project could not be saved as %1.\n%2").arg(QDir::toNativeSeparators(path), error);
+    if (!copyProjectFiles(copy, folder, &error)) {
+        // Cancelled: the author is back at the window, unless the copy left
+        // files behind.
+        if (!error.isEmpty())
+            *failure = tr("The project could not be saved as %1.\n%2").arg(QDir::toNativeSeparators(path), error);
         return false;
     }
     const QString left = m_document->filePath;
@@ -492,6 +491,29 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
         tellWhatWasCopied(copy, folder);
     emit savedAs(path);
     return true;
+}
+
+bool MdiChild::copyProjectFiles(ProjectCopy &copy, const QString &folder, QString *error)
+{
+    // A copy onto a slow stick may take minutes: it shows its progress, and
+    // the window goes on painting meanwhile. Made only now, as the publish
+    // run's dialog is, and standing apart from the window likewise.
+    RunProgressDialog progress;
+    UiServices::standApart(progress, this);
+    progress.setMinimumSize(400, 50);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setWindowTitle(tr("Save as"));
+    progress.setLabelText(tr("Copying the files of the project into %1...").arg(QDir::toNativeSeparators(folder)));
+    ProjectCopyRun run(copy, progress);
+    const ProjectCopyRun::Result result = run.run(error);
+    progress.hide();
+    if (run.leftCopies()) {
+        const QString left = tr("Some of the files the copy made in %1 could not be removed.")
+                                 .arg(QDir::toNativeSeparators(folder));
+        *error = error->isEmpty() ? tr("The copy was cancelled.") + QLatin1Char(' ') + left
+                                  : *error + QLatin1Char('\n') + left;
+    }
+    return result == ProjectCopyRun::Result::Copied;
 }
 
 bool MdiChild::hasRoomForCopy(const ProjectCopy &copy, const QString &folder, QString *failure) const

@@ -128,6 +128,10 @@ private:
     // then works. False when the author cancelled (failure left empty) or
     // the save failed (failure says why), which leaves everything as it was.
     bool saveIntoChosenFile(QString *failure);
+    // Copies the files the project keeps in its folder into folder, showing
+    // the progress; false when it failed (error says why) or was cancelled
+    // (error empty, unless it left files behind, which error then names).
+    bool copyProjectFiles(ProjectCopy &copy, const QString &folder, QString *error);
     // Whether the disk of folder has room for the copy and the project
     // file; otherwise failure says so, with the sizes. A disk that does not
     // say has room.

@@ -279,9 +279,14 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
     for (const QString &part : relative.split(QLatin1Char('/'))) {
         level += QLatin1Char('/') + part;
         const QFileInfo entry(level);
-        // A link that points nowhere is no folder to make.
-        if (!entry.exists() && !entry.isSymLink() && !QDir().mkdir(level) && !QFileInfo(level).isDir())
-            return failed(errorText, QStringLiteral("the folder %1 could not be made").arg(QDir::toNativeSeparators(level)));
+        // A link that points nowhere is no folder to make. Another writer
+        // may make it meanwhile.
+        if (!entry.exists() && !entry.isSymLink() && ::mkdir(QFile::encodeName(level).constData(), 0777) != 0) {
+            const int reason = errno;
+            if (!QFileInfo(level).isDir())
+                return failed(errorText, QStringLiteral("the folder %1 could not be made: %2")
+                                             .arg(QDir::toNativeSeparators(level), qt_error_string(reason)));
+        }
         const QString real = QFileInfo(level).canonicalFilePath();
         if (real.isEmpty() || !QFileInfo(real).isDir())
             return failed(errorText, QStringLiteral("%1 is no folder").arg(QDir::toNativeSeparators(level)));

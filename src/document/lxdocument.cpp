@@ -3,6 +3,7 @@
 #include "actions/lxactpopupimage.h"
 #include "actions/storedpath.h"
 #include "document/editingstage.h"
+#include "document/filepathholder.h"
 #include "document/gmapitem.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
@@ -23,6 +24,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <functional>
 #include <utility>
 
 LxDocument::LxDocument(const QString &projectFilePath)
@@ -406,6 +408,32 @@ void LxDocument::walkFilePaths(FilePathWalk &walk, bool everyHolder)
     const QVector<WidgetItem *> items = everyHolder ? itemsAndRemovedItems() : itemsWithActions();
     for (WidgetItem *item : items)
         item->walkFilePaths(walk);
+    if (!everyHolder)
+        return;
+    // A step and the steps grouped in it, in the order they were done.
+    const std::function<void(const QUndoCommand *)> walkStep = [&walk, &walkStep](const QUndoCommand *step) {
+        if (const auto *holder = dynamic_cast<const FilePathHolder *>(step))
+            holder->walkHeldFilePaths(walk);
+        for (int child = 0; child < step->childCount(); ++child)
+            walkStep(step->child(child));
+    };
+    for (const QUndoStack *history : histories()) {
+        for (int step = 0; step < history->count(); ++step)
+            walkStep(history->command(step));
+    }
+}
+
+QList<QUndoStack *> LxDocument::histories()
+{
+    QList<QUndoStack *> stacks;
+    for (LxPanoInfo *record : panoModel.records + mapModel.records)
+        stacks << &record->undoStack;
+    stacks << &webMapInfo.undoStack;
+    for (int row = 0; row < popWndModel.rowCount(); ++row) {
+        if (PopWindow *window = popWndModel.popWindowAt(row))
+            stacks << &window->undoStack;
+    }
+    return stacks;
 }
 
 void LxDocument::addTour()

@@ -126,9 +126,13 @@ public:
     // picture, the tour's background sound, the panoramas' and maps'
     // pictures and sounds, and every item's (WidgetItem::walkFilePaths),
     // the pop-up windows' among them. With everyHolder also the key frames'
-    // copies of their panoramas' paths, and the items that undo steps took
-    // off the stage and may bring back.
+    // copies of their panoramas' paths, the items that undo steps took off
+    // the stage and may bring back, and what else the steps of its histories
+    // took out and hold (FilePathHolder).
     void walkFilePaths(FilePathWalk &walk, bool everyHolder);
+    // The undo histories the project's steps lie on: each panorama's and
+    // map's, the web map's and each listed pop-up window's.
+    QList<QUndoStack *> histories();
 
     // The stage and the pop-up windows, as the pop-up window actions see them.
     QSize stageSize() const override;

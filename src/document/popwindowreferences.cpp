@@ -7,6 +7,7 @@
 #include "document/lxdocument.h"
 #include "document/popwindow.h"
 #include "document/removalquestion.h"
+#include "items/filepathwalk.h"
 
 #include <QCoreApplication>
 
@@ -122,4 +123,13 @@ QList<const QGraphicsItem *> PopWindowReferences::items() const
     for (const ActionTaken &taken : m_actions)
         changed.append(taken.item);
     return changed;
+}
+
+void PopWindowReferences::walkFilePaths(FilePathWalk &walk) const
+{
+    for (const ActionTaken &taken : m_actions) {
+        QString *file = taken.action->projectFile();
+        if (file && !file->isEmpty())
+            walk.visit(*file);
+    }
 }

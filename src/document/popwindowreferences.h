@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class FilePathWalk;
 class LxAction;
 class LxActPopupWnd;
 class LxDocument;
@@ -53,6 +54,8 @@ public:
     void putBack();
     // The items whose actions were changed.
     QList<const QGraphicsItem *> items() const;
+    // Visits the files of the actions taken out and not put back yet.
+    void walkFilePaths(FilePathWalk &walk) const;
 
 private:
     struct NamesTaken

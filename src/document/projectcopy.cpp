@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -33,8 +36,11 @@ bool staysInside(const QString &relative)
 
 // Copies the regular file source to a new file at target, whole or not at
 // all, the new file the author's to change (not read-only as on the medium
-// it came from); false with the system's reason.
-bool copyFile(const QString &source, const QString &target, QString *reason)
+// it came from); false with the system's reason, or with none when
+// keepGoing, asked after every block with the bytes written so far, said
+// to stop.
+bool copyFile(const QString &source, const QString &target, const std::function<bool(qint64)> &keepGoing,
+              QString *reason)
 {
     QFile from;
     switch (openRegularFile(source, from, reason)) {
@@ -50,10 +56,12 @@ bool copyFile(const QString &source, const QString &target, QString *reason)
         return false;
     }
     QString readFailure;
+    bool stopped = false;
     const bool copied = writeFileAtomically(
         target,
-        [&from, &readFailure](QIODevice &to) {
+        [&from, &readFailure, &keepGoing, &stopped](QIODevice &to) {
             QByteArray block(1 << 20, Qt::Uninitialized);
+            qint64 written = 0;
             for (;;) {
                 const qint64 read = from.read(block.data(), block.size());
                 if (read < 0) {
@@ -64,10 +72,17 @@ bool copyFile(const QString &source, const QString &target, QString *reason)
                     return true;
                 if (to.write(block.constData(), read) != read)
                     return false;
+                written += read;
+                if (!keepGoing(written)) {
+                    stopped = true;
+                    return false;
+                }
             }
         },
         reason);
-    if (!readFailure.isEmpty())
+    if (stopped)
+        reason->clear();
+    else if (!readFailure.isEmpty())
         *reason = readFailure;
     return copied;
 }
@@ -216,20 +231,27 @@ QStringList ProjectCopy::missingFiles() const
     return files;
 }
 
-bool ProjectCopy::copy(QString *error)
+bool ProjectCopy::copy(QString *error, const std::function<bool(qint64)> &keepGoing)
 {
     const auto fail = [this, error](const QString &file, const QString &reason) {
         removeCopies();
         if (error) {
-            *error = QCoreApplication::translate("ProjectCopy", "%1 could not be copied into %2.\n%3")
-                         .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(m_to), reason);
+            // Stopped as asked: no reason to give.
+            *error = reason.isEmpty() ? QString()
+                                      : QCoreApplication::translate("ProjectCopy", "%1 could not be copied into %2.\n%3")
+                                            .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(m_to), reason);
         }
         return false;
     };
+    // The bytes of the files copied before the one being copied.
+    qint64 before = 0;
+    const auto going = [&keepGoing, &before](qint64 bytes) { return !keepGoing || keepGoing(before + bytes); };
     for (const QString &file : std::as_const(m_order)) {
         Entry &entry = m_entries[file];
         if (entry.place != Place::Copied)
             continue;
+        if (!going(0))
+            return fail(entry.source, QString());
         QString reason;
         // The folders made for the copies go with them when the save fails.
         const QString wanted = QFileInfo(entry.target).absolutePath();
@@ -255,26 +277,36 @@ bool ProjectCopy::copy(QString *error)
             target = QDir(folder).filePath(numberedName(name, number));
         }
         if (!equal) {
-            if (!copyFile(entry.source, target, &reason))
+            if (!copyFile(entry.source, target, going, &reason))
                 return fail(entry.source, reason);
             m_made << target;
             m_copiedBytes += entry.bytes;
         }
+        // A file found equal counts as copied: its bytes are the copy's.
+        before += entry.bytes;
         entry.target = QDir::cleanPath(target);
     }
-    return true;
+    return going(0) || fail(QString(), QString());
 }
 
-void ProjectCopy::removeCopies()
+bool ProjectCopy::removeCopies()
 {
-    for (const QString &file : std::as_const(m_made))
-        QFile::remove(file);
-    m_made.clear();
-    // Deepest first; a folder that holds anything else stays.
-    for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
-        QDir().rmdir(*folder);
+    // What could not be removed stays listed, for the next try.
+    QStringList left;
+    for (const QString &file : std::as_const(m_made)) {
+        if (!QFile::remove(file) && QFileInfo::exists(file))
+            left << file;
+    }
+    m_made = left;
+    // Each below the folders that hold it (a folder name sorts before the
+    // names within it), whichever file made it; a folder that holds
+    // anything else stays.
+    std::sort(m_madeFolders.begin(), m_madeFolders.end(), std::greater<QString>());
+    for (const QString &folder : std::as_const(m_madeFolders))
+        QDir().rmdir(folder);
     m_madeFolders.clear();
     m_copiedBytes = 0;
+    return m_made.isEmpty();
 }
 
 void ProjectCopy::movePaths()
@@ -297,9 +329,10 @@ void ProjectCopy::movePaths()
                     m_copy.m_foldersBefore.insert(ownFolder, *ownFolder);
             }
             m_copy.m_before << path;
-            const QString target = m_copy.m_entries.value(m_copy.absolute(path, folder)).target;
-            if (target.isEmpty())
-                return;
+            const QString named = m_copy.absolute(path, folder);
+            // A path the copy never listed (given since) is named where it
+            // lies: its holder's folder moves all the same.
+            const QString target = m_copy.m_entries.value(named, Entry{Place::Outside, QString(), named}).target;
             if (QDir::isRelativePath(storedRelativePath(path))) {
                 const QString relative = QDir(m_copy.m_to).relativeFilePath(target);
                 if (storedRelativePath(path) != relative)
@@ -307,6 +340,15 @@ void ProjectCopy::movePaths()
             } else if (path != target) {
                 path = target;
             }
+        }
+
+        // Every holder's folder, whether or not it holds a path now: what it
+        // is given later (its kind's default pictures) goes into the new
+        // folder, never the one left.
+        void visitOwnFolder(QString &folder) override
+        {
+            if (!m_copy.m_foldersBefore.contains(&folder))
+                m_copy.m_foldersBefore.insert(&folder, folder);
         }
 
     private:

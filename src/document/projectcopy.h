@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class LxDocument;
 
 class ProjectCopy
@@ -48,11 +50,16 @@ public:
     // taken as it is, and another file at the place stays: the copy gets
     // the first free numbered name. False, with the file and the system's
     // reason, at the first file that cannot be copied, and the files this
-    // copy made are removed again.
-    bool copy(QString *error);
+    // copy made are removed again. keepGoing, when given, is asked on the
+    // copying thread before each file, after each block of it and at the
+    // end, with the bytes copied so far (of bytesToCopy()); false stops the
+    // copy there as a failure does, with no error text. Touches nothing but
+    // the files and this object: it may run on a thread of its own.
+    bool copy(QString *error, const std::function<bool(qint64 copied)> &keepGoing = {});
     // Removes the files copy() made and the folders it made for them, for a
-    // save that failed after it.
-    void removeCopies();
+    // save that failed or was cancelled after it; false when a file it made
+    // could not be removed (it is tried again on the next call).
+    bool removeCopies();
     // What copy() wrote: the files and their bytes.
     int copiedFiles() const { return int(m_made.size()); }
     qint64 copiedBytes() const { return m_copiedBytes; }
@@ -89,7 +96,7 @@ private:
     QHash<QString, Entry> m_entries; // by the absolute path named
     QStringList m_order;             // the files named, in the order met
     QStringList m_made;              // the files copy() made
-    QStringList m_madeFolders;       // and the folders, outermost first
+    QStringList m_madeFolders;       // and the folders
     qint64 m_copiedBytes = 0;
     // movePaths(): each path's value before, in the order of the walk, and
     // the holders' own folders before.

@@ -18,4 +18,10 @@ public:
     // holder's paths may move that folder too, once the holder's last path
     // was visited.
     virtual void visit(QString &path, QString *ownFolder = nullptr) = 0;
+    // The folder of a holder that keeps one of its own, once for every such
+    // holder after its paths, whether or not it holds any: the holder also
+    // takes the pictures it is given later (its kind's defaults) into that
+    // folder and names them from there, so a walk that moves the project
+    // moves it too.
+    virtual void visitOwnFolder(QString &folder) { Q_UNUSED(folder) }
 };

@@ -70,3 +70,8 @@ QList<const QGraphicsItem *> CDeleteWindowCmd::referredItems() const
     items.append(window);
     return items;
 }
+
+void CDeleteWindowCmd::walkHeldFilePaths(FilePathWalk &walk) const
+{
+    references.walkFilePaths(walk);
+}

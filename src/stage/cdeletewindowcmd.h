@@ -8,6 +8,7 @@
 // actions it took out.
 #pragma once
 
+#include "document/filepathholder.h"
 #include "document/popwindowreferences.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ class LxDocument;
 class PopWindow;
 class QGraphicsItem;
 
-class CDeleteWindowCmd : public QUndoCommand
+class CDeleteWindowCmd : public QUndoCommand, public FilePathHolder
 {
 public:
     CDeleteWindowCmd(LxDocument *document, PopWindow *window);
@@ -25,6 +26,9 @@ public:
 
     void undo() override;
     void redo() override;
+    // The files of the actions that show a picture in the window, while
+    // they are out with it.
+    void walkHeldFilePaths(FilePathWalk &walk) const override;
 
     // What the step refers to: the window, with the items whose actions it
     // changed while the window is out.

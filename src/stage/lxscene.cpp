@@ -99,15 +99,9 @@ void dropHistoriesTouching(LxDocument *document, const Footprint &doomed)
 {
     if (!document)
         return;
-    for (LxPanoInfo *pano : std::as_const(document->panoModel.records))
-        dropHistoryTouching(pano->undoStack, doomed);
-    for (LxPanoInfo *map : std::as_const(document->mapModel.records))
-        dropHistoryTouching(map->undoStack, doomed);
-    dropHistoryTouching(document->webMapInfo.undoStack, doomed);
-    for (int row = 0; row < document->popWndModel.rowCount(); ++row) {
-        if (PopWindow *window = document->popWndModel.popWindowAt(row))
-            dropHistoryTouching(window->undoStack, doomed);
-    }
+    const QList<QUndoStack *> histories = document->histories();
+    for (QUndoStack *history : histories)
+        dropHistoryTouching(*history, doomed);
 }
 
 QString localTip()

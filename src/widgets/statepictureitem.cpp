@@ -133,6 +133,7 @@ void StatePictureItem::walkFilePaths(FilePathWalk &walk)
         if (!path->isEmpty())
             walk.visit(*path, &projectFolder);
     }
+    walk.visitOwnFolder(projectFolder);
     WidgetItem::walkFilePaths(walk);
 }
 

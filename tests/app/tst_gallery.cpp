@@ -80,6 +80,7 @@
 #include "browser/projectcreatorwizard.h"
 #include "browser/resourcedockwidget.h"
 #include "buildpaths.h"
+#include "document/atomicwrite.h"
 #include "document/gmapitem.h"
 #include "document/lxdocument.h"
 #include "document/lxlayer.h"
@@ -137,6 +138,7 @@
 #include <QStatusBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -2321,6 +2323,38 @@ void TestGallery::dialogs()
             m_gallery.checkDisabledInk(QStringLiteral("dialog popup image"), dialog, QColor(118, 116, 108));
         },
         [&] { menu.editAction(&popImage, LxAction::KindPopImage); }));
+
+    // The progress of a copy of the project into another folder, held at
+    // its first file while its dialog is on screen; then cancelled.
+    {
+        const QString elsewhere = m_app->work.filePath(QStringLiteral("Elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        bool looked = false;
+        setReplacementObserver([&](const QString &target, ReplacementMoment moment) {
+            if (moment != ReplacementMoment::Written || looked || !target.startsWith(elsewhere + QLatin1Char('/')))
+                return;
+            looked = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    for (QWidget *widget : QApplication::topLevelWidgets()) {
+                        auto *progress = qobject_cast<QProgressDialog *>(widget);
+                        if (!progress || progress->windowTitle() != QLatin1String("Save as"))
+                            continue;
+                        progress->show();
+                        QVERIFY(QTest::qWaitForWindowExposed(progress));
+                        m_gallery.look(QStringLiteral("dialog save as copy"), progress);
+                        progress->cancel();
+                    }
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        m_app->ui.fileAnswers = {elsewhere + QStringLiteral("/Shop.lx")};
+        QVERIFY(!child()->saveAs());
+        setReplacementObserver(nullptr);
+        QVERIFY(looked);
+        QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }

@@ -1,9 +1,14 @@
+#include "actions/lxaction.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "app/projectcopyrun.h"
 #include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/popwindow.h"
+#include "document/projectcopy.h"
 #include "document/userpreferences.h"
+#include "killedrun.h"
 #include "mainwindowfixture.h"
 #include "mountedfolder.h"
 #include "projectfile/projectserializer.h"
@@ -12,9 +17,12 @@
 #include "stage/lxscene.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "widgets/statepictureitem.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -22,12 +30,19 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -97,6 +112,104 @@ QString writeProject(const QString &parent, const QString &name, const QStringLi
     return serializer.save(path) ? path : QString();
 }
 
+// A project in its own folder under parent whose skin holds a button of no
+// picture of its own ("Plain") and another ("Gone"), an image that shows a
+// picture in the pop-up window "Zoom", and that window; whose panorama holds
+// a hotspot and whose map a radar, neither with a picture of its own. Gives
+// the project file's path.
+QString writeProjectOfDefaults(const QString &parent)
+{
+    const QString folder = parent + QStringLiteral("/SA1");
+    const QByteArray noPictures = "normal=\"\" press=\"\" over=\"\"";
+    const QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\"><Global><WidgetSet>"
+        "<Button Name=\"Plain\" Index=\"1\" Loc=\"0\" Style=\"0\"><bounds X=\"10\" Y=\"10\" W=\"32\" H=\"32\"/>"
+        "<image " + noPictures + "/></Button>"
+        "<Button Name=\"Gone\" Index=\"2\" Loc=\"0\" Style=\"0\"><bounds X=\"60\" Y=\"10\" W=\"32\" H=\"32\"/>"
+        "<image " + noPictures + "/></Button>"
+        "<ImageViewer Name=\"Logo\" Index=\"1\" Loc=\"0\" Style=\"1\"><bounds X=\"200\" Y=\"5\" W=\"16\" H=\"8\"/>"
+        "<image normal=\"resource/image/logo.png\"/>"
+        "<ActionSet><PopImage windowName=\"Zoom\" scalefactor=\"1\" ImagePath=\"resource/image/photo.png\"/></ActionSet>"
+        "</ImageViewer>"
+        "<PopWindow WindowName=\"Zoom\" Index=\"1\" BGImagePath=\"\" ISClosedButton=\"1\" Loc=\"4\">"
+        "<bounds X=\"100\" Y=\"50\" W=\"200\" H=\"150\" BgColor=\"255,255,255,80\" Alpha=\"30\"/><WidgetSet/></PopWindow>"
+        "</WidgetSet></Global><PanoramaSet>"
+        "<Panorama Name=\"Hall\" Path=\"pano/hall.jpg\" Type=\"0\" Md5=\"\" SoundPath=\"\" IsLoop=\"1\"><WidgetSet>"
+        "<Hotspot Name=\"Door\" Index=\"1\"><bounds X=\"100\" Y=\"100\" W=\"40\" H=\"40\" Yaw=\"10\" Pitch=\"0\"/>"
+        "<image " + noPictures + "/></Hotspot></WidgetSet></Panorama></PanoramaSet><MapSet>"
+        "<Map Name=\"Plan\" Path=\"map/plan.png\" Md5=\"\" Effect=\"0\" TransitionTime=\"2\" InitFov=\"62\"><WidgetSet>"
+        "<Radar Name=\"Here\" Index=\"1\" BgColor=\"0,0,0,255\" BgColorCheck=\"0\" BgImageCheck=\"1\">"
+        "<Image " + noPictures + "/><bounds X=\"10\" Y=\"10\" W=\"40\" H=\"40\" Yaw=\"0\" Pitch=\"0\"/>"
+        "<ScanArea Color=\"0,0,0,255\" Alpha=\"100\" StartAngle=\"0\" SpanAngle=\"1440\" LinkScene=\"0\" Radius=\"50\"/>"
+        "</Radar></WidgetSet></Map></MapSet></Skyloom>\n";
+    const bool written = TestSupport::writeFile(folder + QStringLiteral("/SA1.lx"), text)
+                         && !TestSupport::writePicture(folder + QStringLiteral("/pano/hall.jpg"), QSize(64, 32), Qt::gray).isEmpty()
+                         && !TestSupport::writePicture(folder + QStringLiteral("/map/plan.png"), QSize(40, 30), Qt::gray).isEmpty()
+                         && !TestSupport::writePicture(folder + QStringLiteral("/resource/image/logo.png"), QSize(16, 8), Qt::red).isEmpty()
+                         && !TestSupport::writePicture(folder + QStringLiteral("/resource/image/photo.png"), QSize(8, 8), Qt::blue).isEmpty();
+    return written ? folder + QStringLiteral("/SA1.lx") : QString();
+}
+
+// Every file and folder below the folder, each file with a checksum of what
+// it holds.
+QStringList contentsBelow(const QString &folder)
+{
+    QStringList contents;
+    for (const QString &entry : TestSupport::entriesBelow(folder)) {
+        const QString path = folder + QLatin1Char('/') + entry;
+        contents << (QFileInfo(path).isDir() ? entry
+                                             : entry + QLatin1Char(' ')
+                                                   + QString::fromLatin1(QCryptographicHash::hash(
+                                                         readAll(path), QCryptographicHash::Md5).toHex()));
+    }
+    return contents;
+}
+
+// Calls work on the window's thread once a copy into folder has written the
+// file of that number (from 1) whole, before it takes its name, as long as
+// this lives; whether it was called so while the copy waited.
+class AtCopiedFile
+{
+public:
+    AtCopiedFile(const QString &folder, int number, std::function<void()> work)
+    {
+        setReplacementObserver([this, folder, number, work](const QString &target, ReplacementMoment moment) {
+            if (moment != ReplacementMoment::Written || !target.startsWith(folder + QLatin1Char('/'))
+                || ++m_written != number)
+                return;
+            // On the window's thread itself the copy holds it: the work
+            // would have to wait for the copy's end, and is not done.
+            if (QThread::currentThread() == qApp->thread())
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this, work] {
+                    work();
+                    m_called = true;
+                },
+                Qt::BlockingQueuedConnection);
+        });
+    }
+    ~AtCopiedFile() { setReplacementObserver(nullptr); }
+    AtCopiedFile(const AtCopiedFile &) = delete;
+    AtCopiedFile &operator=(const AtCopiedFile &) = delete;
+
+    bool called() const { return m_called; }
+
+private:
+    int m_written = 0;
+    bool m_called = false;
+};
+
+// Presses Cancel in the progress dialogs on screen, or those waiting to show.
+void cancelProgress()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QProgressDialog *>(widget))
+            dialog->cancel();
+    }
+}
+
 // Which of the files lie in the folder.
 QStringList filesIn(const QStringList &files, const QString &folder)
 {
@@ -121,7 +234,13 @@ private slots:
 
     void savedIntoAnotherFolderIsWhole_data();
     void savedIntoAnotherFolderIsWhole();
+    void laterPicturesLandInTheNewFolder();
     void copyThatHasNoRoomWritesNothing();
+    void stoppedCopyLeavesNothing_data();
+    void stoppedCopyLeavesNothing();
+    void copyShowsItsProgress_data();
+    void copyShowsItsProgress();
+    void killedCopyIsFinishedByTheNext();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
     void fileReplacedDuringTheSave();
@@ -133,6 +252,9 @@ private slots:
 private:
     // Presses Ctrl+P and leaves HTML5 alone checked in the settings dialog.
     bool publishHtml5();
+    // The same, with Flash alone.
+    bool publishFlash();
+    bool publishOneFormat(const char *chosen, const char *left);
 
     std::unique_ptr<MainWindowFixture> m_app;
     QTemporaryDir *m_work = nullptr;
@@ -156,6 +278,8 @@ void TestProjectSave::init()
     QVERIFY(TestSupport::installDefaultPictures(resources));
     for (const QString &name : Html5Publisher::supportFiles())
         QVERIFY(TestSupport::writeFile(resources + QLatin1Char('/') + name, name.toUtf8()));
+    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/LxViewer.swf"), "movie"));
+    QVERIFY(TestSupport::writeFile(resources + QStringLiteral("/swfobject.js"), "loader"));
 }
 
 void TestProjectSave::cleanup()
@@ -166,14 +290,24 @@ void TestProjectSave::cleanup()
 
 bool TestProjectSave::publishHtml5()
 {
+    return publishOneFormat("mPublishTypeAsHtml5", "mPublishTypeAsFlash");
+}
+
+bool TestProjectSave::publishFlash()
+{
+    return publishOneFormat("mPublishTypeAsFlash", "mPublishTypeAsHtml5");
+}
+
+bool TestProjectSave::publishOneFormat(const char *chosen, const char *left)
+{
     return TestSupport::whileModal(
-        [](QWidget *dialog) {
-            auto *html5 = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsHtml5"));
-            auto *flash = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
-            if (!html5->isChecked())
-                QTest::mouseClick(html5, Qt::LeftButton, {}, QPoint(4, html5->height() / 2));
-            if (flash->isChecked())
-                QTest::mouseClick(flash, Qt::LeftButton, {}, QPoint(4, flash->height() / 2));
+        [chosen, left](QWidget *dialog) {
+            auto *on = dialog->findChild<QCheckBox *>(QLatin1String(chosen));
+            auto *off = dialog->findChild<QCheckBox *>(QLatin1String(left));
+            if (!on->isChecked())
+                QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(4, on->height() / 2));
+            if (off->isChecked())
+                QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(4, off->height() / 2));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
@@ -288,6 +422,94 @@ void TestProjectSave::savedIntoAnotherFolderIsWhole()
     QVERIFY(!window->isWindowModified());
 }
 
+// A project saved into another folder takes along every holder of a path,
+// whether or not it names a file now, and those an undo brings back: once
+// the first folder is gone, the default pictures a publish gives the items
+// that had none, the next save and the project opened again all lie in the
+// new folder, and the picture of an action that went with its window comes
+// back with it.
+void TestProjectSave::laterPicturesLandInTheNewFolder()
+{
+    const QString path = writeProjectOfDefaults(m_work->path());
+    QVERIFY(!path.isEmpty());
+    const QString first = QFileInfo(path).absolutePath();
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument &document = *window->document();
+    LxScene *scene = window->scene();
+    // Taken out by steps an undo takes back: a button of the skin, and the
+    // pop-up window with the action that shows a picture in it.
+    document.setCurrentPano(document.panoModel.panoAt(0));
+    document.enterEditStatus(LxDocument::GlobalSkin);
+    const auto named = [&document](const QString &name) -> WidgetItem * {
+        for (WidgetItem *item : document.itemsAndRemovedItems()) {
+            if (item->name == name)
+                return item;
+        }
+        return nullptr;
+    };
+    QVERIFY(named(QStringLiteral("Gone")));
+    scene->clearSelection();
+    named(QStringLiteral("Gone"))->setSelected(true);
+    scene->deleteSelection();
+    QVERIFY(!document.stageItems.contains(named(QStringLiteral("Gone"))));
+    PopWindow *zoom = document.popWndModel.popWindowAt(0);
+    QVERIFY(zoom && zoom->name == QLatin1String("Zoom"));
+    document.setCurrentPopWnd(zoom);
+    document.enterEditStatus(LxDocument::PopupWindowItems);
+    scene->clearSelection();
+    zoom->setSelected(true);
+    m_ui->messageAnswers = {QMessageBox::Yes};
+    scene->deleteSelection();
+    QVERIFY(!document.popWndModel.records.contains(zoom));
+    QVERIFY(named(QStringLiteral("Logo"))->actionModel.actions().isEmpty());
+
+    const QString second = m_work->filePath(QStringLiteral("SA2"));
+    QVERIFY(QDir().mkpath(second));
+    m_ui->fileAnswers = {second + QStringLiteral("/SA1.lx")};
+    m_ui->messageAnswers.clear();
+    QVERIFY(window->saveAs());
+    QVERIFY(QDir(first).removeRecursively());
+
+    m_window->undoGroup()->undo();
+    m_window->undoGroup()->undo();
+    QVERIFY(document.popWndModel.records.contains(zoom));
+    QVERIFY(document.stageItems.contains(named(QStringLiteral("Gone"))));
+    document.publishSettings.outputPath = m_work->filePath(QStringLiteral("out"));
+    QVERIFY(publishFlash());
+    QVERIFY(QFileInfo(m_work->filePath(QStringLiteral("out/Flash"))).isDir());
+    QVERIFY(window->save());
+
+    const QByteArray saved = readAll(second + QStringLiteral("/SA1.lx"));
+    QVERIFY2(!saved.contains("SA1/") && !saved.contains("../"), saved.constData());
+    LxDocument reopened(second + QStringLiteral("/SA1.lx"));
+    QVERIFY(reopened.open());
+    for (LxDocument *project : {&document, &reopened}) {
+        QStringList pictures;
+        QStringList actionFiles;
+        for (WidgetItem *item : project->itemsWithActions()) {
+            if (const auto *state = dynamic_cast<const StatePictureItem *>(item)) {
+                for (const QString &picture : {state->normalImage, state->pressImage, state->overImage}) {
+                    if (!picture.isEmpty())
+                        pictures << QDir::cleanPath(QDir(second).absoluteFilePath(state->absolutePicturePath(picture)));
+                }
+            }
+            for (LxAction *action : item->actionModel.actions()) {
+                if (const QString *file = action->projectFile())
+                    actionFiles << QDir::cleanPath(QDir(second).absoluteFilePath(*file));
+            }
+        }
+        // The normal pictures of Plain, Gone, Door and Here, which the
+        // publish gave them.
+        QCOMPARE(pictures.size(), 4);
+        QCOMPARE(actionFiles, QStringList{second + QStringLiteral("/resource/image/photo.png")});
+        for (const QString &file : pictures + actionFiles) {
+            QVERIFY2(file.startsWith(second + QLatin1Char('/')), qPrintable(file));
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        }
+    }
+}
+
 // A disk without room for the copy is named before anything is written:
 // the author may choose another folder, and the project stays as it was.
 void TestProjectSave::copyThatHasNoRoomWritesNothing()
@@ -323,6 +545,199 @@ void TestProjectSave::copyThatHasNoRoomWritesNothing()
     QCOMPARE(TestSupport::entriesBelow(small), QStringList());
     QCOMPARE(window->document()->filePath, path);
     QCOMPARE(window->document()->panoModel.panoAt(0)->soundPath, QStringLiteral("resource/audio/long.mp3"));
+}
+
+void TestProjectSave::stoppedCopyLeavesNothing_data()
+{
+    QTest::addColumn<QString>("stop");
+
+    QTest::newRow("cancelled at the second file") << "cancel";
+    QTest::newRow("cancelled at its end, beside another file of a name it takes") << "cancel beside";
+    QTest::newRow("the disk filled meanwhile") << "full disk";
+    QTest::newRow("a read-only folder") << "read-only";
+}
+
+// The copy into another folder runs off the window's thread, the window going
+// on with its events. Cancelled or failed at whatever point, it leaves the
+// project and its folder as they were, and takes out of the new folder what
+// it made there and nothing else; a failure is told with the system's
+// reason.
+void TestProjectSave::stoppedCopyLeavesNothing()
+{
+    QFETCH(QString, stop);
+    const bool cancelled = stop.startsWith(QLatin1String("cancel"));
+    if (!cancelled && !TestSupport::ReadOnlyFolder::inPrivateMounts()) {
+        TestSupport::ReadOnlyFolder::runAgainInPrivateMounts("stoppedCopyLeavesNothing");
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+    std::unique_ptr<TestSupport::MountedFolder> disk;
+    if (stop == QLatin1String("full disk")) {
+        disk = std::make_unique<TestSupport::MountedFolder>(TestSupport::MountedFolder::SmallDisk, mine, QString(), 512);
+        if (disk->unavailable())
+            QSKIP(qPrintable(disk->error()));
+        QVERIFY2(disk->isSet(), qPrintable(disk->error()));
+    }
+    // Another picture where the stage's would go: the copy takes a numbered name.
+    if (stop == QLatin1String("cancel beside"))
+        QVERIFY(!TestSupport::writePicture(mine + QStringLiteral("/resource/image/stage.png"), QSize(8, 8), Qt::green)
+                     .isEmpty());
+    std::unique_ptr<TestSupport::ReadOnlyFolder> readOnly;
+    if (stop == QLatin1String("read-only")) {
+        readOnly = std::make_unique<TestSupport::ReadOnlyFolder>(mine);
+        QVERIFY2(readOnly->isSet(), qPrintable(readOnly->error()));
+    }
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    LxDocument &document = *window->document();
+    const QStringList projectBefore = contentsBelow(folder);
+    const QStringList mineBefore = contentsBelow(mine);
+    const QStringList pathsBefore = document.namedFiles();
+    const bool modifiedBefore = window->isWindowModified();
+    const QString filler = mine + QStringLiteral("/filler");
+    // The stage's picture, then the panoramas'.
+    const AtCopiedFile atFile(mine, stop == QLatin1String("cancel beside") ? 3 : stop == QLatin1String("full disk") ? 1 : 2,
+                              [&stop, &filler] {
+                                  if (stop != QLatin1String("full disk")) {
+                                      cancelProgress();
+                                      return;
+                                  }
+                                  QFile file(filler);
+                                  QVERIFY(file.open(QIODevice::WriteOnly));
+                                  const QByteArray block(4096, 'x');
+                                  while (file.write(block) == block.size() && file.flush()) {
+                                  }
+                              });
+    m_ui->fileAnswers = {mine + QStringLiteral("/Museum.lx")};
+    m_ui->messageAnswers = {QMessageBox::Cancel};
+
+    QVERIFY(!window->saveAs());
+
+    QCOMPARE(atFile.called(), stop != QLatin1String("read-only"));
+    QCOMPARE(contentsBelow(folder), projectBefore);
+    QStringList mineAfter = contentsBelow(mine);
+    mineAfter.erase(std::remove_if(mineAfter.begin(), mineAfter.end(),
+                                   [](const QString &entry) { return entry.startsWith(QLatin1String("filler ")); }),
+                    mineAfter.end());
+    QCOMPARE(mineAfter, mineBefore);
+    QCOMPARE(document.filePath, path);
+    QCOMPARE(document.namedFiles(), pathsBefore);
+    QCOMPARE(window->isWindowModified(), modifiedBefore);
+    if (cancelled) {
+        QCOMPARE(m_ui->messages().size(), 0);
+        return;
+    }
+    QCOMPARE(m_ui->messages().size(), 1);
+    const UiServices::Message told = m_ui->messages().first();
+    QCOMPARE(told.icon, QMessageBox::Critical);
+    QVERIFY2(told.text.contains(QStringLiteral("could not be copied into %1").arg(mine)), qPrintable(told.text));
+    QVERIFY2(told.text.contains(QString::fromLocal8Bit(std::strerror(readOnly ? EROFS : ENOSPC))), qPrintable(told.text));
+}
+
+void TestProjectSave::copyShowsItsProgress_data()
+{
+    QTest::addColumn<int>("cancelFrom"); // the author cancels once the bar reaches it; -1 never
+
+    QTest::newRow("copied whole") << -1;
+    QTest::newRow("cancelled as it goes") << 1;
+    QTest::newRow("cancelled as it ends") << 100;
+}
+
+// The copy's dialog goes from nothing to the whole as the bytes are copied;
+// a Cancel seen at any point, the end too, leaves nothing of the copy.
+void TestProjectSave::copyShowsItsProgress()
+{
+    QFETCH(int, cancelFrom);
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    // A file of several blocks.
+    QVERIFY(TestSupport::writeFile(folder + QStringLiteral("/resource/audio/long.mp3"), QByteArray(3 << 20, 'x')));
+    LxDocument document(path);
+    QVERIFY(document.open());
+    document.panoModel.panoAt(0)->soundPath = QStringLiteral("resource/audio/long.mp3");
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+    ProjectCopy copy(document, mine);
+    QProgressDialog dialog;
+    auto *bar = new QProgressBar;
+    dialog.setBar(bar);
+    QList<int> values;
+    connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        values << value;
+        if (cancelFrom >= 0 && value >= cancelFrom && !dialog.wasCanceled())
+            dialog.cancel();
+    });
+    QString error;
+
+    const ProjectCopyRun::Result result = ProjectCopyRun(copy, dialog).run(&error);
+
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.first(), 0);
+    QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+    if (cancelFrom >= 0) {
+        QVERIFY(values.last() >= cancelFrom);
+        QCOMPARE(result, ProjectCopyRun::Result::Cancelled);
+        QCOMPARE(TestSupport::entriesBelow(mine), QStringList());
+        return;
+    }
+    QCOMPARE(values.last(), 100);
+    QCOMPARE(result, ProjectCopyRun::Result::Copied);
+    QStringList copied = contentsBelow(folder);
+    copied.removeOne(QStringLiteral("Museum.lx ") + QString::fromLatin1(QCryptographicHash::hash(
+                                                         readAll(path), QCryptographicHash::Md5).toHex()));
+    QCOMPARE(contentsBelow(mine), copied);
+}
+
+// A copy killed in the middle leaves the project as it was, and in the new
+// folder no file under its name that is not whole; saved there again, the
+// project is whole there, with no file twice and nothing half-written.
+void TestProjectSave::killedCopyIsFinishedByTheNext()
+{
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    if (TestSupport::KilledRun::isThisRun()) {
+        LxDocument document(TestSupport::KilledRun::folder() + QStringLiteral("/Museum/Museum.lx"));
+        QVERIFY(document.open());
+        ProjectCopy copy(document, TestSupport::KilledRun::folder() + QStringLiteral("/mine"));
+        int written = 0;
+        setReplacementObserver([&written](const QString &, ReplacementMoment moment) {
+            if (moment == ReplacementMoment::Written && ++written == 2)
+                TestSupport::KilledRun::killNow();
+        });
+        QProgressDialog progress;
+        QString error;
+        ProjectCopyRun(copy, progress).run(&error);
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList before = contentsBelow(folder);
+    QVERIFY(QDir().mkpath(mine));
+
+    TestSupport::KilledRun::run("killedCopyIsFinishedByTheNext", m_work->path());
+
+    QCOMPARE(contentsBelow(folder), before);
+    for (const QString &file : TestSupport::entriesBelow(mine)) {
+        if (QFileInfo(mine + QLatin1Char('/') + file).isFile() && !file.endsWith(QLatin1String(".part")))
+            QCOMPARE(readAll(mine + QLatin1Char('/') + file), readAll(folder + QLatin1Char('/') + file));
+    }
+    QVERIFY(!QFileInfo::exists(mine + QStringLiteral("/Museum.lx")));
+
+    QVERIFY(m_window->openRecentFile(path));
+    m_ui->fileAnswers = {mine + QStringLiteral("/Museum.lx")};
+    QVERIFY(m_window->currentMdiChild()->saveAs());
+
+    QCOMPARE(TestSupport::entriesBelow(mine),
+             (QStringList{"Museum.lx", "pano", "pano/garden.jpg", "pano/hall.jpg", "resource", "resource/image",
+                          "resource/image/stage.png"}));
+    for (const char *file : {"/pano/garden.jpg", "/pano/hall.jpg", "/resource/image/stage.png"})
+        QCOMPARE(readAll(mine + QLatin1String(file)), readAll(folder + QLatin1String(file)));
 }
 
 // A project whose folder was renamed while it was open, saved into the
