@@ -505,7 +505,9 @@ bool MdiChild::copyProjectFiles(ProjectCopy &copy, const QString &folder, QStrin
     progress.setWindowTitle(tr("Save as"));
     progress.setLabelText(tr("Copying the files of the project into %1...").arg(QDir::toNativeSeparators(folder)));
     ProjectCopyRun run(copy, progress);
+    m_copyingFiles = true;
     const ProjectCopyRun::Result result = run.run(error);
+    m_copyingFiles = false;
     progress.hide();
     if (run.leftCopies()) {
         const QString left = tr("Some of the files the copy made in %1 could not be removed.")
@@ -695,6 +697,10 @@ bool MdiChild::confirmClose()
 
 void MdiChild::closeEvent(QCloseEvent *event)
 {
+    if (m_copyingFiles) {
+        event->ignore();
+        return;
+    }
     m_scene->clearSelection();
     if (!confirmClose()) {
         event->ignore();

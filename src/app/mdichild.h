@@ -236,4 +236,8 @@ private:
     QTimer m_modifiedCheck;
     QTimer m_checkStep;
     std::unique_ptr<ModifiedCheck> m_check;
+    // While the project's files are copied into another folder, the window
+    // goes on with its events but does not close: the copy works from the
+    // document.
+    bool m_copyingFiles = false;
 };

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -31,6 +32,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -241,6 +243,7 @@ private slots:
     void copyShowsItsProgress_data();
     void copyShowsItsProgress();
     void killedCopyIsFinishedByTheNext();
+    void windowStaysWhileItsFilesAreCopied();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
     void fileReplacedDuringTheSave();
@@ -738,6 +741,38 @@ void TestProjectSave::killedCopyIsFinishedByTheNext()
                           "resource/image/stage.png"}));
     for (const char *file : {"/pano/garden.jpg", "/pano/hall.jpg", "/resource/image/stage.png"})
         QCOMPARE(readAll(mine + QLatin1String(file)), readAll(folder + QLatin1String(file)));
+}
+
+// The window goes on with its events while its files are copied into
+// another folder: a close asked for meanwhile (the window manager's close
+// button, which no held-back input keeps out) leaves it open, and the copy
+// ends whole.
+void TestProjectSave::windowStaysWhileItsFilesAreCopied()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_window->openRecentFile(path));
+    QPointer<MdiChild> window = m_window->currentMdiChild();
+    window->setWindowModified(true);
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+    const AtCopiedFile atFile(mine, 2, [this] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(m_window, &close);
+    });
+    m_ui->fileAnswers = {mine + QStringLiteral("/Museum.lx")};
+    m_ui->messageAnswers = {QMessageBox::Discard};
+
+    QVERIFY(window->saveAs());
+
+    QVERIFY(atFile.called());
+    for (const UiServices::Message &message : m_ui->messages())
+        QVERIFY2(!message.text.contains(QLatin1String("Do you want to save")), qPrintable(message.text));
+    QVERIFY(window);
+    QCOMPARE(m_window->currentMdiChild(), window.data());
+    QCOMPARE(window->document()->filePath, mine + QStringLiteral("/Museum.lx"));
+    for (const char *file : {"/pano/garden.jpg", "/pano/hall.jpg", "/resource/image/stage.png"})
+        QVERIFY2(QFileInfo(mine + QLatin1String(file)).isFile(), file);
 }
 
 // A project whose folder was renamed while it was open, saved into the
