@@ -1,4 +1,5 @@
 #include "app/programstyle.h"
+#include "desktopfont.h"
 #include "document/fonttext.h"
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
@@ -436,20 +437,23 @@ void TestUiServices::fontDialogOpensOnTheTextsFont()
 void TestUiServices::realDialogsShowTheirChoicesWhole_data()
 {
     QTest::addColumn<Opening>("open");
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
     const QString pictures = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.tif *.bmp *.gif)");
     // The test's screen is 800 px wide: at 16 points the kinds of pictures
     // need more than it has.
-    for (const int points : {9, 14}) {
-        QTest::addRow("open file, %d points", points) << Opening([pictures](QWidget *) {
-            UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QDir::tempPath(), pictures);
-        }) << points;
-    }
-    for (const int points : {9, 16}) {
-        QTest::addRow("font, %d points", points) << Opening([](QWidget *) {
-            bool accepted = false;
-            UiServices::instance().font(nullptr, QFont(), QStringLiteral("Font Dialog"), &accepted);
-        }) << points;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 14}) {
+            QTest::addRow("open file, %s %d points", qPrintable(family), points) << Opening([pictures](QWidget *) {
+                UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QDir::tempPath(), pictures);
+            }) << family << points;
+        }
+        for (const int points : {9, 16}) {
+            QTest::addRow("font, %s %d points", qPrintable(family), points) << Opening([](QWidget *) {
+                bool accepted = false;
+                UiServices::instance().font(nullptr, QFont(), QStringLiteral("Font Dialog"), &accepted);
+            }) << family << points;
+        }
     }
 }
 
@@ -459,16 +463,14 @@ void TestUiServices::realDialogsShowTheirChoicesWhole_data()
 void TestUiServices::realDialogsShowTheirChoicesWhole()
 {
     QFETCH(Opening, open);
+    QFETCH(QString, family);
     QFETCH(int, points);
-    const QFont before = QApplication::font();
     const QString styleBefore = QApplication::style()->name();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setFont(before);
-        QApplication::setStyle(styleBefore);
-    });
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
     // In the program's own style.
     QApplication::setStyle(new ProgramStyle);
-    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
             const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });

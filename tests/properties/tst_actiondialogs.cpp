@@ -4,6 +4,7 @@
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
 #include "app/programstyle.h"
+#include "desktopfont.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -137,6 +138,7 @@ private slots:
 
     void playSoundNeedsAFile();
 
+    void titlesKeepTheirRoomUnderThePanelsSheets_data();
     void titlesKeepTheirRoomUnderThePanelsSheets();
     void disabledTextReadsOnEveryRowOfItsBevel_data();
     void disabledTextReadsOnEveryRowOfItsBevel();
@@ -487,12 +489,19 @@ void TestActionDialogs::playSoundNeedsAFile()
 // A dialog an action list makes before its panel stands in the property
 // dock takes the dock's sheets later, which place its groups' titles
 // themselves: each title keeps the room its whole text takes.
+void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const QString &family : DesktopFont::families())
+        QTest::newRow(qPrintable(family)) << family;
+}
+
 void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
 {
-    const QFont fontBefore = QApplication::font();
-    const auto restore = qScopeGuard([&] { QApplication::setFont(fontBefore); });
+    QFETCH(QString, family);
     // At 11 points the sheets' room for "Link Scene" fell a pixel short.
-    QApplication::setFont(QFont(fontBefore.family(), 11));
+    const DesktopFont desktop(family, 11);
+    QVERIFY(desktop.isInstalled());
     QWidget dock;
     dock.setStyleSheet(QLatin1String(PanelForm::groupFrames));
     auto *dialog = new ActSwitchTosceneDlg;
@@ -512,13 +521,18 @@ void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
 
 void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
 {
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("dialog");
     QTest::addColumn<int>("points");
     const char *names[] = {"switch to scene", "pop-up window", "play sound", "pop-up image", "execute script"};
     // Small buttons are mostly their outline, large ones mostly their face.
-    for (const int points : {9, 16}) {
-        for (int dialog = 0; dialog < 5; ++dialog)
-            QTest::addRow("%s at %d points", names[dialog], points) << dialog << points;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 16}) {
+            for (int dialog = 0; dialog < 5; ++dialog) {
+                QTest::addRow("%s at %s %d points", names[dialog], qPrintable(family), points)
+                    << family << dialog << points;
+            }
+        }
     }
 }
 
@@ -527,16 +541,14 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
 // desktop font the dialogs were laid out for and at a larger one.
 void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
 {
+    QFETCH(QString, family);
     QFETCH(int, dialog);
     QFETCH(int, points);
     const QString styleBefore = QApplication::style()->name();
-    const QFont fontBefore = QApplication::font();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setStyle(styleBefore);
-        QApplication::setFont(fontBefore);
-    });
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
     QApplication::setStyle(new ProgramStyle);
-    QApplication::setFont(QFont(fontBefore.family(), points));
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     std::unique_ptr<QDialog> shown;
     switch (dialog) {
     case 0:
