@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
@@ -55,6 +56,8 @@ private slots:
     void fontDialogOpensOnTheTextsFont();
     void realDialogsShowTheirChoicesWhole_data();
     void realDialogsShowTheirChoicesWhole();
+    void fontDialogListsShowSeveralRows_data();
+    void fontDialogListsShowSeveralRows();
     void boxKeepsToItsScreen_data();
     void boxKeepsToItsScreen();
 };
@@ -508,6 +511,51 @@ void TestUiServices::realDialogsShowTheirChoicesWhole()
         },
         [&] { open(nullptr); });
     QVERIFY(opened);
+}
+
+void TestUiServices::fontDialogListsShowSeveralRows_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 11, 16, 18})
+            QTest::addRow("%s, %d points", qPrintable(family), points) << family << points;
+    }
+}
+
+// At any desktop font, the font dialog's lists of families, styles and
+// sizes each show several rows to look along, in a dialog its screen shows
+// whole.
+void TestUiServices::fontDialogListsShowSeveralRows()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QString styleBefore = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
+    QApplication::setStyle(new ProgramStyle);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+    QStringList shown;
+    const bool opened = TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            const QRect room = dialog->screen()->availableGeometry();
+            QVERIFY2(dialog->height() + UiServices::titleBarRoom <= room.height(),
+                     qPrintable(QStringLiteral("%1 px high on a screen of %2").arg(dialog->height()).arg(room.height())));
+            for (const QListView *list : dialog->findChildren<QListView *>()) {
+                const double rows = double(list->viewport()->height()) / list->sizeHintForRow(0);
+                shown << QString::number(rows, 'f', 1);
+                QVERIFY2(rows >= 5, qPrintable(QStringLiteral("%1 rows").arg(rows, 0, 'f', 1)));
+            }
+        },
+        [&] {
+            bool accepted = false;
+            UiServices::instance().font(nullptr, QFont(family, 12), QStringLiteral("Font Dialog"), &accepted);
+        });
+    QVERIFY(opened);
+    if (!QTest::currentTestFailed())
+        QCOMPARE(shown.size(), 3);
 }
 
 void TestUiServices::boxKeepsToItsScreen_data()
