@@ -74,6 +74,25 @@ void closeBy(QDialog *dialog, QDialogButtonBox *box, const QString &how)
 } // namespace
 
 // Where a push button or combo box shows its text, in its own coordinates.
+// One of the action dialogs, by its number in the tests' tables.
+std::unique_ptr<QDialog> actionDialog(int dialog)
+{
+    switch (dialog) {
+    case 0:
+        return std::make_unique<ActSwitchTosceneDlg>();
+    case 1:
+        return std::make_unique<ActPopupWndDlg>();
+    case 2:
+        return std::make_unique<LxActPlaySound>();
+    case 3:
+        return std::make_unique<ActPopImageDlg>();
+    default:
+        return std::make_unique<ActExecuteScriptDlg>();
+    }
+}
+const char *const actionDialogNames[] = {"switch to scene", "pop-up window", "play sound", "pop-up image",
+                                         "execute script"};
+
 QRect textRoomOf(QWidget *widget)
 {
     QStyle *style = widget->style();
@@ -142,6 +161,8 @@ private slots:
     void titlesKeepTheirRoomUnderThePanelsSheets();
     void disabledTextReadsOnEveryRowOfItsBevel_data();
     void disabledTextReadsOnEveryRowOfItsBevel();
+    void defaultButtonReadsAsClearlyAsTheOthers_data();
+    void defaultButtonReadsAsClearlyAsTheOthers();
 
 private:
     // Runs work on the dialog that open brings up; false when none came up.
@@ -524,12 +545,11 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("dialog");
     QTest::addColumn<int>("points");
-    const char *names[] = {"switch to scene", "pop-up window", "play sound", "pop-up image", "execute script"};
     // Small buttons are mostly their outline, large ones mostly their face.
     for (const QString &family : DesktopFont::families()) {
         for (const int points : {9, 16}) {
             for (int dialog = 0; dialog < 5; ++dialog) {
-                QTest::addRow("%s at %s %d points", names[dialog], qPrintable(family), points)
+                QTest::addRow("%s at %s %d points", actionDialogNames[dialog], qPrintable(family), points)
                     << family << dialog << points;
             }
         }
@@ -549,24 +569,7 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
     QApplication::setStyle(new ProgramStyle);
     const DesktopFont desktop(family, points);
     QVERIFY(desktop.isInstalled());
-    std::unique_ptr<QDialog> shown;
-    switch (dialog) {
-    case 0:
-        shown = std::make_unique<ActSwitchTosceneDlg>();
-        break;
-    case 1:
-        shown = std::make_unique<ActPopupWndDlg>();
-        break;
-    case 2:
-        shown = std::make_unique<LxActPlaySound>();
-        break;
-    case 3:
-        shown = std::make_unique<ActPopImageDlg>();
-        break;
-    default:
-        shown = std::make_unique<ActExecuteScriptDlg>();
-        break;
-    }
+    std::unique_ptr<QDialog> shown = actionDialog(dialog);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     shown->setEnabled(false);
@@ -596,6 +599,66 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
         }
     }
     QVERIFY(seen >= 2);
+}
+
+void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("points");
+    // The dialogs whose buttons have dark captions.
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 16}) {
+            for (const int dialog : {0, 1, 4}) {
+                QTest::addRow("%s at %s %d points", actionDialogNames[dialog], qPrintable(family), points)
+                    << family << dialog << points;
+            }
+        }
+    }
+}
+
+// The default button stands out by its face's hue, never by a darker face:
+// on every row of its bevel its dark caption reads at least as clearly as
+// the other buttons' on theirs (a family's thin strokes, which never reach
+// the caption's full black, had none of the margin left).
+void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers()
+{
+    QFETCH(QString, family);
+    QFETCH(int, dialog);
+    QFETCH(int, points);
+    const QString styleBefore = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
+    QApplication::setStyle(new ProgramStyle);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+    std::unique_ptr<QDialog> shown = actionDialog(dialog);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The least contrast of each dark caption on its face, the default
+    // button's apart.
+    double defaultLeast = 0;
+    double othersLeast = 21;
+    for (QPushButton *button : shown->findChildren<QPushButton *>()) {
+        const QColor ink = button->palette().color(QPalette::ButtonText);
+        if (!button->isVisible() || button->text().isEmpty() || ink.lightness() >= 128)
+            continue;
+        QRect room = textRoomOf(button).translated(button->mapTo(shown.get(), QPoint(0, 0)));
+        const int line = button->fontMetrics().height();
+        room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
+        double least = 21;
+        for (const QColor &ground : rowGrounds(shot, room))
+            least = std::min(least, contrastOf(ink, ground));
+        if (button->isDefault())
+            defaultLeast = least;
+        else
+            othersLeast = std::min(othersLeast, least);
+    }
+    QVERIFY2(defaultLeast > 0, "no default button with a dark caption");
+    QVERIFY2(defaultLeast >= std::min(othersLeast, 7.0),
+             qPrintable(QStringLiteral("%1:1 on the default button, %2:1 on the others")
+                            .arg(defaultLeast, 0, 'f', 2)
+                            .arg(othersLeast, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestActionDialogs)
