@@ -27,7 +27,7 @@ int TimelinePane::rowHeight() const
 
 QSize TimelinePane::minimumSizeHint() const
 {
-    return QSize(0, rowTop(2));
+    return QSize(0, rowTop(1));
 }
 
 QSize TimelinePane::sizeHint() const

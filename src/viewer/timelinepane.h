@@ -28,8 +28,9 @@ public:
     // Where the row of the layer shown index rows below the first begins.
     int rowTop(int index) const { return headerHeight() + index * rowHeight(); }
 
-    // At least the strip and two rows, in the rows' height at the font;
-    // four where there is room.
+    // At least the strip and one row, in the rows' height at the font, so
+    // that the main window keeps to a short screen at a large font; four
+    // where there is room.
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
