@@ -314,7 +314,10 @@ void openFontDialogFor(QFontDialog &dialog, QWidget *parent)
     for (const QListView *list : dialog.findChildren<QListView *>()) {
         const int row = list->model() && list->model()->rowCount() > 0 ? list->sizeHintForRow(0)
                                                                         : list->fontMetrics().height();
-        missing = std::max(missing, fontDialogListRows * row + 2 * list->frameWidth() - list->height());
+        // With room for a scroll bar across, which a long family's name
+        // brings.
+        const int across = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        missing = std::max(missing, fontDialogListRows * row + 2 * list->frameWidth() + across - list->height());
     }
     if (missing > 0)
         dialog.resize(QSize(dialog.width(), dialog.height() + missing).boundedTo(room.expandedTo(dialog.size())));
