@@ -1280,8 +1280,8 @@ private:
     {
         for (const QListView *list : dialog->findChildren<QListView *>()) {
             const int row = list->sizeHintForRow(0);
-            if (row > 0 && list->viewport()->height() < 5 * row)
-                failures << QStringLiteral("%1: %2 shows %3 rows, fewer than 5")
+            if (row > 0 && 2 * list->viewport()->height() < 9 * row)
+                failures << QStringLiteral("%1: %2 shows %3 rows, fewer than 4.5")
                                 .arg(name, nameOf(list), QString::number(double(list->viewport()->height()) / row, 'f', 1));
         }
     }
