@@ -134,6 +134,33 @@ QList<QColor> rowGrounds(const QImage &shot, const QRect &area)
     return grounds;
 }
 
+// The ground behind each row of the widget's line of text, on the shot of
+// the window it stands in.
+QList<QColor> textLineGrounds(const QImage &shot, QWidget *widget, QWidget *window)
+{
+    QRect room = textRoomOf(widget).translated(widget->mapTo(window, QPoint(0, 0)));
+    const int line = widget->fontMetrics().height();
+    room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
+    return rowGrounds(shot, room);
+}
+
+// Rows of the action dialogs given, in each family the windows are tried
+// in, at the font the dialogs were laid out for and at a larger one.
+void addActionDialogRows(std::initializer_list<int> dialogs)
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("points");
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 16}) {
+            for (const int dialog : dialogs) {
+                QTest::addRow("%s at %s %d points", actionDialogNames[dialog], qPrintable(family), points)
+                    << family << dialog << points;
+            }
+        }
+    }
+}
+
 class TestActionDialogs : public QObject
 {
     Q_OBJECT
@@ -542,18 +569,8 @@ void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
 
 void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
 {
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("dialog");
-    QTest::addColumn<int>("points");
     // Small buttons are mostly their outline, large ones mostly their face.
-    for (const QString &family : DesktopFont::families()) {
-        for (const int points : {9, 16}) {
-            for (int dialog = 0; dialog < 5; ++dialog) {
-                QTest::addRow("%s at %s %d points", actionDialogNames[dialog], qPrintable(family), points)
-                    << family << dialog << points;
-            }
-        }
-    }
+    addActionDialogRows({0, 1, 2, 3, 4});
 }
 
 // Disabled, every push button and combo box of the action dialogs shows its
@@ -586,11 +603,7 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
             continue;
         ++seen;
         const QColor ink = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
-        // The rows its line of text stands on.
-        QRect room = textRoomOf(widget).translated(widget->mapTo(shown.get(), QPoint(0, 0)));
-        const int line = widget->fontMetrics().height();
-        room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
-        for (const QColor &ground : rowGrounds(shot, room)) {
+        for (const QColor &ground : textLineGrounds(shot, widget, shown.get())) {
             QVERIFY2(contrastOf(ink, ground) >= 3.0,
                      qPrintable(QStringLiteral("%1 %2: %3 on %4, %5:1")
                                     .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
@@ -603,18 +616,8 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
 
 void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers_data()
 {
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<int>("dialog");
-    QTest::addColumn<int>("points");
     // The dialogs whose buttons have dark captions.
-    for (const QString &family : DesktopFont::families()) {
-        for (const int points : {9, 16}) {
-            for (const int dialog : {0, 1, 4}) {
-                QTest::addRow("%s at %s %d points", actionDialogNames[dialog], qPrintable(family), points)
-                    << family << dialog << points;
-            }
-        }
-    }
+    addActionDialogRows({0, 1, 4});
 }
 
 // The default button stands out by its face's hue, never by a darker face:
@@ -643,11 +646,8 @@ void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers()
         const QColor ink = button->palette().color(QPalette::ButtonText);
         if (!button->isVisible() || button->text().isEmpty() || ink.lightness() >= 128)
             continue;
-        QRect room = textRoomOf(button).translated(button->mapTo(shown.get(), QPoint(0, 0)));
-        const int line = button->fontMetrics().height();
-        room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
         double least = 21;
-        for (const QColor &ground : rowGrounds(shot, room))
+        for (const QColor &ground : textLineGrounds(shot, button, shown.get()))
             least = std::min(least, contrastOf(ink, ground));
         if (button->isDefault())
             defaultLeast = least;
