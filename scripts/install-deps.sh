@@ -29,14 +29,17 @@ if [ "$what" = all ]; then
     # run under: qt6ct's, and GTK's through Qt's GTK platform theme; GTK
     # itself brings its Adwaita theme's dark variant), the tests of a stick's
     # FAT file system, which ignores case
-    # and keeps no permissions (an image mounted through FUSE), and the
-    # browser tests of the published tour.
+    # and keeps no permissions (an image mounted through FUSE), the
+    # browser tests of the published tour, and the two font families the
+    # windows are tried in, whatever the machine's own sans font: DejaVu
+    # Sans, which the forms were laid out in, and Noto Sans, KDE Plasma's.
     packages+=(
         clang lld libclang-rt-dev
         libbenchmark-dev
         xvfb xauth qt6ct qt6-gtk-platformtheme
         dosfstools fusefat
         chromium
+        fonts-dejavu-core fonts-noto-core
     )
     # Node for the browser tests; where it is installed already its package
     # brings npm (Debian's own npm package would conflict).

@@ -95,6 +95,18 @@ QPalette captionedFacePalette(QPalette palette, bool pressed)
     return pressed ? pressedPalette(palette) : palette;
 }
 
+// A default button's face is tinted toward the highlight, a shade darker
+// than the others' on the program's middle greys: under a dark caption it
+// is drawn from a face a shade lighter, so that its caption reads as
+// clearly as theirs, whatever strokes the family draws it in.
+QPalette defaultFacePalette(QPalette palette)
+{
+    const QColor face = palette.color(QPalette::Button);
+    if (palette.color(QPalette::ButtonText).lightness() < 128 && face.lightness() < 160)
+        palette.setColor(QPalette::Button, face.lighter(110));
+    return palette;
+}
+
 // A mark drawn on the faces of the program's dark controls: light on a dark
 // face, dark on a light one.
 QColor markOn(const QColor &face, bool enabled)
@@ -379,14 +391,18 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
                                const QWidget *widget) const
 {
     // Hovered or pressed, a push button on the program's greys shades its
-    // face only the way that keeps its caption readable.
-    if (element == CE_PushButtonBevel && (option->state & (State_Sunken | State_MouseOver))) {
-        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
-            QStyleOptionButton shaded(*button);
-            shaded.palette = captionedFacePalette(button->palette, option->state & State_Sunken);
-            QProxyStyle::drawControl(element, &shaded, painter, widget);
-            return;
-        }
+    // face only the way that keeps its caption readable; so does the
+    // default button, which the style tints.
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    const bool isDefault = button && (button->features & QStyleOptionButton::DefaultButton);
+    if (element == CE_PushButtonBevel && button && (isDefault || (option->state & (State_Sunken | State_MouseOver)))) {
+        QStyleOptionButton shaded(*button);
+        if (isDefault)
+            shaded.palette = defaultFacePalette(shaded.palette);
+        if (option->state & (State_Sunken | State_MouseOver))
+            shaded.palette = captionedFacePalette(shaded.palette, option->state & State_Sunken);
+        QProxyStyle::drawControl(element, &shaded, painter, widget);
+        return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QListView>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -294,6 +295,34 @@ QFont fontChangedOnly(const QFont &initial, const QFont &shown, const QFont &pic
     return result;
 }
 
+// The rows each list of the font dialog (families, styles, sizes) shows at
+// least, where its screen has room. Qt sizes the dialog for four or five
+// rows at 11 points, which leave one or two at 16.
+constexpr int fontDialogListRows = 7;
+
+// A font dialog as tall as its lists need to show fontDialogListRows rows
+// each at the desktop's font, as far as its screen has room.
+void openFontDialogFor(QFontDialog &dialog, QWidget *parent)
+{
+    UiServices::standApart(dialog, parent);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !dialog.layout())
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(0, UiServices::titleBarRoom);
+    dialog.layout()->activate();
+    int missing = 0;
+    for (const QListView *list : dialog.findChildren<QListView *>()) {
+        const int row = list->model() && list->model()->rowCount() > 0 ? list->sizeHintForRow(0)
+                                                                        : list->fontMetrics().height();
+        // With room for a scroll bar across, which a long family's name
+        // brings.
+        const int across = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        missing = std::max(missing, fontDialogListRows * row + 2 * list->frameWidth() + across - list->height());
+    }
+    if (missing > 0)
+        dialog.resize(QSize(dialog.width(), dialog.height() + missing).boundedTo(room.expandedTo(dialog.size())));
+}
+
 } // namespace
 
 const QString UiServices::darkStyleSheet = QStringLiteral(
@@ -450,7 +479,7 @@ QFont UiServices::font(QWidget *parent, const QFont &initial, const QString &tit
     QFontDialog dialog(fontAsListed(initial));
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
-    standApart(dialog, parent);
+    openFontDialogFor(dialog, parent);
     // What the dialog shows as it opens, which is what it answers when
     // nothing was changed: where no face of the family has the text's weight
     // and slant both, that is a face of another weight or slant.

@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLayout>
 #include <QGroupBox>
@@ -35,6 +37,7 @@
 #include <QSignalBlocker>
 #include <QSizeF>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -51,8 +54,6 @@ namespace {
 // The size in pixels of the text the forms were laid out for: 9 points at
 // 96 dots per inch.
 constexpr double laidOutTextPixels = 12.0;
-// The factor fitToFont grows a window by, kept for what it grows later.
-constexpr char windowGrowth[] = "skyloomWindowGrowth";
 
 // Marks a control that fitToFont has grown.
 constexpr char grownForFont[] = "grownForFont";
@@ -98,38 +99,6 @@ bool tilesItsPicture(const QWidget *widget)
 {
     const QString sheet = widget->styleSheet();
     return sheet.contains(QLatin1String("background-image")) && !sheet.contains(QLatin1String("no-repeat"));
-}
-
-// Grows a control's place, size and size limits by the factors, across and
-// down, edge by edge, so that controls that met still meet; a window keeps
-// its place. A control showing a picture that would repeat only moves.
-void grow(QWidget *widget, const QSizeF &factor)
-{
-    const auto across = [&factor](int length) { return int(std::lround(length * factor.width())); };
-    const auto down = [&factor](int length) { return int(std::lround(length * factor.height())); };
-    const auto limit = [](int length, int grown) {
-        return length <= 0 || length >= QWIDGETSIZE_MAX ? length : std::min(grown, QWIDGETSIZE_MAX);
-    };
-    const QRect place = widget->geometry();
-    const bool placedByLayout = widget->parentWidget() && widget->parentWidget()->layout()
-                                && inLayout(widget->parentWidget()->layout(), widget);
-    const bool placedByHand = !widget->isWindow() && !placedByLayout && !isPartOfQtWidget(widget);
-    if (tilesItsPicture(widget)) {
-        if (placedByHand)
-            widget->move(across(place.x()), down(place.y()));
-        return;
-    }
-    const QSize least = widget->minimumSize();
-    const QSize most = widget->maximumSize();
-    widget->setMinimumSize(limit(least.width(), across(least.width())), limit(least.height(), down(least.height())));
-    widget->setMaximumSize(limit(most.width(), across(most.width())), limit(most.height(), down(most.height())));
-    if (widget->isWindow()) {
-        widget->resize(across(place.width()), down(place.height()));
-    } else if (placedByHand) {
-        const QPoint topLeft(across(place.left()), down(place.top()));
-        const QPoint bottomRight(across(place.right() + 1) - 1, down(place.bottom() + 1) - 1);
-        widget->setGeometry(QRect(topLeft, bottomRight));
-    }
 }
 
 // The gap kept between a caption and the field it moves over.
@@ -504,6 +473,375 @@ private:
     int m_ownLeast;
 };
 
+// --- Growing a form for its font ---
+
+// The height of a line of the text the forms were laid out for: 9 points at
+// 96 dots per inch in the families they were drawn in (DejaVu Sans,
+// Liberation Sans).
+constexpr double laidOutLinePixels = 14.0;
+// The least share of its laid-out height that room between rows keeps, and
+// a control that shows neither text nor a picture of its own (a list, a
+// text editor, a viewer, a line across the form), where a window cannot
+// grow as far as its rows want: the rows' text comes first.
+constexpr double leastFreeShare = 0.5;
+// Marks a widget whose controls fitToFont has placed, with the factors it
+// grew them by across and down, for the controls added later.
+constexpr char contentGrowth[] = "skyloomContentGrowth";
+
+// How much taller a line of the font is than the line the forms were laid
+// out for, never below 1. A family whose line is taller at the same size
+// (Noto Sans against DejaVu Sans) needs taller rows as much as a larger size.
+double lineScale(const QFont &font)
+{
+    return std::max(1.0, QFontMetrics(font).height() / laidOutLinePixels);
+}
+
+bool placedByHand(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return parent && !widget->isWindow() && !(parent->layout() && inLayout(parent->layout(), widget))
+           && !isPartOfQtWidget(widget);
+}
+
+// The controls placed by hand on the widget, hidden ones too.
+QList<QWidget *> handPlaced(const QWidget *widget)
+{
+    QList<QWidget *> controls;
+    for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (placedByHand(child))
+            controls.append(child);
+    }
+    return controls;
+}
+
+// How far down the widget's controls reach, hidden ones too.
+int contentBottom(const QWidget *widget)
+{
+    int bottom = 0;
+    for (const QWidget *control : handPlaced(widget))
+        bottom = std::max(bottom, control->geometry().bottom() + 1);
+    return bottom;
+}
+
+// A control that shows lines of text: a caption (or one that will get its
+// text), a button with a text, a field, a list's chosen entry, a picker's
+// path, a row of buttons.
+bool showsText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return !label->text().isEmpty() || (label->pixmap().isNull() && !label->movie());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return !button->text().isEmpty();
+    return isCaptioned(widget) || qobject_cast<const QDialogButtonBox *>(widget);
+}
+
+// A control that shows a picture at its own size: one its style sheet puts
+// behind it, or a caption's picture.
+bool showsPicture(const QWidget *widget)
+{
+    const QString sheet = widget->styleSheet();
+    if (sheet.contains(QLatin1String("background-image")) || sheet.contains(QLatin1String("border-image")))
+        return true;
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    return label && !label->pixmap().isNull();
+}
+
+// What a control asks of the height it grows to: the least that shows it
+// whole and the height it grows to where there is room, as a scaled desktop
+// would grow it. Room that may give way to the rows of text is free.
+struct Need
+{
+    double least = 0;
+    double wanted = 0;
+    bool free = false;
+};
+
+// The lines of text of a control of that height grow to the font's, and
+// the room the form gave around them stays.
+Need textNeed(const QWidget *control, int height, double down)
+{
+    const double line = control->fontMetrics().height();
+    const double laidOutLine = line / down;
+    const double lines = std::max(1.0, std::floor(height / laidOutLine));
+    const double least = height + lines * (line - laidOutLine);
+    return {least, std::max(height * down, least), false};
+}
+
+// A stretch of a container's height before it grows, from top to bottom
+// (exclusive): a row that controls stand in, or free room. grown is the
+// height it grows to.
+struct Band
+{
+    int top = 0;
+    int bottom = 0;
+    Need need;
+    double grown = 0;
+};
+
+// The room a tab widget's pages lose to its tab bar and frame, at the font.
+int tabBarRoom(const QTabWidget *tabs)
+{
+    return tabs->tabBar()->sizeHint().height() + 4;
+}
+
+// The height of a tab widget's pages, before and after it grows.
+int tabPageHeight(const QTabWidget *tabs, int tabsHeight, double down, bool grown)
+{
+    const int room = grown ? tabBarRoom(tabs) : int(std::lround(tabBarRoom(tabs) / down));
+    return std::max(0, tabsHeight - room);
+}
+
+QList<Band> bandsOf(const QWidget *container, int height, double down);
+
+double sumOf(const QList<Band> &bands, double Need::*part)
+{
+    double sum = 0;
+    for (const Band &band : bands)
+        sum += band.need.*part;
+    return sum;
+}
+
+Need needOf(const QWidget *control, double down)
+{
+    const int height = control->height();
+    if (tilesItsPicture(control))
+        return {double(height), double(height), false};
+    if (const auto *tabs = qobject_cast<const QTabWidget *>(control)) {
+        // The tab bar's row, and the page that needs most below it.
+        double least = 0;
+        for (int index = 0; index < tabs->count(); ++index) {
+            const QWidget *page = tabs->widget(index);
+            const int pageHeight = std::max(contentBottom(page), tabPageHeight(tabs, height, down, false));
+            least = std::max(least, sumOf(bandsOf(page, pageHeight, down), &Need::least));
+        }
+        least += tabBarRoom(tabs);
+        return {least, std::max(height * down, least), false};
+    }
+    if (control->layout()) {
+        // Its layout tells what its parts need at the font.
+        const double least = std::max(height, control->minimumSizeHint().height());
+        return {least, std::max(height * down, least), false};
+    }
+    if (!isCaptioned(control) && !handPlaced(control).isEmpty()) {
+        const QList<Band> bands = bandsOf(control, height, down);
+        if (std::any_of(bands.cbegin(), bands.cend(), [](const Band &band) { return !band.need.free; })) {
+            // A picture behind them keeps its size.
+            const double least = std::max(sumOf(bands, &Need::least), showsPicture(control) ? height : 0.0);
+            return {least, std::max(sumOf(bands, &Need::wanted), least), false};
+        }
+    }
+    if (showsText(control))
+        return textNeed(control, height, down);
+    if (showsPicture(control)
+        || (height <= 3 * laidOutLinePixels && !qobject_cast<const QAbstractScrollArea *>(control)))
+        return {double(height), height * down, false};
+    return {height * leastFreeShare, height * down, true};
+}
+
+// The rows and the free room a container's height falls into: a row where
+// shown controls that ask for their room stand, as tall as the most needing
+// of those that share it asks for, and a group's title as a row of its own.
+QList<Band> bandsOf(const QWidget *container, int height, double down)
+{
+    struct Span
+    {
+        int top;
+        int bottom;
+        double least;    // per pixel
+        double wanted;   // per pixel
+    };
+    QList<Span> spans;
+    int start = 0;
+    int end = height;
+    int firstTop = height;
+    for (const QWidget *control : handPlaced(container)) {
+        const QRect place = control->geometry();
+        if (control->isHidden() || place.height() <= 0)
+            continue;
+        start = std::min(start, place.top());
+        end = std::max(end, place.bottom() + 1);
+        firstTop = std::min(firstTop, place.top());
+        const Need need = needOf(control, down);
+        if (!need.free)
+            spans.append({place.top(), place.bottom() + 1, need.least / place.height(), need.wanted / place.height()});
+    }
+    const auto *box = qobject_cast<const QGroupBox *>(container);
+    if (box && !box->title().isEmpty() && firstTop > 0 && firstTop < height) {
+        const Need title = textNeed(box, firstTop, down);
+        spans.append({0, firstTop, title.least / firstTop, title.wanted / firstTop});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.top < b.top; });
+    QList<Band> bands;
+    const auto addFree = [&bands, down](int top, int bottom) {
+        if (bottom > top)
+            bands.append({top, bottom, {(bottom - top) * leastFreeShare, (bottom - top) * down, true}});
+    };
+    int at = start;
+    for (qsizetype index = 0; index < spans.size();) {
+        Span row = spans.at(index++);
+        while (index < spans.size() && spans.at(index).top < row.bottom) {
+            const Span &next = spans.at(index++);
+            row.bottom = std::max(row.bottom, next.bottom);
+            row.least = std::max(row.least, next.least);
+            row.wanted = std::max(row.wanted, next.wanted);
+        }
+        addFree(at, row.top);
+        const int length = row.bottom - row.top;
+        bands.append({row.top, row.bottom, {length * row.least, length * row.wanted, false}});
+        at = row.bottom;
+    }
+    addFree(at, end);
+    return bands;
+}
+
+// How tall each band grows for the container to grow to the target height:
+// the rows as tall as they want while the free room gives way, down to its
+// least share; then the rows as well, down to what their text needs; short
+// of that, every band alike.
+void solve(QList<Band> &bands, double target)
+{
+    double rowsLeast = 0;
+    double rowsWanted = 0;
+    double freeLeast = 0;
+    double freeLength = 0;
+    for (const Band &band : std::as_const(bands)) {
+        if (band.need.free) {
+            freeLeast += band.need.least;
+            freeLength += band.bottom - band.top;
+        } else {
+            rowsLeast += band.need.least;
+            rowsWanted += band.need.wanted;
+        }
+    }
+    if (target - rowsWanted >= freeLeast && (freeLength > 0 || rowsWanted <= 0)) {
+        for (Band &band : bands) {
+            band.grown = band.need.free ? (target - rowsWanted) * (band.bottom - band.top) / freeLength
+                                        : band.need.wanted;
+        }
+    } else if (target >= rowsLeast + freeLeast) {
+        const double share = rowsWanted > rowsLeast ? (target - freeLeast - rowsLeast) / (rowsWanted - rowsLeast) : 1;
+        for (Band &band : bands) {
+            band.grown = band.need.free ? band.need.least
+                                        : band.need.least + share * (band.need.wanted - band.need.least);
+        }
+    } else {
+        const double all = rowsLeast + freeLeast;
+        for (Band &band : bands)
+            band.grown = all > 0 ? band.need.least * target / all : 0;
+    }
+}
+
+// Where a height on the container before it grew falls after.
+double grownAt(const QList<Band> &bands, double y)
+{
+    if (bands.isEmpty())
+        return y;
+    double at = bands.first().top;
+    for (const Band &band : bands) {
+        const int length = band.bottom - band.top;
+        if (y <= band.bottom || &band == &bands.last())
+            return at + (y - band.top) * (length > 0 ? band.grown / length : 1.0);
+        at += band.grown;
+    }
+    return y;
+}
+
+// Grows a control's size limits by the factors; a picture that repeats keeps
+// them.
+void growLimits(QWidget *widget, const QSizeF &factor)
+{
+    if (tilesItsPicture(widget))
+        return;
+    const auto grown = [](int length, double by) {
+        return length <= 0 || length >= QWIDGETSIZE_MAX ? length
+                                                        : std::min(int(std::lround(length * by)), QWIDGETSIZE_MAX);
+    };
+    const QSize least = widget->minimumSize();
+    const QSize most = widget->maximumSize();
+    widget->setMinimumSize(grown(least.width(), factor.width()), grown(least.height(), factor.height()));
+    widget->setMaximumSize(grown(most.width(), factor.width()), grown(most.height(), factor.height()));
+}
+
+void growContent(QWidget *container, int oldHeight, int newHeight, double across, double down);
+
+// Grows what lies inside a widget of the form (its own place and limits
+// already set), which grew from oldHeight to newHeight: the controls placed
+// by hand on it by their rows, and in turn what they hold. Dialogs it keeps
+// are windows of their own; the parts of Qt's widgets stand where their
+// widget puts them, but what the form placed on them grows.
+void growInside(QWidget *widget, int oldHeight, int newHeight, double across, double down)
+{
+    growContent(widget, oldHeight, newHeight, across, down);
+    // Once placed, a widget's controls keep the factors they grew by.
+    const QSizeF placed = widget->property(contentGrowth).toSizeF();
+    across = placed.width();
+    const double ratio = oldHeight == newHeight ? placed.height() : double(newHeight) / std::max(oldHeight, 1);
+    const auto *pagesOf = qobject_cast<const QTabWidget *>(widget->parentWidget());
+    for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || placedByHand(child))
+            continue;
+        // Placed by a layout, or a part: its limits grow, and what the form
+        // placed on it grows as its holder did.
+        if (!isPartOfQtWidget(child) && !child->property(grownForFont).toBool()) {
+            growLimits(child, QSizeF(across, ratio));
+            child->setProperty(grownForFont, true);
+        }
+        if (qobject_cast<const QTabWidget *>(widget) && qobject_cast<QStackedWidget *>(child)) {
+            // A tab widget's pages lie on its stack, below its tab bar.
+            growInside(child, oldHeight, newHeight, across, down);
+        } else if (pagesOf && qobject_cast<const QStackedWidget *>(widget) && pagesOf->indexOf(child) >= 0) {
+            growInside(child, std::max(contentBottom(child), tabPageHeight(pagesOf, oldHeight, down, false)),
+                       tabPageHeight(pagesOf, newHeight, down, true), across, down);
+        } else if (const int bottom = contentBottom(child); bottom > 0) {
+            growInside(child, bottom, int(std::lround(bottom * ratio)), across, down);
+        } else {
+            // Nothing of the form on it: what lies further in grows as its
+            // holder did.
+            growInside(child, oldHeight, newHeight, across, down);
+        }
+    }
+}
+
+// Places the controls placed by hand in a container that grew from
+// oldHeight to newHeight: down by its rows (bandsOf, solve), across by the
+// factor, edge by edge, so that controls that met still meet. A control
+// added after the container was placed grows as those before it did.
+void growContent(QWidget *container, int oldHeight, int newHeight, double across, double down)
+{
+    const QList<QWidget *> controls = handPlaced(container);
+    const QVariant placed = container->property(contentGrowth);
+    QList<Band> bands;
+    if (placed.isValid()) {
+        across = placed.toSizeF().width();
+        bands.append({0, 1, {}, placed.toSizeF().height()});
+    } else {
+        container->setProperty(contentGrowth, QSizeF(across, oldHeight > 0 ? double(newHeight) / oldHeight : down));
+        if (controls.isEmpty())
+            return;
+        bands = bandsOf(container, oldHeight, down);
+        solve(bands, newHeight);
+    }
+    const auto acrossAt = [across](int x) { return int(std::lround(x * across)); };
+    const auto downAt = [&bands](int y) { return int(std::lround(grownAt(bands, y))); };
+    for (QWidget *control : controls) {
+        const QRect place = control->geometry();
+        if (control->property(grownForFont).toBool()) {
+            growInside(control, place.height(), place.height(), across, down);
+            continue;
+        }
+        control->setProperty(grownForFont, true);
+        if (tilesItsPicture(control)) {
+            control->move(acrossAt(place.x()), downAt(place.y()));
+            continue;
+        }
+        const QRect grown(QPoint(acrossAt(place.left()), downAt(place.top())),
+                          QPoint(acrossAt(place.right() + 1) - 1, downAt(place.bottom() + 1) - 1));
+        growLimits(control, QSizeF(across, place.height() > 0 ? double(grown.height()) / place.height() : down));
+        control->setGeometry(grown);
+        growInside(control, place.height(), grown.height(), across, down);
+    }
+}
+
 } // namespace
 
 QLabel *label(QWidget *parent, const char *objectName, const QRect &geometry, const QString &text)
@@ -606,38 +944,44 @@ int fontScaled(int length, const QFont &font)
 
 void fitToFont(QWidget *form)
 {
-    const double scale = fontScale(form->font());
-    if (scale <= 1.0)
+    const double across = fontScale(form->font());
+    const double down = lineScale(form->font());
+    if (across <= 1.0 && down <= 1.0)
         return;
-    QSizeF factor(scale, scale);
+    const QSize before = form->size();
+    if (form->property(grownForFont).toBool()) {
+        // Grown before: what was added since grows as the rest did.
+        growInside(form, before.height(), before.height(), across, down);
+        return;
+    }
+    form->setProperty(grownForFont, true);
+    // As tall as its rows want to grow.
+    const QList<Band> bands = bandsOf(form, before.height(), down);
+    double height = before.isEmpty() ? before.height() * down : sumOf(bands, &Need::wanted);
+    QSizeF factor(across, down);
     if (form->isWindow()) {
-        // A window grows only as far as its screen shows it whole, title
-        // bar included, across and down each on its own: a wider line of
-        // text needs the room across, which a short screen still has; the
-        // controls added later grow as those before.
-        const QVariant kept = form->property(windowGrowth);
-        if (kept.isValid()) {
-            factor = kept.toSizeF();
-        } else if (const QScreen *screen = form->screen(); screen && !form->size().isEmpty()) {
+        // A window grows only as far as its screen shows it whole, title bar
+        // included, across and down each on its own: a wider line of text
+        // needs the room across, which a short screen still has; down, its
+        // rows of text take the room first.
+        if (const QScreen *screen = form->screen(); screen && !before.isEmpty()) {
             const QSize room = screen->availableGeometry().size() - QSize(0, UiServices::titleBarRoom);
-            factor = QSizeF(std::max(1.0, std::min(scale, double(room.width()) / form->width())),
-                            std::max(1.0, std::min(scale, double(room.height()) / form->height())));
+            factor.setWidth(std::max(1.0, std::min(across, double(room.width()) / before.width())));
+            height = std::min(height, double(room.height()));
         }
-        form->setProperty(windowGrowth, factor);
-        if (factor.width() <= 1.0 && factor.height() <= 1.0)
-            return;
+        height = std::max(height, double(before.height()));
     }
-    QList<QWidget *> controls = form->findChildren<QWidget *>();
-    controls.prepend(form);
-    for (QWidget *control : std::as_const(controls)) {
-        // Dialogs the form keeps are windows of their own; the parts of
-        // Qt's widgets stand where their widget puts them.
-        if (control->window() != form->window() || (control != form && control->isWindow())
-            || control->property(grownForFont).toBool() || (control != form && isPartOfQtWidget(control)))
-            continue;
-        grow(control, factor);
-        control->setProperty(grownForFont, true);
+    factor.setHeight(before.height() > 0 ? std::max(1.0, height / before.height()) : down);
+    const int grownHeight = int(std::lround(height));
+    growLimits(form, factor);
+    if (form->isWindow()) {
+        form->resize(int(std::lround(before.width() * factor.width())), grownHeight);
+    } else if (placedByHand(form)) {
+        const QRect place = form->geometry();
+        form->setGeometry(int(std::lround(place.x() * factor.width())), int(std::lround(place.y() * factor.height())),
+                          int(std::lround(place.width() * factor.width())), grownHeight);
     }
+    growInside(form, before.height(), grownHeight, factor.width(), down);
 }
 
 void giveCaptionsRoom(QWidget *panel)

@@ -132,13 +132,19 @@ double fontScale(const QFont &font);
 // A length of the forms in the pixels of the font: grown by its fontScale.
 int fontScaled(int length, const QFont &font);
 
-// Grows a form built at fixed places by the fontScale of its font, as a
-// scaled desktop would: the place and size of every control that no layout
-// places, and every minimum and maximum size set. A window grows only as far
-// as its screen shows it whole, across and down each on its own, so that a
-// window too tall to grow down still gives its lines of text the room
-// across. Each control grows once; one added later grows when this runs
-// again. At the font the forms were laid out for nothing changes.
+// Grows a form built at fixed places for its font, as a scaled desktop
+// would: across by its fontScale, down by as much as a line of the font is
+// taller than the line the forms were laid out for, so that a family with a
+// taller line at the same size (Noto Sans) grows them too. The place and
+// size of every control that no layout places grow, and every minimum and
+// maximum size set. A window grows only as far as its screen shows it whole,
+// across and down each on its own, so that a window too tall to grow down
+// still gives its lines of text the room across; down, its rows of text
+// take the room first: each keeps what its lines need, and the room between
+// the rows and the controls that show no text of their own (lists, text
+// editors, viewers) give way. Each control grows once; one added later grows
+// as those before it when this runs again. At the font the forms were laid
+// out for nothing changes.
 void fitToFont(QWidget *form);
 
 // Fits the panel to its font first (fitToFont). Then widens every caption of

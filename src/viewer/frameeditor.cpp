@@ -59,7 +59,6 @@ FrameEditor::FrameEditor(QWidget *parent)
     : TimelinePane(parent)
 {
     setMouseTracking(true);
-    setMinimumHeight(100);
 
     m_pMenu = new QMenu(this);
     m_pInsertAction = new QAction(tr("Insert Frame"), this);
@@ -220,25 +219,28 @@ void FrameEditor::renderContent(QPainter &painter)
 }
 
 // A label centred in the cell of the second, on the ruler's baseline.
-static void drawCellLabel(QPainter &painter, int x, const QString &text)
+static void drawCellLabel(QPainter &painter, int x, int baseline, const QString &text)
 {
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
-    painter.drawText(x + (FrameEditor::SecondWidth - textWidth) / 2, 15, text);
+    painter.drawText(x + (FrameEditor::SecondWidth - textWidth) / 2, baseline, text);
 }
 
 void FrameEditor::drawRuler(QPainter &painter)
 {
+    // The lower ticks stand at the foot of the strip, and the numbers on
+    // them: at the font the timeline was drawn for, from 15 to 17.
+    const int lowerTick = headerHeight() - 5;
     painter.setPen(QColor(128, 128, 128));
     for (int i = 0; i < m_nVisibleSecs; ++i) {
         const int x = i * SecondWidth - m_nPixelOffset;
         painter.drawLine(x, 3, x, 5);
-        painter.drawLine(x, 15, x, 17);
+        painter.drawLine(x, lowerTick, x, lowerTick + 2);
     }
 
     const int hoverX = cellX(m_nHoverSec);
     painter.save();
     painter.setOpacity(0.2);
-    painter.fillRect(QRect(QPoint(hoverX, 0), QPoint(hoverX + 9, 19)), Qt::black);
+    painter.fillRect(QRect(QPoint(hoverX, 0), QPoint(hoverX + 9, headerHeight() - 1)), Qt::black);
     painter.restore();
 
     painter.setPen(Qt::black);
@@ -250,7 +252,7 @@ void FrameEditor::drawRuler(QPainter &painter)
         const int value = start + 5 * n;
         // The ruler counts seconds from 1: the cell of second s reads s + 1.
         const int second = value > 0 ? value - 1 : 0;
-        drawCellLabel(painter, cellX(second), QString::number(value > 0 ? value : 1));
+        drawCellLabel(painter, cellX(second), lowerTick, QString::number(value > 0 ? value : 1));
     }
 }
 
@@ -263,12 +265,12 @@ void FrameEditor::drawGrid(QPainter &painter, int rows)
             // Every fifth second is shaded, where its ruler label stands.
             const int shadeX = x - (m_nFirstSec % 5) * SecondWidth - 9;
             const QColor shade(234, 232, 228);
-            painter.fillRect(QRect(QPoint(shadeX, HeaderHeight), QPoint(shadeX + 7, bottom)), shade);
+            painter.fillRect(QRect(QPoint(shadeX, headerHeight()), QPoint(shadeX + 7, bottom)), shade);
             if (i + 5 >= m_nVisibleSecs)
-                painter.fillRect(QRect(QPoint(shadeX + 50, HeaderHeight), QPoint(shadeX + 57, bottom)), shade);
+                painter.fillRect(QRect(QPoint(shadeX + 50, headerHeight()), QPoint(shadeX + 57, bottom)), shade);
         }
         painter.setPen(QColor(200, 200, 200));
-        painter.drawLine(x, HeaderHeight - 1, x, rowTop(rows));
+        painter.drawLine(x, headerHeight() - 1, x, rowTop(rows));
     }
     painter.setPen(QColor(200, 200, 200));
     for (int k = 1; k <= rows; ++k)
@@ -334,7 +336,7 @@ void FrameEditor::drawPlayHead(QPainter &painter)
     painter.restore();
     if (m_nTenths == 0) {
         painter.setPen(Qt::black);
-        drawCellLabel(painter, cellX(second), QString::number(second + 1));
+        drawCellLabel(painter, cellX(second), headerHeight() - 5, QString::number(second + 1));
     }
     if (!m_bPlaying) {
         const int top = rowTop(m_edits.tour()->currentLayer - m_nFirstRow);
@@ -348,7 +350,7 @@ void FrameEditor::resizeEvent(QResizeEvent *)
 {
     const int w = width();
     m_nVisibleSecs = w / SecondWidth + (w % SecondWidth != 0 ? 1 : 0);
-    m_nVisibleRows = (height() - HeaderHeight) / rowHeight();
+    m_nVisibleRows = (height() - headerHeight()) / rowHeight();
     resizeCache(size());
 }
 
@@ -362,7 +364,7 @@ void FrameEditor::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     const int second = (pos.x() + m_nPixelOffset) / SecondWidth + m_nFirstSec;
 
-    if (pos.y() > HeaderHeight && m_edits.selectLayer(m_nFirstRow + (pos.y() - HeaderHeight) / rowHeight()))
+    if (pos.y() > headerHeight() && m_edits.selectLayer(m_nFirstRow + (pos.y() - headerHeight()) / rowHeight()))
         emit currentLayerChanged(tour->layers.at(tour->currentLayer));
     if (event->button() == Qt::LeftButton)
         emit seek(second);

@@ -11,7 +11,6 @@
 LayerEditor::LayerEditor(QWidget *parent)
     : TimelinePane(parent)
 {
-    setMinimumHeight(100);
 }
 
 LayerEditor::~LayerEditor() = default;
@@ -36,7 +35,7 @@ void LayerEditor::renderContent(QPainter &painter)
     // The strip above the rows names the tour they belong to, as the ruler
     // beside it numbers the seconds.
     painter.setPen(Qt::black);
-    const QRect strip(6, 0, width() - 12, HeaderHeight - 2);
+    const QRect strip(6, 0, width() - 12, headerHeight() - 2);
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_pTour->name, Qt::ElideRight, strip.width()));
 
@@ -96,9 +95,9 @@ void LayerEditor::mouseMoveEvent(QMouseEvent *) {}
 void LayerEditor::mouseReleaseEvent(QMouseEvent *event)
 {
     const int y = event->position().toPoint().y();
-    if (y <= HeaderHeight || !m_pTour)
+    if (y <= headerHeight() || !m_pTour)
         return;
-    const int row = m_nFirstRow + (y - HeaderHeight) / rowHeight();
+    const int row = m_nFirstRow + (y - headerHeight()) / rowHeight();
     if (row >= m_pTour->layers.size() || row == m_pTour->currentLayer)
         return;
     m_pTour->currentLayer = row;

@@ -72,6 +72,10 @@ TimeLineWidget::TimeLineWidget(QWidget *parent)
     connect(m_pUi->pDelFrame, &QToolButton::clicked, frames, &FrameEditor::delKeyFrame);
     // The scroll ranges follow the size of the key-frame editor.
     frames->installEventFilter(this);
+    // The tool bars follow what their buttons and captions need.
+    m_pUi->pLeftToolBar->installEventFilter(this);
+    m_pUi->pRightToolBar->installEventFilter(this);
+    fitToolBars();
 }
 
 TimeLineWidget::~TimeLineWidget() = default;
@@ -189,9 +193,24 @@ void TimeLineWidget::on_pSoundBtn_clicked()
     emit stop();
 }
 
+void TimeLineWidget::fitToolBars()
+{
+    QWidget *const bars[] = {m_pUi->pLeftToolBar, m_pUi->pRightToolBar};
+    int height = 0;
+    for (const QWidget *bar : bars)
+        height = std::max(height, bar->layout()->sizeHint().height());
+    for (QWidget *bar : bars) {
+        if (bar->minimumHeight() != height || bar->maximumHeight() != height)
+            bar->setFixedHeight(height);
+    }
+}
+
 bool TimeLineWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frameEditor() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &TimeLineWidget::calScrollBar, Qt::QueuedConnection);
+    else if ((watched == m_pUi->pLeftToolBar || watched == m_pUi->pRightToolBar)
+             && event->type() == QEvent::LayoutRequest)
+        fitToolBars();
     return QWidget::eventFilter(watched, event);
 }

@@ -62,6 +62,10 @@ private slots:
 
 private:
     void detachDocument();
+    // The tool bars over the layers and over the key frames: as tall as the
+    // taller one's buttons, captions and frame-rate field need at the font,
+    // and both alike, so that the rows below them stand side by side.
+    void fitToolBars();
 
     std::unique_ptr<Ui::TimeLineWidget> m_pUi;
     QPointer<LxDocument> m_pDocument;

@@ -10,7 +10,10 @@
 // small screen, and on a 1366 x 768 screen scaled to 150 %
 // (tst_gallery_150pct), where every picture has one and a half pixels for
 // each of the widgets': the checks read a widget's area in the pixels the
-// picture has for it.
+// picture has for it. Each run draws in the family SKYLOOM_GALLERY_FAMILY
+// names: DejaVu Sans, and Noto Sans at 9 points, at 16 on the small screen
+// and at 150 % (tst_gallery_noto, tst_gallery_1024x600_16pt_noto and
+// tst_gallery_150pct_noto).
 // CTest's tst_gallery_dark runs it under a dark desktop colour scheme
 // (pictures in gallery-dark/), and tst_gallery_gtkdark under a dark GTK
 // theme through Qt's GTK platform theme (gallery-gtkdark/), whose colours
@@ -56,6 +59,7 @@
 // - the action list's menu levels draw their frames and stand apart;
 // - every drop-down list readable, its current row and the row under the
 //   pointer too;
+// - Qt's font dialog shows several rows in each of its lists;
 // - Qt's colour, font and file dialogs, opened from each picker and list
 //   that opens them, and the hint editor from each panel, readable as any
 //   other window;
@@ -127,11 +131,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QFontDialog>
 #include <QGraphicsView>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -200,6 +206,15 @@ int desktopPoints()
 {
     const int asked = qEnvironmentVariableIntValue("SKYLOOM_GALLERY_POINTS");
     return asked > 0 ? asked : 9;
+}
+
+// The desktop font's family: the one SKYLOOM_GALLERY_FAMILY names, so that a
+// run draws in the family it means to test whatever the machine's sans font
+// is, or that sans font when it names none (for trying one by hand).
+QString desktopFamily()
+{
+    const QString asked = qEnvironmentVariable("SKYLOOM_GALLERY_FAMILY");
+    return asked.isEmpty() ? QStringLiteral("Sans Serif") : asked;
 }
 
 double channel(int value)
@@ -993,6 +1008,8 @@ public:
                         return;
                     QVERIFY(QTest::qWaitForWindowExposed(dialog));
                     look(shown, dialog);
+                    if (qobject_cast<QFontDialog *>(dialog))
+                        checkListRows(shown, dialog);
                     if (opener.disabledInk)
                         checkDisabledInk(shown, dialog, QColor(118, 116, 108));
                     if (auto *shownDialog = qobject_cast<QDialog *>(dialog); shownDialog && dialog->isVisible())
@@ -1256,6 +1273,18 @@ private:
             }
             pages.show(shown);
             m_turning.remove(pages.holder);
+        }
+    }
+
+    // The font dialog's lists of families, styles and sizes each show
+    // several rows to look along.
+    void checkListRows(const QString &name, QWidget *dialog)
+    {
+        for (const QListView *list : dialog->findChildren<QListView *>()) {
+            const int row = list->sizeHintForRow(0);
+            if (row > 0 && 2 * list->viewport()->height() < 9 * row)
+                failures << QStringLiteral("%1: %2 shows %3 rows, fewer than 4.5")
+                                .arg(name, nameOf(list), QString::number(double(list->viewport()->height()) / row, 'f', 1));
         }
     }
 
@@ -1965,10 +1994,18 @@ void TestGallery::initTestCase()
     // desktop gives.
     ProgramStyle::install();
     const QFont platformFont = QApplication::font();
-    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), desktopPoints()));
+    QApplication::setFont(QFont(desktopFamily(), desktopPoints()));
     qInfo().noquote() << "gallery font:" << QFontInfo(QApplication::font()).family()
                       << QApplication::font().pointSizeF() << "pt; the platform's own:"
                       << QFontInfo(platformFont).family() << platformFont.pointSizeF() << "pt";
+    // A family that is not installed would be drawn in another one, and the
+    // run would test that one under the name it was given.
+    if (qEnvironmentVariableIsSet("SKYLOOM_GALLERY_FAMILY")) {
+        QVERIFY2(QFontInfo(QApplication::font()).family() == desktopFamily(),
+                 qPrintable(QStringLiteral("the font family \"%1\" is not installed (scripts/install-deps.sh "
+                                           "installs the families the suite runs the gallery in)")
+                                .arg(desktopFamily())));
+    }
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     qInfo().noquote() << QStringLiteral("gallery screen: %1 x %2, pictures in %3")
                              .arg(available.width())

@@ -3,6 +3,7 @@
 #include "app/recentfilesmenu.h"
 #include "app/sampleprojects.h"
 #include "app/startpagedlg.h"
+#include "desktopfont.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -152,6 +154,9 @@ void TestStartPage::recentButtonsShowTheOldestFirst()
         added << QStringLiteral("/tours/p%1/Tour%1.lx").arg(i);
         m_window->recentFilesMenu()->addRecentFile(added.last());
     }
+    // At the font the page was laid out for, it keeps its size.
+    const DesktopFont desktop(QStringLiteral("DejaVu Sans"), 9);
+    QVERIFY(desktop.isInstalled());
     openPage();
     QVERIFY(m_page->windowFlags().testFlag(Qt::SplashScreen));
     QCOMPARE(m_page->size(), QSize(476, 497));
@@ -476,22 +481,23 @@ void TestStartPage::sampleStandsInsideItsStage()
 
 void TestStartPage::fitsTheScreenAtLargerFonts_data()
 {
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
-    QTest::newRow("9 points") << 9;
-    QTest::newRow("12 points") << 12;
-    QTest::newRow("14 points") << 14;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 12, 14, 18})
+            QTest::addRow("%s, %d points", qPrintable(family), points) << family << points;
+    }
 }
 
-// At a desktop's larger text the page grows, only as far as the screen
-// shows it whole, and every button still shows its whole text.
+// At a desktop's larger text, in any family, the page grows, only as far as
+// the screen shows it whole, and every button and caption still shows its
+// whole text, as wide and as tall as it is.
 void TestStartPage::fitsTheScreenAtLargerFonts()
 {
+    QFETCH(QString, family);
     QFETCH(int, points);
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    QFont font = before;
-    font.setPointSize(points);
-    QApplication::setFont(font);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     openPage();
     const QRect room = m_page->screen()->availableGeometry();
     QVERIFY2(m_page->width() <= room.width() && m_page->height() <= room.height() - 40,
@@ -506,6 +512,18 @@ void TestStartPage::fitsTheScreenAtLargerFonts()
         const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= contents.width(),
                  qPrintable(button->text()));
+    }
+    for (const QWidget *shown : m_page->findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<const QLabel *>(shown);
+        const auto *button = qobject_cast<const QAbstractButton *>(shown);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (text.isEmpty() || !shown->isVisible())
+            continue;
+        QVERIFY2(shown->height() >= shown->fontMetrics().height(),
+                 qPrintable(QStringLiteral("%1: %2 px for a line of %3")
+                                .arg(text)
+                                .arg(shown->height())
+                                .arg(shown->fontMetrics().height())));
     }
 }
 

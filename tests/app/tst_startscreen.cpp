@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/recentfilesmenu.h"
 #include "app/startpagedlg.h"
+#include "desktopfont.h"
 #include "document/appsettings.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
@@ -26,6 +27,10 @@ void TestStartScreen::pageStandsOverTheMainWindow()
         QSKIP("needs an X server; CTest runs this under xvfb-run");
     TestSupport::isolateConfiguration();
     appSettings()->clear();
+    // The font the page was laid out for, which places its parts where the
+    // picture is read below.
+    const DesktopFont desktop(QStringLiteral("DejaVu Sans"), 9);
+    QVERIFY(desktop.isInstalled());
     FakeUiServices ui;
     MainWindow window;
     window.showMaximized();

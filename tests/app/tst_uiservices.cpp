@@ -1,4 +1,5 @@
 #include "app/programstyle.h"
+#include "desktopfont.h"
 #include "document/fonttext.h"
 #include "document/uiservices.h"
 #include "fakeuiservices.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
@@ -54,6 +56,8 @@ private slots:
     void fontDialogOpensOnTheTextsFont();
     void realDialogsShowTheirChoicesWhole_data();
     void realDialogsShowTheirChoicesWhole();
+    void fontDialogListsShowSeveralRows_data();
+    void fontDialogListsShowSeveralRows();
     void boxKeepsToItsScreen_data();
     void boxKeepsToItsScreen();
 };
@@ -440,20 +444,23 @@ void TestUiServices::fontDialogOpensOnTheTextsFont()
 void TestUiServices::realDialogsShowTheirChoicesWhole_data()
 {
     QTest::addColumn<Opening>("open");
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
     const QString pictures = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.tif *.bmp *.gif)");
     // The test's screen is 800 px wide: at 16 points the kinds of pictures
     // need more than it has.
-    for (const int points : {9, 14}) {
-        QTest::addRow("open file, %d points", points) << Opening([pictures](QWidget *) {
-            UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QDir::tempPath(), pictures);
-        }) << points;
-    }
-    for (const int points : {9, 16}) {
-        QTest::addRow("font, %d points", points) << Opening([](QWidget *) {
-            bool accepted = false;
-            UiServices::instance().font(nullptr, QFont(), QStringLiteral("Font Dialog"), &accepted);
-        }) << points;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 14}) {
+            QTest::addRow("open file, %s %d points", qPrintable(family), points) << Opening([pictures](QWidget *) {
+                UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QDir::tempPath(), pictures);
+            }) << family << points;
+        }
+        for (const int points : {9, 16}) {
+            QTest::addRow("font, %s %d points", qPrintable(family), points) << Opening([](QWidget *) {
+                bool accepted = false;
+                UiServices::instance().font(nullptr, QFont(), QStringLiteral("Font Dialog"), &accepted);
+            }) << family << points;
+        }
     }
 }
 
@@ -463,16 +470,14 @@ void TestUiServices::realDialogsShowTheirChoicesWhole_data()
 void TestUiServices::realDialogsShowTheirChoicesWhole()
 {
     QFETCH(Opening, open);
+    QFETCH(QString, family);
     QFETCH(int, points);
-    const QFont before = QApplication::font();
     const QString styleBefore = QApplication::style()->name();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setFont(before);
-        QApplication::setStyle(styleBefore);
-    });
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
     // In the program's own style.
     QApplication::setStyle(new ProgramStyle);
-    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
             const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
@@ -510,6 +515,51 @@ void TestUiServices::realDialogsShowTheirChoicesWhole()
         },
         [&] { open(nullptr); });
     QVERIFY(opened);
+}
+
+void TestUiServices::fontDialogListsShowSeveralRows_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 11, 16, 18})
+            QTest::addRow("%s, %d points", qPrintable(family), points) << family << points;
+    }
+}
+
+// At any desktop font, the font dialog's lists of families, styles and
+// sizes each show several rows to look along, in a dialog its screen shows
+// whole.
+void TestUiServices::fontDialogListsShowSeveralRows()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QString styleBefore = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
+    QApplication::setStyle(new ProgramStyle);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+    QStringList shown;
+    const bool opened = TestSupport::whileModal(
+        [&](QWidget *dialog) {
+            const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            const QRect room = dialog->screen()->availableGeometry();
+            QVERIFY2(dialog->height() + UiServices::titleBarRoom <= room.height(),
+                     qPrintable(QStringLiteral("%1 px high on a screen of %2").arg(dialog->height()).arg(room.height())));
+            for (const QListView *list : dialog->findChildren<QListView *>()) {
+                const double rows = double(list->viewport()->height()) / list->sizeHintForRow(0);
+                shown << QString::number(rows, 'f', 1);
+                QVERIFY2(rows >= 5, qPrintable(QStringLiteral("%1 rows").arg(rows, 0, 'f', 1)));
+            }
+        },
+        [&] {
+            bool accepted = false;
+            UiServices::instance().font(nullptr, QFont(family, 12), QStringLiteral("Font Dialog"), &accepted);
+        });
+    QVERIFY(opened);
+    if (!QTest::currentTestFailed())
+        QCOMPARE(shown.size(), 3);
 }
 
 void TestUiServices::boxKeepsToItsScreen_data()

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/shellsettings.h"
 #include "app/updatedlg.h"
+#include "desktopfont.h"
 #include "document/appsettings.h"
 #include "fakeuiservices.h"
 #include "loopbackhttpserver.h"
@@ -352,19 +353,22 @@ void TestUpdate::unsetServerNamesItsSetting()
 
 void TestUpdate::statusShowsWholeAtLargerFonts_data()
 {
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
-    QTest::newRow("9 points") << 9;
-    QTest::newRow("16 points") << 16;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 16})
+            QTest::addRow("%s, %d points", qPrintable(family), points) << family << points;
+    }
 }
 
 // The status wraps onto as many lines as the desktop's font needs, and the
 // dialog is as tall as they are.
 void TestUpdate::statusShowsWholeAtLargerFonts()
 {
+    QFETCH(QString, family);
     QFETCH(int, points);
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    QApplication::setFont(QFont(before.family(), points));
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     appSettings()->clear();
     UpdateDlg dialog;
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -7,6 +7,7 @@
 // screen they open on. The test runs on screens of its own (main, below).
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "desktopfont.h"
 #include "document/appsettings.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
@@ -87,17 +88,25 @@ void TestWindowFit::initTestCase()
 
 void TestWindowFit::fitsItsScreen_data()
 {
+    QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("points");
-    for (const int points : {9, 11, 16})
-        QTest::addRow("1024 x 600, %d points", points) << QStringLiteral("small") << points;
-    for (const int points : {9, 11})
-        QTest::addRow("scaled to 150 %%, %d points", points) << QStringLiteral("scaled") << points;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 11, 16}) {
+            QTest::addRow("1024 x 600, %s %d points", qPrintable(family), points)
+                << family << QStringLiteral("small") << points;
+        }
+        for (const int points : {9, 11}) {
+            QTest::addRow("scaled to 150 %%, %s %d points", qPrintable(family), points)
+                << family << QStringLiteral("scaled") << points;
+        }
+    }
 }
 
 static QRect onScreenDbg(QWidget *part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); }
 void TestWindowFit::fitsItsScreen()
 {
+    QFETCH(QString, family);
     QFETCH(QString, screen);
     QFETCH(int, points);
     QScreen *shownOn = nullptr;
@@ -107,14 +116,13 @@ void TestWindowFit::fitsItsScreen()
     }
     QVERIFY(shownOn);
     const QRect room = shownOn->availableGeometry();
-    const QFont before = QApplication::font();
     const QString current = QDir::currentPath();
     const auto restore = qScopeGuard([&] {
-        QApplication::setFont(before);
         QDir::setCurrent(current);
         setActiveProjectFolder(QString());
     });
-    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), points));
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     appSettings()->clear();
     FakeUiServices ui;
     // Maximised on its screen, as a first start leaves it.

@@ -4,6 +4,7 @@
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
 #include "app/programstyle.h"
+#include "desktopfont.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -73,6 +74,25 @@ void closeBy(QDialog *dialog, QDialogButtonBox *box, const QString &how)
 } // namespace
 
 // Where a push button or combo box shows its text, in its own coordinates.
+// One of the action dialogs, by its number in the tests' tables.
+std::unique_ptr<QDialog> actionDialog(int dialog)
+{
+    switch (dialog) {
+    case 0:
+        return std::make_unique<ActSwitchTosceneDlg>();
+    case 1:
+        return std::make_unique<ActPopupWndDlg>();
+    case 2:
+        return std::make_unique<LxActPlaySound>();
+    case 3:
+        return std::make_unique<ActPopImageDlg>();
+    default:
+        return std::make_unique<ActExecuteScriptDlg>();
+    }
+}
+const char *const actionDialogNames[] = {"switch to scene", "pop-up window", "play sound", "pop-up image",
+                                         "execute script"};
+
 QRect textRoomOf(QWidget *widget)
 {
     QStyle *style = widget->style();
@@ -114,6 +134,33 @@ QList<QColor> rowGrounds(const QImage &shot, const QRect &area)
     return grounds;
 }
 
+// The ground behind each row of the widget's line of text, on the shot of
+// the window it stands in.
+QList<QColor> textLineGrounds(const QImage &shot, QWidget *widget, QWidget *window)
+{
+    QRect room = textRoomOf(widget).translated(widget->mapTo(window, QPoint(0, 0)));
+    const int line = widget->fontMetrics().height();
+    room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
+    return rowGrounds(shot, room);
+}
+
+// Rows of the action dialogs given, in each family the windows are tried
+// in, at the font the dialogs were laid out for and at a larger one.
+void addActionDialogRows(std::initializer_list<int> dialogs)
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("points");
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 16}) {
+            for (const int dialog : dialogs) {
+                QTest::addRow("%s at %s %d points", actionDialogNames[dialog], qPrintable(family), points)
+                    << family << dialog << points;
+            }
+        }
+    }
+}
+
 class TestActionDialogs : public QObject
 {
     Q_OBJECT
@@ -137,9 +184,12 @@ private slots:
 
     void playSoundNeedsAFile();
 
+    void titlesKeepTheirRoomUnderThePanelsSheets_data();
     void titlesKeepTheirRoomUnderThePanelsSheets();
     void disabledTextReadsOnEveryRowOfItsBevel_data();
     void disabledTextReadsOnEveryRowOfItsBevel();
+    void defaultButtonReadsAsClearlyAsTheOthers_data();
+    void defaultButtonReadsAsClearlyAsTheOthers();
 
 private:
     // Runs work on the dialog that open brings up; false when none came up.
@@ -487,12 +537,19 @@ void TestActionDialogs::playSoundNeedsAFile()
 // A dialog an action list makes before its panel stands in the property
 // dock takes the dock's sheets later, which place its groups' titles
 // themselves: each title keeps the room its whole text takes.
+void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const QString &family : DesktopFont::families())
+        QTest::newRow(qPrintable(family)) << family;
+}
+
 void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
 {
-    const QFont fontBefore = QApplication::font();
-    const auto restore = qScopeGuard([&] { QApplication::setFont(fontBefore); });
+    QFETCH(QString, family);
     // At 11 points the sheets' room for "Link Scene" fell a pixel short.
-    QApplication::setFont(QFont(fontBefore.family(), 11));
+    const DesktopFont desktop(family, 11);
+    QVERIFY(desktop.isInstalled());
     QWidget dock;
     dock.setStyleSheet(QLatin1String(PanelForm::groupFrames));
     auto *dialog = new ActSwitchTosceneDlg;
@@ -512,14 +569,8 @@ void TestActionDialogs::titlesKeepTheirRoomUnderThePanelsSheets()
 
 void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
 {
-    QTest::addColumn<int>("dialog");
-    QTest::addColumn<int>("points");
-    const char *names[] = {"switch to scene", "pop-up window", "play sound", "pop-up image", "execute script"};
     // Small buttons are mostly their outline, large ones mostly their face.
-    for (const int points : {9, 16}) {
-        for (int dialog = 0; dialog < 5; ++dialog)
-            QTest::addRow("%s at %d points", names[dialog], points) << dialog << points;
-    }
+    addActionDialogRows({0, 1, 2, 3, 4});
 }
 
 // Disabled, every push button and combo box of the action dialogs shows its
@@ -527,34 +578,15 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel_data()
 // desktop font the dialogs were laid out for and at a larger one.
 void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
 {
+    QFETCH(QString, family);
     QFETCH(int, dialog);
     QFETCH(int, points);
     const QString styleBefore = QApplication::style()->name();
-    const QFont fontBefore = QApplication::font();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setStyle(styleBefore);
-        QApplication::setFont(fontBefore);
-    });
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
     QApplication::setStyle(new ProgramStyle);
-    QApplication::setFont(QFont(fontBefore.family(), points));
-    std::unique_ptr<QDialog> shown;
-    switch (dialog) {
-    case 0:
-        shown = std::make_unique<ActSwitchTosceneDlg>();
-        break;
-    case 1:
-        shown = std::make_unique<ActPopupWndDlg>();
-        break;
-    case 2:
-        shown = std::make_unique<LxActPlaySound>();
-        break;
-    case 3:
-        shown = std::make_unique<ActPopImageDlg>();
-        break;
-    default:
-        shown = std::make_unique<ActExecuteScriptDlg>();
-        break;
-    }
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+    std::unique_ptr<QDialog> shown = actionDialog(dialog);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
     shown->setEnabled(false);
@@ -571,11 +603,7 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
             continue;
         ++seen;
         const QColor ink = widget->palette().color(QPalette::Disabled, widget->foregroundRole());
-        // The rows its line of text stands on.
-        QRect room = textRoomOf(widget).translated(widget->mapTo(shown.get(), QPoint(0, 0)));
-        const int line = widget->fontMetrics().height();
-        room = QRect(room.left(), room.top() + (room.height() - line) / 2, room.width(), line);
-        for (const QColor &ground : rowGrounds(shot, room)) {
+        for (const QColor &ground : textLineGrounds(shot, widget, shown.get())) {
             QVERIFY2(contrastOf(ink, ground) >= 3.0,
                      qPrintable(QStringLiteral("%1 %2: %3 on %4, %5:1")
                                     .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
@@ -584,6 +612,53 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
         }
     }
     QVERIFY(seen >= 2);
+}
+
+void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers_data()
+{
+    // The dialogs whose buttons have dark captions.
+    addActionDialogRows({0, 1, 4});
+}
+
+// The default button stands out by its face's hue, never by a darker face:
+// on every row of its bevel its dark caption reads at least as clearly as
+// the other buttons' on theirs (a family's thin strokes, which never reach
+// the caption's full black, had none of the margin left).
+void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers()
+{
+    QFETCH(QString, family);
+    QFETCH(int, dialog);
+    QFETCH(int, points);
+    const QString styleBefore = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
+    QApplication::setStyle(new ProgramStyle);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+    std::unique_ptr<QDialog> shown = actionDialog(dialog);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The least contrast of each dark caption on its face, the default
+    // button's apart.
+    double defaultLeast = 0;
+    double othersLeast = 21;
+    for (QPushButton *button : shown->findChildren<QPushButton *>()) {
+        const QColor ink = button->palette().color(QPalette::ButtonText);
+        if (!button->isVisible() || button->text().isEmpty() || ink.lightness() >= 128)
+            continue;
+        double least = 21;
+        for (const QColor &ground : textLineGrounds(shot, button, shown.get()))
+            least = std::min(least, contrastOf(ink, ground));
+        if (button->isDefault())
+            defaultLeast = least;
+        else
+            othersLeast = std::min(othersLeast, least);
+    }
+    QVERIFY2(defaultLeast > 0, "no default button with a dark caption");
+    QVERIFY2(defaultLeast >= std::min(othersLeast, 7.0),
+             qPrintable(QStringLiteral("%1:1 on the default button, %2:1 on the others")
+                            .arg(defaultLeast, 0, 'f', 2)
+                            .arg(othersLeast, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestActionDialogs)

@@ -1,4 +1,6 @@
 #include "document/fonttext.h"
+#include "document/uiservices.h"
+#include "desktopfont.h"
 #include "fakeuiservices.h"
 #include "panels/hint.h"
 #include "panels/filelineedit.h"
@@ -21,6 +23,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDialog>
+#include <QHash>
+#include <QGroupBox>
+#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QFontDialog>
 #include <QLabel>
@@ -28,7 +34,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
@@ -140,7 +145,10 @@ private slots:
     void controlSignals();
     void folderPickerMakesNoFolder();
     void colourSwatchAndLooks();
+    void windowTallerThanItsScreenGrowsAcross_data();
     void windowTallerThanItsScreenGrowsAcross();
+    void formRowsHoldTheirTextAtEveryFont_data();
+    void formRowsHoldTheirTextAtEveryFont();
     void fontLeftUnchangedStaysInEveryPlace_data();
     void fontLeftUnchangedStaysInEveryPlace();
     void editorMenuShowsWhatIsUnavailable_data();
@@ -426,11 +434,18 @@ QTEST_MAIN(TestEditingControls)
 // A window laid out for 9 points that its screen would not show whole, grown
 // down, still grows across as far as the desktop's larger text needs: a
 // caption's line takes the room across.
+void TestEditingControls::windowTallerThanItsScreenGrowsAcross_data()
+{
+    QTest::addColumn<QString>("family");
+    for (const QString &family : DesktopFont::families())
+        QTest::newRow(qPrintable(family)) << family;
+}
+
 void TestEditingControls::windowTallerThanItsScreenGrowsAcross()
 {
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    QApplication::setFont(QFont(before.family(), 16));
+    QFETCH(QString, family);
+    const DesktopFont desktop(family, 16);
+    QVERIFY(desktop.isInstalled());
     QDialog window;
     const QRect room = window.screen()->availableGeometry();
     window.resize(300, room.height() - 60);
@@ -441,6 +456,96 @@ void TestEditingControls::windowTallerThanItsScreenGrowsAcross()
     QVERIFY(window.width() <= room.width());
     QVERIFY2(caption->width() >= caption->sizeHint().width(),
              qPrintable(QStringLiteral("%1 px for a caption of %2").arg(caption->width()).arg(caption->sizeHint().width())));
+}
+
+void TestEditingControls::formRowsHoldTheirTextAtEveryFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("height");
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 12, 16, 18}) {
+            // One the screen has room for at every size, and one it has not
+            // at the larger sizes.
+            for (const int height : {240, 470})
+                QTest::addRow("%s %d pt, %d px", qPrintable(family), points, height) << family << points << height;
+        }
+    }
+}
+
+// A form laid out at fixed places for 9 points, grown for the desktop's
+// font: whatever the family and size, every line of text stands whole in
+// its control, the group's title stays clear of the controls under it, and
+// no controls that stood apart overlap, in a window its screen shows whole
+// (the rows take the room first where the screen is too short for all).
+void TestEditingControls::formRowsHoldTheirTextAtEveryFont()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFETCH(int, height);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+
+    QDialog window;
+    window.resize(400, height);
+    PanelForm::label(&window, "caption", {10, 10, 81, 16}, QStringLiteral("Java Script"));
+    PanelForm::place<QTextEdit>(&window, "editor", {10, 30, 380, height - 200});
+    auto *group = PanelForm::place<QGroupBox>(&window, "group", {10, height - 160, 380, 101});
+    group->setTitle(QStringLiteral("Options"));
+    for (int row = 0; row < 4; ++row) {
+        PanelForm::place<QCheckBox>(group, "check", {10, 20 + 20 * row, 231, 20})
+            ->setText(QStringLiteral("Display Scene initially To Full Screen"));
+    }
+    PanelForm::label(&window, "fieldCaption", {10, height - 52, 61, 20}, QStringLiteral("File Name"));
+    PanelForm::place<QLineEdit>(&window, "field", {80, height - 52, 150, 20})->setText(QStringLiteral("Project1"));
+    PanelForm::place<QPushButton>(&window, "button", {240, height - 52, 91, 21})->setText(QStringLiteral("Open Project"));
+    auto *buttons = PanelForm::place<QDialogButtonBox>(&window, "buttons", {200, height - 28, 190, 25});
+    buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // The form's own controls (the parts of Qt's widgets stand where their
+    // widgets put them).
+    QList<QWidget *> controls = window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    controls += group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QHash<QWidget *, QRect> laidOut;
+    for (QWidget *control : controls)
+        laidOut.insert(control, control->geometry());
+
+    PanelForm::fitToFont(&window);
+    const QRect room = window.screen()->availableGeometry();
+    const auto place = [](const QWidget *control) {
+        return QStringLiteral("%1 at %2,%3 %4 x %5")
+            .arg(control->objectName())
+            .arg(control->x())
+            .arg(control->y())
+            .arg(control->width())
+            .arg(control->height());
+    };
+    QVERIFY2(window.height() >= height && window.height() <= std::max(height, room.height() - UiServices::titleBarRoom),
+             qPrintable(QString::number(window.height())));
+    if (points == 9 && family == QLatin1String("DejaVu Sans")) {
+        // The font the forms were laid out for: nothing moves.
+        QCOMPARE(window.height(), height);
+        for (QWidget *control : controls)
+            QCOMPARE(control->geometry(), laidOut.value(control));
+    }
+    for (QWidget *control : controls) {
+        const auto *label = qobject_cast<const QLabel *>(control);
+        const auto *button = qobject_cast<const QAbstractButton *>(control);
+        if ((label && !label->text().isEmpty()) || (button && !button->text().isEmpty())
+            || qobject_cast<const QLineEdit *>(control)) {
+            QVERIFY2(control->height() >= control->fontMetrics().height(),
+                     qPrintable(QStringLiteral("%1, for a line of %2").arg(place(control)).arg(control->fontMetrics().height())));
+        }
+        QVERIFY2(control->parentWidget()->rect().contains(control->geometry()), qPrintable(place(control)));
+        for (QWidget *other : controls) {
+            if (other != control && other->parentWidget() == control->parentWidget()
+                && !laidOut.value(other).intersects(laidOut.value(control))) {
+                QVERIFY2(!other->geometry().intersects(control->geometry()),
+                         qPrintable(place(control) + QStringLiteral(" over ") + place(other)));
+            }
+        }
+    }
+    for (const QCheckBox *check : group->findChildren<QCheckBox *>())
+        QVERIFY2(check->y() > TestSupport::groupTitleInk(group).bottom(), qPrintable(place(check)));
 }
 
 void TestEditingControls::fontLeftUnchangedStaysInEveryPlace_data()

@@ -1,3 +1,4 @@
+#include "desktopfont.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
@@ -574,6 +575,7 @@ void TestPropertyDock::captionsHaveRoomForTheirText_data()
 {
     // A widget kind whose item is selected, or -1 for a new tour; at the
     // font the panels were laid out for, and at a desktop's larger one.
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("points");
     const std::pair<const char *, int> kinds[] = {
@@ -586,19 +588,21 @@ void TestPropertyDock::captionsHaveRoomForTheirText_data()
         {"loading bar", WidgetType::LoadingBar}, {"combo box", WidgetType::ComboBox},
         {"map viewer", WidgetType::Map},
     };
-    for (const int points : {9, 10, 12}) {
-        for (const auto &[name, kind] : kinds)
-            QTest::addRow("%s at %d points", name, points) << kind << points;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 10, 12}) {
+            for (const auto &[name, kind] : kinds)
+                QTest::addRow("%s at %d points, %s", name, points, qPrintable(family)) << family << kind << points;
+        }
     }
 }
 
 void TestPropertyDock::captionsHaveRoomForTheirText()
 {
+    QFETCH(QString, family);
     QFETCH(int, kind);
     QFETCH(int, points);
-    const QFont desktopFont = QApplication::font();
-    QApplication::setFont(QFont(desktopFont.family(), points));
-    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     DockFixture fixture;
     LxDocument *document = fixture.stage.document;
     if (kind < 0) {
@@ -664,11 +668,16 @@ void TestPropertyDock::groupTitlesStandClearOfTheirControls_data()
 {
     // The panels whose groups lay their controls out, at the font they were
     // laid out for and at larger ones.
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("subject");
     QTest::addColumn<int>("points");
-    for (const int points : {9, 12, 16}) {
-        QTest::addRow("stage at %d points", points) << int(PropertyDockWidget::StageSubject) << points;
-        QTest::addRow("panorama at %d points", points) << int(PropertyDockWidget::PanoramaSubject) << points;
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 12, 16}) {
+            QTest::addRow("stage at %d points, %s", points, qPrintable(family))
+                << family << int(PropertyDockWidget::StageSubject) << points;
+            QTest::addRow("panorama at %d points, %s", points, qPrintable(family))
+                << family << int(PropertyDockWidget::PanoramaSubject) << points;
+        }
     }
 }
 
@@ -676,11 +685,11 @@ void TestPropertyDock::groupTitlesStandClearOfTheirControls_data()
 // painting its own ground, stands over the title's ink.
 void TestPropertyDock::groupTitlesStandClearOfTheirControls()
 {
+    QFETCH(QString, family);
     QFETCH(int, subject);
     QFETCH(int, points);
-    const QFont desktopFont = QApplication::font();
-    QApplication::setFont(QFont(desktopFont.family(), points));
-    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     DockFixture fixture;
     if (subject == PropertyDockWidget::PanoramaSubject)
         fixture.stage.document->setCurrentPano(fixture.stage.addPano(QStringLiteral("Hall")));
@@ -708,6 +717,7 @@ void TestPropertyDock::everyControlScrollsIntoView_data()
 {
     // What is shown: a record's panel (a Subject), or the panel of a widget
     // kind's item; the button's also with its second set of pictures shown.
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("subject");
     QTest::addColumn<bool>("toggleButton");
     QTest::addColumn<int>("points");
@@ -722,13 +732,17 @@ void TestPropertyDock::everyControlScrollsIntoView_data()
         if (kind.panel.create)
             subjects.append({"kind " + QByteArray::number(kind.type), kind.type});
     }
-    for (const bool docked : {false, true}) {
-        for (const int points : {9, 12}) {
-            const char *place = docked ? "docked" : "floating";
-            for (const auto &[name, subject] : subjects)
-                QTest::addRow("%s, %d points, %s", name.constData(), points, place) << subject << false << points << docked;
-            QTest::addRow("toggle button, %d points, %s", points, place)
-                << int(WidgetType::Button) << true << points << docked;
+    for (const QString &family : DesktopFont::families()) {
+        for (const bool docked : {false, true}) {
+            for (const int points : {9, 12}) {
+                const char *place = docked ? "docked" : "floating";
+                for (const auto &[name, subject] : subjects) {
+                    QTest::addRow("%s, %s %d points, %s", name.constData(), qPrintable(family), points, place)
+                        << family << subject << false << points << docked;
+                }
+                QTest::addRow("toggle button, %s %d points, %s", qPrintable(family), points, place)
+                    << family << int(WidgetType::Button) << true << points << docked;
+            }
         }
     }
 }
@@ -738,13 +752,13 @@ void TestPropertyDock::everyControlScrollsIntoView_data()
 // scrolls rather than being squeezed into the view and cut off.
 void TestPropertyDock::everyControlScrollsIntoView()
 {
+    QFETCH(QString, family);
     QFETCH(int, subject);
     QFETCH(bool, toggleButton);
     QFETCH(int, points);
     QFETCH(bool, docked);
-    const QFont desktopFont = QApplication::font();
-    QApplication::setFont(QFont(desktopFont.family(), points));
-    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
     DockFixture fixture;
     PropertyDockWidget &dock = fixture.dock;
     QMainWindow window;

@@ -1,6 +1,7 @@
 // The tour timeline on a project's stage: clicks, drags, buttons and drops
 // edit the current tour and reach the stage's viewer only through the
 // document, whose play times move the play head back.
+#include "desktopfont.h"
 #include "manualtickclock.h"
 #include "playerfixtures.h"
 #include "stagefixture.h"
@@ -18,12 +19,13 @@
 #include "viewer/lxplayer.h"
 #include "viewer/timelinewidget.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -225,6 +227,8 @@ private slots:
     void stopButtonStopsAPlayingTour();
     void layerEditorClicks_data();
     void layerEditorClicks();
+    void textStandsWholeAtTheFont_data();
+    void textStandsWholeAtTheFont();
     void edits_data();
     void edits();
     void drops_data();
@@ -353,28 +357,36 @@ void TestTimeline::stopButtonStopsAPlayingTour()
 
 void TestTimeline::layerEditorClicks_data()
 {
-    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("place");
     QTest::addColumn<int>("current");
 
-    QTest::newRow("header") << QPoint(30, 10) << 9 << 0;
-    QTest::newRow("current layer") << QPoint(30, 30) << 9 << 0;
-    QTest::newRow("below the last layer") << QPoint(30, 65) << 9 << 0;
-    QTest::newRow("second layer") << QPoint(30, 50) << 9 << 1;
-    // A desktop's larger font: rows of 25 pixels, from 20 to 44 and 45 to 69.
-    QTest::newRow("current layer's foot at 12 points") << QPoint(30, 42) << 12 << 0;
-    QTest::newRow("second layer's foot at 12 points") << QPoint(30, 67) << 12 << 1;
-    QTest::newRow("below the last layer at 12 points") << QPoint(30, 72) << 12 << 0;
+    // Two layers; the first is current. The places are the widget's own
+    // rows, taken from it at the font of the row.
+    const QList<QPair<QString, int>> places{{QStringLiteral("header"), 0},
+                                            {QStringLiteral("current layer"), 0},
+                                            {QStringLiteral("current layer's foot"), 0},
+                                            {QStringLiteral("second layer's head"), 1},
+                                            {QStringLiteral("second layer's foot"), 1},
+                                            {QStringLiteral("below the last layer"), 0}};
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 12, 16}) {
+            for (const auto &[place, current] : places)
+                QTest::addRow("%s %d pt, %s", qPrintable(family), points, qPrintable(place))
+                    << family << points << place << current;
+        }
+    }
 }
 
 void TestTimeline::layerEditorClicks()
 {
-    QFETCH(QPoint, at);
+    QFETCH(QString, family);
     QFETCH(int, points);
+    QFETCH(QString, place);
     QFETCH(int, current);
-    const QFont desktopFont = QApplication::font();
-    QApplication::setFont(QFont(desktopFont.family(), points));
-    const auto restoreFont = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
 
     Project project(m_dir->path(), {0, 4});
     Timeline timeline;
@@ -382,16 +394,67 @@ void TestTimeline::layerEditorClicks()
     LayerEditor *layers = timeline.widget.layerEditor();
     QSignalSpy changes(layers, &LayerEditor::currentLayerChanged);
 
+    const QHash<QString, int> heights{{QStringLiteral("header"), layers->headerHeight() / 2},
+                                      {QStringLiteral("current layer"), layers->rowTop(0) + layers->rowHeight() / 2},
+                                      {QStringLiteral("current layer's foot"), layers->rowTop(1) - 1},
+                                      {QStringLiteral("second layer's head"), layers->rowTop(1) + 1},
+                                      {QStringLiteral("second layer's foot"), layers->rowTop(2) - 1},
+                                      {QStringLiteral("below the last layer"), layers->rowTop(2) + 2}};
+    const QPoint at(30, heights.value(place));
+    QVERIFY2(layers->rect().contains(at), qPrintable(QStringLiteral("row %1 of %2").arg(at.y()).arg(layers->height())));
     click(layers, at);
     QCOMPARE(project.tour->currentLayer, current);
     QCOMPARE(changes.size(), current == 0 ? 0 : 1);
     if (current)
         QCOMPARE(changes.first().first().value<LxLayer *>(), project.tour->layers.at(current));
 
-    // The key-frame editor's rows stand beside the layers' rows.
+    // The key-frame editor's rows stand beside the layers' rows, as high.
+    QCOMPARE(timeline.frames()->rowTop(2), layers->rowTop(2));
     project.tour->currentLayer = 0;
     click(timeline.frames(), at);
     QCOMPARE(project.tour->currentLayer, current);
+}
+
+void TestTimeline::textStandsWholeAtTheFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    for (const QString &family : DesktopFont::families()) {
+        for (const int points : {9, 16, 18})
+            QTest::addRow("%s %d pt", qPrintable(family), points) << family << points;
+    }
+}
+
+// Whatever the family and size, the tool bars' captions and frame-rate field
+// are as tall as their text, both bars alike, and the strips along the top
+// hold a line of the font.
+void TestTimeline::textStandsWholeAtTheFont()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+
+    Project project(m_dir->path(), {0, 4});
+    Timeline timeline;
+    timeline.widget.setDocument(project.document());
+    QVERIFY(QTest::qWaitForWindowExposed(&timeline.widget));
+    for (const QWidget *field : timeline.widget.findChildren<QWidget *>()) {
+        if (!qobject_cast<const QLabel *>(field) && !qobject_cast<const QAbstractSpinBox *>(field))
+            continue;
+        QVERIFY2(field->height() >= field->minimumSizeHint().height(),
+                 qPrintable(QStringLiteral("%1: %2 px for %3").arg(field->objectName()).arg(field->height())
+                                .arg(field->minimumSizeHint().height())));
+    }
+    const auto *left = timeline.widget.findChild<QWidget *>(QStringLiteral("pLeftToolBar"));
+    const auto *right = timeline.widget.findChild<QWidget *>(QStringLiteral("pRightToolBar"));
+    QVERIFY(left && right);
+    QCOMPARE(left->height(), right->height());
+    for (const TimelinePane *pane : {static_cast<const TimelinePane *>(timeline.widget.layerEditor()),
+                                     static_cast<const TimelinePane *>(timeline.frames())}) {
+        QVERIFY(pane->headerHeight() >= pane->fontMetrics().height() + 2);
+        QVERIFY(pane->rowHeight() >= pane->fontMetrics().height() + 2);
+    }
 }
 
 void TestTimeline::edits_data()

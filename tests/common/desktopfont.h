@@ -1,0 +1,32 @@
+// The desktop's font for a test: the family and size it means to test, set
+// as the application's font for the life of the object, and the font before
+// put back after. A test that depends on the desktop's font names the
+// family, never takes the machine's sans font, so that its result is the
+// same on every machine.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class DesktopFont
+{
+public:
+    DesktopFont(const QString &family, int points);
+    ~DesktopFont();
+    DesktopFont(const DesktopFont &) = delete;
+    DesktopFont &operator=(const DesktopFont &) = delete;
+
+    // Whether the text is drawn in the family asked for: one that is not
+    // installed is drawn in another, which the test would take for it.
+    bool isInstalled() const;
+
+    // The families the windows are tried in: the one the forms were laid
+    // out in, and one whose line is taller at the same size (KDE Plasma's
+    // own); scripts/install-deps.sh installs both.
+    static QStringList families();
+
+private:
+    const QFont m_before;
+    const QString m_family;
+};
