@@ -62,6 +62,8 @@ private slots:
     void recentButtonsShowTheOldestFirst();
     void samplesAreTheShippedTwo();
     void namesSetOnOpeningShowWhole();
+    void namesakesShowTheirFoldersAndTheGoneOne_data();
+    void namesakesShowTheirFoldersAndTheGoneOne();
     void recentEntryOpensWithoutReordering();
     void openedProjectGoesToTheFront_data();
     void openedProjectGoesToTheFront();
@@ -149,7 +151,7 @@ void TestStartPage::recentButtonsShowTheOldestFirst()
     QFETCH(int, count);
     QStringList added; // oldest first
     for (int i = 1; i <= count; ++i) {
-        added << QStringLiteral("/tours/p%1/Tour%1.lx").arg(i);
+        added << makeProject(QStringLiteral("Tour%1").arg(i));
         m_window->recentFilesMenu()->addRecentFile(added.last());
     }
     openPage();
@@ -200,6 +202,78 @@ void TestStartPage::namesSetOnOpeningShowWhole()
         QVERIFY2(shown->fontMetrics().size(Qt::TextShowMnemonic, shown->text()).width() <= contents.width(),
                  qPrintable(shown->text()));
     }
+}
+
+void TestStartPage::namesakesShowTheirFoldersAndTheGoneOne_data()
+{
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("points");
+    const QString original = QStringLiteral("Tours/Shop/Shop.lx");
+    const QString copy = QStringLiteral("stick/Shop/Shop.lx");
+    const QString longOriginal = QStringLiteral("Tours of the shop in the old town, summer/Shop/Shop.lx");
+    const QString longCopy = QStringLiteral("stick that the author carries to the shop, backup/Shop/Shop.lx");
+    QTest::newRow("short folders, 9 points") << original << copy << 9;
+    QTest::newRow("short folders, 16 points") << original << copy << 16;
+    QTest::newRow("long folders, 9 points") << longOriginal << longCopy << 9;
+    QTest::newRow("long folders, 16 points") << longOriginal << longCopy << 16;
+    QTest::newRow("long names")
+        << QStringLiteral("Tours/Museum/The Museum of Modern Panoramas and Its Garden.lx")
+        << QStringLiteral("stick/Museum/The Museum of Modern Panoramas and Its Garden.lx") << 12;
+}
+
+// A project saved elsewhere under its own name, its original gone since:
+// the two lines say which folder each lies in, the gone one says so, and
+// each keeps to the page's left column at any size of text.
+void TestStartPage::namesakesShowTheirFoldersAndTheGoneOne()
+{
+    QFETCH(QString, original);
+    QFETCH(QString, copy);
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QFont font = before;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    const QString gone = m_work->filePath(original);
+    const QString kept = m_work->filePath(copy);
+    for (const QString &path : {gone, kept}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        LxDocument document(path);
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    QVERIFY(QFile::remove(gone));
+    m_window->recentFilesMenu()->addRecentFile(gone);
+    m_window->recentFilesMenu()->addRecentFile(kept);
+    openPage();
+
+    QPushButton *goneLine = button("recentfile1");
+    QPushButton *keptLine = button("recentfile2");
+    QVERIFY(goneLine->toolTip().startsWith(gone));
+    QCOMPARE(keptLine->toolTip(), kept);
+    QVERIFY2(goneLine->text() != keptLine->text(), qPrintable(goneLine->text()));
+    QVERIFY2(goneLine->text().contains(QStringLiteral("not found")), qPrintable(goneLine->text()));
+    QVERIFY2(!keptLine->text().contains(QStringLiteral("not found")), qPrintable(keptLine->text()));
+    const auto *columns = m_page->findChild<QWidget *>(QStringLiteral("line_2"));
+    QVERIFY(columns);
+    for (QPushButton *line : {goneLine, keptLine}) {
+        QVERIFY(line->isEnabled());
+        QVERIFY2(line->geometry().right() < columns->x(),
+                 qPrintable(QStringLiteral("%1 ends at %2, the column at %3")
+                                .arg(line->text()).arg(line->geometry().right()).arg(columns->x())));
+        QStyleOptionButton option;
+        option.initFrom(line);
+        option.text = line->text();
+        const QRect contents = line->style()->subElementRect(QStyle::SE_PushButtonContents, &option, line);
+        QVERIFY2(line->fontMetrics().size(Qt::TextShowMnemonic, line->text()).width() <= contents.width(),
+                 qPrintable(line->text()));
+    }
+    // The gone one tells what is missing when it is chosen.
+    QTest::mouseClick(goneLine, Qt::LeftButton);
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(m_ui->messages().size(), 1);
+    QTest::mouseClick(keptLine, Qt::LeftButton);
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, kept);
 }
 
 void TestStartPage::recentEntryOpensWithoutReordering()
