@@ -47,6 +47,36 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether the button shows its whole text, as it draws it.
+bool showsItsWholeText(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() <= contents.width();
+}
+
+// The program's font at a size of points while it lives, as a desktop set
+// to larger text gives it.
+class FontAtPoints
+{
+public:
+    explicit FontAtPoints(int points)
+        : m_before(QApplication::font())
+    {
+        QFont font = m_before;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
+    ~FontAtPoints() { QApplication::setFont(m_before); }
+    FontAtPoints(const FontAtPoints &) = delete;
+    FontAtPoints &operator=(const FontAtPoints &) = delete;
+
+private:
+    QFont m_before;
+};
+
 } // namespace
 
 class TestStartPage : public QObject
@@ -195,12 +225,7 @@ void TestStartPage::namesSetOnOpeningShowWhole()
     for (const char *name : {"recentfile1", "sample1", "sample2"}) {
         QPushButton *shown = button(name);
         QVERIFY(shown);
-        QStyleOptionButton option;
-        option.initFrom(shown);
-        option.text = shown->text();
-        const QRect contents = shown->style()->subElementRect(QStyle::SE_PushButtonContents, &option, shown);
-        QVERIFY2(shown->fontMetrics().size(Qt::TextShowMnemonic, shown->text()).width() <= contents.width(),
-                 qPrintable(shown->text()));
+        QVERIFY2(showsItsWholeText(shown), qPrintable(shown->text()));
     }
 }
 
@@ -230,11 +255,7 @@ void TestStartPage::namesakesShowTheirFoldersAndTheGoneOne()
     QFETCH(QString, original);
     QFETCH(QString, copy);
     QFETCH(int, points);
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    QFont font = before;
-    font.setPointSize(points);
-    QApplication::setFont(font);
+    const FontAtPoints font(points);
     const QString gone = m_work->filePath(original);
     const QString kept = m_work->filePath(copy);
     for (const QString &path : {gone, kept}) {
@@ -261,12 +282,7 @@ void TestStartPage::namesakesShowTheirFoldersAndTheGoneOne()
         QVERIFY2(line->geometry().right() < columns->x(),
                  qPrintable(QStringLiteral("%1 ends at %2, the column at %3")
                                 .arg(line->text()).arg(line->geometry().right()).arg(columns->x())));
-        QStyleOptionButton option;
-        option.initFrom(line);
-        option.text = line->text();
-        const QRect contents = line->style()->subElementRect(QStyle::SE_PushButtonContents, &option, line);
-        QVERIFY2(line->fontMetrics().size(Qt::TextShowMnemonic, line->text()).width() <= contents.width(),
-                 qPrintable(line->text()));
+        QVERIFY2(showsItsWholeText(line), qPrintable(line->text()));
     }
     // The gone one tells what is missing when it is chosen.
     QTest::mouseClick(goneLine, Qt::LeftButton);
@@ -561,11 +577,7 @@ void TestStartPage::fitsTheScreenAtLargerFonts_data()
 void TestStartPage::fitsTheScreenAtLargerFonts()
 {
     QFETCH(int, points);
-    const QFont before = QApplication::font();
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    QFont font = before;
-    font.setPointSize(points);
-    QApplication::setFont(font);
+    const FontAtPoints font(points);
     openPage();
     const QRect room = m_page->screen()->availableGeometry();
     QVERIFY2(m_page->width() <= room.width() && m_page->height() <= room.height() - 40,
@@ -574,12 +586,7 @@ void TestStartPage::fitsTheScreenAtLargerFonts()
     for (QPushButton *button : m_page->findChildren<QPushButton *>()) {
         if (button->text().isEmpty() || !button->isVisible())
             continue;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= contents.width(),
-                 qPrintable(button->text()));
+        QVERIFY2(showsItsWholeText(button), qPrintable(button->text()));
     }
 }
 
