@@ -1,10 +1,13 @@
 #include "app/recentfilesmenu.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPalette>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +31,68 @@ QStringList storedFiles(const QSettings &settings, int maxCount)
     return files;
 }
 
+// The folders a file lies in, from the top.
+QStringList foldersOf(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// The last count folders of the list.
+QString lastFolders(const QStringList &folders, qsizetype count)
+{
+    return folders.mid(std::max<qsizetype>(0, folders.size() - count)).join(QLatin1Char('/'));
+}
+
+// The last count folders as shown: the first of them, which tells the
+// file apart, and the one that holds it, with the ones between left out;
+// all of them from the top where that is what it takes.
+QString shownFolders(const QStringList &folders, qsizetype count)
+{
+    const bool whole = count >= folders.size();
+    QStringList shown = folders.mid(whole ? 0 : folders.size() - count);
+    if (shown.size() > 2)
+        shown = QStringList{shown.first(), QStringLiteral("\u2026"), shown.last()};
+    return QDir::toNativeSeparators((whole ? QStringLiteral("/") : QString()) + shown.join(QLatin1Char('/')));
+}
+
 } // namespace
+
+QString RecentFilesMenu::ShownName::text() const
+{
+    return folder.isEmpty() ? fileName : tr("%1 (%2)").arg(fileName, folder);
+}
+
+QList<RecentFilesMenu::ShownName> RecentFilesMenu::shownNames(const QStringList &paths)
+{
+    QList<ShownName> names;
+    QList<QStringList> folders;
+    for (const QString &path : paths) {
+        names.append({QFileInfo(path).fileName(), QString()});
+        folders.append(foldersOf(path));
+    }
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QList<qsizetype> namesakes;
+        for (qsizetype j = 0; j < paths.size(); ++j) {
+            if (j != i && names.at(j).fileName == names.at(i).fileName)
+                namesakes.append(j);
+        }
+        if (namesakes.isEmpty())
+            continue;
+        // As many folders as it takes for no namesake to lie in folders of
+        // the same names; the whole folder where none does.
+        qsizetype count = 1;
+        for (; count < folders.at(i).size(); ++count) {
+            const QString mine = lastFolders(folders.at(i), count);
+            const bool apart = std::none_of(namesakes.cbegin(), namesakes.cend(), [&](qsizetype j) {
+                return lastFolders(folders.at(j), count) == mine;
+            });
+            if (apart)
+                break;
+        }
+        names[i].folder = shownFolders(folders.at(i), count);
+    }
+    return names;
+}
 
 RecentFilesMenu::RecentFilesMenu(const QString &title, QWidget *parent)
     : QMenu(title, parent)
@@ -102,10 +166,11 @@ void RecentFilesMenu::updateRecentFileActions()
         removeAction(action);
         action->deleteLater();
     }
+    const QList<ShownName> names = shownNames(m_files.mid(0, shown));
     for (int i = 0; i < shown; ++i) {
         QString text = m_format;
         text.replace(QLatin1String("%d"), QString::number(i + 1));
-        text.replace(QLatin1String("%s"), QFileInfo(m_files.at(i)).fileName());
+        text.replace(QLatin1String("%s"), names.at(i).text());
         QAction *entry = addAction(text);
         entry->setData(m_files.at(i));
     }

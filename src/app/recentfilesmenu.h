@@ -18,8 +18,23 @@ public:
     RecentFilesMenu(const QString &title, QWidget *parent = nullptr);
     ~RecentFilesMenu() override;
 
+    // How an entry is named: by its file's name, and where another entry
+    // has a file of the same name, by as much of its folder as tells the
+    // two apart ("Tours/Shop" beside "stick/Shop"; "stick/…/Shop" where the
+    // folders part further up). The folder is empty where the name alone
+    // tells the entry apart.
+    struct ShownName
+    {
+        QString fileName;
+        QString folder;
+        // The name with its folder: "Shop.lx (Tours/Shop)".
+        QString text() const;
+    };
+    // The names of the paths, in their order, each told apart from the others.
+    static QList<ShownName> shownNames(const QStringList &paths);
+
     int maxCount() const { return m_maxCount; }
-    // "%d" stands for the entry's number, "%s" for its file name.
+    // "%d" stands for the entry's number, "%s" for its name (see ShownName).
     QString format() const { return m_format; }
     void setFormat(const QString &format);
 

@@ -13,6 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
 
 StartPageDlg::StartPageDlg(MainWindow *parent)
     : QDialog(parent)
@@ -38,6 +43,10 @@ StartPageDlg::StartPageDlg(MainWindow *parent)
     recentList = parent->recentFilesMenu()->files();
     const QList<QPushButton *> recentButtons{ui->recentfile1, ui->recentfile2, ui->recentfile3,
                                              ui->recentfile4, ui->recentfile5};
+    const QList<RecentFilesMenu::ShownName> names = RecentFilesMenu::shownNames(recentList);
+    // The page at its font first: each line is fitted to the room its
+    // column has then.
+    PanelForm::fitToFont(this);
     for (int k = 1; k <= recentButtons.size(); ++k) {
         QPushButton *button = recentButtons[k - 1];
         if (recentList.size() < k) {
@@ -45,12 +54,17 @@ StartPageDlg::StartPageDlg(MainWindow *parent)
             continue;
         }
         const QString path = recentEntry(k);
-        button->setText(QFileInfo(path).fileName());
-        button->setToolTip(path);
+        // A project moved or saved elsewhere may have left its old place,
+        // which the list still names: the line says so, and a click tells
+        // the author what is missing.
+        const bool gone = !QFileInfo::exists(path);
+        showRecentLine({button, names.at(recentList.size() - k), gone});
+        button->setToolTip(gone ? tr("%1\nThere is no project file there now.").arg(QDir::toNativeSeparators(path))
+                                : QDir::toNativeSeparators(path));
         button->setCursor(Qt::PointingHandCursor);
     }
     // Captions placed for one font get the room another font needs, the
-    // samples' and recent projects' names set above among them.
+    // samples' names set above among them.
     PanelForm::giveCaptionsRoom(this);
 
     connect(ui->nextButton, &QPushButton::clicked, this, &StartPageDlg::ExitClicked);
@@ -67,6 +81,42 @@ StartPageDlg::StartPageDlg(MainWindow *parent)
 }
 
 StartPageDlg::~StartPageDlg() = default;
+
+QString StartPageDlg::RecentLine::text(const QString &folder) const
+{
+    const QString named = RecentFilesMenu::ShownName{name.fileName, folder}.text();
+    return gone ? tr("%1 \u2014 not found").arg(named) : named;
+}
+
+void StartPageDlg::showRecentLine(const RecentLine &line)
+{
+    // The line takes its column, as far as the line between the columns,
+    // shortened in its middle where it needs more: the folder first, so
+    // that the file's name and its mark stay whole.
+    QPushButton *button = line.button;
+    const int room = ui->line_2->x() - button->x();
+    if (room > 0)
+        button->resize(room, button->height());
+    QString text = line.text(line.name.folder);
+    button->setText(text);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    const int textRoom = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    const QFontMetrics metrics = button->fontMetrics();
+    const auto width = [&metrics](const QString &shown) { return metrics.size(Qt::TextShowMnemonic, shown).width(); };
+    int folderRoom = textRoom - (width(text) - width(line.name.folder));
+    while (!line.name.folder.isEmpty() && width(text) > textRoom && folderRoom > 0) {
+        QString folder = metrics.elidedText(line.name.folder, Qt::ElideMiddle, folderRoom);
+        if (folder.isEmpty())
+            folder = QStringLiteral("\u2026");
+        text = line.text(folder);
+        folderRoom -= std::max(1, width(text) - textRoom);
+    }
+    if (width(text) > textRoom)
+        text = metrics.elidedText(text, Qt::ElideMiddle, textRoom);
+    button->setText(text);
+}
 
 MainWindow *StartPageDlg::mainWindow() const
 {

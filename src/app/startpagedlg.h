@@ -3,12 +3,15 @@
 // help, or straight on to the empty main window.
 #pragma once
 
+#include "app/recentfilesmenu.h"
+
 #include <QDialog>
 #include <QStringList>
 
 #include <memory>
 
 class MainWindow;
+class QPushButton;
 
 namespace Ui {
 class StartPageDlg;
@@ -41,6 +44,19 @@ private slots:
     void ExitClicked();
 
 private:
+    // One line of the recent projects: its name, and whether its file is
+    // gone from where the list names it.
+    struct RecentLine
+    {
+        QPushButton *button = nullptr;
+        RecentFilesMenu::ShownName name;
+        bool gone = false;
+        // The line's text with the folder shown so.
+        QString text(const QString &folder) const;
+    };
+    // Shows the line on its button, within the page's left column.
+    void showRecentLine(const RecentLine &line);
+
     MainWindow *mainWindow() const;
     // Opens a copy of sample 0, 1 or 2 made in the work space.
     void openSample(int index);

@@ -7,6 +7,9 @@
 #include <new>
 
 #include <sys/resource.h>
+#if defined(Q_OS_UNIX)
+#include <sys/mman.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -34,6 +37,21 @@ bool MemoryShortage::roomFor(quint64 bytes)
 {
     if (bytes > std::numeric_limits<size_t>::max())
         return false;
+#if defined(Q_OS_UNIX)
+    // A block this large the allocator would map on its own: the system is
+    // asked for it straight away, as the allocator would ask it, and none of
+    // it is touched. Through an allocator that keeps books on every byte (a
+    // checking one, as the sanitizers' is), asking for the room alone would
+    // cost as much as filling it.
+    constexpr quint64 mappedByAllocator = quint64(32) << 20;
+    if (bytes >= mappedByAllocator) {
+        void *block = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED)
+            return false;
+        munmap(block, size_t(bytes));
+        return true;
+    }
+#endif
     // Kept where the compiler must store it, so that the request is made.
     void *volatile block = std::malloc(size_t(bytes));
     const bool had = block != nullptr;

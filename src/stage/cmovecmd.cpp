@@ -20,6 +20,16 @@ CMoveCmd::CMoveCmd(LxScene *scene, const QList<QGraphicsItem *> &items, const QV
     recordSteps(anchorsBefore);
 }
 
+CMoveCmd::CMoveCmd(LxScene *scene, const std::vector<ItemSteps::Step> &steps)
+    : scene(scene)
+    , m_steps(steps)
+{
+    for (const ItemSteps::Step &step : steps) {
+        items.append(step.item);
+        displacements.append(step.after.topLeft - step.before.topLeft);
+    }
+}
+
 CMoveCmd::~CMoveCmd()
 {
     if (!m_taken)
@@ -58,7 +68,7 @@ void CMoveCmd::redo()
     if (!m_taken) {
         m_taken = true;
         for (const ItemSteps::Step &step : m_steps)
-            ItemSteps::taken(step);
+            ItemSteps::taken(step, this);
         return;
     }
     for (const ItemSteps::Step &step : m_steps)
@@ -73,4 +83,26 @@ void CMoveCmd::undo()
             ItemSteps::undo(step.item, this);
     }
     skipRedo = false;
+}
+
+bool CMoveCmd::goOn(const QList<WidgetItem *> &moved, const QList<QGraphicsItem *> &selection)
+{
+    if (!m_taken || !m_done)
+        return false;
+    for (const ItemSteps::Step &step : m_steps) {
+        if (!selection.contains(step.item) || !ItemSteps::holdsLastStep(step.item, this))
+            return false;
+    }
+    for (WidgetItem *item : moved) {
+        if (!items.contains(item))
+            return false;
+    }
+    for (ItemSteps::Step &step : m_steps) {
+        ItemSteps::extend(step.item, this);
+        step.after = ItemSteps::shapeOf(*step.item);
+        const qsizetype index = items.indexOf(step.item);
+        if (index >= 0 && index < displacements.size())
+            displacements[index] = step.after.topLeft - step.before.topLeft;
+    }
+    return true;
 }

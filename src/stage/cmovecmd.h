@@ -39,6 +39,16 @@ public:
     QList<QGraphicsItem *> items;
     QVector<QPointF> displacements;
 
+protected:
+    // The items with their shapes before and after the move, which they
+    // have already.
+    CMoveCmd(LxScene *scene, const std::vector<ItemSteps::Step> &steps);
+    // The items moved further since the command was done, every one of
+    // them its own and still the selection, and none changed by another
+    // step since: the command's step goes on to where they stand now, as
+    // one step. False, and nothing changes, where it cannot.
+    bool goOn(const QList<WidgetItem *> &moved, const QList<QGraphicsItem *> &selection);
+
 private:
     void recordSteps(const QVector<WidgetItem::PanoAnchor> &anchorsBefore);
 

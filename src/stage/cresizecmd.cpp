@@ -29,7 +29,7 @@ void CResizeCmd::redo()
     // Pushed: the item has the shape already.
     if (!m_taken) {
         m_taken = true;
-        ItemSteps::taken(m_step);
+        ItemSteps::taken(m_step, this);
         return;
     }
     if (item)

@@ -58,6 +58,9 @@ struct Timeline
     // The holders of the steps undone, and those passed over.
     QSet<const void *> undone;
     QSet<const void *> passedOver;
+    // The holder of the last step while it is the last taken and done, and
+    // no undo or redo on any history has touched the item since.
+    const void *lastHolder = nullptr;
 };
 
 QHash<const WidgetItem *, Timeline> &timelines()
@@ -105,7 +108,7 @@ void ItemSteps::give(WidgetItem *item, const Shape &shape)
         item->player->refresh();
 }
 
-void ItemSteps::taken(const Step &step)
+void ItemSteps::taken(const Step &step, const void *holder)
 {
     if (!step.item)
         return;
@@ -115,6 +118,23 @@ void ItemSteps::taken(const Step &step)
     line.steps.resize(line.done);
     line.steps.append(step);
     line.done = int(line.steps.size());
+    line.lastHolder = holder;
+}
+
+bool ItemSteps::holdsLastStep(const WidgetItem *item, const void *holder)
+{
+    const auto line = timelines().constFind(item);
+    return holder && line != timelines().constEnd() && line->lastHolder == holder && line->done > 0
+        && line->done == line->steps.size();
+}
+
+bool ItemSteps::extend(WidgetItem *item, const void *holder)
+{
+    if (!item || !holdsLastStep(item, holder))
+        return false;
+    Timeline &line = timelines()[item];
+    line.steps.last().after = shapeOf(*item);
+    return true;
 }
 
 bool ItemSteps::undo(WidgetItem *item, const void *holder)
@@ -123,6 +143,7 @@ bool ItemSteps::undo(WidgetItem *item, const void *holder)
     if (line == timelines().end() || line->done == 0 || line->passedOver.contains(holder))
         return false;
     line->undone.insert(holder);
+    line->lastHolder = nullptr;
     give(item, line->steps.at(--line->done).before);
     return true;
 }
@@ -142,6 +163,8 @@ void ItemSteps::forget(const WidgetItem *item, const void *holder, bool done)
     const auto line = timelines().find(item);
     if (line == timelines().end())
         return;
+    if (line->lastHolder == holder)
+        line->lastHolder = nullptr;
     if (line->passedOver.remove(holder)) {
         // Its step went when it was passed over.
     } else if (done && line->done > 0) {

@@ -69,7 +69,15 @@ public:
     // the item's steps undone until then are passed over for good, with
     // the commands that hold them: their undo and redo leave the item
     // alone. The command holding the step calls this when it is first done.
-    static void taken(const Step &step);
+    static void taken(const Step &step, const void *holder);
+    // Whether the item's last step is the holder's, taken and not undone
+    // since, with nothing done to the item after it on any history.
+    static bool holdsLastStep(const WidgetItem *item, const void *holder);
+    // The holder's step, the item's last (see holdsLastStep), goes on to
+    // the item's shape now: its undo gives back the shape before it as
+    // ever, its redo the shape now. False, and nothing changes, where the
+    // item's last step is not the holder's.
+    static bool extend(WidgetItem *item, const void *holder);
     // Takes back the item's last step taken, or takes its next step again,
     // for the holder's undo or redo; false when there is none, or the
     // holder's step was passed over.

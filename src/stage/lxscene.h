@@ -28,6 +28,7 @@
 #include <memory>
 
 class ActMenu;
+class CNudgeCmd;
 class DataSelectQMenu;
 class GMap2;
 class LiveWebMap;
@@ -184,6 +185,10 @@ public:
     // shape then; the release records the resize from it.
     WidgetItem *resizedItem = nullptr;
     ItemSteps::Shape resizeStart;
+    // The step the press of the arrow key held down made, which its
+    // repeats go on with while it is the last on the history; compared,
+    // never followed.
+    const CNudgeCmd *heldKeyNudge = nullptr;
     // The polygon hotspot being drawn: one point per left press, shown
     // through the points so far and through them plus the cursor.
     QVector<QPointF> polygonPoints;
@@ -218,9 +223,8 @@ public slots:
     void closePopWnd();
 
 protected:
-    // Arrow keys nudge the selection by a pixel without undo, and other keys
-    // leave it as it is; key presses never reach the items or the embedded
-    // widgets.
+    // Arrow keys nudge the selection by a pixel, and other keys leave it as
+    // it is; key presses never reach the items or the embedded widgets.
     void keyPressEvent(QKeyEvent *event) override;
     // Delete or Backspace deletes the selection, Copy copies it.
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -254,6 +258,9 @@ private:
     // the panorama is.
     bool showsItemsOf(const LxPanoInfo *info) const;
     bool hasActiveStack() const;
+    // Moves the selected widget items a step of the arrow key's way, as one
+    // undo step for each press of the key, held down or not.
+    void nudgeSelection(QPoint step, bool keyHeld);
     // Moves the selected widget items as the operation says and records the
     // moves as one command on the active stack.
     void arrangeSelection(StageAlignment::Operation operation);

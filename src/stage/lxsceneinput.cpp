@@ -10,6 +10,7 @@
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "stage/cmovecmd.h"
+#include "stage/cnudgecmd.h"
 #include "stage/cresizecmd.h"
 #include "stage/dataselectqmenu.h"
 #include "viewer/lxplayer.h"
@@ -17,6 +18,7 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QUndoGroup>
 
 #include <algorithm>
 #include <memory>
@@ -45,19 +47,45 @@ void LxScene::keyPressEvent(QKeyEvent *event)
     }
     // Any other key moves nothing, and leaves every item as it stands: an
     // item's place is taken anew only from where it is moved to.
-    if (step.isNull())
-        return;
+    if (!step.isNull())
+        nudgeSelection(step.toPoint(), event->isAutoRepeat());
+}
+
+void LxScene::nudgeSelection(QPoint step, bool keyHeld)
+{
     const QList<QGraphicsItem *> selected = selectedItems();
+    std::vector<ItemSteps::Step> steps;
+    QList<WidgetItem *> moved;
     for (QGraphicsItem *item : selected) {
         auto *widget = dynamic_cast<WidgetItem *>(item);
-        if (!widget)
+        // A marker of the web map stands where its latitude and longitude
+        // put it on the map, which moves it.
+        if (!widget || (document && document->webMapInfo.items.contains(widget)))
             continue;
+        const ItemSteps::Shape before = ItemSteps::shapeOf(*widget);
         // An item kept over its point of a panorama or map moves its point,
         // which then keeps what it holds between whole pixels.
-        if (widget->player && widget->player->nudgeItem(widget, step.toPoint()))
+        if (!widget->player || !widget->player->nudgeItem(widget, step))
+            widget->moveTopLeftTo(widget->pos() + step);
+        const ItemSteps::Shape after = ItemSteps::shapeOf(*widget);
+        if (ItemSteps::sameShape(before, after))
             continue;
-        widget->moveTopLeftTo(widget->pos() + step);
+        steps.push_back({widget, before, after});
+        moved.append(widget);
     }
+    if (!keyHeld)
+        heldKeyNudge = nullptr;
+    if (steps.empty() || !document)
+        return;
+    // A move is an undo step as a drag is: a key held down goes on with
+    // the step its press began.
+    if (keyHeld && heldKeyNudge && document->undoGroup) {
+        CNudgeCmd *last = CNudgeCmd::lastOn(document->undoGroup->activeStack(), this);
+        if (last == heldKeyNudge && last->goOn(moved, selected))
+            return;
+    }
+    auto *nudge = new CNudgeCmd(this, steps);
+    heldKeyNudge = document->pushCommand(nudge) ? nudge : nullptr;
 }
 
 void LxScene::keyReleaseEvent(QKeyEvent *event)

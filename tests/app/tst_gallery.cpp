@@ -74,6 +74,7 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/programstyle.h"
+#include "app/recentfilesmenu.h"
 #include "app/startpagedlg.h"
 #include "app/updatedlg.h"
 #include "browser/lxmapwidget.h"
@@ -2731,6 +2732,29 @@ void TestGallery::menus()
 
 void TestGallery::startPage()
 {
+    // The recent projects as an author may find them: a project saved onto
+    // a stick under its own name, its original gone since, and long names.
+    RecentFilesMenu *recent = m_app->window->recentFilesMenu();
+    const QStringList listed = recent->files();
+    const auto restore = qScopeGuard([recent, listed] {
+        recent->clearMenu();
+        for (auto path = listed.crbegin(); path != listed.crend(); ++path)
+            recent->addRecentFile(*path);
+    });
+    const QDir work(m_app->work.path());
+    const QString gone = work.filePath(QStringLiteral("Tours/Shop/Shop.lx"));
+    const QString kept = work.filePath(QStringLiteral("stick that the author carries to the shop/Shop/Shop.lx"));
+    const QString museum =
+        work.filePath(QStringLiteral("Tours/Museum/The Museum of Modern Panoramas and Its Garden.lx"));
+    for (const QString &path : {kept, museum}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    recent->clearMenu();
+    for (const QString &path : {gone, museum, kept})
+        recent->addRecentFile(path);
+
     StartPageDlg page(m_app->window.get());
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -28,6 +28,19 @@
 #include <QPushButton>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SKYLOOM_CHECKING_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKYLOOM_CHECKING_ALLOCATOR 1
+#endif
+#endif
+#if defined(SKYLOOM_CHECKING_ALLOCATOR)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+#include <atomic>
+
 namespace {
 
 using TestSupport::AddressSpaceLimit;
@@ -75,6 +88,25 @@ bool namesAPictureUnreadable(const QString &text)
     return false;
 }
 
+#if defined(SKYLOOM_CHECKING_ALLOCATOR)
+// The largest block the allocator handed out while watched.
+std::atomic<bool> watchingAllocations{false};
+std::atomic<size_t> largestAllocation{0};
+
+void noteAllocation(const volatile void *, size_t size)
+{
+    if (!watchingAllocations.load())
+        return;
+    size_t largest = largestAllocation.load();
+    while (size > largest && !largestAllocation.compare_exchange_weak(largest, size)) {
+    }
+}
+
+void noteFree(const volatile void *)
+{
+}
+#endif
+
 } // namespace
 
 class TestMemoryShortage : public QObject
@@ -91,6 +123,7 @@ private slots:
     void stageNamesAPictureTooLargeForTheMemoryLeft();
     void paintingNeverWaitsForAThreadThatCannotStart();
     void stageTakesAPictureOnlyWithRoomLeftBesideIt();
+    void roomIsAskedForWithoutTakingIt();
     void stageLetsGoOfAPictureBeforeItReadsAnother();
     void picturesSetAsideComeBackAtTheirView();
 };
@@ -413,6 +446,33 @@ void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
     viewer.setPanoInfo(&pano);
     QCOMPARE(viewer.panoInfo(), &pano);
     QVERIFY(viewer.unshownNotice().isEmpty());
+}
+
+// Asking whether there is room beside a picture takes none of it: an
+// allocator that keeps books on every byte it hands out (the sanitizers')
+// would spend as long on a block asked for as on filling it, for every
+// picture read.
+void TestMemoryShortage::roomIsAskedForWithoutTakingIt()
+{
+#if defined(SKYLOOM_CHECKING_ALLOCATOR)
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(&noteAllocation, &noteFree) != 0;
+    QVERIFY(hooked);
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("hall.jpg"));
+    const QSize size(256, 128);
+    QVERIFY(writePanorama(picture, 0, size));
+    LxPanoInfo pano;
+    describePanorama(pano, picture, size);
+    largestAllocation = 0;
+    watchingAllocations = true;
+    const bool loaded = pano.loadImage();
+    watchingAllocations = false;
+    QVERIFY(loaded);
+    QVERIFY2(largestAllocation.load() < size_t(16 * megabyte),
+             qPrintable(QStringLiteral("a block of %1 MB").arg(largestAllocation.load() >> 20)));
+#else
+    QSKIP("only the sanitizers' allocator tells what it was asked for");
+#endif
 }
 
 // Room for one large panorama and what the program needs beside it, but

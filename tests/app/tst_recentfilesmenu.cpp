@@ -55,6 +55,8 @@ private slots:
     void additions();
     void removalDropsOnlyTheMatchingPath();
     void entriesShowNumberAndFileName();
+    void namesakesShowTheFoldersThatTellThemApart_data();
+    void namesakesShowTheFoldersThatTellThemApart();
     void choosingAnEntryReportsItsPath();
     void clearEmptiesAndDisables();
     void settingsRoundTrip();
@@ -120,6 +122,39 @@ void TestRecentFilesMenu::entriesShowNumberAndFileName()
 
     menu.setFormat(QStringLiteral("%s (%d)"));
     QCOMPARE(entryTexts(menu), (QStringList{"park.lx (1)", "museum.lx (2)"}));
+}
+
+void TestRecentFilesMenu::namesakesShowTheFoldersThatTellThemApart_data()
+{
+    QTest::addColumn<QStringList>("paths"); // most recent first
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("other names") << QStringList{"/work/Shop/Shop.lx", "/work/Park/Park.lx"}
+                                 << QStringList{"1 Shop.lx", "2 Park.lx"};
+    QTest::newRow("sibling folders") << QStringList{"/work/New/Shop.lx", "/work/Old/Shop.lx"}
+                                     << QStringList{"1 Shop.lx (New)", "2 Shop.lx (Old)"};
+    QTest::newRow("saved onto a stick")
+        << QStringList{"/media/stick/Shop/Shop.lx", "/home/ann/Tours/Shop/Shop.lx"}
+        << QStringList{"1 Shop.lx (stick/Shop)", "2 Shop.lx (Tours/Shop)"};
+    QTest::newRow("folders parting far up")
+        << QStringList{"/media/stick/Tours/2024/Shop/Shop.lx", "/home/ann/Tours/2024/Shop/Shop.lx"}
+        << QStringList{QStringLiteral("1 Shop.lx (stick/\u2026/Shop)"), QStringLiteral("2 Shop.lx (ann/\u2026/Shop)")};
+    QTest::newRow("one folder within the other's name")
+        << QStringList{"/Shop/Shop.lx", "/work/Shop/Shop.lx"}
+        << QStringList{"1 Shop.lx (/Shop)", "2 Shop.lx (/work/Shop)"};
+    QTest::newRow("three namesakes beside another")
+        << QStringList{"/a/Tours/Shop.lx", "/b/Tours/Shop.lx", "/b/Park/Park.lx", "/b/Old/Shop.lx"}
+        << QStringList{"1 Shop.lx (/a/Tours)", "2 Shop.lx (/b/Tours)", "3 Park.lx", "4 Shop.lx (Old)"};
+}
+
+// Two entries of one name are two lines that say where each lies.
+void TestRecentFilesMenu::namesakesShowTheFoldersThatTellThemApart()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, texts);
+    RecentFilesMenu menu(QStringLiteral("Recent Files"));
+    for (auto path = paths.crbegin(); path != paths.crend(); ++path)
+        menu.addRecentFile(*path);
+    QCOMPARE(entryTexts(menu), texts);
 }
 
 void TestRecentFilesMenu::choosingAnEntryReportsItsPath()

@@ -49,6 +49,16 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether the button shows its whole text, as it draws it.
+bool showsItsWholeText(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() <= contents.width();
+}
+
 } // namespace
 
 class TestStartPage : public QObject
@@ -64,6 +74,8 @@ private slots:
     void recentButtonsShowTheOldestFirst();
     void samplesAreTheShippedTwo();
     void namesSetOnOpeningShowWhole();
+    void namesakesShowTheirFoldersAndTheGoneOne_data();
+    void namesakesShowTheirFoldersAndTheGoneOne();
     void recentEntryOpensWithoutReordering();
     void openedProjectGoesToTheFront_data();
     void openedProjectGoesToTheFront();
@@ -151,7 +163,7 @@ void TestStartPage::recentButtonsShowTheOldestFirst()
     QFETCH(int, count);
     QStringList added; // oldest first
     for (int i = 1; i <= count; ++i) {
-        added << QStringLiteral("/tours/p%1/Tour%1.lx").arg(i);
+        added << makeProject(QStringLiteral("Tour%1").arg(i));
         m_window->recentFilesMenu()->addRecentFile(added.last());
     }
     // At the font the page was laid out for, it keeps its size.
@@ -198,13 +210,77 @@ void TestStartPage::namesSetOnOpeningShowWhole()
     for (const char *name : {"recentfile1", "sample1", "sample2"}) {
         QPushButton *shown = button(name);
         QVERIFY(shown);
-        QStyleOptionButton option;
-        option.initFrom(shown);
-        option.text = shown->text();
-        const QRect contents = shown->style()->subElementRect(QStyle::SE_PushButtonContents, &option, shown);
-        QVERIFY2(shown->fontMetrics().size(Qt::TextShowMnemonic, shown->text()).width() <= contents.width(),
-                 qPrintable(shown->text()));
+        QVERIFY2(showsItsWholeText(shown), qPrintable(shown->text()));
     }
+}
+
+void TestStartPage::namesakesShowTheirFoldersAndTheGoneOne_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("original");
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("points");
+    const QString original = QStringLiteral("Tours/Shop/Shop.lx");
+    const QString copy = QStringLiteral("stick/Shop/Shop.lx");
+    const QString longOriginal = QStringLiteral("Tours of the shop in the old town, summer/Shop/Shop.lx");
+    const QString longCopy = QStringLiteral("stick that the author carries to the shop, backup/Shop/Shop.lx");
+    for (const QString &family : DesktopFont::families()) {
+        const QByteArray name = family.toUtf8();
+        QTest::addRow("%s, short folders, 9 points", name.constData()) << family << original << copy << 9;
+        QTest::addRow("%s, short folders, 16 points", name.constData()) << family << original << copy << 16;
+        QTest::addRow("%s, long folders, 9 points", name.constData()) << family << longOriginal << longCopy << 9;
+        QTest::addRow("%s, long folders, 16 points", name.constData()) << family << longOriginal << longCopy << 16;
+        QTest::addRow("%s, long names", name.constData())
+            << family << QStringLiteral("Tours/Museum/The Museum of Modern Panoramas and Its Garden.lx")
+            << QStringLiteral("stick/Museum/The Museum of Modern Panoramas and Its Garden.lx") << 12;
+    }
+}
+
+// A project saved elsewhere under its own name, its original gone since:
+// the two lines say which folder each lies in, the gone one says so, and
+// each keeps to the page's left column at any size of text.
+void TestStartPage::namesakesShowTheirFoldersAndTheGoneOne()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, original);
+    QFETCH(QString, copy);
+    QFETCH(int, points);
+    const DesktopFont desktop(family, points);
+    QVERIFY(desktop.isInstalled());
+    const QString gone = m_work->filePath(original);
+    const QString kept = m_work->filePath(copy);
+    for (const QString &path : {gone, kept}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        LxDocument document(path);
+        QVERIFY(ProjectSerializer(&document).save(path));
+    }
+    QVERIFY(QFile::remove(gone));
+    m_window->recentFilesMenu()->addRecentFile(gone);
+    m_window->recentFilesMenu()->addRecentFile(kept);
+    openPage();
+
+    QPushButton *goneLine = button("recentfile1");
+    QPushButton *keptLine = button("recentfile2");
+    QVERIFY(goneLine->toolTip().startsWith(gone));
+    QCOMPARE(keptLine->toolTip(), kept);
+    QVERIFY2(goneLine->text() != keptLine->text(), qPrintable(goneLine->text()));
+    QVERIFY2(goneLine->text().contains(QStringLiteral("not found")), qPrintable(goneLine->text()));
+    QVERIFY2(!keptLine->text().contains(QStringLiteral("not found")), qPrintable(keptLine->text()));
+    const auto *columns = m_page->findChild<QWidget *>(QStringLiteral("line_2"));
+    QVERIFY(columns);
+    for (QPushButton *line : {goneLine, keptLine}) {
+        QVERIFY(line->isEnabled());
+        QVERIFY2(line->geometry().right() < columns->x(),
+                 qPrintable(QStringLiteral("%1 ends at %2, the column at %3")
+                                .arg(line->text()).arg(line->geometry().right()).arg(columns->x())));
+        QVERIFY2(showsItsWholeText(line), qPrintable(line->text()));
+    }
+    // The gone one tells what is missing when it is chosen.
+    QTest::mouseClick(goneLine, Qt::LeftButton);
+    QVERIFY(m_window->projectWindows().isEmpty());
+    QCOMPARE(m_ui->messages().size(), 1);
+    QTest::mouseClick(keptLine, Qt::LeftButton);
+    QCOMPARE(m_window->currentMdiChild()->document()->filePath, kept);
 }
 
 void TestStartPage::recentEntryOpensWithoutReordering()
@@ -506,12 +582,7 @@ void TestStartPage::fitsTheScreenAtLargerFonts()
     for (QPushButton *button : m_page->findChildren<QPushButton *>()) {
         if (button->text().isEmpty() || !button->isVisible())
             continue;
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= contents.width(),
-                 qPrintable(button->text()));
+        QVERIFY2(showsItsWholeText(button), qPrintable(button->text()));
     }
     for (const QWidget *shown : m_page->findChildren<QWidget *>()) {
         const auto *label = qobject_cast<const QLabel *>(shown);

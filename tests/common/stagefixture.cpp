@@ -7,6 +7,7 @@
 #include "stage/lxview.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 StageFixture::StageFixture(int stageWidth, int stageHeight)
@@ -82,6 +83,22 @@ void drag(LxView *view, QPointF from, QPointF to)
     for (int step = 1; step <= 4; ++step)
         sendMouse(viewport, QEvent::MouseMove, start + (end - start) * step / 4, Qt::LeftButton);
     sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
+}
+
+void holdKey(LxScene *scene, int key, int repeats)
+{
+    // A key held down repeats as the window system repeats it: a release
+    // and a press, both marked as repeated.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &press);
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(scene, &up);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(scene, &down);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(scene, &release);
 }
 
 QString shapeText(const WidgetItem &item)

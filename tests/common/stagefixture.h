@@ -48,6 +48,9 @@ namespace StageInput {
 void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons);
 // A left-button drag on the view from one scene point to another, in steps.
 void drag(LxView *view, QPointF from, QPointF to);
+// An arrow key (or any key) pressed on the stage and held down for as many
+// more presses as the keyboard repeats, then let go.
+void holdKey(LxScene *scene, int key, int repeats = 0);
 // An item's size, place on the stage and point in the panorama or map, as
 // text that differs wherever they differ.
 QString shapeText(const WidgetItem &item);

@@ -5,21 +5,22 @@
 // commands, edits through the panels' controls, the grips and the action
 // lists, turns and zooms of the view over its whole range, tour playback,
 // pop-up windows deleted from the stage and records removed through their
-// lists in any edit state, drags and drops under a zoomed view, and keys
-// that move nothing. Between the edits that no history keeps, undoing
-// the steps gives back the file byte for byte and redoing them gives the
-// file they left; saving what was reopened gives the same file. After every
-// undo and redo each item has a size and place it had after some step
-// before, across the panels' geometry fields (undo steps too) and a skin
-// item's changes on two panoramas' histories undone on each. After every
-// step the stage shows only listed items, names stay unique, one-per-project
-// kinds single, the tool box offers what may be placed, the project not
-// edited keeps its file and the items on a shown viewer are drawn centred on
-// their points; at the end the idle stage paints nothing. Some steps are
-// undone at once and checked then: items on a viewer deleted come back
-// where they stood, a resize by the grips and a marker dragged on the web
-// map (a fake page) go back whole, and a project made active again after the
-// other one goes on where it was left, its next undo taking its last step.
+// lists in any edit state, drags and drops under a zoomed view, arrow keys
+// held down and keys that move nothing. Between the edits that no history
+// keeps, undoing the steps gives back the file byte for byte and redoing
+// them gives the file they left; saving what was reopened gives the same
+// file. After every undo and redo each item has a size and place it had
+// after some step before, across the panels' geometry fields (undo steps
+// too) and a skin item's changes on two panoramas' histories undone on
+// each. After every step the stage shows only listed items, names stay
+// unique, one-per-project kinds single, the tool box offers what may be
+// placed, the project not edited keeps its file and the items on a shown
+// viewer are drawn centred on their points; at the end the idle stage
+// paints nothing. Some steps are undone at once and checked then: items on
+// a viewer deleted come back where they stood, a resize by the grips and a
+// marker dragged on the web map (a fake page) go back whole, and a project
+// made active again after the other one goes on where it was left, its next
+// undo taking its last step.
 // A drop keeps the point under the item's drawn centre, and a key that moves
 // nothing changes nothing.
 //
@@ -1123,6 +1124,9 @@ private:
     // Where items stand at any zoom.
     QString zoomThenDrag(bool *resized, QString *problem);
     QString pressKeysThatMoveNothing(QString *problem);
+    // Arrow keys pressed with some items selected, each held down a while:
+    // every press a step, as a drag is.
+    QString nudge();
 
     FakeUiServices &m_services;
     QRandomGenerator m_random;
@@ -2288,6 +2292,26 @@ QString Walk::pressKeysThatMoveNothing(QString *problem)
     return what;
 }
 
+QString Walk::nudge()
+{
+    if (selectSome(3) == 0)
+        return QString();
+    const struct { int key; const char *name; } arrows[] = {
+        {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"}};
+    QStringList pressed;
+    const int presses = 1 + pick(3);
+    for (int press = 0; press < presses; ++press) {
+        const auto &arrow = arrows[pick(int(std::size(arrows)))];
+        const int repeats = pick(5);
+        StageInput::holdKey(project().scene, arrow.key, repeats);
+        pressed << QStringLiteral("%1 (%2 repeats)").arg(QLatin1String(arrow.name)).arg(repeats);
+        // Each press is a step of its own, which an undo stops after.
+        letItPaint();
+        project().noteShapes();
+    }
+    return QStringLiteral("nudge ") + pressed.join(QStringLiteral(", "));
+}
+
 // After every step: the stages show only listed items, names are unique
 // and one-per-project kinds single in both projects, the tool box offers
 // what may be placed, and the project not edited kept its file.
@@ -2402,8 +2426,10 @@ QString Walk::step(int number)
         what = undoneAtOnce(kind - 104, &problem);
     } else if (kind < 122) {
         what = zoomThenDrag(&resized, &problem);
-    } else if (kind < 128) {
+    } else if (kind < 125) {
         what = pressKeysThatMoveNothing(&problem);
+    } else if (kind < 128) {
+        what = nudge();
     } else if (kind < 134) {
         what = editGeometryInPanel(&problem);
     } else {

@@ -1,11 +1,12 @@
 // An item's size and place through undo and redo, as the author changes
-// them on the real stage: its grips, drags, its panel's fields, the sizes a
-// picture or a display mode chosen in its panel gives it, and switches of
-// the current panorama, whose histories share the skin's items. Every
-// undo and redo gives back a size and place the author gave the item, in
-// the order given, with the file as it was then; a grip on a zoomed view
-// follows the pointer; a grip let go where it was leaves the item's point;
-// on a map that shows no view of its picture, items stay where they stand.
+// them on the real stage: its grips, drags, the arrow keys, its panel's
+// fields, the sizes a picture or a display mode chosen in its panel gives
+// it, and switches of the current panorama, whose histories share the
+// skin's items. Every undo and redo gives back a size and place the author
+// gave the item, in the order given, with the file as it was then; a grip
+// on a zoomed view follows the pointer; a grip let go where it was leaves
+// the item's point; on a map that shows no view of its picture, items stay
+// where they stand.
 #include "../viewer/panofixtures.h"
 #include "actions/lxactionmodel.h"
 #include "actions/lxactpopupimage.h"
@@ -46,18 +47,20 @@ namespace {
 // One thing the author does to the item.
 struct Act
 {
-    enum Kind { Grip, Drag, Field, Picture, Row, Panorama, Elsewhere, Undo, Redo };
+    enum Kind { Grip, Drag, Nudge, Field, Picture, Row, Panorama, Elsewhere, Undo, Redo };
     Kind kind = Undo;
-    int grip = 0;     // Grip: the grip's kind; Panorama, Row: the row made current
+    int grip = 0;     // Grip: the grip's kind; Panorama, Row: the row made current; Nudge: the key
     QPointF by;       // Grip, Drag, Elsewhere: the pointer's move on the stage; Picture: its size
     QString field;    // Field, Picture, Row: the panel's field, picker or list by object name
     QString text;     // Field: what is typed into it
     int edit = 0;     // Undo, Redo: the edit whose result the item shows again (0: as made);
-                      // Picture: 1 when the item keeps its size and place
+                      // Picture: 1 when the item keeps its size and place;
+                      // Nudge: how many times the key repeats while held down
 };
 
 Act gripBy(int grip, QPointF by) { return {Act::Grip, grip, by, {}, {}, 0}; }
 Act dragBy(QPointF by) { return {Act::Drag, 0, by, {}, {}, 0}; }
+Act nudge(int key, int repeats = 0) { return {Act::Nudge, key, {}, {}, {}, repeats}; }
 Act typeIn(const QString &field, const QString &text) { return {Act::Field, 0, {}, field, text, 0}; }
 Act panorama(int row) { return {Act::Panorama, row, {}, {}, {}, 0}; }
 // A new picture of the size chosen in the panel's picker, which gives the
@@ -328,6 +331,37 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << QVector<Act>{pictureKeepingSize(normal, {90, 60}), dragBy({30, 20}), rowIn(QStringLiteral("pButtonTyleComboBox"), 0),
                         pictureIn(normal, {40, 70}), undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2),
                         redoTo(3)};
+    // An arrow key's press moves the selection in a step of its own, one
+    // for as long as the key is held down, and never the step of another
+    // item's drag.
+    const int left = Qt::Key_Left;
+    const int up = Qt::Key_Up;
+    const int down = Qt::Key_Down;
+    const int rightKey = Qt::Key_Right;
+    QTest::newRow("a nudge after another item's drag")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{elsewhere({40, 30}), nudge(rightKey), undoTo(0), redoTo(1)};
+    QTest::newRow("a drag, then a key held down")
+        << skin << 0 << int(WidgetType::Button)
+        << QVector<Act>{dragBy({60, 40}), nudge(down, 5), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("two presses on a sphere")
+        << panoramaItems << 0 << int(WidgetType::Hotspot)
+        << QVector<Act>{nudge(left, 2), nudge(up), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("a nudge between a grip and the panel's width, on a cube")
+        << panoramaItems << 2 << int(WidgetType::Hotspot)
+        << QVector<Act>{gripBy(ResizeHandle::BottomRight, {30, 20}), nudge(rightKey, 3),
+                        typeIn(width, QStringLiteral("40")), undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2),
+                        redoTo(3)};
+    QTest::newRow("radar on a map, held key and drag")
+        << int(LxDocument::MapItems) << 0 << int(WidgetType::Radar)
+        << QVector<Act>{nudge(rightKey, 3), dragBy({50, 20}), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("button in a pop-up window, nudge and grip")
+        << int(LxDocument::PopupWindowItems) << 0 << int(WidgetType::Button)
+        << QVector<Act>{nudge(down), gripBy(right, {30, 0}), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
+    QTest::newRow("nudges on two panoramas")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{nudge(rightKey, 2), panorama(1), nudge(down, 1), panorama(0), undoTo(1), panorama(1),
+                        undoTo(0), redoTo(1), panorama(0), redoTo(2)};
     QTest::newRow("thumbnail strip turned into a column")
         << skin << 0 << int(WidgetType::Thumbnail)
         << QVector<Act>{dragBy({-30, 40}), rowIn(QStringLiteral("mThumbnailStyle"), 1), undoTo(1), undoTo(0), redoTo(1),
@@ -375,6 +409,10 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             StageInput::drag(m_stage->view, from, from + act.by);
             break;
         }
+        case Act::Nudge:
+            select(item);
+            StageInput::holdKey(m_stage->scene, act.grip, act.edit);
+            break;
         case Act::Field: {
             QLineEdit *field = panelField(item, act.field);
             QVERIFY2(field, qPrintable(what));
@@ -436,8 +474,8 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             QCOMPARE(shape(item), shapes.last());
             continue;
         }
-        if (act.kind == Act::Grip || act.kind == Act::Drag || act.kind == Act::Field || act.kind == Act::Picture
-            || act.kind == Act::Row) {
+        if (act.kind == Act::Grip || act.kind == Act::Drag || act.kind == Act::Nudge || act.kind == Act::Field
+            || act.kind == Act::Picture || act.kind == Act::Row) {
             const QString now = shape(item);
             QVERIFY2(now != shapes.last(), qPrintable(what + QStringLiteral(" changed nothing")));
             // Never below the smallest size a grip gives.
@@ -692,10 +730,16 @@ void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint()
     view(-3, 80);
     select(spot);
     dragFrom(spot->sceneBoundingRect().center(), {-25, 15});
+    view(4, 90);
+    select(spot);
+    StageInput::holdKey(m_stage->scene, Qt::Key_Right, 2);
+    shapes << had();
+    files << file();
 
     QUndoStack *stack = m_stage->undoGroup.activeStack();
     const struct { bool undo; int turn; int percent; int edit; } moves[] = {
-        {true, 0, 100, 2}, {true, 8, 50, 1}, {true, 8, 50, 0}, {false, -8, 70, 1}, {false, -8, 70, 2}, {false, 0, 100, 3}};
+        {true, -6, 60, 3}, {true, 0, 100, 2}, {true, 8, 50, 1}, {true, 8, 50, 0}, {false, -8, 70, 1},
+        {false, -8, 70, 2}, {false, 0, 100, 3}, {false, 7, 75, 4}};
     for (const auto &move : moves) {
         view(move.turn, move.percent);
         if (move.undo)

@@ -51,7 +51,8 @@ private slots:
 
     void dragIsOneUndoableMove_data();
     void dragIsOneUndoableMove();
-    void arrowKeysNudgeWithoutRecord();
+    void arrowKeysNudgeUndoably_data();
+    void arrowKeysNudgeUndoably();
     void deleteKeysDeleteUndoably_data();
     void deleteKeysDeleteUndoably();
     void deletingPopupWindowAsksAndUndoes_data();
@@ -172,20 +173,68 @@ void TestStageInput::dragIsOneUndoableMove()
     QCOMPARE(m_button->pos(), start + step);
 }
 
-void TestStageInput::arrowKeysNudgeWithoutRecord()
+void TestStageInput::arrowKeysNudgeUndoably_data()
 {
-    m_button->setSelected(true);
-    const QPointF start = m_button->pos();
-    const QList<Qt::Key> keys{Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Up};
-    for (Qt::Key key : keys)
-        QTest::keyClick(m_stage->view, key);
-    QCOMPARE(m_button->pos(), start + QPointF(-1, 1));
+    QTest::addColumn<int>("state");
+    QTest::newRow("panorama") << int(LxDocument::PanoramaItems);
+    QTest::newRow("global skin") << int(LxDocument::GlobalSkin);
+    QTest::newRow("map") << int(LxDocument::MapItems);
+    QTest::newRow("pop-up window child") << int(LxDocument::PopupWindowItems);
+}
 
-    // Any other key re-centres the selection where it stands.
-    QTest::keyClick(m_stage->view, Qt::Key_A);
-    QCOMPARE(m_button->pos(), start + QPointF(-1, 1));
-    QCOMPARE(activeStack()->count(), 0);
+// Each press of an arrow key moves the selection a pixel its way and is an
+// undo step of the state's history; a key held down moves it on in the
+// step of its press. Keys that move nothing record nothing, and no key
+// scrolls the view.
+void TestStageInput::arrowKeysNudgeUndoably()
+{
+    QFETCH(int, state);
+    QVector<WidgetItem *> *list = &m_hall->items;
+    QUndoStack *history = &m_hall->undoStack;
+    if (state == LxDocument::GlobalSkin) {
+        list = &m_stage->document->stageItems;
+    } else if (state == LxDocument::MapItems) {
+        list = &m_plan->items;
+        history = &m_plan->undoStack;
+    } else if (state == LxDocument::PopupWindowItems) {
+        list = &m_window->items;
+        history = &m_window->undoStack;
+    }
+    if (list->isEmpty()) {
+        auto *item = new FakeWidgetItem;
+        item->setPos(40, 30);
+        list->append(item);
+    }
+    enter(state);
+    QCOMPARE(activeStack(), history);
+    WidgetItem *item = list->last();
+    QCOMPARE(item->scene(), m_stage->scene);
+    item->setSelected(true);
+    const QPointF start = item->pos();
+    const struct { int key; int repeats; QPointF at; } presses[] = {
+        {Qt::Key_Left, 0, {-1, 0}}, {Qt::Key_Left, 3, {-5, 0}}, {Qt::Key_Down, 0, {-5, 1}},
+        {Qt::Key_Right, 1, {-3, 1}}, {Qt::Key_Up, 2, {-3, -2}}};
+    for (const auto &press : presses) {
+        StageInput::holdKey(m_stage->scene, press.key, press.repeats);
+        QCOMPARE(item->pos(), start + press.at);
+    }
+    QCOMPARE(history->count(), int(std::size(presses)));
+
+    // Any other key leaves the selection where it stands.
+    for (int key : {int(Qt::Key_A), int(Qt::Key_Escape), int(Qt::Key_Shift)})
+        StageInput::holdKey(m_stage->scene, key, 2);
+    QCOMPARE(item->pos(), start + presses[std::size(presses) - 1].at);
+    QCOMPARE(history->count(), int(std::size(presses)));
     QCOMPARE(m_stage->view->horizontalScrollBar()->value(), 0);
+
+    for (int step = int(std::size(presses)) - 1; step >= 0; --step) {
+        history->undo();
+        QCOMPARE(item->pos(), start + (step > 0 ? presses[step - 1].at : QPointF()));
+    }
+    for (const auto &press : presses) {
+        history->redo();
+        QCOMPARE(item->pos(), start + press.at);
+    }
 }
 
 void TestStageInput::deleteKeysDeleteUndoably_data()

@@ -445,6 +445,13 @@ void TestWebMapStage::markerDragIsOneUndoStep()
     QCOMPARE(m_first->panoAnchor.imageY, 120.5);
     QCOMPARE(history->count(), 2);
 
+    // The arrow keys leave it where the map puts it.
+    const QPointF shown = m_first->pos();
+    StageInput::holdKey(scene(), Qt::Key_Right, 2);
+    QCOMPARE(m_first->pos(), shown);
+    QCOMPARE(m_first->panoAnchor.imageX, 30.75);
+    QCOMPARE(history->count(), 2);
+
     m_page->clearScripts();
     history->undo();
     QCOMPARE(m_first->panoAnchor.imageX, 31.5);
