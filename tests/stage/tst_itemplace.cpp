@@ -707,6 +707,8 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
         QVERIFY(!record->image);
         QVERIFY(PanoFixtures::gradientImage(pictureSize.width(), pictureSize.height()).save(record->path));
         player->setPanoInfo(record);
+        // A large picture is read away from the window's thread.
+        QTRY_COMPARE(player->panoInfo(), record);
         QCOMPARE(QSize(record->width, record->height), pictureSize);
         player->grab();
     };
