@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -55,6 +56,8 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    // The program's own limit on a decoded picture, which main() sets.
+    QImageReader::setAllocationLimit(2048);
     QSize size(16384, 8192);
     int runs = 5;
     QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
