@@ -156,8 +156,17 @@ void ItemPicture::setPicturesAside()
                                     .expandedTo(QSize(1, 1))
                                     .boundedTo(source.size())
                                     .boundedTo(QSize(largestStandInSide, largestStandInSide));
+            // Drawn whole at its own size, a copy would take what the
+            // picture takes: it is kept.
+            if (shown == m_size)
+                return;
             const QImage whole = m_pixmap.toImage();
-            const QImage small = partOf(whole, source).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage part = partOf(whole, source);
+            // Shown at its own size, the part is copied out of the picture
+            // that goes.
+            const QImage small = shown == part.size() ? part.copy()
+                                                      : part.scaled(shown, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation);
             if (!small.isNull()) {
                 m_standIn = QPixmap::fromImage(small);
                 m_standInSource = QRectF(source);

@@ -437,11 +437,16 @@ void TestTourPlayback::playbackWaitsForAPictureOnItsWay()
     QVERIFY(stage.player->isPlaying());
     QCOMPARE(stage.player->loadingPanorama(), stage.b.get());
 
+    // It goes on as it does when the picture is at hand: at B's first key
+    // frame, the time between the two panoramas jumped.
     QTRY_COMPARE(stage.player->panoInfo(), stage.b.get());
-    QCOMPARE(stage.player->yawDegrees(), 10.f);
-    stage.step(1000);
+    stage.step();
+    QVERIFY(stage.player->isPlaying());
     QCOMPARE(stage.player->currentFrame()->time, 7000);
     QCOMPARE(stage.player->yawDegrees(), 13.f);
+    stage.step(1500);
+    QCOMPARE(stage.player->currentFrame()->time, 8500);
+    QCOMPARE(stage.player->yawDegrees(), 18.f);   // five sixths of the way from 10 to 20
 }
 
 QTEST_MAIN(TestTourPlayback)
