@@ -11,6 +11,7 @@
 #include "document/filestamp.h"
 #include "document/folderidentity.h"
 #include "document/gmapitem.h"
+#include "document/heldpictures.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/mapitem.h"
@@ -780,9 +781,10 @@ void MdiChild::publish()
     // there: it is closed by the command, never by itself.
     progress->setAutoReset(false);
 
-    // The publishers read every panorama themselves: the viewers let go of
-    // theirs meanwhile, so that the memory of one is not taken twice.
-    std::optional<LxPlayer::PicturesSetAside> picturesAside(std::in_place);
+    // The publishers read every panorama themselves: the viewers and the
+    // stage's items let go of their large pictures meanwhile, so that the
+    // memory of one is not taken twice.
+    std::optional<HeldPictures::SetAside> picturesAside(std::in_place);
     FlashPublisher flashPublisher(m_document);
     Html5Publisher html5Publisher(m_document);
     // With both formats, the Flash step makes the HTML5 pictures from the

@@ -4,13 +4,14 @@
 #include "document/uiservices.h"
 #include "browser/listtable.h"
 #include "document/imageimport.h"
+#include "document/importrun.h"
 #include "document/lxdocument.h"
 #include "document/lxmapmodel.h"
 #include "document/userpreferences.h"
 
 #include "ui_lxmapwidget.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -72,18 +73,18 @@ void LxMapWidget::on_pAddBtn_clicked()
     if (m_document && projectFolder.isEmpty())
         return;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     ImageImport import(list->records, ImageImport::Maps, projectFolder);
-    for (int i = 0; i < files.size(); ++i) {
-        const ImageImport::Outcome outcome = import.importFile(files.at(i), 3);
-        if (outcome == ImageImport::AlreadyListed)
-            selectRow = import.listedRow();
-        // The next dialog opens where the first file went: the project's map
-        // folder, or in the wizard the folder it came from.
-        if (outcome == ImageImport::Added && i == 0)
-            preferences->ImportPano = QFileInfo(import.lastRecord()->path).absolutePath();
-    }
-    QApplication::restoreOverrideCursor();
+    QVector<ImageImport::Outcome> outcomes(files.size(), ImageImport::NotAnImage);
+    const int taken = ImportRun::run(
+        this, tr("Loading Map Image..."), int(files.size()),
+        [&files](int i) { return QDir::toNativeSeparators(files.at(i)); },
+        [&](int i) { outcomes[i] = import.importFile(files.at(i), 3); });
+    if (outcomes.mid(0, taken).contains(ImageImport::AlreadyListed))
+        selectRow = import.listedRow();
+    // The next dialog opens where the first file went: the project's map
+    // folder, or in the wizard the folder it came from.
+    if (taken > 0 && outcomes.first() == ImageImport::Added)
+        preferences->ImportPano = QFileInfo(import.addedPaths().first()).absolutePath();
     if (!import.notImported().isEmpty())
         UiServices::instance().showMessage(nullptr, import.notImportedMessage());
 

@@ -4,6 +4,7 @@
 #include "browser/listtable.h"
 #include "document/actionrows.h"
 #include "document/imageimport.h"
+#include "document/importrun.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
@@ -16,9 +17,9 @@
 
 #include "ui_lxpanowidget.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QProgressDialog>
 
 #include <algorithm>
 
@@ -118,34 +119,19 @@ void LxPanoWidget::importPanoramas(int projectionType)
     if (m_document && projectFolder.isEmpty())
         return;
 
-    // Every file is gone through, so there is nothing to cancel. It stands
-    // apart from the list, whose look is not its own.
-    QProgressDialog progress;
-    UiServices::standApart(progress, this);
-    progress.setMinimumSize(400, 50);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setWindowTitle(tr("Loading Panorama Image..."));
-    progress.setCancelButton(nullptr);
-    progress.setRange(0, 100);
-    progress.setValue(0);
-    progress.show();
-
     LxPanoModel *list = shownModel();
     int selectRow = list->rowCount();
-    const float step = 100.0f / float(files.size());
     ImageImport import(list->records, ImageImport::Panoramas, projectFolder);
-    for (int i = 0; i < files.size(); ++i) {
-        const QString &file = files.at(i);
-        const ImageImport::Outcome outcome = import.importFile(file, projectionType);
-        if (outcome == ImageImport::AlreadyListed)
+    QVector<ImageImport::Outcome> outcomes(files.size(), ImageImport::NotAnImage);
+    const int taken = ImportRun::run(
+        this, tr("Loading Panorama Image..."), int(files.size()),
+        [&files](int i) { return QDir::toNativeSeparators(files.at(i)); },
+        [&](int i) { outcomes[i] = import.importFile(files.at(i), projectionType); });
+    for (int i = 0; i < taken; ++i) {
+        if (outcomes.at(i) == ImageImport::AlreadyListed)
             selectRow = import.listedRow();
-        if (outcome != ImageImport::Added && outcome != ImageImport::NotACubicStrip)
-            continue;
-        // A single-precision step, multiplied out wider: three files show
-        // 33, 66 and 99 before the end.
-        progress.setValue(int(double(step) * (i + 1)));
-        if (outcome == ImageImport::NotACubicStrip)
-            UiServices::instance().warning(nullptr, ImageImport::cubicRefusalTitle(file),
+        if (outcomes.at(i) == ImageImport::NotACubicStrip)
+            UiServices::instance().warning(nullptr, ImageImport::cubicRefusalTitle(files.at(i)),
                                            ImageImport::cubicRefusalText());
     }
 
@@ -155,8 +141,6 @@ void LxPanoWidget::importPanoramas(int projectionType)
         ui->pTableView->selectRow(selectRow);
         emit panoSelected(list->panoAt(selectRow));
     }
-    progress.setValue(100);
-    progress.close();
     if (!import.notImported().isEmpty())
         UiServices::instance().showMessage(nullptr, import.notImportedMessage());
 }

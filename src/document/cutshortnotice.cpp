@@ -14,6 +14,8 @@
 namespace {
 
 QMutex noting;
+// How many Gathering live; the warning waits for the last to go.
+int gatherings = 0;
 // The pictures noted since the last warning; a warning is on its way while
 // it holds any.
 QStringList &noted()
@@ -24,6 +26,8 @@ QStringList &noted()
 
 void tell()
 {
+    if (gatherings > 0)
+        return;
     QStringList pictures;
     {
         const QMutexLocker lock(&noting);
@@ -64,4 +68,19 @@ void CutShortNotice::note(const QString &path)
     if (pictures.isEmpty())
         QMetaObject::invokeMethod(application, [] { tell(); }, Qt::QueuedConnection);
     pictures << shown;
+}
+
+CutShortNotice::Gathering::Gathering()
+{
+    ++gatherings;
+}
+
+CutShortNotice::Gathering::~Gathering()
+{
+    if (--gatherings > 0)
+        return;
+    QCoreApplication *application = QCoreApplication::instance();
+    const QMutexLocker lock(&noting);
+    if (application && !noted().isEmpty())
+        QMetaObject::invokeMethod(application, [] { tell(); }, Qt::QueuedConnection);
 }

@@ -14,4 +14,17 @@ namespace CutShortNotice {
 // that cannot be opened is no concern of this notice.
 void note(const QString &path);
 
+// While one lives, on the program's own thread, the warning waits for the
+// step to end, however often the event loop runs meanwhile (an import that
+// takes its files away from the window's thread): once the last one goes,
+// one warning names every picture noted.
+class Gathering
+{
+public:
+    Gathering();
+    ~Gathering();
+    Gathering(const Gathering &) = delete;
+    Gathering &operator=(const Gathering &) = delete;
+};
+
 } // namespace CutShortNotice

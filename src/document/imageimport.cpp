@@ -24,15 +24,17 @@ const int checkedSide = 512;
 
 ImageImport::ImageImport(const QList<LxPanoInfo *> &listed, Destination destination,
                          const QString &projectFolder)
-    : m_listed(listed)
-    , m_destination(destination)
+    : m_destination(destination)
     , m_projectFolder(projectFolder)
 {
+    for (const LxPanoInfo *record : listed)
+        m_listed.append(new Entry{record->name, record->md5, record->path, QSize(), record->type});
 }
 
 ImageImport::~ImageImport()
 {
-    qDeleteAll(m_records);
+    qDeleteAll(m_listed);
+    qDeleteAll(m_added);
 }
 
 QString ImageImport::cubicRefusalTitle(const QString &path)
@@ -129,7 +131,7 @@ ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionTy
     }
 
     QString name = source.baseName();
-    const int row = findDuplicateRecord(m_listed + m_records, name, md5);
+    const int row = findDuplicateRecord(m_listed + m_added, name, md5);
     if (row >= 0) {
         m_listedRow = row;
         return AlreadyListed;
@@ -166,27 +168,38 @@ ImageImport::Outcome ImageImport::takeFile(const QString &path, int projectionTy
         recordName = copy.baseName();
     }
 
-    auto *record = new LxPanoInfo;
-    record->path = recordPath;
-    record->name = recordName;
-    record->type = projectionType;
-    record->md5 = md5;
-    record->width = size.width();
-    record->height = size.height();
-    record->notePicture(size, picture.turn());
-    record->computeDefaultView();
-    if (m_destination == Maps && record->width <= narrowMapWidth)
-        record->fov = float(record->width);
-    m_records.append(record);
+    m_added.append(new Entry{recordName, md5, recordPath, size, projectionType, picture.turn()});
     // Listed and shown as far as its data goes; the author hears of a
     // picture cut short.
     CutShortNotice::note(source.absoluteFilePath());
     return Added;
 }
 
+QStringList ImageImport::addedPaths() const
+{
+    QStringList paths;
+    for (const Entry *added : m_added)
+        paths << added->path;
+    return paths;
+}
+
 QList<LxPanoInfo *> ImageImport::takeRecords()
 {
     QList<LxPanoInfo *> records;
-    records.swap(m_records);
+    for (; m_taken < m_added.size(); ++m_taken) {
+        const Entry &added = *m_added.at(m_taken);
+        auto *record = new LxPanoInfo;
+        record->path = added.path;
+        record->name = added.name;
+        record->type = added.type;
+        record->md5 = added.md5;
+        record->width = added.size.width();
+        record->height = added.size.height();
+        record->notePicture(added.size, added.turn);
+        record->computeDefaultView();
+        if (m_destination == Maps && record->width <= narrowMapWidth)
+            record->fov = float(record->width);
+        records.append(record);
+    }
     return records;
 }

@@ -2,10 +2,14 @@
 // at a time: the header check, the checksum, the test against what the list
 // holds, the copy into the project folder and the new record. The panorama
 // and map lists and the stage's "Add Data" menu all import through it.
+// importFile() reads the file and nothing the window's thread uses, so that
+// the files may be taken away from it (ImportRun); the records are made by
+// takeRecords(), on the thread that takes them over.
 #pragma once
 
 #include "document/uiservices.h"
 
+#include <QImageIOHandler>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -28,8 +32,8 @@ public:
         NotCopied,      // the copy into the project folder failed
     };
 
-    // listed: the records of the list as it stands (not owned). With a
-    // project folder each file is copied into its "pano" or "map" folder
+    // listed: the records of the list as it stands (not owned; read here,
+    // on the thread that owns them). With a project folder each file is copied into its "pano" or "map" folder
     // and the record names the copy; with none nothing is copied and the
     // record names the picked file.
     ImageImport(const QList<LxPanoInfo *> &listed, Destination destination,
@@ -48,11 +52,11 @@ public:
     // earlier file of this import brought it).
     int listedRow() const { return m_listedRow; }
 
-    // The record of the last file added, or null.
-    LxPanoInfo *lastRecord() const { return m_records.isEmpty() ? nullptr : m_records.last(); }
+    // The pictures the records of the files added name, in their order.
+    QStringList addedPaths() const;
 
-    // The new records in the order their files came; the caller takes them
-    // over. Records never taken are deleted with the import.
+    // New records of the files added, in the order the files came; the
+    // caller owns them. Each file added gives one record once.
     QList<LxPanoInfo *> takeRecords();
 
     // The warning for a refused cubic image, titled after its file.
@@ -79,10 +83,23 @@ public:
     UiServices::Message notImportedMessage() const;
 
 private:
+    // What the duplicate test looks at of a listed picture, and what a
+    // record is made of.
+    struct Entry
+    {
+        QString name;
+        QString md5;
+        QString path;
+        QSize size;
+        int type = 0;
+        QImageIOHandler::Transformations turn;
+    };
+
     Outcome takeFile(const QString &path, int projectionType);
 
-    QList<LxPanoInfo *> m_listed;
-    QList<LxPanoInfo *> m_records;
+    QList<Entry *> m_listed;
+    QList<Entry *> m_added;
+    int m_taken = 0;   // how many of m_added takeRecords() gave
     QStringList m_notImported;
     QStringList m_refusals;
     QString m_refusal;   // why the file taken last was refused

@@ -1,5 +1,6 @@
 #include "document/lxpanoinfo.h"
 
+#include "document/heldpictures.h"
 #include "document/memoryshortage.h"
 #include "document/panoramaalgorithm.h"
 #include "document/picturefile.h"
@@ -114,6 +115,10 @@ LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
 
 LxPanoInfo::~LxPanoInfo()
 {
+    if (m_reading) {
+        if (PictureDecoder *decoder = PictureDecoder::instance())
+            decoder->withdraw(m_reading);
+    }
     if (image) {
         qDebug() << "free " << path;
         image.reset();
@@ -125,7 +130,7 @@ LxPanoInfo *LxPanoInfo::clone() const
     return new LxPanoInfo(*this);
 }
 
-bool LxPanoInfo::loadImage()
+bool LxPanoInfo::beginLoad(const PictureFile &file)
 {
     if (image) {
         qDebug() << "delete" << path;
@@ -138,44 +143,69 @@ bool LxPanoInfo::loadImage()
     }
     // A pipe named as the picture would be waited on for ever, and one too
     // large would not decode.
-    const PictureFile file(path);
     if (!file.canOpen()) {
         qDebug() << "cannot load" << path << file.message();
         m_imageProblem = file.message();
         return false;
     }
+    qDebug() << "load " << path;
+    return true;
+}
 
+PictureDecoder::Result LxPanoInfo::readForShowing(const PictureFile &file, QImageReader &reader)
+{
+    PictureDecoder::Result result;
     // The picture is taken only with room left beside it for what the
     // program does while it shows it.
     if (!MemoryShortage::roomFor(MemoryShortage::pictureBytes(file.size()) + MemoryShortage::showingMargin())) {
-        qDebug() << "no room for" << path;
-        m_imageProblem = memoryProblem(file);
-        return false;
+        result.problem = memoryProblem(file);
+        result.outOfMemory = true;
+        return result;
     }
-
-    qDebug() << "load " << path;
-    QImageReader reader;
-    file.aim(reader);
     QImage decoded = PictureMemory::readWithSpreadRows(reader);
     if (decoded.isNull()) {
-        qDebug() << "cannot load" << path << reader.errorString();
-        m_imageProblem = tooLargeForMemory(file.size())
+        result.outOfMemory = tooLargeForMemory(file.size());
+        result.problem = result.outOfMemory
                              ? memoryProblem(file)
                              : QCoreApplication::translate("LxPanoInfo", "The picture %1 cannot be decoded: %2")
-                                   .arg(QDir::toNativeSeparators(path), reader.errorString());
-        return false;
+                                   .arg(QDir::toNativeSeparators(file.path()), reader.errorString());
+        return result;
     }
     QImage rendered = toRendererFormat(std::move(decoded));
     // The decoder's own buffers are gone by now: what is left beside the
     // picture is what the program has while it shows it.
     if (rendered.isNull() || !MemoryShortage::roomFor(MemoryShortage::showingMargin())) {
-        m_imageProblem = memoryProblem(file);
+        result.problem = memoryProblem(file);
+        result.outOfMemory = true;
+        return result;
+    }
+    result.image = std::move(rendered);
+    result.turn = file.turn();
+    return result;
+}
+
+bool LxPanoInfo::takePicture(PictureDecoder::Result result)
+{
+    if (result.image.isNull()) {
+        qDebug() << "cannot load" << path << result.problem;
+        m_imageProblem = result.problem;
+        if (result.outOfMemory) {
+            if (m_imageProblem.isEmpty())
+                m_imageProblem = QCoreApplication::translate("LxPanoInfo", "The picture %1 is too large for the "
+                                                                           "memory left.")
+                                     .arg(QDir::toNativeSeparators(path));
+            // Whatever else the program holds is named: the room it takes
+            // may be what this picture lacks.
+            const QString held = HeldPictures::heldText();
+            if (!held.isEmpty())
+                m_imageProblem += QLatin1Char(' ') + held;
+        }
         return false;
     }
-    image = QSharedPointer<QImage>::create(std::move(rendered));
+    image = QSharedPointer<QImage>::create(std::move(result.image));
     width = image->width();
     height = image->height();
-    notePicture(image->size(), file.turn());
+    notePicture(image->size(), result.turn);
 
     if (defaultViewAwaitsSize) {
         // The view was computed while the size was unknown. An initial field
@@ -190,6 +220,69 @@ bool LxPanoInfo::loadImage()
     if (viewLeftOut)
         fillViewLeftOut();
     return true;
+}
+
+bool LxPanoInfo::loadImage()
+{
+    const PictureFile file(path);
+    if (!beginLoad(file))
+        return false;
+    return takePicture(PictureDecoder::readNow(file, &LxPanoInfo::readForShowing));
+}
+
+int LxPanoInfo::loadImageSoon(std::function<void()> ready)
+{
+    if (!m_reading && ((image && !image->isNull()) || readAfresh()))
+        return 0;
+    m_waiting.append({++m_lastWait, std::move(ready)});
+    return m_lastWait;
+}
+
+bool LxPanoInfo::readAfresh()
+{
+    const PictureFile file(path);
+    PictureDecoder *decoder = PictureDecoder::instance();
+    if (!decoder || !file.canOpen() || PictureDecoder::readsAtOnce(file)) {
+        loadImage();
+        return true;
+    }
+    beginLoad(file);
+    m_readingPath = path;
+    m_reading = decoder->start(file, &LxPanoInfo::readForShowing, [this](PictureDecoder::Result result) {
+        m_reading = 0;
+        // A picture replaced meanwhile is read afresh.
+        if (m_readingPath == path)
+            takePicture(std::move(result));
+        else if (!readAfresh())
+            return;
+        tellWaiting();
+    });
+    return false;
+}
+
+void LxPanoInfo::tellWaiting()
+{
+    // Each one told may ask for more, or cancel another wait.
+    while (!m_waiting.isEmpty()) {
+        const std::function<void()> ready = m_waiting.takeFirst().second;
+        if (ready)
+            ready();
+    }
+}
+
+void LxPanoInfo::cancelImageWait(int wait)
+{
+    for (int i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting.at(i).first == wait) {
+            m_waiting.removeAt(i);
+            break;
+        }
+    }
+    if (m_waiting.isEmpty() && m_reading) {
+        if (PictureDecoder *decoder = PictureDecoder::instance())
+            decoder->withdraw(m_reading);
+        m_reading = 0;
+    }
 }
 
 void LxPanoInfo::releaseImage()

@@ -5,12 +5,17 @@
 
 #include "document/flatpoints.h"
 #include "document/lxinfo.h"
+#include "document/picturedecoder.h"
 
 #include <QFlags>
 #include <QImage>
 #include <QImageIOHandler>
+#include <QList>
 #include <QSharedPointer>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class LxPanoInfo : public LxInfo
 {
@@ -39,6 +44,18 @@ public:
     // while it is shown (MemoryShortage::showingMargin); imageProblem() then
     // says why.
     bool loadImage();
+    // Loads the image as loadImage() does, away from the window's thread
+    // unless it is small (PictureDecoder): 0 when there is nothing to wait
+    // for (the image was held, or was read at once, or cannot be read; see
+    // image and imageProblem()); otherwise a number for cancelImageWait(),
+    // and ready is called on this thread once the record holds the image or
+    // says why not. Every caller waiting is told; the record read at once
+    // from the path it names then.
+    int loadImageSoon(std::function<void()> ready);
+    // ready of that wait is not called; the read stops when no one waits.
+    void cancelImageWait(int wait);
+    // Whether the image is being read away from the window's thread.
+    bool isLoadingImage() const { return m_reading != 0; }
     // Why the last loadImage() left no image, a sentence naming the file;
     // empty once a load succeeded.
     QString imageProblem() const { return m_imageProblem; }
@@ -139,7 +156,22 @@ private:
     // The default view, worked out on the picture as it shows, kept as the
     // flat record keeps its points.
     void keepFlatView();
+    // What loading starts with: no image, no problem yet. False, with the
+    // problem, when there is no picture to read.
+    bool beginLoad(const PictureFile &file);
+    // Takes what the read gave.
+    bool takePicture(PictureDecoder::Result result);
+    static PictureDecoder::Result readForShowing(const PictureFile &file, QImageReader &reader);
+    // Reads the picture the path names now: true when it was read at once
+    // (or cannot be), false when the decoder reads it.
+    bool readAfresh();
+    void tellWaiting();
     QString m_imageProblem;
+    // The read on the decoder's thread, and who waits for it.
+    int m_reading = 0;
+    QString m_readingPath;
+    QList<std::pair<int, std::function<void()>>> m_waiting;
+    int m_lastWait = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(LxPanoInfo::ViewParts)

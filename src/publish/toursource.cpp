@@ -2,6 +2,7 @@
 
 #include "document/atomicwrite.h"
 #include "document/folderidentity.h"
+#include "document/heldpictures.h"
 #include "document/memoryshortage.h"
 #include "document/pictureend.h"
 #include "document/picturefile.h"
@@ -303,13 +304,21 @@ QString TourSource::tooLargeForMemory(const QString &panorama, const QString &pa
 {
     const QSize size = pictureSize(path);
     const QString shown = QDir::toNativeSeparators(path);
-    const QString picture = size.isValid() ? sourceText("%1 (%2 x %3 pixels)")
-                                                 .arg(shown, QString::number(size.width()),
-                                                      QString::number(size.height()))
-                                           : shown;
-    return sourceText("There is not enough memory to publish the panorama \"%1\": its picture %2 does not fit in "
-                      "the memory left, even with no other picture read beside it.")
-        .arg(panorama, picture);
+    QString text;
+    if (size.isValid() && !size.isEmpty()) {
+        const quint64 bytes = MemoryShortage::decodeBytes(size);
+        text = sourceText("There is not enough memory to publish the panorama \"%1\": its picture %2 (%3 x %4 "
+                          "pixels) takes %5 MB while it is read, which the memory left does not hold, even with no "
+                          "other picture read beside it.")
+                   .arg(panorama, shown, QString::number(size.width()), QString::number(size.height()),
+                        QString::number((bytes + (quint64(1) << 20) - 1) >> 20));
+    } else {
+        text = sourceText("There is not enough memory to publish the panorama \"%1\": its picture %2 does not fit "
+                          "in the memory left, even with no other picture read beside it.")
+                   .arg(panorama, shown);
+    }
+    const QString held = HeldPictures::heldText();
+    return held.isEmpty() ? text : text + QLatin1Char(' ') + held;
 }
 
 QStringList TourSource::suffixes(Kind kind)

@@ -93,7 +93,10 @@ public:
     // looked at when it is copied or read.
     static QString changed();
     // Why a run cannot publish the panorama of that name: its picture at
-    // path took more memory than there was, even read alone.
+    // path took more memory than there was, even read alone; with the
+    // memory it takes read, and the large pictures the program holds
+    // meanwhile (HeldPictures), which may be what took the room. On the
+    // window's thread.
     static QString tooLargeForMemory(const QString &panorama, const QString &path);
 
     // The extensions the file dialogs offer for the kind's files, in lower

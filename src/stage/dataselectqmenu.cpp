@@ -3,6 +3,7 @@
 #include "document/picturefile.h"
 #include "document/uiservices.h"
 #include "document/imageimport.h"
+#include "document/importrun.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/recordresources.h"
@@ -11,6 +12,7 @@
 #include "viewer/lxplayer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -124,18 +126,17 @@ void DataSelectQMenu::importImages(int type)
     ImageImport import(maps ? document->mapModel.records : document->panoModel.records,
                        maps ? ImageImport::Maps : ImageImport::Panoramas,
                        projectFolder);
-    for (const QString &file : std::as_const(files)) {
-        switch (import.importFile(file, type)) {
-        case ImageImport::AlreadyListed:
+    QVector<ImageImport::Outcome> outcomes(files.size(), ImageImport::NotAnImage);
+    const int taken = ImportRun::run(
+        this, maps ? tr("Loading Map Image...") : tr("Loading Panorama Image..."), int(files.size()),
+        [&files](int i) { return QDir::toNativeSeparators(files.at(i)); },
+        [&](int i) { outcomes[i] = import.importFile(files.at(i), type); });
+    for (int i = 0; i < taken; ++i) {
+        if (outcomes.at(i) == ImageImport::AlreadyListed)
             selectRow = import.listedRow();
-            break;
-        case ImageImport::NotACubicStrip:
-            UiServices::instance().warning(nullptr, ImageImport::cubicRefusalTitle(file),
+        if (outcomes.at(i) == ImageImport::NotACubicStrip)
+            UiServices::instance().warning(nullptr, ImageImport::cubicRefusalTitle(files.at(i)),
                                            ImageImport::cubicRefusalText());
-            break;
-        default:
-            break;
-        }
     }
     if (!import.notImported().isEmpty())
         UiServices::instance().showMessage(nullptr, import.notImportedMessage());

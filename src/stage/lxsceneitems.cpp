@@ -134,6 +134,13 @@ void LxScene::createItem(QPointF scenePos, QGraphicsItem *prototype, const QStri
                                                .arg(viewer->unshownPanorama()->name, viewer->unshownNotice()));
             return;
         }
+        // Nor while its picture is still on its way.
+        if (viewer->loadingPanorama()) {
+            UiServices::instance().warning(window, tr("Warning"),
+                                           tr("Nothing can be placed on \"%1\" while its picture is being read.")
+                                               .arg(viewer->loadingPanorama()->name));
+            return;
+        }
         // Nor while its view limits leave no view of the picture: there is
         // no point of it under the view.
         if (viewer->panoInfo() && !viewer->showsView()) {

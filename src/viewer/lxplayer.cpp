@@ -4,7 +4,9 @@
 #include "document/lxframeinfo.h"
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
+#include "document/memoryshortage.h"
 #include "document/paintingthreads.h"
+#include "document/picturedecoder.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "viewer/tickclock.h"
@@ -53,16 +55,6 @@ QCursor sceneViewerCursor()
     return QCursor(pixmap, 6, 6);
 }
 
-// Every viewer of the program, and how many PicturesSetAside live; the
-// viewers live on the main thread.
-QList<LxPlayer *> &allViewers()
-{
-    static QList<LxPlayer *> viewers;
-    return viewers;
-}
-
-int picturesSetAside = 0;
-
 } // namespace
 
 LxPlayer::LxPlayer(LxDocument *document, LxScene *scene)
@@ -88,7 +80,8 @@ void LxPlayer::init()
     // The viewer's picture takes most of the memory there is: the threads
     // Qt paints on are started before it does.
     PaintingThreads::prepare();
-    allViewers().append(this);
+    // Its thread too: large pictures are read there.
+    PictureDecoder::instance();
     WidgetItem::mapToViewer = [](LxPlayer *viewer, WidgetItem *item) { viewer->mapItemToPano(item); };
     const auto report = [this](int yaw, int pitch, int fov) { reportView(yaw, pitch, fov); };
     m_spherePlayer.setViewReporter(report);
@@ -103,7 +96,7 @@ void LxPlayer::init()
 
 LxPlayer::~LxPlayer()
 {
-    allViewers().removeOne(this);
+    stopLoading();
     if (m_nTimerId)
         killTimer(m_nTimerId);
 }
@@ -137,8 +130,15 @@ int LxPlayer::now() const
 
 void LxPlayer::setView(int yaw, int pitch, int fov)
 {
-    if (!m_pPanoInfo)
+    if (!m_pPanoInfo) {
+        // Shown at that view once its picture is there.
+        if (LxPanoInfo *pano = m_loading.get()) {
+            m_arrival = Arrival::AtView;
+            m_arrivalView = {pano->yawToRadians(float(yaw)), pano->pitchToRadians(float(pitch)),
+                             pano->fovToRadians(float(fov))};
+        }
         return;
+    }
     SetYaw(m_pPanoInfo->yawToRadians(float(yaw)));
     SetPitch(m_pPanoInfo->pitchToRadians(float(pitch)));
     SetFov(m_pPanoInfo->fovToRadians(float(fov)));
@@ -382,9 +382,10 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         m_pPanoInfo = m_pPlayer->panoInfo();
         m_pPlayer->invalidate();
     } else {
-        if (picturesSetAside > 0) {
+        if (HeldPictures::areSetAside()) {
             // Shown once pictures may be held again.
             if (pano != m_setAside.get()) {
+                stopLoading();
                 m_setAside = pano;
                 m_asideView = {pano->yawRadians(), pano->pitchRadians(), pano->fovRadians()};
                 unbindRenderers();
@@ -394,14 +395,15 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
             }
             return;
         }
-        // Loading may still compute the view (a flat picture whose file held
-        // none): the view is taken once the image is in. The picture shown
-        // before goes first: two large pictures need not fit at once.
-        if (!pano->image || pano->image->isNull()) {
-            unbindRenderers();
-            m_pPanoInfo = nullptr;
-            pano->loadImage();
+        // Already on its way: shown at its initial view when it comes.
+        if (pano == m_loading.get()) {
+            m_arrival = Arrival::Spin;
+            return;
         }
+        // Loading may still compute the view (a flat picture whose file held
+        // none): the view is taken once the image is in.
+        if (!pictureAtHand(pano, Arrival::Spin, {}))
+            return;
         if (!pano->image || pano->image->isNull()) {
             showWithoutPicture(pano);
             return;
@@ -411,6 +413,102 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
     }
     if (renderView())
         update();
+}
+
+bool LxPlayer::pictureAtHand(LxPanoInfo *pano, Arrival arrival, const View &view, int previousFrame)
+{
+    stopLoading();
+    if (pano->image && !pano->image->isNull())
+        return true;
+    // The picture shown before goes first: two large pictures need not fit
+    // at once.
+    unbindRenderers();
+    m_pPanoInfo = nullptr;
+    const int wait = pano->loadImageSoon([this] { pictureArrived(); });
+    if (wait == 0)
+        return true;
+    m_loading = pano;
+    m_loadingWait = wait;
+    m_arrival = arrival;
+    m_arrivalView = view;
+    m_arrivalPreviousFrame = previousFrame;
+    m_bMoving = false;
+    followMotion();
+    m_unshown = nullptr;
+    m_unshownNotice.clear();
+    // Taking a picture back after a publish, the frame drawn last stays on
+    // show, and the items where they stand; otherwise nothing of the
+    // panorama shown before stays.
+    m_showsLoading = arrival != Arrival::AtView;
+    if (m_showsLoading) {
+        blank();
+        putItemsAway(pano);
+    }
+    update();
+    return false;
+}
+
+void LxPlayer::pictureArrived()
+{
+    LxPanoInfo *const pano = m_loading.get();
+    m_loading = nullptr;
+    m_loadingWait = 0;
+    m_showsLoading = false;
+    if (!pano)
+        return;
+    if (!pano->image || pano->image->isNull()) {
+        showWithoutPicture(pano);
+        if (m_arrival == Arrival::Play) {
+            m_bStopRequest = true;
+            m_bPlaying = false;
+            followMotion();
+        }
+        return;
+    }
+    switch (m_arrival) {
+    case Arrival::Spin:
+        switchToPanorama(pano, {pano->yawRadians(), pano->pitchRadians(), pano->fovRadians()}, false);
+        break;
+    case Arrival::AtView:
+        switchToPanorama(pano, m_arrivalView, false);
+        break;
+    case Arrival::Seek:
+        switchToPanorama(pano, m_arrivalView, false);
+        if (m_pDocument)
+            m_pDocument->PanoForTourChanged(pano);
+        break;
+    case Arrival::Play:
+        // Playback stopped meanwhile shows the frame it stopped at.
+        if (m_bPlaying && m_pCurFrame) {
+            enterPlayedPanorama(pano, m_arrivalPreviousFrame);
+        } else {
+            switchToPanorama(pano, m_pCurFrame ? frameView(*m_pCurFrame, *pano) : View{pano->yawRadians(),
+                                                                                        pano->pitchRadians(),
+                                                                                        pano->fovRadians()},
+                             false);
+        }
+        break;
+    }
+    if (renderView())
+        update();
+}
+
+void LxPlayer::stopLoading()
+{
+    if (LxPanoInfo *pano = m_loading.get())
+        pano->cancelImageWait(m_loadingWait);
+    m_loading = nullptr;
+    m_loadingWait = 0;
+    m_showsLoading = false;
+}
+
+void LxPlayer::putItemsAway(LxPanoInfo *pano)
+{
+    const QPointF away(viewWidth() + 10000, viewHeight() + 10000);
+    for (WidgetItem *item : std::as_const(pano->items)) {
+        if (item && item->placedAtAnchor())
+            item->setPos(away);
+    }
 }
 
 void LxPlayer::showWithoutPicture(LxPanoInfo *pano)
@@ -423,15 +521,10 @@ void LxPlayer::showWithoutPicture(LxPanoInfo *pano)
     // A record that names no picture has nothing to say.
     m_unshownNotice = pano->path.isEmpty() ? QString() : pano->imageProblem();
     blank();
-    if (!m_unshownNotice.isEmpty()) {
-        // Its items stand on a picture that is not there: off the viewer, as
-        // items outside the view are.
-        const QPointF away(viewWidth() + 10000, viewHeight() + 10000);
-        for (WidgetItem *item : std::as_const(pano->items)) {
-            if (item && item->placedAtAnchor())
-                item->setPos(away);
-        }
-    }
+    // Its items stand on a picture that is not there: off the viewer, as
+    // items outside the view are.
+    if (!m_unshownNotice.isEmpty())
+        putItemsAway(pano);
     update();
 }
 
@@ -557,6 +650,7 @@ void LxPlayer::unbindRenderers()
 
 void LxPlayer::clear()
 {
+    stopLoading();
     unbindRenderers();
     m_pPanoInfo = nullptr;
     m_setAside = nullptr;
@@ -578,7 +672,7 @@ void LxPlayer::forget(const QList<LxPanoInfo *> &panos)
         if (!pano)
             continue;
         refersToOne = refersToOne || pano == m_pPanoInfo || pano == m_unshown.get() || pano == m_setAside.get()
-            || m_sceneSet.contains(pano);
+            || pano == m_loading.get() || m_sceneSet.contains(pano);
         for (const LxPanoPlayer *renderer : renderers)
             refersToOne = refersToOne || renderer->panoInfo() == pano;
     }
@@ -586,28 +680,30 @@ void LxPlayer::forget(const QList<LxPanoInfo *> &panos)
         clear();
 }
 
-LxPlayer::PicturesSetAside::PicturesSetAside()
+QList<HeldPictures::Held> LxPlayer::heldPictures() const
 {
-    if (picturesSetAside++ > 0)
-        return;
-    for (LxPlayer *viewer : std::as_const(allViewers()))
-        viewer->setPictureAside();
+    if (!m_pPanoInfo || !m_pPanoInfo->image || m_pPanoInfo->image->isNull())
+        return {};
+    const QImage &image = *m_pPanoInfo->image;
+    return {{HeldPictures::pictureOf(m_pPanoInfo->path, m_pPanoInfo->name), MemoryShortage::pictureBytes(image.size()),
+             image.cacheKey()}};
 }
 
-LxPlayer::PicturesSetAside::~PicturesSetAside()
+void LxPlayer::setPicturesAside()
 {
-    if (--picturesSetAside > 0)
+    LxPanoInfo *const loading = m_loading.get();
+    if (loading) {
+        // A picture on its way is asked for again afterwards.
+        const bool ownView = m_arrival == Arrival::AtView || m_arrival == Arrival::Seek;
+        m_asideView = ownView ? m_arrivalView
+                              : (m_pCurFrame && m_arrival == Arrival::Play
+                                     ? frameView(*m_pCurFrame, *loading)
+                                     : View{loading->yawRadians(), loading->pitchRadians(), loading->fovRadians()});
+        stopLoading();
+        StopAutoPan();
+        m_setAside = loading;
         return;
-    // A viewer may go while another takes its picture back.
-    const QList<LxPlayer *> viewers = allViewers();
-    for (LxPlayer *viewer : viewers) {
-        if (allViewers().contains(viewer))
-            viewer->takePictureBack();
     }
-}
-
-void LxPlayer::setPictureAside()
-{
     if (!m_pPanoInfo)
         return;
     StopAutoPan();
@@ -618,14 +714,14 @@ void LxPlayer::setPictureAside()
     m_pPanoInfo = nullptr;
 }
 
-void LxPlayer::takePictureBack()
+void LxPlayer::takePicturesBack()
 {
     LxPanoInfo *const pano = m_setAside.get();
     m_setAside = nullptr;
     if (!pano || m_pPanoInfo)
         return;
-    if (!pano->image || pano->image->isNull())
-        pano->loadImage();
+    if (!pictureAtHand(pano, Arrival::AtView, m_asideView))
+        return;
     if (!pano->image || pano->image->isNull()) {
         showWithoutPicture(pano);
         return;
@@ -803,7 +899,9 @@ void LxPlayer::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, frame);
     if (!m_pPanoInfo) {
-        const QString notice = unshownNotice();
+        QString notice = unshownNotice();
+        if (notice.isEmpty() && m_showsLoading && m_loading)
+            notice = tr("Reading the picture of \"%1\"...").arg(m_loading->name);
         if (!notice.isEmpty()) {
             painter.setPen(Qt::white);
             painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, notice);
@@ -923,6 +1021,9 @@ void LxPlayer::setTour(LxTour *pTour)
     if (!pTour)
         return;
     StopAutoPan();
+    // A picture on its way for the tour's frames is not waited for.
+    if (m_loading && (m_arrival == Arrival::Seek || m_arrival == Arrival::Play))
+        stopLoading();
     m_sceneSet.clear();
     m_pCurFrame = nullptr;
     m_frameSet.clear();
@@ -971,6 +1072,7 @@ void LxPlayer::seekTime(int ms)
     const bool inRange = m_frameSet.count() > 0 && ms >= 0 && ms >= m_frameSet.firstTime()
         && ms <= m_frameSet.lastTime();
     if (!inRange) {
+        stopLoading();
         m_pPlayer->releaseImage();
         m_pPanoInfo = nullptr;
         m_pCurFrame = nullptr;
@@ -992,9 +1094,18 @@ void LxPlayer::seekTime(int ms)
             applyView(frameView(*frame, *m_pPanoInfo), false);
         } else if (m_frameSet.state() != FrameSet::BetweenPanoramas) {
             if (LxPanoInfo *pano = m_sceneSet.panoForFrame(frame)) {
-                switchToPanorama(pano, frameView(*frame, *pano), false);
-                if (m_pDocument)
-                    m_pDocument->PanoForTourChanged(pano);
+                const View view = frameView(*frame, *pano);
+                if (pano == m_loading.get()) {
+                    m_arrival = Arrival::Seek;
+                    m_arrivalView = view;
+                } else if (pictureAtHand(pano, Arrival::Seek, view)) {
+                    if (pano->image && !pano->image->isNull())
+                        switchToPanorama(pano, view, false);
+                    else
+                        showWithoutPicture(pano);
+                    if (m_pDocument)
+                        m_pDocument->PanoForTourChanged(pano);
+                }
             }
         }
     }
@@ -1031,6 +1142,10 @@ void LxPlayer::reportPassTime(int ms)
 
 void LxPlayer::playStep()
 {
+    // Playback waits, its clock paused, while the picture of the panorama
+    // it enters is on its way.
+    if (m_loading)
+        return;
     const int prev = m_frameSet.currentIndex();
     if (prev == -1) {
         // The tour starts at its first key frame, a second early when the
@@ -1072,21 +1187,24 @@ void LxPlayer::playStep()
         return;
     }
 
-    // Another panorama: the time spent loading it does not count. The
-    // picture shown before goes first.
+    // Another panorama: the time spent loading it does not count.
     m_frameSet.pause();
     LxPanoInfo *pano = m_sceneSet.panoForFrame(m_pCurFrame);
-    if (pano) {
-        unbindRenderers();
-        m_pPanoInfo = nullptr;
-        pano->loadImage();
-    }
-    if (!pano || !pano->image || pano->image->isNull()) {
+    if (!pano) {
         // Nothing of the panorama before stays on show.
-        if (pano)
-            showWithoutPicture(pano);
-        else
-            switchToPanorama(nullptr, {}, false);
+        switchToPanorama(nullptr, {}, false);
+        m_bStopRequest = true;
+        m_bPlaying = false;
+        return;
+    }
+    if (pictureAtHand(pano, Arrival::Play, View(), prev))
+        enterPlayedPanorama(pano, prev);
+}
+
+void LxPlayer::enterPlayedPanorama(LxPanoInfo *pano, int prev)
+{
+    if (!pano->image || pano->image->isNull()) {
+        showWithoutPicture(pano);
         m_bStopRequest = true;
         m_bPlaying = false;
         return;

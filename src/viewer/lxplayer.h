@@ -4,6 +4,7 @@
 // positions and plays tours.
 #pragma once
 
+#include "document/heldpictures.h"
 #include "document/recordpointer.h"
 #include "items/widgetitem.h"
 #include "viewer/frameset.h"
@@ -32,7 +33,7 @@ class QGraphicsProxyWidget;
 class TickClock;
 class WidgetItem;
 
-class LxPlayer : public QWidget
+class LxPlayer : public QWidget, private HeldPictures::Holder
 {
     Q_OBJECT
 
@@ -108,6 +109,12 @@ public:
     // for a panorama that names no picture at all.
     LxPanoInfo *unshownPanorama() const { return m_unshownNotice.isEmpty() ? nullptr : m_unshown.get(); }
     QString unshownNotice() const { return m_unshown ? m_unshownNotice : QString(); }
+    // While the picture of the panorama to show is read away from the
+    // window's thread (a large one, see LxPanoInfo::loadImageSoon): that
+    // panorama. The viewer then holds none, its items are off it, and it
+    // says on its frame that the picture is on its way; the panorama shows
+    // once the picture is there, unless another was asked for meanwhile.
+    LxPanoInfo *loadingPanorama() const { return m_loading.get(); }
     LxPanoPlayer *renderer() const { return m_pPlayer; }
     QRect viewport() const { return m_rcView; }
     bool isMoving() const { return m_bMoving; }
@@ -118,20 +125,6 @@ public:
     // The clock of motion and playback (not owned; null puts the system
     // clock back).
     void setClock(const TickClock *clock);
-
-    // While one lives, every viewer lets go of the picture it shows: a
-    // publish reads each panorama itself, and a picture the viewer held
-    // beside it would take the memory of one. The frame drawn last stays on
-    // show, and a panorama asked for meanwhile is only noted; once the last
-    // one goes, each viewer takes its picture back, at the view it had.
-    class PicturesSetAside
-    {
-    public:
-        PicturesSetAside();
-        ~PicturesSetAside();
-        PicturesSetAside(const PicturesSetAside &) = delete;
-        PicturesSetAside &operator=(const PicturesSetAside &) = delete;
-    };
 
 signals:
     // Tour time in ms, less the second that playback starts early.
@@ -202,9 +195,32 @@ private:
         float fov = 0;
     };
 
+    // What the viewer does with a panorama whose picture it waits for, once
+    // the picture is there: shows it at its initial view, at a view of its
+    // own, at a key frame's view the timeline sought, or plays on.
+    enum class Arrival { Spin, AtView, Seek, Play };
+
     void init();
-    void setPictureAside();
-    void takePictureBack();
+    // Every viewer is one of the holders of large pictures: while a publish
+    // reads the panoramas, it lets go of its own, keeps its last frame on
+    // show, and notes a panorama asked for meanwhile; afterwards it takes
+    // its picture back, at the view it had.
+    QList<HeldPictures::Held> heldPictures() const override;
+    void setPicturesAside() override;
+    void takePicturesBack() override;
+    // Whether the panorama's picture is at hand: held, or read at once
+    // (see its image for whether it could be). Otherwise the viewer waits
+    // for it as the arrival says, lets go of the picture it showed, and
+    // shows that the picture is on its way.
+    bool pictureAtHand(LxPanoInfo *pano, Arrival arrival, const View &view, int previousFrame = -1);
+    void pictureArrived();
+    // The panorama waited for is no longer wanted.
+    void stopLoading();
+    // Puts the items of a panorama the viewer does not show off the viewer,
+    // as items outside the view are.
+    void putItemsAway(LxPanoInfo *pano);
+    // Goes on playing into a panorama whose picture is at hand.
+    void enterPlayedPanorama(LxPanoInfo *pano, int previousFrame);
     void setSpeed(float yaw, float pitch, float fov);
     // Starts the tick when the view moves or a tour plays, and stops it
     // when neither does.
@@ -266,6 +282,13 @@ private:
     // set aside.
     RecordPointer<LxPanoInfo> m_setAside;
     View m_asideView;
+    // The panorama whose picture is on its way, and what then.
+    RecordPointer<LxPanoInfo> m_loading;
+    int m_loadingWait = 0;
+    Arrival m_arrival = Arrival::Spin;
+    View m_arrivalView;
+    int m_arrivalPreviousFrame = -1;
+    bool m_showsLoading = false;   // the frame says the picture is on its way
     // Where the point of each item was last read from its place, and under
     // which view. A whole picture pixel drawn back lands on one pixel of the
     // view, which may lie beside the one it was read from (and a zoomed-in

@@ -1,6 +1,5 @@
 #include "widgets/imageitem.h"
 
-#include "document/sharedpictures.h"
 #include "items/filepathwalk.h"
 #include "stage/lxscene.h"
 #include "widgets/lximageprowidget.h"
@@ -12,6 +11,7 @@ int ImageItem::nameCounter = 1;
 
 ImageItem::ImageItem(QGraphicsItem *parent)
     : WidgetItem(parent)
+    , picture(this, [this] { return name; })
 {
     setCursor(Qt::PointingHandCursor);
     setRect(0, 0, 160, 120);
@@ -21,7 +21,7 @@ ImageItem::ImageItem(QGraphicsItem *parent)
 ImageItem::ImageItem(const ImageItem &other)
     : WidgetItem(other)
     , normalImage(other.normalImage)
-    , picture(other.picture)
+    , picture(this, [this] { return name; }, other.picture)
     , panel(other.panel)
     , displayMode(other.displayMode)
     , anchor(other.anchor)
@@ -62,7 +62,7 @@ void ImageItem::setCenter(QPointF centre)
 void ImageItem::setFilePath(const QString &path)
 {
     normalImage = path;
-    picture = path.isEmpty() ? QPixmap() : SharedPictures::load(path);
+    picture.load(path);
 }
 
 void ImageItem::setDisplayMode(int mode)
@@ -89,10 +89,10 @@ void ImageItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *
     if (picture.isNull())
         return;
     if (displayMode == Stretched) {
-        painter->drawPixmap(QRectF(0, 0, w, h), picture, QRectF(picture.rect()));
+        picture.draw(painter, QRectF(0, 0, w, h));
     } else {
-        painter->drawPixmap(QPointF(int((w - picture.width()) * 0.5), int((h - picture.height()) * 0.5)),
-                            picture);
+        picture.draw(painter, QRectF(QPointF(int((w - picture.width()) * 0.5), int((h - picture.height()) * 0.5)),
+                                     QSizeF(picture.size())));
     }
 }
 

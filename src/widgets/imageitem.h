@@ -3,10 +3,10 @@
 // size and shows it unscaled; in mode 1 the picture is stretched over it.
 #pragma once
 
+#include "document/itempicture.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -49,7 +49,7 @@ public:
     static int nameCounter;
 
     QString normalImage;    // absolute, or relative to the project folder
-    QPixmap picture;        // null while nothing could be loaded
+    ItemPicture picture;    // null while nothing could be loaded
     QPointer<LxImageProWidget> panel; // the panel that last bound this image
     int displayMode = Stretched;
     int anchor = 0;         // 0 top left .. 8 bottom right

@@ -1,7 +1,6 @@
 #include "widgets/statepictureitem.h"
 
 #include "document/projectfolder.h"
-#include "document/sharedpictures.h"
 #include "document/userpreferences.h"
 #include "items/filepathwalk.h"
 #include "stage/lxscene.h"
@@ -14,6 +13,7 @@
 StatePictureItem::StatePictureItem(const QString &kind, QGraphicsItem *parent)
     : WidgetItem(parent)
     , kind(kind)
+    , picture(this, [this] { return name; })
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -25,10 +25,11 @@ StatePictureItem::StatePictureItem(const StatePictureItem &other)
     , overImage(other.overImage)
     , projectFolder(other.projectFolder)
     , kind(other.kind)
+    , picture(this, [this] { return name; })
 {
     setCursor(Qt::PointingHandCursor);
     if (!normalImage.isEmpty())
-        picture = SharedPictures::load(absolutePicturePath(normalImage));
+        picture.load(absolutePicturePath(normalImage));
 }
 
 void StatePictureItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -37,7 +38,7 @@ void StatePictureItem::paintContent(QPainter *painter, const QStyleOptionGraphic
         return;
     const int x = int((rect().width() - picture.width()) * 0.5);
     const int y = int((rect().height() - picture.height()) * 0.5);
-    painter->drawPixmap(x, y, picture);
+    picture.draw(painter, QRectF(QPointF(x, y), QSizeF(picture.size())));
 }
 
 void StatePictureItem::setNormalImage(const QString &path)
@@ -45,7 +46,7 @@ void StatePictureItem::setNormalImage(const QString &path)
     normalImage = path;
     if (path.isEmpty())
         return;
-    picture = SharedPictures::load(absolutePicturePath(path));
+    picture.load(absolutePicturePath(path));
 }
 
 QStringList StatePictureItem::importDefaultPictures(const QString &folder, QString *error)
@@ -123,7 +124,7 @@ void StatePictureItem::showState(const QString &path)
 {
     if (path.isNull())
         return;
-    picture = path.isEmpty() ? QPixmap() : SharedPictures::load(absolutePicturePath(path));
+    picture.load(path.isEmpty() ? QString() : absolutePicturePath(path));
     update();
 }
 

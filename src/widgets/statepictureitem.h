@@ -4,6 +4,7 @@
 // pictures in its own folder of the Resources folder.
 #pragma once
 
+#include "document/itempicture.h"
 #include "items/widgetitem.h"
 
 #include <QPixmap>
@@ -32,8 +33,9 @@ public:
     // Takes the size of the picture shown, keeping the item's centre; an
     // item without a picture keeps its size. On the stage, one undo step.
     void fitToPicture();
-    // The picture drawn now (null while none).
-    const QPixmap &shownPicture() const { return picture; }
+    // The picture drawn now (null while none, and while a publish has it
+    // set aside).
+    const QPixmap &shownPicture() const { return picture.pixmap(); }
     void showPointerState(PointerState state) override;
     void walkFilePaths(FilePathWalk &walk) override;
     // A picture path made absolute against the project folder.
@@ -68,5 +70,5 @@ private:
     void showState(const QString &path);
 
     QString kind;
-    QPixmap picture;
+    ItemPicture picture;
 };

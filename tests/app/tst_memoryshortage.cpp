@@ -6,6 +6,7 @@
 #include "badpictures.h"
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "document/heldpictures.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/memoryshortage.h"
@@ -20,6 +21,7 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "viewer/lxsphereplayer.h"
+#include "widgets/imageitem.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -76,6 +78,29 @@ void describePanorama(LxPanoInfo &pano, const QString &path, QSize size)
     pano.computeDefaultView();
 }
 
+// A large picture of one colour, quick to write and to read.
+bool writePlainPicture(const QString &path, QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(90, 120, 150));
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && picture.save(path, "PNG");
+}
+
+// Publishes the current project as the author does (Ctrl+P), the Flash tour
+// with the HTML5 one or not; false when the settings dialog did not come.
+bool publishFromTheWindow(MainWindowFixture &app, bool flash)
+{
+    return TestSupport::whileModal(
+        [flash](QWidget *dialog) {
+            auto *flashFormat = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
+            if (flashFormat->isChecked() != flash)
+                QTest::mouseClick(flashFormat, Qt::LeftButton, {}, QPoint(4, flashFormat->height() / 2));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        },
+        [&app] { QTest::keyClick(app.window.get(), Qt::Key_P, Qt::ControlModifier); });
+}
+
 // What a message says of a picture that cannot be read, in any of the
 // program's words for it.
 bool namesAPictureUnreadable(const QString &text)
@@ -126,6 +151,8 @@ private slots:
     void roomIsAskedForWithoutTakingIt();
     void stageLetsGoOfAPictureBeforeItReadsAnother();
     void picturesSetAsideComeBackAtTheirView();
+    void stageNamesThePicturesThatHoldTheMemory();
+    void publishSetsTheStagesItemPicturesAside();
 };
 
 void TestMemoryShortage::initTestCase()
@@ -205,15 +232,7 @@ void TestMemoryShortage::publishingShortOfMemory()
     {
         const AddressSpaceLimit limit(room);
         QVERIFY2(limit.isSet(), qPrintable(limit.error()));
-        asked = TestSupport::whileModal(
-            [flash](QWidget *dialog) {
-                auto *flashFormat = dialog->findChild<QCheckBox *>(QStringLiteral("mPublishTypeAsFlash"));
-                if (flashFormat->isChecked() != flash)
-                    QTest::mouseClick(flashFormat, Qt::LeftButton, {}, QPoint(4, flashFormat->height() / 2));
-                auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            },
-            [&app] { QTest::keyClick(app.window.get(), Qt::Key_P, Qt::ControlModifier); });
+        asked = publishFromTheWindow(app, flash);
     }
     QVERIFY(asked);
 
@@ -430,6 +449,7 @@ void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
                                              + MemoryShortage::showingMargin() / 2));
         QVERIFY2(limit.isSet(), qPrintable(limit.error()));
         viewer.setPanoInfo(&pano);
+        QTRY_VERIFY(!viewer.loadingPanorama());
         canvas.fill(Qt::white);
         viewer.render(&canvas);
         QPainter painter(&canvas);
@@ -444,7 +464,7 @@ void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
     // With room beside it, it is shown.
     viewer.setPanoInfo(nullptr);
     viewer.setPanoInfo(&pano);
-    QCOMPARE(viewer.panoInfo(), &pano);
+    QTRY_COMPARE(viewer.panoInfo(), &pano);
     QVERIFY(viewer.unshownNotice().isEmpty());
 }
 
@@ -504,6 +524,7 @@ void TestMemoryShortage::stageLetsGoOfAPictureBeforeItReadsAnother()
         QVERIFY2(limit.isSet(), qPrintable(limit.error()));
         for (LxPanoInfo &pano : panos) {
             viewer.setPanoInfo(&pano);
+            QTRY_VERIFY(!viewer.loadingPanorama());
             shown << (viewer.panoInfo() == &pano ? QStringLiteral("shown") : viewer.unshownNotice());
         }
     }
@@ -531,7 +552,7 @@ void TestMemoryShortage::picturesSetAsideComeBackAtTheirView()
     viewer.setView(40, 10, 70);
     const QImage before = viewer.grab().toImage();
     {
-        const LxPlayer::PicturesSetAside aside;
+        const HeldPictures::SetAside aside;
         QVERIFY(!pano.image);
         QCOMPARE(viewer.panoInfo(), nullptr);
         QCOMPARE(viewer.grab().toImage(), before);
@@ -541,6 +562,111 @@ void TestMemoryShortage::picturesSetAsideComeBackAtTheirView()
     QCOMPARE(QList<int>({int(viewer.yawDegrees()), int(viewer.pitchDegrees()), int(viewer.fovDegrees())}),
              QList<int>({40, 10, 70}));
     QCOMPARE(viewer.grab().toImage(), before);
+}
+
+// A panorama that finds too little room while the stage's items hold large
+// pictures: the stage says what holds the memory, not only that the
+// panorama is too large.
+void TestMemoryShortage::stageNamesThePicturesThatHoldTheMemory()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("stageNamesThePicturesThatHoldTheMemory");
+        return;
+    }
+    QTemporaryDir folder;
+    const QString poster = folder.filePath(QStringLiteral("poster.png"));
+    QVERIFY(writePlainPicture(poster, QSize(8192, 4096)));
+    ImageItem image;
+    image.name = QStringLiteral("Poster");
+    image.setFilePath(poster);
+    QCOMPARE(image.picture.pixmap().size(), QSize(8192, 4096));
+    const QString picture = folder.filePath(QStringLiteral("hall.jpg"));
+    QVERIFY(writePanorama(picture, 0));
+    LxPanoInfo pano;
+    describePanorama(pano, picture, panoramaSize);
+    LxPlayer viewer(nullptr);
+    viewer.resize(400, 300);
+    {
+        const AddressSpaceLimit limit(
+            qint64(MemoryShortage::pictureBytes(panoramaSize) + MemoryShortage::showingMargin() / 2));
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        viewer.setPanoInfo(&pano);
+        QTRY_VERIFY(!viewer.loadingPanorama());
+    }
+    QCOMPARE(viewer.unshownPanorama(), &pano);
+    const QString notice = viewer.unshownNotice();
+    QVERIFY2(notice.contains(QLatin1String("too large for the memory left")), qPrintable(notice));
+    QVERIFY2(notice.contains(QLatin1String("the picture poster.png of \"Poster\" (128 MB)")), qPrintable(notice));
+}
+
+// A picture of an item on a stage as large as a panorama, on a machine with
+// room for one of the two: the publish sets the item's picture aside,
+// publishes, and the item has its picture again afterwards. The item is
+// another open project's, whose pictures the publish does not read itself.
+void TestMemoryShortage::publishSetsTheStagesItemPicturesAside()
+{
+    if (!AddressSpaceLimit::inLimitedRun()) {
+        AddressSpaceLimit::runAgainLimited("publishSetsTheStagesItemPicturesAside");
+        return;
+    }
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QString viewer = app.work.filePath(QStringLiteral("viewer"));
+    for (const QString &name : Html5Publisher::supportFiles())
+        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + name, name.toUtf8()));
+    UserPreferences::instance()->Resources = viewer;
+    const BadPictures::ProgramDecodeLimit decodeLimit;
+    const QSize posterSize(8192, 8192);
+    QVERIFY(writePlainPicture(app.work.filePath(QStringLiteral("posters/resource/image/poster.png")), posterSize));
+    const QByteArray empty = readAll(TestSupport::dataPath(QStringLiteral("projectfile/empty.lx")));
+    QByteArray withPoster = empty;
+    withPoster.replace("<WidgetSet/>\n    </Global>",
+                       "<WidgetSet>\n"
+                       "            <ImageViewer Name=\"Poster\" Index=\"5\" Loc=\"0\" Style=\"1\">\n"
+                       "                <bounds X=\"20\" Y=\"20\" W=\"200\" H=\"200\"/>\n"
+                       "                <image normal=\"resource/image/poster.png\"/>\n"
+                       "            </ImageViewer>\n"
+                       "        </WidgetSet>\n    </Global>");
+    const QString posters = app.work.filePath(QStringLiteral("posters/Posters.lx"));
+    QVERIFY(TestSupport::writeFile(posters, withPoster));
+    QVERIFY(app.window->openRecentFile(posters));
+    const LxDocument &postersDocument = *app.window->currentMdiChild()->document();
+    QCOMPARE(postersDocument.stageItems.size(), 1);
+    auto *poster = dynamic_cast<ImageItem *>(postersDocument.stageItems.first());
+    QVERIFY(poster);
+    QCOMPARE(poster->picture.pixmap().size(), posterSize);
+
+    const QString tour = app.work.filePath(QStringLiteral("project/Tour.lx"));
+    QVERIFY(TestSupport::writeFile(tour, empty));
+    QVERIFY(app.window->openRecentFile(tour));
+    LxDocument &document = *app.window->currentMdiChild()->document();
+    QVERIFY(&document != &postersDocument);
+    const QString output = app.work.filePath(QStringLiteral("out"));
+    document.publishSettings.outputPath = output;
+    document.publishSettings.autoOpenFolder = false;
+    const QString picture = QStringLiteral("pano/room.jpg");
+    QVERIFY(writePanorama(app.work.filePath(QStringLiteral("project/") + picture), 0));
+    auto *pano = new LxPanoInfo;
+    describePanorama(*pano, picture, panoramaSize);
+    document.panoModel.appendPano(pano);
+    const QString config = output + QStringLiteral("/Html5/js/config.js");
+    app.ui.calls.clear();
+    app.ui.messageAnswers = {QMessageBox::Ok};
+
+    bool asked = false;
+    {
+        // Room for the panorama only with the poster's beside it.
+        const AddressSpaceLimit limit(64 * megabyte);
+        QVERIFY2(limit.isSet(), qPrintable(limit.error()));
+        asked = publishFromTheWindow(app, false);
+    }
+    QVERIFY(asked);
+    const QList<UiServices::Message> messages = app.ui.messages();
+    QVERIFY(!messages.isEmpty());
+    const QString told = messages.last().text + QLatin1Char('\n') + messages.last().details;
+    QVERIFY2(messages.last().icon == QMessageBox::Information, qPrintable(told));
+    QVERIFY(QFileInfo::exists(config));
+    QTRY_COMPARE_WITH_TIMEOUT(poster->picture.pixmap().size(), posterSize, 30000);
 }
 
 QTEST_MAIN(TestMemoryShortage)

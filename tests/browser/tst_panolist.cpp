@@ -10,6 +10,7 @@
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
 #include "fakewidgetitem.h"
+#include "gatedimageformat.h"
 #include "panels/readableink.h"
 #include "stagefixture.h"
 #include "testsupport.h"
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -89,6 +91,7 @@ private slots:
     void duplicatesSelectTheirRow();
     void refusedCubicStripIsReported();
     void cancelledOrNoPictureChangesNothing();
+    void importReadsAwayFromTheWindowAndStopsWhenCancelled();
     void detachedListsPickedFilesOnly();
     void clicksChooseAndEdit();
     void removal_data();
@@ -225,10 +228,10 @@ void TestPanoList::importSortsCopiesAndSelects()
     QCOMPARE(document->currentPano, document->panoModel.panoAt(1));
     QCOMPARE(table()->selectionModel()->selectedRows().first().row(), 1);
     QCOMPARE(UserPreferences::instance()->ImportPano, m_picked);
-    // 100/3 in single precision, three times, then the end.
+    // A file at a time; the import can be cancelled.
     QCOMPARE(progress.shown, 1);
-    QVERIFY(!progress.hadCancelButton);
-    QCOMPARE(progress.values, (QList<int>{33, 66, 99, 100}));
+    QVERIFY(progress.hadCancelButton);
+    QCOMPARE(progress.values, (QList<int>{1, 2, 3}));
     // The progress dialog reads in the application's look, not the dock's.
     QVERIFY2(progress.textContrast >= 4.5, qPrintable(QString::number(progress.textContrast)));
 }
@@ -301,7 +304,7 @@ void TestPanoList::refusedCubicStripIsReported()
     QCOMPARE(QDir(QDir(m_project).filePath(QStringLiteral("pano"))).entryList(QDir::Files),
              (QStringList{"a.png", "c.png"}));
     // The refused strip counts as a step.
-    QCOMPARE(progress.values, (QList<int>{33, 66, 99, 100}));
+    QCOMPARE(progress.values, (QList<int>{1, 2, 3}));
 }
 
 void TestPanoList::cancelledOrNoPictureChangesNothing()
@@ -337,6 +340,54 @@ void TestPanoList::cancelledOrNoPictureChangesNothing()
     QVERIFY(warning.details.contains(QDir::toNativeSeparators(text)));
     QVERIFY(warning.details.contains(QDir::toNativeSeparators(cut)));
     QVERIFY(QDir(QDir(m_project).filePath(QStringLiteral("pano"))).isEmpty());
+}
+
+// Many pictures from a slow disk: the files are read away from the window's
+// thread, which stays free while one is read; the dialog shows how far the
+// import got, and cancelled, it stops after the file being read, which is
+// listed whole. Nothing of the files not begun is copied.
+void TestPanoList::importReadsAwayFromTheWindowAndStopsWhenCancelled()
+{
+    LxDocument *document = m_stage->document;
+    m_list->setDocument(document);
+    UserPreferences::instance()->ImageFilter = QStringLiteral("Image Files (*.png *.gate)");
+    QStringList files;
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        QImage photo(64, 32, QImage::Format_RGB32);
+        photo.fill(QColor::fromHsv(int(files.size()) * 100, 200, 200));
+        const QString file = QDir(m_picked).filePath(name + QStringLiteral(".gate"));
+        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(photo, name)));
+        files << file;
+    }
+    m_ui->fileListAnswers << files;
+    GatedImageFormat::reset();
+    GatedImageFormat::holdReads();
+
+    // The dialog is up while the first file is read; this runs on the
+    // window's thread meanwhile.
+    bool cancelled = false;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || GatedImageFormat::heldReads() != 1)
+            return;
+        poll.stop();
+        QCOMPARE(dialog->labelText(), QDir::toNativeSeparators(files.first()));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+        cancelled = true;
+        GatedImageFormat::releaseReads();
+    });
+    poll.start();
+    QVERIFY(TestSupport::chooseFromButtonMenu(button("pAddBtn"), QStringLiteral("Spherical")));
+    poll.stop();
+    GatedImageFormat::releaseReads();
+
+    QVERIFY(cancelled);
+    QCOMPARE(namesOf(document->panoModel), QStringList{"a"});
+    QCOMPARE(QDir(QDir(m_project).filePath(QStringLiteral("pano"))).entryList(QDir::Files), QStringList{"a.gate"});
+    QCOMPARE(GatedImageFormat::reads().onMainThread, 0);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 // In the wizard the list has no document: it lists the picked files under

@@ -233,19 +233,24 @@ void TestImageImport::filesOfOneImportSeeEachOther()
     QCOMPARE(attached.importFile(again, 0), ImageImport::AlreadyListed);
     // The row the first file takes once the new records follow the list.
     QCOMPARE(attached.listedRow(), 1);
-    QCOMPARE(attached.lastRecord()->name, QStringLiteral("room_1"));
     const QList<LxPanoInfo *> added = attached.takeRecords();
     QCOMPARE(added.size(), 2);
     QCOMPARE(added.at(0)->name, QStringLiteral("room"));
+    QCOMPARE(added.at(1)->name, QStringLiteral("room_1"));
+    QVERIFY(attached.takeRecords().isEmpty());
     QCOMPARE(filesIn(QDir(m_project).filePath(QStringLiteral("pano"))), (QStringList{"room.png", "room_1.png"}));
     qDeleteAll(added);
 
     ImageImport detached({}, ImageImport::Panoramas, QString());
     QCOMPARE(detached.importFile(first, 0), ImageImport::Added);
     QCOMPARE(detached.importFile(second, 0), ImageImport::Added);
-    QCOMPARE(detached.lastRecord()->name, QStringLiteral("room"));
-    QCOMPARE(detached.lastRecord()->path, second);
-    // Records left in the import go with it.
+    QCOMPARE(detached.addedPaths(), (QStringList{first, second}));
+    const QList<LxPanoInfo *> listedAsPicked = detached.takeRecords();
+    const QStringList names = {listedAsPicked.value(0)->name, listedAsPicked.value(1)->name};
+    const QString lastPath = listedAsPicked.value(1)->path;
+    qDeleteAll(listedAsPicked);
+    QCOMPARE(names, (QStringList{"room", "room"}));
+    QCOMPARE(lastPath, second);
 }
 
 void TestImageImport::narrowMapsShowTheirWidth_data()
@@ -265,7 +270,9 @@ void TestImageImport::narrowMapsShowTheirWidth()
                                                    QSize(width, 300), Qt::gray);
     ImageImport import({}, ImageImport::Maps, m_project);
     QCOMPARE(import.importFile(plan, 3), ImageImport::Added);
-    const LxPanoInfo *map = import.lastRecord();
+    const QList<LxPanoInfo *> records = import.takeRecords();
+    QCOMPARE(records.size(), 1);
+    const std::unique_ptr<LxPanoInfo> map(records.first());
     QCOMPARE(QFileInfo(map->path).absolutePath(), QDir(m_project).filePath(QStringLiteral("map")));
     LxPanoInfo standard;
     standard.type = 3;

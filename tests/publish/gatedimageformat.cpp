@@ -22,6 +22,8 @@ struct Watch
     GatedImageFormat::Reads reads;
     int running = 0;
     bool met = false;
+    bool holding = false;
+    int held = 0;
 };
 
 Watch &watch()
@@ -57,7 +59,13 @@ public:
             w.reads.mostAtOnce = std::max(w.reads.mostAtOnce, w.running);
             w.met = w.met || w.running > 1;
             w.changed.notify_all();
-            w.changed.wait_for(lock, std::chrono::seconds(1), [&w] { return w.met; });
+            if (w.holding) {
+                ++w.held;
+                w.changed.wait_for(lock, std::chrono::seconds(30), [&w] { return !w.holding; });
+                --w.held;
+            } else {
+                w.changed.wait_for(lock, std::chrono::seconds(1), [&w] { return w.met; });
+            }
             --w.running;
         }
         *image = QImage::fromData(bytes.mid(labelEnd + 1), "PNG");
@@ -115,6 +123,30 @@ Reads reads()
     Watch &w = watch();
     std::lock_guard<std::mutex> lock(w.mutex);
     return w.reads;
+}
+
+void holdReads()
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.holding = true;
+}
+
+void releaseReads()
+{
+    Watch &w = watch();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        w.holding = false;
+    }
+    w.changed.notify_all();
+}
+
+int heldReads()
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.held;
 }
 
 } // namespace GatedImageFormat

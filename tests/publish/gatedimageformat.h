@@ -3,7 +3,9 @@
 // PNG file's bytes. A read holds
 // back until another read runs beside it (or a second has passed), so that
 // a run reading its pictures side by side shows it, and one reading them one
-// after another shows that too.
+// after another shows that too. While reads are held (holdReads()), each
+// waits instead until they are released, as on a disk that gives nothing
+// for a while: a test sees what the program does meanwhile.
 #pragma once
 
 #include <QByteArray>
@@ -28,5 +30,12 @@ struct Reads
 // Forgets the reads so far.
 void reset();
 Reads reads();
+
+// Makes every read from now on wait until releaseReads() (at most half a
+// minute, so that a program that waits for it on its own thread ends).
+void holdReads();
+void releaseReads();
+// How many reads wait now.
+int heldReads();
 
 } // namespace GatedImageFormat

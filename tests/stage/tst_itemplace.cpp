@@ -741,6 +741,8 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
         QVERIFY(!record->image);
         QVERIFY(writePicture(which, record->path, pictureSize));
         player->setPanoInfo(record);
+        // A large picture is read away from the window's thread.
+        QTRY_COMPARE(player->panoInfo(), record);
         QCOMPARE(QSize(record->width, record->height), pictureSize);
         player->grab();
     };

@@ -109,6 +109,7 @@ private slots:
     void seekBetweenPanoramasThenPlay();
     void firstPanoramaNotShownStartsASecondEarly();
     void missingPanoramaStopsPlayback();
+    void playbackWaitsForAPictureOnItsWay();
     void singleFrameShowsItAndStops();
     void emptyTourDoesNotPlay();
 };
@@ -415,6 +416,37 @@ void TestTourPlayback::emptyTourDoesNotPlay()
     QVERIFY(!stage.player->isPlaying());
     stage.step(1000);
     QVERIFY(passTimes.isEmpty());
+}
+
+// A panorama whose picture is read away from the window's thread: playback
+// waits for it with its clock held, and goes on from the panorama's first
+// key frame once it is there.
+void TestTourPlayback::playbackWaitsForAPictureOnItsWay()
+{
+    Stage stage;
+    stage.b = sphere(stage.dir.filePath("large.png"), 4096);
+    stage.setTwoPanoramaTour();
+    stage.player->PlayPath();
+    stage.step();
+    stage.step(5000);
+    stage.step();
+    QCOMPARE(stage.player->loadingPanorama(), stage.b.get());
+    QCOMPARE(stage.player->panoInfo(), nullptr);
+    // However long the picture takes, the tour's time does not run.
+    stage.step(3000);
+    QVERIFY(stage.player->isPlaying());
+    QCOMPARE(stage.player->loadingPanorama(), stage.b.get());
+
+    // It goes on as it does when the picture is at hand: at B's first key
+    // frame, the time between the two panoramas jumped.
+    QTRY_COMPARE(stage.player->panoInfo(), stage.b.get());
+    stage.step();
+    QVERIFY(stage.player->isPlaying());
+    QCOMPARE(stage.player->currentFrame()->time, 7000);
+    QCOMPARE(stage.player->yawDegrees(), 13.f);
+    stage.step(1500);
+    QCOMPARE(stage.player->currentFrame()->time, 8500);
+    QCOMPARE(stage.player->yawDegrees(), 18.f);   // five sixths of the way from 10 to 20
 }
 
 QTEST_MAIN(TestTourPlayback)

@@ -1,0 +1,76 @@
+// Reads pictures away from the window's thread, so that the window never
+// waits for a large picture or a slow disk. One picture is read at a time,
+// on a thread of its own, and the next is begun only once the last one was
+// handed over or let go: the memory checks a read makes (MemoryShortage)
+// see what the program holds, never a second picture still on its way. A
+// read no longer wanted stops at its next read of the file.
+#pragma once
+
+#include "document/picturefile.h"
+
+#include <QImage>
+#include <QImageIOHandler>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QImageReader;
+
+class PictureDecoder : public QObject
+{
+public:
+    // What a read gives: the picture, or why there is none. A read that
+    // found too little memory leaves the picture null and says so, so that
+    // the window's thread can tell what holds it.
+    struct Result
+    {
+        QImage image;
+        QString problem;
+        bool outOfMemory = false;
+        // How the file's stored pixels were turned to give image.
+        QImageIOHandler::Transformations turn;
+    };
+
+    // Reads file's picture through reader, which is aimed at the file and
+    // reads only the format found there.
+    using Job = std::function<Result(const PictureFile &file, QImageReader &reader)>;
+    using Done = std::function<void(Result result)>;
+
+    ~PictureDecoder() override;
+
+    // The decoder of the application, made with its thread the first time it
+    // is asked for; null without an application.
+    static PictureDecoder *instance();
+
+    // Whether a picture is read on the window's thread at once: one of a few
+    // megapixels in a file of at most a megabyte, which takes about as long
+    // as drawing a frame, and spares the window a moment without it.
+    static bool readsAtOnce(const PictureFile &file);
+
+    // Runs job on this thread now.
+    static Result readNow(const PictureFile &file, const Job &job);
+
+    // Runs job on the decoder's thread after the reads asked for before, and
+    // hands its result to done on this (the window's) thread, always later,
+    // from the event loop. The number returned withdraws it. Where the
+    // system started no thread, job runs here at once.
+    int start(const PictureFile &file, Job job, Done done);
+    // done is never called for the read: one not begun never begins, one
+    // running stops at its next read of the file, and a picture read is let
+    // go at once.
+    void withdraw(int read);
+    // Returns once no read runs (a withdrawn one stops soon).
+    void waitUntilIdle();
+    // Whether a read is waiting, running, or its picture is still to be
+    // handed over.
+    bool isBusy() const;
+
+private:
+    explicit PictureDecoder(QObject *application);
+    void run();
+    void handOver();
+
+    struct Shared;
+    std::unique_ptr<Shared> m_shared;
+};
