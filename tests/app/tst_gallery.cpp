@@ -2419,6 +2419,9 @@ void TestGallery::messageBoxes()
             message.title = QStringLiteral("Skyloom");
             message.text = QStringLiteral("The project \"Shop\" was changed. Save the changes before closing?");
             message.buttons = kind.buttons;
+            // As the close question asks it: Enter saves.
+            if (kind.buttons & QMessageBox::Save)
+                message.defaultButton = QMessageBox::Save;
             if (dark)
                 message.styleSheet = UiServices::darkStyleSheet;
             const QString name = QStringLiteral("message %1%2").arg(QLatin1String(kind.name),

@@ -7,6 +7,7 @@
 #include "browser/lxmapwidget.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/picturedecoder.h"
 #include "flashtourreader.h"
 #include "items/widgetitem.h"
 #include "mainwindowfixture.h"
@@ -20,8 +21,11 @@
 #include "viewer/lxplayer.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDockWidget>
+#include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QToolBox>
 #include <QtTest>
@@ -192,6 +196,55 @@ QMap<QString, QString> roomsInFlashTour(LxDocument *document, const QString &out
     return rooms;
 }
 
+// Makes the fixture's plan scale times larger, its orientation tag kept,
+// and its hotspots' points with it.
+bool enlargePlan(const QDir &folder, int scale)
+{
+    QFile plan(folder.filePath(QStringLiteral("map/plan.jpg")));
+    if (!plan.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = plan.readAll();
+    plan.close();
+    // The tag's segment follows the start marker.
+    if (!bytes.startsWith("\xff\xd8\xff\xe1"))
+        return false;
+    const int tagEnd = 4 + ((uchar(bytes.at(4)) << 8) | uchar(bytes.at(5)));
+    // Enlarged as its bytes lie, not as it shows.
+    QImageReader reader(folder.filePath(QStringLiteral("map/plan.jpg")));
+    reader.setAutoTransform(false);
+    const QImage stored = reader.read();
+    const QImage enlarged = stored.scaled(stored.size() * scale);
+    QByteArray larger;
+    QBuffer buffer(&larger);
+    buffer.open(QIODevice::WriteOnly);
+    if (!enlarged.save(&buffer, "JPEG", 95))
+        return false;
+    larger = larger.left(2) + bytes.mid(2, tagEnd - 2) + larger.mid(2);
+    if (!TestSupport::writeFile(plan.fileName(), larger))
+        return false;
+
+    QFile project(folder.filePath(QStringLiteral("Home.lx")));
+    if (!project.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(project.readAll());
+    project.close();
+    const QRegularExpression point(QStringLiteral("<bounds X=\"(\\d+)\" Y=\"(\\d+)\""));
+    QString result;
+    qsizetype from = 0;
+    for (auto match = point.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        result += text.mid(from, found.capturedStart() - from);
+        result += QStringLiteral("<bounds X=\"%1\" Y=\"%2\"")
+                      .arg(found.captured(1).toInt() * scale)
+                      .arg(found.captured(2).toInt() * scale);
+        from = found.capturedEnd();
+    }
+    result += text.mid(from);
+    // The whole plan in view still, within the field's limits.
+    result.replace(QStringLiteral("InitFov=\"400\""), QStringLiteral("InitFov=\"%1\"").arg(250 * scale));
+    return TestSupport::writeFile(project.fileName(), result.toUtf8());
+}
+
 } // namespace
 
 class TestMapPlan : public QObject
@@ -204,6 +257,7 @@ private slots:
     void transparentPlanShowsItsWalls();
     void planShowsAtItsStoredField_data();
     void planShowsAtItsStoredField();
+    void turnedPlanKeepsItsItemsOnTheirRooms_data();
     void turnedPlanKeepsItsItemsOnTheirRooms();
 };
 
@@ -304,21 +358,33 @@ void TestMapPlan::planShowsAtItsStoredField()
 // the map state and in the Flash tour. One the author places on a room of
 // the upright plan is stored where that room lies in the file, and shows
 // on it again once the project is opened again.
+void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("small plan, read at once") << 1;
+    // A phone's photo: read away from the window, its turn known only once
+    // it has come.
+    QTest::newRow("photo-sized plan, read on its own thread") << 16;
+}
+
 void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
 {
+    QFETCH(int, scale);
     MainWindowFixture app;
     QVERIFY(app.isExposed());
     const QDir folder(app.work.filePath(QStringLiteral("Home")));
     QVERIFY(TestSupport::copyFolder(TestSupport::dataPath(QStringLiteral("projectfile/turnedplan")), folder.path()));
     const QString path = folder.filePath(QStringLiteral("Home.lx"));
+    if (scale != 1)
+        QVERIFY(enlargePlan(folder, scale));
     QVERIFY(app.window->openRecentFile(path));
     enterFromMapList(app, 0);
     LxDocument *document = app.window->currentMdiChild()->document();
     LxPlayer *viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+    QTRY_VERIFY(!PictureDecoder::instance()->isBusy() && viewer->panoInfo());
     LxPanoInfo *plan = viewer->panoInfo();
-    QVERIFY(plan);
     // Upright, as the author's viewers show it.
-    QCOMPARE(QSize(plan->width, plan->height), QSize(120, 200));
+    QCOMPARE(QSize(plan->width, plan->height), QSize(120, 200) * scale);
 
     QMap<QString, QString> onRooms = {{QStringLiteral("Kitchen"), QStringLiteral("kitchen")},
                                       {QStringLiteral("Living"), QStringLiteral("living room")},
@@ -333,14 +399,15 @@ void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
     QVERIFY(flat);
     const QRect drawn = flat->targetRect();
     const QRect part = flat->sourceRect();
-    const QPointF onViewer(drawn.x() + (90.0 - part.x()) * drawn.width() / part.width(),
-                           drawn.y() + (150.0 - part.y()) * drawn.height() / part.height());
+    const QPointF onViewer(drawn.x() + (90.0 * scale - part.x()) * drawn.width() / part.width(),
+                           drawn.y() + (150.0 * scale - part.y()) * drawn.height() / part.height());
     LxScene *scene = app.window->currentMdiChild()->scene();
     const QPointF onStage = scene->stageFrame->mapFromScene(scene->mapProxy->mapToScene(onViewer));
     WidgetItem *placed = app.placeWithTool("pHotspotBtn", onStage);
     QVERIFY(placed);
     placed->name = QStringLiteral("Placed");
-    QVERIFY2(qAbs(placed->panoAnchor.imageX - 150) <= 2 && qAbs(placed->panoAnchor.imageY - 30) <= 2,
+    QVERIFY2(qAbs(placed->panoAnchor.imageX - 150 * scale) <= 2 * scale
+                 && qAbs(placed->panoAnchor.imageY - 30 * scale) <= 2 * scale,
              qPrintable(QStringLiteral("stored at %1,%2").arg(placed->panoAnchor.imageX).arg(placed->panoAnchor.imageY)));
     onRooms.insert(QStringLiteral("Placed"), QStringLiteral("living room"));
     QCOMPARE(roomsOnViewer(viewer), onRooms);
@@ -354,6 +421,7 @@ void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
     QVERIFY(app.window->openRecentFile(path));
     enterFromMapList(app, 0);
     viewer = app.window->currentMdiChild()->scene()->mapPlayer;
+    QTRY_VERIFY(!PictureDecoder::instance()->isBusy() && viewer->panoInfo());
     QCOMPARE(roomsOnViewer(viewer), onRooms);
     QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("again"))),
              onRooms);
