@@ -1,4 +1,3 @@
-#include "app/programstyle.h"
 #include "desktopfont.h"
 #include "document/fonttext.h"
 #include "document/uiservices.h"
@@ -472,11 +471,8 @@ void TestUiServices::realDialogsShowTheirChoicesWhole()
     QFETCH(Opening, open);
     QFETCH(QString, family);
     QFETCH(int, points);
-    const QString styleBefore = QApplication::style()->name();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
     // In the program's own style.
-    QApplication::setStyle(new ProgramStyle);
-    const DesktopFont desktop(family, points);
+    const ProgramLook desktop(family, points);
     QVERIFY(desktop.isInstalled());
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
@@ -534,10 +530,7 @@ void TestUiServices::fontDialogListsShowSeveralRows()
 {
     QFETCH(QString, family);
     QFETCH(int, points);
-    const QString styleBefore = QApplication::style()->name();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
-    QApplication::setStyle(new ProgramStyle);
-    const DesktopFont desktop(family, points);
+    const ProgramLook desktop(family, points);
     QVERIFY(desktop.isInstalled());
     QStringList shown;
     const bool opened = TestSupport::whileModal(

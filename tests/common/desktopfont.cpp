@@ -1,7 +1,10 @@
 #include "desktopfont.h"
 
+#include "app/programstyle.h"
+
 #include <QApplication>
 #include <QFontInfo>
+#include <QStyle>
 
 DesktopFont::DesktopFont(const QString &family, int points)
     : m_before(QApplication::font())
@@ -23,4 +26,20 @@ bool DesktopFont::isInstalled() const
 QStringList DesktopFont::families()
 {
     return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")};
+}
+
+ProgramLook::Style::Style()
+    : before(QApplication::style()->name())
+{
+    QApplication::setStyle(new ProgramStyle);
+}
+
+ProgramLook::Style::~Style()
+{
+    QApplication::setStyle(before);
+}
+
+ProgramLook::ProgramLook(const QString &family, int points)
+    : m_font(family, points)
+{
 }

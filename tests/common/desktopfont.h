@@ -30,3 +30,26 @@ private:
     const QFont m_before;
     const QString m_family;
 };
+
+// The program's own style with a desktop font, for the life of the object:
+// the style and the font before are put back after.
+class ProgramLook
+{
+public:
+    ProgramLook(const QString &family, int points);
+    ProgramLook(const ProgramLook &) = delete;
+    ProgramLook &operator=(const ProgramLook &) = delete;
+
+    bool isInstalled() const { return m_font.isInstalled(); }
+
+private:
+    struct Style
+    {
+        Style();
+        ~Style();
+        const QString before;
+    };
+    // Set before the font and put back after it.
+    const Style m_style;
+    const DesktopFont m_font;
+};

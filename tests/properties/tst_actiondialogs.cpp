@@ -3,7 +3,6 @@
 #include "actions/lxactpopupimage.h"
 #include "actions/lxactpopupwnd.h"
 #include "actions/lxactswitchtopano.h"
-#include "app/programstyle.h"
 #include "desktopfont.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
@@ -34,7 +33,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyleOption>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -581,10 +579,7 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
     QFETCH(QString, family);
     QFETCH(int, dialog);
     QFETCH(int, points);
-    const QString styleBefore = QApplication::style()->name();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
-    QApplication::setStyle(new ProgramStyle);
-    const DesktopFont desktop(family, points);
+    const ProgramLook desktop(family, points);
     QVERIFY(desktop.isInstalled());
     std::unique_ptr<QDialog> shown = actionDialog(dialog);
     shown->show();
@@ -629,10 +624,7 @@ void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers()
     QFETCH(QString, family);
     QFETCH(int, dialog);
     QFETCH(int, points);
-    const QString styleBefore = QApplication::style()->name();
-    const auto restore = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
-    QApplication::setStyle(new ProgramStyle);
-    const DesktopFont desktop(family, points);
+    const ProgramLook desktop(family, points);
     QVERIFY(desktop.isInstalled());
     std::unique_ptr<QDialog> shown = actionDialog(dialog);
     shown->show();
