@@ -30,16 +30,17 @@ if [ "$what" = all ]; then
     # itself brings its Adwaita theme's dark variant), the tests of a stick's
     # FAT file system, which ignores case
     # and keeps no permissions (an image mounted through FUSE), the
-    # browser tests of the published tour, and the two font families the
+    # browser tests of the published tour, and the font families the
     # windows are tried in, whatever the machine's own sans font: DejaVu
-    # Sans, which the forms were laid out in, and Noto Sans, KDE Plasma's.
+    # Sans, which the forms were laid out in, Noto Sans, KDE Plasma's, and
+    # Cantarell, GNOME's.
     packages+=(
         clang lld libclang-rt-dev
         libbenchmark-dev
         xvfb xauth qt6ct qt6-gtk-platformtheme
         dosfstools fusefat
         chromium
-        fonts-dejavu-core fonts-noto-core
+        fonts-dejavu-core fonts-noto-core fonts-cantarell
     )
     # Node for the browser tests; where it is installed already its package
     # brings npm (Debian's own npm package would conflict).

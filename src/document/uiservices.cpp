@@ -11,11 +11,13 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWindow>
@@ -103,6 +105,21 @@ void openFileDialogFor(QFileDialog &dialog, QWidget *parent)
         dialog.resize(QSize(dialog.width() + missing, dialog.height()).boundedTo(room));
 }
 
+// The rows a label's text inks above its first line and below its last
+// one, beyond the line the font's metrics give. Some families (GNOME's
+// Cantarell) ink a descender a pixel below their descent, which a label
+// exactly as tall as its lines cuts off.
+QMargins inkBeyondLines(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    const QRect first = metrics.tightBoundingRect(lines.first());
+    const QRect last = metrics.tightBoundingRect(lines.last());
+    const int above = std::max(0, -(metrics.ascent() + first.top()));
+    const int below = std::max(0, last.bottom() + 1 - metrics.descent());
+    return QMargins(0, above, 0, below);
+}
+
 // A message box no taller than the screen it opens on. Qt sizes a box to
 // its text when it is shown, however tall that makes it: a list of forty
 // files runs off a small screen, buttons and all.
@@ -121,6 +138,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override
     {
+        giveInkRoom();
         QMessageBox::showEvent(event);
         showDetails();
         if (!fits())
@@ -129,6 +147,23 @@ protected:
     }
 
 private:
+    // The text's labels as tall as their ink: the box takes its size from
+    // them when it is shown.
+    void giveInkRoom()
+    {
+        for (QLabel *label : findChildren<QLabel *>()) {
+            const bool rich = label->textFormat() == Qt::RichText
+                              || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            if (rich || label->text().isEmpty() || !label->pixmap().isNull())
+                continue;
+            const QMargins ink = inkBeyondLines(label);
+            const QMargins margins = label->contentsMargins();
+            if (ink.top() > margins.top() || ink.bottom() > margins.bottom())
+                label->setContentsMargins(margins.left(), std::max(ink.top(), margins.top()), margins.right(),
+                                          std::max(ink.bottom(), margins.bottom()));
+        }
+    }
+
     QRect room() const
     {
         const QScreen *shownOn = screen();
@@ -189,6 +224,7 @@ private:
             moved << QString() << m_details;
         setDetailedText(moved.join(QLatin1Char('\n')));
         setText(shown.join(QLatin1Char('\n')));
+        giveInkRoom();
         showDetails();
     }
 

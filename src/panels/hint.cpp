@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -21,6 +24,24 @@ namespace {
 
 // Beyond this a picture is no use in a tour, and painting clips anyway.
 constexpr int maximumPictureSide = 32767;
+
+// The width a field needs to show a value as wide as the sample whole, at
+// its own font and in its own style: the dialog's layout would give it no
+// more than the least a field asks, one character.
+int widthShowing(const QLineEdit *field, const QString &sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QMargins text = field->textMargins();
+    const QMargins contents = field->contentsMargins();
+    // A line edit keeps two pixels either side of its text.
+    const int inside = field->fontMetrics().horizontalAdvance(sample) + 4 + text.left() + text.right()
+                       + contents.left() + contents.right();
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inside, field->sizeHint().height()), field)
+        .width();
+}
 
 } // namespace
 
@@ -31,6 +52,11 @@ Hint::Hint(QWidget *parent)
 {
     initPropertyResources();
     ui->setupUi(this);
+    // A time of a few seconds with a decimal shows whole at any desktop font.
+    for (QLineEdit *field : {ui->mTriggerTime, ui->mDisplayTime}) {
+        field->ensurePolished();
+        field->setMinimumWidth(widthShowing(field, QStringLiteral("00.00")));
+    }
     showTextColor(Qt::white);
     connect(ui->mFont, &QFontPickerCtrl::fontChanged, this, &Hint::fontChanged);
     connect(ui->mFontColor, &QColorPickerCtrl::colorChanged, this, &Hint::colorChanged);

@@ -122,6 +122,7 @@
 #include "widgets/textareaitem.h"
 #include "widgets/videoitem.h"
 #include "widgets/webengine.h"
+#include "workwait.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -803,7 +804,7 @@ public:
     void lookAtMenu(const QString &name, QMenu *menu)
     {
         menu->popup(QPoint(10, 10));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(QTest::qWaitForWindowExposed(menu, workWaitMs));
         const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
         save(name, shot);
         for (QAction *action : menu->actions()) {
@@ -874,12 +875,12 @@ public:
             return tip && tip->windowHandle() && tip->windowHandle()->isExposed();
         };
         // It may fade in.
-        const bool shown = QTest::qWaitFor(shownTip, 3000);
+        const bool shown = QTest::qWaitFor(shownTip, workWaitMs);
         if (shown)
             lookOnce(name, tip);
         QToolTip::hideText();
         QCursor::setPos(away);
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, workWaitMs))
             failures << QStringLiteral("%1: the tool tip does not hide").arg(name);
         return shown;
     }
@@ -897,7 +898,7 @@ public:
             const QString shown = QStringLiteral("%1 - list of %2").arg(name, nameOf(combo));
             combo->showPopup();
             QAbstractItemView *view = combo->view();
-            if (!QTest::qWaitForWindowExposed(view->window())) {
+            if (!QTest::qWaitForWindowExposed(view->window(), workWaitMs)) {
                 failures << QStringLiteral("%1: the list does not open").arg(shown);
                 combo->hidePopup();
                 continue;
@@ -1007,7 +1008,7 @@ public:
                 [&](QWidget *dialog) {
                     if (shownByDesktop(dialog))
                         return;
-                    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                    QVERIFY(QTest::qWaitForWindowExposed(dialog, workWaitMs));
                     look(shown, dialog);
                     if (qobject_cast<QFontDialog *>(dialog))
                         checkListRows(shown, dialog);
@@ -1034,7 +1035,7 @@ public:
             QWidget *activated = active ? static_cast<QWidget *>(dock) : otherWindow;
             activated->activateWindow();
             QApplication::setActiveWindow(activated);
-            QTRY_COMPARE(dock->isActiveWindow(), active);
+            QTRY_COMPARE_WITH_TIMEOUT(dock->isActiveWindow(), active, workWaitMs);
             const QString shown = name + (active ? QString() : QStringLiteral(" inactive"));
             if (active && whole)
                 look(shown, dock);
@@ -1321,10 +1322,12 @@ private:
                 QTextCursor start(block);
                 start.setPosition(block.position() + line.textStart());
                 const QRect cursor = editor->cursorRect(start);
-                const QRect area = QRect(cursor.left(), cursor.top(), int(std::ceil(line.naturalTextWidth())),
-                                         cursor.height())
-                                       .intersected(viewport->rect());
-                if (area.width() < 4 || area.height() < 4)
+                const QRect whole(cursor.left(), cursor.top(), int(std::ceil(line.naturalTextWidth())),
+                                  cursor.height());
+                const QRect area = whole.intersected(viewport->rect());
+                // A line the editor's foot cuts may show only the room above
+                // its letters: the lines it shows whole are looked at.
+                if (area.width() < 4 || area.height() < whole.height())
                     continue;
                 ++lines;
                 const QRect onWindow(viewport->mapTo(window, area.topLeft()), area.size());
@@ -2027,7 +2030,7 @@ void TestGallery::initTestCase()
     window->showMaximized();
     window->setGeometry(window->screen()->availableGeometry());
     QVERIFY(window->dataDock());
-    QTRY_VERIFY(window->dataDock()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window->dataDock()->isVisible(), workWaitMs);
 }
 
 void TestGallery::cleanupTestCase()
@@ -2059,7 +2062,7 @@ bool TestGallery::whileShown(const std::function<void(QWidget *)> &work, const s
         [&](QWidget *modal) {
             if (m_gallery.shownByDesktop(modal))
                 return;
-            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            QVERIFY(QTest::qWaitForWindowExposed(modal, workWaitMs));
             work(modal);
             if (modal->isVisible()) {
                 if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -2127,7 +2130,7 @@ void TestGallery::lookAtDock(const QString &name, QDockWidget *dock)
     dock->setFloating(true);
     dock->show();
     dock->resize(size);
-    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    QVERIFY(QTest::qWaitForWindowExposed(dock, workWaitMs));
     m_gallery.lookAtFloatingDock(name, dock, m_app->window.get());
     // Hidden again before it docks: docked beside the others in a way the
     // program never shows (the timeline beside the tool box), it would
@@ -2284,25 +2287,25 @@ void TestGallery::dialogs()
     {
         ProjectCreatorWizard wizard(window);
         wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard, workWaitMs));
         m_gallery.look(QStringLiteral("dialog new project"), &wizard);
     }
     {
         PubSetDlg dialog(window, doc);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, workWaitMs));
         m_gallery.look(QStringLiteral("dialog publish settings"), &dialog);
     }
     {
         UpdateDlg dialog(window);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, workWaitMs));
         m_gallery.look(QStringLiteral("dialog update"), &dialog);
     }
     {
         PanoramaListTipsDlg dialog(window);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, workWaitMs));
         m_gallery.look(QStringLiteral("dialog panorama list tips"), &dialog);
     }
 
@@ -2380,7 +2383,7 @@ void TestGallery::dialogs()
                         if (!progress || progress->windowTitle() != QLatin1String("Save as"))
                             continue;
                         progress->show();
-                        QVERIFY(QTest::qWaitForWindowExposed(progress));
+                        QVERIFY(QTest::qWaitForWindowExposed(progress, workWaitMs));
                         m_gallery.look(QStringLiteral("dialog save as copy"), progress);
                         progress->cancel();
                     }
@@ -2457,7 +2460,7 @@ void TestGallery::docks()
         }
         return QModelIndex();
     };
-    QTRY_VERIFY(buttons().isValid() && tree->model()->rowCount(buttons()) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(buttons().isValid() && tree->model()->rowCount(buttons()) > 0, workWaitMs);
     const QModelIndex folder = buttons();
     tree->expand(folder);
     const QModelIndex picture = tree->model()->index(0, 0, folder);
@@ -2644,7 +2647,7 @@ void TestGallery::editStates()
     lookAtMainWindow(QStringLiteral("map items"));
     open(webMap);
     page->finishLoading(true);
-    QTRY_COMPARE(doc->editState, int(LxDocument::WebMap));
+    QTRY_COMPARE_WITH_TIMEOUT(doc->editState, int(LxDocument::WebMap), workWaitMs);
     lookAtMainWindow(QStringLiteral("web map"));
     doc->enterEditStatus(LxDocument::GlobalSkin);
     QVERIFY(!doc->popWndModel.records.isEmpty());
@@ -2656,7 +2659,7 @@ void TestGallery::editStates()
     doc->enterEditStatus(LxDocument::GlobalSkin);
     doc->setCurrentTour(doc->tourModel.records.first());
     doc->enterEditStatus(LxDocument::TourTimeline);
-    QTRY_VERIFY(window->timeLineDock()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window->timeLineDock()->isVisible(), workWaitMs);
     lookAtMainWindow(QStringLiteral("tour timeline"));
     // The layer list names what it lists in its header, as the key-frame
     // editor beside it numbers the seconds in its ruler.
@@ -2717,7 +2720,7 @@ void TestGallery::editStates()
     QVERIFY(showResources);
     if (window->resourceDock()->isHidden())
         showResources->trigger();
-    QTRY_VERIFY(window->resourceDock()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window->resourceDock()->isVisible(), workWaitMs);
     lookAtMainWindow(QStringLiteral("resources shown"));
     showResources->trigger();
     pages->setCurrentIndex(0);
@@ -2760,7 +2763,7 @@ void TestGallery::startPage()
 
     StartPageDlg page(m_app->window.get());
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
     m_gallery.look(QStringLiteral("start page"), &page);
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
@@ -2830,7 +2833,7 @@ void TestGallery::messageNamingManyFiles()
         return std::any_of(windows.cbegin(), windows.cend(),
                            [&](const MdiChild *window) { return window->document()->filePath == path; });
     };
-    QTRY_VERIFY(!stillOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!stillOpen(), workWaitMs);
     if (!before.isEmpty())
         QVERIFY(m_app->window->openProjectFile(before));
     VERIFY_NO_FINDINGS(m_gallery.failures);
@@ -2936,19 +2939,19 @@ void TestGallery::menuBarTitlesOfOpenMenus()
     // Qt closes every open menu when the program stops being the active one.
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    QTRY_VERIFY(window->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), workWaitMs);
     for (QAction *title : bar->actions()) {
         QMenu *menu = title->menu();
         if (!menu || !title->isVisible() || !title->isEnabled())
             continue;
         const QString name = QStringLiteral("menu bar - %1 open").arg(title->text().remove(QLatin1Char('&')));
         bar->setActiveAction(title);
-        QVERIFY2(QTest::qWaitForWindowExposed(menu), qPrintable(name));
+        QVERIFY2(QTest::qWaitForWindowExposed(menu, workWaitMs), qPrintable(name));
         const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
         m_gallery.save(name, shot);
         m_gallery.checkMenuBarTitles(name, shot, bar, QPoint(0, 0));
         menu->close();
-        QTRY_VERIFY(!menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), workWaitMs);
     }
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
@@ -2963,7 +2966,7 @@ void TestGallery::toolTipsOfToolBoxAndPanel()
     LxDocument *doc = document();
     doc->enterEditStatus(LxDocument::GlobalSkin);
     ToolBoxDockWidget *tools = window->toolBoxDock();
-    QTRY_VERIFY(tools->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tools->isVisible(), workWaitMs);
     QToolButton *tool = nullptr;
     for (QToolButton *button : tools->findChildren<QToolButton *>()) {
         if (!tool && button->isVisible() && button->isEnabled() && !button->toolTip().isEmpty())
@@ -3008,7 +3011,7 @@ void TestGallery::captionsStandOnTheirFieldsRows()
     LxDocument *doc = document();
     dock->setFloating(true);
     dock->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    QVERIFY(QTest::qWaitForWindowExposed(dock, workWaitMs));
 
     // Each kind's panel, as the dock shows it for one item of the kind.
     QVector<WidgetItem *> items = doc->stageItems;
@@ -3032,7 +3035,7 @@ void TestGallery::captionsStandOnTheirFieldsRows()
     {
         PubSetDlg dialog(window, doc);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, workWaitMs));
         auto *tabs = dialog.findChild<QTabWidget *>();
         QVERIFY(tabs);
         for (int tab = 0; tab < tabs->count(); ++tab) {
@@ -3057,7 +3060,7 @@ void TestGallery::startPageButtonsShowWhatTheyDo()
 {
     StartPageDlg page(m_app->window.get());
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
     const QImage shot = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const auto area = [&page](const char *name) {
         const auto *button = page.findChild<QPushButton *>(QLatin1String(name));
@@ -3093,7 +3096,7 @@ void TestGallery::stagePanelWithoutProject()
     dock.setEnabled(false);
     dock.resize(dock.maximumWidth(), 300);
     dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(QTest::qWaitForWindowExposed(&dock, workWaitMs));
     m_gallery.look(QStringLiteral("panel stage without a project"), &dock);
     VERIFY_NO_FINDINGS(m_gallery.failures);
 }
@@ -3117,7 +3120,7 @@ void TestGallery::actionMenuLevelsStandApart()
     // used once the server has answered every request and its notices are
     // taken in.
     const auto placed = [](QMenu *menu) {
-        if (!QTest::qWaitForWindowExposed(menu))
+        if (!QTest::qWaitForWindowExposed(menu, workWaitMs))
             return false;
         QGuiApplication::sync();
         return true;
@@ -3137,7 +3140,7 @@ void TestGallery::actionMenuLevelsStandApart()
     // make it: the main window takes the focus, and the server's notices are
     // taken in, before the menu opens.
     m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     QGuiApplication::sync();
     // Where the add button of a docked panel is: low on the right.
     top->popup(QPoint(screen.right() - 60, screen.bottom() - 100));
@@ -3220,7 +3223,7 @@ void TestGallery::fileDialogsFromListsAndMenus()
     {
         StartPageDlg page(window);
         page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
         auto *openProjectButton = page.findChild<QPushButton *>(QStringLiteral("openProject"));
         QVERIFY(openProjectButton);
         lookFrom(QStringLiteral("the start page"), [openProjectButton] { openProjectButton->click(); });
@@ -3426,13 +3429,13 @@ void TestGallery::toursPlayAsViewersSeeThem()
             doc->enterEditStatus(from.state);
             break;
         }
-        QTRY_COMPARE(doc->editState, from.state);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->editState, from.state, workWaitMs);
         // Played from the Tour List: the tour chosen and opened on the
         // timeline, then its play button.
         const QModelIndex row = tours->model()->index(0, 0);
         emit tours->clicked(row);
         emit tours->doubleClicked(row);
-        QTRY_COMPARE(doc->editState, int(LxDocument::TourTimeline));
+        QTRY_COMPARE_WITH_TIMEOUT(doc->editState, int(LxDocument::TourTimeline), workWaitMs);
         QTest::mouseClick(play, Qt::LeftButton);
         QTest::qWait(300);
         const QString name = QStringLiteral("tour playing after %1").arg(QLatin1String(from.name));
@@ -3467,9 +3470,9 @@ void TestGallery::webMapWithoutEngine()
     QVERIFY(webMap);
     openLayerOf(webMap);
     GMap2 *liveMap = child()->scene()->webMapWidget();
-    QTRY_VERIFY_WITH_TIMEOUT(!liveMap->loading, 180000);
+    QTRY_VERIFY_WITH_TIMEOUT(!liveMap->loading, 3 * workWaitMs);
     QVERIFY(!liveMap->loadOk);
-    QTRY_COMPARE(doc->editState, int(LxDocument::WebMap));
+    QTRY_COMPARE_WITH_TIMEOUT(doc->editState, int(LxDocument::WebMap), workWaitMs);
     QCoreApplication::processEvents();
     lookAtScreen(QStringLiteral("screen web map without engine"));
     // What the map shows in its place: why it is blank, over the whole of

@@ -4,6 +4,7 @@
 #include "document/appsettings.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -29,7 +30,7 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    if (!QTest::qWaitFor([&] { return done; }, workWaitMs))
         return QVariant();
     return result;
 }
@@ -38,7 +39,7 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
 bool waitForPage(QWebEngineView *view, const QSignalSpy &loads, const QString &address)
 {
     return QTest::qWaitFor(
-        [&] { return !loads.isEmpty() && loads.last().first().toBool() && view->url() == QUrl(address); }, 20000);
+        [&] { return !loads.isEmpty() && loads.last().first().toBool() && view->url() == QUrl(address); }, workWaitMs);
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void TestHelpDialog::fixedSizeOverTheWholePage()
     QVERIFY(viewOf(dialog));
     QSignalSpy loads(viewOf(dialog), &QWebEngineView::loadFinished);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, workWaitMs));
     QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/start.html")));
     QCOMPARE(dialog.objectName(), QStringLiteral("HelpDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Help Reference Document"));
@@ -74,7 +75,7 @@ void TestHelpDialog::fixedSizeOverTheWholePage()
     QCOMPARE(dialog.minimumSize(), QSize(750, 650));
     QCOMPARE(dialog.maximumSize(), QSize(750, 650));
     QCOMPARE(viewOf(dialog)->geometry(), dialog.rect());
-    QTRY_COMPARE(viewOf(dialog)->title(), QStringLiteral("Getting started"));
+    QTRY_COMPARE_WITH_TIMEOUT(viewOf(dialog)->title(), QStringLiteral("Getting started"), workWaitMs);
     // Its own script folds a section when its heading is clicked.
     QCOMPARE(evaluate(viewOf(dialog),
                       QStringLiteral("document.querySelector('.section > h2').click();"
@@ -116,7 +117,7 @@ void TestHelpDialog::contentsLinkOpensTheContents()
     QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/start.html")));
     evaluate(viewOf(dialog), QStringLiteral("document.querySelector('a[href=\"index.html\"]').click(); true"));
     QVERIFY(waitForPage(viewOf(dialog), loads, QStringLiteral("qrc:///Html/index.html")));
-    QTRY_COMPARE(viewOf(dialog)->title(), QStringLiteral("Skyloom Help"));
+    QTRY_COMPARE_WITH_TIMEOUT(viewOf(dialog)->title(), QStringLiteral("Skyloom Help"), workWaitMs);
 }
 
 void TestHelpDialog::startPageRunsItAndStays()
@@ -127,7 +128,7 @@ void TestHelpDialog::startPageRunsItAndStays()
     window.show();
     StartPageDlg page(&window);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
     QSize shown;
     QWidget *shownParent = nullptr;
     const int dialogs = TestSupport::handleModals({[&](QWidget *dialog) {

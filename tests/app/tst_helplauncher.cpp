@@ -8,6 +8,7 @@
 #include "fakeuiservices.h"
 #include "testsupport.h"
 #include "viewer/timelinewidget.h"
+#include "workwait.h"
 
 #include <QAction>
 #include <QDir>
@@ -119,7 +120,7 @@ void TestHelpLauncher::twoCommandsStartTheViewerOnce()
     HelpLauncher launcher;
     launcher.showPage(QStringLiteral("index.html"));
     launcher.showPage(QStringLiteral("index.html"));
-    QTRY_COMPARE(log().filter(QStringLiteral("SetSource")).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(log().filter(QStringLiteral("SetSource")).size(), 2, workWaitMs);
 
     QCOMPARE(startLines().size(), 1);
     const QStringList arguments = startLines().first().split(QLatin1Char('\t')).mid(1);
@@ -133,17 +134,17 @@ void TestHelpLauncher::viewerClosedByTheUserStartsAgain()
 {
     HelpLauncher launcher;
     launcher.showPage(QStringLiteral("index.html"));
-    QTRY_COMPARE(log().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(log().size(), 2, workWaitMs);
     const qint64 first = lastViewerPid();
     QVERIFY(processExists(first));
 
     ::kill(pid_t(first), SIGTERM);
-    QTRY_VERIFY(!launcher.isViewerRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!launcher.isViewerRunning(), workWaitMs);
     launcher.showPage(QStringLiteral("stage.html"));
-    QTRY_COMPARE(startLines().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(startLines().size(), 2, workWaitMs);
     QVERIFY(lastViewerPid() != first);
-    QTRY_COMPARE(log().last(), QStringLiteral("line SetSource qthelp://%1/doc/stage.html")
-                                   .arg(HelpLauncher::helpNamespace()));
+    QTRY_COMPARE_WITH_TIMEOUT(log().last(), QStringLiteral("line SetSource qthelp://%1/doc/stage.html")
+                                   .arg(HelpLauncher::helpNamespace()), workWaitMs);
 }
 
 void TestHelpLauncher::menuAndF1ShowTheContentsAndTheViewerEndsWithTheWindow()
@@ -157,7 +158,7 @@ void TestHelpLauncher::menuAndF1ShowTheContentsAndTheViewerEndsWithTheWindow()
 
     help->trigger();
     helpDocument->trigger();
-    QTRY_COMPARE(log().filter(QStringLiteral("SetSource")), (QStringList{indexCommand, indexCommand}));
+    QTRY_COMPARE_WITH_TIMEOUT(log().filter(QStringLiteral("SetSource")), (QStringList{indexCommand, indexCommand}), workWaitMs);
     QCOMPARE(startLines().size(), 1);
     const qint64 pid = lastViewerPid();
     QVERIFY(processExists(pid));

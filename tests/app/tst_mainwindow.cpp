@@ -54,6 +54,7 @@
 #include "widgets/polyhotspotitem.h"
 #include "widgets/popupwndprowidget.h"
 #include "widgets/thumbnailitem.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -861,13 +862,13 @@ void TestMainWindow::modifiedMarkFollowsWhatSaveWrites()
 
     TestSupport::typeAndEnter(width, QStringLiteral("1024"));
     QCOMPARE(window->document()->stageWidth, 1024);
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     // Back to what the file holds.
     TestSupport::typeAndEnter(width, savedWidth);
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
 
     TestSupport::typeAndEnter(width, QStringLiteral("1024"));
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     action(*m_window, "actionSave")->trigger();
     QVERIFY(!window->isWindowModified());
     QTest::qWait(300);
@@ -959,14 +960,14 @@ void TestMainWindow::modifiedMarkCoversThePublishSettings()
 
     TestSupport::typeAndEnter(x, QStringLiteral("123"));
     QCOMPARE(bar->pos().x(), 123.0);
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     // Back where the file has it.
     TestSupport::typeAndEnter(x, savedX);
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
     // Moved on the stage, as a drag leaves it.
     bar->setCenter(bar->center + QPointF(0, 7));
     QTest::keyRelease(m_window, Qt::Key_Shift);
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     QTest::qWait(300);
     QVERIFY(!parkWindow->isWindowModified());
     const int movedY = int(bar->pos().y());
@@ -1006,7 +1007,7 @@ void TestMainWindow::eachProjectNumbersItsOwnItems()
     };
     QCOMPARE(placeTextArea(parkWindow), QStringLiteral("TextArea1"));
     QCOMPARE(placeTextArea(parkWindow), QStringLiteral("TextArea2"));
-    QTRY_VERIFY(parkWindow->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(parkWindow->isWindowModified(), workWaitMs);
     QTest::qWait(300);
     QVERIFY(!museumWindow->isWindowModified());
 
@@ -1080,21 +1081,21 @@ void TestMainWindow::modifiedMarkFollowsUndoAndDirectEdits()
     sampler.start();
     QVERIFY(document->pushCommand(rename));
     edited();
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     QVERIFY(!window->isCheckingModified());
     QVERIFY(turnsDuringCheck > 0);
     sampler.stop();
     m_window->undoGroup()->undo();
     edited();
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
 
     // An edit outside the undo history, and taken back by hand.
     last->soundPath = QStringLiteral("resource/sound/rain.mp3");
     edited();
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     last->soundPath.clear();
     edited();
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
     QVERIFY(!window->isCheckingModified());
 }
 
@@ -1956,7 +1957,7 @@ void TestMainWindow::buttonEditedInTheDock()
         if (!editor)
             return;
         auto *text = editor->findChild<QTextEdit *>();
-        if (!text || !QTest::qWaitForWindowExposed(editor)) {
+        if (!text || !QTest::qWaitForWindowExposed(editor, workWaitMs)) {
             editor->reject();
             return;
         }
@@ -2288,18 +2289,18 @@ void TestMainWindow::modifiedMarkFollowsDeletionAndResizeUndone()
     // The key's release deletes.
     QTest::keyRelease(window->view(), Qt::Key_Delete);
     QVERIFY(!first->scene());
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     action(*m_window, "actionUndo")->trigger();
     edited();
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
     viewer->grab();
     QCOMPARE(first->pos(), place);
     action(*m_window, "actionRedo")->trigger();
     edited();
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     action(*m_window, "actionUndo")->trigger();
     edited();
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
 
     scene->clearSelection();
     second->setSelected(true);
@@ -2312,10 +2313,10 @@ void TestMainWindow::modifiedMarkFollowsDeletionAndResizeUndone()
     QTest::mouseMove(view->viewport(), view->mapFromScene(grip + QPointF(0, -30)));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(grip + QPointF(0, -30)));
     QVERIFY(second->rect() != size);
-    QTRY_VERIFY(window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     action(*m_window, "actionUndo")->trigger();
     edited();
-    QTRY_VERIFY(!window->isWindowModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
     QCOMPARE(second->rect(), size);
 
     action(*m_window, "actionSave")->trigger();

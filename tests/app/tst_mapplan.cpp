@@ -19,6 +19,7 @@
 #include "testsupport.h"
 #include "viewer/lxflatplayer.h"
 #include "viewer/lxplayer.h"
+#include "workwait.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -88,7 +89,7 @@ void enterFromMapList(MainWindowFixture &app, int row)
     pages->setCurrentWidget(app.window->mapList());
     auto *table = app.window->mapList()->findChild<QTableView *>(QStringLiteral("pTableView"));
     QVERIFY(table);
-    QTRY_VERIFY(table->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(table->isVisible(), workWaitMs);
     const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
@@ -381,7 +382,7 @@ void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
     enterFromMapList(app, 0);
     LxDocument *document = app.window->currentMdiChild()->document();
     LxPlayer *viewer = app.window->currentMdiChild()->scene()->mapPlayer;
-    QTRY_VERIFY(!PictureDecoder::instance()->isBusy() && viewer->panoInfo());
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && viewer->panoInfo(), workWaitMs);
     LxPanoInfo *plan = viewer->panoInfo();
     // Upright, as the author's viewers show it.
     QCOMPARE(QSize(plan->width, plan->height), QSize(120, 200) * scale);
@@ -421,7 +422,7 @@ void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
     QVERIFY(app.window->openRecentFile(path));
     enterFromMapList(app, 0);
     viewer = app.window->currentMdiChild()->scene()->mapPlayer;
-    QTRY_VERIFY(!PictureDecoder::instance()->isBusy() && viewer->panoInfo());
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && viewer->panoInfo(), workWaitMs);
     QCOMPARE(roomsOnViewer(viewer), onRooms);
     QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("again"))),
              onRooms);

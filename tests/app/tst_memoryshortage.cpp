@@ -22,6 +22,7 @@
 #include "viewer/lxplayer.h"
 #include "viewer/lxsphereplayer.h"
 #include "widgets/imageitem.h"
+#include "workwait.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -449,7 +450,7 @@ void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
                                              + MemoryShortage::showingMargin() / 2));
         QVERIFY2(limit.isSet(), qPrintable(limit.error()));
         viewer.setPanoInfo(&pano);
-        QTRY_VERIFY(!viewer.loadingPanorama());
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.loadingPanorama(), workWaitMs);
         canvas.fill(Qt::white);
         viewer.render(&canvas);
         QPainter painter(&canvas);
@@ -464,7 +465,7 @@ void TestMemoryShortage::stageTakesAPictureOnlyWithRoomLeftBesideIt()
     // With room beside it, it is shown.
     viewer.setPanoInfo(nullptr);
     viewer.setPanoInfo(&pano);
-    QTRY_COMPARE(viewer.panoInfo(), &pano);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.panoInfo(), &pano, workWaitMs);
     QVERIFY(viewer.unshownNotice().isEmpty());
 }
 
@@ -524,7 +525,7 @@ void TestMemoryShortage::stageLetsGoOfAPictureBeforeItReadsAnother()
         QVERIFY2(limit.isSet(), qPrintable(limit.error()));
         for (LxPanoInfo &pano : panos) {
             viewer.setPanoInfo(&pano);
-            QTRY_VERIFY(!viewer.loadingPanorama());
+            QTRY_VERIFY_WITH_TIMEOUT(!viewer.loadingPanorama(), workWaitMs);
             shown << (viewer.panoInfo() == &pano ? QStringLiteral("shown") : viewer.unshownNotice());
         }
     }
@@ -547,7 +548,7 @@ void TestMemoryShortage::picturesSetAsideComeBackAtTheirView()
     LxPlayer viewer(nullptr);
     viewer.resize(400, 300);
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, workWaitMs));
     viewer.setPanoInfo(&pano);
     viewer.setView(40, 10, 70);
     const QImage before = viewer.grab().toImage();
@@ -591,7 +592,7 @@ void TestMemoryShortage::stageNamesThePicturesThatHoldTheMemory()
             qint64(MemoryShortage::pictureBytes(panoramaSize) + MemoryShortage::showingMargin() / 2));
         QVERIFY2(limit.isSet(), qPrintable(limit.error()));
         viewer.setPanoInfo(&pano);
-        QTRY_VERIFY(!viewer.loadingPanorama());
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.loadingPanorama(), workWaitMs);
     }
     QCOMPARE(viewer.unshownPanorama(), &pano);
     const QString notice = viewer.unshownNotice();
@@ -666,7 +667,7 @@ void TestMemoryShortage::publishSetsTheStagesItemPicturesAside()
     const QString told = messages.last().text + QLatin1Char('\n') + messages.last().details;
     QVERIFY2(messages.last().icon == QMessageBox::Information, qPrintable(told));
     QVERIFY(QFileInfo::exists(config));
-    QTRY_COMPARE_WITH_TIMEOUT(poster->picture.pixmap().size(), posterSize, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(poster->picture.pixmap().size(), posterSize, workWaitMs);
 }
 
 QTEST_MAIN(TestMemoryShortage)

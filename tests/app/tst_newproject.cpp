@@ -13,6 +13,7 @@
 #include "stage/lxscene.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "workwait.h"
 
 #include <QAction>
 #include <QDir>
@@ -101,7 +102,7 @@ void TestNewProject::newProjectLikeANewUser()
 
     auto window = std::make_unique<MainWindow>();
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), workWaitMs));
     auto *newAction = window->findChild<QAction *>(QStringLiteral("actionNew"));
     QCOMPARE(newAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     QCOMPARE(window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().first(), newAction);
@@ -139,7 +140,7 @@ void TestNewProject::newProjectLikeANewUser()
 
     // The modal dialogs are gone; the main window is the active one again.
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(window.get(), workWaitMs));
     window->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
     QVERIFY(QFileInfo::exists(path));
     ui.messageAnswers << QMessageBox::Discard;

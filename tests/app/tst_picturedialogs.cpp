@@ -17,6 +17,7 @@
 #include "widgets/lximageprowidget.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/videoprowidget.h"
+#include "workwait.h"
 
 #include <QFileDialog>
 #include <QImageReader>
@@ -193,7 +194,7 @@ void TestPictureDialogs::dialogListsPicturesWhateverTheirCase()
             };
             QStringList expected = pictures;
             expected.sort(Qt::CaseInsensitive);
-            QTRY_COMPARE(names(), expected);
+            QTRY_COMPARE_WITH_TIMEOUT(names(), expected, workWaitMs);
             listed = names();
         },
         [&] { picker->findChild<QPushButton *>(QStringLiteral("pBrowseBtn"))->click(); });

@@ -33,6 +33,7 @@
 #include "widgets/radaritem.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -2558,7 +2559,7 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     // A window manager gives the main window back its place in front once
     // the run's dialogs are gone; the offscreen platform has none.
     m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     m_app->ui.calls.clear();
     m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer),
                                 QMessageBox::StandardButton(answer)};
@@ -2630,7 +2631,7 @@ void TestPublishCommand::questionOverTheEarlierTourStandsAlone()
     QVERIFY(lacking);
     QVERIFY(QFile::remove(projectFilePath(document, lacking->path)));
     m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     ReadingAuthorUiServices ui;
     ui.readOnly = QMessageBox::Yes | QMessageBox::No;
     ui.messageAnswers = {QMessageBox::Ok, QMessageBox::Yes};

@@ -23,6 +23,7 @@
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -549,7 +550,7 @@ Work TestQuestions::pressAt(const QString &asked, Qt::Key key)
             m_faults << QStringLiteral("the buttons of \"%1\" stand in another desktop's order").arg(asked);
         // The key goes where the author's would: to the box's focus.
         box->activateWindow();
-        if (!QTest::qWaitForWindowActive(box))
+        if (!QTest::qWaitForWindowActive(box, workWaitMs))
             m_faults << QStringLiteral("the box of \"%1\" was never active").arg(asked);
         QWidget *focus = QApplication::focusWidget();
         if (!focus || focus->window() != box)

@@ -17,6 +17,7 @@
 #include "stage/lxscene.h"
 #include "stage/scenevieweritem.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -147,7 +148,7 @@ void TestStartPage::openPage()
 {
     m_page = std::make_unique<StartPageDlg>(m_window);
     m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get(), workWaitMs));
 }
 
 void TestStartPage::recentButtonsShowTheOldestFirst_data()

@@ -7,6 +7,7 @@
 #include "document/appsettings.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -34,12 +35,12 @@ void TestStartScreen::pageStandsOverTheMainWindow()
     FakeUiServices ui;
     MainWindow window;
     window.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
     window.recentFilesMenu()->addRecentFile(QStringLiteral("/tours/Garden/Garden.lx"));
     window.recentFilesMenu()->addRecentFile(QStringLiteral("/tours/Museum/Museum.lx"));
     StartPageDlg page(&window);
     page.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
     // Let both windows paint.
     QTest::qWait(200);
 

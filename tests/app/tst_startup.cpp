@@ -14,6 +14,7 @@
 #include "testsupport.h"
 #include "viewer/timelinewidget.h"
 #include "widgets/webengine.h"
+#include "workwait.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -59,10 +60,10 @@ void TestStartup::mainWindowAndStartPageLeaveTheWebEngineOut()
     FakeUiServices ui;
     MainWindow window;
     window.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
     StartPageDlg page(&window);
     page.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
 
     QVERIFY(!WebEngine::isLoaded());
     QVERIFY(!libraryLoaded("libQt6WebEngineCore"));
@@ -122,12 +123,12 @@ void TestStartup::lateDocksComeAfterTheFirstFrame()
     window.showMaximized();
     StartPageDlg page(&window);
     page.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTRY_VERIFY(watch.painted);
+    QVERIFY(QTest::qWaitForWindowExposed(&page, workWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(watch.painted, workWaitMs);
     QVERIFY(!watch.pagesBuilt);
 
     auto *data = window.findChild<QDockWidget *>(QStringLiteral("pModelDockWidget"));
-    QTRY_VERIFY(data->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(data->isVisible(), workWaitMs);
     // Where a first start puts it: docked beside the tool box.
     QVERIFY(!data->isFloating());
     QCOMPARE(window.dockWidgetArea(data), Qt::LeftDockWidgetArea);
@@ -186,8 +187,8 @@ void TestStartup::lateDocksKeepTheirStoredPlaces()
 
     MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.findChild<ResourceDockWidget *>());
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<ResourceDockWidget *>(), workWaitMs);
     QVERIFY(window.resourceDock()->isVisible());
     QVERIFY(window.dataDock()->isHidden());
 }

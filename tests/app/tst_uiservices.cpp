@@ -4,6 +4,7 @@
 #include "fakeuiservices.h"
 #include "panels/readableink.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -185,13 +186,13 @@ void TestUiServices::realDialogsTakeNoLookFromAroundTheirParent()
     swatch->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
     window.resize(300, 200);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
 
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
             // Closed whatever the checks find.
             const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(QTest::qWaitForWindowExposed(dialog, workWaitMs));
             QVERIFY(dialog != &window);
             for (QLabel *label : dialog->findChildren<QLabel *>()) {
                 if (!label->isVisible() || label->text().isEmpty())
@@ -232,7 +233,7 @@ void TestUiServices::realDialogsAnswerWhatWasChosen()
                 if (dialog->isVisible())
                     static_cast<QDialog *>(dialog)->reject();
             });
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(QTest::qWaitForWindowExposed(dialog, workWaitMs));
             choose(static_cast<QDialog *>(dialog));
         };
     };
@@ -477,7 +478,7 @@ void TestUiServices::realDialogsShowTheirChoicesWhole()
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
             const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(QTest::qWaitForWindowExposed(dialog, workWaitMs));
             int seen = 0;
             for (QComboBox *list : dialog->findChildren<QComboBox *>()) {
                 if (!list->isVisible() || list->isEditable())
@@ -536,7 +537,7 @@ void TestUiServices::fontDialogListsShowSeveralRows()
     const bool opened = TestSupport::whileModal(
         [&](QWidget *dialog) {
             const auto close = qScopeGuard([dialog] { static_cast<QDialog *>(dialog)->reject(); });
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QVERIFY(QTest::qWaitForWindowExposed(dialog, workWaitMs));
             const QRect room = dialog->screen()->availableGeometry();
             QVERIFY2(dialog->height() + UiServices::titleBarRoom <= room.height(),
                      qPrintable(QStringLiteral("%1 px high on a screen of %2").arg(dialog->height()).arg(room.height())));
@@ -597,7 +598,7 @@ void TestUiServices::boxKeepsToItsScreen()
     QVERIFY(TestSupport::whileModal(
         [&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box || !QTest::qWaitForWindowExposed(box)) {
+            if (!box || !QTest::qWaitForWindowExposed(box, workWaitMs)) {
                 modal->close();
                 return;
             }

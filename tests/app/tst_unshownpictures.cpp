@@ -21,6 +21,7 @@
 #include "viewer/lxplayer.h"
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
+#include "workwait.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -361,7 +362,7 @@ void TestUnshownPictures::pickedPictureCutShortIsNamed()
 
     FakeUiServices ui;
     QVERIFY(pick(ui, project, picked));
-    QTRY_COMPARE(ui.messages().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.messages().size(), 1, workWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(ui.messages().size(), 1);
     const UiServices::Message warning = ui.messages().first();

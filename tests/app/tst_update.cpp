@@ -7,6 +7,7 @@
 #include "fakeuiservices.h"
 #include "loopbackhttpserver.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QAction>
 #include <QFile>
@@ -54,7 +55,7 @@ bool waitForReplies(const UpdateDlg &dialog, int count)
 {
     auto *network = dialog.findChild<QNetworkAccessManager *>();
     QSignalSpy finished(network, &QNetworkAccessManager::finished);
-    return finished.size() >= count || QTest::qWaitFor([&] { return finished.size() >= count; });
+    return finished.size() >= count || QTest::qWaitFor([&] { return finished.size() >= count; }, workWaitMs);
 }
 
 } // namespace
@@ -125,7 +126,7 @@ std::unique_ptr<UpdateDlg> TestUpdate::newerVersionDialog()
     m_server->setReply(versionPath, QByteArray("20130305\r\n"));
     auto dialog = std::make_unique<UpdateDlg>();
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (!QTest::qWaitFor([&] { return button(*dialog, "updateButton")->isEnabled(); }))
+    if (!QTest::qWaitFor([&] { return button(*dialog, "updateButton")->isEnabled(); }, workWaitMs))
         return nullptr;
     return dialog;
 }
@@ -246,7 +247,7 @@ void TestUpdate::refusedDownloadLeavesNothing()
     QVERIFY(dialog);
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
     QTest::mouseClick(button(*dialog, "updateButton"), Qt::LeftButton);
-    QTRY_COMPARE(labelText(*dialog, "progressLabel"), QStringLiteral("Error"));
+    QTRY_COMPARE_WITH_TIMEOUT(labelText(*dialog, "progressLabel"), QStringLiteral("Error"), workWaitMs);
 
     QCOMPARE(accepted.size(), 0);
     QVERIFY(dialog->downloadedPath().isEmpty());
@@ -269,10 +270,10 @@ void TestUpdate::signedInstallerIsStartedFromTheHelpMenu()
     QPointer<UpdateDlg> dialog = window.findChild<UpdateDlg *>();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
-    QTRY_VERIFY(button(*dialog, "updateButton")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(button(*dialog, "updateButton")->isEnabled(), workWaitMs);
     QTest::mouseClick(button(*dialog, "updateButton"), Qt::LeftButton);
     QVERIFY(dialog->findChild<QProgressBar *>()->isVisible());
-    QTRY_VERIFY(m_ui->messages().size() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_ui->messages().size() == 1, workWaitMs);
 
     const UiServices::Message warning = m_ui->messages().first();
     QCOMPARE(warning.title, QStringLiteral("Warning"));
@@ -281,7 +282,7 @@ void TestUpdate::signedInstallerIsStartedFromTheHelpMenu()
 
     // The system opens the package with its installer; it is not run as a
     // program. It lies in a folder of its own that only we may enter.
-    QTRY_COMPARE(m_ui->calls.last().kind, QStringLiteral("openUrl"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_ui->calls.last().kind, QStringLiteral("openUrl"), workWaitMs);
     const QUrl opened(m_ui->calls.last().dir);
     QVERIFY(opened.isLocalFile());
     const QFileInfo package(opened.toLocalFile());
@@ -294,7 +295,7 @@ void TestUpdate::signedInstallerIsStartedFromTheHelpMenu()
              QFile::Permissions());
     QDir(folder.absoluteFilePath()).removeRecursively();
     // The dialog went once it was accepted.
-    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, workWaitMs);
 }
 
 void TestUpdate::installerNameFollowsTheSettings_data()
@@ -373,7 +374,7 @@ void TestUpdate::statusShowsWholeAtLargerFonts()
     UpdateDlg dialog;
     dialog.setAttribute(Qt::WA_DeleteOnClose, false);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, workWaitMs));
     QCoreApplication::processEvents();
     auto *status = dialog.findChild<QLabel *>(QStringLiteral("statusLabel"));
     QVERIFY(status);

@@ -40,6 +40,7 @@
 #include "widgets/lxfullscreengroup.h"
 #include "widgets/lxradarsyn.h"
 #include "widgets/radaritem.h"
+#include "workwait.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -189,7 +190,7 @@ bool chooseFromMenus(const std::function<void()> &openFirst, const QStringList &
     });
     poll.start();
     openFirst();
-    if (!QTest::qWaitFor([&] { return done; }, 5000)) {
+    if (!QTest::qWaitFor([&] { return done; }, workWaitMs)) {
         while (QWidget *open = QApplication::activePopupWidget())
             open->close();
     }
@@ -263,7 +264,7 @@ void TestWalk::initTestCase()
     m_app = std::make_unique<MainWindowFixture>();
     QVERIFY(m_app->isExposed());
     m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     UserPreferences::instance()->WorkSpace = m_app->work.filePath(QStringLiteral("Workspace"));
 }
 
@@ -283,7 +284,7 @@ void TestWalk::pressShortcut(const QKeySequence &keys)
     // The offscreen platform leaves a closed menu or dialog the active
     // window; a desktop gives the activation back to the main window.
     m_app->window->windowHandle()->requestActivate();
-    QTRY_COMPARE(QApplication::activeWindow(), m_app->window.get());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), m_app->window.get(), workWaitMs);
     const QKeyCombination key = keys[0];
     QTest::keyClick(m_app->window.get(), key.key(), key.keyboardModifiers());
 }
@@ -420,7 +421,7 @@ void TestWalk::makeProjectThroughTheWizard()
     QCOMPARE(document()->mapModel.rowCount(), 1);
     QCOMPARE(QSize(document()->stageWidth, document()->stageHeight), QSize(800, 600));
     m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
 }
 
 // The lock button on the stage switches between the global skin and the

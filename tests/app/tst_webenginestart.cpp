@@ -7,6 +7,7 @@
 #include "testsupport.h"
 #include "widgets/webengine.h"
 #include "widgets/webenginemappage.h"
+#include "workwait.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -62,7 +63,7 @@ Outcome runScenario(const QProcessEnvironment &changes, const QStringList &asUse
     command << QCoreApplication::applicationFilePath() << QStringLiteral("scenario");
     process.start(command.takeFirst(), command);
     Outcome outcome;
-    outcome.ran = process.waitForStarted() && process.waitForFinished(240000);
+    outcome.ran = process.waitForStarted(workWaitMs) && process.waitForFinished(240000);
     outcome.output = QString::fromLocal8Bit(process.readAll());
     outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return outcome;
@@ -178,7 +179,7 @@ void TestWebEngineStart::scenario()
                 return !loads.isEmpty() && loads.last().first().toBool()
                        && view->url() == QUrl(QStringLiteral("qrc:///Html/start.html"));
             },
-            60000);
+            workWaitMs);
         report("help", shown ? QStringLiteral("page shown") : QStringLiteral("page not shown"));
     } else {
         auto *message = help.webView()->findChild<QLabel *>();
@@ -191,7 +192,7 @@ void TestWebEngineStart::scenario()
         map.load(7);
         const bool shown = QTest::qWaitFor(
             [&] { return !loads.isEmpty() && loads.last().at(0).toInt() == 7 && loads.last().at(1).toBool(); },
-            60000);
+            workWaitMs);
         report("web map", shown ? QStringLiteral("page shown") : QStringLiteral("page not shown"));
     } else {
         auto *message = map.view()->findChild<QLabel *>();

@@ -20,6 +20,7 @@
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -131,7 +132,7 @@ void TestWindowFit::fitsItsScreen()
     window->setScreen(shownOn);
     window->setGeometry(room);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), workWaitMs));
     const QString samples = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sample"));
     QVERIFY(window->openProjectFile(QDir(samples).filePath(QStringLiteral("Shop/Shop.lx"))));
     MdiChild *child = window->currentMdiChild();
@@ -205,7 +206,7 @@ void TestWindowFit::keptPlacesComeBackOnScreen()
     QSettings &settings = *appSettings();
     if (storedThere) {
         auto window = startedOn(large);
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), workWaitMs));
         QDockWidget *dock = window->dataDock();
         dock->setFloating(true);
         dock->show();
@@ -234,10 +235,10 @@ void TestWindowFit::keptPlacesComeBackOnScreen()
     closeDown(window);
 
     window = startedOn(shownOn);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), workWaitMs));
     QDockWidget *dock = window->dataDock();
     QVERIFY(dock->isFloating());
-    QTRY_VERIFY(dock->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dock->isVisible(), workWaitMs);
     const QRect place = dock->frameGeometry();
     if (storedThere) {
         QCOMPARE(dock->pos(), placed);

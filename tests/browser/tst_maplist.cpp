@@ -6,6 +6,7 @@
 #include "fakeuiservices.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,7 +72,7 @@ void TestMapList::init()
     m_list = std::make_unique<LxMapWidget>();
     m_list->resize(300, 300);
     m_list->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get(), workWaitMs));
     UserPreferences::instance()->ImportPano = QStringLiteral("/start");
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/comboxitem.h"
 #include "widgets/radaritem.h"
 #include "widgets/thumbnailitem.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -145,7 +146,7 @@ void TestPanoList::init()
     m_window->resize(400, 400);
     m_list->resize(400, 400);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), workWaitMs));
     UserPreferences::instance()->ImportPano = QStringLiteral("/start");
 }
 

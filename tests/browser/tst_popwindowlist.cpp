@@ -11,6 +11,7 @@
 #include "stage/lxscene.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -79,7 +80,7 @@ void TestPopWindowList::init()
     m_list = std::make_unique<LxPopWndWidget>();
     m_list->resize(300, 300);
     m_list->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get(), workWaitMs));
     m_list->setDocument(m_stage->document);
 }
 

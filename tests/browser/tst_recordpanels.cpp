@@ -20,6 +20,7 @@
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
 #include "widgets/popupwndprowidget.h"
+#include "workwait.h"
 
 #include <QCheckBox>
 #include <QButtonGroup>
@@ -456,7 +457,7 @@ void TestRecordPanels::mapEditsAnnouncedAndRefilled()
 
     // Leaving the duration field without typing still finishes the edit.
     f.dock.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&f.dock));
+    QVERIFY(QTest::qWaitForWindowActive(&f.dock, workWaitMs));
     panel->pDurationLineEdit->setFocus();
     panel->pEffectComboBox->setFocus();
     QCOMPARE(refilled.count(), 3);

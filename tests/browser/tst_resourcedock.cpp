@@ -6,6 +6,7 @@
 #include "document/userpreferences.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -92,7 +93,7 @@ QModelIndex TestResourceDock::entry(ResourceDockWidget &dock, const QString &rel
             found = find();
             return found.isValid();
         },
-        5000);
+        workWaitMs);
     return found;
 }
 
@@ -116,7 +117,7 @@ void TestResourceDock::firstStartMakesLibrary()
 
     // Names only: one column, no header.
     QTreeView *tree = dock.treeView();
-    QTRY_COMPARE(dock.model()->rowCount(tree->rootIndex()), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(dock.model()->rowCount(tree->rootIndex()), 6, workWaitMs);
     QCOMPARE(dock.model()->columnCount(tree->rootIndex()), 1);
     QVERIFY(tree->header()->isHidden());
     QStringList names;
@@ -133,7 +134,7 @@ void TestResourceDock::deletedFolderStaysDeleted()
     ResourceDockWidget second;
     QVERIFY(!QDir(library()).exists(QStringLiteral("flash")));
     second.show();
-    QTRY_COMPARE(second.model()->rowCount(second.treeView()->rootIndex()), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(second.model()->rowCount(second.treeView()->rootIndex()), 5, workWaitMs);
 }
 
 // A hidden dock (as at the program's start) leaves the library unread until
@@ -144,7 +145,7 @@ void TestResourceDock::libraryIsReadWhenFirstShown()
     QVERIFY(!hidden.treeView()->rootIndex().isValid());
     hidden.show();
     QCOMPARE(hidden.model()->filePath(hidden.treeView()->rootIndex()), library());
-    QTRY_COMPARE(hidden.model()->rowCount(hidden.treeView()->rootIndex()), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(hidden.model()->rowCount(hidden.treeView()->rootIndex()), 6, workWaitMs);
 
     ResourceDockWidget bound;
     StageFixture project;
@@ -177,7 +178,7 @@ void TestResourceDock::previewShowsClickedImages()
     ResourceDockWidget dock;
     dock.resize(280, 470);
     dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(QTest::qWaitForWindowExposed(&dock, workWaitMs));
     ImageCtrl *preview = dock.imageCtrl();
     QVERIFY(preview->maximumWidth() <= 350 && preview->maximumHeight() <= 150);
 
@@ -263,7 +264,7 @@ void TestResourceDock::builtLibraryHoldsTheProgramsPictures()
     ResourceDockWidget dock;
     dock.resize(280, 470);
     dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(QTest::qWaitForWindowExposed(&dock, workWaitMs));
     for (const QString &picture : {QStringLiteral("button/button_normal.png"), QStringLiteral("button/zoomin3.png"),
                                    QStringLiteral("hotspot/hotspot_over.png"), QStringLiteral("radar/radar_normal.png"),
                                    QStringLiteral("common/close_press_0.png"), QStringLiteral("media/right.png")}) {
@@ -286,10 +287,10 @@ void TestResourceDock::dockedAgainKeepsAShortWindow()
     DockLook::limitHeightWhenFloating(&dock);
     window.resize(700, 300);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
     QCOMPARE(window.height(), 300);
     dock.setFloating(true);
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(QTest::qWaitForWindowExposed(&dock, workWaitMs));
     QCOMPARE(dock.minimumHeight(), 384);
     dock.setFloating(false);
     QCoreApplication::processEvents();

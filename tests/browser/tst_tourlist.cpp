@@ -5,6 +5,7 @@
 #include "fakeuiservices.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -52,7 +53,7 @@ void TestTourList::init()
     m_list = std::make_unique<LxTourWidget>();
     m_list->resize(300, 300);
     m_list->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get(), workWaitMs));
     m_list->setDocument(m_stage->document);
 }
 

@@ -8,6 +8,7 @@
 #include "fakeuiservices.h"
 #include "panels/qdirpickerctrl.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -306,7 +307,7 @@ void TestWizard::finishIsRefused()
 
     ProjectCreatorWizard wizard;
     wizard.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard, workWaitMs));
     m_ui->fileListAnswers << QStringList{picture(QStringLiteral("hall.png"), Qt::red)};
     importInto(wizard.findChild<LxPanoWidget *>(), "Spherical");
     typeInto(nameField(&wizard), name);
@@ -348,7 +349,7 @@ void TestWizard::cancelMakesNothing()
         importInto(dialog->findChild<LxPanoWidget *>(), "Spherical");
         QLineEdit *folder = folderField(dialog);
         dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QVERIFY(QTest::qWaitForWindowActive(dialog, workWaitMs));
         folder->setFocus();
         typeInto(folder, typedParent);
         QTest::keyClick(folder, Qt::Key_Tab);

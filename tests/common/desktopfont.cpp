@@ -25,7 +25,7 @@ bool DesktopFont::isInstalled() const
 
 QStringList DesktopFont::families()
 {
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")};
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans"), QStringLiteral("Cantarell")};
 }
 
 ProgramLook::Style::Style()

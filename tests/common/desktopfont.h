@@ -22,8 +22,9 @@ public:
     bool isInstalled() const;
 
     // The families the windows are tried in: the one the forms were laid
-    // out in, and one whose line is taller at the same size (KDE Plasma's
-    // own); scripts/install-deps.sh installs both.
+    // out in, one whose line is taller at the same size (KDE Plasma's own)
+    // and one whose descenders reach below its line (GNOME's own);
+    // scripts/install-deps.sh installs them.
     static QStringList families();
 
 private:

@@ -10,6 +10,7 @@
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
 #include "items/widgetitem.h"
+#include "workwait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,7 @@ MainWindowFixture::MainWindowFixture()
     appSettings()->clear();
     window = std::make_unique<MainWindow>();
     window->show();
-    m_exposed = QTest::qWaitForWindowExposed(window.get());
+    m_exposed = QTest::qWaitForWindowExposed(window.get(), workWaitMs);
 }
 
 MainWindowFixture::~MainWindowFixture()

@@ -1,6 +1,7 @@
 #include "mountedfolder.h"
 
 #include "readonlyfolder.h"
+#include "workwait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,7 +88,7 @@ void MountedFolder::mountFatImage(int kilobytes)
     m_image = m_folder + QStringLiteral(".img");
     QProcess make;
     make.start(makeFat, {QStringLiteral("-C"), m_image, QString::number(kilobytes)});
-    if (!make.waitForFinished(30000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0) {
+    if (!make.waitForFinished(workWaitMs) || make.exitStatus() != QProcess::NormalExit || make.exitCode() != 0) {
         fail(QStringLiteral("mkfs.fat failed: %1").arg(QString::fromLocal8Bit(make.readAllStandardError())));
         return;
     }
@@ -100,7 +101,7 @@ void MountedFolder::mountFatImage(int kilobytes)
     m_log = m_image + QStringLiteral(".log");
     m_fuse->setStandardOutputFile(m_log, QIODevice::Truncate);
     m_fuse->start(fuseFat, {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("rw+"), m_image, m_folder});
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(workWaitMs);
     while (!isMountPoint(m_folder)) {
         if (m_fuse->state() == QProcess::NotRunning || deadline.hasExpired()) {
             m_fuse->kill();

@@ -1,4 +1,5 @@
 #include "readonlyfolder.h"
+#include "workwait.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,7 +67,7 @@ void ReadOnlyFolder::runAgainInPrivateMounts(const char *testFunction)
 {
     QProcess probe;
     probe.start(QStringLiteral("unshare"), privateMountArguments() << QStringLiteral("true"));
-    const bool started = probe.waitForFinished(30000);
+    const bool started = probe.waitForFinished(workWaitMs);
     if (!started || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
         const QString reason = started ? QString::fromLocal8Bit(probe.readAllStandardError()).trimmed()
                                        : probe.errorString();

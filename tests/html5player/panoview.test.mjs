@@ -13,6 +13,9 @@ import { colourAt, hex, near, png } from "./pictures.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const viewScript = path.join(here, "..", "..", "src", "resources", "html5", "js", "panoview.js");
 const browserPath = process.env.SKYLOOM_CHROMIUM || "/usr/bin/chromium";
+// How long a wait for the page may take before the test gives up: long
+// enough that a machine busy with other work never decides the result.
+const workWaitMs = 60000;
 
 // --- pictures -------------------------------------------------------------
 
@@ -101,6 +104,7 @@ before(async () => {
     browser = await puppeteer.launch({
         executablePath: browserPath,
         headless: true,
+        timeout: workWaitMs,
         args: ["--no-sandbox", "--disable-gpu"]
     });
 });
@@ -127,6 +131,7 @@ async function openView(makeEntry, { expectLoaded = true, size = "pc" } = {}) {
         JSON.stringify(size) + "});</script>" +
         "</body></html>");
     const page = await browser.newPage();
+    page.setDefaultTimeout(workWaitMs);
     await page.setViewport({ width: 800, height: 600 });
     const problems = [];
     page.on("console", (message) => { if (message.type() === "error") problems.push(message.text()); });

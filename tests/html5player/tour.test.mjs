@@ -14,6 +14,9 @@ import { colourAt, hex, near, png } from './pictures.mjs';
 const tours = process.env.SKYLOOM_TOURS;
 const player = process.env.SKYLOOM_PLAYER;
 const browserPath = process.env.SKYLOOM_CHROMIUM || '/usr/bin/chromium';
+// How long a wait for the page may take before the test gives up: long
+// enough that a machine busy with other work never decides the result.
+const workWaitMs = 60000;
 
 let browser;
 
@@ -25,6 +28,7 @@ before(async () => {
     browser = await puppeteer.launch({
         executablePath: browserPath,
         headless: true,
+        timeout: workWaitMs,
         args: ['--no-sandbox', '--disable-gpu'],
     });
 });
@@ -39,6 +43,7 @@ after(async () => {
 // A viewport with screen set has a screen of that size too.
 async function openTour(pagePath, viewport = { width: 1024, height: 768 }) {
     const page = await browser.newPage();
+    page.setDefaultTimeout(workWaitMs);
     await page.setViewport(viewport);
     if (viewport.screen) {
         const session = await page.createCDPSession();
@@ -60,7 +65,7 @@ async function openTour(pagePath, viewport = { width: 1024, height: 768 }) {
     });
     await page.goto(pathToFileURL(pagePath).href, { waitUntil: 'load' });
     await page.waitForFunction(() => window.LxPlayer && window.LxPlayer.state !== 'starting',
-        { timeout: 10000 });
+        { timeout: workWaitMs });
     return { page, problems };
 }
 

@@ -6,6 +6,7 @@
 #include "document/heldpictures.h"
 #include "widgets/buttonitem.h"
 #include "widgets/imageitem.h"
+#include "workwait.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -122,7 +123,7 @@ void TestItemPicture::largePicturesAreSetAsideAndComeBack()
         QCOMPARE(held->isNull(), setAside);
         QCOMPARE(coloursOf(drawn(scene), content), before);
     }
-    QTRY_COMPARE(held->size(), pictureSize);
+    QTRY_COMPARE_WITH_TIMEOUT(held->size(), pictureSize, workWaitMs);
     QCOMPARE(coloursOf(drawn(scene), content), before);
 }
 

@@ -26,6 +26,7 @@
 #include "ui_actpopupwnddlg.h"
 #include "ui_actswitchtoscenedlg.h"
 #include "ui_lxactplaysound.h"
+#include "workwait.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -308,7 +309,7 @@ void TestActionDialogs::switchSceneOpensOnCurrentPanorama()
         QCOMPARE(m_hall->imageLock, 1);
         QCOMPARE(form->pComBoxSceneName->currentText(), QStringLiteral("Hall"));
         QCOMPARE(form->pLxPlayDest->panoInfo(), m_hall);
-        QTRY_COMPARE(form->pEditLinePan->text(), QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(form->pEditLinePan->text(), QStringLiteral("0"), workWaitMs);
         QCOMPARE(form->pEditLineTilt->text(), QStringLiteral("0"));
         QCOMPARE(form->pEditLineFov->text(), QStringLiteral("90"));
 
@@ -583,7 +584,7 @@ void TestActionDialogs::disabledTextReadsOnEveryRowOfItsBevel()
     QVERIFY(desktop.isInstalled());
     std::unique_ptr<QDialog> shown = actionDialog(dialog);
     shown->show();
-    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get(), workWaitMs));
     shown->setEnabled(false);
     const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int seen = 0;
@@ -628,7 +629,7 @@ void TestActionDialogs::defaultButtonReadsAsClearlyAsTheOthers()
     QVERIFY(desktop.isInstalled());
     std::unique_ptr<QDialog> shown = actionDialog(dialog);
     shown->show();
-    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get(), workWaitMs));
     const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The least contrast of each dark caption on its face, the default
     // button's apart.

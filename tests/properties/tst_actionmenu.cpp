@@ -16,6 +16,7 @@
 #include "stage/lxview.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QBuffer>
 #include <QTableView>
@@ -120,7 +121,7 @@ void TestActionMenu::init()
     m_stage->document->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
 }
 
 void TestActionMenu::cleanup()
@@ -231,7 +232,7 @@ void TestActionMenu::doubleClickOnParameterlessRowOpensNothing()
     widget.setModel(&model);
     widget.actionMenu()->editAction(nullptr, LxAction::KindNextScene);
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QVERIFY(QTest::qWaitForWindowExposed(&widget, workWaitMs));
 
     QCOMPARE(widget.table()->model(), &model);
     QCOMPARE(model.rowCount(), 1);

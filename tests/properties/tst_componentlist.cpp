@@ -8,6 +8,7 @@
 #include "stage/lxscene.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -206,7 +207,7 @@ void TestComponentList::doubleClickSelectsOnTheStage()
 {
     ListFixture fixture;
     fixture.enter(LxDocument::PanoramaItems);
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.list));
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.list, workWaitMs));
     WidgetItem *h1 = fixture.hall->items.at(0);
     WidgetItem *h2 = fixture.hall->items.at(1);
     QCOMPARE(h1->scene(), fixture.stage.scene);
@@ -273,7 +274,7 @@ void TestComponentList::rowsReachOnlyListedItems()
 {
     ListFixture fixture;
     fixture.enter(LxDocument::GlobalSkin);
-    QVERIFY(QTest::qWaitForWindowExposed(&fixture.list));
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.list, workWaitMs));
     LxDocument *document = fixture.stage.document;
     std::unique_ptr<WidgetItem> taken(document->stageItems.takeFirst());
 

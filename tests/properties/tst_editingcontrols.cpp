@@ -19,6 +19,7 @@
 #include "widgets/textareaprowidget.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/thumbnailprowidget.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -371,7 +372,7 @@ void TestEditingControls::controlSignals()
     QTemporaryDir scratch;
     std::unique_ptr<QWidget> control(makeControl(kind));
     control->show();
-    QVERIFY(QTest::qWaitForWindowExposed(control.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(control.get(), workWaitMs));
     std::unique_ptr<QSignalSpy> spy(spyOn(kind, control.get()));
 
     act(control.get(), ui, scratch.path());
@@ -598,7 +599,7 @@ void TestEditingControls::fontLeftUnchangedStaysInEveryPlace()
         kept = [&strip] { return strip.nameFont; };
     }
     holder->show();
-    QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(holder.get(), workWaitMs));
     auto *picker = holder->findChild<QFontPickerCtrl *>();
     QVERIFY(picker);
     QFont opened;
@@ -650,7 +651,7 @@ void TestEditingControls::editorMenuShowsWhatIsUnavailable()
     QVERIFY(editor);
     editor->setPlainText(QStringLiteral("Opening hours"));
     holder->show();
-    QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(holder.get(), workWaitMs));
 
     // Nothing is selected: Copy cannot be used, Select All can.
     const std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());

@@ -4,6 +4,7 @@
 #include "projectfile/widgetforms.h"
 #include "fakeuiservices.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -163,7 +164,7 @@ bool TestHint::edit(WidgetForms::Hint &hint, const QString &imagePath,
             return;
         ran = true;
         Form form(*dialog);
-        if (form.complete() && QTest::qWaitForWindowActive(dialog)) {
+        if (form.complete() && QTest::qWaitForWindowActive(dialog, workWaitMs)) {
             m_seen.triggerTime = form.triggerTime->text();
             m_seen.displayTime = form.displayTime->text();
             act(*dialog, form);

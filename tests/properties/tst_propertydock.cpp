@@ -24,6 +24,7 @@
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -548,7 +549,7 @@ void TestPropertyDock::editEndedAtTeardownReachesNoHalfGoneDock()
     auto *dock = new PropertyDockWidget;
     dock->setDocument(document);
     dock->show();
-    QVERIFY(QTest::qWaitForWindowActive(dock));
+    QVERIFY(QTest::qWaitForWindowActive(dock, workWaitMs));
     if (subject == PropertyDockWidget::MapSubject)
         document->setCurrentMap(map);
     else if (subject == popupType)

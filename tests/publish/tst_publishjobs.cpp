@@ -1,4 +1,5 @@
 #include "publish/publishjobs.h"
+#include "workwait.h"
 
 #include <QtTest>
 
@@ -141,15 +142,15 @@ void TestPublishJobs::jobsRunBoundedAheadOfTheCaller()
     PublishJobs jobs(2, 100);
     for (int i = 0; i < 12; ++i)
         jobs.add(1, [&] { ++ran; });
-    QTRY_COMPARE(ran.load(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(ran.load(), 5, workWaitMs);
     QTest::qWait(50);
     QCOMPARE(ran.load(), 5);
     jobs.waitFor(3);
-    QTRY_COMPARE(ran.load(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(ran.load(), 8, workWaitMs);
     // The last job done; the one before it may still be finishing on the
     // other thread.
     jobs.waitFor(11);
-    QTRY_COMPARE(ran.load(), 12);
+    QTRY_COMPARE_WITH_TIMEOUT(ran.load(), 12, workWaitMs);
 }
 
 void TestPublishJobs::timedWaitGivesUpWhileTheJobRuns()

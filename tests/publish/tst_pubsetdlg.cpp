@@ -10,6 +10,7 @@
 #include "panels/qfilepickerctrl.h"
 #include "publish/pubsetdlg.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -160,7 +161,7 @@ void TestPubSetDlg::openDialog(int page)
 {
     m_dialog = std::make_unique<PubSetDlg>(nullptr, m_document.get());
     m_dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get(), workWaitMs));
     if (page != 0) {
         QTabBar *tabs = control<QTabWidget>("Publish")->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(page).center());

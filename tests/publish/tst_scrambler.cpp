@@ -3,6 +3,7 @@
 #include "buildpaths.h"
 #include "filesizelimit.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QFile>
 #include <QProcess>
@@ -329,12 +330,12 @@ void TestScrambler::toolPrintsTheDescriptionInTheClear()
 
     QProcess tool;
     tool.start(QStringLiteral(SKYLOOM_DESCRAMBLE_TOOL), {QStringLiteral("--settings"), store, path});
-    QVERIFY(tool.waitForFinished(30000));
+    QVERIFY(tool.waitForFinished(workWaitMs));
     QCOMPARE(tool.exitCode(), 0);
     QCOMPARE(tool.readAllStandardOutput(), plain);
 
     tool.start(QStringLiteral(SKYLOOM_DESCRAMBLE_TOOL), {m_folder.filePath(QStringLiteral("none.lx"))});
-    QVERIFY(tool.waitForFinished(30000));
+    QVERIFY(tool.waitForFinished(workWaitMs));
     QVERIFY(tool.exitCode() != 0);
     QVERIFY(tool.readAllStandardOutput().isEmpty());
     QVERIFY(tool.readAllStandardError().contains("none.lx"));

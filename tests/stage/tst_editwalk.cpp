@@ -63,6 +63,7 @@
 #include "viewer/lxplayer.h"
 #include "widgets/gmap2.h"
 #include "widgets/lxprogressbar.h"
+#include "workwait.h"
 
 #include <QAbstractSlider>
 #include <QBuffer>
@@ -887,7 +888,8 @@ QVector<int> idlePaints(const QVector<LxView *> &views)
     // Let the paints the last change asked for land first: a slow build on a
     // busy machine may take longer than a frame for them. A stage that keeps
     // painting never falls quiet, and the second that follows counts it.
-    for (int tries = 0; tries < 20; ++tries) {
+    const QDeadlineTimer settled(workWaitMs);
+    while (!settled.hasExpired()) {
         const auto settling = counters();
         QTest::qWait(150);
         if (std::all_of(settling.begin(), settling.end(), [](const auto &counter) { return counter->paints == 0; }))
@@ -2541,7 +2543,7 @@ void TestEditWalk::idleStagePaintsNothing()
 {
     WalkProject project;
     LxDocument *document = project.document;
-    QVERIFY(QTest::qWaitForWindowExposed(project.stage.view));
+    QVERIFY(QTest::qWaitForWindowExposed(project.stage.view, workWaitMs));
     PlayerFixtures::TickCounter ticks({project.scene->panoPlayer, project.scene->mapPlayer});
     for (LxPanoInfo *pano : std::as_const(document->panoModel.records)) {
         QCOMPARE(pano->items.size(), 4);
@@ -2581,7 +2583,7 @@ void TestEditWalk::seededWalk()
     // is refused with a warning, which the fake services answer.
     FakeUiServices services;
     Walk walk(seed, services);
-    QVERIFY(QTest::qWaitForWindowExposed(walk.project().stage.view));
+    QVERIFY(QTest::qWaitForWindowExposed(walk.project().stage.view, workWaitMs));
 
     // The walk goes in segments. Panel edits, action edits, changes to the
     // records' lists and a switch to the other project are no undo steps:

@@ -29,6 +29,7 @@
 #include "viewer/lxplayer.h"
 
 #include "ui_actpopimagedlg.h"
+#include "workwait.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -185,7 +186,7 @@ void TestGeometryHistory::makeProject(int state, int sphereWidth)
     document->enterEditStatus(state);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
 }
 
 WidgetItem *TestGeometryHistory::place(int tool, QPointF at)

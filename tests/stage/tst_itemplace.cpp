@@ -19,6 +19,7 @@
 #include "testsupport.h"
 #include "viewer/lxpanoplayer.h"
 #include "viewer/lxplayer.h"
+#include "workwait.h"
 
 #include <QBuffer>
 #include <QGraphicsProxyWidget>
@@ -275,7 +276,7 @@ void TestItemPlace::drawnAndDroppedOnItsPointAtEveryZoom()
     QFETCH(int, tool);
     const auto which = Viewer(viewer);
     LxPanoInfo *record = show(which);
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     LxPlayer *player = viewerOf(which);
     QGraphicsItem *container = containerOf(which);
     WidgetItem *item = make(tool, QPointF(0.45 * player->width(), 0.4 * player->height()), which);
@@ -350,7 +351,7 @@ void TestItemPlace::keysThatMoveNothingKeepTheFile()
     LxDocument *document = m_stage->document;
     LxScene *scene = m_stage->scene;
     show(Sphere);
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     WidgetItem *spot = make(WidgetType::Hotspot, QPointF(420, 250), Sphere);
     WidgetItem *flash = make(WidgetType::Flash, QPointF(300, 330), Sphere);
     QVERIFY(spot && flash);
@@ -402,7 +403,7 @@ void TestItemPlace::arrowKeysMoveThePointTheirWay()
     QFETCH(double, factor);
     const auto which = Viewer(viewer);
     show(which);
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     LxPlayer *player = viewerOf(which);
     WidgetItem *item = make(WidgetType::Hotspot, QPointF(0.45 * player->width(), 0.45 * player->height()), which);
     QVERIFY(item);
@@ -503,7 +504,7 @@ void TestItemPlace::newItemLandsInsideWhatHoldsIt()
         document->enterEditStatus(LxDocument::PopupWindowItems);
         container = window;
     }
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     if (fov > 0) {
         viewer->setView(int(record->yaw), int(record->pitch), int(fov));
         viewer->grab();
@@ -592,7 +593,7 @@ void TestItemPlace::alignedAsShownUnderAZoomedView()
 {
     LxScene *scene = m_stage->scene;
     show(Sphere);
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     WidgetItem *spot = make(WidgetType::Hotspot, QPointF(300, 200), Sphere);
     WidgetItem *flash = make(WidgetType::Flash, QPointF(520, 380), Sphere);
     QVERIFY(spot && flash);
@@ -656,7 +657,7 @@ void TestItemPlace::typedPlaceAndSizeStay()
     dock.setDocument(m_stage->document);
     dock.show();
     LxPanoInfo *record = show(which);
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     LxPlayer *player = viewerOf(which);
     if (zoom != 1.0)
         ::zoom(player, zoom);
@@ -724,7 +725,7 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
     QFETCH(int, viewer);
     const auto which = Viewer(viewer);
     LxPanoInfo *record = show(which);
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     LxPlayer *player = viewerOf(which);
     WidgetItem *item = make(WidgetType::Hotspot, QPointF(0.45 * player->width(), 0.4 * player->height()), which);
     QVERIFY(item);
@@ -742,7 +743,7 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
         QVERIFY(writePicture(which, record->path, pictureSize));
         player->setPanoInfo(record);
         // A large picture is read away from the window's thread.
-        QTRY_COMPARE(player->panoInfo(), record);
+        QTRY_COMPARE_WITH_TIMEOUT(player->panoInfo(), record, workWaitMs);
         QCOMPARE(QSize(record->width, record->height), pictureSize);
         player->grab();
     };

@@ -17,6 +17,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/lxprogressbar.h"
+#include "workwait.h"
 
 #include <QGraphicsProxyWidget>
 #include <QRandomGenerator>
@@ -126,7 +127,7 @@ void TestSharedHistory::init()
     connect(doc, &LxDocument::resetWidgetType, doc, [doc] { emit doc->setWidgetType(0); });
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
 }
 
 void TestSharedHistory::cleanup()

@@ -31,6 +31,7 @@
 #include "widgets/radaritem.h"
 #include "widgets/textareaitem.h"
 #include "widgets/videoitem.h"
+#include "workwait.h"
 
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
@@ -263,7 +264,7 @@ void TestStageHistory::moveUndoRestoresAnchorUnderAnotherView()
     document->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     emit document->setWidgetType(WidgetType::Hotspot);
     scene->createItem(scene->panoProxy->mapToScene(300, 250));
     emit document->setWidgetType(WidgetType::PointerTool);
@@ -312,7 +313,7 @@ void TestStageHistory::moveUndoneUnderAnotherViewShowsInThePanel()
     document->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     emit document->setWidgetType(WidgetType::Hotspot);
     scene->createItem(scene->panoProxy->mapToScene(300, 250));
     emit document->setWidgetType(WidgetType::PointerTool);
@@ -378,7 +379,7 @@ void TestStageHistory::movedItemStaysOnItsPoint()
     }
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     emit document->setWidgetType(tool);
     scene->createItem(container->mapToScene(120, 90));
     emit document->setWidgetType(WidgetType::PointerTool);
@@ -458,7 +459,7 @@ void TestStageHistory::itemKeptByStagePlaceUndoesToIt()
     document->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     emit document->setWidgetType(WidgetType::Flash);
     scene->createItem(scene->panoProxy->mapToScene(120, 90));
     emit document->setWidgetType(WidgetType::PointerTool);
@@ -496,7 +497,7 @@ void TestStageHistory::barDraggedWithAnItemUndoesBoth()
     document->enterEditStatus(LxDocument::GlobalSkin);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
 
     emit document->setWidgetType(WidgetType::FullScreenBar);
     scene->createItem(scene->stageFrame->mapToScene(400, 100));
@@ -616,7 +617,7 @@ void TestStageHistory::editEveryContainer(int state, QVector<WidgetItem *> **lis
     document->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     *viewer = nullptr;
     switch (state) {
     case LxDocument::GlobalSkin:

@@ -15,6 +15,7 @@
 #include "viewer/lxplayer.h"
 
 #include "../viewer/playerfixtures.h"
+#include "workwait.h"
 
 #include <QGraphicsPolygonItem>
 #include <QGraphicsProxyWidget>
@@ -120,7 +121,7 @@ void TestStageInput::init()
 
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
 }
 
 void TestStageInput::cleanup()
@@ -550,7 +551,7 @@ void TestStageInput::timelineViewerTurnsWithTheMouse()
     const QPoint spot = viewPoint(scene->stageFrame->mapToScene(700, 550));
     QTest::mousePress(viewport(), Qt::LeftButton, {}, spot);
     QTest::mouseMove(viewport(), spot + QPoint(60, 0));
-    QTRY_VERIFY(scene->panoPlayer->yawDegrees() != yaw);
+    QTRY_VERIFY_WITH_TIMEOUT(scene->panoPlayer->yawDegrees() != yaw, workWaitMs);
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, spot + QPoint(60, 0));
 }
 

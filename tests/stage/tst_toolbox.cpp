@@ -10,6 +10,7 @@
 #include "stage/toolboxdockwidget.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QButtonGroup>
 #include <QMainWindow>
@@ -145,13 +146,13 @@ void TestToolBox::everyToolInSightInAShortBox()
     });
     window.resize(400, 600);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
     QWidget *content = m_toolBox->widget();
-    QTRY_VERIFY(content->height() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(content->height() > 0, workWaitMs);
     window.resize(400, window.height() + height - content->height());
-    QTRY_COMPARE(content->height(), height);
+    QTRY_COMPARE_WITH_TIMEOUT(content->height(), height, workWaitMs);
     // The window widens the dock to the columns.
-    QTRY_VERIFY(m_toolBox->rect().contains(QRect(content->mapTo(m_toolBox, QPoint(0, 0)), content->size())));
+    QTRY_VERIFY_WITH_TIMEOUT(m_toolBox->rect().contains(QRect(content->mapTo(m_toolBox, QPoint(0, 0)), content->size())), workWaitMs);
     auto *group = m_toolBox->findChild<QButtonGroup *>();
     QList<QRect> places;
     for (QAbstractButton *tool : group->buttons()) {
@@ -182,16 +183,16 @@ void TestToolBox::dockedAgainItIsShortAgain()
         m_toolBox->setParent(nullptr);
     });
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(m_toolBox->widget()->height() > 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&window, workWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(m_toolBox->widget()->height() > 0, workWaitMs);
     window.resize(400, window.minimumSizeHint().height());
-    QTRY_COMPARE(window.height(), window.minimumSizeHint().height());
+    QTRY_COMPARE_WITH_TIMEOUT(window.height(), window.minimumSizeHint().height(), workWaitMs);
     const int docked = window.height();
     m_toolBox->setFloating(true);
-    QVERIFY(QTest::qWaitForWindowExposed(m_toolBox));
-    QTRY_VERIFY(m_toolBox->minimumSizeHint().height() > docked);
+    QVERIFY(QTest::qWaitForWindowExposed(m_toolBox, workWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(m_toolBox->minimumSizeHint().height() > docked, workWaitMs);
     m_toolBox->setFloating(false);
-    QTRY_VERIFY(m_toolBox->isVisible() && !m_toolBox->isWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(m_toolBox->isVisible() && !m_toolBox->isWindow(), workWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(window.height(), docked);
     QCOMPARE(window.minimumSizeHint().height(), docked);

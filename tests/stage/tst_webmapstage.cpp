@@ -23,6 +23,7 @@
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
 #include "widgets/webengine.h"
+#include "workwait.h"
 
 #include <QGraphicsProxyWidget>
 #include <QLabel>
@@ -149,7 +150,7 @@ void TestWebMapStage::init()
     doc->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->resize(1000, 800);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
 }
 
 void TestWebMapStage::cleanup()

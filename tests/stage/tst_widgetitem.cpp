@@ -2,6 +2,7 @@
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "fakewidgetitem.h"
+#include "workwait.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -63,7 +64,7 @@ void TestWidgetItem::init()
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->resize(820, 620);
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view, workWaitMs));
 }
 
 void TestWidgetItem::cleanup()

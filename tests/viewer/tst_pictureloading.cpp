@@ -15,6 +15,7 @@
 #include "document/userpreferences.h"
 #include "stage/lxscene.h"
 #include "viewer/lxplayer.h"
+#include "workwait.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,7 +81,7 @@ void TestPictureLoading::initTestCase()
 void TestPictureLoading::cleanup()
 {
     GatedImageFormat::releaseReads();
-    QTRY_VERIFY(decoderIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(decoderIdle(), workWaitMs);
 }
 
 void TestPictureLoading::largePictureIsReadAwayFromTheWindow_data()
@@ -121,9 +122,9 @@ void TestPictureLoading::largePictureIsReadAwayFromTheWindow()
     QCOMPARE(viewer.loadingPanorama(), pano.get());
     QVERIFY(!viewer.grab().isNull());
     if (kind == u"gated")
-        QTRY_COMPARE(GatedImageFormat::heldReads(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(GatedImageFormat::heldReads(), 1, workWaitMs);
     GatedImageFormat::releaseReads();
-    QTRY_COMPARE(viewer.panoInfo(), pano.get());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.panoInfo(), pano.get(), workWaitMs);
     QCOMPARE(viewer.loadingPanorama(), nullptr);
     QCOMPARE(GatedImageFormat::reads().onMainThread, 0);
     QVERIFY(viewer.renderer()->hasView());
@@ -152,12 +153,12 @@ void TestPictureLoading::pictureAskedForBeforeAnotherIsDropped()
     viewer.show();
     GatedImageFormat::holdReads();
     viewer.setPanoInfo(first.get());
-    QTRY_COMPARE(GatedImageFormat::heldReads(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(GatedImageFormat::heldReads(), 1, workWaitMs);
 
     viewer.setPanoInfo(later.get());
     GatedImageFormat::releaseReads();
-    QTRY_COMPARE(viewer.panoInfo(), later.get());
-    QTRY_VERIFY(decoderIdle());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.panoInfo(), later.get(), workWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(decoderIdle(), workWaitMs);
     QCoreApplication::processEvents();
     QCOMPARE(viewer.panoInfo(), later.get());
     QCOMPARE(viewer.loadingPanorama(), nullptr);
@@ -178,7 +179,7 @@ void TestPictureLoading::pictureArrivesAtTheViewAskedFor()
     viewer.setPanoInfo(hall.get());
     viewer.setView(40, 10, 70);
     GatedImageFormat::releaseReads();
-    QTRY_COMPARE(viewer.panoInfo(), hall.get());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.panoInfo(), hall.get(), workWaitMs);
     QCOMPARE(QList<int>({int(viewer.yawDegrees()), int(viewer.pitchDegrees()), int(viewer.fovDegrees())}),
              QList<int>({40, 10, 70}));
 
@@ -191,7 +192,7 @@ void TestPictureLoading::pictureArrivesAtTheViewAskedFor()
     }
     QCOMPARE(viewer.loadingPanorama(), hall.get());
     GatedImageFormat::releaseReads();
-    QTRY_COMPARE(viewer.panoInfo(), hall.get());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.panoInfo(), hall.get(), workWaitMs);
     QCOMPARE(QList<int>({int(viewer.yawDegrees()), int(viewer.pitchDegrees()), int(viewer.fovDegrees())}),
              QList<int>({-30, 5, 60}));
 }
@@ -230,7 +231,7 @@ void TestPictureLoading::goingWhileAPictureIsReadLeavesNothingBehind()
     else
         document->setCurrentPano(record);
     QCOMPARE(viewer->loadingPanorama(), record);
-    QTRY_COMPARE(GatedImageFormat::heldReads(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(GatedImageFormat::heldReads(), 1, workWaitMs);
 
     if (going == u"record") {
         if (map)
@@ -243,7 +244,7 @@ void TestPictureLoading::goingWhileAPictureIsReadLeavesNothingBehind()
         stage.reset();
     }
     GatedImageFormat::releaseReads();
-    QTRY_VERIFY(decoderIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(decoderIdle(), workWaitMs);
     QCoreApplication::processEvents();
     if (stage) {
         QCOMPARE(viewer->panoInfo(), nullptr);

@@ -18,6 +18,7 @@
 #include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
 #include "viewer/timelinewidget.h"
+#include "workwait.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -438,7 +439,7 @@ void TestTimeline::textStandsWholeAtTheFont()
     Project project(m_dir->path(), {0, 4});
     Timeline timeline;
     timeline.widget.setDocument(project.document());
-    QVERIFY(QTest::qWaitForWindowExposed(&timeline.widget));
+    QVERIFY(QTest::qWaitForWindowExposed(&timeline.widget, workWaitMs));
     for (const QWidget *field : timeline.widget.findChildren<QWidget *>()) {
         if (!qobject_cast<const QLabel *>(field) && !qobject_cast<const QAbstractSpinBox *>(field))
             continue;

@@ -10,6 +10,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "viewer/lxplayer.h"
+#include "workwait.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -439,7 +440,7 @@ void TestTourPlayback::playbackWaitsForAPictureOnItsWay()
 
     // It goes on as it does when the picture is at hand: at B's first key
     // frame, the time between the two panoramas jumped.
-    QTRY_COMPARE(stage.player->panoInfo(), stage.b.get());
+    QTRY_COMPARE_WITH_TIMEOUT(stage.player->panoInfo(), stage.b.get(), workWaitMs);
     stage.step();
     QVERIFY(stage.player->isPlaying());
     QCOMPARE(stage.player->currentFrame()->time, 7000);

@@ -9,6 +9,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
+#include "workwait.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,20 +191,20 @@ void TestButtonItem::hoverAndPressSwapPictures()
     LxView *view = m_stage->view;
     view->resize(900, 700);
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, workWaitMs));
     const QPoint inside = view->mapFromScene(button->mapToScene(16, 16));
     const QPoint outside = view->mapFromScene(button->mapToScene(-60, -60));
 
     QCOMPARE(shownColour(*button), QColor(Qt::red));
     QTest::mouseMove(view->viewport(), outside);
     QTest::mouseMove(view->viewport(), inside);
-    QTRY_COMPARE(shownColour(*button), QColor(Qt::green));
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(*button), QColor(Qt::green), workWaitMs);
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, inside);
     QCOMPARE(shownColour(*button), QColor(Qt::blue));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, inside);
     QCOMPARE(shownColour(*button), QColor(Qt::green));
     QTest::mouseMove(view->viewport(), outside);
-    QTRY_COMPARE(shownColour(*button), QColor(Qt::red));
+    QTRY_COMPARE_WITH_TIMEOUT(shownColour(*button), QColor(Qt::red), workWaitMs);
 }
 
 void TestButtonItem::statePathsEmptyOrNeverSet_data()

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
 #include "widgets/buttonprowidget.h"
+#include "workwait.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -57,7 +58,7 @@ void TestButtonPanel::init()
     m_button->setPos(100, 100);
     m_panel->setItems({m_button});
     m_panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get(), workWaitMs));
 }
 
 void TestButtonPanel::cleanup()

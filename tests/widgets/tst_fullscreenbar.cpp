@@ -13,6 +13,7 @@
 #include "widgets/imageitem.h"
 #include "items/lxfullscreenbar.h"
 #include "widgets/lxfullscreengroup.h"
+#include "workwait.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -253,7 +254,7 @@ void TestFullScreenBar::draggedBarReopensWithButtonsInPlace()
     LxView *view = m_stage->view;
     view->resize(1000, 800);
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, workWaitMs));
     emit m_stage->document->setWidgetType(WidgetType::PointerTool);
     ButtonItem *up = barButton(*bar, LxFullScreenBar::Up);
     const QPointF before = up->pos();
@@ -291,7 +292,7 @@ void TestFullScreenBar::groupedButtonsShowHoverAndPressPictures()
     LxView *view = m_stage->view;
     view->resize(1000, 800);
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, workWaitMs));
     emit m_stage->document->setWidgetType(WidgetType::PointerTool);
     m_stage->scene->clearSelection();
 

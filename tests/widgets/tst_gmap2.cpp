@@ -2,6 +2,7 @@
 #include "items/webmapmarkerrecord.h"
 #include "testsupport.h"
 #include "widgets/gmap2.h"
+#include "workwait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -361,7 +362,7 @@ void TestGMap2::heightIsRetriedOnceAtATime()
     m_map->resize(300, 160);
     QCOMPARE(m_page->scriptsStartingWith(heightScript).size(), 3);
     answer = QStringLiteral("160px");
-    QTRY_COMPARE(m_page->scriptsStartingWith(heightScript).size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->scriptsStartingWith(heightScript).size(), 4, workWaitMs);
     // A second try would have been due by now as well.
     QCoreApplication::processEvents();
     QCOMPARE(m_page->scriptsStartingWith(heightScript).size(), 4);
@@ -396,8 +397,8 @@ void TestGMap2::endedEngineSaysWhyTheMapIsBlank()
     emit m_page->engineEnded(QStringLiteral("The web engine that showed the map ended."));
     QCOMPARE(shownReason(), QStringLiteral("The web engine that showed the map ended."));
     QLabel *reason = m_map->findChild<QLabel *>();
-    QTRY_COMPARE(QRect(reason->mapTo(m_map, QPoint(0, 0)), reason->size()).intersected(m_map->rect()).size(),
-                 m_map->size());
+    QTRY_COMPARE_WITH_TIMEOUT(QRect(reason->mapTo(m_map, QPoint(0, 0)), reason->size()).intersected(m_map->rect()).size(),
+                 m_map->size(), workWaitMs);
     QVERIFY(!m_map->loadOk);
     m_page->pushView(31.5, 121.25, 11);
     QCOMPARE(views.count(), 0);

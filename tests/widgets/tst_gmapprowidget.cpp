@@ -12,6 +12,7 @@
 #include "testsupport.h"
 #include "widgets/gmap2.h"
 #include "widgets/gmapprowidget.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -82,7 +83,7 @@ void TestGMapProWidget::init()
     document->stageItems.append(m_item);
     m_panel = new GMapProWidget;
     m_panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_panel));
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel, workWaitMs));
 }
 
 void TestGMapProWidget::cleanup()

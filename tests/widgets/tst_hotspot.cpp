@@ -22,6 +22,7 @@
 #include "widgets/hotspotprowidget.h"
 #include "widgets/lxcustomhotspotprowidget.h"
 #include "widgets/polyhotspotitem.h"
+#include "workwait.h"
 
 #include <QBuffer>
 #include <QDialogButtonBox>
@@ -125,7 +126,7 @@ void TestHotspot::toolMakesHotspotOnTheViewer()
         document->enterEditStatus(state);
     }
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     emit document->setWidgetType(WidgetType::Hotspot);
 
     QVector<WidgetItem *> &list = record->items;
@@ -255,7 +256,7 @@ void TestHotspot::drawnPolygonBecomesAHotspot()
     document->setCurrentPano(hall);
     document->enterEditStatus(LxDocument::PanoramaItems);
     m_stage->view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
     PolyHotspotItem::nameCounter = 3;
 
     QWidget *viewport = m_stage->view->viewport();

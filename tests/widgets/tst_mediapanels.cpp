@@ -15,6 +15,7 @@
 #include "widgets/videoitem.h"
 #include "widgets/videoprowidget.h"
 #include "widgets/videoprowidgetform.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -281,7 +282,7 @@ void TestMediaPanels::videoOptionsReachTheItem()
     QSignalSpy repaints(f.stage.scene, &QGraphicsScene::changed);
     form->pStyleValue->setCurrentIndex(1);
     QCOMPARE(f.video->style, int(VideoItem::NoBarStyle));
-    QTRY_VERIFY(!repaints.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!repaints.isEmpty(), workWaitMs);
 
     QTest::mouseClick(form->widget->m_pButtonGroup->button(6), Qt::LeftButton);
     QCOMPARE(f.video->anchor, 6);

@@ -11,6 +11,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "widgets/popupwndprowidget.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -133,7 +134,7 @@ void TestPopupWindowPanel::edits()
     window.setPos(position);
     PopupWndProWidget panel;
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel, workWaitMs));
     panel.setItems({&window});
 
     edit(panel);
@@ -182,7 +183,7 @@ void TestPopupWindowPanel::closeButtonFollowsPanelResize()
     const qreal button = window->closeButton->size().width();
     PopupWndProWidget panel;
     panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(QTest::qWaitForWindowExposed(&panel, workWaitMs));
     panel.setItems({window});
 
     TestSupport::typeAndEnter(panel.pWidthLineEdit, "300");

@@ -3,6 +3,7 @@
 #include "fakewidgetitem.h"
 #include "items/resizehandle.h"
 #include "widgets/popupwndprowidget.h"
+#include "workwait.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -211,7 +212,7 @@ void TestPopWindow::closeButtonFollowsResize()
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view.resize(1020, 820);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(QTest::qWaitForWindowExposed(&view, workWaitMs));
 
     auto *window = new PopWindow;
     window->setRect(0, 0, 500, 300);

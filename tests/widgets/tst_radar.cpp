@@ -14,6 +14,7 @@
 #include "viewer/lxplayer.h"
 #include "widgets/gmap2.h"
 #include "widgets/radaritem.h"
+#include "workwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,7 +206,7 @@ void TestRadar::picturesFollowTheMouse()
     LxView *view = m_stage->view;
     view->resize(1000, 800);
     view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, workWaitMs));
     QWidget *viewport = view->viewport();
     const QPoint centre = view->mapFromScene(radar->sceneBoundingRect().center());
     const QImage normal = pictureOf(resource(QStringLiteral("radar_normal.png")));
@@ -214,13 +215,13 @@ void TestRadar::picturesFollowTheMouse()
 
     QTest::mouseMove(viewport, QPoint(5, 5));
     QTest::mouseMove(viewport, centre);
-    QTRY_COMPARE(shown(*radar), over);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(*radar), over, workWaitMs);
     QTest::mousePress(viewport, Qt::LeftButton, {}, centre);
     QCOMPARE(shown(*radar), press);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre);
     QCOMPARE(shown(*radar), over);
     QTest::mouseMove(viewport, QPoint(5, 5));
-    QTRY_COMPARE(shown(*radar), normal);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(*radar), normal, workWaitMs);
     // An empty normal path is stored and keeps the picture shown.
     radar->setNormalImage(QString());
     QCOMPARE(radar->normalImage, QString());

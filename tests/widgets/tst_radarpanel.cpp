@@ -15,6 +15,7 @@
 #include "widgets/radaritem.h"
 #include "widgets/radarprowidget.h"
 #include "widgets/radarprowidgetform.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -303,10 +304,10 @@ void TestRadarPanel::turningPreviewAloneKeepsTheStoredSector()
     RadarItem *radar = placeRadar();
     m_panel->resize(263, 610);
     m_panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_panel));
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel, workWaitMs));
     // The preview turned by the author to pan 30 with a field of 75.
     form()->pLxPlayer->setView(30, 0, 75);
-    QTRY_COMPARE(radar->viewYaw, 210);
+    QTRY_COMPARE_WITH_TIMEOUT(radar->viewYaw, 210, workWaitMs);
     QCOMPARE(editor()->startAngle, 2160 + 480);
     QCOMPARE(editor()->spanAngle, 1200);
     QCOMPARE(radar->startAngle, 2160);
@@ -402,7 +403,7 @@ void TestRadarPanel::hintAfterCancelAndWithOddName()
             if (!editor)
                 return;
             auto *field = editor->findChild<QTextEdit *>();
-            if (text.isEmpty() || !field || !QTest::qWaitForWindowExposed(editor)) {
+            if (text.isEmpty() || !field || !QTest::qWaitForWindowExposed(editor, workWaitMs)) {
                 editor->reject();
                 return;
             }
@@ -463,7 +464,7 @@ void TestRadarPanel::radarOrProjectGoneWhilePreviewTurns()
     RadarItem *radar = placeRadar();
     m_panel->resize(263, 610);
     m_panel->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_panel));
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel, workWaitMs));
     LxDocument *document = m_stage->document;
     LxPlayer *preview = form()->pLxPlayer;
     QCOMPARE(preview->panoInfo(), document->panoModel.panoAt(0));

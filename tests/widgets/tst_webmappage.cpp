@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include "widgets/gmap2.h"
 #include "widgets/webenginemappage.h"
+#include "workwait.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int engineTimeout = 30000;
+constexpr int engineTimeout = workWaitMs;
 
 // Records every address the web engine asks for.
 class RequestLog : public QWebEngineUrlRequestInterceptor
@@ -113,7 +114,7 @@ void TestWebMapPage::initTestCase()
     QGraphicsProxyWidget *proxy = m_scene->addWidget(m_map);
     proxy->setPos(100, 100);
     m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QVERIFY(QTest::qWaitForWindowExposed(m_view, workWaitMs));
 
     QSignalSpy finished(m_map, &GMap2::loadingFinished);
     m_map->load();
@@ -255,7 +256,7 @@ void TestWebMapPage::proxyPassesInputToThePage()
     QSignalSpy added(m_map, &GMap2::markerAdded);
     QSignalSpy doubleClicks(m_map, &GMap2::mapDoubleClicked);
     m_map->setWidgetType(9);
-    QVERIFY(QTest::qWaitFor([this] { return evaluate(m_map, QStringLiteral("WidgetType")).toInt() == 9; }));
+    QVERIFY(QTest::qWaitFor([this] { return evaluate(m_map, QStringLiteral("WidgetType")).toInt() == 9; }, workWaitMs));
 
     // Real mouse events on the window, through the view and the proxy.
     const QPoint spot = m_view->mapFromScene(QPointF(300, 250));
@@ -285,7 +286,7 @@ void TestWebMapPage::onePassThroughTheStage()
     document->enterEditStatus(LxDocument::PanoramaItems);
     stage.view->resize(1000, 800);
     stage.view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(stage.view));
+    QVERIFY(QTest::qWaitForWindowExposed(stage.view, workWaitMs));
 
     // The web-map item, placed with its tool on the skin.
     stage.scene->lockButton->click();
