@@ -445,7 +445,7 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     const QString folder = QFileInfo(path).absolutePath();
     // Into another folder the project takes along the files it keeps in its
     // own; into its own (or where that went) it takes its files from there.
-    ProjectCopy copy(*m_document, folder);
+    ProjectCopy copy(*m_document, folder, path);
     if (!copy.intoOwnFolder() && !hasRoomForCopy(copy, folder, failure))
         return false;
     QString error;
