@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/programstyle.h"
 #include "app/startpagedlg.h"
+#include "document/leftovers.h"
 #include "document/memoryshortage.h"
 #include "document/paintingthreads.h"
 #include "kinds/partsinplace.h"
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
     ProgramStyle::install();
     // Panoramas of 16000 x 8000 and more take well over Qt's default 128 MB.
     QImageReader::setAllocationLimit(2048);
+    // What a run killed last time left among the author's files goes.
+    tidyAfterKilledRuns();
 
     MainWindow window;
     window.setStyleSheet(QStringLiteral("QMainWindow::separator{width: 0;} "));

@@ -445,7 +445,7 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     const QString folder = QFileInfo(path).absolutePath();
     // Into another folder the project takes along the files it keeps in its
     // own; into its own (or where that went) it takes its files from there.
-    ProjectCopy copy(*m_document, folder);
+    ProjectCopy copy(*m_document, folder, path);
     if (!copy.intoOwnFolder() && !hasRoomForCopy(copy, folder, failure))
         return false;
     QString error;
@@ -838,7 +838,8 @@ void MdiChild::publish()
             // A new tour that lacks scenes' pictures the earlier one shows
             // takes its place only once the author agrees.
             [&](const QString &tourFolder) {
-                return replaceEarlierLacking(tourFolder, true, flashPublisher.scenesWithoutPicture(), progress.get());
+                return replaceEarlierLacking(tourFolder, true, flashPublisher.scenesWithoutPicture(),
+                                             flashPublisher.scenesWithPicture(), progress.get());
             },
             &flashKept, &stopped, &cancelled, &leftOvers);
         if (!flashDone)
@@ -864,7 +865,8 @@ void MdiChild::publish()
                     failureText, failure);
             },
             [&](const QString &tourFolder) {
-                return replaceEarlierLacking(tourFolder, false, html5Publisher.leftOutScenes(), progress.get());
+                return replaceEarlierLacking(tourFolder, false, html5Publisher.leftOutScenes(),
+                                             html5Publisher.shownScenes(), progress.get());
             },
             &html5Kept, &stopped, &cancelled, &leftOvers);
         if (!html5Done)
@@ -1050,13 +1052,14 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
 }
 
 bool MdiChild::replaceEarlierLacking(const QString &tourFolder, bool flash,
-                                     const QList<EarlierTour::LackingScene> &lacking, RunProgressDialog *progress)
+                                     const QList<EarlierTour::LackingScene> &lacking,
+                                     const QList<EarlierTour::WholeScene> &whole, RunProgressDialog *progress)
 {
     QStringList shown;
     {
         const WaitCursor busy;
-        shown = flash ? EarlierTour::flashScenesShown(tourFolder, lacking)
-                      : EarlierTour::html5ScenesShown(tourFolder, lacking);
+        shown = flash ? EarlierTour::flashScenesShown(tourFolder, lacking, whole)
+                      : EarlierTour::html5ScenesShown(tourFolder, lacking, whole);
     }
     if (shown.isEmpty())
         return true;

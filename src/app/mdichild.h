@@ -16,6 +16,7 @@
 struct FileStamp;
 namespace EarlierTour {
 struct LackingScene;
+using WholeScene = LackingScene;
 }
 class FlashPublisher;
 class LxDocument;
@@ -197,9 +198,12 @@ private:
     // tourFolder, is to replace it although it lacks the pictures of the
     // scenes given (shown without their pictures, or left out): the author
     // is asked where the earlier tour shows those scenes with their
-    // pictures. The run's progress dialog keeps off the screen meanwhile.
+    // pictures, under whatever name, and not where the new tour shows
+    // their pictures as other scenes (whole). The run's progress dialog
+    // keeps off the screen meanwhile.
     bool replaceEarlierLacking(const QString &tourFolder, bool flash,
-                               const QList<EarlierTour::LackingScene> &lacking, RunProgressDialog *progress);
+                               const QList<EarlierTour::LackingScene> &lacking,
+                               const QList<EarlierTour::WholeScene> &whole, RunProgressDialog *progress);
     // The Flash step of a publish run: the tour with its description
     // scrambled and its packages made. False on a cancel (failure left
     // empty) or a failure (failure says what and why).

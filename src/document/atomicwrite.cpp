@@ -130,9 +130,8 @@ const QString partPrefix = QStringLiteral(".skyloom-");
 const QString partSuffix = QStringLiteral(".part");
 
 // What writes that a killed process never finished left in the folder goes,
-// the first time this process writes there. A write still going on, in this
-// process or another, is left alone.
-void removeUnfinishedWrites(const QString &folder)
+// the first time this process writes there.
+void removeUnfinishedWritesOnce(const QString &folder)
 {
     static QMutex guard;
     static QSet<QString> tidied;
@@ -142,12 +141,7 @@ void removeUnfinishedWrites(const QString &folder)
             return;
         tidied.insert(folder);
     }
-    const QStringList parts = QDir(folder).entryList({partPrefix + QLatin1Char('*') + partSuffix},
-                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : parts) {
-        if (madeByEndedProcess(name, partPrefix, partSuffix))
-            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
-    }
+    removeUnfinishedWrites(folder);
 }
 
 // A new file of a name no other file has, in the target's folder, that takes
@@ -236,6 +230,8 @@ public:
         }
         const FileStamp written = FileStamp::ofOpenFile(m_file.handle());
         m_file.close();
+        if (checks.whole)
+            checks.whole(written);
         tellObserver(target, ReplacementMoment::Written);
         // As late as can be: what stands at the name now is what the rename
         // replaces.
@@ -322,6 +318,16 @@ void setReplacementObserver(std::function<void(const QString &path, ReplacementM
     replacementObserver() = std::move(observer);
 }
 
+void removeUnfinishedWrites(const QString &folder)
+{
+    const QStringList parts = QDir(folder).entryList({partPrefix + QLatin1Char('*') + partSuffix},
+                                                     QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : parts) {
+        if (madeByEndedProcess(name, partPrefix, partSuffix))
+            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
+    }
+}
+
 bool writeFileAtomically(const QString &path,
                          const std::function<bool(QIODevice &)> &writeContent,
                          QString *errorText, const QString &insideFolder, const ReplacementChecks &checks)
@@ -357,7 +363,7 @@ bool writeFileAtomically(const QString &path,
         }
     }
 
-    removeUnfinishedWrites(folder);
+    removeUnfinishedWritesOnce(folder);
     ReplacementFile replacement;
     QString reason;
     if (!replacement.open(folder, replaced, &reason))

@@ -21,6 +21,10 @@ struct ReplacementChecks
     std::function<bool(QString *reason)> beforeReplacing;
     // Set to the new file's stamp, from its own handle.
     FileStamp *written = nullptr;
+    // Told the new file's stamp once it is whole, before the check and the
+    // rename: a writer that must know the file it made, should the process
+    // end before the rename returns, notes it here.
+    std::function<void(const FileStamp &made)> whole;
 };
 
 // The content goes to a new file beside the target, which takes the target's
@@ -54,6 +58,12 @@ bool writePictureAtomically(const QString &path, const QImage &image,
 // Empty, with errorText, when root is missing or no folder, folder lies
 // elsewhere, or a level cannot be made.
 QString madeFolderInside(const QString &root, const QString &folder, QString *errorText = nullptr);
+
+// Removes from folder the new files of writes that processes which have
+// ended never finished (each under a name no one else gives). A write still
+// going on, in this process or another, is left alone. writeFileAtomically
+// does so itself the first time it writes into a folder.
+void removeUnfinishedWrites(const QString &folder);
 
 // For tests, which play another program at work on the file just then:
 // called with the target's path once the new file is whole (before the

@@ -1,13 +1,25 @@
 #include "document/leftovers.h"
 
+#include "document/appsettings.h"
+#include "document/atomicwrite.h"
+#include "document/filestamp.h"
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -113,4 +125,218 @@ bool madeByEndedProcess(const QString &name, const QString &prefix, const QStrin
     // started at another moment. A start unknown then or now tells nothing.
     const QByteArray running = startOfProcess(pid);
     return !running.isEmpty() && start != "0" && running != start;
+}
+
+namespace {
+
+const QString recordPrefix = QStringLiteral("made-");
+const QString recordSuffix = QStringLiteral(".record");
+
+// A record larger than this is no record of ours.
+constexpr qint64 largestRecord = qint64(64) << 20;
+
+QString recordFolder()
+{
+    const QString folder = configurationFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/runs");
+}
+
+// The stamp's numbers as text: JSON's numbers do not hold 64 bits whole.
+QJsonObject withStamp(QJsonObject entry, const FileStamp &stamp)
+{
+    entry.insert(QStringLiteral("exists"), stamp.exists);
+    entry.insert(QStringLiteral("device"), QString::number(quint64(stamp.device)));
+    entry.insert(QStringLiteral("inode"), QString::number(quint64(stamp.inode)));
+    entry.insert(QStringLiteral("size"), QString::number(stamp.size));
+    entry.insert(QStringLiteral("modified"), QString::number(stamp.modified));
+    return entry;
+}
+
+FileStamp stampOf(const QJsonObject &entry)
+{
+    FileStamp stamp;
+    stamp.exists = entry.value(QStringLiteral("exists")).toBool();
+    stamp.device = dev_t(entry.value(QStringLiteral("device")).toString().toULongLong());
+    stamp.inode = ino_t(entry.value(QStringLiteral("inode")).toString().toULongLong());
+    stamp.size = entry.value(QStringLiteral("size")).toString().toLongLong();
+    stamp.modified = entry.value(QStringLiteral("modified")).toString().toLongLong();
+    return stamp;
+}
+
+QByteArray lineOf(const QJsonObject &entry)
+{
+    return QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// Whether path is, as it stands (links not followed), the file made.
+bool isFileMade(const QString &path, const FileStamp &made)
+{
+    struct stat status = {};
+    if (!made.exists || ::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
+    return status.st_dev == made.device && status.st_ino == made.inode && qint64(status.st_size) == made.size
+           && modified == made.modified;
+}
+
+// Removes what the record at path names; false when a file it names could
+// not be removed, for the next to try again.
+bool tidyRecord(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestRecord)
+        return false;
+    QString workFile;
+    FileStamp workBefore;
+    QStringList folders;
+    QStringList writing;
+    QList<QPair<QString, FileStamp>> made;
+    // A line cut short by the kill is no entry.
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (entry.contains(QStringLiteral("work"))) {
+            workFile = entry.value(QStringLiteral("work")).toString();
+            workBefore = stampOf(entry);
+        } else if (entry.contains(QStringLiteral("folder"))) {
+            folders << entry.value(QStringLiteral("folder")).toString();
+        } else if (entry.contains(QStringLiteral("writing"))) {
+            writing << entry.value(QStringLiteral("writing")).toString();
+        } else if (entry.contains(QStringLiteral("made"))) {
+            made.append({entry.value(QStringLiteral("made")).toString(), stampOf(entry)});
+        }
+    }
+    // The work was done: what was made for it is its own now.
+    const bool done = !workFile.isEmpty() && FileStamp::of(workFile) != workBefore;
+    bool removed = true;
+    if (!done) {
+        for (const auto &file : std::as_const(made)) {
+            if (isFileMade(file.first, file.second) && ::unlink(QFile::encodeName(file.first).constData()) != 0
+                && errno != ENOENT)
+                removed = false;
+        }
+    }
+    if (!workFile.isEmpty())
+        writing << QFileInfo(workFile).absolutePath();
+    writing.removeDuplicates();
+    for (const QString &folder : std::as_const(writing)) {
+        if (!folder.isEmpty())
+            removeUnfinishedWrites(folder);
+    }
+    if (!done) {
+        // Each below the folders that hold it; a folder that holds
+        // anything stays.
+        std::sort(folders.begin(), folders.end(), std::greater<QString>());
+        for (const QString &folder : std::as_const(folders)) {
+            if (!folder.isEmpty())
+                ::rmdir(QFile::encodeName(folder).constData());
+        }
+    }
+    return removed;
+}
+
+} // namespace
+
+MadeFilesRecord::MadeFilesRecord()
+    : m_folder(recordFolder())
+{
+}
+
+MadeFilesRecord::~MadeFilesRecord()
+{
+    if (m_handle < 0)
+        return;
+    ::close(m_handle);
+    ::unlink(QFile::encodeName(m_path).constData());
+}
+
+void MadeFilesRecord::setWorkFile(const QString &path)
+{
+    // Written with the first thing made: a run that makes nothing leaves
+    // no record.
+    m_workLine = lineOf(withStamp({{QStringLiteral("work"), path}}, FileStamp::of(path)));
+}
+
+void MadeFilesRecord::folderToMake(const QString &folder)
+{
+    note(lineOf({{QStringLiteral("folder"), folder}}));
+}
+
+void MadeFilesRecord::writingInto(const QString &folder)
+{
+    note(lineOf({{QStringLiteral("writing"), folder}}));
+}
+
+void MadeFilesRecord::fileMade(const QString &path, const FileStamp &made)
+{
+    note(lineOf(withStamp({{QStringLiteral("made"), path}}, made)));
+}
+
+void MadeFilesRecord::note(const QByteArray &line)
+{
+    if (m_refused)
+        return;
+    if (m_handle < 0) {
+        if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
+            m_refused = true;
+            return;
+        }
+        for (int attempt = 0; attempt < 100 && m_handle < 0; ++attempt) {
+            const QString name = recordPrefix + processStamp()
+                                 + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                              QLatin1Char('0'))
+                                 + recordSuffix;
+            m_path = m_folder + QLatin1Char('/') + name;
+            m_handle = ::open(QFile::encodeName(m_path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+            if (m_handle < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_handle < 0) {
+            m_refused = true;
+            return;
+        }
+        write(m_workLine);
+    }
+    write(line);
+}
+
+void MadeFilesRecord::write(const QByteArray &line)
+{
+    // A kill cuts the last line short at most: the reader passes over it.
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t written = ::write(m_handle, line.constData() + done, size_t(line.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += written;
+    }
+}
+
+void tidyAfterKilledRuns()
+{
+    static QMutex guard;
+    // The folder as it was when it last held no record: called before every
+    // open and save, the look stays one system call while nothing changes.
+    static QString emptyFolder;
+    static FileStamp emptyFolderStamp;
+    const QMutexLocker lock(&guard);
+    const QString folder = recordFolder();
+    if (folder.isEmpty())
+        return;
+    const FileStamp stamp = FileStamp::of(folder);
+    if (folder == emptyFolder && stamp == emptyFolderStamp)
+        return;
+    const QStringList records = QDir(folder).entryList({recordPrefix + QLatin1Char('*') + recordSuffix},
+                                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    emptyFolder = records.isEmpty() ? folder : QString();
+    emptyFolderStamp = stamp;
+    for (const QString &name : records) {
+        if (!madeByEndedProcess(name, recordPrefix, recordSuffix))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
+        if (tidyRecord(path))
+            ::unlink(QFile::encodeName(path).constData());
+    }
 }

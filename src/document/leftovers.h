@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+struct FileStamp;
 
 // This process's stamp, "<machine>-<process id>-<start>": the machine as
 // eight hexadecimal digits, the process's id and the moment it started, in
@@ -19,3 +22,48 @@ QString processStamp();
 // not say, and for a name of another form (one that an earlier version of
 // the program made without a stamp among them).
 bool madeByEndedProcess(const QString &name, const QString &prefix, const QString &suffix = QString());
+
+// A record, in the configuration folder, of the files a run makes among the
+// author's (a project's files copied into another folder) as it makes them,
+// so that what a run killed on the way made is removed by the next process
+// (tidyAfterKilledRuns). Nothing else is removed: a file recorded goes only
+// while it is the very file the run made, a folder only while empty, and
+// nothing at all once the file the run worked towards (the project file it
+// was to save) was written, since the files are that file's then. The
+// record goes with this object: a run that ends removes or keeps its files
+// itself. Where the configuration folder takes no record, the run goes on
+// without one.
+class MadeFilesRecord
+{
+public:
+    MadeFilesRecord();
+    ~MadeFilesRecord();
+    MadeFilesRecord(const MadeFilesRecord &) = delete;
+    MadeFilesRecord &operator=(const MadeFilesRecord &) = delete;
+
+    // The file the run works towards, to be told before anything is made.
+    void setWorkFile(const QString &path);
+    // Before a folder is made.
+    void folderToMake(const QString &folder);
+    // Before a file is written (writeFileAtomically) into folder, where its
+    // unfinished write would lie.
+    void writingInto(const QString &folder);
+    // Once the new file is whole, before it takes the name path.
+    void fileMade(const QString &path, const FileStamp &made);
+
+private:
+    void note(const QByteArray &line);
+    void write(const QByteArray &line);
+
+    QString m_folder;
+    QString m_path;
+    QByteArray m_workLine;
+    int m_handle = -1;
+    bool m_refused = false;
+};
+
+// Removes what the runs of processes of this machine that have ended
+// recorded (MadeFilesRecord) and left: at start-up, and before a project is
+// opened or saved or its files are copied. Records of runs still going on
+// stay.
+void tidyAfterKilledRuns();

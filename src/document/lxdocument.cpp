@@ -5,6 +5,7 @@
 #include "document/editingstage.h"
 #include "document/filepathholder.h"
 #include "document/gmapitem.h"
+#include "document/leftovers.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
 #include "document/lxpanoinfo.h"
@@ -478,6 +479,8 @@ bool (*LxDocument::readProjectFile)(LxDocument *document, QString *errorText) = 
 
 bool LxDocument::open(QString *errorText)
 {
+    // What a killed run left may lie among the project's files.
+    tidyAfterKilledRuns();
     return readProjectFile && readProjectFile(this, errorText);
 }
 

@@ -40,7 +40,7 @@ bool staysInside(const QString &relative)
 // keepGoing, asked after every block with the bytes written so far, said
 // to stop.
 bool copyFile(const QString &source, const QString &target, const std::function<bool(qint64)> &keepGoing,
-              QString *reason)
+              const std::function<void(const FileStamp &)> &whole, QString *reason)
 {
     QFile from;
     switch (openRegularFile(source, from, reason)) {
@@ -57,6 +57,8 @@ bool copyFile(const QString &source, const QString &target, const std::function<
     }
     QString readFailure;
     bool stopped = false;
+    ReplacementChecks checks;
+    checks.whole = whole;
     const bool copied = writeFileAtomically(
         target,
         [&from, &readFailure, &keepGoing, &stopped](QIODevice &to) {
@@ -79,7 +81,7 @@ bool copyFile(const QString &source, const QString &target, const std::function<
                 }
             }
         },
-        reason);
+        reason, QString(), checks);
     if (stopped)
         reason->clear();
     else if (!readFailure.isEmpty())
@@ -105,11 +107,16 @@ QString folderFoundAgain(const QString &path, const FileStamp &stamp)
     return QString();
 }
 
-ProjectCopy::ProjectCopy(LxDocument &document, const QString &to)
+ProjectCopy::ProjectCopy(LxDocument &document, const QString &to, const QString &projectFile)
     : m_document(document)
     , m_from(QDir::cleanPath(document.projectFolder()))
     , m_to(QDir::cleanPath(to))
 {
+    // A copy killed on the way into the folder may have left files there
+    // that would pass for the project's.
+    tidyAfterKilledRuns();
+    if (!projectFile.isEmpty())
+        m_record.setWorkFile(projectFile);
     const FileStamp &noted = document.folderStamp;
     if (!noted.exists) {
         // A project never read nor written: its folder is where it says.
@@ -256,8 +263,10 @@ bool ProjectCopy::copy(QString *error, const std::function<bool(qint64)> &keepGo
         // The folders made for the copies go with them when the save fails.
         const QString wanted = QFileInfo(entry.target).absolutePath();
         for (QString level = wanted; level.startsWith(m_to + QLatin1Char('/')) && !QFileInfo(level).exists();
-             level = QFileInfo(level).absolutePath())
+             level = QFileInfo(level).absolutePath()) {
             m_madeFolders.prepend(level);
+            m_record.folderToMake(level);
+        }
         // Never into a folder of the new project that leads out of it.
         const QString folder = madeFolderInside(m_to, wanted, &reason);
         if (folder.isEmpty())
@@ -277,7 +286,9 @@ bool ProjectCopy::copy(QString *error, const std::function<bool(qint64)> &keepGo
             target = QDir(folder).filePath(numberedName(name, number));
         }
         if (!equal) {
-            if (!copyFile(entry.source, target, going, &reason))
+            m_record.writingInto(folder);
+            const auto whole = [this, &target](const FileStamp &made) { m_record.fileMade(target, made); };
+            if (!copyFile(entry.source, target, going, whole, &reason))
                 return fail(entry.source, reason);
             m_made << target;
             m_copiedBytes += entry.bytes;

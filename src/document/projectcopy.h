@@ -10,6 +10,7 @@
 #pragma once
 
 #include "document/filestamp.h"
+#include "document/leftovers.h"
 
 #include <QHash>
 #include <QString>
@@ -24,8 +25,11 @@ class ProjectCopy
 {
 public:
     // Sorts out the files the document names for a save of its project file
-    // into the folder to (absolute). Nothing is written.
-    ProjectCopy(LxDocument &document, const QString &to);
+    // into the folder to (absolute), as projectFile when given. Nothing is
+    // written. What a copy killed on the way made goes again with the next
+    // process's start, or its next open or save of a project, unless
+    // projectFile was written by then: the copies are that project's.
+    ProjectCopy(LxDocument &document, const QString &to, const QString &projectFile = QString());
 
     // Where the project's own files lie now: its folder, or where that
     // folder went; empty when it is gone and was not found.
@@ -97,6 +101,7 @@ private:
     QStringList m_order;             // the files named, in the order met
     QStringList m_made;              // the files copy() made
     QStringList m_madeFolders;       // and the folders
+    MadeFilesRecord m_record;        // of both, for the next process
     qint64 m_copiedBytes = 0;
     // movePaths(): each path's value before, in the order of the walk, and
     // the holders' own folders before.

@@ -7,6 +7,7 @@
 #include "document/atomicwrite.h"
 #include "document/colortext.h"
 #include "document/gmapitem.h"
+#include "document/leftovers.h"
 #include "document/lxdocument.h"
 #include "document/lxframeinfo.h"
 #include "document/lxlayer.h"
@@ -159,6 +160,8 @@ void ProjectSerializer::setFolder(const QString &projectFilePath)
 bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing)
 {
     m_error.clear();
+    // What a killed run left may lie among the project's files.
+    tidyAfterKilledRuns();
     setFolder(path);
     QString error;
     ReplacementChecks checks;

@@ -11,9 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -85,28 +85,82 @@ Scene sceneByPictures(const QStringList &pictures)
     return scene;
 }
 
-QStringList scenesShown(const QString &folder, const QList<Scene> &scenes, Reading reading,
-                        const QList<LackingScene> &lacking,
-                        const std::function<QString(const QString &)> &listedAs,
-                        const std::function<QStringList(const QString &)> &picturesOf)
+bool sameName(const QString &one, const QString &other)
 {
-    QSet<QString> shownNames;
+    // Tours name their files apart whatever the letters' case, for the
+    // file systems that do not tell them apart.
+    return !one.isEmpty() && one.compare(other, Qt::CaseInsensitive) == 0;
+}
+
+// How an earlier tour knows the scenes of a new one.
+struct Naming
+{
+    // The names an earlier tour may list a lacking scene's picture under.
+    std::function<QStringList(const QString &pictureName)> lackingPictureNames;
+    // How it lists a panorama's name.
+    std::function<QString(const QString &name)> listedAs;
+    // The pictures a scene of that picture name is shown with.
+    std::function<QStringList(const QString &pictureName)> picturesOf;
+};
+
+bool showsPictureOf(const Scene &scene, const QStringList &pictureNames)
+{
+    for (const QString &listed : scene.pictureNames) {
+        for (const QString &name : pictureNames) {
+            if (sameName(listed, name))
+                return true;
+        }
+    }
+    return false;
+}
+
+QStringList scenesShown(const QString &folder, const QList<Scene> &scenes, Reading reading,
+                        const QList<LackingScene> &lacking, const QList<WholeScene> &whole, const Naming &naming)
+{
+    QVector<bool> shownOfLacking(lacking.size(), false);
+    const auto markLacking = [&](const std::function<bool(const LackingScene &)> &matches) {
+        bool any = false;
+        for (qsizetype i = 0; i < lacking.size(); ++i) {
+            if (matches(lacking.at(i))) {
+                shownOfLacking[i] = true;
+                any = true;
+            }
+        }
+        return any;
+    };
+    const auto anyWhole = [&](const std::function<bool(const WholeScene &)> &matches) {
+        return std::any_of(whole.cbegin(), whole.cend(), matches);
+    };
     for (const Scene &scene : scenes) {
-        if (shown(folder, scene))
-            shownNames.insert(scene.name);
-    }
-    QStringList shownOfLacking;
-    for (const LackingScene &scene : lacking) {
-        if (shownOfLacking.contains(scene.name))
+        if (!shown(folder, scene))
             continue;
-        // What the tour lists its scenes in, where read whole, says which
-        // it shows; otherwise its scene pictures still tell.
-        if (shownNames.contains(listedAs(scene.name))
-            || (reading != Reading::Read && !scene.pictureName.isEmpty()
-                && shown(folder, sceneByPictures(picturesOf(scene.pictureName)))))
-            shownOfLacking << scene.name;
+        // Its picture tells which scene of the new tour it is, whatever
+        // the names say.
+        if (anyWhole([&](const WholeScene &other) { return showsPictureOf(scene, {other.pictureName}); }))
+            continue;
+        if (markLacking([&](const LackingScene &other) {
+                return showsPictureOf(scene, naming.lackingPictureNames(other.pictureName));
+            }))
+            continue;
+        // A picture the new tour does not name: its name tells.
+        if (scene.name.isEmpty()
+            || anyWhole([&](const WholeScene &other) { return naming.listedAs(other.name) == scene.name; }))
+            continue;
+        markLacking([&](const LackingScene &other) { return naming.listedAs(other.name) == scene.name; });
     }
-    return shownOfLacking;
+    // What the tour lists its scenes in, where not read whole, may not
+    // list them all; their scene pictures still tell.
+    if (reading != Reading::Read) {
+        markLacking([&](const LackingScene &other) {
+            return !other.pictureName.isEmpty() && shown(folder, sceneByPictures(naming.picturesOf(other.pictureName)));
+        });
+    }
+    QStringList names;
+    for (qsizetype i = 0; i < lacking.size(); ++i) {
+        if (shownOfLacking.at(i) && !names.contains(lacking.at(i).name))
+            names << lacking.at(i).name;
+    }
+    return names;
 }
 
 QJsonArray arrayOf(const QJsonValue &value)
@@ -172,6 +226,9 @@ Scene flashScene(QXmlStreamReader &reader)
         }
     }
     scene.pictures = flashPictures(path);
+    const QString inside = pathInside(path);
+    if (!inside.isEmpty())
+        scene.pictureNames << inside.section(QLatin1Char('/'), -1);
     return scene;
 }
 
@@ -221,17 +278,38 @@ QList<Scene> html5Scenes(const QByteArray &configText, Reading *reading)
     for (const QJsonValue &entryValue : arrayOf(panoramaSet.value(QStringLiteral("Panorama")))) {
         const QJsonObject entry = entryValue.toObject();
         Scene scene;
-        scene.name = entry.value(QStringLiteral("attributes")).toObject().value(QStringLiteral("Lxname")).toString();
+        const QJsonObject attributes = entry.value(QStringLiteral("attributes")).toObject();
+        const QString id = attributes.value(QStringLiteral("Lxid")).toString();
+        // The player names a scene by its Lxid where it has no Lxname.
+        scene.name = attributes.contains(QStringLiteral("Lxname"))
+                         ? attributes.value(QStringLiteral("Lxname")).toString()
+                         : id;
+        const auto notePictureName = [&scene](const QString &name) {
+            if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && !scene.pictureNames.contains(name))
+                scene.pictureNames << name;
+        };
+        notePictureName(id);
         const QJsonObject images = entry.value(QStringLiteral("Lximages")).toObject();
         for (const char *size : {"Lxpc", "Lxmoblie"}) {
             const QJsonValue faces = images.value(QLatin1String(size)).toObject().value(QStringLiteral("Lximage"));
-            for (const QJsonValue &face : arrayOf(faces))
-                scene.pictures << pathInside(pathOf(face));
+            for (const QJsonValue &face : arrayOf(faces)) {
+                const QString picture = pathInside(pathOf(face));
+                scene.pictures << picture;
+                // Lxscene/<picture name>/<size>/<face>
+                const QStringList parts = picture.split(QLatin1Char('/'));
+                if (parts.size() > 2 && parts.first() == QLatin1String("Lxscene"))
+                    notePictureName(parts.at(1));
+            }
         }
         // A picture named outside the tour stays in the list as no path:
         // every picture is needed, and the tour holds none there.
-        scene.pictures << pathInside(pathOf(entry.value(QStringLiteral("Lxpreview"))));
-        if (!scene.name.isEmpty())
+        const QString preview = pathInside(pathOf(entry.value(QStringLiteral("Lxpreview"))));
+        scene.pictures << preview;
+        // Lxscene/pre_<picture name>.jpg
+        const QLatin1String previewStart("Lxscene/pre_"), previewEnd(".jpg");
+        if (preview.startsWith(previewStart) && preview.endsWith(previewEnd))
+            notePictureName(preview.mid(previewStart.size(), preview.size() - previewStart.size() - previewEnd.size()));
+        if (!scene.name.isEmpty() || !scene.pictureNames.isEmpty())
             scenes << scene;
     }
     return scenes;
@@ -246,24 +324,29 @@ QList<Scene> flashScenes(const QByteArray &description, Reading *reading)
     return scenes;
 }
 
-QStringList html5ScenesShown(const QString &html5Folder, const QList<LackingScene> &lacking)
+QStringList html5ScenesShown(const QString &html5Folder, const QList<LackingScene> &lacking,
+                             const QList<WholeScene> &whole)
 {
     if (lacking.isEmpty())
         return {};
     Reading reading = Reading::NotRead;
     const QList<Scene> scenes = html5Scenes(textOf(html5Folder + QStringLiteral("/js/config.js")), &reading);
+    Naming naming;
+    naming.lackingPictureNames = [](const QString &name) { return QStringList{name}; };
+    naming.listedAs = [](const QString &name) { return name; };
     // A scene's pictures are its faces at both sizes, the first of each
     // whatever its projection, and its preview.
-    const auto picturesOf = [](const QString &name) {
+    naming.picturesOf = [](const QString &name) {
         const QString folder = QStringLiteral("Lxscene/") + name;
         const QString face = name + QStringLiteral("_0.jpg");
         return QStringList{folder + QStringLiteral("/Ipad/") + face, folder + QStringLiteral("/Iphone/") + face,
                            QStringLiteral("Lxscene/pre_") + name + QStringLiteral(".jpg")};
     };
-    return scenesShown(html5Folder, scenes, reading, lacking, [](const QString &name) { return name; }, picturesOf);
+    return scenesShown(html5Folder, scenes, reading, lacking, whole, naming);
 }
 
-QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScene> &lacking)
+QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScene> &lacking,
+                             const QList<WholeScene> &whole)
 {
     if (lacking.isEmpty())
         return {};
@@ -275,16 +358,25 @@ QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScen
         scenes = flashScenesOf(scrambler.unscrambled(stored), &reading);
     if (reading == Reading::NotRead)
         scenes = flashScenesOf(stored, &reading);
-    // The description names each scene as XML can carry its name.
-    return scenesShown(flashFolder, scenes, reading, lacking, xmlSafeText, [](const QString &name) {
-        QStringList pictures = flashPictures(QStringLiteral("scene/") + name);
-        // A picture of another format went into the tour as a JPEG of that
-        // name, which its file, now missing, no longer tells.
+    Naming naming;
+    // A picture of another format went into the tour as a JPEG of that
+    // name, which its file, now missing, no longer tells.
+    naming.lackingPictureNames = [](const QString &name) {
+        QStringList names{name};
         const QString base = QFileInfo(name).completeBaseName();
         if (!base.isEmpty() && !name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
-            pictures << flashPictures(QStringLiteral("scene/") + base + QStringLiteral(".jpg"));
+            names << base + QStringLiteral(".jpg");
+        return names;
+    };
+    // The description names each scene as XML can carry its name.
+    naming.listedAs = xmlSafeText;
+    naming.picturesOf = [&naming](const QString &name) {
+        QStringList pictures;
+        for (const QString &picture : naming.lackingPictureNames(name))
+            pictures << flashPictures(QStringLiteral("scene/") + picture);
         return pictures;
-    });
+    };
+    return scenesShown(flashFolder, scenes, reading, lacking, whole, naming);
 }
 
 } // namespace EarlierTour

@@ -11,14 +11,20 @@
 
 namespace EarlierTour {
 
-// A scene as a tour lists it: its panorama's name and the pictures it is
-// shown with, as paths inside the tour folder. Of an HTML5 scene's
-// pictures every one is needed (its faces at both sizes, its preview); of
-// a Flash scene's, one is enough (the picture copied whole, or the first
-// tile of its pictures cut).
+// A scene as a tour lists it: its panorama's name, the names the tour gave
+// its picture, and the pictures it is shown with, as paths inside the tour
+// folder. Of an HTML5 scene's pictures every one is needed (its faces at
+// both sizes, its preview); of a Flash scene's, one is enough (the picture
+// copied whole, or the first tile of its pictures cut).
 struct Scene
 {
+    // As the tour's player names it: an HTML5 scene without an Lxname, as
+    // tours of older versions list them, by its Lxid.
     QString name;
+    // An HTML5 scene's Lxid and the folders under Lxscene its pictures lie
+    // in (one name where the program wrote the tour); a Flash scene's
+    // picture under scene.
+    QStringList pictureNames;
     QStringList pictures;
     bool takesAnyPicture = false;
     // Its picture had a size when the tour was made.
@@ -51,15 +57,24 @@ struct LackingScene
     QString name;
     QString pictureName;
 };
+// A scene a new tour shows with its pictures, by the same names.
+using WholeScene = LackingScene;
 
 // Of the scenes a new tour lacks, those the earlier tour in the folder
-// shows with their pictures, by their panoramas' names: its configuration
-// or description lists the scene, and the pictures it names for it are
-// files in the tour. Where that was not read whole, a scene whose pictures
-// lie in the tour under the names the new tour gives them counts as shown
-// too. A Flash description is read as the settings' scrambling gives it,
-// or in the clear.
-QStringList html5ScenesShown(const QString &html5Folder, const QList<LackingScene> &lacking);
-QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScene> &lacking);
+// shows with their pictures (its configuration or description lists the
+// scene, and the pictures it names for it are files in the tour), by their
+// panoramas' names. An earlier scene is known by its picture first,
+// whatever the names say (a scene renamed since, a name edited by hand):
+// one whose picture a scene of the new tour shows is still there, one whose
+// picture is a lacking scene's is that scene. Only an earlier scene whose
+// picture the new tour does not name at all is known by its name: there
+// when the new tour shows a scene of that name. Where the text was not
+// read whole, a scene whose pictures lie in the tour under the names the
+// new tour gives them counts as shown too. A Flash description is read as
+// the settings' scrambling gives it, or in the clear.
+QStringList html5ScenesShown(const QString &html5Folder, const QList<LackingScene> &lacking,
+                             const QList<WholeScene> &whole = {});
+QStringList flashScenesShown(const QString &flashFolder, const QList<LackingScene> &lacking,
+                             const QList<WholeScene> &whole = {});
 
 } // namespace EarlierTour

@@ -70,6 +70,7 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
     m_fileNames.clear();
     m_information.clear();
     m_scenesWithoutPicture.clear();
+    m_scenesWithPicture.clear();
     m_drawingFolder.reset();
     m_drawnPictures.clear();
 

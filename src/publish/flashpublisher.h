@@ -67,6 +67,8 @@ public:
     // theirs could not be taken, in scene order, with the name their
     // picture takes in a tour.
     QList<EarlierTour::LackingScene> scenesWithoutPicture() const { return m_scenesWithoutPicture; }
+    // And those it shows with their pictures.
+    QList<EarlierTour::WholeScene> scenesWithPicture() const { return m_scenesWithPicture; }
 
     // Scrambles the description at path in place with the table and key that
     // publish() took from the settings store. False, with errorString(), when
@@ -204,6 +206,7 @@ private:
     TourFileNames m_fileNames;
     QStringList m_information;
     QList<EarlierTour::LackingScene> m_scenesWithoutPicture;
+    QList<EarlierTour::WholeScene> m_scenesWithPicture;
     PreparedPanoramas *m_prepared = nullptr;
     // The folder of the run's own, made when first needed; null when it
     // cannot be made.

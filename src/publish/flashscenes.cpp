@@ -275,6 +275,8 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
             SceneImages done = std::move(images[size_t(i)]);
             if (done.size.isEmpty())
                 m_scenesWithoutPicture << EarlierTour::LackingScene{pano->name, imageName};
+            else
+                m_scenesWithPicture << EarlierTour::WholeScene{pano->name, imageName};
             if (!writeSceneImages(names.at(i).imageSource, imageName, sceneFolder, done, &detailInfo))
                 return false;
         }

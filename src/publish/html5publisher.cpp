@@ -133,6 +133,7 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     m_pictureNames.clear();
     m_warnings.clear();
     m_leftOutScenes.clear();
+    m_shownScenes.clear();
     m_notShownTypes.clear();
     // The tour's folder is the one above config.js's js folder: the caller
     // has already resolved a relative output folder against the project.
@@ -291,6 +292,7 @@ bool Html5Publisher::buildConfig(Json::Value &root)
         // switches to it, and its hotspots go with it.
         if (leftOut)
             continue;
+        m_shownScenes << EarlierTour::WholeScene{pano.name, name};
 
         previewEntry(entry, name);
 

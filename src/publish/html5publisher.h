@@ -74,6 +74,8 @@ public:
     // The panoramas whose scenes it leaves out so, in scene order, with the
     // name its pictures take in a tour.
     QList<EarlierTour::LackingScene> leftOutScenes() const { return m_leftOutScenes; }
+    // And those it shows.
+    QList<EarlierTour::WholeScene> shownScenes() const { return m_shownScenes; }
     // What the author should read at the end of the run: the kinds of
     // items the project holds that the HTML5 tour does not show (text
     // areas, map viewers, radars, ..., images without a picture), named in
@@ -206,6 +208,7 @@ private:
     QHash<QString, TourFileNames> m_pictureNames;
     QStringList m_warnings;
     QList<EarlierTour::LackingScene> m_leftOutScenes;
+    QList<EarlierTour::WholeScene> m_shownScenes;
     QSet<QString> m_usedPanoramaNames; // lower case: the tour may be served case-blind
     QSet<int> m_notShownTypes;          // item types
     // An image item without a picture was left out.

@@ -3,6 +3,7 @@
 #include "app/mdichild.h"
 #include "app/projectcopyrun.h"
 #include "document/atomicwrite.h"
+#include "document/leftovers.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
@@ -243,6 +244,8 @@ private slots:
     void copyShowsItsProgress_data();
     void copyShowsItsProgress();
     void killedCopyIsFinishedByTheNext();
+    void killedCopyIsTidiedByWhatComesNext_data();
+    void killedCopyIsTidiedByWhatComesNext();
     void windowStaysWhileItsFilesAreCopied();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
@@ -267,7 +270,10 @@ private:
 
 void TestProjectSave::initTestCase()
 {
-    TestSupport::isolateConfiguration();
+    // A run to be killed keeps its records where the next run of the same
+    // user looks for them.
+    if (!TestSupport::KilledRun::isThisRun())
+        TestSupport::isolateConfiguration();
 }
 
 void TestProjectSave::init()
@@ -741,6 +747,96 @@ void TestProjectSave::killedCopyIsFinishedByTheNext()
                           "resource/image/stage.png"}));
     for (const char *file : {"/pano/garden.jpg", "/pano/hall.jpg", "/resource/image/stage.png"})
         QCOMPARE(readAll(mine + QLatin1String(file)), readAll(folder + QLatin1String(file)));
+}
+
+void TestProjectSave::killedCopyIsTidiedByWhatComesNext_data()
+{
+    QTest::addColumn<QString>("killedAt"); // the file, in the folder chosen, being written when the run is killed
+    QTest::addColumn<int>("moment");       // ReplacementMoment: whole before it takes its name, or just after
+    QTest::addColumn<QString>("next");     // what the program does next: "start", "open" or "save" the project
+    QTest::addColumn<bool>("pictureChanged"); // the author changed the copy of the stage picture before
+
+    const int whole = int(ReplacementMoment::Written);
+    const int named = int(ReplacementMoment::Replaced);
+    QTest::newRow("killed writing a copy, then the project opened") << "pano/garden.jpg" << whole << "open" << false;
+    QTest::newRow("killed as a copy took its name, then a start") << "pano/garden.jpg" << named << "start" << false;
+    QTest::newRow("killed as a copy took its name, a copy changed since, then a start")
+        << "pano/garden.jpg" << named << "start" << true;
+    QTest::newRow("killed writing the project file, then the project saved") << "Museum.lx" << whole << "save"
+                                                                             << false;
+    QTest::newRow("killed as the project file took its name, then a start") << "Museum.lx" << named << "start"
+                                                                            << false;
+}
+
+// A Save As killed while it copies the project's files into another folder,
+// or before the project file is written there, leaves copies that no
+// project names and a hidden unfinished file in that folder. Whatever the
+// program does next (it starts, opens or saves a project) removes them and
+// nothing else: the author's files that were in the folder stay, one of
+// the name of a copy too, and so does a copy the author changed since.
+// Killed once the project file is written, the new project is whole and
+// keeps its files.
+void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
+{
+    QFETCH(QString, killedAt);
+    QFETCH(int, moment);
+    QFETCH(QString, next);
+    QFETCH(bool, pictureChanged);
+
+    if (TestSupport::KilledRun::isThisRun()) {
+        const QString work = TestSupport::KilledRun::folder();
+        QVERIFY(m_window->openRecentFile(work + QStringLiteral("/Museum/Museum.lx")));
+        const QString killAt = work + QStringLiteral("/mine/") + killedAt;
+        setReplacementObserver([killAt, moment](const QString &target, ReplacementMoment at) {
+            if (target == killAt && int(at) == moment)
+                TestSupport::KilledRun::killNow();
+        });
+        m_ui->fileAnswers = {work + QStringLiteral("/mine/Museum.lx")};
+        m_window->currentMdiChild()->saveAs();
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList project = TestSupport::entriesBelow(folder);
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(TestSupport::writeFile(mine + QStringLiteral("/pano/hall.jpg"), "the author's own"));
+    QVERIFY(TestSupport::writeFile(mine + QStringLiteral("/notes.txt"), "the author's notes"));
+    const QStringList authors = contentsBelow(mine);
+    if (next == QLatin1String("save"))
+        QVERIFY(m_window->openRecentFile(path));
+
+    TestSupport::KilledRun::run("killedCopyIsTidiedByWhatComesNext", m_work->path());
+    QVERIFY(contentsBelow(mine) != authors);
+    QStringList kept = authors;
+    if (pictureChanged) {
+        const QString stage = mine + QStringLiteral("/resource/image/stage.png");
+        QVERIFY(QFileInfo(stage).isFile());
+        QVERIFY(TestSupport::writeFile(stage, "drawn over by the author"));
+        kept << QStringLiteral("resource") << QStringLiteral("resource/image")
+             << contentsBelow(mine).filter(QStringLiteral("resource/image/stage.png "));
+    }
+    kept.sort();
+
+    if (next == QLatin1String("start"))
+        tidyAfterKilledRuns();
+    else if (next == QLatin1String("open"))
+        QVERIFY(m_window->openRecentFile(path));
+    else
+        QVERIFY(m_window->currentMdiChild()->save());
+
+    QCOMPARE(TestSupport::entriesBelow(folder), project);
+    if (killedAt == QLatin1String("Museum.lx") && moment == int(ReplacementMoment::Replaced)) {
+        QCOMPARE(TestSupport::entriesBelow(mine),
+                 (QStringList{"Museum.lx", "notes.txt", "pano", "pano/garden.jpg", "pano/hall.jpg", "pano/hall_1.jpg",
+                              "resource", "resource/image", "resource/image/stage.png"}));
+        QCOMPARE(readAll(mine + QStringLiteral("/pano/hall.jpg")), QByteArray("the author's own"));
+        QCOMPARE(readAll(mine + QStringLiteral("/pano/hall_1.jpg")), readAll(folder + QStringLiteral("/pano/hall.jpg")));
+        return;
+    }
+    QStringList left = contentsBelow(mine);
+    left.sort();
+    QCOMPARE(left, kept);
 }
 
 // The window goes on with its events while its files are copied into

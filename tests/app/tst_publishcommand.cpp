@@ -491,6 +491,8 @@ private slots:
     void tourPutInPlaceIsLookedAt();
     void earlierTourWithTheScenesStaysUntilAgreed_data();
     void earlierTourWithTheScenesStaysUntilAgreed();
+    void lackingSceneIsKnownByItsPicture_data();
+    void lackingSceneIsKnownByItsPicture();
     void questionOverTheEarlierTourStandsAlone();
 
 private:
@@ -2610,6 +2612,64 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     }
     QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
     QVERIFY2(told.text.contains(QStringLiteral("leaves out %1 scene(s)").arg(lacking.size())), qPrintable(told.text));
+}
+
+void TestPublishCommand::lackingSceneIsKnownByItsPicture_data()
+{
+    QTest::addColumn<bool>("pictureShownByAnother");
+
+    QTest::newRow("the scene renamed since, its picture gone") << false;
+    QTest::newRow("its name another scene's now, its picture shown as another") << true;
+}
+
+// The earlier tours name a scene as the project did when they were
+// published. Renamed since, a scene whose picture is gone is still found
+// in them by its picture, and the author is asked; where a scene of the new
+// tours shows that picture, nothing of the earlier tours is lost, whatever
+// scene bears the name now.
+void TestPublishCommand::lackingSceneIsKnownByItsPicture()
+{
+    QFETCH(bool, pictureShownByAnother);
+
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    LxDocument &document = *project->document();
+    document.publishSettings.bgSound.clear();
+    document.backgroundImage.clear();
+    QVERIFY(pressCtrlP());
+    LxPanoInfo *garden = document.panoModel.panoAt(1);
+    LxPanoInfo *tower = document.panoModel.panoAt(2);
+    QVERIFY(garden && tower);
+    QCOMPARE(garden->name, QStringLiteral("Garden"));
+    garden->name = QStringLiteral("Courtyard");
+    if (pictureShownByAnother) {
+        // Garden now names a scene whose picture is not there.
+        tower->name = QStringLiteral("Garden");
+        tower->path = QStringLiteral("pano/annex.png");
+    } else {
+        QVERIFY(QFile::remove(projectFilePath(document, garden->path)));
+    }
+    const QStringList earlier = TestSupport::entriesBelow(output());
+    m_app->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    m_app->ui.calls.clear();
+    m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::No, QMessageBox::No};
+
+    QVERIFY(pressCtrlP());
+
+    const QList<UiServices::Message> messages = m_app->ui.messages();
+    if (pictureShownByAnother) {
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.last().text.startsWith(toursWritten(output(), true, true)), qPrintable(messages.last().text));
+        return;
+    }
+    QCOMPARE(messages.size(), 4);
+    for (int i = 1; i <= 2; ++i) {
+        QCOMPARE(messages.at(i).buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(messages.at(i).details.split(QLatin1Char('\n')).size(), 1);
+        QVERIFY2(messages.at(i).details.startsWith(QStringLiteral("\"Courtyard\"")), qPrintable(messages.at(i).details));
+    }
+    QCOMPARE(TestSupport::entriesBelow(output()), earlier);
 }
 
 // The question before a tour that lacks scenes replaces the earlier one

@@ -17,6 +17,8 @@ private slots:
     void configurationIsReadAsABrowserReadsIt();
     void scenePicturesTellWhereTheTextIsNotReadWhole_data();
     void scenePicturesTellWhereTheTextIsNotReadWhole();
+    void earlierSceneIsKnownByItsPicture_data();
+    void earlierSceneIsKnownByItsPicture();
 };
 
 namespace {
@@ -39,6 +41,28 @@ const QByteArray hallTour = R"({
 QByteArray withTrailingCommas(QByteArray json)
 {
     return json.replace("}\n", "},\n").replace("} ]", "}, ]");
+}
+
+// Where a tour keeps what it lists its scenes in: a Flash tour its
+// description, an HTML5 tour its configuration.
+QString listingPath(const QString &tour, bool flash)
+{
+    return tour + (flash ? QStringLiteral("/resources/bindata.lx") : QStringLiteral("/js/config.js"));
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile file(TestSupport::dataPath(QStringLiteral("publish/earliertour/") + QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Scenes of a new tour, each "<name>:<picture name>".
+QList<EarlierTour::LackingScene> newScenes(const QStringList &scenes)
+{
+    QList<EarlierTour::LackingScene> list;
+    for (const QString &scene : scenes)
+        list << EarlierTour::LackingScene{scene.section(QLatin1Char(':'), 0, 0), scene.section(QLatin1Char(':'), 1)};
+    return list;
 }
 
 } // namespace
@@ -107,6 +131,10 @@ void TestEarlierTour::configurationIsReadAsABrowserReadsIt_data()
         << "'use strict';\nvar Lxconfig=" + hallTour + "\nvar shown = /[\"']/.test(\"x\") ? 1 : 2;\n"
         << read << hall;
     QTest::newRow("let") << "let Lxconfig=" + hallTour << read << hall;
+    // As the player names a scene of a tour from before Lxname.
+    QTest::newRow("an older tour, without Lxname")
+        << "var Lxconfig=" + QByteArray(hallTour).replace(", \"Lxname\" : \"Hall\"", "") << read
+        << QStringList{QStringLiteral("hall")};
     QTest::newRow("const, one of two") << "const other = [1, 2], Lxconfig=" + hallTour << read << hall;
     QTest::newRow("set on the window") << "window.Lxconfig=" + hallTour << read << hall;
     QTest::newRow("script strings and names")
@@ -201,9 +229,8 @@ void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole()
     QTemporaryDir top;
     QVERIFY(top.isValid());
     const QString tour = top.filePath(flash ? QStringLiteral("Flash") : QStringLiteral("Html5"));
-    const QString textPath = tour + (flash ? QStringLiteral("/resources/bindata.lx") : QStringLiteral("/js/config.js"));
     if (!text.isEmpty())
-        QVERIFY(TestSupport::writeFile(textPath, text));
+        QVERIFY(TestSupport::writeFile(listingPath(tour, flash), text));
     // One of the scene's pictures is enough.
     const QString picture =
         tour + (flash ? QStringLiteral("/scene/1/hall_0.jpg") : QStringLiteral("/Lxscene/hall/Iphone/hall_0.jpg"));
@@ -217,6 +244,92 @@ void TestEarlierTour::scenePicturesTellWhereTheTextIsNotReadWhole()
         flash ? EarlierTour::flashScenesShown(tour, lacking) : EarlierTour::html5ScenesShown(tour, lacking);
 
     QCOMPARE(found, shown ? QStringList{QStringLiteral("Hall")} : QStringList());
+}
+
+void TestEarlierTour::earlierSceneIsKnownByItsPicture_data()
+{
+    QTest::addColumn<bool>("flash");
+    QTest::addColumn<QByteArray>("text"); // js/config.js, or the description in the clear
+    QTest::addColumn<QStringList>("lacking");
+    QTest::addColumn<QStringList>("whole"); // the scenes the new tour shows with their pictures
+    QTest::addColumn<QStringList>("asked");
+
+    // Both tours show Hall and Garden, pictures hall and garden.
+    const QByteArray html5 = fixture("hall-and-garden.js");
+    const QByteArray flash = fixture("hall-and-garden.xml");
+    const QStringList lobby{QStringLiteral("Lobby")};
+    const QStringList hall{QStringLiteral("Hall")};
+    const QStringList garden{QStringLiteral("Garden:garden")};
+    const QStringList gardenJpg{QStringLiteral("Garden:garden.jpg")};
+
+    QTest::newRow("HTML5, as the program wrote it") << false << html5 << QStringList{"Hall:hall"} << garden << hall;
+    QTest::newRow("HTML5, an older tour, without Lxname")
+        << false << fixture("hall-and-garden-older.js") << QStringList{"Hall:hall"} << garden << hall;
+    QTest::newRow("HTML5, the scene renamed since") << false << html5 << QStringList{"Lobby:hall"} << garden << lobby;
+    QTest::newRow("HTML5, the picture's name in other letters")
+        << false << html5 << QStringList{"Lobby:HALL"} << garden << lobby;
+    QTest::newRow("HTML5, a name edited by hand")
+        << false << QByteArray(html5).replace("\"Hall\"", "\"Great Hall\"") << QStringList{"Hall:hall"} << garden
+        << hall;
+    QTest::newRow("HTML5, its Lxid edited by hand, its pictures where they were")
+        << false << QByteArray(html5).replace("\"Lxid\" : \"hall\"", "\"Lxid\" : \"entrance\"")
+        << QStringList{"Lobby:hall"} << garden << lobby;
+    QTest::newRow("HTML5, its name another scene's now")
+        << false << html5 << QStringList{"Lobby:hall"} << QStringList{"Hall:annex", "Garden:garden"} << lobby;
+    QTest::newRow("HTML5, the scene given another picture")
+        << false << html5 << QStringList{"Hall:annex"} << garden << hall;
+    // Hall's pictures are in the new tour, as Lobby's.
+    QTest::newRow("HTML5, the picture shown under another name")
+        << false << html5 << QStringList{"Hall:annex"} << QStringList{"Lobby:hall", "Garden:garden"}
+        << QStringList();
+
+    QTest::newRow("Flash, the scene renamed since") << true << flash << QStringList{"Lobby:hall.jpg"} << gardenJpg
+                                                    << lobby;
+    QTest::newRow("Flash, renamed, the picture once of another format")
+        << true << flash << QStringList{"Lobby:hall.tif"} << gardenJpg << lobby;
+    QTest::newRow("Flash, a name edited by hand")
+        << true << QByteArray(flash).replace("<name>Hall<", "<name>Great Hall<") << QStringList{"Hall:hall.jpg"}
+        << gardenJpg << hall;
+    QTest::newRow("Flash, its name another scene's now")
+        << true << flash << QStringList{"Lobby:hall.jpg"} << QStringList{"Hall:annex.jpg", "Garden:garden.jpg"}
+        << lobby;
+    QTest::newRow("Flash, another scene's picture of its name in another format")
+        << true << flash << QStringList{"Lobby:hall.jpg"} << QStringList{"Annex:hall.png", "Garden:garden.jpg"}
+        << lobby;
+    QTest::newRow("Flash, the picture shown under another name")
+        << true << flash << QStringList{"Hall:annex.jpg"} << QStringList{"Lobby:hall.jpg", "Garden:garden.jpg"}
+        << QStringList();
+}
+
+// An earlier tour may name a scene otherwise than the project does now:
+// renamed since, a tour of an older version, a name edited by hand. A
+// lacking scene is found in it by its picture all the same, and a scene
+// whose picture the new tour shows under another name is not lacking.
+void TestEarlierTour::earlierSceneIsKnownByItsPicture()
+{
+    QFETCH(bool, flash);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, lacking);
+    QFETCH(QStringList, whole);
+    QFETCH(QStringList, asked);
+
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    const QString tour = top.filePath(flash ? QStringLiteral("Flash") : QStringLiteral("Html5"));
+    QVERIFY(!text.isEmpty());
+    QVERIFY(TestSupport::writeFile(listingPath(tour, flash), text));
+    for (const char *name : {"hall", "garden"}) {
+        const QStringList pictures =
+            flash ? QStringList{QStringLiteral("scene/1/%1_0.jpg")}
+                  : QStringList{"Lxscene/%1/Ipad/%1_0.jpg", "Lxscene/%1/Iphone/%1_0.jpg", "Lxscene/pre_%1.jpg"};
+        for (const QString &picture : pictures)
+            QVERIFY(TestSupport::writeFile(tour + QLatin1Char('/') + picture.arg(QLatin1String(name)), "jpg"));
+    }
+
+    const QStringList found = flash ? EarlierTour::flashScenesShown(tour, newScenes(lacking), newScenes(whole))
+                                    : EarlierTour::html5ScenesShown(tour, newScenes(lacking), newScenes(whole));
+
+    QCOMPARE(found, asked);
 }
 
 QTEST_GUILESS_MAIN(TestEarlierTour)
