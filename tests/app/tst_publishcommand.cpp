@@ -2651,7 +2651,7 @@ void TestPublishCommand::lackingSceneIsKnownByItsPicture()
     }
     const QStringList earlier = TestSupport::entriesBelow(output());
     m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     m_app->ui.calls.clear();
     m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::No, QMessageBox::No};
 
