@@ -7,6 +7,8 @@
 #include "document/importrun.h"
 #include "document/lxdocument.h"
 #include "document/lxmapmodel.h"
+#include "document/lxpanoinfo.h"
+#include "items/widgetitem.h"
 #include "document/userpreferences.h"
 
 #include "ui_lxmapwidget.h"
@@ -96,10 +98,48 @@ void LxMapWidget::on_pAddBtn_clicked()
     ui->pTableView->selectRow(selectRow);
 }
 
+namespace {
+
+// What goes with the map, one line each; empty when nothing.
+QStringList whatGoesWith(const LxDocument &document, const LxPanoInfo &map)
+{
+    int boxes = 0;
+    const QVector<WidgetItem *> items = document.itemsWithActions();
+    for (const WidgetItem *item : items) {
+        // Those on the map go with it, and are counted as its items.
+        if (!map.items.contains(item) && item->namesMap(map.name))
+            ++boxes;
+    }
+    QStringList lines;
+    if (!map.items.isEmpty())
+        lines << LxMapWidget::tr("%n item(s) placed on it", nullptr, int(map.items.size()));
+    if (boxes > 0)
+        lines << LxMapWidget::tr("its name in %n combo box(es)", nullptr, boxes);
+    return lines;
+}
+
+} // namespace
+
+bool LxMapWidget::confirmRemoval(const QModelIndexList &rows) const
+{
+    if (!m_document)
+        return true;
+    QStringList questions;
+    for (const QModelIndex &row : rows) {
+        const LxPanoInfo *map = m_document->mapModel.mapAt(row.row());
+        const QStringList going = map ? whatGoesWith(*m_document, *map) : QStringList();
+        if (!going.isEmpty())
+            questions << removalParagraph(tr("With the map \"%1\" go:").arg(map->name), going);
+    }
+    return confirmRemovalOf(tr("Remove map"), questions);
+}
+
 void LxMapWidget::on_pRemoveBtn_clicked()
 {
     LxMapModel *list = shownModel();
     const QModelIndexList rows = selectedRows(ui->pTableView);
+    if (!confirmRemoval(rows))
+        return;
     if (m_document) {
         for (const QModelIndex &row : std::as_const(rows)) {
             if (LxPanoInfo *map = list->mapAt(row.row()))

@@ -44,6 +44,10 @@ private slots:
     void editStateChanged(int nEditState);
 
 private:
+    // Asks before maps go that hold items or that items name; true when
+    // nothing would go with them or the author agrees.
+    bool confirmRemoval(const QModelIndexList &rows) const;
+
     std::unique_ptr<Ui::LxMapWidget> ui;
     std::unique_ptr<LxMapModel> m_ownModel;
     QPointer<LxDocument> m_document;

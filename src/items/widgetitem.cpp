@@ -273,6 +273,11 @@ WidgetItem::PanoramaTie WidgetItem::tieToPanorama(int, const QString &) const
     return PanoramaTie::None;
 }
 
+bool WidgetItem::namesMap(const QString &) const
+{
+    return false;
+}
+
 const QVector<WidgetItem *> *WidgetItem::heldItems() const
 {
     return nullptr;

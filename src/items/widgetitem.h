@@ -175,6 +175,10 @@ public:
     // tied to none.
     enum class PanoramaTie { None, RadarLink, StripThumbnail, ComboEntry };
     virtual PanoramaTie tieToPanorama(int row, const QString &panoramaName) const;
+    // Whether the item names the map of that name, so that it loses the
+    // name when the map is removed: a combo box of maps lists it. Most
+    // kinds name none.
+    virtual bool namesMap(const QString &mapName) const;
     // The items a pop-up window holds in its own layer, which go with it;
     // null for the kinds that hold none.
     virtual const QVector<WidgetItem *> *heldItems() const;

@@ -69,6 +69,28 @@ void LxFlatPlayer::moveView(float yawBy, float pitchBy, float fovBy)
     m_pitch = float(kept.y());
 }
 
+void LxFlatPlayer::scaleField(double factor)
+{
+    if (!(factor > 0) || factor == 1)
+        return;
+    const double field = double(m_shownFov) * factor;
+    if (factor < 1) {
+        showField(std::floor(field));
+        return;
+    }
+    const double whole = wholePictureField();
+    showField(std::ceil(std::min(field, std::max(double(m_shownFov), whole))));
+}
+
+int LxFlatPlayer::wholePictureField() const
+{
+    if (m_width <= 0 || m_height <= 0 || m_outWidth <= 0 || m_outHeight <= 0)
+        return 0;
+    // The rows shown follow the columns at the viewport's proportions.
+    const int64_t across = (int64_t(m_height) * m_outWidth + m_outHeight - 1) / m_outHeight;
+    return int(std::min<int64_t>(std::max<int64_t>(m_width, across), 1000000000));
+}
+
 void LxFlatPlayer::showCentre(double x, double y)
 {
     m_centreX = static_cast<int>(std::clamp(x, -1e9, 1e9));

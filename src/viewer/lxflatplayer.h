@@ -33,6 +33,10 @@ public:
     void setFov(float fov) override;
     // Across and down the picture as it shows, as the pointer moves over it.
     void moveView(float yawBy, float pitchBy, float fovBy) override;
+    // A step changes the field by a pixel at least, and a step out ends at
+    // the field that shows the whole picture, unless the view shows more
+    // already.
+    void scaleField(double factor) override;
     float fov() const override { return m_fov; }
     void setFovMax(float) override {}
     void setFovMin(float) override {}
@@ -55,6 +59,9 @@ public:
     float fovMin() const { return m_fovMin; }
     QRect sourceRect() const { return m_source; }
     QRect targetRect() const { return m_target; }
+    // The least field, in the pixels of the picture as it shows, that shows
+    // the whole picture in the viewport; 0 without a picture or a viewport.
+    int wholePictureField() const;
 
 private:
     bool hasLayout() const;

@@ -204,6 +204,11 @@ void LxPanoPlayer::moveView(float yawBy, float pitchBy, float fovBy)
     setFov(fov() + fovBy);
 }
 
+void LxPanoPlayer::scaleField(double factor)
+{
+    setFov(float(fov() * factor));
+}
+
 void LxPanoPlayer::sendViewReport(int yaw, int pitch, int fov) const
 {
     if (m_reporter)

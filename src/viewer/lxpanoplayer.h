@@ -57,8 +57,11 @@ public:
     virtual void setFovMin(float value) = 0;
     virtual float speedUnit() const = 0;
     // Moves the view by that much of each (renderer units), as the pointer
-    // and the wheel move it.
+    // moves it.
     virtual void moveView(float yawBy, float pitchBy, float fovBy);
+    // Multiplies the field by the factor, within the panorama's limits: one
+    // step of the wheel.
+    virtual void scaleField(double factor);
     virtual void invalidate();
     virtual bool render() = 0;
     // Whether a view of the bound panorama can be drawn: its picture taken,

@@ -594,7 +594,6 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
     if (previous != m_pPlayer)
         previous->unbind();
     if (pano->type >= 0 && pano->type <= flatType) {
-        m_fFovBase = m_pPlayer->speedUnit() * 1000 / 20;
         m_fDragExtentX = m_fDragExtentY = pano->type == flatType ? float(viewWidth()) : quarterTurn;
     }
 
@@ -777,12 +776,24 @@ void LxPlayer::StopAutoPan()
 
 void LxPlayer::zoomIn()
 {
-    startMotion(0, 0, -3 * m_fFovBase);
+    zoomBy(1);
 }
 
 void LxPlayer::zoomOut()
 {
-    startMotion(0, 0, 3 * m_fFovBase);
+    zoomBy(-1);
+}
+
+void LxPlayer::zoomBy(double steps)
+{
+    if (!m_pPanoInfo)
+        return;
+    // A zoom stops what moves the view, and is over at once: nothing goes
+    // on zooming after the wheel stopped.
+    StopAutoPan();
+    m_pPlayer->scaleField(std::pow(zoomStep, -steps));
+    if (renderView())
+        update();
 }
 
 void LxPlayer::timerEvent(QTimerEvent *)
@@ -868,10 +879,14 @@ void LxPlayer::mouseDoubleClickEvent(QMouseEvent *)
 void LxPlayer::wheelEvent(QWheelEvent *event)
 {
     if (m_bInteractive) {
-        if (event->angleDelta().y() > 0)
-            zoomIn();
-        else
-            zoomOut();
+        // A notch (120) is one step; a touchpad's smaller turns make parts
+        // of one. A wheel turned sideways zooms as one turned up or down.
+        const QPoint angle = event->angleDelta();
+        const int turned = angle.y() != 0 ? angle.y() : angle.x();
+        if (turned != 0)
+            zoomBy(turned / 120.0);
+        else if (event->phase() == Qt::NoScrollPhase)
+            zoomOut();   // a plain wheel event that turned by nothing
     }
     QWidget::wheelEvent(event);
 }
@@ -920,16 +935,17 @@ void LxPlayer::paintEvent(QPaintEvent *)
 
 qreal LxPlayer::itemScale() const
 {
-    if (!m_pPanoInfo)
+    // On a flat picture (a plan, a flat panorama) items keep their own size
+    // at every zoom, as the published tours draw them over the picture: a
+    // plan of many pixels shown whole leaves them as large as on a small
+    // one, to be seen and grabbed.
+    if (!m_pPanoInfo || m_pPanoInfo->type == flatType)
         return 1;
-    // Items grow as the view zooms in: scale 1 at a field of 90 degrees, or
-    // at a flat image's initial width.
-    float field = 90;
-    if (m_pPanoInfo->type == flatType)
-        field = m_pPanoInfo->fov;
-    const float s = fovDegrees() / field;
-    // A flat image stored with no initial width, or a renderer with no view
-    // yet, gives no usable ratio: items keep their natural size.
+    // On a panorama items grow as the view zooms in: scale 1 at a field of
+    // 90 degrees.
+    const float s = fovDegrees() / 90;
+    // A renderer with no view yet gives no usable ratio: items keep their
+    // natural size.
     if (!(std::isfinite(s) && s > 0))
         return 1;
     return 1 / s;

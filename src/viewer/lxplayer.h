@@ -42,6 +42,9 @@ public:
     // project file has no upper bound, and the frame buffer must stay
     // allocatable.
     static constexpr int maxViewSide = 8192;
+    // The factor a notch of the wheel zooms by: a step is the same part of
+    // the view however far it is zoomed.
+    static constexpr double zoomStep = 1.5;
 
     // The stage's viewer, built without parent; navigation starts off.
     LxPlayer(LxDocument *document, LxScene *scene);
@@ -90,8 +93,9 @@ public:
     float yawDegrees() const;
     float pitchDegrees() const;
     float fovDegrees() const;
-    // The scale the items standing on the view are shown at: they grow as
-    // the view zooms in.
+    // The scale the items standing on the view are shown at: on a
+    // panorama they grow as the view zooms in; on a flat picture they keep
+    // their own size.
     qreal itemScale() const;
     // The part of the view the picture covers, in the viewer's coordinates:
     // the whole view, but for a flat picture that leaves part of it empty
@@ -153,6 +157,8 @@ public slots:
     // Shows the tour at the time in ms; blank outside its key frames.
     void seekTime(int ms);
     void StopAutoPan();
+    // One step of the wheel: the field shrinks or grows by zoomStep, and
+    // the view stands still again.
     void zoomIn();
     void zoomOut();
     // Shows nothing and lets every panorama go: afterwards the records the
@@ -222,6 +228,8 @@ private:
     // Goes on playing into a panorama whose picture is at hand.
     void enterPlayedPanorama(LxPanoInfo *pano, int previousFrame);
     void setSpeed(float yaw, float pitch, float fov);
+    // Zooms in by that many steps (out for a negative number) at once.
+    void zoomBy(double steps);
     // Starts the tick when the view moves or a tour plays, and stops it
     // when neither does.
     void followMotion();
@@ -310,7 +318,6 @@ private:
     bool m_bMoving = false;
     bool m_bPlaying = false;
     bool m_bStopRequest = false;
-    float m_fFovBase = 0;
     float m_fYawSpeed = 0;
     float m_fPitchSpeed = 0;
     float m_fFovSpeed = 0;

@@ -33,6 +33,10 @@ public:
         return dataStyle == Panoramas && entries.contains(panoramaName) ? PanoramaTie::ComboEntry
                                                                          : PanoramaTie::None;
     }
+    bool namesMap(const QString &mapName) const override
+    {
+        return dataStyle == Maps && entries.contains(mapName);
+    }
 
     QGraphicsItem *createAt(QPointF centre) override;
     WidgetItem *clone() override;

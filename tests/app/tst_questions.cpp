@@ -5,6 +5,7 @@
 // the author's work is still there.
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/lxpopwndwidget.h"
 #include "browser/lxtourwidget.h"
@@ -160,6 +161,7 @@ private:
     void publishToursLackingScenes(Qt::Key key);
     void publishWithoutRoomBeside(Qt::Key key);
     void removePanorama(Qt::Key key);
+    void removeMap(Qt::Key key);
     void removeTour(Qt::Key key);
     void removePopupWindowFromItsList(Qt::Key key);
     void removePopupWindowFromTheStage(Qt::Key key);
@@ -257,6 +259,7 @@ void TestQuestions::keysKeepTheWork_data()
         {"publish tours lacking scenes the earlier show", &TestQuestions::publishToursLackingScenes, false},
         {"publish without room beside the earlier tour", &TestQuestions::publishWithoutRoomBeside, true},
         {"remove a panorama", &TestQuestions::removePanorama, false},
+        {"remove a map", &TestQuestions::removeMap, false},
         {"remove a tour", &TestQuestions::removeTour, false},
         {"remove a pop-up window from its list", &TestQuestions::removePopupWindowFromItsList, false},
         {"remove a pop-up window from the stage", &TestQuestions::removePopupWindowFromTheStage, false},
@@ -461,6 +464,26 @@ void TestQuestions::removePanorama(Qt::Key key)
 
     QCOMPARE(panoramas.rowCount(), count);
     QCOMPARE(panoramas.panoAt(garden)->name, QStringLiteral("Garden"));
+}
+
+void TestQuestions::removeMap(Qt::Key key)
+{
+    MdiChild *window = openMuseum();
+    QVERIFY(window);
+    const auto &maps = window->document()->mapModel.records;
+    const auto before = maps;
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(before.first()->name, QStringLiteral("Ground floor"));
+    const auto items = before.first()->items;
+    QVERIFY(!items.isEmpty());
+    LxMapWidget *list = m_app->window->mapList();
+    list->findChild<QTableView *>(QStringLiteral("pTableView"))->selectRow(0);
+
+    ask({pressAt(QStringLiteral("With the map \"Ground floor\" go:"), key)},
+        [list] { list->findChild<QAbstractButton *>(QStringLiteral("pRemoveBtn"))->click(); });
+
+    QCOMPARE(maps, before);
+    QCOMPARE(maps.first()->items, items);
 }
 
 void TestQuestions::removeTour(Qt::Key key)

@@ -4,8 +4,11 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "fakewidgetitem.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/comboxitem.h"
+#include "widgets/radaritem.h"
 #include "workwait.h"
 
 #include <QApplication>
@@ -35,6 +38,8 @@ private slots:
     void rememberedFolder();
     void removal_data();
     void removal();
+    void removalAsksWhatGoes_data();
+    void removalAsksWhatGoes();
     void clicksAndMapEditing();
     void attachSelectsWithoutChoosing();
 
@@ -233,6 +238,66 @@ void TestMapList::removal()
     QCOMPARE(document->editState, stateBefore);
     if (stack)
         QVERIFY(!m_stage->undoGroup.stacks().contains(stack));
+}
+
+void TestMapList::removalAsksWhatGoes_data()
+{
+    QTest::addColumn<QString>("tie");
+    QTest::addColumn<QStringList>("told"); // empty: removed without a question
+
+    const QString cannotUndo = QStringLiteral("cannot be undone");
+    QTest::newRow("a hotspot on it") << "hotspot" << QStringList{"\"plan\"", "1 item(s) placed on it", cannotUndo};
+    QTest::newRow("a radar on it") << "radar" << QStringList{"\"plan\"", "1 item(s) placed on it", cannotUndo};
+    QTest::newRow("a combo box of maps names it")
+        << "map box" << QStringList{"\"plan\"", "its name in 1 combo box(es)", cannotUndo};
+    QTest::newRow("a combo box of scenes names another record of its name") << "scene box" << QStringList();
+    QTest::newRow("nothing") << "" << QStringList();
+}
+
+// A map that holds items or that items name goes only once the author
+// agrees, told what goes with it; the question's default keeps it. One
+// with nothing tied to it goes at once.
+void TestMapList::removalAsksWhatGoes()
+{
+    QFETCH(QString, tie);
+    QFETCH(QStringList, told);
+    LxDocument *document = m_stage->document;
+    LxPanoInfo *plan = addMap(QStringLiteral("plan"), Qt::red);
+    LxPanoInfo *garden = addMap(QStringLiteral("garden"), Qt::green);
+    if (tie == QLatin1String("hotspot")) {
+        plan->items.append(new FakeWidgetItem(WidgetType::Hotspot));
+    } else if (tie == QLatin1String("radar")) {
+        plan->items.append(new RadarItem);
+    } else if (!tie.isEmpty()) {
+        auto *box = new ComboxItem;
+        box->dataStyle = tie == QLatin1String("map box") ? ComboxItem::Maps : ComboxItem::Panoramas;
+        box->entries = QStringList{"garden", "plan"};
+        garden->items.append(box);
+    }
+    const int itemsOnPlan = int(plan->items.size());
+    m_list->setDocument(document);
+    TestSupport::clickRow(table(), 0);
+
+    button("pRemoveBtn")->click();
+    if (told.isEmpty()) {
+        QVERIFY(m_ui->messages().isEmpty());
+        QCOMPARE(document->mapModel.records, QList<LxPanoInfo *>{garden});
+        return;
+    }
+    QCOMPARE(m_ui->messages().size(), 1);
+    const QString question = m_ui->messages().first().text;
+    for (const QString &part : std::as_const(told))
+        QVERIFY2(question.contains(part), qPrintable(question));
+    QCOMPARE(m_ui->messages().first().defaultButton, QMessageBox::No);
+    // Not answered (Enter on the real box): the map stays with its items.
+    QCOMPARE(document->mapModel.records, (QList<LxPanoInfo *>{plan, garden}));
+    QCOMPARE(plan->items.size(), itemsOnPlan);
+    QCOMPARE(document->currentMap, plan);
+
+    m_ui->messageAnswers << QMessageBox::Yes;
+    button("pRemoveBtn")->click();
+    QCOMPARE(m_ui->messages().size(), 2);
+    QCOMPARE(document->mapModel.records, QList<LxPanoInfo *>{garden});
 }
 
 void TestMapList::clicksAndMapEditing()

@@ -98,7 +98,9 @@ private slots:
     void dragTurnsOnlyWithLeftButtonAlone();
     void pressNeedsPanoramaAndNavigation();
     void groupSelectToolLeavesPressToStage();
-    void wheelZooms();
+    void wheelZoomsOneStep_data();
+    void wheelZoomsOneStep();
+    void zoomOutReachesTheWholePlan();
     void ticksOnlyWhileTheViewMoves();
     void itemSitsAtProjectedPosition();
     void itemsArePlacedWhenNoFrameCanBeDrawn_data();
@@ -106,7 +108,8 @@ private slots:
     void itemFollowsItsPointAlone();
     void itemScaleFollowsField_data();
     void itemScaleFollowsField();
-    void flatItemScaleWithoutStoredField();
+    void itemsOnAPlanKeepTheirSize_data();
+    void itemsOnAPlanKeepTheirSize();
     void onlyAnItemThePointerHoldsKeepsItsPlace();
     void itemStoredByStagePositionKeepsIt_data();
     void itemStoredByStagePositionKeepsIt();
@@ -282,8 +285,10 @@ void TestPlayer::pressNeedsPanoramaAndNavigation()
     view.player->setInteractive(false);
     sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
     QVERIFY(!view.player->isMoving());
+    const float fov = view.player->renderer()->fov();
     sendWheel(view.player.get(), 120);
     QVERIFY(!view.player->isMoving());
+    QCOMPARE(view.player->renderer()->fov(), fov);
 
     // The stage's viewer starts without navigation.
     LxPlayer stageViewer(nullptr, nullptr);
@@ -300,35 +305,89 @@ void TestPlayer::groupSelectToolLeavesPressToStage()
     QVERIFY(view.player->isMoving());
 }
 
-void TestPlayer::wheelZooms()
+void TestPlayer::wheelZoomsOneStep_data()
 {
-    ShownSphere view;
-    LxPanoPlayer *renderer = view.player->renderer();
-    const float fov = renderer->fov();
+    QTest::addColumn<bool>("plan");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<double>("factor");   // of the field
+    QTest::newRow("a notch in on a panorama") << false << 120 << 1 / 1.5;
+    QTest::newRow("a notch out on a panorama") << false << -120 << 1.5;
+    QTest::newRow("half a notch in, from a touchpad") << false << 60 << 1 / std::sqrt(1.5);
+    QTest::newRow("no turn zooms out") << false << 0 << 1.5;
+    QTest::newRow("a notch in on a plan") << true << 120 << 1 / 1.5;
+    QTest::newRow("a notch out on a plan") << true << -120 << 1.5;
+    QTest::newRow("two notches at once") << true << 240 << 1 / 2.25;
+}
 
-    sendWheel(view.player.get(), 120);
-    QVERIFY(view.player->isMoving());
-    tick(view.player.get());
-    // Three speed bases (pi/20 a second each) over the first tick's 10 ms.
-    QVERIFY(qAbs(renderer->fov() - (fov - 10 * 3 * (pi / 20) / 1000)) < 1e-5f);
-    // One notch keeps zooming until the next click.
-    view.clock.advance(1000);
-    tick(view.player.get());
-    const float zoomedIn = renderer->fov();
-    QVERIFY(zoomedIn < fov - 0.4f);
+// A notch of the wheel zooms by one step at once, and the view then stands
+// still however long the clock runs, until the next notch.
+void TestPlayer::wheelZoomsOneStep()
+{
+    QFETCH(bool, plan);
+    QFETCH(int, delta);
+    QFETCH(double, factor);
+    ManualTickClock clock;
+    QTemporaryDir dir;
+    const std::unique_ptr<LxPanoInfo> pano = plan ? flat(dir.filePath("plan.png"), 2000, 1500, 1000, 750, 800)
+                                                  : sphere(dir.filePath("sphere.png"));
+    // A step either way stays within the panorama's fields of 10 to 120.
+    if (!plan)
+        pano->fov = 60;
+    LxPlayer player;
+    player.setClock(&clock);
+    player.resize(400, 300);
+    player.show();
+    player.setPanoInfo(pano.get());
+    const float fov = player.renderer()->fov();
 
+    sendWheel(&player, delta);
+    const float zoomed = player.renderer()->fov();
+    // A plan's field is a whole number of pixels.
+    QVERIFY2(qAbs(zoomed - fov * factor) <= (plan ? 1 : 1e-4),
+             qPrintable(QStringLiteral("%1 zoomed to %2").arg(fov).arg(zoomed)));
+    QVERIFY(!player.isMoving());
+    for (int i = 0; i < 5; ++i) {
+        clock.advance(500);
+        tick(&player);
+    }
+    QCOMPARE(player.renderer()->fov(), zoomed);
+}
+
+// From the smallest field a plan of a phone's photo shows whole again in a
+// few notches of the wheel, and there the wheel stops: it does not shrink
+// the plan into a speck.
+void TestPlayer::zoomOutReachesTheWholePlan()
+{
+    ShownFlat view({4032, 3024}, {640, 400}, {2016, 1512}, 640);
+    QTRY_VERIFY_WITH_TIMEOUT(view.player->showsView(), 60000);
+    const auto *renderer = dynamic_cast<const LxFlatPlayer *>(view.player->renderer());
+    QVERIFY(renderer);
+    const QRect whole(0, 0, 4032, 3024);
+    const auto notchesOutToWhole = [&] {
+        int notches = 0;
+        while (renderer->sourceRect() != whole && notches < 100) {
+            sendWheel(view.player.get(), -120);
+            ++notches;
+        }
+        return notches;
+    };
+
+    view.player->SetFov(119);
+    QVERIFY(notchesOutToWhole() <= 10);
+    view.player->SetFov(1);
+    QCOMPARE(view.player->renderer()->fov(), renderer->fovMin());
+    QVERIFY(notchesOutToWhole() <= 20);
+    // The whole plan fills the view across or down.
+    const QRect shown = renderer->targetRect();
+    QVERIFY2(shown.width() >= 639 || shown.height() >= 399,
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    const float field = view.player->renderer()->fov();
     sendWheel(view.player.get(), -120);
-    view.clock.advance(40);
-    tick(view.player.get());
-    QVERIFY(renderer->fov() > zoomedIn);
-
-    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(view.player.get(), QEvent::MouseButtonRelease, {100, 50}, Qt::LeftButton, Qt::NoButton);
-    const float stopped = renderer->fov();
-    sendWheel(view.player.get(), 0);   // no delta zooms out
-    view.clock.advance(40);
-    tick(view.player.get());
-    QVERIFY(renderer->fov() > stopped);
+    QCOMPARE(view.player->renderer()->fov(), field);
+    // A view that showed more already stays.
+    view.player->SetFov(9000);
+    sendWheel(view.player.get(), -120);
+    QCOMPARE(view.player->renderer()->fov(), 9000.0f);
 }
 
 void TestPlayer::ticksOnlyWhileTheViewMoves()
@@ -336,31 +395,39 @@ void TestPlayer::ticksOnlyWhileTheViewMoves()
     ShownSphere view;
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
 
+    // A zoom is over at once: nothing ticks after it.
     sendWheel(view.player.get(), 120);
-    QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
-    // A click stops the zoom, and with it the ticks.
+    QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
+    // A press moves the view until it is let go.
     sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
     QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
     sendMouse(view.player.get(), QEvent::MouseButtonRelease, {100, 50}, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
 
     // A motion stopped from outside, or by a change of panorama, as well.
-    view.player->zoomOut();
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
     QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
     view.player->StopAutoPan();
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
-    view.player->zoomIn();
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
     view.player->setPanoInfo();
+    QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
+    // So does a zoom in the middle of a drag.
+    view.player->setPanoInfo(view.pano.get());
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    view.player->zoomOut();
+    QVERIFY(!view.player->isMoving());
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
 
     // The first tick of a new motion counts its usual 10 ms, not the time
     // since the last motion ended.
-    view.player->setPanoInfo(view.pano.get());
-    const float fov = view.player->renderer()->fov();
+    const float pitch = view.player->renderer()->pitch();
     view.clock.advance(5000);
-    view.player->zoomIn();
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(view.player.get(), QEvent::MouseMove, {100, 60}, Qt::NoButton, Qt::LeftButton);
     tick(view.player.get());
-    QVERIFY(qAbs(view.player->renderer()->fov() - (fov - 10 * 3 * (pi / 20) / 1000)) < 1e-5f);
+    // 15 x 10 pixels x a quarter turn over the view's 100 pixels a second.
+    QVERIFY(qAbs(view.player->renderer()->pitch() - (pitch + 10 * 15 * 10 * (pi / 4) / 100 / 1000)) < 1e-5f);
 }
 
 void TestPlayer::itemSitsAtProjectedPosition()
@@ -461,22 +528,35 @@ void TestPlayer::itemScaleFollowsField()
     QCOMPARE(item->scale(), scale);
 }
 
-void TestPlayer::flatItemScaleWithoutStoredField()
+void TestPlayer::itemsOnAPlanKeepTheirSize_data()
 {
-    ShownFlat view({400, 200}, {200, 100}, {200, 100}, 200);
-    LxPlayer &player = *view.player;
+    QTest::addColumn<int>("notches");
+    QTest::newRow("the plan shown whole") << 0;
+    QTest::newRow("zoomed in") << 6;
+    QTest::newRow("zoomed out") << -3;
+}
+
+// On a plan of a phone's photo, shown whole in a view narrower than the
+// plan by six, an item keeps its own size, as the published tours show it
+// over the plan: large enough to see and to grab. It keeps it zoomed in.
+void TestPlayer::itemsOnAPlanKeepTheirSize()
+{
+    QFETCH(int, notches);
+    // Imported at the field of 640 pixels a plan starts at, and shown whole.
+    ShownFlat view({4032, 3024}, {640, 480}, {2016, 1512}, 640);
+    QTRY_VERIFY_WITH_TIMEOUT(view.player->showsView(), 60000);
+    view.player->SetFov(4032);
     auto *item = new FakeWidgetItem(WidgetType::Hotspot);
+    item->setRect(0, 0, 40, 20);
     view.map->items.append(item);
+    for (int i = 0; i < std::abs(notches); ++i)
+        sendWheel(view.player.get(), notches > 0 ? 120 : -120);
+    view.player->grab();
 
-    // Zoomed in to half the initial width: items twice as large.
-    player.SetFov(100);
-    player.grab();
-    QCOMPARE(item->scale(), 2.0);
-
-    // An initial width of 0 gives no ratio: the item keeps its size.
-    view.map->fov = 0;
-    player.grab();
-    QCOMPARE(item->scale(), 1.0);
+    const QRectF drawn = item->mapRectToParent(item->rect());
+    QVERIFY2(drawn.width() >= 40 && drawn.height() >= 20,
+             qPrintable(QStringLiteral("drawn %1 x %2").arg(drawn.width()).arg(drawn.height())));
+    QCOMPARE(view.player->itemScale(), 1.0);
 }
 
 // Selected or not, an item stands over its point as the view turns and
@@ -853,7 +933,7 @@ void TestPlayer::setPanoInfoSameKeepsMotionOtherStopsIt()
     QTemporaryDir dir;
     auto other = sphere(dir.filePath("other.png"), 256);   // outlives the viewer
     ShownSphere view;
-    sendWheel(view.player.get(), 120);
+    sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
     view.player->setPanoInfo(view.pano.get());
     QVERIFY(view.player->isMoving());
 
