@@ -110,6 +110,7 @@ void LxMapProWidget::setDocument(LxDocument *document)
 
 void LxMapProWidget::setMap(LxPanoInfo *map)
 {
+    disconnect(m_following);
     m_map = map;
     m_mapAlive = map ? &map->undoStack : nullptr;
     pEffectComboBox->disconnect(this);
@@ -118,13 +119,23 @@ void LxMapProWidget::setMap(LxPanoInfo *map)
         return;
 
     pNameLineEdit->setText(map->name);
-    pWidthLineEdit->setText(QString::number(map->width));
-    pHeightLineEdit->setText(QString::number(map->height));
+    showSize();
     pEffectComboBox->setCurrentIndex(map->effect);
     pDurationLineEdit->setText(QString::number(map->transitionTime));
 
     connect(pEffectComboBox, &QComboBox::currentIndexChanged, this, &LxMapProWidget::effectChanged);
     connect(pDurationLineEdit, &QLineEdit::editingFinished, this, &LxMapProWidget::DurationChanged);
+    // The size comes with the picture, which may be read on its own thread
+    // after this.
+    m_following = connect(map->changes(), &RecordChanges::changed, this, &LxMapProWidget::showSize);
+}
+
+void LxMapProWidget::showSize()
+{
+    if (const LxPanoInfo *shownMap = map()) {
+        pWidthLineEdit->setText(QString::number(shownMap->width));
+        pHeightLineEdit->setText(QString::number(shownMap->height));
+    }
 }
 
 void LxMapProWidget::effectChanged()

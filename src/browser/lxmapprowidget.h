@@ -1,6 +1,7 @@
-// The property panel of the current map: its name and size shown, its
-// transition effect and duration edited straight into the record and
-// announced to the document, which has the panel show the map again.
+// The property panel of the current map: its name and size shown (the size
+// as the map's picture comes), its transition effect and duration edited
+// straight into the record and announced to the document, which has the
+// panel show the map again.
 #pragma once
 
 #include "browser/recordpanelstyle.h"
@@ -48,9 +49,13 @@ protected:
 private:
     void setupUi();
     void retranslateUi();
+    // The map's size as its picture shows it, 0 until it is read.
+    void showSize();
 
     RecordPanelStyle::Captions m_captions;
     LxPanoInfo *m_map = nullptr;
     QPointer<QUndoStack> m_mapAlive;
     QPointer<LxDocument> m_document;
+    // The map shown tells of its picture's coming through this.
+    QMetaObject::Connection m_following;
 };

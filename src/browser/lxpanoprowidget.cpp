@@ -22,6 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -32,19 +39,72 @@ const char *const typeNames[] = {QT_TRANSLATE_NOOP("LxPanoProWidget", "Spherical
 const char *const typeIcons[] = {":/ToolBar/spherical.png", ":/ToolBar/cylindrical.png", ":/ToolBar/cubic.png",
                                  ":/ToolBar/stillimage.png"};
 
-// Stored view values are shown as whole degrees, truncated toward zero.
+using ViewValue = float FlatPoints::View::*;
+
+// The values of the nine view controls, a group at a time (yaw, pitch,
+// field), each as its initial value, minimum and maximum.
+const ViewValue viewValues[] = {&FlatPoints::View::yaw,   &FlatPoints::View::minYaw,   &FlatPoints::View::maxYaw,
+                                &FlatPoints::View::pitch, &FlatPoints::View::minPitch, &FlatPoints::View::maxPitch,
+                                &FlatPoints::View::fov,   &FlatPoints::View::minFov,   &FlatPoints::View::maxFov};
+constexpr int viewValueCount = int(std::size(viewValues));
+
+LxPanoInfo::ViewPart partOf(int viewValue)
+{
+    const LxPanoInfo::ViewPart parts[] = {LxPanoInfo::PanPart, LxPanoInfo::TiltPart, LxPanoInfo::FieldPart};
+    return parts[viewValue / 3];
+}
+
+// A flat picture of a size not known yet (its picture still to come, or not
+// to be had) takes any place a project may give it.
+constexpr int unknownExtent = 10000000;
+
+// Where a panorama's view lies on its picture as it shows: a flat one's
+// view is a place on the picture, kept as the file lies; the others' views
+// are directions.
+FlatPoints framePoints(const LxPanoInfo &pano)
+{
+    return pano.type == 3 ? pano.flatPoints() : FlatPoints();
+}
+
+// The view as the panel shows and takes it.
+FlatPoints::View shownView(const LxPanoInfo &pano)
+{
+    const FlatPoints points = framePoints(pano);
+    FlatPoints::View view = points.shown(pano.view());
+    // Turned into the picture's frame, a whole pixel may come back a hair
+    // below itself: it is shown as the pixel it is.
+    if (!points.keepsPoints()) {
+        for (ViewValue value : viewValues)
+            view.*value = float(std::round(double(view.*value) * 1000) / 1000);
+    }
+    return view;
+}
+
+// Stored view values are shown as whole numbers, truncated toward zero.
 int shown(float value)
 {
     return int(value);
 }
 
-LxPanoInfo::ViewParts partHolding(float LxPanoInfo::*field)
+// The range of a group's controls: degrees for the turning projections; on
+// a flat picture, its pixels as it shows, the field up to twice its longer
+// side, which shows it whole in a view of any usual shape. A flat view
+// stored beyond (a picture drawn again smaller) stays within reach.
+std::pair<int, int> viewRange(const LxPanoInfo &pano, const FlatPoints::View &view, int group)
 {
-    if (field == &LxPanoInfo::yaw || field == &LxPanoInfo::minYaw || field == &LxPanoInfo::maxYaw)
-        return LxPanoInfo::PanPart;
-    if (field == &LxPanoInfo::pitch || field == &LxPanoInfo::minPitch || field == &LxPanoInfo::maxPitch)
-        return LxPanoInfo::TiltPart;
-    return LxPanoInfo::FieldPart;
+    if (pano.type != 3) {
+        const std::pair<int, int> degrees[] = {{-180, 180}, {-90, 90}, {10, 120}};
+        return degrees[group];
+    }
+    const int across = pano.width > 0 ? pano.width : unknownExtent;
+    const int down = pano.height > 0 ? pano.height : unknownExtent;
+    std::pair<int, int> range[] = {{0, across}, {0, down}, {1, 2 * std::max(across, down)}};
+    std::pair<int, int> &taken = range[group];
+    for (int i = group * 3; i < group * 3 + 3; ++i) {
+        taken.first = std::min(taken.first, shown(view.*viewValues[i]));
+        taken.second = std::max(taken.second, shown(view.*viewValues[i]));
+    }
+    return taken;
 }
 
 } // namespace
@@ -214,8 +274,15 @@ QList<QWidget *> LxPanoProWidget::editingControls() const
             pFovMaxSliderCtrl, pLoopCheckBox,        pSoundFilePickerCtrl};
 }
 
+QList<SliderCtrl *> LxPanoProWidget::viewControls() const
+{
+    return {pYawSliderCtrl,   pYawMinSliderCtrl,   pYawMaxSliderCtrl,   pPitchSliderCtrl, pPitchMinSliderCtrl,
+            pPitchMaxSliderCtrl, pFovSliderCtrl, pFovMinSliderCtrl, pFovMaxSliderCtrl};
+}
+
 void LxPanoProWidget::setPano(LxPanoInfo *pano)
 {
+    disconnect(m_following);
     m_pano = pano;
     m_panoAlive = pano ? &pano->undoStack : nullptr;
     const QList<QWidget *> controls = editingControls();
@@ -225,28 +292,8 @@ void LxPanoProWidget::setPano(LxPanoInfo *pano)
         return;
 
     pNameLineEdit->setText(pano->name);
-    pWidthLineEdit->setText(QString::number(pano->width));
-    pHeightLineEdit->setText(QString::number(pano->height));
     pTypeComboBox->setCurrentIndex(pano->type);
-
-    const struct
-    {
-        SliderCtrl *initial, *minimum, *maximum;
-        int low, high;
-        float initialValue, minimumValue, maximumValue;
-    } groups[] = {
-        {pYawSliderCtrl, pYawMinSliderCtrl, pYawMaxSliderCtrl, -180, 180, pano->yaw, pano->minYaw, pano->maxYaw},
-        {pPitchSliderCtrl, pPitchMinSliderCtrl, pPitchMaxSliderCtrl, -90, 90, pano->pitch, pano->minPitch,
-         pano->maxPitch},
-        {pFovSliderCtrl, pFovMinSliderCtrl, pFovMaxSliderCtrl, 10, 120, pano->fov, pano->minFov, pano->maxFov},
-    };
-    for (const auto &group : groups) {
-        for (SliderCtrl *control : {group.initial, group.minimum, group.maximum})
-            control->setRange(group.low, group.high);
-        group.initial->setValue(shown(group.initialValue));
-        group.minimum->setValue(shown(group.minimumValue));
-        group.maximum->setValue(shown(group.maximumValue));
-    }
+    showSizeAndView(true);
     pSoundFilePickerCtrl->setFilePath(pano->soundPath);
     pLoopCheckBox->setChecked(pano->isLoop);
 
@@ -263,65 +310,115 @@ void LxPanoProWidget::setPano(LxPanoInfo *pano)
     connect(pSoundFilePickerCtrl, &QFilePickerCtrl::filePathChanged, this, &LxPanoProWidget::BkGroundPathChanged);
 
     pTimeLineEdit->setText(QString::number(pano->dwellTime));
+    // The size, and the view and the ranges that follow from it, come with
+    // the picture, which may be read on its own thread after this.
+    m_following = connect(pano->changes(), &RecordChanges::changed, this, [this] { showSizeAndView(false); });
+}
+
+void LxPanoProWidget::showSizeAndView(bool whole)
+{
+    const LxPanoInfo *shownPano = pano();
+    if (!shownPano)
+        return;
+    pWidthLineEdit->setText(QString::number(shownPano->width));
+    pHeightLineEdit->setText(QString::number(shownPano->height));
+    const FlatPoints::View view = shownView(*shownPano);
+    const QList<SliderCtrl *> controls = viewControls();
+    for (int i = 0; i < viewValueCount; ++i) {
+        SliderCtrl *control = controls.at(i);
+        const auto [low, high] = viewRange(*shownPano, view, i / 3);
+        const int value = shown(view.*viewValues[i]);
+        const bool sameRange = control->slider()->minimum() == low && control->slider()->maximum() == high;
+        // A value that stayed as it was is left alone: the author may be
+        // typing over it.
+        if (!whole && sameRange && value == m_shownView[i])
+            continue;
+        // A stored value outside the range is shown as stored, with the
+        // slider at the range's end; the record keeps it.
+        const QSignalBlocker quiet(control);
+        control->setRange(low, high);
+        control->setValue(value);
+        m_shownView[i] = value;
+    }
 }
 
 // Every value a control reports is kept, so that the panorama holds what
-// the panel shows.
-void LxPanoProWidget::applyView(float LxPanoInfo::*field, int value)
+// the panel shows. A flat panorama's view is taken as its picture shows and
+// kept as the file lies.
+void LxPanoProWidget::applyView(int viewValue, int value)
 {
     LxPanoInfo *edited = pano();
-    if (!edited || edited->*field == float(value))
+    if (!edited)
         return;
-    edited->*field = float(value);
+    const ViewValue field = viewValues[viewValue];
+    const FlatPoints points = framePoints(*edited);
+    const FlatPoints::View kept = edited->view();
+    FlatPoints::View typed = shownView(*edited);
+    if (typed.*field == float(value))
+        return;
+    typed.*field = float(value);
+    FlatPoints::View taken = points.stored(typed);
+    // What the author did not touch stays as it was kept, not as its way
+    // through the picture's turn gives it back.
+    const FlatPoints::View untouched = points.stored(shownView(*edited));
+    LxPanoInfo::ViewParts touched;
+    for (int i = 0; i < viewValueCount; ++i) {
+        if (taken.*viewValues[i] == untouched.*viewValues[i])
+            taken.*viewValues[i] = kept.*viewValues[i];
+        else
+            touched |= partOf(i);
+    }
+    m_shownView[viewValue] = value;
+    edited->setView(taken);
     // A value the author sets is no longer one the picture is to give.
-    edited->keepViewParts(partHolding(field));
+    edited->keepViewParts(touched);
     if (m_document)
         m_document->curPanoProChanged();
 }
 
 void LxPanoProWidget::yawChanged(int nValue)
 {
-    applyView(&LxPanoInfo::yaw, nValue);
+    applyView(0, nValue);
 }
 
 void LxPanoProWidget::yawMinChanged(int nValue)
 {
-    applyView(&LxPanoInfo::minYaw, nValue);
+    applyView(1, nValue);
 }
 
 void LxPanoProWidget::yawMaxChanged(int nValue)
 {
-    applyView(&LxPanoInfo::maxYaw, nValue);
+    applyView(2, nValue);
 }
 
 void LxPanoProWidget::pitchChanged(int nValue)
 {
-    applyView(&LxPanoInfo::pitch, nValue);
+    applyView(3, nValue);
 }
 
 void LxPanoProWidget::pitchMinChanged(int nValue)
 {
-    applyView(&LxPanoInfo::minPitch, nValue);
+    applyView(4, nValue);
 }
 
 void LxPanoProWidget::pitchMaxChanged(int nValue)
 {
-    applyView(&LxPanoInfo::maxPitch, nValue);
+    applyView(5, nValue);
 }
 
 void LxPanoProWidget::fovChanged(int nValue)
 {
-    applyView(&LxPanoInfo::fov, nValue);
+    applyView(6, nValue);
 }
 
 void LxPanoProWidget::fovMinChanged(int nValue)
 {
-    applyView(&LxPanoInfo::minFov, nValue);
+    applyView(7, nValue);
 }
 
 void LxPanoProWidget::fovMaxChanged(int nValue)
 {
-    applyView(&LxPanoInfo::maxFov, nValue);
+    applyView(8, nValue);
 }
 
 void LxPanoProWidget::BkGroundPathChanged()

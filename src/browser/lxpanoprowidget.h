@@ -1,7 +1,9 @@
 // The property panel of the current panorama: its name, size, projection and
 // tour time shown, its initial view with the limits and its background sound
 // edited straight into the record. View edits are announced to the document
-// so that the stage's viewer shows them.
+// so that the stage's viewer shows them. A flat panorama's view is shown and
+// taken in the pixels of its picture as it shows. The panel follows the
+// record as its picture comes (its size, and the view that comes with it).
 #pragma once
 
 #include "browser/recordpanelstyle.h"
@@ -9,6 +11,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QUndoStack>
+
+#include <array>
 
 class LxDocument;
 class LxPanoInfo;
@@ -75,9 +79,17 @@ private slots:
 private:
     void setupUi();
     void retranslateUi();
-    // Stores a view value and tells the document when it changed.
-    void applyView(float LxPanoInfo::*field, int value);
+    // Stores the view value (its place in viewControls()) as the panel
+    // shows it and tells the document when it changed.
+    void applyView(int viewValue, int value);
+    // Shows the record's size and its view with the ranges that go with
+    // them; a refill only of what changed leaves the other fields as they
+    // are.
+    void showSizeAndView(bool whole);
     QList<QWidget *> editingControls() const;
+    // The yaw, pitch and field controls, each group's initial value, minimum
+    // and maximum.
+    QList<SliderCtrl *> viewControls() const;
 
     QWidget *centralWidget = nullptr;
     RecordPanelStyle::Captions m_captions;
@@ -85,4 +97,8 @@ private:
     // Goes null with the panorama it belongs to.
     QPointer<QUndoStack> m_panoAlive;
     QPointer<LxDocument> m_document;
+    // The view values the controls were last given, in viewControls() order.
+    std::array<int, 9> m_shownView = {};
+    // The panorama shown tells of its changes through this.
+    QMetaObject::Connection m_following;
 };

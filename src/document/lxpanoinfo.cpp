@@ -213,12 +213,13 @@ bool LxPanoInfo::takePicture(PictureDecoder::Result result)
         // limits of the real size.
         const float storedFov = fov;
         const bool fovSetSince = storedFov != fovWithoutSize;
-        computeDefaultView();
+        computeView();
         if (fovSetSince && storedFov >= minFov && storedFov <= maxFov)
             fov = storedFov;
     }
     if (viewLeftOut)
         fillViewLeftOut();
+    emit m_changes.changed();
     return true;
 }
 
@@ -307,6 +308,12 @@ QString LxPanoInfo::typeName() const
 
 void LxPanoInfo::computeDefaultView()
 {
+    computeView();
+    emit m_changes.changed();
+}
+
+void LxPanoInfo::computeView()
+{
     const bool sizeKnown = width > 0 && height > 0;
     defaultViewAwaitsSize = !sizeKnown;
     // Spherical and cylindrical fields are proportions of the size: without
@@ -377,7 +384,10 @@ void LxPanoInfo::computeViewLeftOut(ViewParts stored, QSize pictureSize)
         fillViewLeftOut();
         width = 0;
         height = 0;
+    } else {
+        return;
     }
+    emit m_changes.changed();
 }
 
 void LxPanoInfo::fillViewLeftOut()
@@ -385,7 +395,7 @@ void LxPanoInfo::fillViewLeftOut()
     const float pan[] = {yaw, minYaw, maxYaw};
     const float tilt[] = {pitch, minPitch, maxPitch};
     const float field[] = {fov, minFov, maxFov, aboveFov, hfov};
-    computeDefaultView();
+    computeView();
     if (!(viewLeftOut & PanPart)) {
         yaw = pan[0];
         minYaw = pan[1];

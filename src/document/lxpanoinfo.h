@@ -6,6 +6,7 @@
 #include "document/flatpoints.h"
 #include "document/lxinfo.h"
 #include "document/picturedecoder.h"
+#include "document/recordchanges.h"
 
 #include <QFlags>
 #include <QImage>
@@ -54,6 +55,11 @@ public:
     int loadImageSoon(std::function<void()> ready);
     // ready of that wait is not called; the read stops when no one waits.
     void cancelImageWait(int wait);
+    // Tells, on the window's thread, of every change the record makes by
+    // itself to its size or its view: its picture read (the size and turn
+    // it shows at, the view it is to give), its default view computed.
+    // Edits made to the fields from outside are not told.
+    const RecordChanges *changes() const { return &m_changes; }
     // Whether the image is being read away from the window's thread.
     bool isLoadingImage() const { return m_reading != 0; }
     // Why the last loadImage() left no image, a sentence naming the file;
@@ -145,6 +151,8 @@ public:
 private:
     float toRadians(float value) const;
     float panToRadians(float value) const;
+    // computeDefaultView() without telling of it.
+    void computeView();
 
     // Set while the default view was computed before the image size was
     // known (a map read from a project file); the first load then computes
@@ -172,6 +180,7 @@ private:
     QString m_readingPath;
     QList<std::pair<int, std::function<void()>>> m_waiting;
     int m_lastWait = 0;
+    RecordChanges m_changes;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(LxPanoInfo::ViewParts)

@@ -4,8 +4,11 @@
 
 #include <QFrame>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SliderCtrl::SliderCtrl(QWidget *parent)
     : QWidget(parent)
@@ -28,6 +31,8 @@ SliderCtrl::SliderCtrl(QWidget *parent)
     connect(ui->pSetBtn, &QToolButton::clicked, this, &SliderCtrl::pressed);
     connect(m_slider, &QSlider::valueChanged, this, &SliderCtrl::ValueChanged);
     connect(ui->pLineEdit, &QLineEdit::editingFinished, this, &SliderCtrl::editingFinished);
+    ui->pLineEdit->installEventFilter(this);
+    m_shownText = ui->pLineEdit->text();
 }
 
 SliderCtrl::~SliderCtrl()
@@ -35,7 +40,24 @@ SliderCtrl::~SliderCtrl()
     // Closing the control takes the focus off the line edit, which reports a
     // finished edit to a control that is half gone.
     ui->pLineEdit->disconnect(this);
+    ui->pLineEdit->removeEventFilter(this);
     m_slider->disconnect(this);
+}
+
+bool SliderCtrl::eventFilter(QObject *watched, QEvent *event)
+{
+    // The field lets digits through that its range does not take (102 in
+    // 0..100, or any change to a value shown beyond the range), and then
+    // reports no finished edit at all: the typed number would be shown and
+    // never taken. Such an edit ends here as a taken one does.
+    if (watched == ui->pLineEdit && !ui->pLineEdit->hasAcceptableInput()) {
+        const bool enter = event->type() == QEvent::KeyPress
+            && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+                || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter);
+        if (enter || event->type() == QEvent::FocusOut)
+            editingFinished();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SliderCtrl::setRange(int min, int max)
@@ -47,7 +69,8 @@ void SliderCtrl::setRange(int min, int max)
 void SliderCtrl::setValue(int value)
 {
     m_slider->setValue(value);
-    ui->pLineEdit->setText(QString::number(value));
+    m_shownText = QString::number(value);
+    ui->pLineEdit->setText(m_shownText);
 }
 
 void SliderCtrl::pressed()
@@ -63,6 +86,7 @@ void SliderCtrl::ValueChanged(int value)
     const QString text = QString::number(value);
     if (ui->pLineEdit->text() == text)
         return;
+    m_shownText = text;
     ui->pLineEdit->setText(text);
     emit valueChanged(value);
 }
@@ -71,9 +95,16 @@ void SliderCtrl::editingFinished()
 {
     if (!ui->pLineEdit->isModified())
         return;
-    // The line edit lets one value beyond each end through while typing;
-    // what is passed on stays within the range, as the panels store it.
-    const int value = qBound(m_slider->minimum(), ui->pLineEdit->text().toInt(), m_slider->maximum());
-    ui->pLineEdit->setText(QString::number(value));
+    bool isNumber = false;
+    const qlonglong typed = ui->pLineEdit->text().toLongLong(&isNumber);
+    // No number (an emptied field, a lone sign): the value stays as shown.
+    if (!isNumber) {
+        ui->pLineEdit->setText(m_shownText);
+        return;
+    }
+    // What is passed on stays within the range, as the panels store it.
+    const int value = int(std::clamp<qlonglong>(typed, m_slider->minimum(), m_slider->maximum()));
+    m_shownText = QString::number(value);
+    ui->pLineEdit->setText(m_shownText);
     emit valueChanged(value);
 }

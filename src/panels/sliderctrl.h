@@ -1,5 +1,6 @@
 // A whole number in a line edit, with an arrow button that pops up a
-// vertical slider for it. Typed values are kept within the slider's range.
+// vertical slider for it. Typed values are kept within the slider's range:
+// a number typed beyond it is taken at its end, never left on show untaken.
 #pragma once
 
 #include <QWidget>
@@ -35,6 +36,9 @@ public:
 signals:
     void valueChanged(int value);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void pressed();
     void ValueChanged(int value);
@@ -45,4 +49,6 @@ private:
     QFrame *m_popup = nullptr;
     QSlider *m_slider = nullptr;
     QIntValidator *m_validator = nullptr;
+    // The text the field showed before the author typed.
+    QString m_shownText;
 };

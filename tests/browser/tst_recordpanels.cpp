@@ -320,6 +320,16 @@ void TestRecordPanels::viewSetWhileThePictureIsAwayIsKept()
     QCOMPARE(f.hall->minPitch, computed.minPitch);
     QCOMPARE(f.hall->aboveFov, computed.aboveFov);
     QCOMPARE(f.hall->maxFov, computed.maxFov);
+
+    // The panel follows: the size and the limits the picture gave, and the
+    // yaw the author typed.
+    LxPanoProWidget *panel = f.panoPanel();
+    const auto shown = [](SliderCtrl *control) { return control->findChild<QLineEdit *>()->text(); };
+    QCOMPARE(panel->pWidthLineEdit->text(), QStringLiteral("400"));
+    QCOMPARE(panel->pHeightLineEdit->text(), QStringLiteral("160"));
+    QCOMPARE(shown(panel->pPitchMinSliderCtrl), QString::number(int(computed.minPitch)));
+    QCOMPARE(shown(panel->pFovMaxSliderCtrl), QString::number(int(computed.maxFov)));
+    QCOMPARE(shown(panel->pYawSliderCtrl), QStringLiteral("45"));
 }
 
 void TestRecordPanels::editsReachOnlyTheLastPanoramaShown()

@@ -304,15 +304,48 @@ void TestEditingControls::controlSignals_data()
                typeAndEnter(c, "-1");
            })
         << 1 << QVariant(0) << "0@0";
-    QTest::newRow("slider: 102 is not taken")
+    // Digits the field lets through beyond that are never left on show
+    // untaken: they are taken at the range's end too.
+    QTest::newRow("slider: typed 102 is kept at the top")
         << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
                static_cast<SliderCtrl *>(c)->setRange(0, 100);
                typeAndEnter(c, "102");
            })
-        << 0 << QVariant() << "102@0";
-    QTest::newRow("slider: without a range set, 101 is not taken")
+        << 1 << QVariant(100) << "100@0";
+    QTest::newRow("slider: without a range set, 101 is kept at the top")
         << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) { typeAndEnter(c, "101"); })
-        << 0 << QVariant() << "101@0";
+        << 1 << QVariant(100) << "100@0";
+    // A value shown beyond the range (a panorama's field limit of 180 in
+    // 10..120), typed over in place as an author does.
+    QTest::newRow("slider: a value shown beyond the range, typed over")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               auto *slider = static_cast<SliderCtrl *>(c);
+               slider->setRange(10, 120);
+               slider->setValue(180);
+               QLineEdit *edit = lineEdit(c);
+               edit->setFocus();
+               edit->setCursorPosition(2);
+               QTest::keyClick(edit, Qt::Key_Backspace);
+               QTest::keyClicks(edit, "7");
+               QTest::keyClick(edit, Qt::Key_Return);
+           })
+        << 3 << QVariant(120) << "120@120"; // the slider moving into the range and to its end reports first
+    QTest::newRow("slider: leaving a field typed beyond the range")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setRange(10, 50);
+               QLineEdit *edit = lineEdit(c);
+               edit->setFocus();
+               edit->selectAll();
+               QTest::keyClicks(edit, "80");
+               edit->clearFocus();
+           })
+        << 2 << QVariant(50) << "50@10";
+    QTest::newRow("slider: Enter on an emptied field shows the value again")
+        << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
+               static_cast<SliderCtrl *>(c)->setValue(40);
+               typeAndEnter(c, "");
+           })
+        << 1 << QVariant(40) << "40@40";
     QTest::newRow("slider: a narrower range clamps to it")
         << "slider" << Act([](QWidget *c, FakeUiServices &, const QString &) {
                static_cast<SliderCtrl *>(c)->setRange(10, 50);
