@@ -618,23 +618,28 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
 
 void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture_data()
 {
-    QTest::addColumn<int>("orientation"); // the tag of the pictures' files
+    QTest::addColumn<int>("orientation"); // the tag of the pictures' files the points were taken on
     QTest::addColumn<int>("grown");       // their pictures stored again this many times as large
+    QTest::addColumn<bool>("straightened"); // and saved since with their turn in their pixels, untagged
 
-    QTest::newRow("upright") << 1 << 1;
-    QTest::newRow("turned a quarter") << 6 << 1;
-    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2;
+    QTest::newRow("upright") << 1 << 1 << false;
+    QTest::newRow("turned a quarter") << 6 << 1 << false;
+    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2 << false;
+    QTest::newRow("turned a quarter, straightened since") << 6 << 1 << true;
+    QTest::newRow("mirrored and turned, straightened twice as large") << 7 << 2 << true;
 }
 
 // A flat panorama and a plan whose photos lie turned in their files, or
-// were stored again larger since their points were taken: the tour shows
-// each picture upright at its size, and every point it names on them, the
-// items', the scene's view with its limits, a key frame's and a switch's,
-// where that picture shows the point the project keeps.
+// were stored again larger or straightened since their points were taken:
+// the tour shows each picture upright at its size, and every point it
+// names on them, the items', the scene's view with its limits, a key
+// frame's and a switch's, where the picture showed the point the project
+// keeps.
 void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
 {
     QFETCH(int, orientation);
     QFETCH(int, grown);
+    QFETCH(bool, straightened);
     QTemporaryDir dir;
     LxDocument document(dir.filePath(QStringLiteral("tour.lx")));
     const QSize kept(40, 30);
@@ -645,8 +650,13 @@ void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
         record->path = dir.filePath(name + QStringLiteral(".jpg"));
         QImage picture(kept * grown, QImage::Format_RGB32);
         picture.fill(Qt::gray);
-        AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, record->path);
+        if (straightened)
+            AuthoredPictures::write(QStringLiteral("JPEG turned 1"), AuthoredPictures::turned(picture, orientation),
+                                    record->path);
+        else
+            AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, record->path);
         record->storedPictureSize = kept;
+        record->storedPictureTurn = PictureFile::turnOfTag(orientation).value();
         auto *hotspot = new HotspotItem;
         hotspot->name = name + QStringLiteral(" spot");
         hotspot->panoAnchor.imageX = 10;
@@ -670,8 +680,11 @@ void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
     tour->layers << layer;
     document.tourModel.appendTour(tour);
 
-    const PictureFile picture(hall->path);
-    const FlatPoints points(kept, picture.size(), picture.turn());
+    // The points where the picture showed them, at its size now.
+    const QImageIOHandler::Transformations turn = PictureFile::turnOfTag(orientation).value();
+    const QSize shown = PictureFile(hall->path).size();
+    QCOMPARE(shown, (orientation >= 5 ? kept.transposed() : kept) * grown);
+    const FlatPoints points(kept, shown, turn);
     QCOMPARE(points.keepsPoints(), orientation == 1 && grown == 1);
     const QPointF point = points.shown(QPointF(10, 5));
     const QRectF limits = points.shownRect(QRectF(QPointF(2, 3), QPointF(38, 27)));
