@@ -1,5 +1,7 @@
 #include "document/flatpoints.h"
 
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -135,6 +137,16 @@ FlatPoints::View FlatPoints::stored(const View &shown) const
     return keepsPoints() ? shown : mapped(shown, m_toStored, storedAcross(1));
 }
 
+FlatPoints::Sector FlatPoints::shown(const Sector &stored) const
+{
+    return keepsPoints() ? stored : mapped(stored, m_toShown);
+}
+
+FlatPoints::Sector FlatPoints::stored(const Sector &shown) const
+{
+    return keepsPoints() ? shown : mapped(shown, m_toStored);
+}
+
 FlatPoints::View FlatPoints::mapped(const View &view, const QTransform &transform, double across)
 {
     View to;
@@ -151,4 +163,36 @@ FlatPoints::View FlatPoints::mapped(const View &view, const QTransform &transfor
     to.minFov = float(view.minFov * across);
     to.maxFov = float(view.maxFov * across);
     return to;
+}
+
+FlatPoints::Sector FlatPoints::mapped(const Sector &sector, const QTransform &transform)
+{
+    constexpr int wholeTurn = 16 * 360;
+    // Where a direction points once the picture is turned: the picture's y
+    // runs down, the sector's angles counter-clockwise.
+    const auto direction = [&transform](double sixteenths) {
+        const double radians = qDegreesToRadians(sixteenths / 16);
+        const double x = std::cos(radians);
+        const double y = -std::sin(radians);
+        const double toX = transform.m11() * x + transform.m21() * y;
+        const double toY = transform.m12() * x + transform.m22() * y;
+        return qRadiansToDegrees(std::atan2(-toY, toX)) * 16;
+    };
+    const double first = direction(sector.start);
+    const double last = direction(double(sector.start) + sector.span);
+    // A mirror runs the sector the other way round: it starts where it
+    // ended.
+    const bool mirrored = transform.determinant() < 0;
+    const double from = mirrored ? last : first;
+    const double to = mirrored ? first : last;
+    double span = sector.span;
+    if (sector.span != 0 && std::abs(sector.span) < wholeTurn) {
+        span = std::fmod(to - from, double(wholeTurn));
+        if (sector.span > 0 && span < 0)
+            span += wholeTurn;
+        else if (sector.span < 0 && span > 0)
+            span -= wholeTurn;
+    }
+    const int start = qRound(from) % wholeTurn;
+    return {start < 0 ? start + wholeTurn : start, qRound(span)};
 }

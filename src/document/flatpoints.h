@@ -45,6 +45,15 @@ public:
         float maxFov = 0;
     };
 
+    // A radar's scan sector on the picture: where it starts and how far it
+    // reaches, in sixteenths of a degree counter-clockwise from the 3
+    // o'clock direction.
+    struct Sector
+    {
+        int start = 0;
+        int span = 0;
+    };
+
     // The picture the points were taken on.
     struct Taken
     {
@@ -108,6 +117,11 @@ public:
     View shown(const View &stored) const;
     View stored(const View &shown) const;
 
+    // A sector as kept and as shown: turned and mirrored with the picture,
+    // its start within one turn; a whole turn stays whole.
+    Sector shown(const Sector &stored) const;
+    Sector stored(const Sector &shown) const;
+
     // Whether every point shows where it is kept.
     bool keepsPoints() const { return m_toShown.isIdentity(); }
 
@@ -121,6 +135,7 @@ public:
 private:
     // across: what a length across the view becomes.
     static View mapped(const View &view, const QTransform &transform, double across);
+    static Sector mapped(const Sector &sector, const QTransform &transform);
 
     QTransform m_toShown;
     QTransform m_toStored;

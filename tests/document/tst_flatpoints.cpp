@@ -7,6 +7,7 @@
 #include "document/picturefile.h"
 
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QtTest>
 
 #include <cmath>
@@ -22,6 +23,8 @@ private slots:
     void aFlatViewIsKeptAsItsPointsAre();
     void aChangedPictureKeepsWhatTheAuthorSaw_data();
     void aChangedPictureKeepsWhatTheAuthorSaw();
+    void aSectorTurnsWithItsPicture_data();
+    void aSectorTurnsWithItsPicture();
     void everyOrientationTagHasItsTurn();
 };
 
@@ -280,6 +283,74 @@ void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw()
             QVERIFY2(qAbs(at.x() - corner.x() * shows.width()) < 1e-9 && qAbs(at.y() - corner.y() * shows.height()) < 1e-9,
                      qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
         }
+    }
+}
+
+void TestFlatPoints::aSectorTurnsWithItsPicture_data()
+{
+    QTest::addColumn<int>("orientation"); // the tag of the picture
+    QTest::addColumn<int>("wider");       // the picture stored again this many times as wide
+    QTest::addColumn<int>("span");        // of the sector, in sixteenths of a degree
+
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("tag %d", orientation) << orientation << 1 << 960;
+    QTest::newRow("tag 6, wide sector") << 6 << 1 << 4000;
+    QTest::newRow("tag 7, clockwise sector") << 7 << 1 << -800;
+    QTest::newRow("tag 6, stored again twice as wide") << 6 << 2 << 960;
+    QTest::newRow("tag 2, stored again twice as wide, wide sector") << 2 << 2 << 5000;
+}
+
+// A radar's sector kept as the picture's pixels lie, its edges reaching
+// towards two places of the plan: shown, its edges reach towards the same
+// places of the plan as the picture shows, its start within a turn; kept
+// again, it is what it was.
+void TestFlatPoints::aSectorTurnsWithItsPicture()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, wider);
+    QFETCH(int, span);
+    const QSize lying(40, 30);
+    QImage picture(lying.width() * wider, lying.height(), QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.jpg"));
+    QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, path));
+    const PictureFile file(path);
+    const FlatPoints points(lying, file.size(), file.turn());
+
+    const QPointF radar(12, 9);
+    const auto angleOf = [](QPointF towards) {
+        // Counter-clockwise on a picture whose y runs down.
+        return qRadiansToDegrees(std::atan2(-towards.y(), towards.x()));
+    };
+    const auto reach = [&radar](double sixteenths) {
+        const double radians = qDegreesToRadians(sixteenths / 16);
+        return radar + 5 * QPointF(std::cos(radians), -std::sin(radians));
+    };
+    const auto sameAngle = [](double a, double b) {
+        const double off = std::fmod(std::abs(a - b), 360.0);
+        return std::min(off, 360 - off) < 0.1;
+    };
+    for (const int start : {0, 700, 2160, 5000}) {
+        const FlatPoints::Sector kept{start, span};
+        const FlatPoints::Sector shown = points.shown(kept);
+        QVERIFY2(shown.start >= 0 && shown.start < 5760, qPrintable(QString::number(shown.start)));
+        const QPointF at = points.shown(radar);
+        const double shownFrom = angleOf(points.shown(reach(start)) - at);
+        const double shownTo = angleOf(points.shown(reach(start + span)) - at);
+        // A mirror runs the sector the other way round.
+        const bool mirrored = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+        QVERIFY2(sameAngle(shown.start / 16.0, mirrored ? shownTo : shownFrom)
+                     && sameAngle((shown.start + shown.span) / 16.0, mirrored ? shownFrom : shownTo),
+                 qPrintable(QStringLiteral("from %1 by %2: shown from %3 by %4, edges towards %5 and %6")
+                                .arg(start).arg(span).arg(shown.start).arg(shown.span).arg(shownFrom).arg(shownTo)));
+        QVERIFY((shown.span > 0) == (span > 0));
+        if (wider == 1)
+            QCOMPARE(shown.span, span);
+        const FlatPoints::Sector back = points.stored(shown);
+        const int startOff = qAbs(back.start - start) % 5760;
+        QVERIFY2(std::min(startOff, 5760 - startOff) <= 1 && qAbs(back.span - span) <= 1,
+                 qPrintable(QStringLiteral("%1 by %2").arg(back.start).arg(back.span)));
     }
 }
 
