@@ -106,6 +106,8 @@ LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
     , soundPath(other.soundPath)
     , isLoop(other.isLoop)
     , storedPictureSize(other.storedPictureSize)
+    , storedPictureTurn(other.storedPictureTurn)
+    , storedPictureTurnKnown(other.storedPictureTurnKnown)
     , pictureTurn(other.pictureTurn)
     , defaultViewAwaitsSize(other.defaultViewAwaitsSize)
     , fovWithoutSize(other.fovWithoutSize)
@@ -360,13 +362,60 @@ void LxPanoInfo::setView(const FlatPoints::View &view)
 void LxPanoInfo::notePicture(QSize shownSize, QImageIOHandler::Transformations turn)
 {
     pictureTurn = turn;
-    if (storedPictureSize.isEmpty() && !shownSize.isEmpty())
-        storedPictureSize = (turn & QImageIOHandler::TransformationRotate90) ? shownSize.transposed() : shownSize;
+    if (shownSize.isEmpty() || (!storedPictureSize.isEmpty() && storedPictureTurnKnown))
+        return;
+    // A turn the picture leaves in doubt stays unknown: it is told from
+    // the picture each time, and the file keeps what it held.
+    const FlatPoints points(takenPicture(), shownSize, turn);
+    if (points.doubt() != FlatPoints::Doubt::None)
+        return;
+    storedPictureSize = points.taken().storedSize;
+    storedPictureTurn = points.taken().turn;
+    storedPictureTurnKnown = true;
 }
 
 FlatPoints LxPanoInfo::flatPoints() const
 {
-    return FlatPoints(storedPictureSize, QSize(width, height), pictureTurn);
+    return FlatPoints(takenPicture(), QSize(width, height), pictureTurn);
+}
+
+QString LxPanoInfo::takePointsNotice()
+{
+    if (type != 3)
+        return QString();
+    const FlatPoints points = flatPoints();
+    const QSize then = points.taken().shownSize();
+    QString why;
+    switch (points.doubt()) {
+    case FlatPoints::Doubt::None:
+        return QString();
+    case FlatPoints::Doubt::Turn:
+        why = QCoreApplication::translate("LxPanoInfo", "its orientation tag turns it otherwise now, and it has "
+                                                        "the same shape whether its pixels were turned with it "
+                                                        "or not.");
+        break;
+    case FlatPoints::Doubt::Shape:
+        why = QCoreApplication::translate("LxPanoInfo", "it showed at %1 x %2 pixels and shows at %3 x %4 now, "
+                                                        "which is not the same picture larger or smaller.")
+                  .arg(QString::number(then.width()), QString::number(then.height()), QString::number(width),
+                       QString::number(height));
+        break;
+    case FlatPoints::Doubt::UnrecordedTurn:
+        why = QCoreApplication::translate("LxPanoInfo", "its pixels lie turned a quarter from the way they lay, "
+                                                        "and the project does not say which way the picture was "
+                                                        "turned to show it then.");
+        break;
+    }
+    const QString notice =
+        QCoreApplication::translate("LxPanoInfo", "The picture of \"%1\" (%2) has changed since the items and "
+                                                  "views on it were placed, in a way the program cannot tell for "
+                                                  "sure: %3 They were carried over with the picture as it shows. "
+                                                  "Check that each stands where it should before you publish.")
+            .arg(name, QDir::toNativeSeparators(path), why);
+    if (notice == m_toldPointsNotice)
+        return QString();
+    m_toldPointsNotice = notice;
+    return notice;
 }
 
 void LxPanoInfo::computeViewLeftOut(ViewParts stored, QSize pictureSize)

@@ -85,12 +85,22 @@ public:
     void keepViewParts(ViewParts parts) { viewLeftOut &= ~parts; }
 
     // Notes a look at the record's picture: the size it shows at and how
-    // its stored pixels are turned to show it. A record that knew no size
-    // for its kept points takes the picture's.
+    // its stored pixels are turned to show it. A record that knew no
+    // picture for its kept points takes this one; one that knew its size
+    // alone (a file of the version before) takes its turn where the
+    // picture tells it for sure.
     void notePicture(QSize shownSize, QImageIOHandler::Transformations turn);
     // Between the points a flat record keeps (its items', its view) and
     // those of its picture as it shows at the record's size.
     FlatPoints flatPoints() const;
+    // The picture the points a flat record keeps were taken on.
+    FlatPoints::Taken takenPicture() const { return {storedPictureSize, storedPictureTurn, storedPictureTurnKnown}; }
+    // What the author is to be told of the points on a flat record's
+    // picture, once: where its picture changed since they were taken on it
+    // in a way the program cannot tell (FlatPoints::doubt()), a sentence
+    // naming the record; empty where there is nothing to tell, or it was
+    // told already.
+    QString takePointsNotice();
     // The initial view with its limits, as kept.
     FlatPoints::View view() const;
     void setView(const FlatPoints::View &view);
@@ -140,10 +150,15 @@ public:
     QSharedPointer<QImage> image;
     QString soundPath;
     bool isLoop = true;
-    // The size, as its bytes lie, of the picture the points a flat record
-    // keeps were taken on: kept while its file is stored again at another
-    // size, whose points then follow (FlatPoints). Invalid until known.
+    // The size, as its bytes lay, of the picture the points a flat record
+    // keeps were taken on, and how its tag turned it to show it: kept while
+    // its file is stored again, turned or at another size, whose points
+    // then follow (FlatPoints). The size is invalid until known; the turn
+    // is not known for a file of the version before, which kept the size
+    // alone.
     QSize storedPictureSize;
+    QImageIOHandler::Transformations storedPictureTurn = QImageIOHandler::TransformationNone;
+    bool storedPictureTurnKnown = true;
     // How the picture's stored pixels are turned to show it at width x
     // height, as its orientation tag says.
     QImageIOHandler::Transformations pictureTurn = QImageIOHandler::TransformationNone;
@@ -175,6 +190,7 @@ private:
     bool readAfresh();
     void tellWaiting();
     QString m_imageProblem;
+    QString m_toldPointsNotice;
     // The read on the decoder's thread, and who waits for it.
     int m_reading = 0;
     QString m_readingPath;

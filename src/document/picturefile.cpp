@@ -13,6 +13,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -240,6 +241,31 @@ QSize PictureFile::shownSize(QImageReader &reader)
 QImageIOHandler::Transformations PictureFile::shownTurn(QImageReader &reader)
 {
     return turns(reader) ? reader.transformation() : QImageIOHandler::TransformationNone;
+}
+
+namespace {
+
+// The turns of the orientation tag's values 1 to 8.
+const QImageIOHandler::Transformations tagTurns[] = {
+    QImageIOHandler::TransformationNone,          QImageIOHandler::TransformationMirror,
+    QImageIOHandler::TransformationRotate180,     QImageIOHandler::TransformationFlip,
+    QImageIOHandler::TransformationFlipAndRotate90, QImageIOHandler::TransformationRotate90,
+    QImageIOHandler::TransformationMirrorAndRotate90, QImageIOHandler::TransformationRotate270,
+};
+
+} // namespace
+
+int PictureFile::orientationTag(QImageIOHandler::Transformations turn)
+{
+    const auto found = std::find(std::begin(tagTurns), std::end(tagTurns), turn);
+    return found == std::end(tagTurns) ? 1 : int(found - std::begin(tagTurns)) + 1;
+}
+
+std::optional<QImageIOHandler::Transformations> PictureFile::turnOfTag(int tag)
+{
+    if (tag < 1 || tag > int(std::size(tagTurns)))
+        return std::nullopt;
+    return tagTurns[tag - 1];
 }
 
 QSize PictureFile::storedSize() const

@@ -21,6 +21,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class QImageReader;
 
 class PictureFile
@@ -85,6 +87,11 @@ public:
     static QSize shownSize(QImageReader &reader);
     // How the reader turns its picture to show it.
     static QImageIOHandler::Transformations shownTurn(QImageReader &reader);
+    // The value of the orientation tag (1 to 8, as cameras write it) that
+    // turns a picture so to show it, and the turn of such a value (nothing
+    // for a value that is none of them).
+    static int orientationTag(QImageIOHandler::Transformations turn);
+    static std::optional<QImageIOHandler::Transformations> turnOfTag(int tag);
     // Makes reader decode its picture at size, given as the picture is
     // shown: the reader scales the picture before it turns it.
     static void setShownScaledSize(QImageReader &reader, QSize size);

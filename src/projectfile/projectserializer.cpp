@@ -77,20 +77,28 @@ void writeReal(QXmlStreamWriter &writer, const QString &name, double value)
     writer.writeAttribute(name, ValueText::fromReal(value));
 }
 
-// The size of the picture a flat record's points were taken on, as its
-// bytes lie, which the record keeps when its file is stored again at
-// another size: beside its points, which then follow the picture.
-void writePointsPictureSize(QXmlStreamWriter &writer, const LxPanoInfo &record)
+// The picture a flat record's points were taken on, which the record keeps
+// when its file is stored again, turned or at another size: its size as its
+// bytes lay, and its orientation tag's value then (1 to 8), beside its
+// points, which then follow the picture.
+void writePointsPicture(QXmlStreamWriter &writer, const LxPanoInfo &record)
 {
     if (record.storedPictureSize.isEmpty())
         return;
     writer.writeAttribute(QStringLiteral("PictureWidth"), QString::number(record.storedPictureSize.width()));
     writer.writeAttribute(QStringLiteral("PictureHeight"), QString::number(record.storedPictureSize.height()));
+    if (record.storedPictureTurnKnown) {
+        writer.writeAttribute(QStringLiteral("PictureOrientation"),
+                              QString::number(PictureFile::orientationTag(record.storedPictureTurn)));
+    }
 }
 
-// A size of whole pixels that a picture can have; invalid otherwise, and
-// for a file that holds none (the picture's own is taken when it is read).
-QSize pointsPictureSize(const QXmlStreamAttributes &attributes)
+// A size of whole pixels that a picture can have, with the turn of the tag
+// beside it. The size is invalid otherwise, and for a file that holds none:
+// the picture's own is taken when it is read, with its turn. A size without
+// a tag that can be (as the version before kept it) leaves the turn
+// unknown: it is told from the picture.
+void readPointsPicture(const QXmlStreamAttributes &attributes, LxPanoInfo &record)
 {
     bool wide = false;
     bool high = false;
@@ -98,8 +106,14 @@ QSize pointsPictureSize(const QXmlStreamAttributes &attributes)
     const qlonglong height = attributes.value(QLatin1String("PictureHeight")).toLongLong(&high);
     const auto fits = [](qlonglong side) { return side >= 1 && side <= qlonglong(WidgetForms::maxCoordinate); };
     if (!wide || !high || !fits(width) || !fits(height))
-        return QSize();
-    return QSize(int(width), int(height));
+        return;
+    record.storedPictureSize = QSize(int(width), int(height));
+    bool isNumber = false;
+    const int tag = attributes.value(QLatin1String("PictureOrientation")).toInt(&isNumber);
+    const std::optional<QImageIOHandler::Transformations> turn =
+        isNumber ? PictureFile::turnOfTag(tag) : std::nullopt;
+    record.storedPictureTurn = turn.value_or(QImageIOHandler::TransformationNone);
+    record.storedPictureTurnKnown = turn.has_value();
 }
 
 // The stage a new project gets, taken by a stored side that is no number or
@@ -698,7 +712,7 @@ void ProjectSerializer::writePanorama(const LxPanoInfo &pano, QXmlStreamWriter &
     writer.writeAttribute(QStringLiteral("SoundPath"), storedRelativePath(rebasedPath(pano.soundPath)));
     writer.writeAttribute(QStringLiteral("IsLoop"), ValueText::fromFlag(pano.isLoop));
     if (pano.type == 3)
-        writePointsPictureSize(writer, pano);
+        writePointsPicture(writer, pano);
 
     // What the file was read without, and no picture has given since (it
     // could not be read), is left out again: the record holds only its
@@ -750,7 +764,7 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
         pano->soundPath = storedRelativePath(text(attributes, QLatin1String("SoundPath")));
         pano->isLoop = flag(attributes, QLatin1String("IsLoop"));
         if (pano->type == 3)
-            pano->storedPictureSize = pointsPictureSize(attributes);
+            readPointsPicture(attributes, *pano);
 
         LxPanoInfo::ViewParts stored;
         QXmlStreamAttributes field;
@@ -875,7 +889,7 @@ void ProjectSerializer::writeMap(const LxPanoInfo &map, QXmlStreamWriter &writer
     writer.writeAttribute(QStringLiteral("Effect"), QString::number(map.effect));
     writer.writeAttribute(QStringLiteral("TransitionTime"), QString::number(map.transitionTime));
     writeReal(writer, QStringLiteral("InitFov"), map.fov);
-    writePointsPictureSize(writer, map);
+    writePointsPicture(writer, map);
     writeWidgetSet(map.items, writer);
     writer.writeEndElement();
 }
@@ -895,7 +909,7 @@ void ProjectSerializer::readMapSet(QXmlStreamReader &reader)
         map->type = 3;
         map->effect = integer(attributes, QLatin1String("Effect"));
         map->transitionTime = integer(attributes, QLatin1String("TransitionTime"));
-        map->storedPictureSize = pointsPictureSize(attributes);
+        readPointsPicture(attributes, *map);
         // The file holds no image size, so this view is provisional until
         // the image is loaded; only the initial field comes from the file.
         map->computeDefaultView();

@@ -109,9 +109,11 @@ void writeRadarElement(FlashItemWriter &writer, WidgetItem &widget)
     xml.writeTextElement(QStringLiteral("pan"), QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("tilt"), QStringLiteral("0"));
     xml.writeTextElement(QStringLiteral("fov"), QStringLiteral("100"));
-    // Sixteenths of a degree to whole degrees, truncated towards zero.
-    xml.writeTextElement(QStringLiteral("initAngle"), QString::number(item.startAngle / 16));
-    xml.writeTextElement(QStringLiteral("rangAngle"), QString::number(item.spanAngle / 16));
+    // Sixteenths of a degree to whole degrees, truncated towards zero; the
+    // sector turned with the picture it stands on, as its point is.
+    const FlatPoints::Sector sector = writer.points.shown(FlatPoints::Sector{item.startAngle, item.spanAngle});
+    xml.writeTextElement(QStringLiteral("initAngle"), QString::number(sector.start / 16));
+    xml.writeTextElement(QStringLiteral("rangAngle"), QString::number(sector.span / 16));
     const LxPanoInfo *scene = writer.publisher.document->panoModel.panoAt(item.linkScene);
     xml.writeTextElement(QStringLiteral("scene"), scene ? xmlSafeText(scene->name) : QString());
     xml.writeTextElement(QStringLiteral("raderShape"), QStringLiteral("Ellipse"));

@@ -22,7 +22,7 @@ FlatPoints TourFlatPoints::of(const LxPanoInfo &record)
     // record loaded last.
     const PictureFile picture(projectFilePath(*m_document, record.path));
     const FlatPoints points = picture.canOpen()
-        ? FlatPoints(record.storedPictureSize, picture.size(), picture.turn())
+        ? FlatPoints(record.takenPicture(), picture.size(), picture.turn())
         : FlatPoints();
     m_known.insert(&record, points);
     return points;

@@ -7,6 +7,7 @@
 #include "document/memoryshortage.h"
 #include "document/paintingthreads.h"
 #include "document/picturedecoder.h"
+#include "document/uiservices.h"
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "viewer/tickclock.h"
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -381,6 +383,7 @@ void LxPlayer::spinToScene(LxPanoInfo *pano)
         m_pPlayer->setPanoInfo(pano);
         m_pPanoInfo = m_pPlayer->panoInfo();
         m_pPlayer->invalidate();
+        tellOfCarriedPoints(m_pPanoInfo);
     } else {
         if (HeldPictures::areSetAside()) {
             // Shown once pictures may be held again.
@@ -611,6 +614,17 @@ void LxPlayer::switchToPanorama(LxPanoInfo *pano, const View &view, bool seek)
         applyView(view, seek);
     }
     m_pPanoInfo = m_pPlayer->panoInfo();
+    tellOfCarriedPoints(m_pPanoInfo);
+}
+
+void LxPlayer::tellOfCarriedPoints(LxPanoInfo *pano)
+{
+    if (!pano || pano->type != flatType)
+        return;
+    const QString notice = pano->takePointsNotice();
+    if (notice.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, notice] { UiServices::instance().warning(window(), tr("Warning"), notice); });
 }
 
 void LxPlayer::applyView(const View &view, bool seek)

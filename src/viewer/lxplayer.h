@@ -235,6 +235,11 @@ private:
     void followMotion();
     void startMotion(float yaw, float pitch, float fov);
     void switchToPanorama(LxPanoInfo *pano, const View &view, bool seek);
+    // Tells the author, once, that the shown flat picture changed since its
+    // points were taken on it in a way the program cannot tell
+    // (LxPanoInfo::takePointsNotice()); after the viewer's own work, not
+    // inside it.
+    void tellOfCarriedPoints(LxPanoInfo *pano);
     void applyView(const View &view, bool seek);
     static View frameView(const LxFrameInfo &frame, const LxPanoInfo &pano);
     // Draws the shown panorama into the buffer; false when nothing was drawn.

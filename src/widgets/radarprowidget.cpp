@@ -298,8 +298,9 @@ void RadarProwidget::setItems(QList<QGraphicsItem *> items)
     LxRadarSyn *editor = ui->pScanAreaControl;
     editor->scanColor = radar->scanAreaColor;
     editor->alpha = radar->scanAreaAlpha;
-    editor->startAngle = radar->startAngle;
-    editor->spanAngle = radar->spanAngle;
+    const FlatPoints::Sector sector = sectorPoints(radar).shown(FlatPoints::Sector{radar->startAngle, radar->spanAngle});
+    editor->startAngle = sector.start;
+    editor->spanAngle = sector.span;
     editor->picture = radar->shownPicture();
     editor->radius = radar->radius;
     editor->update();
@@ -354,9 +355,21 @@ void RadarProwidget::YawPitchFovChanged(LxPanoInfo *, int yaw, int, int fov)
 void RadarProwidget::ScanAreaAngleChanged(int startAngle, int spanAngle)
 {
     if (RadarItem *radar = boundRadar()) {
-        radar->startAngle = startAngle;
-        radar->spanAngle = spanAngle;
+        const FlatPoints::Sector kept = sectorPoints(radar).stored(FlatPoints::Sector{startAngle, spanAngle});
+        radar->startAngle = kept.start;
+        radar->spanAngle = kept.span;
     }
+}
+
+FlatPoints RadarProwidget::sectorPoints(const RadarItem *radar) const
+{
+    if (!m_document || !radar)
+        return FlatPoints();
+    for (const LxPanoInfo *map : std::as_const(m_document->mapModel.records)) {
+        if (map && map->items.contains(const_cast<RadarItem *>(radar)))
+            return map->flatPoints();
+    }
+    return FlatPoints();
 }
 
 void RadarProwidget::ScanRadiusChanged(int radius)

@@ -7,6 +7,8 @@
 // bound radar, without undo.
 #pragma once
 
+#include "document/flatpoints.h"
+
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -66,6 +68,10 @@ private:
     void storePicked(QFilePickerCtrl *picker, QString StatePictureItem::*field);
     void enableBackgroundControls(bool colour);
     void showPanoramas();
+    // Between the sector the radar keeps and the one it shows on the plan
+    // it stands on, turned as the plan's picture is (FlatPoints); the same
+    // for a radar on the web map.
+    FlatPoints sectorPoints(const RadarItem *radar) const;
     void forgetPanoramas(const QList<LxPanoInfo *> &panos);
 
     std::unique_ptr<Ui_RadarProwidget> ui;

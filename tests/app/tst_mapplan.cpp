@@ -4,10 +4,12 @@
 // mouse, and a phone's photo of a plan with its items on their rooms.
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
+#include "authoredpictures.h"
 #include "browser/lxmapwidget.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/picturedecoder.h"
+#include "document/picturefile.h"
 #include "flashtourreader.h"
 #include "items/widgetitem.h"
 #include "mainwindowfixture.h"
@@ -246,6 +248,105 @@ bool enlargePlan(const QDir &folder, int scale)
     return TestSupport::writeFile(project.fileName(), result.toUtf8());
 }
 
+// A plan of the four rooms as the author sees it, a quarter of the picture
+// each: the kitchen at the top left, the living room at the top right, the
+// bathroom at the bottom left, the bedroom at the bottom right.
+QImage roomsPlan()
+{
+    QImage plan(120, 200, QImage::Format_RGB32);
+    QPainter painter(&plan);
+    for (int room = 0; room < planRooms.size(); ++room)
+        painter.fillRect(QRect((room % 2) * 60, (room / 2) * 100, 60, 100), planRooms.at(room).second);
+    return plan;
+}
+
+// The items on the plan, a hotspot on each room, by the room they stand on.
+const QMap<QString, QString> itemsOnRooms = {{QStringLiteral("Kitchen"), QStringLiteral("kitchen")},
+                                             {QStringLiteral("Living"), QStringLiteral("living room")},
+                                             {QStringLiteral("Bath"), QStringLiteral("bathroom")},
+                                             {QStringLiteral("Bedroom"), QStringLiteral("bedroom")}};
+
+// Writes a project of one plan whose picture holds pixels turned by its
+// tag, with a hotspot in the middle of each room as its pixels lie, as
+// every reader that ignores the tag keeps them, and no word of the picture
+// the points were taken on: the program takes the picture's when it first
+// looks at it.
+bool writeTaggedPlanProject(const QDir &folder, int tag)
+{
+    const QImage pixels = AuthoredPictures::turned(roomsPlan(), AuthoredPictures::undoing(tag));
+    if (!QDir().mkpath(folder.filePath(QStringLiteral("map")))
+        || !AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(tag), pixels,
+                                    folder.filePath(QStringLiteral("map/plan.jpg"))))
+        return false;
+    QString items;
+    const QStringList names = {QStringLiteral("Kitchen"), QStringLiteral("Living"), QStringLiteral("Bath"),
+                               QStringLiteral("Bedroom")};
+    for (int room = 0; room < planRooms.size(); ++room) {
+        // The middle of the room's pixels.
+        QPointF sum;
+        int count = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (pixels.pixelColor(x, y) == planRooms.at(room).second) {
+                    sum += QPointF(x + 0.5, y + 0.5);
+                    ++count;
+                }
+            }
+        }
+        const QPointF middle = sum / count;
+        items += QStringLiteral("<Hotspot Name=\"%1\" Index=\"4\" ZOrder=\"\" isInitShow=\"false\">"
+                                "<bounds X=\"%2\" Y=\"%3\" W=\"16\" H=\"16\" Yaw=\"0\" Pitch=\"0\"/>"
+                                "<image normal=\"\" press=\"\" over=\"\"/></Hotspot>\n")
+                     .arg(names.at(room), QString::number(middle.x()), QString::number(middle.y()));
+    }
+    const QString project =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\">\n<System Title=\"\">"
+                       "<Stage Width=\"800\" Height=\"600\" LinkedWH=\"1\" AutoWH=\"0\" BgColor=\"255,255,255,150\" "
+                       "BGImage=\"\" AlphaDisplay=\"1\"/></System>\n<Global><WidgetSet/></Global>\n<PanoramaSet/>\n"
+                       "<MapSet><Map Name=\"Plan\" Path=\"map/plan.jpg\" Md5=\"\" Effect=\"0\" TransitionTime=\"2\" "
+                       "InitFov=\"400\"><WidgetSet>\n%1</WidgetSet></Map></MapSet>\n<GMapSet><GMap><WidgetSet/></GMap>"
+                       "</GMapSet>\n<TourSet/>\n</Skyloom>\n")
+            .arg(items);
+    return TestSupport::writeFile(folder.filePath(QStringLiteral("Home.lx")), project.toUtf8());
+}
+
+// Puts another picture in place of the plan's, whose tag is tag, as the
+// author does outside the program: the picture as it shows, saved by an
+// image editor with its turn in its pixels and no tag ("straightened",
+// "straightened and cut"); the same pixels saved again with their tag, at
+// that size ("tagged again", "twice as large"); its pixels as they lie
+// without their tag ("tag taken off").
+bool replacePlanPicture(const QDir &folder, int tag, const QString &change)
+{
+    const QString path = folder.filePath(QStringLiteral("map/plan.jpg"));
+    const QImage shown = PictureFile(path).read();
+    const QImage pixels = AuthoredPictures::stored(path);
+    if (shown.isNull() || pixels.isNull())
+        return false;
+    if (change == u"straightened")
+        return AuthoredPictures::write(QStringLiteral("JPEG turned 1"), shown, path);
+    if (change == u"straightened and cut")
+        return AuthoredPictures::write(QStringLiteral("JPEG turned 1"), shown.copy(0, 0, 120, 170), path);
+    if (change == u"tagged again")
+        return AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(tag), pixels, path);
+    if (change == u"twice as large")
+        return AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(tag), pixels.scaled(pixels.size() * 2),
+                                       path);
+    if (change == u"tag taken off")
+        return AuthoredPictures::write(QStringLiteral("JPEG turned 1"), pixels, path);
+    return false;
+}
+
+// The messages that told the author the plan changed in a way the program
+// cannot tell.
+int changeNotices(const FakeUiServices &ui)
+{
+    int notices = 0;
+    for (const UiServices::Message &message : ui.messages())
+        notices += message.text.contains(QStringLiteral("has changed since")) ? 1 : 0;
+    return notices;
+}
+
 } // namespace
 
 class TestMapPlan : public QObject
@@ -260,7 +361,34 @@ private slots:
     void planShowsAtItsStoredField();
     void turnedPlanKeepsItsItemsOnTheirRooms_data();
     void turnedPlanKeepsItsItemsOnTheirRooms();
+    void changedPlanPictureKeepsItemsOnTheirRooms_data();
+    void changedPlanPictureKeepsItemsOnTheirRooms();
+
+private:
+    // Opens the project, enters its plan from the map list and waits for
+    // its picture: *viewer, the map viewer showing it.
+    void openPlan(MainWindowFixture &app, const QString &path, LxPlayer **viewer);
+    void closeProject(MainWindowFixture &app);
 };
+
+void TestMapPlan::openPlan(MainWindowFixture &app, const QString &path, LxPlayer **viewer)
+{
+    *viewer = nullptr;
+    QVERIFY(app.window->openRecentFile(path));
+    enterFromMapList(app, 0);
+    LxPlayer *player = app.window->currentMdiChild()->scene()->mapPlayer;
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && player->panoInfo(), 60000);
+    *viewer = player;
+}
+
+void TestMapPlan::closeProject(MainWindowFixture &app)
+{
+    auto *close = app.window->findChild<QAction *>(QStringLiteral("actionClose"));
+    QVERIFY(close);
+    close->trigger();
+    MainWindowFixture::settle();
+    QVERIFY(!app.window->currentMdiChild());
+}
 
 void TestMapPlan::initTestCase()
 {
@@ -426,6 +554,71 @@ void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
     QCOMPARE(roomsOnViewer(viewer), onRooms);
     QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("again"))),
              onRooms);
+}
+
+void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms_data()
+{
+    QTest::addColumn<QString>("project"); // a tag the test writes, or a project saved before
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("told");       // the author is told the program cannot tell the change
+
+    // An image editor saves a phone's photo upright, its turn in its pixels.
+    // A half turn or a mirror leaves its pixels at the same shape: whether
+    // they were turned cannot be told, and the author is told so.
+    for (int tag = 2; tag <= 8; ++tag)
+        QTest::addRow("tag %d, straightened", tag) << QString::number(tag) << "straightened" << (tag <= 4);
+    QTest::newRow("tag 6, tagged again") << "6" << "tagged again" << false;
+    QTest::newRow("tag 6, stitched again twice as large") << "6" << "twice as large" << false;
+    QTest::newRow("tag 6, its tag taken off its pixels") << "6" << "tag taken off" << false;
+    QTest::newRow("tag 6, straightened and cut") << "6" << "straightened and cut" << true;
+    QTest::newRow("upright, cut") << "1" << "straightened and cut" << true;
+    // Saved by the version before, which kept the picture's size alone.
+    QTest::newRow("saved before, unchanged") << "saved before" << "tagged again" << false;
+    QTest::newRow("saved before, twice as large") << "saved before" << "twice as large" << false;
+    QTest::newRow("saved before, straightened") << "saved before" << "straightened" << true;
+}
+
+// A phone's photo of a plan with a hotspot on each room, saved by the
+// program, whose picture the author then changes outside it: each item
+// stays on its room in the map state and in the Flash tour. A change the
+// program cannot tell for sure is told once, when the plan is shown.
+void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, change);
+    QFETCH(bool, told);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Home")));
+    QString path = folder.filePath(QStringLiteral("Home.lx"));
+    if (project == u"saved before") {
+        QVERIFY(TestSupport::copyFolder(TestSupport::dataPath(QStringLiteral("projectfile/turnedplan")), folder.path()));
+        path = folder.filePath(QStringLiteral("HomeSavedWithSize.lx"));
+    } else {
+        QVERIFY(writeTaggedPlanProject(folder, project.toInt()));
+        LxPlayer *viewer = nullptr;
+        openPlan(app, path, &viewer);
+        QVERIFY(viewer);
+        QCOMPARE(roomsOnViewer(viewer), itemsOnRooms);
+        QVERIFY(app.window->currentMdiChild()->save());
+        closeProject(app);
+    }
+
+    // The fixture saved before is a phone's photo, tagged 6.
+    QVERIFY(replacePlanPicture(folder, project == u"saved before" ? 6 : project.toInt(), change));
+    LxPlayer *viewer = nullptr;
+    openPlan(app, path, &viewer);
+    QVERIFY(viewer);
+    QCOMPARE(roomsOnViewer(viewer), itemsOnRooms);
+    QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("out"))),
+             itemsOnRooms);
+    // Once, however often the plan is shown.
+    if (told)
+        QTRY_COMPARE_WITH_TIMEOUT(changeNotices(app.ui), 1, 60000);
+    app.window->currentMdiChild()->document()->enterEditStatus(LxDocument::PanoramaItems);
+    enterFromMapList(app, 0);
+    MainWindowFixture::settle();
+    QCOMPARE(changeNotices(app.ui), told ? 1 : 0);
 }
 
 QTEST_MAIN(TestMapPlan)

@@ -112,6 +112,11 @@ QImage turned(const QImage &picture, int orientation)
     return shown;
 }
 
+int undoing(int orientation)
+{
+    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+}
+
 QImage inSRgb(QImage picture)
 {
     picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

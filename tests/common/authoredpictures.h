@@ -28,6 +28,11 @@ QImage stored(const QString &path);
 // (the Exif values: 6 turns it a quarter clockwise).
 QImage turned(const QImage &picture, int orientation);
 
+// The orientation tag that shows a picture turned by orientation as it lay
+// (turned(turned(p, o), undoing(o)) is p): 6 and 8 undo each other, every
+// other tag undoes itself.
+int undoing(int orientation);
+
 // picture's colours in sRGB, from the colour space it carries, with no
 // colour space of its own after; in 32-bit RGB.
 QImage inSRgb(QImage picture);

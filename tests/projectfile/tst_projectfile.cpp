@@ -15,6 +15,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/lxtour.h"
 #include "document/mapitem.h"
+#include "document/picturefile.h"
 #include "document/popwindow.h"
 #include "document/userpreferences.h"
 #include "fakewidgetitem.h"
@@ -1937,24 +1938,40 @@ void TestProjectFile::flatPointsKeepThePictureSizeTheyWereTakenOn_data()
 {
     QTest::addColumn<QByteArray>("size"); // the attributes as stored
     QTest::addColumn<QSize>("read");      // the size taken, before the picture is read
+    QTest::addColumn<int>("tag");         // the orientation taken, 0 while it is to be told from the picture
+    QTest::addColumn<int>("kept");        // the orientation kept, once the picture was read
 
-    QTest::newRow("stored") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"60\"") << QSize(150, 60);
-    QTest::newRow("none, as saved before") << QByteArray() << QSize();
-    QTest::newRow("no number") << QByteArray(" PictureWidth=\"wide\" PictureHeight=\"60\"") << QSize();
-    QTest::newRow("no pixels") << QByteArray(" PictureWidth=\"0\" PictureHeight=\"60\"") << QSize();
-    QTest::newRow("negative") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"-60\"") << QSize();
-    QTest::newRow("beyond any picture") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"100000000\"") << QSize();
-    QTest::newRow("half a pixel") << QByteArray(" PictureWidth=\"150.5\" PictureHeight=\"60\"") << QSize();
+    QTest::newRow("stored") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"60\" PictureOrientation=\"1\"")
+                            << QSize(150, 60) << 1 << 1;
+    // Points kept on a phone's photo that an editor has saved upright since.
+    QTest::newRow("stored turned") << QByteArray(" PictureWidth=\"60\" PictureHeight=\"150\" PictureOrientation=\"8\"")
+                                   << QSize(60, 150) << 8 << 8;
+    QTest::newRow("size alone, as saved before") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"60\"")
+                                                 << QSize(150, 60) << 0 << 1;
+    QTest::newRow("no orientation there is") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"60\" PictureOrientation=\"9\"")
+                                             << QSize(150, 60) << 0 << 1;
+    QTest::newRow("orientation without a size") << QByteArray(" PictureOrientation=\"6\"") << QSize() << 0 << 1;
+    QTest::newRow("none, as saved before") << QByteArray() << QSize() << 0 << 1;
+    QTest::newRow("no number") << QByteArray(" PictureWidth=\"wide\" PictureHeight=\"60\"") << QSize() << 0 << 1;
+    QTest::newRow("no pixels") << QByteArray(" PictureWidth=\"0\" PictureHeight=\"60\"") << QSize() << 0 << 1;
+    QTest::newRow("negative") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"-60\"") << QSize() << 0 << 1;
+    QTest::newRow("beyond any picture") << QByteArray(" PictureWidth=\"150\" PictureHeight=\"100000000\"") << QSize()
+                                        << 0 << 1;
+    QTest::newRow("half a pixel") << QByteArray(" PictureWidth=\"150.5\" PictureHeight=\"60\"") << QSize() << 0 << 1;
 }
 
-// A flat panorama and a plan keep the size of the picture their points were
-// taken on, so that the points follow the picture stored again at another
-// size; a file that holds none, or none a picture can have, takes the
-// picture's own once it is read, and keeps that from then on.
+// A flat panorama and a plan keep the picture their points were taken on,
+// its size as its pixels lay and its orientation tag, so that the points
+// follow the picture stored again turned or at another size; a file that
+// holds none, or none a picture can have, takes the picture's own once it
+// is read, and keeps that from then on. A size without its orientation, as
+// the version before kept it, takes the orientation the picture gives.
 void TestProjectFile::flatPointsKeepThePictureSizeTheyWereTakenOn()
 {
     QFETCH(QByteArray, size);
     QFETCH(QSize, read);
+    QFETCH(int, tag);
+    QFETCH(int, kept);
     QTemporaryDir dir;
     QImage picture(300, 120, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -1964,7 +1981,7 @@ void TestProjectFile::flatPointsKeepThePictureSizeTheyWereTakenOn()
         path, project("<PanoramaSet><Panorama Name=\"F\" Path=\"flat.png\" Type=\"3\"" + size
                       + "/><Panorama Name=\"S\" Path=\"flat.png\" Type=\"0\"/></PanoramaSet>"
                         "<MapSet><Map Name=\"M\" Path=\"flat.png\" InitFov=\"300\"" + size + "/></MapSet>")));
-    const QSize kept = read.isValid() ? read : QSize(300, 120);
+    const QSize keptSize = read.isValid() ? read : QSize(300, 120);
     for (int pass = 0; pass < 2; ++pass) {
         LxDocument document(path);
         QVERIFY(document.open());
@@ -1972,20 +1989,33 @@ void TestProjectFile::flatPointsKeepThePictureSizeTheyWereTakenOn()
         for (LxPanoInfo *record : flat) {
             // A size the file holds is taken; where it holds none, the
             // picture's own when it is first looked at.
-            if (pass == 0 && !read.isValid())
-                QVERIFY(record->storedPictureSize.isEmpty() || record->storedPictureSize == kept);
-            else
-                QCOMPARE(record->storedPictureSize, kept);
+            if (pass == 0 && !read.isValid()) {
+                QVERIFY(record->storedPictureSize.isEmpty() || record->storedPictureSize == keptSize);
+            } else {
+                QCOMPARE(record->storedPictureSize, keptSize);
+                // One to be told from the picture is told when the picture
+                // is first looked at: a flat panorama's as it is read,
+                // when the file leaves out its view.
+                const int taken = pass == 0 ? tag : kept;
+                if (record->storedPictureTurnKnown)
+                    QCOMPARE(PictureFile::orientationTag(record->storedPictureTurn), taken != 0 ? taken : kept);
+                else
+                    QCOMPARE(taken, 0);
+            }
             QVERIFY(record->loadImage());
-            QCOMPARE(record->storedPictureSize, kept);
+            QCOMPARE(record->storedPictureSize, keptSize);
+            QVERIFY(record->storedPictureTurnKnown);
+            QCOMPARE(PictureFile::orientationTag(record->storedPictureTurn), kept);
         }
         QVERIFY(document.panoModel.records.at(1)->loadImage());
         QVERIFY(ProjectSerializer(&document).save(path));
         const QByteArray saved = TestSupport::readAll(path);
-        QCOMPARE(saved.count(QByteArray(" PictureWidth=\"") + QByteArray::number(kept.width()) + "\" PictureHeight=\""
-                             + QByteArray::number(kept.height()) + '"'),
+        QCOMPARE(saved.count(QByteArray(" PictureWidth=\"") + QByteArray::number(keptSize.width()) + "\" PictureHeight=\""
+                             + QByteArray::number(keptSize.height()) + "\" PictureOrientation=\""
+                             + QByteArray::number(kept) + '"'),
                  2);
         QCOMPARE(saved.count("PictureWidth"), 2);
+        QCOMPARE(saved.count("PictureOrientation"), 2);
     }
 }
 

@@ -17,12 +17,16 @@
 #include "testsupport.h"
 #include "widgets/buttonitem.h"
 #include "widgets/hotspotitem.h"
+#include "widgets/radaritem.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
+#include <QtMath>
 #include <QtTest>
+
+#include <cmath>
 
 #include <functional>
 
@@ -210,6 +214,8 @@ private slots:
     void mapImagesLandInTheTourWhateverTheirNames();
     void flatPointsAreWhereTheTourShowsThePicture_data();
     void flatPointsAreWhereTheTourShowsThePicture();
+    void radarOnATurnedPlanLooksAtItsRoom_data();
+    void radarOnATurnedPlanLooksAtItsRoom();
 };
 
 void TestFlashDescription::initTestCase()
@@ -618,23 +624,28 @@ void TestFlashDescription::mapImagesLandInTheTourWhateverTheirNames()
 
 void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture_data()
 {
-    QTest::addColumn<int>("orientation"); // the tag of the pictures' files
+    QTest::addColumn<int>("orientation"); // the tag of the pictures' files the points were taken on
     QTest::addColumn<int>("grown");       // their pictures stored again this many times as large
+    QTest::addColumn<bool>("straightened"); // and saved since with their turn in their pixels, untagged
 
-    QTest::newRow("upright") << 1 << 1;
-    QTest::newRow("turned a quarter") << 6 << 1;
-    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2;
+    QTest::newRow("upright") << 1 << 1 << false;
+    QTest::newRow("turned a quarter") << 6 << 1 << false;
+    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2 << false;
+    QTest::newRow("turned a quarter, straightened since") << 6 << 1 << true;
+    QTest::newRow("mirrored and turned, straightened twice as large") << 7 << 2 << true;
 }
 
 // A flat panorama and a plan whose photos lie turned in their files, or
-// were stored again larger since their points were taken: the tour shows
-// each picture upright at its size, and every point it names on them, the
-// items', the scene's view with its limits, a key frame's and a switch's,
-// where that picture shows the point the project keeps.
+// were stored again larger or straightened since their points were taken:
+// the tour shows each picture upright at its size, and every point it
+// names on them, the items', the scene's view with its limits, a key
+// frame's and a switch's, where the picture showed the point the project
+// keeps.
 void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
 {
     QFETCH(int, orientation);
     QFETCH(int, grown);
+    QFETCH(bool, straightened);
     QTemporaryDir dir;
     LxDocument document(dir.filePath(QStringLiteral("tour.lx")));
     const QSize kept(40, 30);
@@ -645,8 +656,13 @@ void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
         record->path = dir.filePath(name + QStringLiteral(".jpg"));
         QImage picture(kept * grown, QImage::Format_RGB32);
         picture.fill(Qt::gray);
-        AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, record->path);
+        if (straightened)
+            AuthoredPictures::write(QStringLiteral("JPEG turned 1"), AuthoredPictures::turned(picture, orientation),
+                                    record->path);
+        else
+            AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, record->path);
         record->storedPictureSize = kept;
+        record->storedPictureTurn = PictureFile::turnOfTag(orientation).value();
         auto *hotspot = new HotspotItem;
         hotspot->name = name + QStringLiteral(" spot");
         hotspot->panoAnchor.imageX = 10;
@@ -670,8 +686,11 @@ void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
     tour->layers << layer;
     document.tourModel.appendTour(tour);
 
-    const PictureFile picture(hall->path);
-    const FlatPoints points(kept, picture.size(), picture.turn());
+    // The points where the picture showed them, at its size now.
+    const QImageIOHandler::Transformations turn = PictureFile::turnOfTag(orientation).value();
+    const QSize shown = PictureFile(hall->path).size();
+    QCOMPARE(shown, (orientation >= 5 ? kept.transposed() : kept) * grown);
+    const FlatPoints points(kept, shown, turn);
     QCOMPARE(points.keepsPoints(), orientation == 1 && grown == 1);
     const QPointF point = points.shown(QPointF(10, 5));
     const QRectF limits = points.shownRect(QRectF(QPointF(2, 3), QPointF(38, 27)));
@@ -716,6 +735,60 @@ void TestFlashDescription::flatPointsAreWhereTheTourShowsThePicture()
     QCOMPARE(QStringList({frame->value(QStringLiteral("tilt")), frame->value(QStringLiteral("pan")),
                           frame->value(QStringLiteral("fov"))}),
              QStringList({x, y, field}));
+}
+
+void TestFlashDescription::radarOnATurnedPlanLooksAtItsRoom_data()
+{
+    QTest::addColumn<int>("orientation"); // the tag of the plan's photo
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("tag %d", orientation) << orientation;
+}
+
+// A radar on a phone's photo of a plan, its sector set to look at the room
+// of a hotspot while the plan showed as its pixels lie (as the file has
+// always kept it): the tour shows the plan turned as its tag says, and the
+// radar still looks at that room.
+void TestFlashDescription::radarOnATurnedPlanLooksAtItsRoom()
+{
+    QFETCH(int, orientation);
+    QTemporaryDir dir;
+    LxDocument document(dir.filePath(QStringLiteral("tour.lx")));
+    LxPanoInfo *plan = addMap(document, QStringLiteral("Plan"), 0, 2);
+    plan->type = 3;
+    plan->path = dir.filePath(QStringLiteral("plan.jpg"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), picture, plan->path));
+    auto *room = new HotspotItem;
+    room->name = QStringLiteral("Room");
+    room->panoAnchor.imageX = 32;
+    room->panoAnchor.imageY = 6;
+    auto *radar = new RadarItem;
+    radar->name = QStringLiteral("Radar");
+    radar->panoAnchor.imageX = 8;
+    radar->panoAnchor.imageY = 24;
+    // 40 degrees wide, its middle on the room: up and to the right.
+    const double towardsRoom = qRadiansToDegrees(std::atan2(24.0 - 6.0, 32.0 - 8.0));
+    radar->spanAngle = 40 * 16;
+    radar->startAngle = qRound((towardsRoom - 20) * 16);
+    plan->items << room << radar;
+
+    FlashPublisher publisher(&document);
+    const FlashNode maps = writtenNode(publisher, &FlashPublisher::writeMapSet);
+    const FlashNode *spot = maps.child(QStringLiteral("Map/ItemSet/Hotspot"));
+    const FlashNode *published = maps.child(QStringLiteral("Map/ItemSet/Radar"));
+    QVERIFY(spot && published);
+    const auto pointOf = [](const FlashNode &node) {
+        return QPointF(node.value(QStringLiteral("Lat")).toDouble(), node.value(QStringLiteral("Lng")).toDouble());
+    };
+    const QPointF towards = pointOf(*spot) - pointOf(*published);
+    const double shownTowardsRoom = qRadiansToDegrees(std::atan2(-towards.y(), towards.x()));
+    const double middle = published->value(QStringLiteral("initAngle")).toDouble()
+        + published->value(QStringLiteral("rangAngle")).toDouble() / 2;
+    const double off = std::fmod(std::abs(middle - shownTowardsRoom), 360.0);
+    QVERIFY2(std::min(off, 360 - off) <= 2,
+             qPrintable(QStringLiteral("looks at %1 degrees, the room lies at %2").arg(middle).arg(shownTowardsRoom)));
+    QCOMPARE(published->value(QStringLiteral("rangAngle")), QStringLiteral("40"));
 }
 
 QTEST_MAIN(TestFlashDescription)

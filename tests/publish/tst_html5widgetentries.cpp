@@ -332,30 +332,41 @@ void TestHtml5WidgetEntries::flatHotspotsStandAtPicturePixels()
 
 void TestHtml5WidgetEntries::flatPointsAreWhereTheTourShowsThePicture_data()
 {
-    QTest::addColumn<int>("orientation"); // the tag of the picture's file
+    QTest::addColumn<int>("orientation"); // the tag of the picture's file the points were taken on
     QTest::addColumn<int>("grown");       // the picture stored again this many times as large
+    QTest::addColumn<bool>("straightened"); // and saved since with its turn in its pixels, untagged
 
-    QTest::newRow("upright") << 1 << 1;
-    QTest::newRow("turned a quarter") << 6 << 1;
-    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2;
+    QTest::newRow("upright") << 1 << 1 << false;
+    QTest::newRow("turned a quarter") << 6 << 1 << false;
+    QTest::newRow("turned back a quarter, stored again twice as large") << 8 << 2 << false;
+    QTest::newRow("turned back a quarter, straightened since") << 8 << 1 << true;
+    QTest::newRow("flipped, straightened twice as large") << 4 << 2 << true;
 }
 
 // A flat panorama whose photo lies turned in its file, or was stored again
-// larger since its points were taken: the tour shows its picture upright
-// at its size, and its view with the limits, its hotspot and a switch to
-// it where that picture shows the points the project keeps.
+// larger or straightened since its points were taken: the tour shows its
+// picture upright at its size, and its view with the limits, its hotspot
+// and a switch to it where the picture showed the points the project
+// keeps.
 void TestHtml5WidgetEntries::flatPointsAreWhereTheTourShowsThePicture()
 {
     QFETCH(int, orientation);
     QFETCH(int, grown);
+    QFETCH(bool, straightened);
     LxPanoInfo *plan = addPanorama(QStringLiteral("Plan"));
     plan->type = 3;
     const QString file = m_dir->filePath(QStringLiteral("project/") + plan->path);
     const QSize kept(40, 30);
     QImage photo(kept * grown, QImage::Format_RGB32);
     photo.fill(Qt::gray);
-    QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), photo, file));
+    if (straightened)
+        QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned 1"), AuthoredPictures::turned(photo, orientation),
+                                        file));
+    else
+        QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(orientation), photo, file));
+    const QImageIOHandler::Transformations turn = PictureFile::turnOfTag(orientation).value();
     plan->storedPictureSize = kept;
+    plan->storedPictureTurn = turn;
     plan->setView({10, 2, 38, 5, 3, 27, 20, 1, 40});
     auto *hotspot = new HotspotItem;
     hotspot->normalImage = picture(QStringLiteral("h.png"));
@@ -363,8 +374,10 @@ void TestHtml5WidgetEntries::flatPointsAreWhereTheTourShowsThePicture()
     hotspot->actionModel.addAction(switchTo(QStringLiteral("Plan"), 10, 5, 20));
     plan->items.append(hotspot);
 
-    const PictureFile shownPicture(file);
-    const FlatPoints points(kept, shownPicture.size(), shownPicture.turn());
+    // The points where the picture showed them, at its size now.
+    const QSize shown = PictureFile(file).size();
+    QCOMPARE(shown, (orientation >= 5 ? kept.transposed() : kept) * grown);
+    const FlatPoints points(kept, shown, turn);
     QCOMPARE(points.keepsPoints(), orientation == 1 && grown == 1);
     const QPointF point = points.shown(QPointF(10, 5));
     const QRectF limits = points.shownRect(QRectF(QPointF(2, 3), QPointF(38, 27)));

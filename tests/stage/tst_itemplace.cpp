@@ -706,23 +706,27 @@ void TestItemPlace::typedPlaceAndSizeStay()
 void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections_data()
 {
     QTest::addColumn<int>("viewer");
-    QTest::newRow("sphere") << int(Sphere);
-    QTest::newRow("cylinder") << int(Cylinder);
-    QTest::newRow("cube") << int(Cube);
-    QTest::newRow("flat picture") << int(Flat);
-    QTest::newRow("plan") << int(Plan);
-    QTest::newRow("turned plan") << int(TurnedPlan);
+    QTest::addColumn<bool>("straightened"); // the picture saved again with its turn in its pixels
+    QTest::newRow("sphere") << int(Sphere) << false;
+    QTest::newRow("cylinder") << int(Cylinder) << false;
+    QTest::newRow("cube") << int(Cube) << false;
+    QTest::newRow("flat picture") << int(Flat) << false;
+    QTest::newRow("plan") << int(Plan) << false;
+    QTest::newRow("turned plan") << int(TurnedPlan) << false;
+    QTest::newRow("turned plan, straightened") << int(TurnedPlan) << true;
 }
 
 // The author stitches a panorama again, larger, over its file: its items
 // keep their directions, where the tours show them, and the viewer draws
 // them there too, each over the point of the new picture its direction
 // falls on. A flat picture's items and view keep their places on the
-// picture, which the view shows at the same scale. Showing changes nothing
-// the project holds.
+// picture, which the view shows at the same scale, also once an image
+// editor has saved a phone's photo upright, its turn in its pixels. Showing
+// changes nothing the project holds.
 void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
 {
     QFETCH(int, viewer);
+    QFETCH(bool, straightened);
     const auto which = Viewer(viewer);
     LxPanoInfo *record = show(which);
     QVERIFY(QTest::qWaitForWindowExposed(m_stage->view, workWaitMs));
@@ -740,7 +744,13 @@ void TestItemPlace::pictureOfAnotherSizeKeepsItemsOnTheirDirections()
     const auto readAgain = [&](const QSize &pictureSize) {
         player->setPanoInfo(nullptr);
         QVERIFY(!record->image);
-        QVERIFY(writePicture(which, record->path, pictureSize));
+        if (straightened) {
+            const QImage upright = AuthoredPictures::turned(
+                PanoFixtures::gradientImage(pictureSize.height(), pictureSize.width()), 6);
+            QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned 1"), upright, record->path));
+        } else {
+            QVERIFY(writePicture(which, record->path, pictureSize));
+        }
         player->setPanoInfo(record);
         // A large picture is read away from the window's thread.
         QTRY_COMPARE_WITH_TIMEOUT(player->panoInfo(), record, workWaitMs);

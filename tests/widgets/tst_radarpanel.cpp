@@ -1,3 +1,4 @@
+#include "authoredpictures.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "fakeuiservices.h"
@@ -51,6 +52,7 @@ private slots:
     void previewTurnsTheSector_data();
     void previewTurnsTheSector();
     void turningPreviewAloneKeepsTheStoredSector();
+    void sectorShowsAsItLooksOnItsTurnedPlan();
     void geometryFields_data();
     void geometryFields();
     void pictures();
@@ -316,6 +318,33 @@ void TestRadarPanel::turningPreviewAloneKeepsTheStoredSector()
     QTest::mouseClick(editor(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(radar->startAngle, 2640);
     QCOMPARE(radar->spanAngle, 1200);
+}
+
+// On a phone's photo of a plan, turned a quarter clockwise by its tag, the
+// editor shows the sector as it looks on the plan the author sees, and the
+// sector the author aims there is kept as the plan's pixels lie, as the
+// radar's point is.
+void TestRadarPanel::sectorShowsAsItLooksOnItsTurnedPlan()
+{
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::darkGray);
+    m_plan->path = m_project->filePath(QStringLiteral("map/photo.jpg"));
+    QVERIFY(AuthoredPictures::write(QStringLiteral("JPEG turned 6"), photo, m_plan->path));
+    RadarItem *radar = placeRadar();
+    QVERIFY(radar);
+    QCOMPARE(QSize(m_plan->width, m_plan->height), QSize(300, 400));
+    // From the left of the picture as it lies, which shows at its top.
+    QCOMPARE(radar->startAngle, 2160);
+    QCOMPARE(editor()->startAngle, 720);
+    QCOMPARE(editor()->spanAngle, 1440);
+    // Stored as it stands, it is what it was.
+    QTest::mouseClick(editor(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(radar->startAngle, 2160);
+    QCOMPARE(radar->spanAngle, 1440);
+    // Aimed down the plan as it shows: to the right of its pixels.
+    emit editor()->ScanAngleChanged(3600, 1440);
+    QCOMPARE(radar->startAngle, 5040);
+    QCOMPARE(radar->spanAngle, 1440);
 }
 
 void TestRadarPanel::geometryFields_data()
