@@ -204,6 +204,8 @@ private slots:
     void closePrompt();
     void discardingNewProjectRemovesItsFolderAndEntry();
     void mainWindowStaysWhenAProjectRefuses();
+    void cancelStopsTheWholeClosing_data();
+    void cancelStopsTheWholeClosing();
     void docksFollowTheActiveProject();
     void timelineStateHidesTheToolBox();
     void dataPagesImportIntoTheirOwnProject();
@@ -1186,6 +1188,49 @@ void TestMainWindow::mainWindowStaysWhenAProjectRefuses()
     QVERIFY(m_window->projectWindows().isEmpty());
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("recentFiles/file0")).toString(), park);
+}
+
+void TestMainWindow::cancelStopsTheWholeClosing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("answers");
+
+    const QList<int> cancelFirst{QMessageBox::Cancel};
+    const QList<int> cancelSecond{QMessageBox::Discard, QMessageBox::Cancel};
+    QTest::newRow("quit, cancel at the first") << QStringLiteral("actionExit") << cancelFirst;
+    QTest::newRow("close all, cancel at the first") << QStringLiteral("actionCloseAll") << cancelFirst;
+    QTest::newRow("close button, cancel at the first") << QString() << cancelFirst;
+    QTest::newRow("close all, cancel at the second") << QStringLiteral("actionCloseAll") << cancelSecond;
+    QTest::newRow("quit, cancel at the second") << QStringLiteral("actionExit") << cancelSecond;
+}
+
+// Cancel at any of the questions that closing several projects asks stops
+// the whole command: the projects not asked yet stay without a question,
+// and the program stays.
+void TestMainWindow::cancelStopsTheWholeClosing()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, answers);
+
+    for (const QString &name : {QStringLiteral("Museum"), QStringLiteral("Park"), QStringLiteral("Garden")}) {
+        QVERIFY(m_window->openRecentFile(writeProject(m_work->path(), name, {"hall"})));
+        m_window->currentMdiChild()->document()->stageWidth = 1024;
+    }
+    for (int answer : answers)
+        m_ui->messageAnswers << QMessageBox::StandardButton(answer);
+    if (command.isEmpty())
+        QVERIFY(!m_window->close());
+    else
+        action(*m_window, command.toLatin1().constData())->trigger();
+    settle();
+
+    QCOMPARE(m_ui->messages().size(), answers.size());
+    QVERIFY(m_ui->messageAnswers.isEmpty());
+    // Those asked before the Cancel went as answered; the rest stay.
+    QCOMPARE(m_window->projectWindows().size(), 3 - (answers.size() - 1));
+    QVERIFY(m_window->isVisible());
+    for (MdiChild *window : m_window->projectWindows())
+        QCOMPARE(window->document()->stageWidth, 1024);
 }
 
 void TestMainWindow::docksFollowTheActiveProject()
