@@ -1,7 +1,7 @@
 #include "app/foldertree.h"
 
 #include "document/leftovers.h"
-#include "document/projectfolder.h"
+#include "document/madeondisk.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -305,16 +305,10 @@ bool removeNewProjectFolder(const QString &folder)
     if (isInside(current, info.canonicalFilePath()) && !QDir::setCurrent(info.absolutePath()))
         qDebug() << QStringLiteral("dir \"%1\" remove false").arg(path);
 
-    const QDir project(path);
-    bool removed = true;
-    for (const QString &name : projectSubFolders()) {
-        const QFileInfo made(project.filePath(name));
-        if (made.exists() || made.isSymLink())
-            removed = removeFolderTree(made) && removed;
-    }
-    // Only an empty folder goes: anything else in it is not ours.
-    QDir().rmdir(path);
-    return removed;
+    // The author may have filed pictures of their own into the project's
+    // folders, or imported one from where it lies: those stay, and the
+    // folders that hold them.
+    return MadeOnDisk::removeInside(path);
 }
 
 QString madeFolderBeside(const QString &target, QString *errorText)

@@ -1,7 +1,7 @@
 // Deleting what the program made on disk: a folder tree removed without ever
-// following a symbolic link out of it, and the folder of a new project that
-// the author discards before it was ever saved; and a folder made whole
-// beside the one it replaces, put in its place only then.
+// following a symbolic link out of it, and what the program made for a new
+// project that the author discards before it was ever saved; and a folder
+// made whole beside the one it replaces, put in its place only then.
 #pragma once
 
 #include <QString>
@@ -16,12 +16,13 @@ QString folderOfFile(const QString &filePath);
 // to), or a folder with everything inside it. True when the entry is gone.
 bool removeFolderTree(const QFileInfo &entry);
 
-// Removes what the program makes for a new project (the sub-folders of
-// projectSubFolders() with all they hold) and then the folder itself when
-// nothing else is left in it. A root folder, a folder that is a symbolic link
-// and a missing folder are left alone. The process's current folder, when it
-// lies inside, moves to the folder's parent first. True when everything the
-// program made is gone.
+// Removes what the program made for a new project in this run (the folders
+// it made, once empty, and the files it copied or drew into them and that
+// nobody changed since; see MadeOnDisk), never a file it did not write. A
+// root folder, a folder that is a symbolic link and a missing folder are
+// left alone. The process's current folder, when it lies inside, moves to
+// the folder's parent first. True when nothing of what the program made is
+// left there that it could remove.
 bool removeNewProjectFolder(const QString &folder);
 
 // Makes a new, empty folder beside target (in the same folder, so that it can

@@ -170,7 +170,7 @@ MainWindow::MainWindow(QWidget *parent)
     });
     connect(pMdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
     connect(actionClose, &QAction::triggered, pMdiArea, &QMdiArea::closeActiveSubWindow);
-    connect(actionCloseAll, &QAction::triggered, pMdiArea, &QMdiArea::closeAllSubWindows);
+    connect(actionCloseAll, &QAction::triggered, this, &MainWindow::closeProjectWindows);
     connect(actionNext, &QAction::triggered, pMdiArea, &QMdiArea::activateNextSubWindow);
     connect(actionPrevious, &QAction::triggered, pMdiArea, &QMdiArea::activatePreviousSubWindow);
     connect(actionAbout, &QAction::triggered, this, &MainWindow::about);
@@ -690,13 +690,26 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    pMdiArea->closeAllSubWindows();
-    if (!projectWindows().isEmpty()) {
+    if (!closeProjectWindows()) {
         event->ignore();
         return;
     }
     writeSettings();
     event->accept();
+}
+
+bool MainWindow::closeProjectWindows()
+{
+    // The area's own close-all goes on asking after a Cancel; a Cancel
+    // here stops the whole command.
+    QList<QPointer<QMdiSubWindow>> subWindows;
+    for (QMdiSubWindow *subWindow : pMdiArea->subWindowList(QMdiArea::CreationOrder))
+        subWindows.append(subWindow);
+    for (const QPointer<QMdiSubWindow> &subWindow : std::as_const(subWindows)) {
+        if (subWindow && !subWindow->isHidden() && !subWindow->close())
+            return false;
+    }
+    return projectWindows().isEmpty();
 }
 
 QList<MdiChild *> MainWindow::projectWindows() const

@@ -49,6 +49,10 @@ public:
     MdiChild *currentMdiChild() const;
     // The open project windows, oldest first.
     QList<MdiChild *> projectWindows() const;
+    // Closes the project windows one after another, oldest first, each
+    // asking as it closes; the first that stays (Cancel at its question)
+    // stops the rest, which are not asked. True when none is left.
+    bool closeProjectWindows();
 
     RecentFilesMenu *recentFilesMenu() const { return m_recentFilesMenu; }
     QUndoGroup *undoGroup() const { return m_undoGroup; }

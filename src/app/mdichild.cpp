@@ -192,13 +192,24 @@ MdiChild::MdiChild(LxDocument *doc)
 
     // Edits come from the stage, the docks and the menus alike, each ended
     // by a release of a key or a button (or a drop, or a wheel turn): the
-    // mark is checked a moment after any of them.
+    // mark is checked a moment after any of them. So are the records the
+    // program adds or takes out on its own once a run ends, after the last
+    // input (an import cancelled part way adds those it finished).
     m_modifiedCheck.setSingleShot(true);
     m_modifiedCheck.setInterval(200);
     connect(&m_modifiedCheck, &QTimer::timeout, this, &MdiChild::startModifiedCheck);
     m_checkStep.setInterval(0);
     connect(&m_checkStep, &QTimer::timeout, this, &MdiChild::continueModifiedCheck);
     qApp->installEventFilter(this);
+    for (QAbstractItemModel *records : std::initializer_list<QAbstractItemModel *>{
+             &m_document->panoModel, &m_document->mapModel, &m_document->tourModel, &m_document->popWndModel}) {
+        connect(records, &QAbstractItemModel::rowsInserted, this, &MdiChild::checkModifiedSoon);
+        connect(records, &QAbstractItemModel::rowsRemoved, this, &MdiChild::checkModifiedSoon);
+        connect(records, &QAbstractItemModel::rowsMoved, this, &MdiChild::checkModifiedSoon);
+        connect(records, &QAbstractItemModel::dataChanged, this, &MdiChild::checkModifiedSoon);
+        connect(records, &QAbstractItemModel::layoutChanged, this, &MdiChild::checkModifiedSoon);
+        connect(records, &QAbstractItemModel::modelReset, this, &MdiChild::checkModifiedSoon);
+    }
     // The document's publish settings are those its file holds.
     m_savedPublishSettings = publishSettingsForm();
 }
@@ -210,9 +221,7 @@ bool MdiChild::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::Drop:
     case QEvent::Wheel:
-        // A check under way may have seen the project before this edit.
-        stopModifiedCheck();
-        m_modifiedCheck.start();
+        checkModifiedSoon();
         break;
     default:
         break;
@@ -259,6 +268,13 @@ void MdiChild::updateModifiedMark()
     ModifiedCheck check(m_document, m_savedForm);
     check.finish();
     setWindowModified(check.differs());
+}
+
+void MdiChild::checkModifiedSoon()
+{
+    // A check under way may have seen the project before this change.
+    stopModifiedCheck();
+    m_modifiedCheck.start();
 }
 
 void MdiChild::startModifiedCheck()

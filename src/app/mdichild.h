@@ -227,7 +227,9 @@ private:
     // this window last wrote or took it.
     bool publishSettingsChanged() const;
     // The check after an edit: started once the author paused, then a part
-    // at a time until decided.
+    // at a time until decided. Each change (the author's or the program's)
+    // asks for it anew.
+    void checkModifiedSoon();
     void startModifiedCheck();
     void continueModifiedCheck();
     void stopModifiedCheck();

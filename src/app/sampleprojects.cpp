@@ -1,5 +1,7 @@
 #include "app/sampleprojects.h"
 
+#include "document/madeondisk.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@ bool copyFolderInto(const QString &source, const QString &target)
 {
     if (!QDir().mkdir(target))
         return false;
+    MadeOnDisk::noteFolder(target);
     const QDir from(source);
     const QDir to(target);
     const QFileInfoList entries
@@ -22,8 +25,10 @@ bool copyFolderInto(const QString &source, const QString &target)
         if (entry.isDir() ? !copyFolderInto(entry.filePath(), copy) : !QFile::copy(entry.filePath(), copy))
             return false;
         // A copy of a read-only shipped file is the author's to change.
-        if (!entry.isDir())
+        if (!entry.isDir()) {
             QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner | QFile::ReadOwner);
+            MadeOnDisk::noteFile(copy);
+        }
     }
     return true;
 }
@@ -75,9 +80,8 @@ QString copySampleToWorkSpace(int index, const QString &applicationFolder, const
             break;
     }
     if (!copyFolderInto(shipped, target)) {
-        // Only a folder this copy made is removed.
-        if (QFileInfo(target).isDir())
-            QDir(target).removeRecursively();
+        // Only what this copy made is removed.
+        MadeOnDisk::removeInside(target);
         return fail(QCoreApplication::translate("StartPageDlg", "The sample %1 cannot be copied into %2.")
                         .arg(QString::fromUtf8(sample.name), QDir::toNativeSeparators(target)));
     }

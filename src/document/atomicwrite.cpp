@@ -1,6 +1,7 @@
 #include "document/atomicwrite.h"
 
 #include "document/leftovers.h"
+#include "document/madeondisk.h"
 #include "document/projectfolder.h"
 
 #include <QDir>
@@ -277,11 +278,15 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
         const QFileInfo entry(level);
         // A link that points nowhere is no folder to make. Another writer
         // may make it meanwhile.
-        if (!entry.exists() && !entry.isSymLink() && ::mkdir(QFile::encodeName(level).constData(), 0777) != 0) {
-            const int reason = errno;
-            if (!QFileInfo(level).isDir())
-                return failed(errorText, QStringLiteral("the folder %1 could not be made: %2")
-                                             .arg(QDir::toNativeSeparators(level), qt_error_string(reason)));
+        if (!entry.exists() && !entry.isSymLink()) {
+            if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0) {
+                MadeOnDisk::noteFolder(level);
+            } else {
+                const int reason = errno;
+                if (!QFileInfo(level).isDir())
+                    return failed(errorText, QStringLiteral("the folder %1 could not be made: %2")
+                                                 .arg(QDir::toNativeSeparators(level), qt_error_string(reason)));
+            }
         }
         const QString real = QFileInfo(level).canonicalFilePath();
         if (real.isEmpty() || !QFileInfo(real).isDir())
@@ -377,6 +382,10 @@ bool writeFileAtomically(const QString &path,
         written = flushToDisk(file, &reason);
     if (!written || !replacement.commit(path, replaced, checks, &reason))
         return cannotWrite(reason);
+    // Written into a project's folder: the program's own, until someone
+    // changes it.
+    if (!insideFolder.isEmpty())
+        MadeOnDisk::noteFile(path);
     return true;
 }
 

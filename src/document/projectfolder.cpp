@@ -2,6 +2,7 @@
 
 #include "document/atomicwrite.h"
 #include "document/cutshortnotice.h"
+#include "document/madeondisk.h"
 #include "document/sanitizedfilename.h"
 #include "document/uiservices.h"
 
@@ -183,16 +184,28 @@ bool createProjectFolders(const QString &folder)
     if (folder.isEmpty())
         return false;
     const QDir project(folder);
-    if (!project.exists() && !QDir().mkpath(folder))
-        return false;
+    // Each folder made is the program's: the project's own too when it was
+    // not there, and the parents made with it.
+    if (!project.exists()) {
+        QStringList missing;
+        for (QFileInfo level(QDir::cleanPath(project.absolutePath())); !level.exists() && !level.isSymLink();
+             level = QFileInfo(level.absolutePath()))
+            missing.prepend(level.absoluteFilePath());
+        if (!QDir().mkpath(folder))
+            return false;
+        for (const QString &level : std::as_const(missing))
+            MadeOnDisk::noteFolder(level);
+    }
     for (const QString &name : projectSubFolders()) {
         if (!project.mkdir(name))
             return false;
+        MadeOnDisk::noteFolder(project.filePath(name));
     }
     const QDir resource(project.filePath(QStringLiteral("resource")));
     for (const char *name : {"audio", "video", "image"}) {
         if (!resource.mkdir(QLatin1String(name)))
             return false;
+        MadeOnDisk::noteFolder(resource.filePath(QLatin1String(name)));
     }
     if (!QDir::setCurrent(folder))
         return false;
@@ -221,8 +234,10 @@ bool copyProjectFile(const QString &source, QString &target, bool rename, bool o
         return false;
     const auto copy = [&source, error](const QString &to) {
         QFile file(source);
-        if (file.copy(to))
+        if (file.copy(to)) {
+            MadeOnDisk::noteFile(to);
             return true;
+        }
         if (error)
             *error = file.errorString();
         return false;

@@ -1,4 +1,5 @@
 #include "app/foldertree.h"
+#include "document/atomicwrite.h"
 #include "document/projectfolder.h"
 #include "killedrun.h"
 #include "refusedsystemcalls.h"
@@ -63,12 +64,14 @@ void TestFolderTree::init()
 
     m_project = m_root->filePath(QStringLiteral("Tour"));
     QVERIFY(createProjectFolders(m_project));
-    writeFile(m_project + QStringLiteral("/pano/room.jpg"));
-    writeFile(m_project + QStringLiteral("/resource/image/.hidden.png"));
-    // Links out of the project: to a file, to a folder, and one dangling.
-    QVERIFY(QFile::link(m_outside + QStringLiteral("/keep.jpg"), m_project + QStringLiteral("/pano/link.jpg")));
-    QVERIFY(QFile::link(m_outside, m_project + QStringLiteral("/resource/audio/linked")));
-    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("gone")), m_project + QStringLiteral("/map/dangling")));
+    // What the program puts into a new project: copies of the author's
+    // files, and a picture it draws.
+    const ProjectFolder project(m_project);
+    QVERIFY(!project.importPanoImage(m_outside + QStringLiteral("/keep.jpg"), QStringLiteral("room.jpg")).isEmpty());
+    QVERIFY(!project.importMapImage(m_outside + QStringLiteral("/keep.jpg"), QStringLiteral("plan.jpg")).isEmpty());
+    QVERIFY(!project.importSoundFile(m_outside + QStringLiteral("/nested/keep.mp3")).isEmpty());
+    QVERIFY(writeFileAtomically(m_project + QStringLiteral("/resource/image/generated/drawn.png"), QByteArray("drawn"), nullptr,
+                                m_project));
 }
 
 void TestFolderTree::cleanup()
@@ -87,6 +90,8 @@ void TestFolderTree::folderOfFile()
 
 void TestFolderTree::removeFolderTreeLeavesLinkTargets()
 {
+    QVERIFY(QFile::link(m_outside + QStringLiteral("/keep.jpg"), m_project + QStringLiteral("/pano/link.jpg")));
+    QVERIFY(QFile::link(m_outside, m_project + QStringLiteral("/resource/audio/linked")));
     QVERIFY(removeFolderTree(QFileInfo(m_project + QStringLiteral("/resource"))));
     QVERIFY(!QFileInfo::exists(m_project + QStringLiteral("/resource")));
     QVERIFY(QFile::exists(m_outside + QStringLiteral("/keep.jpg")));
@@ -104,19 +109,58 @@ void TestFolderTree::newProjectFolderGoesWhole()
     QVERIFY(!QFileInfo::exists(m_project));
     QCOMPARE(QDir(m_root->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"outside"});
-    QVERIFY(QFile::exists(m_outside + QStringLiteral("/keep.jpg")));
-    QVERIFY(QFile::exists(m_outside + QStringLiteral("/nested/keep.mp3")));
+    QCOMPARE(TestSupport::entriesBelow(m_outside), (QStringList{"keep.jpg", "nested", "nested/keep.mp3"}));
 }
 
+// What the author put into the new project's folders, or changed there,
+// stays with the folders that hold it; so does what a link leads to, and
+// what the program made that is reached only through a link now.
 void TestFolderTree::newProjectFolderKeepsWhatIsNotOurs()
 {
-    writeFile(m_project + QStringLiteral("/notes.txt"));
-    writeFile(m_project + QStringLiteral("/publish/index.html"));
+    const QDir project(m_project);
+    writeFile(project.filePath(QStringLiteral("notes.txt")));
+    writeFile(project.filePath(QStringLiteral("publish/index.html")));
+    writeFile(project.filePath(QStringLiteral("pano/own.jpg")));
+    writeFile(project.filePath(QStringLiteral("resource/image/.hidden.png")));
+    writeFile(project.filePath(QStringLiteral("resource/notes/nested/deep.txt")));
+    QVERIFY(QFile::link(m_outside + QStringLiteral("/keep.jpg"), project.filePath(QStringLiteral("pano/link.jpg"))));
+    QVERIFY(QFile::link(m_outside, project.filePath(QStringLiteral("resource/audio/linked"))));
+    QVERIFY(QFile::link(m_root->filePath(QStringLiteral("gone")), project.filePath(QStringLiteral("map/dangling"))));
+    // The program's copies, one changed in place and one replaced by
+    // another file of its name.
+    {
+        QFile edited(project.filePath(QStringLiteral("pano/room.jpg")));
+        QVERIFY(edited.open(QIODevice::Append));
+        edited.write(" retouched");
+    }
+    QVERIFY(QFile::remove(project.filePath(QStringLiteral("map/plan.jpg"))));
+    writeFile(project.filePath(QStringLiteral("map/plan.jpg")));
+    // A file of the author's under the name an import then takes: the copy
+    // gets a numbered name.
+    writeFile(project.filePath(QStringLiteral("resource/image/keep.jpg")));
+    {
+        QFile different(m_outside + QStringLiteral("/keep.jpg"));
+        QVERIFY(different.open(QIODevice::Append));
+        different.write(" and more");
+    }
+    QCOMPARE(QFileInfo(ProjectFolder(m_project).importImageFile(m_outside + QStringLiteral("/keep.jpg"))).fileName(),
+             QStringLiteral("keep_1.jpg"));
+    // The drawn pictures' folder moved away, a link left in its place.
+    const QString moved = m_root->filePath(QStringLiteral("moved"));
+    QVERIFY(QDir().rename(project.filePath(QStringLiteral("resource/image/generated")), moved));
+    QVERIFY(QFile::link(moved, project.filePath(QStringLiteral("resource/image/generated"))));
 
     QVERIFY(removeNewProjectFolder(m_project));
-    QCOMPARE(QDir(m_project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-             (QStringList{"notes.txt", "publish"}));
-    QVERIFY(QFile::exists(m_project + QStringLiteral("/publish/index.html")));
+    QCOMPARE(TestSupport::entriesBelow(m_project),
+             (QStringList{"map", "map/dangling", "map/plan.jpg", "notes.txt", "pano", "pano/link.jpg", "pano/own.jpg",
+                          "pano/room.jpg", "publish", "publish/index.html", "resource", "resource/audio",
+                          "resource/audio/linked", "resource/image", "resource/image/.hidden.png",
+                          "resource/image/generated", "resource/image/keep.jpg", "resource/notes",
+                          "resource/notes/nested", "resource/notes/nested/deep.txt"}));
+    for (const char *link : {"map/dangling", "pano/link.jpg", "resource/audio/linked", "resource/image/generated"})
+        QVERIFY(QFileInfo(project.filePath(QLatin1String(link))).isSymLink());
+    QCOMPARE(TestSupport::entriesBelow(moved), QStringList{"drawn.png"});
+    QCOMPARE(TestSupport::entriesBelow(m_outside), (QStringList{"keep.jpg", "nested", "nested/keep.mp3"}));
 }
 
 void TestFolderTree::refusedFolders_data()
@@ -133,10 +177,10 @@ void TestFolderTree::refusedFolders()
     QFETCH(QString, folder);
     QVERIFY(QFile::link(m_project, m_root->filePath(QStringLiteral("link"))));
     QDir::setCurrent(m_root->path());
+    const QStringList before = TestSupport::entriesBelow(m_project);
 
     QVERIFY(!removeNewProjectFolder(folder));
-    QVERIFY(QFile::exists(m_project + QStringLiteral("/pano/room.jpg")));
-    QVERIFY(QFileInfo(m_project + QStringLiteral("/map/dangling")).isSymLink());
+    QCOMPARE(TestSupport::entriesBelow(m_project), before);
 }
 
 void TestFolderTree::currentFolderMovesOut()

@@ -21,6 +21,7 @@
 #include "fakeuiservices.h"
 #include "fakewebmappage.h"
 #include "fakewidgetitem.h"
+#include "gatedimageformat.h"
 #include "items/itemkind.h"
 #include "items/resizehandle.h"
 #include "items/widgettype.h"
@@ -68,6 +69,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QPushButton>
@@ -162,6 +164,18 @@ QTableView *listTable(const MainWindow &window)
     return window.findChild<List *>()->template findChild<QTableView *>();
 }
 
+// Whether the frame of the project window shows the modified mark in its
+// title.
+bool titleShowsModified(const MainWindow &window, MdiChild *project)
+{
+    const QList<QMdiSubWindow *> frames = window.findChildren<QMdiSubWindow *>();
+    for (const QMdiSubWindow *frame : frames) {
+        if (frame->widget() == project)
+            return frame->windowTitle().contains(QLatin1String("[*]")) && frame->isWindowModified();
+    }
+    return false;
+}
+
 QUndoStack *panoStack(MdiChild *window)
 {
     LxDocument *document = window->document();
@@ -201,10 +215,13 @@ private slots:
     void modifiedMarkCoversThePublishSettings();
     void eachProjectNumbersItsOwnItems();
     void modifiedMarkFollowsUndoAndDirectEdits();
+    void modifiedMarkFollowsAnImportCancelledPartWay();
     void closePrompt_data();
     void closePrompt();
     void discardingNewProjectRemovesItsFolderAndEntry();
     void mainWindowStaysWhenAProjectRefuses();
+    void cancelStopsTheWholeClosing_data();
+    void cancelStopsTheWholeClosing();
     void docksFollowTheActiveProject();
     void timelineStateHidesTheToolBox();
     void dataPagesImportIntoTheirOwnProject();
@@ -1099,6 +1116,65 @@ void TestMainWindow::modifiedMarkFollowsUndoAndDirectEdits()
     QVERIFY(!window->isCheckingModified());
 }
 
+// What the program changes once a run is over, with no key or button let
+// go after it, marks the project as closing finds it: an import cancelled
+// part way adds the picture it was reading.
+void TestMainWindow::modifiedMarkFollowsAnImportCancelledPartWay()
+{
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    QVERIFY(!window->isWindowModified());
+    UserPreferences::instance()->ImageFilter = QStringLiteral("Image Files (*.png *.jpg *.gate)");
+    QStringList files;
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
+        QImage photo(64, 32, QImage::Format_RGB32);
+        photo.fill(name == QLatin1String("a") ? Qt::red : Qt::blue);
+        const QString file = m_work->filePath(QStringLiteral("picked/") + name + QStringLiteral(".gate"));
+        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(photo, name)));
+        files << file;
+    }
+    m_ui->fileListAnswers << files;
+    GatedImageFormat::reset();
+    GatedImageFormat::holdReads();
+
+    // Cancelled while the first picture is read; the window is idle a
+    // while before that read ends.
+    bool cancelled = false;
+    QTimer poll;
+    poll.setInterval(0);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || GatedImageFormat::heldReads() != 1)
+            return;
+        poll.stop();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+        cancelled = true;
+        QTest::qWait(500);
+        GatedImageFormat::releaseReads();
+    });
+    poll.start();
+    // As the menu's entry starts it: the last input before the import is
+    // the author's choice of the files.
+    const QList<QAction *> entries =
+        m_window->panoList()->findChild<QPushButton *>(QStringLiteral("pAddBtn"))->menu()->actions();
+    const auto spherical = std::find_if(entries.cbegin(), entries.cend(), [](const QAction *entry) {
+        return entry->text() == QLatin1String("Spherical");
+    });
+    QVERIFY(spherical != entries.cend());
+    (*spherical)->trigger();
+    poll.stop();
+    GatedImageFormat::releaseReads();
+    QVERIFY(cancelled);
+    QCOMPARE(window->document()->panoModel.panoNames(), (QStringList{"hall", "a"}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), 60000);
+    QVERIFY(titleShowsModified(*m_window, window));
+    m_ui->messageAnswers << QMessageBox::Cancel;
+    action(*m_window, "actionClose")->trigger();
+    QCOMPARE(m_ui->messages().size(), 1);
+}
+
 void TestMainWindow::closePrompt_data()
 {
     QTest::addColumn<int>("answer");
@@ -1187,6 +1263,49 @@ void TestMainWindow::mainWindowStaysWhenAProjectRefuses()
     QVERIFY(m_window->projectWindows().isEmpty());
     QSettings stored(configurationFolder() + QStringLiteral("/Skyloom.ini"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("recentFiles/file0")).toString(), park);
+}
+
+void TestMainWindow::cancelStopsTheWholeClosing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("answers");
+
+    const QList<int> cancelFirst{QMessageBox::Cancel};
+    const QList<int> cancelSecond{QMessageBox::Discard, QMessageBox::Cancel};
+    QTest::newRow("quit, cancel at the first") << QStringLiteral("actionExit") << cancelFirst;
+    QTest::newRow("close all, cancel at the first") << QStringLiteral("actionCloseAll") << cancelFirst;
+    QTest::newRow("close button, cancel at the first") << QString() << cancelFirst;
+    QTest::newRow("close all, cancel at the second") << QStringLiteral("actionCloseAll") << cancelSecond;
+    QTest::newRow("quit, cancel at the second") << QStringLiteral("actionExit") << cancelSecond;
+}
+
+// Cancel at any of the questions that closing several projects asks stops
+// the whole command: the projects not asked yet stay without a question,
+// and the program stays.
+void TestMainWindow::cancelStopsTheWholeClosing()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<int>, answers);
+
+    for (const QString &name : {QStringLiteral("Museum"), QStringLiteral("Park"), QStringLiteral("Garden")}) {
+        QVERIFY(m_window->openRecentFile(writeProject(m_work->path(), name, {"hall"})));
+        m_window->currentMdiChild()->document()->stageWidth = 1024;
+    }
+    for (int answer : answers)
+        m_ui->messageAnswers << QMessageBox::StandardButton(answer);
+    if (command.isEmpty())
+        QVERIFY(!m_window->close());
+    else
+        action(*m_window, command.toLatin1().constData())->trigger();
+    settle();
+
+    QCOMPARE(m_ui->messages().size(), answers.size());
+    QVERIFY(m_ui->messageAnswers.isEmpty());
+    // Those asked before the Cancel went as answered; the rest stay.
+    QCOMPARE(m_window->projectWindows().size(), 3 - (answers.size() - 1));
+    QVERIFY(m_window->isVisible());
+    for (MdiChild *window : m_window->projectWindows())
+        QCOMPARE(window->document()->stageWidth, 1024);
 }
 
 void TestMainWindow::docksFollowTheActiveProject()

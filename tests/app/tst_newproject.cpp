@@ -10,6 +10,7 @@
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
+#include "mainwindowfixture.h"
 #include "stage/lxscene.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -49,6 +51,17 @@ QStringList describe(const QList<LxPanoInfo *> &records)
     return lines;
 }
 
+// Fills in the wizard: the name, the parent folder, "800×600" (three below
+// "AutoSize"), the panoramas and the map the file dialogs give; then Finish.
+void fillInWithPictures(QWidget *wizard, const QString &name, const QString &parent)
+{
+    TestSupport::fillProjectWizard(wizard, name, parent, 3);
+    auto *addPanoramas = wizard->findChild<LxPanoWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
+    QVERIFY(TestSupport::chooseFromButtonMenu(addPanoramas, QStringLiteral("Spherical")));
+    wizard->findChild<LxMapWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"))->click();
+    static_cast<QWizard *>(wizard)->button(QWizard::FinishButton)->click();
+}
+
 } // namespace
 
 class TestNewProject : public QObject
@@ -60,6 +73,7 @@ private slots:
     void cleanupTestCase();
     void newProjectLikeANewUser();
     void cancelledWizardOpensNothing();
+    void closeWithoutSavingKeepsTheAuthorsFiles();
 
 private:
     QString picture(const QString &name, const QColor &colour, const QSize &size = QSize(96, 48));
@@ -107,14 +121,7 @@ void TestNewProject::newProjectLikeANewUser()
     QCOMPARE(newAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     QCOMPARE(window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions().first(), newAction);
 
-    const auto fillIn = [&](QWidget *wizard) {
-        // "800×600", three below "AutoSize".
-        TestSupport::fillProjectWizard(wizard, QStringLiteral("Museum"), parent, 3);
-        auto *addPanoramas = wizard->findChild<LxPanoWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"));
-        QVERIFY(TestSupport::chooseFromButtonMenu(addPanoramas, QStringLiteral("Spherical")));
-        wizard->findChild<LxMapWidget *>()->findChild<QPushButton *>(QStringLiteral("pAddBtn"))->click();
-        static_cast<QWizard *>(wizard)->button(QWizard::FinishButton)->click();
-    };
+    const auto fillIn = [&](QWidget *wizard) { fillInWithPictures(wizard, QStringLiteral("Museum"), parent); };
     const int dialogs = TestSupport::handleModals({fillIn}, [&] { newAction->trigger(); });
     QCOMPARE(dialogs, 1);
 
@@ -184,6 +191,67 @@ void TestNewProject::cancelledWizardOpensNothing()
     QVERIFY(window.projectWindows().isEmpty());
     QVERIFY(window.recentFilesMenu()->files().isEmpty());
     QVERIFY(!QFileInfo::exists(m_root.filePath(QStringLiteral("Workspace2"))));
+}
+
+// A new project never saved: the author files pictures of their own into
+// its folders, as with a file manager, and imports one of them from where it
+// lies. Closed without saving, what the program made goes (the copies it
+// made, the default pictures of an item, the folders it made once empty);
+// every file of the author's stays, with the folders that hold it.
+void TestNewProject::closeWithoutSavingKeepsTheAuthorsFiles()
+{
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    MainWindow *window = app.window.get();
+    UserPreferences *preferences = UserPreferences::instance();
+    const auto restoreResources = qScopeGuard([preferences, saved = preferences->Resources] {
+        preferences->Resources = saved;
+    });
+    QVERIFY(TestSupport::installDefaultPictures(app.work.filePath(QStringLiteral("Resources"))));
+    preferences->WorkSpace = m_root.filePath(QStringLiteral("Workspace3"));
+    const QString parent = m_root.filePath(QStringLiteral("Drafts"));
+    QVERIFY(QDir().mkpath(parent));
+    app.ui.fileListAnswers << QStringList{picture(QStringLiteral("lobby.jpg"), Qt::red)}
+                           << QStringList{picture(QStringLiteral("plan.png"), Qt::gray, QSize(500, 300))};
+    const auto fillIn = [&](QWidget *wizard) { fillInWithPictures(wizard, QStringLiteral("Gallery"), parent); };
+    QCOMPARE(TestSupport::handleModals({fillIn},
+                                       [&] { window->findChild<QAction *>(QStringLiteral("actionNew"))->trigger(); }),
+             1);
+    QCOMPARE(window->projectWindows().size(), 1);
+    const QDir project(QDir(parent).filePath(QStringLiteral("Gallery")));
+    QVERIFY(QFileInfo::exists(project.filePath(QStringLiteral("pano/lobby.jpg"))));
+
+    const QStringList own{QStringLiteral("pano/hall.jpg"), QStringLiteral("map/floor.png"),
+                          QStringLiteral("resource/image/logo.png"), QStringLiteral("resource/sketches/first.png")};
+    QMap<QString, QByteArray> ownBytes;
+    for (const QString &file : own) {
+        TestSupport::writePicture(project.filePath(file), QSize(80, 40), QColor::fromHsv(int(ownBytes.size()) * 60, 200, 200));
+        ownBytes.insert(file, TestSupport::readAll(project.filePath(file)));
+    }
+    app.ui.fileListAnswers << QStringList{project.filePath(QStringLiteral("pano/hall.jpg"))};
+    window->activateWindow();
+    QVERIFY(TestSupport::chooseFromButtonMenu(window->panoList()->findChild<QPushButton *>(QStringLiteral("pAddBtn")),
+                                              QStringLiteral("Spherical")));
+    LxDocument *document = window->currentMdiChild()->document();
+    QCOMPARE(document->panoModel.panoNames(), (QStringList{"lobby", "hall"}));
+    QCOMPARE(QFileInfo(document->panoModel.panoAt(1)->path).canonicalFilePath(),
+             QFileInfo(project.filePath(QStringLiteral("pano/hall.jpg"))).canonicalFilePath());
+    // A button takes its default pictures into the project.
+    document->enterEditStatus(LxDocument::GlobalSkin);
+    QVERIFY(app.placeWithTool("pButtonBtn", {100, 100}));
+    QVERIFY(QDir(project.filePath(QStringLiteral("resource/image"))).entryList(QDir::Files).size() > 1);
+
+    app.ui.messageAnswers << QMessageBox::Discard;
+    window->findChild<QAction *>(QStringLiteral("actionClose"))->trigger();
+    MainWindowFixture::settle();
+    QVERIFY(window->projectWindows().isEmpty());
+    QCOMPARE(app.ui.messages().size(), 1);
+
+    QCOMPARE(TestSupport::entriesBelow(project.path()),
+             (QStringList{"map", "map/floor.png", "pano", "pano/hall.jpg", "resource", "resource/image",
+                          "resource/image/logo.png", "resource/sketches", "resource/sketches/first.png"}));
+    for (const QString &file : own)
+        QCOMPARE(TestSupport::readAll(project.filePath(file)), ownBytes.value(file));
 }
 
 QTEST_MAIN(TestNewProject)

@@ -154,6 +154,7 @@ private:
     void closeProjectWindow(Qt::Key key);
     void quit(Qt::Key key);
     void closeChangedProject(Qt::Key key, const char *closing);
+    void quitWithTwoChangedProjects(Qt::Key key);
     void saveOverAChangedFile(Qt::Key key);
     void saveIntoAFolderGone(Qt::Key key);
     void saveOverUnreadItems(Qt::Key key);
@@ -252,6 +253,7 @@ void TestQuestions::keysKeepTheWork_data()
     const QList<std::tuple<const char *, Question, bool>> questions{
         {"close a changed project's window", &TestQuestions::closeProjectWindow, false},
         {"quit with a changed project", &TestQuestions::quit, false},
+        {"quit with two changed projects", &TestQuestions::quitWithTwoChangedProjects, false},
         {"save over a file changed on disk", &TestQuestions::saveOverAChangedFile, false},
         {"save into a folder gone", &TestQuestions::saveIntoAFolderGone, false},
         {"save over items this version cannot read", &TestQuestions::saveOverUnreadItems, false},
@@ -314,6 +316,33 @@ void TestQuestions::closeChangedProject(Qt::Key key, const char *closing)
     QCOMPARE(m_app->window->isVisible(), !saved || qstrcmp(closing, "actionExit") != 0);
     if (!saved)
         QCOMPARE(m_app->window->projectWindows().first()->document()->stageWidth, 1024);
+}
+
+// Enter at the first question saves that project, and the second one is
+// asked about; Escape stops the whole quit: the second project is not asked
+// about, and both stay open with their changes.
+void TestQuestions::quitWithTwoChangedProjects(Qt::Key key)
+{
+    QStringList paths;
+    for (const QString &name : {QStringLiteral("Museum"), QStringLiteral("Park")}) {
+        paths << writeEmptyProject(m_app->work.path(), name);
+        MdiChild *window = openProject(paths.last());
+        QVERIFY(window);
+        window->document()->stageWidth = 1024;
+        window->updateModifiedMark();
+    }
+
+    QList<Work> works{pressAt(QStringLiteral("'Museum.lx' has been modified."), key)};
+    const bool saved = key == Qt::Key_Return;
+    if (saved)
+        works << click(QMessageBox::Save, QStringLiteral("'Park.lx' has been modified."));
+    ask(works, [this] { action(*m_app->window, "actionExit")->trigger(); });
+    MainWindowFixture::settle();
+
+    for (const QString &path : std::as_const(paths))
+        QCOMPARE(stageWidthIn(path), saved ? 1024 : 800);
+    QCOMPARE(m_app->window->projectWindows().size(), saved ? 0 : 2);
+    QCOMPARE(m_app->window->isVisible(), !saved);
 }
 
 // Either key keeps the file on disk, and the changes stay in the window.
