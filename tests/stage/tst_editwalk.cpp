@@ -2305,7 +2305,7 @@ QString Walk::nudge()
     for (int press = 0; press < presses; ++press) {
         const auto &arrow = arrows[pick(int(std::size(arrows)))];
         const int repeats = pick(5);
-        StageInput::holdKey(project().scene, arrow.key, repeats);
+        StageInput::holdKey(project().stage, arrow.key, repeats);
         pressed << QStringLiteral("%1 (%2 repeats)").arg(QLatin1String(arrow.name)).arg(repeats);
         // Each press is a step of its own, which an undo stops after.
         letItPaint();
