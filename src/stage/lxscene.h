@@ -311,6 +311,7 @@ private:
     void showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *widget);
     void enterGlobalSkin();
     void enterPanoramaItems();
+    void enterMapItems();
     void enterPopupWindow();
     // Lays the stage out as a viewer of the published tour sees it.
     void enterTour();
