@@ -1,8 +1,9 @@
 // Undo command for items moved by the arrow keys: a move (see CMoveCmd) of
 // the items a key moved, which stand at their new places already. A key
 // held down goes on moving them in the step its press began, so that one
-// press is one step however long it is held; each new press is a step of
-// its own, and no other step ever joins one.
+// press is one step however long it is held, however the window system
+// reports the repeats (see KeyRepeat); each new press is a step of its own,
+// and no other step ever joins one.
 #pragma once
 
 #include "stage/cmovecmd.h"

@@ -171,6 +171,9 @@ LxScene::LxScene(LxDocument *doc)
     mapProxy->hide();
     connect(document, &LxDocument::currentMapChanged, mapPlayer,
             qOverload<LxPanoInfo *>(&LxPlayer::setPanoInfo));
+    // With the group select tool a press on the map starts the stage's
+    // rubber band instead of moving over the map.
+    connect(document, &LxDocument::setWidgetType, mapPlayer, &LxPlayer::setWidgetType);
 
     // The web map starts no web engine until the author first opens it.
     webMap = LiveWebMap::make();

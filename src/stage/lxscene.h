@@ -11,6 +11,7 @@
 #include "items/stagelook.h"
 #include "items/widgetitem.h"
 #include "stage/itemsteps.h"
+#include "stage/keyrepeat.h"
 #include "stage/stageactionmenu.h"
 #include "stage/stagealignment.h"
 #include "items/glatlng.h"
@@ -189,6 +190,9 @@ public:
     // repeats go on with while it is the last on the history; compared,
     // never followed.
     const CNudgeCmd *heldKeyNudge = nullptr;
+    // Tells the repeats of a key held down from new presses; a test may
+    // give it a clock of its own.
+    KeyRepeat keyRepeat;
     // The polygon hotspot being drawn: one point per left press, shown
     // through the points so far and through them plus the cursor.
     QVector<QPointF> polygonPoints;
@@ -236,6 +240,8 @@ protected:
     // Finishes a polygon, or switches the edit state by what lies under the
     // cursor.
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private slots:
     void selectionChanged();
@@ -305,6 +311,7 @@ private:
     void showOverItemsOf(int state, QGraphicsProxyWidget *proxy, QWidget *widget);
     void enterGlobalSkin();
     void enterPanoramaItems();
+    void enterMapItems();
     void enterPopupWindow();
     // Lays the stage out as a viewer of the published tour sees it.
     void enterTour();

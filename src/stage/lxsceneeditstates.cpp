@@ -60,10 +60,9 @@ void LxScene::LxSelected(LxPanoInfo *pPanoInfo)
     const QList<QGraphicsItem *> children = container->childItems();
     for (QGraphicsItem *child : children)
         takeOffStage(child);
-    for (WidgetItem *item : std::as_const(pPanoInfo->items)) {
-        item->setParentItem(container);
-        item->player = viewer;
-    }
+    // Edited here, however they stood before: a viewer that showed the
+    // record while another state was edited held them fixed.
+    placeItems(pPanoInfo->items, container, viewer, true);
     for (WidgetItem *item : std::as_const(document->stageItems)) {
         item->setParentItem(panoProxy);
         item->player = panoPlayer;
@@ -156,12 +155,7 @@ void LxScene::editStateChanged(int nEditState)
         enterPanoramaItems();
         break;
     case LxDocument::MapItems:
-        panoPlayer->setInteractive(false);
-        // The author moves over the map and zooms it to reach every room,
-        // however the state was entered (the map list, the map viewer).
-        mapPlayer->setInteractive(true);
-        showOverItemsOf(LxDocument::MapItems, mapProxy, mapPlayer);
-        emit resetWidgetType();
+        enterMapItems();
         break;
     case LxDocument::WebMap:
         panoPlayer->setInteractive(false);
@@ -232,6 +226,22 @@ void LxScene::enterPanoramaItems()
     showCurrentPanorama();
     LxSelected(document->currentPano);
     showSkinOverPanorama(true);
+}
+
+void LxScene::enterMapItems()
+{
+    panoPlayer->setInteractive(false);
+    // The author moves over the map and zooms it to reach every room,
+    // however the state was entered (the map list, the map viewer).
+    mapPlayer->setInteractive(true);
+    // The current map's items are edited, however another state left them
+    // (fixed on the map viewer of the skin, or on the stage still).
+    if (LxPanoInfo *map = document->currentMap) {
+        LxSelected(map);
+        placeItems(map->items, mapProxy, mapPlayer, true);
+    }
+    showOverItemsOf(LxDocument::MapItems, mapProxy, mapPlayer);
+    emit resetWidgetType();
 }
 
 void LxScene::enterTour()

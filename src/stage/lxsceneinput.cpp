@@ -15,8 +15,10 @@
 #include "stage/dataselectqmenu.h"
 #include "viewer/lxplayer.h"
 
+#include <QFocusEvent>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
 #include <QKeyEvent>
 #include <QUndoGroup>
 
@@ -45,10 +47,13 @@ void LxScene::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down: step = QPointF(0, 1); break;
     default: break;
     }
+    // A key held down goes on with the step its press began, whether or
+    // not the window system marked its repeats as such.
+    const bool repeated = keyRepeat.pressed(*event);
     // Any other key moves nothing, and leaves every item as it stands: an
     // item's place is taken anew only from where it is moved to.
     if (!step.isNull())
-        nudgeSelection(step.toPoint(), event->isAutoRepeat());
+        nudgeSelection(step.toPoint(), repeated);
 }
 
 void LxScene::nudgeSelection(QPoint step, bool keyHeld)
@@ -90,6 +95,7 @@ void LxScene::nudgeSelection(QPoint step, bool keyHeld)
 
 void LxScene::keyReleaseEvent(QKeyEvent *event)
 {
+    keyRepeat.released(*event);
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
         deleteSelection();
     else if (event->matches(QKeySequence::Copy))
@@ -99,6 +105,7 @@ void LxScene::keyReleaseEvent(QKeyEvent *event)
 
 void LxScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    keyRepeat.interrupt();
     panoProxy->setCursor(Qt::ClosedHandCursor);
     QGraphicsScene::mousePressEvent(event);
 
@@ -146,6 +153,7 @@ void LxScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    keyRepeat.interrupt();
     const bool left = event->button() == Qt::LeftButton;
     if (left && !pressedWithoutSelection)
         recordDrag();
@@ -181,6 +189,19 @@ void LxScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     }
     if (event->button() == Qt::RightButton)
         openContextMenu(event->screenPos());
+}
+
+void LxScene::wheelEvent(QGraphicsSceneWheelEvent *event)
+{
+    keyRepeat.interrupt();
+    QGraphicsScene::wheelEvent(event);
+}
+
+void LxScene::focusOutEvent(QFocusEvent *event)
+{
+    // A key let go elsewhere is never seen let go here.
+    keyRepeat.interrupt();
+    QGraphicsScene::focusOutEvent(event);
 }
 
 void LxScene::recordDrag()
@@ -352,6 +373,7 @@ void LxScene::noteResizeStart(bool left)
 
 void LxScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
+    keyRepeat.interrupt();
     QGraphicsScene::mouseDoubleClickEvent(event);
     // The second press of a double-click may take a grip, as a press does:
     // the resize it begins is recorded all the same.

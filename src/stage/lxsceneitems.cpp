@@ -44,6 +44,9 @@ void LxScene::Refresh()
 
 void LxScene::selectionChanged()
 {
+    // A key pressed after the selection changed moves the new selection in
+    // a step of its own.
+    keyRepeat.interrupt();
     if (!document)
         return;
     const QList<QGraphicsItem *> selected = selectedItems();

@@ -11,18 +11,28 @@
 #include "document/picturedecoder.h"
 #include "document/picturefile.h"
 #include "flashtourreader.h"
+#include "items/resizehandle.h"
 #include "items/widgetitem.h"
 #include "mainwindowfixture.h"
 #include "picturesbyformat.h"
 #include "projectfile/projectserializer.h"
+#include "properties/propertydockwidget.h"
+#include "properties/widgettreedockwidget.h"
+#include "properties/widgettreemodel.h"
 #include "publish/flashpublisher.h"
 #include "stage/lxscene.h"
+#include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
+#include "stage/toolboxdockwidget.h"
+#include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxflatplayer.h"
 #include "viewer/lxplayer.h"
+#include "widgets/hotspotitem.h"
+#include "widgets/radaritem.h"
 #include "workwait.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
 #include <QDockWidget>
@@ -31,6 +41,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolBox>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -40,6 +51,9 @@ struct Plan
     QString name;
     QImage picture;
     float field = 0; // the stored initial field: plan pixels across the view
+    // Items stored on the plan, at their points of the picture.
+    QList<QPoint> hotspots = {};
+    QList<QPoint> radars = {};
 };
 
 // Saves a project of one panorama and the plans on a stage of that size,
@@ -75,6 +89,17 @@ bool openProject(MainWindowFixture &app, const QSize &stage, const QList<Plan> &
             map->height = plan.picture.height();
             map->computeDefaultView();
             map->fov = plan.field;
+            const auto store = [map](WidgetItem *item, const QString &name, QPoint point) {
+                item->name = name;
+                item->setRect(0, 0, 32, 32);
+                item->panoAnchor.imageX = point.x();
+                item->panoAnchor.imageY = point.y();
+                map->items.append(item);
+            };
+            for (qsizetype i = 0; i < plan.hotspots.size(); ++i)
+                store(new HotspotItem, QStringLiteral("Spot %1").arg(i + 1), plan.hotspots.at(i));
+            for (qsizetype i = 0; i < plan.radars.size(); ++i)
+                store(new RadarItem, QStringLiteral("Radar %1").arg(i + 1), plan.radars.at(i));
             document.mapModel.appendMap(map);
         }
         if (!ProjectSerializer(&document).save(path))
@@ -363,6 +388,8 @@ private slots:
     void turnedPlanKeepsItsItemsOnTheirRooms();
     void changedPlanPictureKeepsItemsOnTheirRooms_data();
     void changedPlanPictureKeepsItemsOnTheirRooms();
+    void storedItemsOnPlanAreSelectable_data();
+    void storedItemsOnPlanAreSelectable();
 
 private:
     // Opens the project, enters its plan from the map list and waits for
@@ -377,7 +404,7 @@ void TestMapPlan::openPlan(MainWindowFixture &app, const QString &path, LxPlayer
     QVERIFY(app.window->openRecentFile(path));
     enterFromMapList(app, 0);
     LxPlayer *player = app.window->currentMdiChild()->scene()->mapPlayer;
-    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && player->panoInfo(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && player->panoInfo(), workWaitMs);
     *viewer = player;
 }
 
@@ -614,11 +641,97 @@ void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
              itemsOnRooms);
     // Once, however often the plan is shown.
     if (told)
-        QTRY_COMPARE_WITH_TIMEOUT(changeNotices(app.ui), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(changeNotices(app.ui), 1, workWaitMs);
     app.window->currentMdiChild()->document()->enterEditStatus(LxDocument::PanoramaItems);
     enterFromMapList(app, 0);
     MainWindowFixture::settle();
     QCOMPARE(changeNotices(app.ui), told ? 1 : 0);
+}
+
+void TestMapPlan::storedItemsOnPlanAreSelectable_data()
+{
+    QTest::addColumn<QSize>("plan");
+    QTest::addColumn<QString>("how");
+    const struct { const char *name; QSize size; } plans[] = {
+        {"small plan", {600, 400}},
+        // Read away from the window, its picture coming after the plan
+        // showed.
+        {"large plan", {3000, 2000}}};
+    for (const auto &plan : plans) {
+        for (const char *how : {"click", "rubber band", "component list"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(plan.name), QLatin1String(how))))
+                << plan.size << QString::fromLatin1(how);
+    }
+}
+
+// The hotspots and the radar a project stores on a plan, the first time
+// the plan is entered from the map list after the project opened: a click
+// on each, a rubber band around each and a double-click on its row in the
+// component list select it alone, with its grips and its panel.
+void TestMapPlan::storedItemsOnPlanAreSelectable()
+{
+    QFETCH(QSize, plan);
+    QFETCH(QString, how);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    QImage picture(plan, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const int w = plan.width();
+    const int h = plan.height();
+    QVERIFY(openProject(app, {800, 600},
+                        {{QStringLiteral("plan"), picture, float(w), {{w / 4, h / 4}, {3 * w / 4, 3 * h / 4}},
+                          {{w / 2, h / 2}}}},
+                        QStringLiteral("png")));
+    MdiChild *child = app.window->currentMdiChild();
+    LxScene *scene = child->scene();
+    LxView *view = child->view();
+    enterFromMapList(app, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && scene->mapPlayer->panoInfo(), workWaitMs);
+    const QVector<WidgetItem *> stored = scene->mapPlayer->panoInfo()->items;
+    QCOMPARE(stored.size(), 3);
+    // The viewer puts each item over its point as it draws.
+    scene->mapPlayer->grab();
+
+    if (how == u"rubber band") {
+        auto *groupSelect = app.window->toolBoxDock()->findChild<QAbstractButton *>(QStringLiteral("pSelectBtn"));
+        QVERIFY(groupSelect);
+        groupSelect->click();
+        QCOMPARE(view->dragMode(), QGraphicsView::RubberBandDrag);
+    }
+    QTreeView *tree = app.window->componentList()->findChild<QTreeView *>();
+    if (how == u"component list") {
+        auto *pages = app.window->dataDock()->findChild<QToolBox *>(QStringLiteral("pToolBox"));
+        pages->setCurrentWidget(app.window->componentList());
+        QTRY_VERIFY_WITH_TIMEOUT(tree->isVisible(), workWaitMs);
+    }
+    for (WidgetItem *item : stored) {
+        QVERIFY2(item->scene() == scene && item->isVisible(), qPrintable(item->name));
+        view->ensureVisible(item);
+        const QRectF around = item->sceneBoundingRect();
+        if (how == u"click") {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(around.center()));
+        } else if (how == u"rubber band") {
+            const QPoint from = view->mapFromScene(around.topLeft()) - QPoint(12, 12);
+            const QPoint to = view->mapFromScene(around.bottomRight()) + QPoint(12, 12);
+            StageInput::sendMouse(view->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+            for (int step = 1; step <= 4; ++step)
+                StageInput::sendMouse(view->viewport(), QEvent::MouseMove, from + (to - from) * step / 4,
+                                      Qt::LeftButton);
+            StageInput::sendMouse(view->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+        } else {
+            const QModelIndex top = tree->model()->index(0, 0);
+            const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0, top), Qt::DisplayRole,
+                                                              item->name, 1, Qt::MatchExactly);
+            QVERIFY2(rows.size() == 1, qPrintable(item->name));
+            const QPoint at = tree->visualRect(rows.first()).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        }
+        QCOMPARE(scene->selectedItems(), QList<QGraphicsItem *>{item});
+        QTRY_VERIFY2_WITH_TIMEOUT(!item->grips.isEmpty() && item->grips.first()->isVisible(), qPrintable(item->name),
+                                  workWaitMs);
+        QCOMPARE(app.window->propertyDock()->shownPanel(), app.window->propertyDock()->panel(item->type()));
+    }
 }
 
 QTEST_MAIN(TestMapPlan)

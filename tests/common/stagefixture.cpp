@@ -2,6 +2,7 @@
 
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "stage/keyrepeat.h"
 #include "stage/lxscene.h"
 #include "items/widgetitem.h"
 #include "stage/lxview.h"
@@ -16,6 +17,7 @@ StageFixture::StageFixture(int stageWidth, int stageHeight)
     document->stageWidth = stageWidth;
     document->stageHeight = stageHeight;
     scene = new LxScene(document);
+    scene->keyRepeat.setClock(&keyClock);
     view = new LxView;
     view->setScene(scene);
     QObject::connect(document, &LxDocument::setWidgetType, view, &LxView::setWidgetType);
@@ -85,8 +87,9 @@ void drag(LxView *view, QPointF from, QPointF to)
     sendMouse(viewport, QEvent::MouseButtonRelease, end, Qt::NoButton);
 }
 
-void holdKey(LxScene *scene, int key, int repeats)
+void holdKey(StageFixture &stage, int key, int repeats)
 {
+    LxScene *scene = stage.scene;
     // A key held down repeats as the window system repeats it: a release
     // and a press, both marked as repeated.
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -99,6 +102,7 @@ void holdKey(LxScene *scene, int key, int repeats)
     }
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(scene, &release);
+    stage.keyClock.advance(KeyRepeat::longestRepeatGap() + 1);
 }
 
 QString shapeText(const WidgetItem &item)

@@ -3,6 +3,8 @@
 // them. The document goes first on destruction, then the scene.
 #pragma once
 
+#include "manualtickclock.h"
+
 #include <QEvent>
 #include <QPoint>
 #include <QPointF>
@@ -36,6 +38,9 @@ public:
     void close(bool documentFirst);
 
     QUndoGroup undoGroup;
+    // Times the keys pressed on the stage: moved only by the test (and by
+    // StageInput::holdKey).
+    ManualTickClock keyClock;
     LxDocument *document = nullptr;
     LxScene *scene = nullptr;
     LxView *view = nullptr;
@@ -49,8 +54,9 @@ void sendMouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButton
 // A left-button drag on the view from one scene point to another, in steps.
 void drag(LxView *view, QPointF from, QPointF to);
 // An arrow key (or any key) pressed on the stage and held down for as many
-// more presses as the keyboard repeats, then let go.
-void holdKey(LxScene *scene, int key, int repeats = 0);
+// more presses as the keyboard repeats (each marked as a repeat), then let
+// go for longer than the keyboard takes between two repeats.
+void holdKey(StageFixture &stage, int key, int repeats = 0);
 // An item's size, place on the stage and point in the panorama or map, as
 // text that differs wherever they differ.
 QString shapeText(const WidgetItem &item);

@@ -1093,6 +1093,14 @@ private:
     QString chooseRecord();
     QString makeItem();
     QString dragSelection(bool *resized);
+    // Whether the author can press the grip: it is the topmost item at its
+    // middle, neither cut away with the part of its item that lies beyond
+    // the viewer nor under one of the stage's own buttons.
+    bool reachable(const ResizeHandle *grip) const;
+    // Whether a press at the point takes one of the stage's own buttons
+    // (the lock, the close button of a pop-up window) instead of what lies
+    // under it: a click that changes the edit state, no drag.
+    bool onStageButton(QPointF at) const;
     QString arrange();
     QString deleteSelection(bool windowItself, bool *windowDeleted);
     QString copy();
@@ -1429,10 +1437,25 @@ QString Walk::dragSelection(bool *resized)
     const int dy = pick(61) - 30;
     // A grip of another selected item over that point takes the press: the
     // drag resizes that item.
+    if (onStageButton(from))
+        return QString();
     const QGraphicsItem *top = scene->itemAt(from, project().stage.view->transform());
     *resized = top && top->type() == WidgetType::typeId(WidgetType::ResizeGrip);
     drag(from, from + QPointF(dx, dy));
     return QStringLiteral("drag by %1,%2").arg(dx).arg(dy) + (*resized ? QStringLiteral(" (on a grip)") : QString());
+}
+
+bool Walk::reachable(const ResizeHandle *grip) const
+{
+    const QPointF middle = grip->sceneBoundingRect().center();
+    return project().scene->itemAt(middle, project().stage.view->transform()) == grip;
+}
+
+bool Walk::onStageButton(QPointF at) const
+{
+    const LxScene *scene = project().scene;
+    const QGraphicsItem *top = scene->itemAt(at, project().stage.view->transform());
+    return top && (top == scene->lockProxy || top == scene->closeProxy);
 }
 
 QString Walk::arrange()
@@ -1638,6 +1661,8 @@ QString Walk::dragGrip()
     if (!item || !item->resizable || item->grips.isEmpty() || !item->grips.first()->isVisible())
         return QString();
     const ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
+    if (!reachable(grip))
+        return QString();
     // The drag may give the item new grips: what is reported of this one is
     // read before.
     const QString what = QStringLiteral("resize %1 by grip %2").arg(item->name).arg(grip->kind);
@@ -1700,6 +1725,8 @@ QString Walk::changeItem(WidgetItem *item)
         const QPointF from = grip->sceneBoundingRect().center();
         const int dx = pick(61) - 30;
         const int dy = pick(41) - 20;
+        if (!reachable(grip))
+            return QString();
         drag(from, from + QPointF(dx, dy));
         return what + QStringLiteral(" by %1,%2").arg(dx).arg(dy);
     }
@@ -1715,6 +1742,8 @@ QString Walk::changeItem(WidgetItem *item)
     const int dx = pick(81) - 40;
     const int dy = pick(61) - 30;
     const QPointF from = item->sceneBoundingRect().center();
+    if (onStageButton(from))
+        return QString();
     drag(from, from + QPointF(dx, dy));
     return QStringLiteral("drag by %1,%2").arg(dx).arg(dy);
 }
@@ -2093,6 +2122,8 @@ QString Walk::resizeThenUndo(QString *problem)
     const QByteArray fileBefore = project().file();
     const int index = stack->index();
     const ResizeHandle *grip = item->grips.at(pick(int(item->grips.size())));
+    if (!reachable(grip))
+        return QString();
     QString what = QStringLiteral("resize %1 by grip %2").arg(item->name).arg(grip->kind);
     const QPointF from = grip->sceneBoundingRect().center();
     const int dx = pick(61) - 30;
@@ -2305,7 +2336,7 @@ QString Walk::nudge()
     for (int press = 0; press < presses; ++press) {
         const auto &arrow = arrows[pick(int(std::size(arrows)))];
         const int repeats = pick(5);
-        StageInput::holdKey(project().scene, arrow.key, repeats);
+        StageInput::holdKey(project().stage, arrow.key, repeats);
         pressed << QStringLiteral("%1 (%2 repeats)").arg(QLatin1String(arrow.name)).arg(repeats);
         // Each press is a step of its own, which an undo stops after.
         letItPaint();
@@ -2573,6 +2604,9 @@ void TestEditWalk::seededWalk_data()
     }
     for (quint32 seed : {11u, 4242u, 90125u, 271828u, 12u, 14u, 128u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 250;
+    // Near its end this one picks a grip of a plan's hotspot that the map
+    // viewer cuts away, under the stage's lock button.
+    QTest::newRow("seed 80041") << 80041u << 600;
 }
 
 void TestEditWalk::seededWalk()

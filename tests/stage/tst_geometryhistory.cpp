@@ -412,7 +412,7 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
         }
         case Act::Nudge:
             select(item);
-            StageInput::holdKey(m_stage->scene, act.grip, act.edit);
+            StageInput::holdKey(*m_stage, act.grip, act.edit);
             break;
         case Act::Field: {
             QLineEdit *field = panelField(item, act.field);
@@ -733,7 +733,7 @@ void TestGeometryHistory::undoUnderAnotherViewGivesBackThePoint()
     dragFrom(spot->sceneBoundingRect().center(), {-25, 15});
     view(4, 90);
     select(spot);
-    StageInput::holdKey(m_stage->scene, Qt::Key_Right, 2);
+    StageInput::holdKey(*m_stage, Qt::Key_Right, 2);
     shapes << had();
     files << file();
 

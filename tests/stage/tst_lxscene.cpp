@@ -93,6 +93,8 @@ private slots:
     void mapPickedWhilePanoramaIsEditedStaysOnItsViewer();
     void panoramaChangedWhileAnotherContainerIsEdited_data();
     void panoramaChangedWhileAnotherContainerIsEdited();
+    void editedRecordsItemsCanBeSelected_data();
+    void editedRecordsItemsCanBeSelected();
     void mapStateShowsMapViewerOverMapItem();
     void popupWindowStateAndClosing();
     void popupWindowHiddenCloseButton();
@@ -401,6 +403,65 @@ void TestLxScene::panoramaChangedWhileAnotherContainerIsEdited()
     QCOMPARE(inRoom->parentItem(), scene->panoProxy);
     QVERIFY(inRoom->flags() & QGraphicsItem::ItemIsSelectable);
     QCOMPARE(stage.undoGroup.activeStack(), &room->undoStack);
+}
+
+void TestLxScene::editedRecordsItemsCanBeSelected_data()
+{
+    // Each step: a state entered (a number), or a record made current or
+    // played in the tour ("map", "hall", "room", "tour room").
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("a plan shown on its viewer, then entered")
+        << QStringList{QStringLiteral("map"), QStringLiteral("3")} << QStringLiteral("map");
+    QTest::newRow("a plan entered again after the tour")
+        << QStringList{QStringLiteral("map"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("3"),
+                       QStringLiteral("map")}
+        << QStringLiteral("map");
+    QTest::newRow("a panorama played in the tour, then made current")
+        << QStringList{QStringLiteral("6"), QStringLiteral("tour room"), QStringLiteral("2"), QStringLiteral("room")}
+        << QStringLiteral("room");
+    QTest::newRow("a panorama under the skin, then its items edited")
+        << QStringList{QStringLiteral("1"), QStringLiteral("room"), QStringLiteral("2")} << QStringLiteral("room");
+}
+
+// The items of the panorama or plan being edited can be selected, however
+// a viewer showed them fixed before (the plan's while a panorama was
+// edited, a panorama's in the tour or under the skin).
+void TestLxScene::editedRecordsItemsCanBeSelected()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, edited);
+    StageFixture stage;
+    LxDocument *document = stage.document;
+    QMap<QString, LxPanoInfo *> records;
+    records.insert(QStringLiteral("hall"), stage.addPano(QStringLiteral("Hall")));
+    records.insert(QStringLiteral("room"), stage.addPano(QStringLiteral("Room")));
+    records.insert(QStringLiteral("map"), stage.addMap(QStringLiteral("Plan")));
+    for (LxPanoInfo *record : std::as_const(records)) {
+        addItemTo(record->items);
+        addItemTo(record->items, WidgetType::Hotspot);
+    }
+    document->setCurrentPano(records.value(QStringLiteral("hall")));
+    document->enterEditStatus(LxDocument::PanoramaItems);
+
+    for (const QString &step : std::as_const(steps)) {
+        bool isState = false;
+        const int state = step.toInt(&isState);
+        if (isState)
+            document->enterEditStatus(state);
+        else if (step.startsWith(QLatin1String("tour ")))
+            emit document->tourPanoChanged(records.value(step.mid(5)));
+        else if (step == u"map")
+            document->setCurrentMap(records.value(step));
+        else
+            document->setCurrentPano(records.value(step));
+    }
+    for (WidgetItem *item : std::as_const(records.value(edited)->items)) {
+        QCOMPARE(item->scene(), stage.scene);
+        stage.scene->clearSelection();
+        item->setSelected(true);
+        QVERIFY(item->isSelected());
+    }
 }
 
 void TestLxScene::mapStateShowsMapViewerOverMapItem()

@@ -7,6 +7,7 @@
 #include "fakewidgetitem.h"
 #include "items/widgettype.h"
 #include "stage/dataselectqmenu.h"
+#include "stage/keyrepeat.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
@@ -21,6 +22,7 @@
 #include <QGraphicsProxyWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -54,6 +56,8 @@ private slots:
     void dragIsOneUndoableMove();
     void arrowKeysNudgeUndoably_data();
     void arrowKeysNudgeUndoably();
+    void unmarkedRepeatsGoOnWithTheirStep_data();
+    void unmarkedRepeatsGoOnWithTheirStep();
     void deleteKeysDeleteUndoably_data();
     void deleteKeysDeleteUndoably();
     void deletingPopupWindowAsksAndUndoes_data();
@@ -216,14 +220,14 @@ void TestStageInput::arrowKeysNudgeUndoably()
         {Qt::Key_Left, 0, {-1, 0}}, {Qt::Key_Left, 3, {-5, 0}}, {Qt::Key_Down, 0, {-5, 1}},
         {Qt::Key_Right, 1, {-3, 1}}, {Qt::Key_Up, 2, {-3, -2}}};
     for (const auto &press : presses) {
-        StageInput::holdKey(m_stage->scene, press.key, press.repeats);
+        StageInput::holdKey(*m_stage, press.key, press.repeats);
         QCOMPARE(item->pos(), start + press.at);
     }
     QCOMPARE(history->count(), int(std::size(presses)));
 
     // Any other key leaves the selection where it stands.
     for (int key : {int(Qt::Key_A), int(Qt::Key_Escape), int(Qt::Key_Shift)})
-        StageInput::holdKey(m_stage->scene, key, 2);
+        StageInput::holdKey(*m_stage, key, 2);
     QCOMPARE(item->pos(), start + presses[std::size(presses) - 1].at);
     QCOMPARE(history->count(), int(std::size(presses)));
     QCOMPARE(m_stage->view->horizontalScrollBar()->value(), 0);
@@ -236,6 +240,87 @@ void TestStageInput::arrowKeysNudgeUndoably()
         history->redo();
         QCOMPARE(item->pos(), start + press.at);
     }
+}
+
+void TestStageInput::unmarkedRepeatsGoOnWithTheirStep_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("nothing") << QString() << 1;
+    QTest::newRow("nothing, late, one time of the window system")
+        << QStringLiteral("late with the release's time") << 1;
+    QTest::newRow("another key") << QStringLiteral("key") << 2;
+    QTest::newRow("a click on the item") << QStringLiteral("click") << 2;
+    QTest::newRow("the selection changed and back") << QStringLiteral("selection") << 2;
+    QTest::newRow("the key up for longer than between repeats") << QStringLiteral("pause") << 2;
+    QTest::newRow("another step") << QStringLiteral("step") << 3;
+}
+
+// A key held down as a busy machine reports it: each repeat a release and a
+// press that no one marked as repeated, the key up for as long as the
+// keyboard takes between two repeats. It moves the selection in one undo
+// step; anything between two of its presses ends that step, and the presses
+// after it are a step of their own.
+void TestStageInput::unmarkedRepeatsGoOnWithTheirStep()
+{
+    QFETCH(QString, between);
+    QFETCH(int, steps);
+    LxScene *scene = m_stage->scene;
+    ManualTickClock &clock = m_stage->keyClock;
+    const int interval = 1000 / QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    m_button->setSelected(true);
+    const QPointF start = m_button->pos();
+    const ulong releaseTime = 7000;
+    const auto press = [&](ulong time = 0) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        down.setTimestamp(time);
+        QCoreApplication::sendEvent(scene, &down);
+    };
+    const auto release = [&](ulong time = 0) {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        up.setTimestamp(time);
+        QCoreApplication::sendEvent(scene, &up);
+    };
+    const auto repeat = [&] {
+        release();
+        clock.advance(interval);
+        press();
+    };
+
+    press();
+    for (int i = 0; i < 3; ++i)
+        repeat();
+    QCOMPARE(m_button->pos(), start + QPointF(4, 0));
+    if (between == QLatin1String("late with the release's time")) {
+        release(releaseTime);
+        clock.advance(10 * KeyRepeat::longestRepeatGap());
+        press(releaseTime);
+    } else {
+        if (between == QLatin1String("key")) {
+            QTest::keyClick(m_stage->view, Qt::Key_A);
+        } else if (between == QLatin1String("click")) {
+            QTest::mouseClick(viewport(), Qt::LeftButton, {}, viewPoint(centreOf(m_button)));
+            QVERIFY(m_button->isSelected());
+        } else if (between == QLatin1String("selection")) {
+            m_button->setSelected(false);
+            m_button->setSelected(true);
+        } else if (between == QLatin1String("step")) {
+            LxScene::reshape(*m_button, [this] { m_button->setRect(0, 0, 90, 40); });
+        }
+        release();
+        clock.advance(between == QLatin1String("pause") ? KeyRepeat::longestRepeatGap() + 1 : interval);
+        press();
+    }
+    for (int i = 0; i < 3; ++i)
+        repeat();
+    release();
+    QCOMPARE(m_button->pos(), start + QPointF(8, 0));
+    QCOMPARE(activeStack()->count(), steps);
+
+    // The last step takes back the presses after what came between, or
+    // all of them.
+    activeStack()->undo();
+    QCOMPARE(m_button->pos(), start + QPointF(steps == 1 ? 0 : 4, 0));
 }
 
 void TestStageInput::deleteKeysDeleteUndoably_data()

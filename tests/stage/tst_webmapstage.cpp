@@ -448,7 +448,7 @@ void TestWebMapStage::markerDragIsOneUndoStep()
 
     // The arrow keys leave it where the map puts it.
     const QPointF shown = m_first->pos();
-    StageInput::holdKey(scene(), Qt::Key_Right, 2);
+    StageInput::holdKey(*m_stage, Qt::Key_Right, 2);
     QCOMPARE(m_first->pos(), shown);
     QCOMPARE(m_first->panoAnchor.imageX, 30.75);
     QCOMPARE(history->count(), 2);
