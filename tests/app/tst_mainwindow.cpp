@@ -1168,7 +1168,7 @@ void TestMainWindow::modifiedMarkFollowsAnImportCancelledPartWay()
     QVERIFY(cancelled);
     QCOMPARE(window->document()->panoModel.panoNames(), (QStringList{"hall", "a"}));
 
-    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
     QVERIFY(titleShowsModified(*m_window, window));
     m_ui->messageAnswers << QMessageBox::Cancel;
     action(*m_window, "actionClose")->trigger();

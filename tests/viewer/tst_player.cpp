@@ -12,6 +12,7 @@
 #include "items/widgetitem.h"
 #include "items/widgettype.h"
 #include "viewer/lxplayer.h"
+#include "workwait.h"
 
 #include <QGraphicsScene>
 #include <QSignalSpy>
@@ -359,7 +360,7 @@ void TestPlayer::wheelZoomsOneStep()
 void TestPlayer::zoomOutReachesTheWholePlan()
 {
     ShownFlat view({4032, 3024}, {640, 400}, {2016, 1512}, 640);
-    QTRY_VERIFY_WITH_TIMEOUT(view.player->showsView(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.player->showsView(), workWaitMs);
     const auto *renderer = dynamic_cast<const LxFlatPlayer *>(view.player->renderer());
     QVERIFY(renderer);
     const QRect whole(0, 0, 4032, 3024);
@@ -544,7 +545,7 @@ void TestPlayer::itemsOnAPlanKeepTheirSize()
     QFETCH(int, notches);
     // Imported at the field of 640 pixels a plan starts at, and shown whole.
     ShownFlat view({4032, 3024}, {640, 480}, {2016, 1512}, 640);
-    QTRY_VERIFY_WITH_TIMEOUT(view.player->showsView(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(view.player->showsView(), workWaitMs);
     view.player->SetFov(4032);
     auto *item = new FakeWidgetItem(WidgetType::Hotspot);
     item->setRect(0, 0, 40, 20);
