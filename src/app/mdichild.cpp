@@ -25,6 +25,7 @@
 #include "publish/html5panoramaexport.h"
 #include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
+#include "publish/progresswait.h"
 #include "publish/pubsetdlg.h"
 #include "publish/tourspace.h"
 #include "stage/lxscene.h"
@@ -42,6 +43,7 @@
 #include <QGridLayout>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -127,6 +129,10 @@ bool goesWithEntry(const QString &path, const QString &entry)
     }
     return false;
 }
+
+// The publish run's progress range: fine enough that the bar moves at each
+// panorama of a tour of thousands (it shows the share in percent).
+constexpr int progressSteps = 10000;
 
 // Builds a tour. Memory that runs out on the way (std::bad_alloc, on this
 // thread or brought back from the run's workers, whatever is left of them)
@@ -714,7 +720,7 @@ bool MdiChild::confirmClose()
 
 void MdiChild::closeEvent(QCloseEvent *event)
 {
-    if (m_copyingFiles) {
+    if (m_copyingFiles || m_publishing) {
         event->ignore();
         return;
     }
@@ -760,6 +766,10 @@ void MdiChild::publish()
         replaced << flashFolder;
     if (settings.html5Format)
         replaced << html5Folder;
+    // The window goes on painting through every step of the run, which works
+    // from the document: it does not close meanwhile.
+    m_publishing = true;
+    const auto publishingEnds = qScopeGuard([this] { m_publishing = false; });
     // What a killed run left beside the tours goes (an earlier tour it had
     // set aside comes back first); what is not known to be such is named,
     // since it would go onto a web server with the tours. An earlier tour
@@ -768,8 +778,10 @@ void MdiChild::publish()
     // anything is replaced.
     QStringList flashAside;
     QStringList html5Aside;
-    const QStringList strays =
-        tidyLeftoversBeside(flashFolder, &flashAside) + tidyLeftoversBeside(html5Folder, &html5Aside);
+    QStringList strays;
+    ProgressWait(nullptr).run([&] {
+        strays = tidyLeftoversBeside(flashFolder, &flashAside) + tidyLeftoversBeside(html5Folder, &html5Aside);
+    });
     QStringList earlierAside;
     for (const auto &[tourFolder, asides] : {std::pair{flashFolder, flashAside}, std::pair{html5Folder, html5Aside}}) {
         for (const QString &aside : asides)
@@ -792,10 +804,13 @@ void MdiChild::publish()
     progress->resize(400, 50);
     progress->setWindowModality(Qt::ApplicationModal);
     progress->setWindowTitle(tr("Publish Skyloom"));
-    progress->setRange(0, 100);
+    progress->setRange(0, progressSteps);
     // Reaching its end, the dialog would forget a Cancel pressed as it got
     // there: it is closed by the command, never by itself.
     progress->setAutoReset(false);
+    // Starts the dialog's clock: it shows itself once the run outlasts its
+    // minimum duration, also while the run waits for one large picture.
+    progress->setValue(0);
 
     // The publishers read every panorama themselves: the viewers and the
     // stage's items let go of their large pictures meanwhile, so that the
@@ -824,7 +839,9 @@ void MdiChild::publish()
     const auto removeEarlierFirst = [&](const QString &tourFolder) {
         if (!removeFirst.contains(tourFolder))
             return true;
-        if (removeFolderTree(QFileInfo(tourFolder))) {
+        bool gone = false;
+        ProgressWait(progress.get()).run([&] { gone = removeFolderTree(QFileInfo(tourFolder)); });
+        if (gone) {
             removed << tourFolder;
             return true;
         }
@@ -857,7 +874,7 @@ void MdiChild::publish()
                 return replaceEarlierLacking(tourFolder, true, flashPublisher.scenesWithoutPicture(),
                                              flashPublisher.scenesWithPicture(), progress.get());
             },
-            &flashKept, &stopped, &cancelled, &leftOvers);
+            progress.get(), &flashKept, &stopped, &cancelled, &leftOvers);
         if (!flashDone)
             sayRemoved(flashFolder);
         if (!flashDone && !flashKept && !cancelled && settings.html5Format)
@@ -884,7 +901,7 @@ void MdiChild::publish()
                 return replaceEarlierLacking(tourFolder, false, html5Publisher.leftOutScenes(),
                                              html5Publisher.shownScenes(), progress.get());
             },
-            &html5Kept, &stopped, &cancelled, &leftOvers);
+            progress.get(), &html5Kept, &stopped, &cancelled, &leftOvers);
         if (!html5Done)
             sayRemoved(html5Folder);
     }
@@ -1017,9 +1034,12 @@ void MdiChild::publish()
 }
 
 bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                                    const Replacing &replaceEarlier, bool *kept, QString *stopped, bool *cancelled,
-                                    QStringList *leftOvers)
+                                    const Replacing &replaceEarlier, QProgressDialog *progress, bool *kept,
+                                    QString *stopped, bool *cancelled, QStringList *leftOvers)
 {
+    // Moving a tour of thousands of files, looking at it in its place and
+    // removing one take a while: the windows answer meanwhile.
+    ProgressWait wait(progress);
     const QFileInfo earlier(tourFolder);
     const bool hadEarlier = earlier.exists() || earlier.isSymLink();
     QString failure;
@@ -1033,12 +1053,14 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
         // The earlier tour stays until the author agrees to the new one.
         const QFileInfo standing(tourFolder);
         if ((standing.exists() || standing.isSymLink()) && !replaceEarlier(tourFolder)) {
-            removeFolderTree(QFileInfo(made));
+            wait.run([&made] { removeFolderTree(QFileInfo(made)); });
             *kept = true;
             return false;
         }
         QString leftOver;
-        if (putFolderInPlace(made, tourFolder, &failure, &leftOver)) {
+        bool placed = false;
+        wait.run([&] { placed = putFolderInPlace(made, tourFolder, &failure, &leftOver); });
+        if (placed) {
             if (!leftOver.isEmpty())
                 leftOvers->append(leftOver);
             return true;
@@ -1048,7 +1070,7 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
     }
     if (!made.isEmpty()) {
         if (made != earlierLeft)
-            removeFolderTree(QFileInfo(made));
+            wait.run([&made] { removeFolderTree(QFileInfo(made)); });
         // Named where the author finds the tour, not where it was built.
         for (const QString &spelling : {made, QDir::toNativeSeparators(made)})
             failure.replace(spelling, QDir::toNativeSeparators(tourFolder));
@@ -1129,10 +1151,8 @@ bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptio
         *failure = tr("The Flash tour could not be published.\n%1").arg(publisher.errorString());
         return false;
     }
-    const bool packed = publisher.testCreate([progress] {
-        QCoreApplication::processEvents();
-        return progress->wasCanceled();
-    });
+    ProgressWait wait(progress);
+    const bool packed = publisher.testCreate([&wait] { return !wait.answer(); });
     if (!packed) {
         // Without its packages the Flash tour cannot be shown: no description either.
         QFile::remove(descriptionPath);
@@ -1168,20 +1188,33 @@ bool MdiChild::chooseRoomForTours(const QString &output, const QStringList &tour
 {
     QStringList lacking;
     QStringList lines;
-    {
-        const WaitCursor busy;
-        qint64 free = TourSpace::freeBytes(output);
-        // A system that does not say leaves the run to find out.
+    qint64 free = -1;
+    // What each new tour needs and each earlier one holds: every picture's
+    // header read, every file of the earlier tours counted, while the
+    // windows answer.
+    QList<std::pair<qint64, qint64>> neededAndEarlier;
+    ProgressWait(nullptr).run([&] {
+        free = TourSpace::freeBytes(output);
         if (free < 0)
-            return true;
+            return;
+        for (const QString &folder : tourFolders) {
+            const bool flash = QFileInfo(folder).fileName() == QLatin1String("Flash");
+            const QFileInfo entry(folder);
+            neededAndEarlier.append({TourSpace::newTourBytes(*m_document, flash ? TourSpace::Flash : TourSpace::Html5),
+                                     entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0});
+        }
+    });
+    // A system that does not say leaves the run to find out.
+    if (free < 0)
+        return true;
+    {
         const auto size = [](qint64 bytes) {
             return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
         };
-        for (const QString &folder : tourFolders) {
+        for (int i = 0; i < tourFolders.size(); ++i) {
+            const QString &folder = tourFolders.at(i);
             const bool flash = QFileInfo(folder).fileName() == QLatin1String("Flash");
-            const qint64 needed = TourSpace::newTourBytes(*m_document, flash ? TourSpace::Flash : TourSpace::Html5);
-            const QFileInfo entry(folder);
-            const qint64 earlier = entry.exists() || entry.isSymLink() ? TourSpace::bytesBelow(folder) : 0;
+            const auto [needed, earlier] = neededAndEarlier.at(i);
             if (earlier > 0 && needed > free) {
                 lacking << folder;
                 // A later tour is built once the one before it is in place;
@@ -1287,9 +1320,11 @@ bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourF
     QStringList namedInside;
     QStringList holdingFiles;
     bool made = true;
+    bool madeNow = false;
     bool writable = true;
-    {
-        const WaitCursor busy;
+    // Every file the project names is looked for in the tours it replaces,
+    // links followed, while the windows answer.
+    ProgressWait(nullptr).run([&] {
         const QFileInfo existing(folder);
         if (existing.isDir()) {
             // Each tour is built beside the one it replaces.
@@ -1299,11 +1334,13 @@ bool MdiChild::readyOutputFolder(const QString &folder, const QStringList &tourF
             namedInside = namedFilesEmptied(emptied, &holdingFiles);
         // On a fresh install not even the preferences' Output folder exists.
         } else if (QDir().mkpath(folder) && QFileInfo(folder).isDir()) {
-            return true;
+            madeNow = true;
         } else {
             made = false;
         }
-    }
+    });
+    if (madeNow)
+        return true;
     if (!made) {
         showRunMessage(QMessageBox::Critical, tr("The output folder could not be made.\n%1").arg(shownFolder));
         return false;

@@ -191,9 +191,11 @@ private:
     // left of it lies where it could not be put back whole: stopped says so,
     // after what stopped (failureText gives the reason of a folder that
     // could not be made or put in place), and cancelled tells which.
+    // The windows answer, and the run's dialog takes a Cancel, while the
+    // step waits for the disk.
     bool publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                              const Replacing &replaceEarlier, bool *kept, QString *stopped, bool *cancelled,
-                              QStringList *leftOvers);
+                              const Replacing &replaceEarlier, QProgressDialog *progress, bool *kept,
+                              QString *stopped, bool *cancelled, QStringList *leftOvers);
     // Whether the new tour of the format, built beside the earlier one in
     // tourFolder, is to replace it although it lacks the pictures of the
     // scenes given (shown without their pictures, or left out): the author
@@ -246,4 +248,6 @@ private:
     // goes on with its events but does not close: the copy works from the
     // document.
     bool m_copyingFiles = false;
+    // The same while a publish runs.
+    bool m_publishing = false;
 };

@@ -10,6 +10,7 @@
 #include "publish/flashpackages.h"
 #include "publish/flashpage.h"
 #include "publish/outputfolder.h"
+#include "publish/progresswait.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,10 @@ bool FlashPublisher::testCreate(const std::function<bool()> &cancelRequested)
     for (auto package = archives.cbegin(); package != archives.cend(); ++package) {
         QList<QString> &files = pictures[package.key()];
         for (const QString &path : package.value()) {
+            if (cancelRequested && cancelRequested()) {
+                m_cancelled = true;
+                return false;
+            }
             if (path.isEmpty() || m_drawnPictures.contains(QDir::cleanPath(path))) {
                 files << path;
                 continue;
@@ -258,12 +263,11 @@ QString FlashPublisher::absoluteInProject(const QString &path) const
     return FlashPackages::absoluteInProject(document->filePath, path);
 }
 
-bool FlashPublisher::reached(QProgressDialog *progress, int value)
+bool FlashPublisher::reached(QProgressDialog *progress, double percent)
 {
     if (!progress)
         return true;
-    progress->setValue(value);
-    if (progress->wasCanceled())
+    if (!ProgressWait(progress).reach(percent))
         m_cancelled = true;
     return !m_cancelled;
 }

@@ -22,6 +22,7 @@
 class LxDocument;
 class LxPanoInfo;
 class PreparedPanoramas;
+class ProgressWait;
 class QProgressDialog;
 class QTemporaryDir;
 class QXmlStreamWriter;
@@ -77,10 +78,11 @@ public:
     void scrambleBuffer(const char *src, char *dst, int len) const;
 
     // Makes the zip packages of archives, which hold pictures only. False
-    // when the author cancelled between two packages (cancelled() tells) or
-    // a package failed (errorString() names each file and reason); listed
-    // files that are not there join missingSources(), those that are no
-    // picture the tour may take or cannot be read unusableSources().
+    // when the author cancelled (cancelled() tells) or a package failed
+    // (errorString() names each file and reason); listed files that are not
+    // there join missingSources(), those that are no picture the tour may
+    // take or cannot be read unusableSources(). cancelRequested is asked
+    // before each picture is looked at and before each package.
     bool testCreate(const std::function<bool()> &cancelRequested = {});
 
     // Where the scene step leaves each panorama's HTML5 pictures, made from
@@ -161,8 +163,9 @@ public:
 private:
     friend class FlashItemWriter;
 
-    // Moves the dialog on; false when the author cancelled.
-    bool reached(QProgressDialog *progress, int value);
+    // Moves the dialog to the share of the run, in percent, keeping the
+    // windows answering; false when the author cancelled.
+    bool reached(QProgressDialog *progress, double percent);
     bool fail(const QString &path, const QString &reason);
     bool makeFolder(const QString &path);
     // Copies source, a file of that kind, to target unless a file is there,
@@ -179,10 +182,11 @@ public:
 
 private:
     // Writes what a worker cut of the scene's image into the scene folder,
-    // or copies the image there, and gives the detail strings of what was
-    // written; false when a file could not be written.
+    // or copies the image there, the windows answering meanwhile, and gives
+    // the detail strings of what was written; false when a file could not
+    // be written.
     bool writeSceneImages(const QString &source, const QString &imageName, const QString &sceneFolder,
-                          SceneImages &images, QStringList *detailInfo);
+                          SceneImages &images, ProgressWait &wait, QStringList *detailInfo);
     bool writePage();
     // Writes a picture drawn for the tour under its packed name into the
     // project's folder of drawn pictures (flashgenerated.h) where it can be

@@ -9,6 +9,7 @@
 #include "publish/blockimage.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
+#include "publish/progresswait.h"
 #include "publish/publishjobs.h"
 #include "publish/toursource.h"
 
@@ -16,9 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -97,11 +101,16 @@ qint64 sceneImageBytes(const QString &source, bool cut)
 // without writing a file, and prepares the HTML5 pictures from the same
 // decoded picture when another step wants them. Memory that runs out throws
 // std::bad_alloc (see PublishJobs); a second run starts afresh.
+// Once the run stops (stop set), it ends at its next step, leaving out what
+// is still to do.
 void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QString &imageName,
                         const QString &sceneFolder, const PublishSettings &settings, int ratio, int threads,
-                        PreparedPanoramas *prepared, FlashPublisher::SceneImages *out)
+                        PreparedPanoramas *prepared, const std::atomic<bool> *stop,
+                        FlashPublisher::SceneImages *out)
 {
     *out = FlashPublisher::SceneImages();
+    if (*stop)
+        return;
     // Read once: a scene that takes its picture whole gets the bytes that
     // were decoded here, whatever becomes of the file meanwhile, or the
     // picture as it is shown (a TIFF as a JPEG).
@@ -118,6 +127,8 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
             image = picture.takePicture();
     }
     out->size = QSize(image.width(), image.height());
+    if (*stop)
+        return;
 
     if (settings.isSliceDisplay || settings.isPrePanoSize) {
         out->tiler = std::make_unique<BlockImage>(sceneFolder, &image, ratio);
@@ -138,10 +149,11 @@ void prepareSceneImages(const LxPanoInfo &pano, const QString &source, const QSt
         out->cut = tiler.process();
     }
 
-    if (prepared && !image.isNull()) {
+    if (prepared && !image.isNull() && !*stop) {
         Html5PanoramaExport exporter(pano, QString(), QString());
         exporter.setImagePath(source);
         exporter.setThreadCount(threads);
+        exporter.setProgressReport([stop](int) { return !*stop; }, 0, 0);
         if (exporter.prepare(std::move(image)))
             prepared->put(&pano, source, exporter.takePictures());
     }
@@ -159,6 +171,11 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     const bool writeFiles = !flashFolder.isEmpty();
     if (writeFiles && !makeFolder(sceneFolder))
         return false;
+    ProgressWait wait(progress);
+    const auto cancel = [this] {
+        m_cancelled = true;
+        return false;
+    };
 
     const PublishSettings &settings = document->publishSettings;
     const bool cut = settings.isSliceDisplay || settings.isPrePanoSize;
@@ -197,19 +214,32 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         const QString imageName = imageNames.nameAs(
             imageSource, TourSource::tourFileName(imageSource, TourSource::PanoramaPicture), sceneImageNameReserve);
         names.append(SceneNames{imageName, imageSource, packageName});
+        if (!wait.answer())
+            return cancel();
     }
 
     // The pictures are read and cut on worker threads, several scenes at
     // a time as memory allows, while the description is written in scene
-    // order; their files are written here, in that order too.
+    // order; their files are written here, in that order too. This thread
+    // waits for them with the windows answering and Cancel seen at once.
     std::vector<SceneImages> images(size_t(panoramas.size()));
+    std::atomic<bool> stopping{false};
     PublishJobs jobs;
+    // However the set ends, what still runs stops at its next step, and is
+    // waited for with the windows answering.
+    const auto stopJobs = qScopeGuard([&] {
+        stopping = true;
+        jobs.stop();
+        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.waitForRunning(slice); });
+    });
     if (writeFiles) {
         std::vector<qint64> bytes;
         qint64 largest = 0;
         for (const SceneNames &scene : std::as_const(names)) {
             bytes.push_back(sceneImageBytes(scene.imageSource, cut));
             largest = std::max(largest, bytes.back());
+            if (!wait.answer())
+                return cancel();
         }
         const int threads = std::max(1, jobs.threadCount() / jobs.jobsAtOnce(largest));
         for (int i = 0; i < panoramas.size(); ++i) {
@@ -217,16 +247,18 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
             const SceneNames &scene = names.at(i);
             SceneImages *out = &images[size_t(i)];
             PreparedPanoramas *prepared = m_prepared;
+            const std::atomic<bool> *stop = &stopping;
             jobs.add(bytes[size_t(i)], [=, &settings] {
                 prepareSceneImages(*pano, scene.imageSource, scene.imageName, sceneFolder, settings, ratio, threads,
-                                   prepared, out);
+                                   prepared, stop, out);
             });
         }
     }
 
     writer->writeStartElement(QStringLiteral("SceneSet"));
-    const int step = int(20.0 / qMax(1, int(panoramas.size())));
-    int value = 20 + step;
+    // The set moves the dialog from 20 to 40 by a share a scene, however
+    // many there are.
+    const double count = double(panoramas.size());
     for (int i = 0; i < panoramas.size(); ++i) {
         LxPanoInfo *pano = panoramas.at(i);
         const QString &imageName = names.at(i).imageName;
@@ -267,7 +299,8 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
 
         QStringList detailInfo;
         if (writeFiles) {
-            jobs.waitFor(i);
+            if (!wait.until([&jobs, i](std::chrono::milliseconds slice) { return jobs.waitFor(i, slice); }))
+                return cancel();
             if (jobs.ranOutOfMemory(i)) {
                 m_errorString = TourSource::tooLargeForMemory(pano->name, names.at(i).imageSource);
                 return false;
@@ -277,7 +310,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
                 m_scenesWithoutPicture << EarlierTour::LackingScene{pano->name, imageName};
             else
                 m_scenesWithPicture << EarlierTour::WholeScene{pano->name, imageName};
-            if (!writeSceneImages(names.at(i).imageSource, imageName, sceneFolder, done, &detailInfo))
+            if (!writeSceneImages(names.at(i).imageSource, imageName, sceneFolder, done, wait, &detailInfo))
                 return false;
         }
         for (const QString &detail : detailInfo)
@@ -296,16 +329,15 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
         sceneFiles.clear();
         writer->writeEndElement();
 
-        if (!reached(progress, value))
+        if (!reached(progress, 20.0 + 20.0 * double(i + 1) / count))
             return false;
-        value += step;
     }
     writer->writeEndElement();
     return true;
 }
 
 bool FlashPublisher::writeSceneImages(const QString &source, const QString &imageName, const QString &sceneFolder,
-                                      SceneImages &images, QStringList *detailInfo)
+                                      SceneImages &images, ProgressWait &wait, QStringList *detailInfo)
 {
     if (images.missing)
         noteMissingSource(source);
@@ -324,7 +356,9 @@ bool FlashPublisher::writeSceneImages(const QString &source, const QString &imag
             const QString copy = sceneFolder + QDir::separator() + imageName;
             // An existing copy is kept: two panoramas of one file name share it.
             QString error;
-            if (!QFileInfo(copy).isFile() && !writeFileAtomically(copy, images.bytes, &error))
+            bool written = true;
+            wait.run([&] { written = QFileInfo(copy).isFile() || writeFileAtomically(copy, images.bytes, &error); });
+            if (!written)
                 return fail(copy, error);
         }
         *detailInfo << QStringLiteral("%1,%2,%3")
@@ -334,7 +368,11 @@ bool FlashPublisher::writeSceneImages(const QString &source, const QString &imag
         return true;
     }
 
-    if (!images.cut || !images.tiler->writeDeferredFiles()) {
+    // Many files, written away from this thread, which answers meanwhile.
+    bool written = false;
+    if (images.cut)
+        wait.run([&images, &written] { written = images.tiler->writeDeferredFiles(); });
+    if (!written) {
         m_errorString = images.tiler->errorString();
         return false;
     }

@@ -470,6 +470,12 @@ bool Html5PanoramaExport::save(const QByteArray &bytes, const QString &path)
     return true;
 }
 
+void Html5PanoramaExport::cancelWritten()
+{
+    m_cancelled = true;
+    removeWrittenFiles();
+}
+
 void Html5PanoramaExport::removeWrittenFiles()
 {
     for (const QString &path : std::as_const(m_written))

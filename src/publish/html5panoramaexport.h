@@ -84,6 +84,13 @@ public:
     Pictures takePictures();
     // Pictures prepared by another export of the same panorama and picture.
     void setPictures(Pictures pictures);
+    // Whether run() has nothing left to convert (the pictures were
+    // prepared, or could not be): it then only writes the files, touches no
+    // dialog and may run on any thread.
+    bool isPrepared() const { return m_hasPictures || m_prepareFailed; }
+    // A cancel seen once run() was through: what it wrote goes, and the
+    // export counts as cancelled.
+    void cancelWritten();
 
     // Whether the panorama goes out as one picture (cylindrical and flat
     // types) rather than as cube faces.

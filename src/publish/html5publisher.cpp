@@ -14,17 +14,16 @@
 #include "publish/html5page.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/outputfolder.h"
+#include "publish/progresswait.h"
 #include "publish/publishjobs.h"
 #include "widgets/buttonitem.h"
 
 #include <json/writer.h>
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QScopeGuard>
 
@@ -119,11 +118,6 @@ QString Html5Publisher::copyFailure(const QString &source, const QString &target
         .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), reason);
 }
 
-bool Html5Publisher::cancelled() const
-{
-    return progress && progress->wasCanceled();
-}
-
 bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progressDialog)
 {
     m_errorText.clear();
@@ -143,9 +137,7 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     if (!makeFolders() || !writePage() || !copySupportFiles())
         return false;
 
-    if (progress)
-        progress->setValue(51);
-    if (cancelled())
+    if (progress && !ProgressWait(progress).reach(51))
         return false;
 
     // Built whole before anything is written: a cancelled or failed export
@@ -251,7 +243,9 @@ bool Html5Publisher::buildConfig(Json::Value &root)
     Json::Value panoramas;
     const QList<LxPanoInfo *> &records = document->panoModel.records;
     const int count = records.size();
-    const float step = count > 0 ? 49.0f / float(count) : 0.0f;
+    // The panoramas move the dialog from 51 to 100 by a share each, however
+    // many there are.
+    const double step = count > 0 ? 49.0 / double(count) : 0.0;
     m_usedPanoramaNames.clear();
     QStringList names;
     for (const LxPanoInfo *pano : records)
@@ -260,6 +254,14 @@ bool Html5Publisher::buildConfig(Json::Value &root)
     // The pictures are read and converted several panoramas at a time, as
     // memory allows, while their files are written here in panorama order.
     PanoramaJobs jobs;
+    // However the configuration ends, what still runs stops at its next
+    // step, and is waited for with the windows answering.
+    ProgressWait wait(progress);
+    const auto stopJobs = qScopeGuard([&jobs, &wait] {
+        jobs.stop = true;
+        jobs.jobs.stop();
+        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.jobs.waitForRunning(slice); });
+    });
     startPanoramaJobs(names, step, &jobs);
     m_jobs = &jobs;
     const auto forgetJobs = qScopeGuard([this] { m_jobs = nullptr; });
@@ -283,8 +285,8 @@ bool Html5Publisher::buildConfig(Json::Value &root)
         viewEntry(panoProperty, "Lxmax", view.maxYaw, view.maxPitch, view.maxFov);
         entry["PanoPoperty"] = panoProperty;
 
-        const float from = 51.0f + step * float(i);
-        const float to = 51.0f + step * float(i + 1);
+        const double from = 51.0 + step * double(i);
+        const double to = 51.0 + step * double(i + 1);
         bool leftOut = false;
         if (!exportPanoramaImages(pano, name, from, to, &leftOut))
             return false;
@@ -488,8 +490,8 @@ void Html5Publisher::previewEntry(Json::Value &entry, const QString &name)
     entry["Lxpreview"]["attributes"]["Lxpath"] = jsonText(joinedPath({QStringLiteral("Lxscene"), file}));
 }
 
-bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
-                                          float progressTo, bool *leftOut)
+bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString &name, double progressFrom,
+                                          double progressTo, bool *leftOut)
 {
     if (leftOut)
         *leftOut = false;
@@ -511,8 +513,27 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
         if (m_prepared && m_prepared->take(&pano, QDir::cleanPath(imagePath), &pictures))
             exporter->setPictures(std::move(pictures));
     }
-    exporter->setProgress(progress, int(progressFrom), int(progressTo));
-    if (exporter->run()) {
+    bool written = false;
+    if (exporter->isPrepared()) {
+        // Only the files are left to write: away from this thread, which
+        // answers meanwhile. The dialog then shows the panorama done, and a
+        // cancel seen there takes its files back.
+        ProgressWait wait(progress);
+        if (!wait.answer()) {
+            progress = nullptr;
+            return false;
+        }
+        wait.run([&written, &exporter] { written = exporter->run(); });
+        if (written && progress && !wait.reach(progressTo)) {
+            exporter->cancelWritten();
+            written = false;
+        }
+    } else {
+        exporter->setProgress(progress, ProgressWait::valueAt(progress, progressFrom),
+                              ProgressWait::valueAt(progress, progressTo));
+        written = exporter->run();
+    }
+    if (written) {
         m_sources.noteTaken(exporter->pictureTakenFrom());
         if (exporter->pictureCutShort())
             m_sources.noteCutShort(absoluteInProject(pano.path));
@@ -521,9 +542,7 @@ bool Html5Publisher::exportPanoramaImages(const LxPanoInfo &pano, const QString 
     if (leftOut && exporter->pictureUnreadable() && !exporter->wasCancelled()) {
         leaveOutScene(pano, name, exporter->pictureProblem());
         *leftOut = true;
-        if (progress)
-            progress->setValue(int(progressTo));
-        if (!cancelled())
+        if (!progress || ProgressWait(progress).reach(progressTo))
             return true;
         progress = nullptr;
         return false;
@@ -546,9 +565,12 @@ void Html5Publisher::leaveOutScene(const LxPanoInfo &pano, const QString &name, 
                           .arg(pano.name, picture, problem);
 }
 
-void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs)
+void Html5Publisher::startPanoramaJobs(const QStringList &names, double progressStep, PanoramaJobs *jobs)
 {
     const QList<LxPanoInfo *> &records = document->panoModel.records;
+    // Each picture's header is read here: the windows answer meanwhile, and a
+    // cancel is seen by the first wait.
+    ProgressWait wait(progress);
     std::vector<qint64> bytes;
     qint64 largest = 0;
     for (int i = 0; i < records.size(); ++i) {
@@ -566,6 +588,7 @@ void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressS
             bytes.push_back(panoramaBytes(imagePath));
             largest = std::max(largest, bytes.back());
         }
+        wait.answer();
         jobs->index.insert(&pano, i);
         jobs->panoramas.push_back(std::move(panorama));
     }
@@ -580,8 +603,8 @@ void Html5Publisher::startPanoramaJobs(const QStringList &names, float progressS
             jobs->jobs.add(0, [] {});
             continue;
         }
-        const int from = int(51.0f + progressStep * float(i));
-        const int to = int(51.0f + progressStep * float(i + 1));
+        const int from = ProgressWait::valueAt(progress, 51.0 + progressStep * double(i));
+        const int to = ProgressWait::valueAt(progress, 51.0 + progressStep * double(i + 1));
         Html5PanoramaExport *exporter = panorama->exporter.get();
         std::atomic<bool> *stop = &jobs->stop;
         exporter->setThreadCount(threads);
@@ -605,40 +628,27 @@ bool Html5Publisher::waitForPanorama(const LxPanoInfo &pano, std::unique_ptr<Htm
     const int i = m_jobs->index.value(&pano);
     PanoramaJobs::Panorama &panorama = *m_jobs->panoramas[size_t(i)];
     // The dialog takes the values the conversion gave it, in order, and a
-    // cancel stops the run there, as it did the conversion on this thread;
-    // between two values a modal dialog is kept answering, as it keeps itself
-    // while its value changes.
-    const QPointer<QProgressDialog> dialog(progress);
-    const auto stopIfCancelled = [this, &dialog] {
-        if (dialog && !dialog->wasCanceled())
-            return false;
+    // cancel stops the run there, as it did the conversion on this thread.
+    ProgressWait wait(progress);
+    size_t shown = 0;
+    const bool ready = wait.until([&](std::chrono::milliseconds slice) {
+        const bool ran = m_jobs->jobs.waitFor(i, slice);
+        std::vector<int> values;
+        {
+            const std::lock_guard<std::mutex> lock(panorama.mutex);
+            values.assign(panorama.values.cbegin() + std::ptrdiff_t(shown), panorama.values.cend());
+        }
+        shown += values.size();
+        for (const int value : values) {
+            if (!wait.show(value))
+                break;
+        }
+        return ran;
+    });
+    if (!ready || wait.cancelled()) {
         m_jobs->stop = true;
         m_jobs->jobs.stop();
-        return true;
-    };
-    size_t shown = 0;
-    for (;;) {
-        const bool ready = m_jobs->jobs.waitFor(i, std::chrono::milliseconds(20));
-        if (progress) {
-            std::vector<int> values;
-            {
-                const std::lock_guard<std::mutex> lock(panorama.mutex);
-                values.assign(panorama.values.cbegin() + std::ptrdiff_t(shown), panorama.values.cend());
-            }
-            shown += values.size();
-            for (const int value : values) {
-                if (dialog)
-                    dialog->setValue(value);
-                if (stopIfCancelled())
-                    return false;
-            }
-            if (values.empty() && dialog && dialog->isVisible() && dialog->isModal())
-                QCoreApplication::processEvents();
-            if (stopIfCancelled())
-                return false;
-        }
-        if (ready)
-            break;
+        return false;
     }
     *outOfMemory = m_jobs->jobs.ranOutOfMemory(i);
     *exporter = std::move(panorama.exporter);

@@ -120,12 +120,13 @@ public:
     // fits; names cut alike are numbered too.
     QString panoramaFileName(const LxPanoInfo &pano);
 
-    // Writes the panorama's images under Lxscene/<name>; false when they
-    // could not be made or the author cancelled. Given leftOut, a panorama
+    // Writes the panorama's images under Lxscene/<name>, moving the dialog
+    // across its share of the run (in percent); false when they could not
+    // be made or the author cancelled. Given leftOut, a panorama
     // whose picture is missing or does not decode is no failure: nothing of
     // it is written, *leftOut is set and warnings() says so.
-    bool exportPanoramaImages(const LxPanoInfo &pano, const QString &name, float progressFrom,
-                              float progressTo, bool *leftOut = nullptr);
+    bool exportPanoramaImages(const LxPanoInfo &pano, const QString &name, double progressFrom,
+                              double progressTo, bool *leftOut = nullptr);
     // Turns the items into entries: hotspots under out["hotspot"], buttons,
     // images and thumbnail strips into the three collections. owner names
     // the list (a panorama, empty for the stage); it does not decide
@@ -180,11 +181,10 @@ public:
     Json::Value images;
 
 private:
-    bool cancelled() const;
     // The panoramas' pictures, read and converted on worker threads while
     // the run writes those before them; set while the configuration is built.
     struct PanoramaJobs;
-    void startPanoramaJobs(const QStringList &names, float progressStep, PanoramaJobs *jobs);
+    void startPanoramaJobs(const QStringList &names, double progressStep, PanoramaJobs *jobs);
     // Waits, keeping the dialog moving, until the panorama's pictures are
     // ready; false when the author cancelled meanwhile. Gives the export
     // that writes them, or none when the panorama has no job, and whether

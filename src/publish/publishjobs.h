@@ -57,6 +57,9 @@ public:
     bool waitFor(int index, std::chrono::milliseconds timeout);
     // Jobs not started yet never start; those running finish.
     void stop();
+    // Waits at most timeout for the jobs running to end; true once none
+    // runs. After stop(), none starts again.
+    bool waitForRunning(std::chrono::milliseconds timeout);
     // Whether job number index, once run, ran out of memory even alone.
     // From then on no job starts: the run cannot have its results.
     bool ranOutOfMemory(int index) const;
@@ -200,6 +203,12 @@ inline void PublishJobs::stop()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopped = true;
     m_changed.notify_all();
+}
+
+inline bool PublishJobs::waitForRunning(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [this] { return m_running == 0; });
 }
 
 inline bool PublishJobs::ranOutOfMemory(int index) const

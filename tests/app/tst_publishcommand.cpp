@@ -17,7 +17,6 @@
 #include "panels/readableink.h"
 #include "readonlyfolder.h"
 #include "refusedsystemcalls.h"
-#include "publish/html5publisher.h"
 #include "publish/outputfolder.h"
 #include "publish/pubsetdlg.h"
 #include "publish/scrambler.h"
@@ -127,13 +126,14 @@ void collectWidgetPictures(const QVector<WidgetItem *> &items, QStringList &pict
 
 // Watches the publish run's progress dialog, found by the first event it
 // gets once its bar is made, and cancels the run once that bar reaches
-// cancelAt; onValue, when set, is told each value.
+// cancelAt; onValue, when set, is told each value. Values are in percent of
+// the bar's range, from the first above its start.
 class CancellingProgressWatcher : public QObject
 {
 public:
-    int cancelAt = -1;
-    QList<int> values;
-    std::function<void(int)> onValue;
+    double cancelAt = -1;
+    QList<double> values;
+    std::function<void(double)> onValue;
 
     CancellingProgressWatcher() { qApp->installEventFilter(this); }
     ~CancellingProgressWatcher() override { qApp->removeEventFilter(this); }
@@ -152,13 +152,14 @@ private:
     void watch(QProgressDialog *progress, QProgressBar *bar)
     {
         progress->setProperty("watched", true);
-        QObject::connect(bar, &QProgressBar::valueChanged, this, [this, progress](int value) {
-            if (value < 0)
+        QObject::connect(bar, &QProgressBar::valueChanged, this, [this, progress, bar](int value) {
+            if (value <= bar->minimum())
                 return;
-            values << value;
+            const double percent = 100.0 * (value - bar->minimum()) / (bar->maximum() - bar->minimum());
+            values << percent;
             if (onValue)
-                onValue(value);
-            if (value == cancelAt)
+                onValue(percent);
+            if (percent == cancelAt)
                 progress->cancel();
         });
     }
@@ -536,15 +537,10 @@ void TestPublishCommand::init()
         return;
     m_app = std::make_unique<MainWindowFixture>();
     QVERIFY(m_app->isExposed());
+    // The viewer's and the player's files, the default pictures of the
+    // widgets and the strips' arrows.
     const QString viewer = m_app->work.filePath(QStringLiteral("viewer"));
-    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/LxViewer.swf"), "movie"));
-    QVERIFY(TestSupport::writeFile(viewer + QStringLiteral("/swfobject.js"), "loader"));
-    // The player's files of an HTML5 tour.
-    for (const QString &name : Html5Publisher::supportFiles())
-        QVERIFY(TestSupport::writeFile(viewer + QLatin1Char('/') + name, name.toUtf8()));
-    UserPreferences::instance()->Resources = viewer;
-    // The default pictures of the widgets and the strips' arrows.
-    QVERIFY(TestSupport::installDefaultPictures(viewer));
+    QVERIFY(TestSupport::installTourPlayers(viewer));
     for (const char *arrow : {"left.png", "right.png"})
         QVERIFY(!TestSupport::writePicture(viewer + QLatin1Char('/') + QLatin1String(arrow), QSize(32, 80), Qt::gray).isEmpty());
     // Each case starts from the default publish settings: the command saves
@@ -829,9 +825,9 @@ void TestPublishCommand::cancelIsTold()
     QVERIFY(pressCtrlP());
 
     QVERIFY(!progress.values.isEmpty());
-    QCOMPARE(progress.values.last(), cancelAt);
+    QCOMPARE(progress.values.last(), double(cancelAt));
     if (!flashDone)
-        QCOMPARE(progress.values, (QList<int>{10, 20, 40, 50}).mid(0, progress.values.size()));
+        QCOMPARE(progress.values, (QList<double>{10, 20, 40, 50}).mid(0, progress.values.size()));
     // The overwrite question, then what the cancel left; nothing opened.
     const QList<UiServices::Message> messages = m_app->ui.messages();
     QCOMPARE(m_app->ui.calls.size(), 2);
@@ -862,7 +858,7 @@ void TestPublishCommand::progressReadsOverTheProjectWindow()
     QVERIFY(openProject(QStringLiteral("empty.lx")));
     CancellingProgressWatcher progress;
     double textContrast = 0;
-    progress.onValue = [&textContrast](int) {
+    progress.onValue = [&textContrast](double) {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QProgressDialog *>(window);
             QLabel *text = dialog ? dialog->findChild<QLabel *>() : nullptr;
@@ -1361,7 +1357,7 @@ void TestPublishCommand::panoramaPictureThatCannotBeReadIsNamed()
     else if (broken == QLatin1String("too large"))
         QVERIFY(TestSupport::writeFile(picture, pngHeader(65500, 32750)));
     else
-        progress.onValue = [&picture](int value) {
+        progress.onValue = [&picture](double value) {
             if (value == 25)
                 QFile::remove(picture);
         };

@@ -3,6 +3,7 @@
 #include "document/lxdocument.h"
 #include "document/userpreferences.h"
 #include "panels/qdirpickerctrl.h"
+#include "publish/html5publisher.h"
 #include "items/widgetitem.h"
 #include "widgets/flashitem.h"
 #include "widgets/imageitem.h"
@@ -294,6 +295,18 @@ bool installDefaultPictures(const QString &resourcesFolder)
     }
     UserPreferences::instance()->Resources = resourcesFolder;
     return true;
+}
+
+bool installTourPlayers(const QString &resourcesFolder)
+{
+    if (!writeFile(resourcesFolder + QStringLiteral("/LxViewer.swf"), "movie")
+        || !writeFile(resourcesFolder + QStringLiteral("/swfobject.js"), "loader"))
+        return false;
+    for (const QString &name : Html5Publisher::supportFiles()) {
+        if (!writeFile(resourcesFolder + QLatin1Char('/') + name, name.toUtf8()))
+            return false;
+    }
+    return installDefaultPictures(resourcesFolder);
 }
 
 void typeAndEnter(QLineEdit *edit, const QString &text)

@@ -85,6 +85,13 @@ bool writeItemMedia(const LxDocument &document);
 // a transparent ground of the rect's size.
 QImage paintedContent(WidgetItem &item);
 
+// Writes stand-ins for the Flash viewer's files ("movie" and "loader") and
+// for every file of the HTML5 player (its own path inside the folder as its
+// text) into the folder, then installs the default pictures there
+// (installDefaultPictures), which makes it the Resources folder; false when
+// a file could not be written.
+bool installTourPlayers(const QString &resourcesFolder);
+
 // Copies the default button, hotspot and radar pictures and the close
 // button's that ship beside the program into <resourcesFolder>/button,
 // /hotspot, /radar and /common and makes that folder

@@ -517,7 +517,8 @@ void TestFlashPublisher::scrambledDescriptionAndPackages()
                                    run.flash(QStringLiteral("resources/gone.png"))};
     QStringList asked;
     QVERIFY2(publisher.testCreate([&] { asked << package; return false; }), qPrintable(publisher.errorString()));
-    QCOMPARE(asked.size(), 1);
+    // Before each picture is looked at, and before the package.
+    QCOMPARE(asked.size(), 3);
     QVERIFY(QFileInfo(package).size() > 22);
     QVERIFY(publisher.missingSources().contains(QDir::toNativeSeparators(run.flash(QStringLiteral("resources/gone.png")))));
 

@@ -328,18 +328,25 @@ void TestFlashScenes::projectionForcesTheShape()
 void TestFlashScenes::progressStepsAndCancel_data()
 {
     QTest::addColumn<int>("panoramas");
+    QTest::addColumn<int>("barEnd"); // the bar runs from 0 to it
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QList<int>>("values");
 
-    QTest::newRow("none") << 0 << -1 << QList<int>{10, 20, 40, 50};
-    QTest::newRow("three") << 3 << -1 << QList<int>{10, 20, 26, 32, 38, 40, 50};
-    QTest::newRow("twenty-one stay at 20") << 21 << -1 << QList<int>{10, 20, 40, 50};
-    QTest::newRow("cancel after the second") << 3 << 32 << QList<int>{10, 20, 26, 32};
+    QTest::newRow("none") << 0 << 100 << -1 << QList<int>{10, 20, 40, 50};
+    // The scenes share the stretch from 20 to 40, each moving the bar as far
+    // as it shows.
+    QTest::newRow("three") << 3 << 100 << -1 << QList<int>{10, 20, 26, 33, 40, 50};
+    QTest::newRow("three on a finer bar") << 3 << 1000 << -1 << QList<int>{100, 200, 266, 333, 400, 500};
+    QTest::newRow("twenty-one move it from the second on")
+        << 21 << 100 << -1
+        << QList<int>{10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 50};
+    QTest::newRow("cancel after the second") << 3 << 100 << 33 << QList<int>{10, 20, 26, 33};
 }
 
 void TestFlashScenes::progressStepsAndCancel()
 {
     QFETCH(int, panoramas);
+    QFETCH(int, barEnd);
     QFETCH(int, cancelAt);
     QFETCH(QList<int>, values);
 
@@ -348,6 +355,7 @@ void TestFlashScenes::progressStepsAndCancel()
     for (int i = 0; i < panoramas; ++i)
         run.addPanorama(QStringLiteral("P%1").arg(i), QStringLiteral("pano/p%1.jpg").arg(i), QSize(20, 10));
     WatchedProgress progress(cancelAt);
+    progress.dialog.setRange(0, barEnd);
     const bool published = run.publish(&progress.dialog);
     QCOMPARE(progress.values, values);
     QCOMPARE(published, cancelAt < 0);
