@@ -10,6 +10,7 @@
 #include "document/lxpanoinfo.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
+#include "runwatch.h"
 #include "slowdisk.h"
 #include "testsupport.h"
 #include "workwait.h"
@@ -31,80 +32,6 @@ namespace {
 // opens, each open waiting on the slow disk.
 constexpr int panoramaCount = 100;
 constexpr int slowOpenMs = 12;
-
-// Times the turns of the window's thread's event loop while a command runs,
-// and follows the progress dialog that the run shows, or would show.
-class RunWatch : public QObject
-{
-public:
-    // act is asked on every turn and may act on the dialog (when there is
-    // one yet); it returns true once it acted.
-    explicit RunWatch(std::function<bool(QProgressDialog *)> act = {})
-        : m_act(std::move(act))
-    {
-        m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, &RunWatch::turn);
-    }
-
-    void run(const std::function<void()> &command)
-    {
-        // Progress dialogs of other work (the web map's) stand by, hidden.
-        for (QWidget *window : QApplication::topLevelWidgets())
-            m_before << window;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-        command();
-        turn();
-        m_timer.stop();
-        whole = m_clock.elapsed();
-    }
-
-    qint64 longest = 0;
-    qint64 whole = 0;
-    QList<int> values;
-    bool acted = false;
-
-private:
-    void turn()
-    {
-        const qint64 now = m_clock.elapsed();
-        longest = qMax(longest, now - m_last);
-        m_last = now;
-        if (!m_dialog) {
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            for (QWidget *window : windows) {
-                auto *dialog = qobject_cast<QProgressDialog *>(window);
-                if (dialog && !m_before.contains(window)) {
-                    m_dialog = dialog;
-                    connect(dialog->findChild<QProgressBar *>(), &QProgressBar::valueChanged, this,
-                            [this](int value) {
-                                if (value >= 0)
-                                    values << value;
-                            });
-                }
-            }
-        }
-        if (!acted && m_act)
-            acted = m_act(m_dialog);
-    }
-
-    std::function<bool(QProgressDialog *)> m_act;
-    QPointer<QProgressDialog> m_dialog;
-    QList<QPointer<QWidget>> m_before;
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-};
-
-bool rising(const QList<int> &values)
-{
-    for (int i = 1; i < values.size(); ++i) {
-        if (values.at(i) <= values.at(i - 1))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -196,7 +123,7 @@ void TestLargeProject::openingKeepsTheWindowAnswering()
     QVERIFY2(watch.longest * 4 < watch.whole,
              qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(watch.longest).arg(watch.whole)));
     QVERIFY2(watch.values.size() > 5, qPrintable(QStringLiteral("%1 values").arg(watch.values.size())));
-    QVERIFY(rising(watch.values));
+    QVERIFY(RunWatch::rising(watch.values));
     QVERIFY(watch.values.last() >= 90);
 
     const QList<UiServices::Message> messages = m_fixture->ui.messages();
@@ -269,7 +196,7 @@ void TestLargeProject::savingKeepsTheWindowAnswering()
     QVERIFY2(watch.longest * 4 < watch.whole,
              qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(watch.longest).arg(watch.whole)));
     QVERIFY(watch.values.size() > 2);
-    QVERIFY(rising(watch.values));
+    QVERIFY(RunWatch::rising(watch.values));
     QCOMPARE(watch.values.last(), 100);
     QVERIFY(!child->isWindowModified());
     LxDocument reread(m_path);
