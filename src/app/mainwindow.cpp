@@ -3,6 +3,7 @@
 #include "app/foldertree.h"
 #include "app/helplauncher.h"
 #include "app/mdichild.h"
+#include "app/progressrun.h"
 #include "app/recentfilesmenu.h"
 #include "app/shellsettings.h"
 #include "document/uiservices.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -690,6 +692,9 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // A project being opened is not opened after all.
+    if (m_openRun)
+        m_openRun->cancel();
     if (!closeProjectWindows()) {
         event->ignore();
         return;
@@ -740,7 +745,7 @@ QMdiSubWindow *MainWindow::subWindowOf(const MdiChild *window) const
     return nullptr;
 }
 
-MdiChild *MainWindow::createMdiChild(LxDocument *document)
+MdiChild *MainWindow::createMdiChild(LxDocument *document, const QByteArray *savedForm)
 {
     auto *window = new MdiChild(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -758,7 +763,10 @@ MdiChild *MainWindow::createMdiChild(LxDocument *document)
             setActiveProjectFolder(QFileInfo(path).absolutePath());
     });
     window->showMaximized();
-    window->takeAsSaved();
+    if (savedForm)
+        window->takeAsSaved(*savedForm);
+    else
+        window->takeAsSaved();
     switchStatus();
     return window;
 }
@@ -779,12 +787,32 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
         }
     }
 
+    m_openCancelled = false;
     auto document = std::make_unique<LxDocument>(filePath);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = document->open(errorText);
-    QApplication::restoreOverrideCursor();
-    if (!opened)
-        return false;
+    QByteArray savedForm;
+    {
+        // A project of thousands of panoramas, or one on a slow disk, takes a
+        // while: the windows paint meanwhile, and Cancel leaves no project
+        // half open.
+        ProgressRun run(this, tr("Open"), tr("Opening %1...").arg(QDir::toNativeSeparators(filePath)));
+        const QScopedValueRollback<ProgressRun *> running(m_openRun, &run);
+        run.setShare(0, 90);
+        bool opened = document->open(errorText, &run);
+        if (opened) {
+            // What the window compares the project with to tell whether it
+            // changed, written the way Save writes it.
+            document->savedOnce = true;
+            run.setShare(90, 100);
+            savedForm = MdiChild::savedForm(document.get(), &run);
+            opened = !run.wasCancelled();
+        }
+        if (!opened) {
+            m_openCancelled = run.wasCancelled();
+            if (m_openCancelled && errorText)
+                errorText->clear();
+            return false;
+        }
+    }
 
     const QString folder = folderOfFile(filePath);
     if (!QDir::setCurrent(folder)) {
@@ -793,11 +821,10 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
         return false;
     }
     setActiveProjectFolder(QFileInfo(filePath).absolutePath());
-    document->savedOnce = true;
     const QStringList changedValues = document->changedValues;
     const QStringList unshownPictures = document->unshownPictures;
     const QStringList cutShortPictures = document->cutShortPictures;
-    createMdiChild(document.release());
+    createMdiChild(document.release(), &savedForm);
     if (!changedValues.isEmpty())
         showChangedValues(filePath, changedValues);
     if (!unshownPictures.isEmpty() || !cutShortPictures.isEmpty())
@@ -883,7 +910,8 @@ bool MainWindow::openProjectFile(const QString &path, QWidget *messageParent)
     QString error;
     if (openProject(path, &error))
         return true;
-    showOpenFailure(absoluteProjectPath(path), error, messageParent ? messageParent : this);
+    if (!m_openCancelled)
+        showOpenFailure(absoluteProjectPath(path), error, messageParent ? messageParent : this);
     return false;
 }
 

@@ -20,6 +20,7 @@ class LxPopWndWidget;
 class LxScene;
 class LxTourWidget;
 class MdiChild;
+class ProgressRun;
 class PropertyDockWidget;
 class QAction;
 class QDockWidget;
@@ -43,8 +44,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Makes, adds and shows the window of a document, which it takes over.
-    MdiChild *createMdiChild(LxDocument *document);
+    // Makes, adds and shows the window of a document, which it takes over;
+    // savedForm, when given, is its file as Save would write it now
+    // (MdiChild::savedForm()), made already.
+    MdiChild *createMdiChild(LxDocument *document, const QByteArray *savedForm = nullptr);
     // The project window of the area's current sub-window, or null.
     MdiChild *currentMdiChild() const;
     // The open project windows, oldest first.
@@ -145,7 +148,8 @@ private:
     void fitListDocksToScreen();
     // Hands the document, or none, to the undo group and every dock.
     void bindDocument(MdiChild *window);
-    // Opens the project; false with the reason in errorText.
+    // Opens the project; false with the reason in errorText, or with
+    // m_openCancelled set when the author cancelled.
     bool openProject(const QString &path, QString *errorText);
     // Aligns or spaces the selection on the active project's stage.
     void arrangeOnStage(void (LxScene::*operation)());
@@ -196,6 +200,9 @@ private:
     QList<DockToggle> m_dockToggles;
     QPointer<MdiChild> m_lastActivated;
     bool m_windowBound = false;
+    // The opening of a project under way, which closing the window cancels.
+    ProgressRun *m_openRun = nullptr;
+    bool m_openCancelled = false;
     bool m_lateDocksBuilt = false;
     QMetaObject::Connection m_editStateConnection;
 

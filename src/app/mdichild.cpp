@@ -5,6 +5,7 @@
 #include "actions/storedpath.h"
 #include "app/foldertree.h"
 #include "app/modifiedcheck.h"
+#include "app/progressrun.h"
 #include "app/projectcopyrun.h"
 #include "app/runprogressdialog.h"
 #include "document/atomicwrite.h"
@@ -237,9 +238,17 @@ bool MdiChild::eventFilter(QObject *watched, QEvent *event)
 
 QByteArray MdiChild::savedForm() const
 {
+    return savedForm(m_document, nullptr);
+}
+
+QByteArray MdiChild::savedForm(LxDocument *document, WorkProgress *progress)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    ProjectSerializer(m_document).write(&buffer);
+    ProjectSerializer serializer(document);
+    serializer.setProgress(progress);
+    if (!serializer.write(&buffer) && serializer.wasCancelled())
+        return QByteArray();
     return buffer.data();
 }
 
@@ -257,9 +266,14 @@ bool MdiChild::publishSettingsChanged() const
 
 void MdiChild::takeAsSaved()
 {
+    takeAsSaved(m_document->savedOnce ? savedForm() : QByteArray());
+}
+
+void MdiChild::takeAsSaved(const QByteArray &savedForm)
+{
     m_modifiedCheck.stop();
     stopModifiedCheck();
-    m_savedForm = m_document->savedOnce ? savedForm() : QByteArray();
+    m_savedForm = m_document->savedOnce ? savedForm : QByteArray();
     setWindowModified(!m_document->savedOnce || publishSettingsChanged());
 }
 
@@ -357,9 +371,12 @@ bool MdiChild::save()
             return false;
         }
         bool changedMeanwhile = false;
+        bool cancelled = false;
         QString failure;
-        if (writeProjectFile(path, replaced, &changedMeanwhile, &failure))
+        if (writeProjectFile(path, replaced, &changedMeanwhile, &failure, &cancelled))
             break;
+        if (cancelled)
+            return false;
         if (!changedMeanwhile)
             return saveElsewhere(tr("The project could not be saved.\n%1").arg(failure));
     }
@@ -368,17 +385,21 @@ bool MdiChild::save()
     m_document->savedOnce = true;
     copyLoadingBarGeometry();
     writePublishSettings();
-    takeAsSaved();
+    takeAsSaved(m_writtenForm);
     return true;
 }
 
 bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
-                                QString *failure)
+                                QString *failure, bool *cancelled)
 {
     ProjectSerializer serializer(m_document);
     bool saved = false;
     {
-        const WaitCursor busy;
+        // A project of thousands of panoramas takes a while to write; the
+        // windows paint meanwhile, and Cancel leaves the file as it was.
+        ProgressRun run(this, tr("Save"), tr("Saving %1...").arg(QDir::toNativeSeparators(path)));
+        serializer.setProgress(&run);
+        m_writingFile = true;
         // Compared once more just before the new file takes the name: a save
         // of another window or program that came while this one wrote is not
         // written over unasked.
@@ -389,11 +410,14 @@ bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, 
             *reason = tr("it was changed on disk while the project was being saved");
             return false;
         });
+        m_writingFile = false;
     }
     if (!saved) {
+        *cancelled = serializer.wasCancelled();
         *failure = serializer.errorString();
         return false;
     }
+    m_writtenForm = serializer.savedText();
     m_document->fileStamp = serializer.fileStamp();
     m_document->folderStamp = serializer.folderStamp();
     return true;
@@ -482,13 +506,16 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     copy.movePaths();
     m_document->filePath = path;
     bool changedMeanwhile = false;
-    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error)) {
+    bool cancelled = false;
+    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error, &cancelled)) {
         // A save that fails counts for nothing, as Save's does: the author
         // hears of the project file first, and may choose another folder.
+        // Cancelled, the author is back at the window.
         m_document->filePath = left;
         copy.undoMove();
         copy.removeCopies();
-        *failure = tr("The project could not be saved.\n%1").arg(error);
+        if (!cancelled)
+            *failure = tr("The project could not be saved.\n%1").arg(error);
         return false;
     }
     // The process's current folder, where it was the folder left, goes
@@ -509,7 +536,7 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     m_scene->takePicturesAgain();
     copyLoadingBarGeometry();
     writePublishSettings();
-    takeAsSaved();
+    takeAsSaved(m_writtenForm);
     if (!copy.intoOwnFolder())
         tellWhatWasCopied(copy, folder);
     emit savedAs(path);
@@ -720,7 +747,7 @@ bool MdiChild::confirmClose()
 
 void MdiChild::closeEvent(QCloseEvent *event)
 {
-    if (m_copyingFiles || m_publishing) {
+    if (m_copyingFiles || m_publishing || m_writingFile) {
         event->ignore();
         return;
     }

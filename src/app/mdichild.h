@@ -28,6 +28,7 @@ class PublishSettings;
 class QCloseEvent;
 class QProgressDialog;
 class RunProgressDialog;
+class WorkProgress;
 
 class MdiChild : public QWidget
 {
@@ -48,6 +49,13 @@ public:
     // modified.
     // Takes the project as it stands for what its file holds.
     void takeAsSaved();
+    // The same with the project file as Save would write it now, made
+    // already (savedForm()).
+    void takeAsSaved(const QByteArray &savedForm);
+    // The project file as Save would write the document now; progress, when
+    // given, hears how far the writing got and may cancel it, which gives
+    // an empty text.
+    static QByteArray savedForm(LxDocument *document, WorkProgress *progress);
     // Sets or clears the mark now. The author's edits check it shortly
     // after, a part of the project at a time between other events, so that
     // a large project never holds up the window.
@@ -121,9 +129,11 @@ private:
     // Writes the project file at path over the file replaced (or over
     // nothing, when that does not exist) and notes what was written. False
     // when it failed (failure says why), changedMeanwhile set when that was
-    // because another file took the name while the project was written.
+    // because another file took the name while the project was written, or
+    // when the author cancelled (cancelled set, the file as it was). A large
+    // project is written with its progress shown, the windows painting.
     bool writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
-                          QString *failure);
+                          QString *failure, bool *cancelled);
     // Asks for a path and writes the project there; into another folder
     // with copies of the files it keeps in its own, from which the window
     // then works. False when the author cancelled (failure left empty) or
@@ -250,4 +260,8 @@ private:
     bool m_copyingFiles = false;
     // The same while a publish runs.
     bool m_publishing = false;
+    // Likewise while the project file is written.
+    bool m_writingFile = false;
+    // What the last write of the project file wrote.
+    QByteArray m_writtenForm;
 };

@@ -5,6 +5,7 @@
 #include "browser/lxmapwidget.h"
 #include "browser/lxpanowidget.h"
 #include "browser/panoramalisttipsdlg.h"
+#include "document/importrun.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
@@ -245,26 +246,43 @@ LxDocument *ProjectCreatorWizard::createProject()
 QStringList ProjectCreatorWizard::importLists(LxDocument *doc)
 {
     const ProjectFolder folder(doc->projectFolder());
-    QStringList leftOut;
-    const auto copyInto = [&](const QList<LxPanoInfo *> &records, bool maps) {
-        for (const LxPanoInfo *record : records) {
-            const QString copy = maps ? folder.importMapImage(record->path) : folder.importPanoImage(record->path);
-            if (copy.isEmpty()) {
-                leftOut << QDir::toNativeSeparators(record->path);
-                continue;
-            }
-            LxPanoInfo *imported = record->clone();
-            imported->path = copy;
-            // Two pictures of one file name come apart as room and room_1.
-            imported->name = QFileInfo(copy).baseName();
-            if (maps)
-                doc->mapModel.appendMap(imported);
-            else
-                doc->panoModel.appendPano(imported);
-        }
+    struct Picked
+    {
+        const LxPanoInfo *record;
+        bool map;
+        QString copy;
     };
-    copyInto(ui->pPanoInfoListWidget->shownModel()->records, false);
-    copyInto(ui->pMapListWidget->shownModel()->records, true);
+    QVector<Picked> picked;
+    for (const LxPanoInfo *record : std::as_const(ui->pPanoInfoListWidget->shownModel()->records))
+        picked.append({record, false, QString()});
+    for (const LxPanoInfo *record : std::as_const(ui->pMapListWidget->shownModel()->records))
+        picked.append({record, true, QString()});
+    // Copied away from the window's thread, as an import is: many large
+    // pictures, or a slow disk, take a while. Cancelled, the pictures not
+    // copied yet are left out of the project.
+    const int copied = ImportRun::run(
+        parentWidget(), tr("Copying the pictures into the project..."), int(picked.size()),
+        [&picked](int i) { return QDir::toNativeSeparators(picked.at(i).record->path); },
+        [&picked, &folder](int i) {
+            Picked &file = picked[i];
+            file.copy = file.map ? folder.importMapImage(file.record->path) : folder.importPanoImage(file.record->path);
+        });
+    QStringList leftOut;
+    for (int i = 0; i < copied; ++i) {
+        const Picked &file = picked.at(i);
+        if (file.copy.isEmpty()) {
+            leftOut << QDir::toNativeSeparators(file.record->path);
+            continue;
+        }
+        LxPanoInfo *imported = file.record->clone();
+        imported->path = file.copy;
+        // Two pictures of one file name come apart as room and room_1.
+        imported->name = QFileInfo(file.copy).baseName();
+        if (file.map)
+            doc->mapModel.appendMap(imported);
+        else
+            doc->panoModel.appendPano(imported);
+    }
     return leftOut;
 }
 

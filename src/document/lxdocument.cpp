@@ -475,13 +475,13 @@ void LxDocument::forgetRecords(const QList<LxPanoInfo *> &records)
         setCurrentMap(nullptr);
 }
 
-bool (*LxDocument::readProjectFile)(LxDocument *document, QString *errorText) = nullptr;
+bool (*LxDocument::readProjectFile)(LxDocument *document, QString *errorText, WorkProgress *progress) = nullptr;
 
-bool LxDocument::open(QString *errorText)
+bool LxDocument::open(QString *errorText, WorkProgress *progress)
 {
     // What a killed run left may lie among the project's files.
     tidyAfterKilledRuns();
-    return readProjectFile && readProjectFile(this, errorText);
+    return readProjectFile && readProjectFile(this, errorText, progress);
 }
 
 void LxDocument::setCurrentPano(LxPanoInfo *pano)

@@ -13,6 +13,7 @@
 #include "document/lxtourmodel.h"
 #include "document/namecounters.h"
 #include "document/publishsettings.h"
+#include "document/workprogress.h"
 #include "items/listorder.h"
 #include "items/removeditems.h"
 
@@ -206,13 +207,15 @@ public:
     // How open() reads a project file into a document: the project file's
     // reader, which the program puts in place at start-up. Until then
     // nothing is read.
-    static bool (*readProjectFile)(LxDocument *document, QString *errorText);
+    static bool (*readProjectFile)(LxDocument *document, QString *errorText, WorkProgress *progress);
 
 public slots:
     // Reads the project file at filePath into this document. On failure the
     // document is left as it was and errorText, when given, says why.
-    // Reads through readProjectFile.
-    bool open(QString *errorText = nullptr);
+    // progress, when given, hears how far the reading got and may cancel it
+    // (WorkProgress), which leaves the document as it was too. Reads through
+    // readProjectFile.
+    bool open(QString *errorText = nullptr, WorkProgress *progress = nullptr);
     // A record made current makes its history the active one while the stage
     // edits records of its kind (a panorama's while the skin or a panorama
     // is, or nothing yet); otherwise the history of what the stage edits

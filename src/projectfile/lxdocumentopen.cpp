@@ -2,9 +2,10 @@
 
 #include "document/lxdocument.h"
 
-bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText)
+bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText, WorkProgress *progress)
 {
     ProjectSerializer serializer(document);
+    serializer.setProgress(progress);
     const bool opened = serializer.open(document->filePath);
     if (!opened && errorText)
         *errorText = serializer.errorString();

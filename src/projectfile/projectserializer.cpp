@@ -19,6 +19,7 @@
 #include "document/popwindow.h"
 #include "document/sharedpictures.h"
 #include "document/valuetext.h"
+#include "document/workprogress.h"
 #include "document/xmlsafetext.h"
 #include "items/itemkind.h"
 #include "items/widgetitem.h"
@@ -36,6 +37,7 @@
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -43,6 +45,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -174,19 +177,68 @@ void ProjectSerializer::setFolder(const QString &projectFilePath)
 bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing)
 {
     m_error.clear();
+    m_cancelled = false;
+    m_savedText.clear();
     // What a killed run left may lie among the project's files.
     tidyAfterKilledRuns();
     setFolder(path);
+    // The text first, into memory a part at a time; then the file, away
+    // from the calling thread, which a slow disk would keep waiting. Each
+    // half is half of the progress.
+    const qint64 parts = partCount();
+    {
+        QBuffer text(&m_savedText);
+        text.open(QIODevice::WriteOnly);
+        m_writeTotal = 2 * parts;
+        const bool made = write(&text);
+        m_writeTotal = 0;
+        if (!made) {
+            m_savedText.clear();
+            return false;
+        }
+    }
     QString error;
     ReplacementChecks checks;
     checks.beforeReplacing = beforeReplacing;
     // The file as written: another may stand at the name a moment later.
     checks.written = &m_fileStamp;
-    // Written inside its own folder, which is never made: a project whose
-    // folder was renamed or moved away would be saved alone into a new one.
-    const bool written = writeFileAtomically(
-        path, [this](QIODevice &device) { return write(&device); }, &error, m_folder, checks);
+    const QByteArray &content = m_savedText;
+    bool written = false;
+    const auto writeFile = [&](WorkProgress::Away *away) {
+        // Written inside its own folder, which is never made: a project whose
+        // folder was renamed or moved away would be saved alone into a new one.
+        written = writeFileAtomically(
+            path,
+            [&content, away](QIODevice &device) {
+                constexpr qsizetype piece = 1 << 18;
+                for (qsizetype at = 0; at < content.size(); at += piece) {
+                    // Cancelled, the old file stays as it was.
+                    if (away && away->stop)
+                        return false;
+                    const qsizetype length = qMin(piece, content.size() - at);
+                    if (device.write(content.constData() + at, length) != length)
+                        return false;
+                    if (away)
+                        away->done = at + length;
+                }
+                return !(away && away->stop);
+            },
+            &error, m_folder, checks);
+    };
+    bool stopped = false;
+    if (m_progress)
+        stopped = !m_progress->runAway(
+            content.size(), [&writeFile](WorkProgress::Away &away) { writeFile(&away); }, parts, 2 * parts);
+    else
+        writeFile(nullptr);
+    // A cancel that came once the file took its place comes too late: the
+    // project is saved.
     if (!written) {
+        m_savedText.clear();
+        if (stopped) {
+            m_cancelled = true;
+            return fail(tr("The saving was cancelled."));
+        }
         qDebug() << error;
         return fail(error);
     }
@@ -196,10 +248,26 @@ bool ProjectSerializer::save(const QString &path, const std::function<bool(QStri
 
 bool ProjectSerializer::write(QIODevice *device)
 {
+    m_cancelled = false;
     beginWrite(device);
+    const qint64 parts = m_progress ? partCount() : 0;
+    qint64 written = 0;
     while (writeNextPart()) {
+        if (m_progress && !m_progress->report(++written, m_writeTotal > 0 ? m_writeTotal : parts)) {
+            m_cancelled = true;
+            endWrite();
+            return fail(tr("The saving was cancelled."));
+        }
     }
     return endWrite();
+}
+
+qint64 ProjectSerializer::partCount() const
+{
+    // The opening, the closing and one part between the sections each.
+    const LxDocument &document = *m_document;
+    return 6 + document.stageItems.size() + document.popWndModel.records.size() + document.panoModel.records.size()
+           + document.mapModel.records.size() + document.tourModel.records.size();
 }
 
 void ProjectSerializer::beginWrite(QIODevice *device)
@@ -344,6 +412,7 @@ void copyStageSettings(const LxDocument &from, LxDocument &to)
 bool ProjectSerializer::open(const QString &path)
 {
     m_error.clear();
+    m_cancelled = false;
     m_unshownPictures.clear();
     m_cutShortPictures.clear();
     // A device or a pipe (also behind a link) would be read for ever, or
@@ -396,6 +465,9 @@ bool ProjectSerializer::open(const QString &path)
     m_opened = &opened;
     m_document = &read;
     bool wellFormed = false;
+    // Reading is the first half of the work, looking at the pictures the
+    // second.
+    m_readingTotal = 2 * qMax(qint64(1), qint64(content.size()));
     {
         // Ends before the handing over, which may copy pictures into the
         // folder under paths already asked for.
@@ -406,6 +478,14 @@ bool ProjectSerializer::open(const QString &path)
     }
     m_document = &opened;
     m_opened = nullptr;
+    // Before anything is handed over, so that a cancel leaves the opened
+    // document as it was.
+    std::vector<ShownPicture> shownPictures;
+    if (wellFormed && !lookAtShownPictures(read, path, &shownPictures)) {
+        wellFormed = false;
+        m_cancelled = true;
+        fail(tr("The opening was cancelled."));
+    }
     if (!wellFormed) {
         m_afterReading.clear();
         m_repeatedWindows.clear();
@@ -417,34 +497,62 @@ bool ProjectSerializer::open(const QString &path)
     }
     handOver(read);
     m_document->publishSettings.nameAfterProjectFile(path);
-    lookAtShownPictures(path);
+    noteShownPictures(shownPictures);
     return true;
 }
 
-void ProjectSerializer::lookAtShownPictures(const QString &path)
+bool ProjectSerializer::lookAtShownPictures(const LxDocument &read, const QString &path,
+                                            std::vector<ShownPicture> *found)
 {
     // The stage opens these once the project is on show; they are looked at
-    // now, so that the author hears of every picture at once.
-    const LxDocument &opened = *m_document;
+    // now, so that the author hears of every picture at once. Each is
+    // opened, on a slow disk or a network share a wait of its own: the
+    // window goes on meanwhile.
     QStringList paths;
-    for (const LxPanoInfo *record : opened.panoModel.records + opened.mapModel.records) {
-        if (record)
+    for (const LxPanoInfo *record : read.panoModel.records + read.mapModel.records) {
+        if (record && !record->path.isEmpty())
             paths << record->path;
     }
-    QString background = opened.backgroundImage;
+    QString background = read.backgroundImage;
     if (!background.isEmpty() && QDir::isRelativePath(background))
         background = QFileInfo(path).absoluteDir().filePath(background);
-    paths << background;
-    for (const QString &picture : std::as_const(paths)) {
-        if (picture.isEmpty())
-            continue;
+    if (!background.isEmpty())
+        paths << background;
+    found->assign(size_t(paths.size()), ShownPicture());
+    const auto look = [&paths, found](int i) {
+        const QString &picture = paths.at(i);
         const PictureFile file(picture);
-        const QString problem = file.message();
-        if (!problem.isEmpty() && !m_unshownPictures.contains(problem))
-            m_unshownPictures << problem;
-        const QString cutShort = PictureEnd::cutShort(file) ? PictureEnd::message(picture) : QString();
-        if (!cutShort.isEmpty() && !m_cutShortPictures.contains(cutShort))
-            m_cutShortPictures << cutShort;
+        ShownPicture &shown = (*found)[size_t(i)];
+        shown.problem = file.message();
+        if (PictureEnd::cutShort(file))
+            shown.cutShort = PictureEnd::message(picture);
+    };
+    return WorkProgress::runSteps(m_progress, int(paths.size()), look, m_readingTotal / 2, m_readingTotal);
+}
+
+void ProjectSerializer::noteShownPictures(const std::vector<ShownPicture> &found)
+{
+    QSet<QString> unshown(m_unshownPictures.cbegin(), m_unshownPictures.cend());
+    QSet<QString> cutShort(m_cutShortPictures.cbegin(), m_cutShortPictures.cend());
+    for (const ShownPicture &shown : found) {
+        if (!shown.problem.isEmpty() && !unshown.contains(shown.problem)) {
+            unshown.insert(shown.problem);
+            m_unshownPictures << shown.problem;
+        }
+        if (!shown.cutShort.isEmpty() && !cutShort.contains(shown.cutShort)) {
+            cutShort.insert(shown.cutShort);
+            m_cutShortPictures << shown.cutShort;
+        }
+    }
+}
+
+void ProjectSerializer::reportReading(QXmlStreamReader &reader)
+{
+    if (!m_progress || !m_opened || reader.hasError())
+        return;
+    if (!m_progress->report(reader.characterOffset(), m_readingTotal)) {
+        m_cancelled = true;
+        reader.raiseError(tr("The opening was cancelled."));
     }
 }
 
@@ -460,6 +568,8 @@ bool ProjectSerializer::readContent(const QByteArray &content, const QString &pa
     } else {
         readProject(reader);
     }
+    if (m_cancelled)
+        return fail(tr("The opening was cancelled."));
     // What follows the root must be well formed too.
     while (!reader.atEnd())
         reader.readNext();
@@ -824,6 +934,7 @@ void ProjectSerializer::readPanoramaSet(QXmlStreamReader &reader)
                              field.value(QLatin1String("AboveFov")).toString(), ValueText::fromReal(pano->aboveFov));
         }
         m_document->panoModel.appendPano(pano.release());
+        reportReading(reader);
     }
 }
 
@@ -923,6 +1034,7 @@ void ProjectSerializer::readMapSet(QXmlStreamReader &reader)
             else
                 reader.skipCurrentElement();
         }
+        reportReading(reader);
     }
 }
 
@@ -1003,6 +1115,7 @@ void ProjectSerializer::readTourSet(QXmlStreamReader &reader)
             tour->layers.append(layer.release());
         }
         m_document->tourModel.appendTour(tour.release());
+        reportReading(reader);
     }
 }
 
@@ -1090,6 +1203,7 @@ void ProjectSerializer::readWidgetSet(QVector<WidgetItem *> &items, QXmlStreamRe
             bringSizeIntoRange(*item, &items == &m_document->webMapInfo.items);
             items.append(item);
         }
+        reportReading(reader);
     }
     --m_widgetSetDepth;
 }

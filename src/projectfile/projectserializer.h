@@ -18,6 +18,7 @@
 
 class LxActionModel;
 class LxDocument;
+class WorkProgress;
 class LxPanoInfo;
 class LxTour;
 class PopWindow;
@@ -56,7 +57,7 @@ public:
     // Reads the document's own file into it, as LxDocument::open does
     // (LxDocument::readProjectFile): the file's kinds that were skipped and
     // the values changed on reading are kept in the document.
-    static bool openDocument(LxDocument *document, QString *errorText);
+    static bool openDocument(LxDocument *document, QString *errorText, WorkProgress *progress = nullptr);
 
     // The whole project file, UTF-8, onto an open device; false when the
     // device did not take it all.
@@ -73,6 +74,16 @@ public:
     void beginWrite(QIODevice *device);
     bool writeNextPart();
     bool endWrite();
+
+    // Reports how far the next opens and saves got, and stops one that the
+    // author cancelled (null for none, as at first): an open then changes
+    // nothing, and a save leaves the file as it was. The pictures an open
+    // looks at are looked at away from the calling thread.
+    void setProgress(WorkProgress *progress) { m_progress = progress; }
+    // Whether the last save or open stopped because the author cancelled it.
+    bool wasCancelled() const { return m_cancelled; }
+    // The bytes the last save wrote into the file, as they were written.
+    QByteArray savedText() const { return m_savedText; }
 
     // Why the last save or open failed.
     QString errorString() const { return m_error; }
@@ -188,10 +199,24 @@ private:
     // Gives what was read into `read` to the document open() is for, as
     // reading straight into it would have left it.
     void handOver(LxDocument &read);
-    // Adds the opened records' pictures and the stage's background that
-    // cannot be opened to unshownPictures(), and those cut short to
-    // cutShortPictures(); path: the project file.
-    void lookAtShownPictures(const QString &path);
+    // What lookAtShownPictures found of one picture.
+    struct ShownPicture
+    {
+        QString problem;
+        QString cutShort;
+    };
+    // Looks at the read records' pictures and the stage's background, which
+    // the stage opens once the project is on show; path: the project file.
+    // False when the author cancelled.
+    bool lookAtShownPictures(const LxDocument &read, const QString &path, std::vector<ShownPicture> *found);
+    // Adds the pictures found that cannot be opened to unshownPictures(),
+    // and those cut short to cutShortPictures().
+    void noteShownPictures(const std::vector<ShownPicture> &found);
+    // Tells the progress how far reading got; raises the reader's error
+    // when the author cancelled.
+    void reportReading(QXmlStreamReader &reader);
+    // How many parts writeNextPart() writes of the document as it stands.
+    qint64 partCount() const;
     // The key frame's panorama: the opened document's, then one read.
     LxPanoInfo *panoByPath(const QString &path) const;
     void setFolder(const QString &projectFilePath);
@@ -215,6 +240,14 @@ private:
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file
     QString m_error;
+    WorkProgress *m_progress = nullptr;
+    bool m_cancelled = false;
+    // While open() reads: what its progress counts the reading as.
+    qint64 m_readingTotal = 0;
+    // While save() writes: what its progress counts the writing of the
+    // text as (the writing of the file is the other half).
+    qint64 m_writeTotal = 0;
+    QByteArray m_savedText;
     FileStamp m_fileStamp;
     FileStamp m_folderStamp;
     QStringList m_skippedWidgetKinds;

@@ -7,6 +7,8 @@
 #include "document/userpreferences.h"
 #include "fakeuiservices.h"
 #include "panels/qdirpickerctrl.h"
+#include "runwatch.h"
+#include "slowdisk.h"
 #include "testsupport.h"
 #include "workwait.h"
 
@@ -25,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -131,6 +134,7 @@ private slots:
     void finishing_data();
     void finishing();
     void listedImagesAreCopiedIn();
+    void copyingManyPicturesKeepsTheWindowAnswering();
 
 private:
     QString picture(const QString &name, const QColor &colour, const QSize &size = QSize(64, 32));
@@ -537,6 +541,36 @@ void TestWizard::listedImagesAreCopiedIn()
     QCOMPARE(m_ui->messages().size(), 1);
     QCOMPARE(m_ui->messages().first().icon, QMessageBox::Warning);
     QVERIFY(m_ui->messages().first().details.contains(QDir::toNativeSeparators(gone)));
+}
+
+// The listed pictures are copied into the new project away from the window's
+// thread: a slow disk keeps the window turning, and every picture comes in.
+void TestWizard::copyingManyPicturesKeepsTheWindowAnswering()
+{
+    QStringList files;
+    for (int i = 0; i < 30; ++i)
+        files << picture(QStringLiteral("room%1.png").arg(i), QColor::fromHsv(i * 10, 200, 200));
+    m_ui->fileListAnswers << files;
+
+    ProjectCreatorWizard wizard;
+    std::optional<TestSupport::SlowDisk> disk;
+    RunWatch watch;
+    LxDocument *raw = nullptr;
+    watch.run([&] {
+        raw = create(wizard, [&](QWidget *dialog) {
+            importInto(dialog->findChild<LxPanoWidget *>(), "Spherical");
+            // Each picture waits on the disk as it is opened to be copied.
+            disk.emplace(m_picked, 60, 0);
+            pressFinish(dialog);
+        });
+    });
+    disk.reset();
+    std::unique_ptr<LxDocument> document(raw);
+    QVERIFY(document);
+    QCOMPARE(document->panoModel.rowCount(), int(files.size()));
+    QVERIFY2(watch.longest * 4 < watch.whole,
+             qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(watch.longest).arg(watch.whole)));
+    QVERIFY(m_ui->messages().isEmpty());
 }
 
 QTEST_MAIN(TestWizard)

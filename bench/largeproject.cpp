@@ -1,0 +1,290 @@
+// How long the window's thread goes without turning its event loop while the
+// main window opens, saves, saves as, closes and imports a large project.
+//
+//   largeproject [--panoramas N] [--large8k N] [--large16k N] [--folder PATH]
+//                [--only open,save,saveas,close,import,quit] [--threshold MS]
+//
+// Makes a project of N small panoramas (2000 unless told; 256 x 128 JPEGs,
+// each its own), with the given numbers of 8192 x 4096 and 16384 x 8192
+// ones (hard links to one picture of each size, which the disk holds once),
+// in a folder of the system's temporary folder or the one named. Then it
+// starts the main window (offscreen unless a platform is set) and runs each
+// command as the author would, while a timer on the window's thread notes
+// every stretch longer than the threshold (200 ms unless told) between two
+// of its turns. Prints for each command its length, its longest stretch
+// and every stretch over the threshold.
+
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "app/programstyle.h"
+#include "benchsupport.h"
+#include "browser/lxpanowidget.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "document/projectfolder.h"
+#include "document/uiservices.h"
+#include "kinds/partsinplace.h"
+#include "projectfile/projectserializer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+struct Options
+{
+    int panoramas = 2000;
+    int large8k = 0;
+    int large16k = 0;
+    QString folder;
+    QStringList only;
+    int threshold = 200;
+};
+
+// Answers the questions as Enter would, and the file dialogs with what the
+// run sets.
+class Answers : public UiServices
+{
+public:
+    QMessageBox::StandardButton showMessage(QWidget *, const Message &message) override
+    {
+        std::printf("    message: %s\n", qPrintable(message.text.left(120).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        return defaultAnswer(message);
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return saveAs; }
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return picked;
+    }
+
+    QString saveAs;
+    QStringList picked;
+};
+
+// The turns of the window's thread's event loop, timed.
+class Watch : public QObject
+{
+public:
+    explicit Watch(int threshold)
+        : m_threshold(threshold)
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, &Watch::turn);
+        m_clock.start();
+        m_timer.start();
+    }
+
+    void begin(const char *what)
+    {
+        m_what = what;
+        m_longest = 0;
+        m_stretches.clear();
+        m_began = m_clock.elapsed();
+        m_last = m_began;
+    }
+
+    void end()
+    {
+        turn();
+        const qint64 length = m_clock.elapsed() - m_began;
+        std::printf("%-8s %7lld ms, longest stretch %6lld ms (%lld%%)\n", m_what, length, m_longest,
+                    length > 0 ? m_longest * 100 / length : 0);
+        for (const QPair<qint64, qint64> &stretch : std::as_const(m_stretches))
+            std::printf("    %6lld ms at %6lld ms\n", stretch.second, stretch.first - m_began);
+        std::fflush(stdout);
+    }
+
+    // Lets the event loop run for a while, as after a command.
+    void idle(int ms)
+    {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+private:
+    void turn()
+    {
+        const qint64 now = m_clock.elapsed();
+        const qint64 gap = now - m_last;
+        if (gap > m_longest)
+            m_longest = gap;
+        if (gap > m_threshold)
+            m_stretches.append({m_last, gap});
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    const char *m_what = "";
+    int m_threshold;
+    qint64 m_began = 0;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    QList<QPair<qint64, qint64>> m_stretches;
+};
+
+QString makePicture(const QString &path, int width, int height, int index)
+{
+    if (!QFileInfo::exists(path) && !testPanorama(width, height, index).save(path, "JPG", 85))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString makeProject(const Options &options, const QString &root)
+{
+    const QString folder = QDir(root).filePath(QStringLiteral("Large"));
+    const QString pano = QDir(folder).filePath(QStringLiteral("pano"));
+    QDir().mkpath(pano);
+    const QString path = QDir(folder).filePath(QStringLiteral("Large.lx"));
+    LxDocument document(path);
+    const auto add = [&](const QString &file, int width, int height) {
+        auto *record = new LxPanoInfo;
+        record->name = QFileInfo(file).baseName();
+        record->path = file;
+        record->md5 = fileMd5(file);
+        record->width = width;
+        record->height = height;
+        record->computeDefaultView();
+        document.panoModel.appendPano(record);
+    };
+    for (int i = 0; i < options.panoramas; ++i)
+        add(makePicture(QDir(pano).filePath(QStringLiteral("room%1.jpg").arg(i)), 256, 128, i), 256, 128);
+    const auto addLarge = [&](int count, int width, int height, const char *name) {
+        if (count <= 0)
+            return;
+        const QString first = makePicture(QDir(root).filePath(QLatin1String(name) + QStringLiteral(".jpg")), width,
+                                          height, 1);
+        for (int i = 0; i < count; ++i) {
+            const QString link = QDir(pano).filePath(QStringLiteral("%1_%2.jpg").arg(QLatin1String(name)).arg(i));
+            if (!QFileInfo::exists(link) && ::link(QFile::encodeName(first).constData(), QFile::encodeName(link).constData()) != 0)
+                qFatal("cannot link %s", qPrintable(link));
+            add(link, width, height);
+        }
+    };
+    addLarge(options.large8k, 8192, 4096, "large8k");
+    addLarge(options.large16k, 16384, 8192, "large16k");
+    if (!ProjectSerializer(&document).save(path))
+        qFatal("cannot save the project");
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--panoramas"))
+            options.panoramas = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--large8k"))
+            options.large8k = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--large16k"))
+            options.large16k = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--folder"))
+            options.folder = QString::fromLocal8Bit(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only"))
+            options.only = QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(','));
+        else if (!std::strcmp(argv[i], "--threshold"))
+            options.threshold = std::atoi(argv[i + 1]);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("SKYLOOM_CONFIG_DIR", QFile::encodeName(config.path()));
+    putPartsInPlace();
+    QApplication app(argc, argv);
+    ProgramStyle::install();
+    QImageReader::setAllocationLimit(2048);
+
+    QTemporaryDir temporary;
+    const QString root = options.folder.isEmpty() ? temporary.path() : options.folder;
+    QElapsedTimer making;
+    making.start();
+    const QString path = makeProject(options, root);
+    std::printf("made %s in %lld ms\n", qPrintable(path), making.elapsed());
+
+    Answers answers;
+    UiServices::install(&answers);
+    const auto runs = [&options](const char *what) {
+        return options.only.isEmpty() || options.only.contains(QLatin1String(what));
+    };
+
+    Watch watch(options.threshold);
+    auto window = std::make_unique<MainWindow>();
+    window->showMaximized();
+    watch.idle(500);
+
+    if (runs("open")) {
+        watch.begin("open");
+        if (!window->openRecentFile(path))
+            qFatal("the project did not open");
+        watch.end();
+        watch.begin("settle");
+        watch.idle(3000);
+        watch.end();
+    }
+    if (runs("save") && window->currentMdiChild()) {
+        watch.begin("save");
+        window->currentMdiChild()->save();
+        watch.end();
+        watch.begin("settle");
+        watch.idle(1000);
+        watch.end();
+    }
+    if (runs("saveas") && window->currentMdiChild()) {
+        const QString copy = QDir(root).filePath(QStringLiteral("Copy"));
+        QDir(copy).removeRecursively();
+        QDir().mkpath(copy);
+        answers.saveAs = QDir(copy).filePath(QStringLiteral("Large.lx"));
+        watch.begin("saveas");
+        window->currentMdiChild()->saveAs();
+        watch.end();
+        watch.begin("settle");
+        watch.idle(1000);
+        watch.end();
+    }
+    if (runs("import") && window->currentMdiChild()) {
+        const QString picked = QDir(root).filePath(QStringLiteral("picked"));
+        QDir().mkpath(picked);
+        answers.picked.clear();
+        for (int i = 0; i < options.panoramas; ++i)
+            answers.picked << makePicture(QDir(picked).filePath(QStringLiteral("hall%1.jpg").arg(i)), 256, 128,
+                                          100000 + i);
+        auto *list = window->findChild<LxPanoWidget *>();
+        watch.begin("import");
+        QMetaObject::invokeMethod(list, "on_pSphericalAction_triggered");
+        watch.end();
+        watch.begin("settle");
+        watch.idle(1000);
+        watch.end();
+    }
+    if (runs("close") && window->currentMdiChild()) {
+        watch.begin("close");
+        window->findChild<QMdiArea *>()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        watch.end();
+    }
+    if (runs("quit")) {
+        watch.begin("quit");
+        window->close();
+        window.reset();
+        watch.end();
+    }
+    UiServices::install(nullptr);
+    return 0;
+}

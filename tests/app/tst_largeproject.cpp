@@ -1,0 +1,243 @@
+// A project of many panoramas opened and saved through the main window on a
+// slow disk: the window's thread keeps turning its event loop all along (no
+// stretch without a turn takes more than a small share of the run, however
+// busy the machine), the progress moves, and Cancel, or closing the main
+// window, stops the run leaving nothing half done.
+
+#include "app/mainwindow.h"
+#include "app/mdichild.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
+#include "mainwindowfixture.h"
+#include "projectfile/projectserializer.h"
+#include "runwatch.h"
+#include "slowdisk.h"
+#include "testsupport.h"
+#include "workwait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The panoramas of the project; each picture is opened twice as the project
+// opens, each open waiting on the slow disk.
+constexpr int panoramaCount = 100;
+constexpr int slowOpenMs = 12;
+
+} // namespace
+
+class TestLargeProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openingKeepsTheWindowAnswering();
+    void openingStopped_data();
+    void openingStopped();
+    void savingKeepsTheWindowAnswering();
+    void savingCancelledLeavesTheFile();
+
+private:
+    // The project's pictures lie in its folder, one of them missing.
+    QString makeProject();
+    QStringList folderEntries() const;
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    QString m_folder;
+    QString m_path;
+    QString m_missing;
+};
+
+void TestLargeProject::initTestCase()
+{
+    TestSupport::isolateConfiguration();
+}
+
+void TestLargeProject::init()
+{
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QVERIFY(m_fixture->isExposed());
+    m_path = makeProject();
+    QVERIFY(!m_path.isEmpty());
+}
+
+void TestLargeProject::cleanup()
+{
+    m_fixture.reset();
+}
+
+QString TestLargeProject::makeProject()
+{
+    m_folder = m_fixture->work.filePath(QStringLiteral("Large"));
+    const QString path = QDir(m_folder).filePath(QStringLiteral("Large.lx"));
+    LxDocument document(path);
+    for (int i = 0; i < panoramaCount; ++i) {
+        const QString picture = QDir(m_folder).filePath(QStringLiteral("pano/room%1.png").arg(i));
+        if (i > 0 && TestSupport::writePicture(picture, QSize(16, 8), QColor::fromHsv(i % 360, 200, 200)).isEmpty())
+            return QString();
+        auto *pano = new LxPanoInfo;
+        pano->name = QStringLiteral("room%1").arg(i);
+        pano->path = picture;
+        pano->width = 16;
+        pano->height = 8;
+        pano->computeDefaultView();
+        document.panoModel.appendPano(pano);
+    }
+    m_missing = QDir(m_folder).filePath(QStringLiteral("pano/room0.png"));
+    return ProjectSerializer(&document).save(path) ? path : QString();
+}
+
+QStringList TestLargeProject::folderEntries() const
+{
+    return QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The pictures are looked at as the project opens, each a wait on a slow
+// disk: the window turns meanwhile, the progress moves to its end, and the
+// picture that is not there is named all the same.
+void TestLargeProject::openingKeepsTheWindowAnswering()
+{
+    MainWindow &window = *m_fixture->window;
+    RunWatch watch;
+    bool opened = false;
+    {
+        const TestSupport::SlowDisk disk(m_folder, slowOpenMs, 0);
+        watch.run([&] { opened = window.openRecentFile(m_path); });
+    }
+    QVERIFY(opened);
+    QCOMPARE(window.projectWindows().size(), 1);
+    QCOMPARE(window.currentMdiChild()->document()->panoModel.rowCount(), panoramaCount);
+    QVERIFY2(watch.longest * 4 < watch.whole,
+             qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(watch.longest).arg(watch.whole)));
+    QVERIFY2(watch.values.size() > 5, qPrintable(QStringLiteral("%1 values").arg(watch.values.size())));
+    QVERIFY(RunWatch::rising(watch.values));
+    QVERIFY(watch.values.last() >= 90);
+
+    const QList<UiServices::Message> messages = m_fixture->ui.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().details.contains(QDir::toNativeSeparators(m_missing)));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestLargeProject::openingStopped_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("main window closed") << true;
+}
+
+// Stopped while it looks at the pictures: no project is opened, nothing is
+// said, and the project opens whole the next time.
+void TestLargeProject::openingStopped()
+{
+    QFETCH(bool, closeWindow);
+    MainWindow &window = *m_fixture->window;
+    const QString current = QDir::currentPath();
+    RunWatch watch([&window, closeWindow](QProgressDialog *dialog) {
+        if (!dialog || TestSupport::SlowDisk::waiting() == 0)
+            return false;
+        if (closeWindow)
+            window.close();
+        else
+            dialog->cancel();
+        return true;
+    });
+    bool opened = true;
+    {
+        const TestSupport::SlowDisk disk(m_folder, slowOpenMs, 0);
+        watch.run([&] { opened = window.openRecentFile(m_path); });
+    }
+    QVERIFY(watch.acted);
+    QVERIFY(!opened);
+    QVERIFY(window.projectWindows().isEmpty());
+    QVERIFY(m_fixture->ui.messages().isEmpty());
+    QCOMPARE(QDir::currentPath(), current);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(window.isVisible(), !closeWindow);
+
+    window.show();
+    QVERIFY(window.openRecentFile(m_path));
+    QCOMPARE(window.projectWindows().size(), 1);
+    QCOMPARE(window.currentMdiChild()->document()->panoModel.rowCount(), panoramaCount);
+}
+
+// The file is written away from the window's thread: a disk that keeps the
+// write waiting keeps the window turning, and the progress reaches its end.
+void TestLargeProject::savingKeepsTheWindowAnswering()
+{
+    MainWindow &window = *m_fixture->window;
+    QVERIFY(window.openRecentFile(m_path));
+    m_fixture->ui.calls.clear();
+    MdiChild *child = window.currentMdiChild();
+    child->document()->panoModel.panoAt(1)->name = QStringLiteral("Hall");
+    child->updateModifiedMark();
+    QVERIFY(child->isWindowModified());
+
+    RunWatch watch;
+    bool saved = false;
+    {
+        const TestSupport::SlowDisk disk(m_folder, 0, 1500);
+        watch.run([&] { saved = child->save(); });
+    }
+    QVERIFY(saved);
+    QVERIFY2(watch.longest * 4 < watch.whole,
+             qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(watch.longest).arg(watch.whole)));
+    QVERIFY(watch.values.size() > 2);
+    QVERIFY(RunWatch::rising(watch.values));
+    QCOMPARE(watch.values.last(), 100);
+    QVERIFY(!child->isWindowModified());
+    LxDocument reread(m_path);
+    QVERIFY(ProjectSerializer(&reread).open(m_path));
+    QCOMPARE(reread.panoModel.panoAt(1)->name, QStringLiteral("Hall"));
+    QVERIFY(m_fixture->ui.messages().isEmpty());
+}
+
+// Cancelled while the file is being written, the save leaves the file as it
+// was and nothing beside it, and the project stays modified.
+void TestLargeProject::savingCancelledLeavesTheFile()
+{
+    MainWindow &window = *m_fixture->window;
+    QVERIFY(window.openRecentFile(m_path));
+    m_fixture->ui.calls.clear();
+    MdiChild *child = window.currentMdiChild();
+    child->document()->panoModel.panoAt(1)->name = QStringLiteral("Hall");
+    const QByteArray before = TestSupport::readAll(m_path);
+    const QStringList entries = folderEntries();
+
+    RunWatch watch([](QProgressDialog *dialog) {
+        if (!dialog || TestSupport::SlowDisk::waiting() == 0)
+            return false;
+        dialog->cancel();
+        return true;
+    });
+    bool saved = true;
+    {
+        const TestSupport::SlowDisk disk(m_folder, 0, 1500);
+        watch.run([&] { saved = child->save(); });
+    }
+    QVERIFY(watch.acted);
+    QVERIFY(!saved);
+    QCOMPARE(TestSupport::readAll(m_path), before);
+    QCOMPARE(folderEntries(), entries);
+    QVERIFY(m_fixture->ui.messages().isEmpty());
+    child->updateModifiedMark();
+    QVERIFY(child->isWindowModified());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestLargeProject)
+
+#include "tst_largeproject.moc"
