@@ -9,8 +9,7 @@
 
 #include "app/runprogressdialog.h"
 #include "document/workprogress.h"
-
-#include <QElapsedTimer>
+#include "publish/progresswait.h"
 
 class QWidget;
 
@@ -34,20 +33,17 @@ public:
     void setShare(int from, int to);
 
     // Stops the work at its next report, as the dialog's Cancel does.
-    void cancel() { m_cancelled = true; }
-    bool wasCancelled() const { return m_cancelled; }
+    void cancel() { m_dialog.cancel(); }
+    bool wasCancelled() const { return m_wait.cancelled(); }
 
     RunProgressDialog &dialog() { return m_dialog; }
 
 private:
-    // Lets the windows paint, no more often than a few times a frame.
-    void turn(bool now);
-
     RunProgressDialog m_dialog;
-    QElapsedTimer m_sinceTurn;
+    // How the windows answer while the work goes on: made after the dialog
+    // it watches, gone before it.
+    ProgressWait m_wait;
     int m_from = 0;
     int m_to = 100;
     int m_shown = 0;
-    bool m_cancelled = false;
-    bool m_busyCursor = false;
 };

@@ -30,15 +30,7 @@ public:
     bool leftCopies() const { return m_leftCopies; }
 
 private:
-    // Shows the progress up to the bytes copied and lets the windows paint;
-    // whether the copy may go on.
-    bool keepGoing(qint64 copied);
-
     ProjectCopy &m_copy;
     QProgressDialog &m_progress;
-    qint64 m_total = 0;
-    int m_shown = 0;
-    bool m_cancelled = false;
-    bool m_busyCursor = false;
     bool m_leftCopies = false;
 };

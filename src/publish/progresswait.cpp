@@ -118,7 +118,7 @@ void ProgressWait::through(const std::function<bool(std::chrono::milliseconds)> 
     }
 }
 
-void ProgressWait::run(const std::function<void()> &work)
+void ProgressWait::run(const std::function<void()> &work, const std::function<void()> &eachSlice)
 {
     struct
     {
@@ -144,9 +144,15 @@ void ProgressWait::run(const std::function<void()> &work)
         work();
         return;
     }
-    through([&shared](std::chrono::milliseconds wait) {
-        std::unique_lock<std::mutex> lock(shared.mutex);
-        return shared.ended.wait_for(lock, wait, [&shared] { return shared.done; });
+    through([&shared, &eachSlice](std::chrono::milliseconds wait) {
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            done = shared.ended.wait_for(lock, wait, [&shared] { return shared.done; });
+        }
+        if (eachSlice)
+            eachSlice();
+        return done;
     });
     thread.front().join();
     if (shared.thrown)

@@ -53,8 +53,9 @@ public:
     // cannot stop half way, or what is left of a run already stopped.
     void through(const std::function<bool(std::chrono::milliseconds)> &done);
     // Runs work on a thread of its own and waits for its end as through()
-    // does; where the system starts no thread, work runs here.
-    void run(const std::function<void()> &work);
+    // does, calling eachSlice (where given) on this thread after every
+    // slice of the wait; where the system starts no thread, work runs here.
+    void run(const std::function<void()> &work, const std::function<void()> &eachSlice = {});
 
 private:
     void turn();
