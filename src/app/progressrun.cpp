@@ -2,8 +2,11 @@
 
 #include "document/uiservices.h"
 
+#include <QApplication>
+
 ProgressRun::ProgressRun(QWidget *parent, const QString &title, const QString &label)
-    : m_wait(&m_dialog)
+    : m_window(parent ? parent->window() : nullptr)
+    , m_wait(&m_dialog)
 {
     UiServices::standApart(m_dialog, parent);
     m_dialog.setMinimumSize(400, 50);
@@ -22,7 +25,12 @@ ProgressRun::ProgressRun(QWidget *parent, const QString &title, const QString &l
 
 ProgressRun::~ProgressRun()
 {
+    const bool shown = m_dialogShown || m_dialog.isVisible();
     m_dialog.hide();
+    // The dialog took the activation from the window; a desktop gives it
+    // back or not, as it pleases: the author's next key goes to the window.
+    if (shown && !QApplication::activeWindow() && m_window && m_window->isVisible())
+        m_window->activateWindow();
 }
 
 void ProgressRun::setShare(int from, int to)
@@ -33,6 +41,7 @@ void ProgressRun::setShare(int from, int to)
 
 bool ProgressRun::report(qint64 done, qint64 total)
 {
+    m_dialogShown = m_dialogShown || m_dialog.isVisible();
     const qint64 reached = total > 0 ? qBound(qint64(0), done, total) * (m_to - m_from) / total : 0;
     const int value = m_from + int(reached);
     if (value > m_shown && !m_wait.cancelled()) {

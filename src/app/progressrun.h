@@ -11,6 +11,8 @@
 #include "document/workprogress.h"
 #include "publish/progresswait.h"
 
+#include <QPointer>
+
 class QWidget;
 
 class ProgressRun : public WorkProgress
@@ -39,7 +41,11 @@ public:
     RunProgressDialog &dialog() { return m_dialog; }
 
 private:
+    // The window the work is done for, active again once the dialog that
+    // held the input goes.
+    QPointer<QWidget> m_window;
     RunProgressDialog m_dialog;
+    bool m_dialogShown = false;
     // How the windows answer while the work goes on: made after the dialog
     // it watches, gone before it.
     ProgressWait m_wait;

@@ -111,13 +111,25 @@ QStringList TestLargeProject::folderEntries() const
 void TestLargeProject::openingKeepsTheWindowAnswering()
 {
     MainWindow &window = *m_fixture->window;
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window, workWaitMs));
     RunWatch watch;
     bool opened = false;
+    bool dialogShown = false;
     {
         const TestSupport::SlowDisk disk(m_folder, slowOpenMs, 0);
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&dialogShown] {
+            dialogShown = dialogShown || qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        });
+        look.start(10);
         watch.run([&] { opened = window.openRecentFile(m_path); });
     }
     QVERIFY(opened);
+    // The progress took the window's activation while it showed, and gives
+    // it back: the author's next key goes to the window.
+    QVERIFY(dialogShown);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(&window), workWaitMs);
     QCOMPARE(window.projectWindows().size(), 1);
     QCOMPARE(window.currentMdiChild()->document()->panoModel.rowCount(), panoramaCount);
     QVERIFY2(watch.longest * 4 < watch.whole,
