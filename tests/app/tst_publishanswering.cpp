@@ -8,6 +8,7 @@
 #include "gatedimageformat.h"
 #include "mainwindowfixture.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -239,6 +240,10 @@ MdiChild *TestPublishAnswering::openTour(int panoramas, const QSize &size, bool 
 
 bool TestPublishAnswering::pressCtrlP()
 {
+    // The author's keys go to the active window, which a dialog that came
+    // and went may have given back only a moment later.
+    if (!QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs))
+        return false;
     return TestSupport::whileModal(
         [](QWidget *dialog) {
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));

@@ -615,6 +615,10 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
 
 bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 {
+    // The author's keys go to the active window, which a dialog that came
+    // and went may have given back only a moment later.
+    if (!QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs))
+        return false;
     return TestSupport::whileModal(
         [answer](QWidget *dialog) {
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
