@@ -21,6 +21,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class QImageReader;
@@ -103,7 +104,17 @@ public:
     // memory to turn or convert the picture could not be had. asStored,
     // when given, tells whether the pixels are the file's own, neither
     // turned nor converted.
-    static bool decode(QImageReader &reader, QImage *image, bool *asStored = nullptr);
+    // Given a stop, it looks at it between rows or bands of rows at every
+    // step (a whole JPEG picture is then read a row at a time, JpegRows),
+    // and returns false soon after it is set: a read nobody waits for
+    // costs no more than what was done by then.
+    static bool decode(QImageReader &reader, QImage *image, bool *asStored = nullptr,
+                       const std::atomic<bool> *stop = nullptr);
+    // Whether stop is given and set.
+    static bool stopAsked(const std::atomic<bool> *stop)
+    {
+        return stop && stop->load(std::memory_order_relaxed);
+    }
 
     // Whether a picture of that size, decoded at 32 bits a pixel as the
     // viewers hold it, stays within QImageReader::allocationLimit().
