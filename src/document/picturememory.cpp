@@ -2,6 +2,7 @@
 
 #include "document/picturefile.h"
 
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <algorithm>
