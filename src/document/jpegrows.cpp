@@ -1,5 +1,7 @@
 #include "document/jpegrows.h"
 
+#include "document/picturefile.h"
+
 #include <QByteArray>
 #include <QColorSpace>
 #include <QIODevice>
@@ -33,6 +35,8 @@ struct Decompression
     QIODevice *device = nullptr;
     const std::atomic<bool> *stop = nullptr;
     bool stopped = false;
+    // Whether the scans are all read and the rows are being decoded.
+    bool readingRows = false;
     QByteArray profile;
     JOCTET input[inputBytes];
 };
@@ -53,13 +57,26 @@ void keepQuiet(j_common_ptr)
 {
 }
 
-void stopIfAsked(j_common_ptr common)
+void leaveStopped(Decompression &decompression)
+{
+    decompression.stopped = true;
+    std::longjmp(decompression.failed, 1);
+}
+
+void stopIfAsked(Decompression &decompression, PictureFile::ReadStep step)
+{
+    if (PictureFile::stopsBefore(decompression.stop, step))
+        leaveStopped(decompression);
+}
+
+// The library's progress: called for each row of blocks of each scan of a
+// progressive picture, which are all read before its first row, and for
+// each row, which decodeRows() asks about itself.
+void stopBetweenScans(j_common_ptr common)
 {
     Decompression &decompression = decompressionOf(common);
-    if (decompression.stop && decompression.stop->load(std::memory_order_relaxed)) {
-        decompression.stopped = true;
-        std::longjmp(decompression.failed, 1);
-    }
+    if (!decompression.readingRows)
+        stopIfAsked(decompression, PictureFile::ReadStep::JpegScan);
 }
 
 void beginInput(j_decompress_ptr)
@@ -68,13 +85,12 @@ void beginInput(j_decompress_ptr)
 
 boolean fillInput(j_decompress_ptr info)
 {
-    const auto common = reinterpret_cast<j_common_ptr>(info);
-    stopIfAsked(common);
-    Decompression &decompression = decompressionOf(common);
+    Decompression &decompression = decompressionOf(reinterpret_cast<j_common_ptr>(info));
     qint64 got = decompression.device->read(reinterpret_cast<char *>(decompression.input), inputBytes);
     if (got <= 0) {
         // The read may have failed as the picture was withdrawn.
-        stopIfAsked(common);
+        if (PictureFile::stopAsked(decompression.stop))
+            leaveStopped(decompression);
         // A file that ends early ends here, as the library advises and as
         // Qt's reader ends it: the rows left are decoded from nothing.
         decompression.input[0] = 0xFF;
@@ -142,8 +158,6 @@ Decoding decodeRows(Decompression &decompression, QImage *image)
     // Keeps the error manager and the client data set before.
     jpeg_create_decompress(&info);
     info.src = &decompression.source;
-    // Called between the scans of a progressive picture, which are all read
-    // before its first row, and for each row.
     info.progress = &decompression.progress;
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -170,8 +184,9 @@ Decoding decodeRows(Decompression &decompression, QImage *image)
                                                                info.output_width * 4, 1)
                                     : nullptr;
     jpeg_start_decompress(&info);
+    decompression.readingRows = true;
     while (info.output_scanline < info.output_height) {
-        stopIfAsked(reinterpret_cast<j_common_ptr>(&info));
+        stopIfAsked(decompression, PictureFile::ReadStep::JpegRow);
         uchar *row = image->scanLine(int(info.output_scanline));
         if (!cmyk) {
             JSAMPROW rows[1] = {row};
@@ -231,7 +246,7 @@ JpegRows::Outcome JpegRows::decode(QIODevice *device, QImage *image, const std::
     decompression->source.term_source = &endInput;
     decompression->source.bytes_in_buffer = 0;
     decompression->source.next_input_byte = nullptr;
-    decompression->progress.progress_monitor = &stopIfAsked;
+    decompression->progress.progress_monitor = &stopBetweenScans;
 
     const Decoding decoding = decodeRows(*decompression, image);
     // Also where it was never made: the structure is zero then.

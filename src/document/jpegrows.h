@@ -20,8 +20,9 @@ enum class Outcome {
 
 // Reads the JPEG picture of device, from its start, into image as Qt's
 // reader reads it, not turned, reusing image's memory where it has the
-// picture's size and format, and stops before the next row once stop is
-// set.
+// picture's size and format, and stops before the next row (in a
+// progressive picture's scans, before the next row of blocks) once stop is
+// set (PictureFile::stopsBefore).
 Outcome decode(QIODevice *device, QImage *image, const std::atomic<bool> *stop);
 
 // Whether read() reads reader's picture itself: a whole JPEG picture (no

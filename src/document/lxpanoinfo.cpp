@@ -30,7 +30,7 @@ QImage onLightGround(QImage image, const std::atomic<bool> *stop)
     if (image.format() != QImage::Format_ARGB32)
         return image;
     for (int y = 0; y < image.height(); ++y) {
-        if (y % 64 == 0 && PictureFile::stopAsked(stop))
+        if (y % 64 == 0 && PictureFile::stopsBefore(stop, PictureFile::ReadStep::FormatConversion))
             return QImage();
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {

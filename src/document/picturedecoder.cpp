@@ -44,7 +44,7 @@ public:
 protected:
     qint64 readData(char *data, qint64 bytes) override
     {
-        if (m_stop && m_stop->load())
+        if (PictureFile::stopsBefore(m_stop, PictureFile::ReadStep::FileRead))
             return -1;
         return QFile::readData(data, bytes);
     }

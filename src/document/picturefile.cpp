@@ -20,6 +20,12 @@
 
 namespace {
 
+PictureFile::StopObserver &stopObserver()
+{
+    static PictureFile::StopObserver observer;
+    return observer;
+}
+
 // The four bytes a pixel that the viewers and the publishers hold.
 constexpr quint64 bytesPerDecodedPixel = 4;
 
@@ -102,7 +108,7 @@ bool convertToSRgb(QImage &image, const std::atomic<bool> *stop)
     // Under 65536 pixels a band, which Qt converts on the calling thread.
     const int rows = std::max(1, 65535 / std::max(1, image.width()));
     for (int y = 0; y < image.height(); y += rows) {
-        if (PictureFile::stopAsked(stop)) {
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::ColourConversion)) {
             image = QImage();
             return false;
         }
@@ -145,7 +151,7 @@ bool mirrorInPlace(QImage &image, bool mirror, bool flip, const std::atomic<bool
     const int rows = turnedBandRows(image);
     if (!flip) {
         for (int y = 0; y < height; y += rows) {
-            if (PictureFile::stopAsked(stop))
+            if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::Turn))
                 return false;
             const QImage mirrored = rowsOf(image, bits, y, std::min(rows, height - y)).mirrored(true, false);
             if (mirrored.isNull())
@@ -155,7 +161,7 @@ bool mirrorInPlace(QImage &image, bool mirror, bool flip, const std::atomic<bool
         return true;
     }
     for (int y = 0; y < height / 2; y += rows) {
-        if (PictureFile::stopAsked(stop))
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::Turn))
             return false;
         const int count = std::min(rows, height / 2 - y);
         const QImage top = rowsOf(image, bits, y, count).mirrored(mirror, true);
@@ -195,7 +201,7 @@ QImage turnedAQuarter(const QImage &image, bool mirror, bool flip, const std::at
     const qsizetype pixelBytes = image.depth() / 8;
     const int rows = turnedBandRows(image);
     for (int y = 0; y < height; y += rows) {
-        if (PictureFile::stopAsked(stop))
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::Turn))
             return QImage();
         const int count = std::min(rows, height - y);
         const QImage band(image.constScanLine(y), width, count, image.bytesPerLine(), image.format());
@@ -415,6 +421,21 @@ bool PictureFile::decode(QImageReader &reader, QImage *image, bool *asStored, co
     if (asStored)
         *asStored = !turned && !converted;
     return true;
+}
+
+bool PictureFile::stopsBefore(const std::atomic<bool> *stop, ReadStep step)
+{
+    if (!stop)
+        return false;
+    const bool stopping = stopAsked(stop);
+    if (stopObserver())
+        stopObserver()(step, *stop, stopping);
+    return stopping;
+}
+
+void PictureFile::setStopObserver(StopObserver observer)
+{
+    stopObserver() = std::move(observer);
 }
 
 void PictureFile::aim(QImageReader &reader) const

@@ -116,7 +116,7 @@ QImage PictureMemory::withSpreadRows(const QImage &image, const std::atomic<bool
     const size_t rowBytes = size_t(image.width()) * 4;
     const int band = copiedBandRows(image.width());
     for (int y = 0; y < image.height(); ++y) {
-        if (y % band == 0 && PictureFile::stopAsked(stop))
+        if (y % band == 0 && PictureFile::stopsBefore(stop, PictureFile::ReadStep::FormatConversion))
             return QImage();
         std::memcpy(spread.scanLine(y), image.constScanLine(y), rowBytes);
     }
@@ -149,7 +149,7 @@ QImage PictureMemory::converted(QImage image, QImage::Format format, bool spread
     const int rows = std::max(1, 65535 / image.width());
     const QList<QRgb> colours = image.colorTable();
     for (int y = 0; y < image.height(); y += rows) {
-        if (PictureFile::stopAsked(stop))
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::FormatConversion))
             return QImage();
         const int bandRows = std::min(rows, image.height() - y);
         QImage band(from + qsizetype(y) * image.bytesPerLine(), image.width(), bandRows, image.bytesPerLine(),
