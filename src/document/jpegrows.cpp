@@ -6,6 +6,7 @@
 #include <QColorSpace>
 #include <QIODevice>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <csetjmp>
@@ -132,20 +133,6 @@ void takeProfile(Decompression &decompression)
     }
 }
 
-// An image of that size and format in image, its own memory kept where it
-// has them, within the reader's limit.
-bool makeRoom(QImage *image, const QSize &size, QImage::Format format)
-{
-    if (image->size() == size && image->format() == format)
-        return true;
-    const quint64 rowBytes = (quint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
-    const int limitMiB = QImageReader::allocationLimit();
-    if (limitMiB > 0 && (rowBytes * quint64(size.height())) >> 20 > quint64(limitMiB))
-        return false;
-    *image = QImage(size, format);
-    return !image->isNull();
-}
-
 enum class Decoding { Read, LeftToReader, Failed };
 
 // Decodes the picture into image. Holds nothing that needs destroying: the
@@ -177,7 +164,10 @@ Decoding decodeRows(Decompression &decompression, QImage *image)
     jpeg_calc_output_dimensions(&info);
     takeProfile(decompression);
     const QImage::Format format = info.output_components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    if (!makeRoom(image, QSize(int(info.output_width), int(info.output_height)), format))
+    // Within the reader's limit as Qt's readers reckon it, at four bytes a
+    // pixel whatever the format; an image of that size and format keeps its
+    // own memory.
+    if (!QImageIOHandler::allocateImage(QSize(int(info.output_width), int(info.output_height)), format, image))
         return Decoding::Failed;
     const bool cmyk = info.out_color_space == JCS_CMYK;
     const JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,

@@ -472,6 +472,7 @@ void TestPictureFile::readsAJpegRowByRowAsQtsReaderDoes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("byRows"); // whether the row reader reads it itself
+    QTest::addColumn<int>("limitMiB"); // the reader's allocation limit, 0 for Qt's own
 
     const QImage picture = patterned(QSize(331, 203));
     const auto written = [](const QImage &image, bool progressive = false) {
@@ -485,14 +486,20 @@ void TestPictureFile::readsAJpegRowByRowAsQtsReaderDoes_data()
     QImage adobe = picture;
     adobe.setColorSpace(QColorSpace::AdobeRgb);
     const QByteArray baseline = written(picture);
-    QTest::newRow("baseline") << baseline << true;
-    QTest::newRow("progressive") << written(picture, true) << true;
-    QTest::newRow("grey") << written(picture.convertToFormat(QImage::Format_Grayscale8)) << true;
-    QTest::newRow("with a colour profile") << written(adobe) << true;
-    QTest::newRow("CMYK") << cmykJpeg(picture, JCS_CMYK) << true;
-    QTest::newRow("YCCK") << cmykJpeg(picture, JCS_YCCK) << true;
-    QTest::newRow("cut short") << baseline.left(baseline.size() * 6 / 10) << true;
-    QTest::newRow("no quantisation tables") << withoutSegments(baseline, 0xDB) << false;
+    QTest::newRow("baseline") << baseline << true << 0;
+    QTest::newRow("progressive") << written(picture, true) << true << 0;
+    QTest::newRow("grey") << written(picture.convertToFormat(QImage::Format_Grayscale8)) << true << 0;
+    QTest::newRow("with a colour profile") << written(adobe) << true << 0;
+    QTest::newRow("CMYK") << cmykJpeg(picture, JCS_CMYK) << true << 0;
+    QTest::newRow("YCCK") << cmykJpeg(picture, JCS_YCCK) << true << 0;
+    QTest::newRow("cut short") << baseline.left(baseline.size() * 6 / 10) << true << 0;
+    QTest::newRow("no quantisation tables") << withoutSegments(baseline, 0xDB) << false << 0;
+    // Qt's reader reckons every picture at four bytes a pixel against its
+    // limit: 512 x 513 grey pixels take 1 MiB and a little more so.
+    QFile grey(TestSupport::dataPath(QStringLiteral("document/grey-over-limit.jpg")));
+    QVERIFY(grey.open(QIODevice::ReadOnly));
+    QTest::newRow("grey, over the limit at four bytes a pixel") << grey.readAll() << false << 1;
+    QTest::newRow("over the limit by less than a MiB") << written(patterned(QSize(512, 513))) << false << 1;
 }
 
 // A whole JPEG read a row at a time, as the decoder's thread reads it so that
@@ -503,11 +510,17 @@ void TestPictureFile::readsAJpegRowByRowAsQtsReaderDoes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, byRows);
+    QFETCH(int, limitMiB);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(TestSupport::writeFile(path, bytes));
     const PictureFile file(path);
     QVERIFY2(file.canOpen(), qPrintable(file.message()));
+    // The limit the readers decode under.
+    const int qtsLimitMiB = QImageReader::allocationLimit();
+    const auto restoreLimit = qScopeGuard([qtsLimitMiB] { QImageReader::setAllocationLimit(qtsLimitMiB); });
+    if (limitMiB > 0)
+        QImageReader::setAllocationLimit(limitMiB);
 
     QImageReader qtsReader;
     file.aim(qtsReader);
