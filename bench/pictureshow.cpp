@@ -1,6 +1,8 @@
 // Showing a large panorama on the stage's viewer: how long the window's
 // thread is held when the viewer is asked for it, and how long until the
-// panorama shows, against reading the picture on the window's thread.
+// panorama shows, against reading the picture on the window's thread; and
+// how long until another panorama shows that the author chose a third of
+// the way through the first one's read, which is withdrawn then.
 //
 //   pictureshow [--size WxH] [--runs N] [--folder F]
 //
@@ -79,6 +81,7 @@ int main(int argc, char **argv)
     std::vector<double> heldByAsking;
     std::vector<double> untilShown;
     std::vector<double> readOnWindow;
+    std::vector<double> nextUntilShown;
     for (int run = 0; run < runs; ++run) {
         LxPanoInfo pano;
         pano.name = QStringLiteral("pano");
@@ -98,6 +101,20 @@ int main(int argc, char **argv)
         untilShown.push_back(clock.nsecsElapsed() / 1e6);
         viewer.setPanoInfo(nullptr);
 
+        // Chosen, then another chosen a third of the way through.
+        LxPanoInfo first(pano);
+        LxPanoInfo next(pano);
+        clock.restart();
+        viewer.setPanoInfo(&first);
+        while (clock.nsecsElapsed() / 1e6 < untilShown.back() / 3)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock.restart();
+        viewer.setPanoInfo(&next);
+        while (viewer.loadingPanorama())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        nextUntilShown.push_back(clock.nsecsElapsed() / 1e6);
+        viewer.setPanoInfo(nullptr);
+
         LxPanoInfo again;
         again.path = path;
         clock.restart();
@@ -108,5 +125,7 @@ int main(int argc, char **argv)
     std::printf("  window's thread held by asking the viewer  %10.1f\n", median(heldByAsking));
     std::printf("  until the viewer shows it                  %10.1f\n", median(untilShown));
     std::printf("  reading it on the window's thread          %10.1f\n", median(readOnWindow));
+    std::printf("  another chosen a third of the way through,\n"
+                "  until the viewer shows that one            %10.1f\n", median(nextUntilShown));
     return 0;
 }

@@ -19,7 +19,7 @@ packages=(
     qt6-svg-dev qt6-image-formats-plugins
     assistant-qt6 qt6-documentation-tools
     qt6-webengine-dev qt6-webchannel-dev
-    libquazip1-qt6-dev libjsoncpp-dev zlib1g-dev libgl-dev
+    libquazip1-qt6-dev libjsoncpp-dev zlib1g-dev libjpeg-dev libgl-dev
     libxkbcommon-dev fonts-liberation libjs-leaflet gpgv
 )
 if [ "$what" = all ]; then

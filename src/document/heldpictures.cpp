@@ -53,7 +53,7 @@ HeldPictures::SetAside::SetAside()
         if (pictureHolders().contains(holder))
             holder->setPicturesAside();
     }
-    // A read the holders withdrew stops at its next read of the file: once
+    // A read the holders withdrew stops before its next row: once
     // it has, the memory is there for what comes.
     if (PictureDecoder *decoder = PictureDecoder::instance())
         decoder->waitUntilIdle();

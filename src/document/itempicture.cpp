@@ -2,6 +2,7 @@
 
 #include "document/memoryshortage.h"
 #include "document/picturedecoder.h"
+#include "document/picturememory.h"
 #include "document/sharedpictures.h"
 
 #include <QGraphicsItem>
@@ -29,7 +30,7 @@ quint64 bytesHeldBy(const QPixmap &pixmap)
 
 // The picture read as SharedPictures reads it, in the format a pixmap keeps,
 // so that taking it converts nothing on the window's thread.
-PictureDecoder::Result readForItem(const PictureFile &file, QImageReader &reader)
+PictureDecoder::Result readForItem(const PictureFile &file, QImageReader &reader, const std::atomic<bool> *stop)
 {
     PictureDecoder::Result result;
     // Without the room for it, it is not begun: the next try costs little.
@@ -38,15 +39,18 @@ PictureDecoder::Result readForItem(const PictureFile &file, QImageReader &reader
         return result;
     }
     QImage image;
-    if (!PictureFile::decode(reader, &image)) {
+    if (!PictureFile::decode(reader, &image, nullptr, stop)) {
         result.outOfMemory = MemoryShortage::decodeBytes(file.size()) > 0
                              && !MemoryShortage::roomFor(MemoryShortage::decodeBytes(file.size()));
         result.problem = reader.errorString();
         return result;
     }
     const QImage::Format kept = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != kept)
-        image = std::move(image).convertToFormat(kept);
+    image = PictureMemory::converted(std::move(image), kept, false, stop);
+    if (image.isNull()) {
+        result.outOfMemory = !PictureFile::stopAsked(stop);
+        return result;
+    }
     result.image = std::move(image);
     return result;
 }

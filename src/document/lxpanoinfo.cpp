@@ -24,11 +24,14 @@ const int referenceViewHeight = 480;
 // picture viewer shows it: the renderers draw its pixels opaque, and the
 // colour a transparent pixel keeps is mostly black. Blended here in place,
 // pixel by pixel: no copy of a large picture, and no thread to wait on.
-QImage onLightGround(QImage image)
+// Null once stop is set.
+QImage onLightGround(QImage image, const std::atomic<bool> *stop)
 {
     if (image.format() != QImage::Format_ARGB32)
         return image;
     for (int y = 0; y < image.height(); ++y) {
+        if (y % 64 == 0 && PictureFile::stopsBefore(stop, PictureFile::ReadStep::FormatConversion))
+            return QImage();
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = row[x];
@@ -46,16 +49,17 @@ QImage onLightGround(QImage image)
 
 // Renderers read pixels as opaque 32-bit words; other formats (grey,
 // indexed, 16-bit, with transparency) are converted once here instead of in
-// every renderer, into rows spread as 32-bit pictures are read.
-QImage toRendererFormat(QImage image)
+// every renderer, into rows spread as 32-bit pictures are read. Null once
+// stop is set.
+QImage toRendererFormat(QImage image, const std::atomic<bool> *stop)
 {
     if (image.format() == QImage::Format_RGB32)
         return image;
     if (!image.hasAlphaChannel())
-        return PictureMemory::withSpreadRows(image.convertToFormat(QImage::Format_RGB32));
+        return PictureMemory::converted(std::move(image), QImage::Format_RGB32, true, stop);
     if (image.format() != QImage::Format_ARGB32)
-        image = PictureMemory::withSpreadRows(image.convertToFormat(QImage::Format_ARGB32));
-    return onLightGround(std::move(image));
+        image = PictureMemory::converted(std::move(image), QImage::Format_ARGB32, true, stop);
+    return onLightGround(std::move(image), stop);
 }
 
 // A reader short of memory fails as on pixels that do not decode: whether
@@ -154,7 +158,8 @@ bool LxPanoInfo::beginLoad(const PictureFile &file)
     return true;
 }
 
-PictureDecoder::Result LxPanoInfo::readForShowing(const PictureFile &file, QImageReader &reader)
+PictureDecoder::Result LxPanoInfo::readForShowing(const PictureFile &file, QImageReader &reader,
+                                                  const std::atomic<bool> *stop)
 {
     PictureDecoder::Result result;
     // The picture is taken only with room left beside it for what the
@@ -164,7 +169,9 @@ PictureDecoder::Result LxPanoInfo::readForShowing(const PictureFile &file, QImag
         result.outOfMemory = true;
         return result;
     }
-    QImage decoded = PictureMemory::readWithSpreadRows(reader);
+    QImage decoded = PictureMemory::readWithSpreadRows(reader, stop);
+    if (PictureFile::stopAsked(stop))
+        return result;
     if (decoded.isNull()) {
         result.outOfMemory = tooLargeForMemory(file.size());
         result.problem = result.outOfMemory
@@ -173,7 +180,9 @@ PictureDecoder::Result LxPanoInfo::readForShowing(const PictureFile &file, QImag
                                    .arg(QDir::toNativeSeparators(file.path()), reader.errorString());
         return result;
     }
-    QImage rendered = toRendererFormat(std::move(decoded));
+    QImage rendered = toRendererFormat(std::move(decoded), stop);
+    if (PictureFile::stopAsked(stop))
+        return result;
     // The decoder's own buffers are gone by now: what is left beside the
     // picture is what the program has while it shows it.
     if (rendered.isNull() || !MemoryShortage::roomFor(MemoryShortage::showingMargin())) {

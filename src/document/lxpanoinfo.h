@@ -184,7 +184,8 @@ private:
     bool beginLoad(const PictureFile &file);
     // Takes what the read gave.
     bool takePicture(PictureDecoder::Result result);
-    static PictureDecoder::Result readForShowing(const PictureFile &file, QImageReader &reader);
+    static PictureDecoder::Result readForShowing(const PictureFile &file, QImageReader &reader,
+                                                 const std::atomic<bool> *stop);
     // Reads the picture the path names now: true when it was read at once
     // (or cannot be), false when the decoder reads it.
     bool readAfresh();

@@ -29,8 +29,9 @@ constexpr uint decoderStackBytes = 2u << 20;
 constexpr qint64 mostPixelsAtOnce = qint64(2048) * 2048;
 constexpr qint64 mostBytesAtOnce = qint64(1) << 20;
 
-// The picture's file, whose reads fail once the read is withdrawn: the
-// reader then takes the file for one that ends there, and returns soon.
+// The picture's file, whose reads fail once the read is withdrawn: a reader
+// that decodes as it reads (PNG, TIFF) then stops at once; the rest look at
+// the stop themselves (PictureFile::decode).
 class StoppableFile : public QFile
 {
 public:
@@ -43,7 +44,7 @@ public:
 protected:
     qint64 readData(char *data, qint64 bytes) override
     {
-        if (m_stop && m_stop->load())
+        if (PictureFile::stopsBefore(m_stop, PictureFile::ReadStep::FileRead))
             return -1;
         return QFile::readData(data, bytes);
     }
@@ -68,7 +69,7 @@ PictureDecoder::Result readThroughStoppable(const PictureFile &file, const Pictu
     PictureFile::restrictTo(reader, file.format());
     reader.setDevice(&device);
     try {
-        return job(file, reader);
+        return job(file, reader, stop);
     } catch (const std::bad_alloc &) {
         PictureDecoder::Result result;
         result.outOfMemory = true;
@@ -132,21 +133,36 @@ PictureDecoder::PictureDecoder(QObject *application)
     } else {
         delete thread;
     }
+    // The program ends without waiting for pictures nobody will see: the
+    // thread ends before the windows go.
+    if (auto *app = qobject_cast<QCoreApplication *>(application))
+        connect(app, &QCoreApplication::aboutToQuit, this, &PictureDecoder::end);
 }
 
 PictureDecoder::~PictureDecoder()
 {
-    if (!m_shared->thread)
-        return;
+    end();
+}
+
+void PictureDecoder::end()
+{
+    Shared &shared = *m_shared;
+    shared.done.clear();
     {
-        const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->ending = true;
-        m_shared->stopRunning = true;
-        m_shared->waiting.clear();
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.ending = true;
+        shared.stopRunning = true;
+        shared.waiting.clear();
     }
-    m_shared->changed.notify_all();
-    m_shared->thread->wait();
-    delete m_shared->thread;
+    shared.changed.notify_all();
+    if (!shared.thread)
+        return;
+    // The read running stops before its next row.
+    shared.thread->wait();
+    delete shared.thread;
+    shared.thread = nullptr;
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.finished.reset();
 }
 
 PictureDecoder *PictureDecoder::instance()
@@ -170,13 +186,18 @@ bool PictureDecoder::readsAtOnce(const PictureFile &file)
 
 PictureDecoder::Result PictureDecoder::readNow(const PictureFile &file, const Job &job)
 {
-    return readThroughStoppable(file, job, nullptr);
+    // Never set: the picture is read as on the decoder's thread.
+    const std::atomic<bool> neverStopped{false};
+    return readThroughStoppable(file, job, &neverStopped);
 }
 
 int PictureDecoder::start(const PictureFile &file, Job job, Done done)
 {
     Shared &shared = *m_shared;
     const int read = ++shared.lastRead;
+    // Once the application ends, nothing more is read.
+    if (shared.ending)
+        return read;
     shared.done.insert(read, std::move(done));
     if (!shared.thread) {
         Result result = readNow(file, job);

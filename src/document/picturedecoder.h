@@ -3,7 +3,9 @@
 // on a thread of its own, and the next is begun only once the last one was
 // handed over or let go: the memory checks a read makes (MemoryShortage)
 // see what the program holds, never a second picture still on its way. A
-// read no longer wanted stops at its next read of the file.
+// read no longer wanted stops between two rows or bands of rows, at every
+// step of the read (PictureFile::decode), and the next one begins; when the
+// application ends, every read ends so, and the thread with them.
 #pragma once
 
 #include "document/picturefile.h"
@@ -13,7 +15,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QImageReader;
 
@@ -33,8 +37,9 @@ public:
     };
 
     // Reads file's picture through reader, which is aimed at the file and
-    // reads only the format found there.
-    using Job = std::function<Result(const PictureFile &file, QImageReader &reader)>;
+    // reads only the format found there, and gives up once stop is set
+    // (PictureFile::decode takes it).
+    using Job = std::function<Result(const PictureFile &file, QImageReader &reader, const std::atomic<bool> *stop)>;
     using Done = std::function<void(Result result)>;
 
     ~PictureDecoder() override;
@@ -57,8 +62,8 @@ public:
     // system started no thread, job runs here at once.
     int start(const PictureFile &file, Job job, Done done);
     // done is never called for the read: one not begun never begins, one
-    // running stops at its next read of the file, and a picture read is let
-    // go at once.
+    // running stops before its next row, and a picture read is let go at
+    // once.
     void withdraw(int read);
     // Returns once no read runs (a withdrawn one stops soon).
     void waitUntilIdle();
@@ -70,6 +75,8 @@ private:
     explicit PictureDecoder(QObject *application);
     void run();
     void handOver();
+    // Withdraws every read and ends the thread once the one running stopped.
+    void end();
 
     struct Shared;
     std::unique_ptr<Shared> m_shared;

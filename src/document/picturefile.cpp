@@ -1,5 +1,7 @@
 #include "document/picturefile.h"
 
+#include "document/jpegrows.h"
+#include "document/picturememory.h"
 #include "document/regularfile.h"
 #include "document/userpreferences.h"
 
@@ -13,9 +15,16 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
+
+PictureFile::StopObserver &stopObserver()
+{
+    static PictureFile::StopObserver observer;
+    return observer;
+}
 
 // The four bytes a pixel that the viewers and the publishers hold.
 constexpr quint64 bytesPerDecodedPixel = 4;
@@ -62,8 +71,8 @@ bool convertsInPlace(QImage::Format format)
 // without one. A band of rows at a time, on this thread: Qt converts a large
 // picture on the threads of its pool, and waits for ever for one the system
 // refused to start. True when the pixels changed; false with a null image
-// when memory for a picture of another format ran out.
-bool convertToSRgb(QImage &image)
+// when memory for a picture of another format ran out, or once stop is set.
+bool convertToSRgb(QImage &image, const std::atomic<bool> *stop)
 {
     const QColorSpace space = image.colorSpace();
     if (!space.isValid())
@@ -87,7 +96,7 @@ bool convertToSRgb(QImage &image)
                                                                                     : QImage::Format_RGBX64)
                                                         : (image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                                    : QImage::Format_RGB32);
-        image = image.convertToFormat(wider);
+        image = PictureMemory::converted(std::move(image), wider, false, stop);
         if (image.isNull())
             return false;
     }
@@ -99,6 +108,10 @@ bool convertToSRgb(QImage &image)
     // Under 65536 pixels a band, which Qt converts on the calling thread.
     const int rows = std::max(1, 65535 / std::max(1, image.width()));
     for (int y = 0; y < image.height(); y += rows) {
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::ColourConversion)) {
+            image = QImage();
+            return false;
+        }
         QImage band(bits + qsizetype(y) * image.bytesPerLine(), image.width(), std::min(rows, image.height() - y),
                     image.bytesPerLine(), image.format());
         band.applyColorTransform(transform);
@@ -106,17 +119,118 @@ bool convertToSRgb(QImage &image)
     return true;
 }
 
+// Rows of the picture turned between two looks at a stop: a megabyte.
+int turnedBandRows(const QImage &image)
+{
+    return std::max(1, int((qsizetype(1) << 20) / std::max<qsizetype>(1, image.bytesPerLine())));
+}
+
+// The rows of image from y on, as an image of their own that shares their
+// pixels.
+QImage rowsOf(const QImage &image, uchar *bits, int y, int count)
+{
+    return QImage(bits + qsizetype(y) * image.bytesPerLine(), image.width(), count, image.bytesPerLine(),
+                  image.format());
+}
+
+void copyRows(const QImage &image, uchar *bits, int y, const QImage &rows)
+{
+    const size_t rowBytes = (size_t(image.width()) * size_t(image.depth()) + 7) / 8;
+    for (int row = 0; row < rows.height(); ++row)
+        std::memcpy(bits + qsizetype(y + row) * image.bytesPerLine(), rows.constScanLine(row), rowBytes);
+}
+
+// Mirrors or flips the picture where it lies, the top band with the bottom
+// one at a time. False when memory ran out, or once stop is set.
+bool mirrorInPlace(QImage &image, bool mirror, bool flip, const std::atomic<bool> *stop)
+{
+    uchar *bits = image.bits();
+    if (!bits)
+        return false;
+    const int height = image.height();
+    const int rows = turnedBandRows(image);
+    if (!flip) {
+        for (int y = 0; y < height; y += rows) {
+            if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::Turn))
+                return false;
+            const QImage mirrored = rowsOf(image, bits, y, std::min(rows, height - y)).mirrored(true, false);
+            if (mirrored.isNull())
+                return false;
+            copyRows(image, bits, y, mirrored);
+        }
+        return true;
+    }
+    for (int y = 0; y < height / 2; y += rows) {
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::Turn))
+            return false;
+        const int count = std::min(rows, height / 2 - y);
+        const QImage top = rowsOf(image, bits, y, count).mirrored(mirror, true);
+        const QImage bottom = rowsOf(image, bits, height - y - count, count).mirrored(mirror, true);
+        if (top.isNull() || bottom.isNull())
+            return false;
+        copyRows(image, bits, height - y - count, top);
+        copyRows(image, bits, y, bottom);
+    }
+    if (height % 2 != 0 && mirror) {
+        const QImage middle = rowsOf(image, bits, height / 2, 1).mirrored(true, false);
+        if (middle.isNull())
+            return false;
+        copyRows(image, bits, height / 2, middle);
+    }
+    return true;
+}
+
+// The picture mirrored or flipped as asked, then turned a quarter clockwise,
+// a band of its rows at a time: each band becomes a band of columns. Null
+// when memory ran out, or once stop is set.
+QImage turnedAQuarter(const QImage &image, bool mirror, bool flip, const std::atomic<bool> *stop)
+{
+    // Pixels of less than a byte do not part at a band's edge; such
+    // pictures are small, and turned at once.
+    if (image.depth() < 8)
+        return image.mirrored(mirror, flip).transformed(QTransform().rotate(90));
+    const int width = image.width();
+    const int height = image.height();
+    QImage turned(height, width, image.format());
+    if (turned.isNull())
+        return QImage();
+    turned.setColorTable(image.colorTable());
+    turned.setColorSpace(image.colorSpace());
+    turned.setDotsPerMeterX(image.dotsPerMeterX());
+    turned.setDotsPerMeterY(image.dotsPerMeterY());
+    const qsizetype pixelBytes = image.depth() / 8;
+    const int rows = turnedBandRows(image);
+    for (int y = 0; y < height; y += rows) {
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::Turn))
+            return QImage();
+        const int count = std::min(rows, height - y);
+        const QImage band(image.constScanLine(y), width, count, image.bytesPerLine(), image.format());
+        const QImage bandTurned = band.mirrored(mirror, flip).transformed(QTransform().rotate(90));
+        if (bandTurned.isNull())
+            return QImage();
+        // Where the band's rows lie once flipped, and so the columns they
+        // turn into.
+        const int flippedTop = flip ? height - y - count : y;
+        const qsizetype column = height - flippedTop - count;
+        for (int x = 0; x < width; ++x)
+            std::memcpy(turned.scanLine(x) + column * pixelBytes, bandTurned.constScanLine(x),
+                        size_t(count * pixelBytes));
+    }
+    return turned;
+}
+
 // The picture as a viewer shows a file that holds it turned so: mirrored or
 // flipped first, then turned a quarter clockwise, as Qt's readers do. Null
-// when the memory for the turned picture could not be had.
-QImage turnedAsShown(QImage image, QImageIOHandler::Transformations turn)
+// when the memory for the turned picture could not be had, or once stop is
+// set.
+QImage turnedAsShown(QImage image, QImageIOHandler::Transformations turn, const std::atomic<bool> *stop)
 {
     const bool mirror = turn & QImageIOHandler::TransformationMirror;
     const bool flip = turn & QImageIOHandler::TransformationFlip;
-    if (mirror || flip)
-        image = std::move(image).mirrored(mirror, flip);
-    if (!image.isNull() && (turn & QImageIOHandler::TransformationRotate90))
-        image = image.transformed(QTransform().rotate(90));
+    if (turn & QImageIOHandler::TransformationRotate90)
+        return turnedAQuarter(image, mirror, flip, stop);
+    if ((mirror || flip) && !mirrorInPlace(image, mirror, flip, stop))
+        return QImage();
     return image;
 }
 
@@ -280,7 +394,7 @@ void PictureFile::setShownScaledSize(QImageReader &reader, QSize size)
     reader.setScaledSize(size);
 }
 
-bool PictureFile::decode(QImageReader &reader, QImage *image, bool *asStored)
+bool PictureFile::decode(QImageReader &reader, QImage *image, bool *asStored, const std::atomic<bool> *stop)
 {
     const bool turned = turns(reader);
     // A picture the reader turns comes out without the colour space it was
@@ -290,23 +404,38 @@ bool PictureFile::decode(QImageReader &reader, QImage *image, bool *asStored)
                                                          : QImageIOHandler::TransformationNone;
     const bool autoTransform = reader.autoTransform();
     reader.setAutoTransform(false);
-    const bool read = reader.read(image);
+    const bool read = stop ? JpegRows::read(reader, image, stop) : reader.read(image);
     reader.setAutoTransform(autoTransform);
-    if (!read || image->isNull())
+    if (!read || image->isNull() || stopAsked(stop))
         return false;
-    const bool converted = convertToSRgb(*image);
-    if (image->isNull())
+    const bool converted = convertToSRgb(*image, stop);
+    if (image->isNull() || stopAsked(stop))
         return false;
     // Turned, it is a new picture, which comes out null where its memory
     // could not be had.
     if (turned) {
-        *image = turnedAsShown(std::move(*image), turn);
+        *image = turnedAsShown(std::move(*image), turn, stop);
         if (image->isNull())
             return false;
     }
     if (asStored)
         *asStored = !turned && !converted;
     return true;
+}
+
+bool PictureFile::stopsBefore(const std::atomic<bool> *stop, ReadStep step)
+{
+    if (!stop)
+        return false;
+    const bool stopping = stopAsked(stop);
+    if (stopObserver())
+        stopObserver()(step, *stop, stopping);
+    return stopping;
+}
+
+void PictureFile::setStopObserver(StopObserver observer)
+{
+    stopObserver() = std::move(observer);
 }
 
 void PictureFile::aim(QImageReader &reader) const

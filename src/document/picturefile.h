@@ -21,6 +21,8 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class QImageReader;
@@ -103,7 +105,31 @@ public:
     // memory to turn or convert the picture could not be had. asStored,
     // when given, tells whether the pixels are the file's own, neither
     // turned nor converted.
-    static bool decode(QImageReader &reader, QImage *image, bool *asStored = nullptr);
+    // Given a stop, it looks at it between rows or bands of rows at every
+    // step (a whole JPEG picture is then read a row at a time, JpegRows),
+    // and returns false soon after it is set: a read nobody waits for
+    // costs no more than what was done by then.
+    static bool decode(QImageReader &reader, QImage *image, bool *asStored = nullptr,
+                       const std::atomic<bool> *stop = nullptr);
+    // Whether stop is given and set.
+    static bool stopAsked(const std::atomic<bool> *stop)
+    {
+        return stop && stop->load(std::memory_order_relaxed);
+    }
+
+    // The steps of a read that look at its stop before each piece of their
+    // work: a read of the picture's file by the decoder, a row of blocks of
+    // a progressive JPEG's scan, a JPEG row, and a band of rows of the
+    // colour conversion, of the turn and of the conversion into the format
+    // the picture is kept in.
+    enum class ReadStep { FileRead, JpegScan, JpegRow, ColourConversion, Turn, FormatConversion };
+    // stopAsked(stop), asked by step before its next piece of work.
+    static bool stopsBefore(const std::atomic<bool> *stop, ReadStep step);
+    // Called on the reading thread each time a step asks a stop it was
+    // given, with what it was told, so that a test sees how far a read goes
+    // once its stop is set; null for none. Set while no picture is read.
+    using StopObserver = std::function<void(ReadStep step, const std::atomic<bool> &stop, bool stopping)>;
+    static void setStopObserver(StopObserver observer);
 
     // Whether a picture of that size, decoded at 32 bits a pixel as the
     // viewers hold it, stays within QImageReader::allocationLimit().

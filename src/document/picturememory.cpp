@@ -2,8 +2,10 @@
 
 #include "document/picturefile.h"
 
+#include <QColorSpace>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -17,6 +19,20 @@ namespace {
 bool isThirtyTwoBit(QImage::Format format)
 {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+}
+
+// Rows of a picture that far across copied between two looks at a stop:
+// a few megabytes.
+int copiedBandRows(int width)
+{
+    return std::max(1, (4 << 20) / std::max(1, width * 4));
+}
+
+void keepDetails(QImage &image, const QImage &from)
+{
+    image.setColorSpace(from.colorSpace());
+    image.setDotsPerMeterX(from.dotsPerMeterX());
+    image.setDotsPerMeterY(from.dotsPerMeterY());
 }
 
 // An empty image with rows bytesPerLine apart (0: packed), on large pages
@@ -87,7 +103,7 @@ int PictureMemory::spreadStride(int width)
     return sharesSets(stride * 4) || stride > std::numeric_limits<int>::max() / 4 ? width : int(stride);
 }
 
-QImage PictureMemory::withSpreadRows(const QImage &image)
+QImage PictureMemory::withSpreadRows(const QImage &image, const std::atomic<bool> *stop)
 {
     if (image.isNull() || !isThirtyTwoBit(image.format()))
         return image;
@@ -98,15 +114,63 @@ QImage PictureMemory::withSpreadRows(const QImage &image)
     if (spread.isNull())
         return image;
     const size_t rowBytes = size_t(image.width()) * 4;
-    for (int y = 0; y < image.height(); ++y)
+    const int band = copiedBandRows(image.width());
+    for (int y = 0; y < image.height(); ++y) {
+        if (y % band == 0 && PictureFile::stopsBefore(stop, PictureFile::ReadStep::FormatConversion))
+            return QImage();
         std::memcpy(spread.scanLine(y), image.constScanLine(y), rowBytes);
-    spread.setColorSpace(image.colorSpace());
-    spread.setDotsPerMeterX(image.dotsPerMeterX());
-    spread.setDotsPerMeterY(image.dotsPerMeterY());
+    }
+    keepDetails(spread, image);
     return spread;
 }
 
-QImage PictureMemory::readWithSpreadRows(QImageReader &reader)
+QImage PictureMemory::converted(QImage image, QImage::Format format, bool spreadRows, const std::atomic<bool> *stop)
+{
+    if (image.isNull())
+        return QImage();
+    if (image.format() == format)
+        return spreadRows ? withSpreadRows(image, stop) : image;
+    const qsizetype spreadBytes = spreadRows && isThirtyTwoBit(format) ? qsizetype(spreadStride(image.width())) * 4 : 0;
+    // Pixels of the same size are converted where they lie, as a picture
+    // Qt holds alone converts.
+    const bool inPlace = QImage::toPixelFormat(format).bitsPerPixel() == image.depth()
+                         && (spreadBytes == 0 || spreadBytes == image.bytesPerLine()) && image.depth() >= 8;
+    QImage made;
+    if (!inPlace)
+        made = allocate(image.size(), format, spreadBytes, false, false);
+    QImage &result = inPlace ? image : made;
+    // Where the picture is shared, this copies it.
+    uchar *bits = result.bits();
+    if (!bits)
+        return QImage();
+    const uchar *from = inPlace ? bits : image.constBits();
+    const size_t rowBytes = (size_t(image.width()) * size_t(QImage::toPixelFormat(format).bitsPerPixel()) + 7) / 8;
+    // Under 65536 pixels a band, which Qt converts on the calling thread.
+    const int rows = std::max(1, 65535 / image.width());
+    const QList<QRgb> colours = image.colorTable();
+    for (int y = 0; y < image.height(); y += rows) {
+        if (PictureFile::stopsBefore(stop, PictureFile::ReadStep::FormatConversion))
+            return QImage();
+        const int bandRows = std::min(rows, image.height() - y);
+        QImage band(from + qsizetype(y) * image.bytesPerLine(), image.width(), bandRows, image.bytesPerLine(),
+                    image.format());
+        if (!colours.isEmpty())
+            band.setColorTable(colours);
+        const QImage done = band.convertToFormat(format);
+        if (done.isNull())
+            return QImage();
+        for (int row = 0; row < bandRows; ++row)
+            std::memcpy(bits + qsizetype(y + row) * result.bytesPerLine(), done.constScanLine(row), rowBytes);
+    }
+    if (inPlace) {
+        image.reinterpretAsFormat(format);
+        return image;
+    }
+    keepDetails(made, image);
+    return made;
+}
+
+QImage PictureMemory::readWithSpreadRows(QImageReader &reader, const std::atomic<bool> *stop)
 {
     // The reader decodes into an image of the picture's own size and format
     // when it is given one, and makes its own otherwise. The format a
@@ -123,7 +187,7 @@ QImage PictureMemory::readWithSpreadRows(QImageReader &reader)
     if (size.isValid() && spreadStride(size.width()) != size.width()
         && fillingRowByRow.contains(reader.format().toLower()))
         image = emptyImage(size, QImage::Format_RGB32, qsizetype(spreadStride(size.width())) * 4, false);
-    if (!PictureFile::decode(reader, &image))
+    if (!PictureFile::decode(reader, &image, nullptr, stop))
         return QImage();
-    return withSpreadRows(image);
+    return withSpreadRows(image, stop);
 }

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <atomic>
+
 class QImageReader;
 
 namespace PictureMemory {
@@ -26,15 +28,24 @@ int spreadStride(int width);
 
 // The picture with its rows spread as spreadStride says (the image itself
 // when they need no spreading or it is not a 32-bit picture; itself too
-// when no memory is left for the copy).
-QImage withSpreadRows(const QImage &image);
+// when no memory is left for the copy). Copied a band of rows at a time:
+// null once stop (PictureFile::decode) is set.
+QImage withSpreadRows(const QImage &image, const std::atomic<bool> *stop = nullptr);
+
+// The picture in format, converted a band of rows at a time on this thread
+// (Qt converts a large picture on the threads of its pool at once), its
+// rows spread as spreadStride says when spreadRows and the format is
+// 32-bit; pixels of the same size where they lie, when the picture is not
+// shared. Null when the memory for it could not be had, or once stop is
+// set.
+QImage converted(QImage image, QImage::Format format, bool spreadRows, const std::atomic<bool> *stop);
 
 // Reads the reader's picture as it is shown (PictureFile::decode); one that
 // decodes to RGB32, of a format whose
 // reader fills a given image row by row (JPEG, PNG, BMP), is decoded
 // straight into rows spread as spreadStride says, another 32-bit one is
 // spread after.
-// Null on failure, as QImageReader::read().
-QImage readWithSpreadRows(QImageReader &reader);
+// Null on failure, as QImageReader::read(), and once stop is set.
+QImage readWithSpreadRows(QImageReader &reader, const std::atomic<bool> *stop = nullptr);
 
 } // namespace PictureMemory

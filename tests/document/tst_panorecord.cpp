@@ -388,9 +388,11 @@ void TestPanoRecord::loadImageGivesEveryFormatAsItsFileHoldsIt()
     QFETCH(QString, variant);
     QFETCH(int, width);
     const QString path = m_dir.filePath(PicturesByFormat::fileName(variant, width));
-    QVERIFY(PicturesByFormat::write(variant, PicturesByFormat::pattern(width, 8), path));
+    // Tall enough to be converted in several bands of rows.
+    const int height = 70;
+    QVERIFY(PicturesByFormat::write(variant, PicturesByFormat::pattern(width, height), path));
     const QImage plain(path);
-    QCOMPARE(plain.size(), QSize(width, 8));
+    QCOMPARE(plain.size(), QSize(width, height));
 
     LxPanoInfo record;
     record.path = path;

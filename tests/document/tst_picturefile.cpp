@@ -1,4 +1,5 @@
 #include "document/imageimport.h"
+#include "document/jpegrows.h"
 #include "document/lxpanoinfo.h"
 #include "document/pictureend.h"
 #include "document/picturefile.h"
@@ -12,11 +13,19 @@
 #include "unopenablefiles.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 class TestPictureFile : public QObject
 {
@@ -33,6 +42,8 @@ private slots:
     void tellsAPictureCutShort();
     void readsAPictureAsItsViewersShowIt_data();
     void readsAPictureAsItsViewersShowIt();
+    void readsAJpegRowByRowAsQtsReaderDoes_data();
+    void readsAJpegRowByRowAsQtsReaderDoes();
     void tellsTheEndFromABoundedPart_data();
     void tellsTheEndFromABoundedPart();
 };
@@ -152,6 +163,58 @@ QByteArray cameraData(int size)
         byte = char(state >> 24);
     }
     return data;
+}
+
+// A JPEG in CMYK as print programs write it, stored in the colour model
+// given (CMYK or YCCK, the library marking Adobe's inverted values): Qt
+// writes none.
+QByteArray cmykJpeg(const QImage &picture, J_COLOR_SPACE stored)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *out = nullptr;
+    unsigned long outBytes = 0;
+    jpeg_mem_dest(&info, &out, &outBytes);
+    info.image_width = JDIMENSION(picture.width());
+    info.image_height = JDIMENSION(picture.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    jpeg_start_compress(&info, TRUE);
+    QByteArray row(picture.width() * 4, Qt::Uninitialized);
+    while (info.next_scanline < info.image_height) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(picture.constScanLine(int(info.next_scanline)));
+        for (int x = 0; x < picture.width(); ++x) {
+            row[4 * x] = char(qRed(pixels[x]));
+            row[4 * x + 1] = char(qGreen(pixels[x]));
+            row[4 * x + 2] = char(qBlue(pixels[x]));
+            row[4 * x + 3] = char(255 - x % 256);
+        }
+        JSAMPROW rows[1] = {reinterpret_cast<JSAMPLE *>(row.data())};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outBytes));
+    std::free(out);
+    return bytes;
+}
+
+// The JPEG without its segments of that marker.
+QByteArray withoutSegments(const QByteArray &jpeg, uchar marker)
+{
+    QByteArray kept = jpeg.left(2);
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF && uchar(jpeg[at + 1]) != 0xDA) {
+        const qsizetype length = (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3])) + 2;
+        if (uchar(jpeg[at + 1]) != marker)
+            kept += jpeg.mid(at, length);
+        at += length;
+    }
+    return kept + jpeg.mid(at);
 }
 
 } // namespace
@@ -344,15 +407,25 @@ void TestPictureFile::readsAPictureAsItsViewersShowIt_data()
 {
     QTest::addColumn<QString>("form");   // see AuthoredPictures::write
     QTest::addColumn<int>("orientation"); // the one its tag gives
+    QTest::addColumn<QSize>("size");
 
+    const QSize small(36, 20);
     for (int orientation = 1; orientation <= 8; ++orientation)
-        QTest::addRow("JPEG turned %d", orientation) << QStringLiteral("JPEG turned %1").arg(orientation) << orientation;
+        QTest::addRow("JPEG turned %d", orientation)
+            << QStringLiteral("JPEG turned %1").arg(orientation) << orientation << small;
     for (const char *form : {"Adobe RGB JPEG", "Display P3 PNG", "Adobe RGB TIFF", "sRGB JPEG", "TIFF", "plain PNG"})
-        QTest::newRow(form) << QString::fromLatin1(form) << 1;
+        QTest::newRow(form) << QString::fromLatin1(form) << 1 << small;
     // A phone's photo has both.
     for (const int orientation : {3, 6})
         QTest::addRow("Adobe RGB JPEG turned %d", orientation)
-            << QStringLiteral("Adobe RGB JPEG turned %1").arg(orientation) << orientation;
+            << QStringLiteral("Adobe RGB JPEG turned %1").arg(orientation) << orientation << small;
+    // Large ones are turned and converted a band of rows at a time, an odd
+    // number of rows leaving one in the middle.
+    const QSize large(1100, 1001);
+    for (int orientation = 2; orientation <= 8; ++orientation)
+        QTest::addRow("large JPEG turned %d", orientation)
+            << QStringLiteral("JPEG turned %1").arg(orientation) << orientation << large;
+    QTest::newRow("large Display P3 PNG") << QStringLiteral("Display P3 PNG") << 1 << large;
 }
 
 // A photo as a phone writes it, turned by its tag, and a picture with a
@@ -363,17 +436,18 @@ void TestPictureFile::readsAPictureAsItsViewersShowIt()
 {
     QFETCH(QString, form);
     QFETCH(int, orientation);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     // Wide, and different at every pixel: a turn or a mirror shows.
-    QImage picture(36, 20, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb(x * 7, y * 12, 250 - x * 3 - y * 4));
+            picture.setPixel(x, y, qRgb(x * 7 + y / 256, y * 12 + x / 256, 250 - x * 3 - y * 4));
     }
     QVERIFY(AuthoredPictures::write(form, picture, path));
     const QImage expected = AuthoredPictures::inSRgb(AuthoredPictures::turned(AuthoredPictures::stored(path), orientation));
-    QCOMPARE(expected.size(), orientation >= 5 ? QSize(20, 36) : QSize(36, 20));
+    QCOMPARE(expected.size(), orientation >= 5 ? size.transposed() : size);
 
     const PictureFile file(path);
     QCOMPARE(file.size(), expected.size());
@@ -392,6 +466,92 @@ void TestPictureFile::readsAPictureAsItsViewersShowIt()
     QCOMPARE(pano.image->convertToFormat(QImage::Format_RGB32), expected);
 
     QCOMPARE(ImageImport::imageSize(path), expected.size());
+}
+
+void TestPictureFile::readsAJpegRowByRowAsQtsReaderDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("byRows"); // whether the row reader reads it itself
+    QTest::addColumn<int>("limitMiB"); // the reader's allocation limit, 0 for Qt's own
+
+    const QImage picture = patterned(QSize(331, 203));
+    const auto written = [](const QImage &image, bool progressive = false) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        return writer.write(image) ? bytes : QByteArray();
+    };
+    QImage adobe = picture;
+    adobe.setColorSpace(QColorSpace::AdobeRgb);
+    const QByteArray baseline = written(picture);
+    QTest::newRow("baseline") << baseline << true << 0;
+    QTest::newRow("progressive") << written(picture, true) << true << 0;
+    QTest::newRow("grey") << written(picture.convertToFormat(QImage::Format_Grayscale8)) << true << 0;
+    QTest::newRow("with a colour profile") << written(adobe) << true << 0;
+    QTest::newRow("CMYK") << cmykJpeg(picture, JCS_CMYK) << true << 0;
+    QTest::newRow("YCCK") << cmykJpeg(picture, JCS_YCCK) << true << 0;
+    QTest::newRow("cut short") << baseline.left(baseline.size() * 6 / 10) << true << 0;
+    QTest::newRow("no quantisation tables") << withoutSegments(baseline, 0xDB) << false << 0;
+    // Qt's reader reckons every picture at four bytes a pixel against its
+    // limit: 512 x 513 grey pixels take 1 MiB and a little more so.
+    QFile grey(TestSupport::dataPath(QStringLiteral("document/grey-over-limit.jpg")));
+    QVERIFY(grey.open(QIODevice::ReadOnly));
+    QTest::newRow("grey, over the limit at four bytes a pixel") << grey.readAll() << false << 1;
+    QTest::newRow("over the limit by less than a MiB") << written(patterned(QSize(512, 513))) << false << 1;
+}
+
+// A whole JPEG read a row at a time, as the decoder's thread reads it so that
+// a read nobody waits for stops between rows, is the picture Qt's reader
+// gives: its pixels, format and colour space. One it cannot read fails as
+// Qt's reader fails, and says why in the reader's words.
+void TestPictureFile::readsAJpegRowByRowAsQtsReaderDoes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, byRows);
+    QFETCH(int, limitMiB);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(TestSupport::writeFile(path, bytes));
+    const PictureFile file(path);
+    QVERIFY2(file.canOpen(), qPrintable(file.message()));
+    // The limit the readers decode under.
+    const int qtsLimitMiB = QImageReader::allocationLimit();
+    const auto restoreLimit = qScopeGuard([qtsLimitMiB] { QImageReader::setAllocationLimit(qtsLimitMiB); });
+    if (limitMiB > 0)
+        QImageReader::setAllocationLimit(limitMiB);
+
+    QImageReader qtsReader;
+    file.aim(qtsReader);
+    qtsReader.setAutoTransform(false);
+    const QImage qts = qtsReader.read();
+    QFile device(path);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QImage rows;
+    QCOMPARE(JpegRows::decode(&device, &rows, nullptr) == JpegRows::Outcome::Read, byRows);
+    if (byRows) {
+        QVERIFY(!qts.isNull());
+        QCOMPARE(rows.format(), qts.format());
+        QCOMPARE(rows.colorSpace(), qts.colorSpace());
+        QCOMPARE(rows, qts);
+    }
+
+    // As the decoder's thread reads it, and as the window's thread does.
+    const std::atomic<bool> neverStopped{false};
+    QImageReader byDecoder;
+    file.aim(byDecoder);
+    QImage decoded;
+    const bool read = PictureFile::decode(byDecoder, &decoded, nullptr, &neverStopped);
+    QImageReader byWindow;
+    file.aim(byWindow);
+    QImage shown;
+    QCOMPARE(read, PictureFile::decode(byWindow, &shown));
+    QCOMPARE(read, !qts.isNull());
+    if (read)
+        QCOMPARE(decoded, shown);
+    else
+        QCOMPARE(byDecoder.errorString(), byWindow.errorString());
 }
 
 void TestPictureFile::tellsTheEndFromABoundedPart_data()
