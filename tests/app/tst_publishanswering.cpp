@@ -360,9 +360,14 @@ void TestPublishAnswering::cancelWhileAPictureIsReadStopsThere()
     QCOMPARE(m_app->window->currentMdiChild(), project);
     QVERIFY2(cancelledAt >= 0, "the progress dialog never stood on the screen while a picture was read");
     QCOMPARE(turnsWhileHeld, 10);
-    // No picture was begun after the Cancel.
-    QCOMPARE(int(GatedImageFormat::reads().files.size()), readsAtCancel);
-    QVERIFY(readsAtCancel < panoramas);
+    // No picture was begun after the Cancel but by a worker that had taken
+    // its picture before the run saw the Cancel (on a busy machine, a
+    // worker may be put off between taking a picture and reading it): one
+    // more at most for each worker, far from every picture.
+    const int readsAfter = int(GatedImageFormat::reads().files.size());
+    QVERIFY2(readsAfter >= readsAtCancel && readsAfter <= readsAtCancel + QThread::idealThreadCount(),
+             qPrintable(QStringLiteral("%1 pictures read at the Cancel, %2 in all").arg(readsAtCancel).arg(readsAfter)));
+    QVERIFY(readsAtCancel + QThread::idealThreadCount() < panoramas);
     const QList<UiServices::Message> messages = ui.messages();
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages.last().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
