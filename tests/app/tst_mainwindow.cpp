@@ -1128,10 +1128,9 @@ void TestMainWindow::modifiedMarkFollowsAnImportCancelledPartWay()
     UserPreferences::instance()->ImageFilter = QStringLiteral("Image Files (*.png *.jpg *.gate)");
     QStringList files;
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b")}) {
-        QImage photo(64, 32, QImage::Format_RGB32);
-        photo.fill(name == QLatin1String("a") ? Qt::red : Qt::blue);
         const QString file = m_work->filePath(QStringLiteral("picked/") + name + QStringLiteral(".gate"));
-        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(photo, name)));
+        QVERIFY(GatedImageFormat::writePicture(file, QSize(64, 32),
+                                               name == QLatin1String("a") ? Qt::red : Qt::blue, name));
         files << file;
     }
     m_ui->fileListAnswers << files;

@@ -217,9 +217,7 @@ MdiChild *TestPublishAnswering::openTour(int panoramas, const QSize &size, bool 
         // Each of its own colour, so that no two pictures are alike.
         const QColor colour = QColor::fromHsv((i * 37) % 360, 200, 200);
         if (gated) {
-            QImage picture(size, QImage::Format_RGB32);
-            picture.fill(colour);
-            if (!TestSupport::writeFile(file, GatedImageFormat::fileBytes(picture, path)))
+            if (!GatedImageFormat::writePicture(file, size, colour, path))
                 return nullptr;
         } else if (TestSupport::writePicture(file, size, colour).isEmpty()) {
             return nullptr;

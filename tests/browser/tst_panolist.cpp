@@ -354,10 +354,9 @@ void TestPanoList::importReadsAwayFromTheWindowAndStopsWhenCancelled()
     UserPreferences::instance()->ImageFilter = QStringLiteral("Image Files (*.png *.gate)");
     QStringList files;
     for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
-        QImage photo(64, 32, QImage::Format_RGB32);
-        photo.fill(QColor::fromHsv(int(files.size()) * 100, 200, 200));
         const QString file = QDir(m_picked).filePath(name + QStringLiteral(".gate"));
-        QVERIFY(TestSupport::writeFile(file, GatedImageFormat::fileBytes(photo, name)));
+        QVERIFY(GatedImageFormat::writePicture(file, QSize(64, 32), QColor::fromHsv(int(files.size()) * 100, 200, 200),
+                                               name));
         files << file;
     }
     m_ui->fileListAnswers << files;

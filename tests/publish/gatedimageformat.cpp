@@ -1,4 +1,5 @@
 #include "gatedimageformat.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -108,6 +109,13 @@ QByteArray fileBytes(const QImage &picture, const QString &label)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return magic + label.toUtf8() + '\n' + bytes;
+}
+
+bool writePicture(const QString &path, const QSize &size, const QColor &colour, const QString &label)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return TestSupport::writeFile(path, fileBytes(picture, label));
 }
 
 void reset()

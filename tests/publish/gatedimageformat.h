@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QStringList>
 
@@ -17,6 +18,9 @@ namespace GatedImageFormat {
 // The file's bytes for the picture, labelled (the reader may not know the
 // file's name).
 QByteArray fileBytes(const QImage &picture, const QString &label);
+// Writes a picture of one colour in the format to a new file at path,
+// labelled, making the folders on the way; false on failure.
+bool writePicture(const QString &path, const QSize &size, const QColor &colour, const QString &label);
 
 struct Reads
 {

@@ -31,9 +31,7 @@ namespace {
 // one, and a test may hold its reads.
 std::unique_ptr<LxPanoInfo> gatedSphere(const QString &path, const QColor &colour)
 {
-    QImage picture(256, 128, QImage::Format_RGB32);
-    picture.fill(colour);
-    if (!TestSupport::writeFile(path, GatedImageFormat::fileBytes(picture, path)))
+    if (!GatedImageFormat::writePicture(path, QSize(256, 128), colour, path))
         return nullptr;
     auto pano = std::make_unique<LxPanoInfo>();
     pano->name = QFileInfo(path).completeBaseName();
