@@ -27,11 +27,20 @@ bool KeyRepeat::pressed(const QKeyEvent &event)
     bool repeat = false;
     if (key != 0 && key == m_key) {
         const unsigned long long stamp = event.timestamp();
-        const TickClock &clock = m_clock ? *m_clock : TickClock::system();
-        // A repeat's release and press carry the same time of the window
-        // system, however late the program gets them.
-        repeat = event.isAutoRepeat() || m_down || (stamp != 0 && stamp == m_releaseStamp)
-            || clock.now() - m_releasedAt <= longestRepeatGap();
+        if (event.isAutoRepeat() || m_down) {
+            repeat = true;
+        } else if (stamp != 0 && m_releaseStamp != 0) {
+            // The window system's own times say when the key went up and
+            // down again, however late the program gets them: a repeat's
+            // release and press carry the same time, or times a repeat
+            // apart; the author's taps of the key lie further apart.
+            repeat = stamp >= m_releaseStamp && stamp - m_releaseStamp <= (unsigned long long)(repeatInterval());
+        } else {
+            // Without them, the program's own clock, with room for a busy
+            // machine.
+            const TickClock &clock = m_clock ? *m_clock : TickClock::system();
+            repeat = clock.now() - m_releasedAt <= longestRepeatGap();
+        }
     }
     m_key = key;
     m_down = true;
@@ -55,9 +64,13 @@ void KeyRepeat::interrupt()
     m_down = false;
 }
 
-int KeyRepeat::longestRepeatGap()
+int KeyRepeat::repeatInterval()
 {
     const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
-    const int interval = 1000 / std::max(rate, 1);
-    return interval + busyMachineMargin;
+    return 1000 / std::max(rate, 1);
+}
+
+int KeyRepeat::longestRepeatGap()
+{
+    return repeatInterval() + busyMachineMargin;
 }

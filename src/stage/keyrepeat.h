@@ -4,7 +4,8 @@
 // release and a press that follow each other closely. A press counts as a
 // repeat of the key before it when nothing else came between and the key
 // was down all along, or up no longer than the keyboard takes between two
-// repeats (with room for a busy machine).
+// repeats: by the window system's times where the events carry them, else
+// by the program's clock with room for a busy machine.
 #pragma once
 
 class QKeyEvent;
@@ -25,8 +26,11 @@ public:
     // next press is a press of its own.
     void interrupt();
 
-    // The longest a key may stay up between two of its repeats, in
-    // milliseconds: the keyboard's repeat interval and a margin.
+    // The keyboard's time between two repeats, in milliseconds.
+    static int repeatInterval();
+    // The longest a key may stay up between two of its repeats as the
+    // program's clock sees it, in milliseconds: the keyboard's repeat
+    // interval and a margin for a busy machine.
     static int longestRepeatGap();
 
 private:

@@ -249,6 +249,8 @@ void TestStageInput::unmarkedRepeatsGoOnWithTheirStep_data()
     QTest::newRow("nothing") << QString() << 1;
     QTest::newRow("nothing, late, one time of the window system")
         << QStringLiteral("late with the release's time") << 1;
+    QTest::newRow("the key tapped again, by the window system's times")
+        << QStringLiteral("tapped with the window system's times") << 2;
     QTest::newRow("another key") << QStringLiteral("key") << 2;
     QTest::newRow("a click on the item") << QStringLiteral("click") << 2;
     QTest::newRow("the selection changed and back") << QStringLiteral("selection") << 2;
@@ -295,6 +297,12 @@ void TestStageInput::unmarkedRepeatsGoOnWithTheirStep()
         release(releaseTime);
         clock.advance(10 * KeyRepeat::longestRepeatGap());
         press(releaseTime);
+    } else if (between == QLatin1String("tapped with the window system's times")) {
+        // The author lifts the key and presses it again soon, though later
+        // than a repeat comes; the program gets both at once.
+        release(releaseTime);
+        clock.advance(interval);
+        press(releaseTime + 4 * ulong(KeyRepeat::repeatInterval()));
     } else {
         if (between == QLatin1String("key")) {
             QTest::keyClick(m_stage->view, Qt::Key_A);
