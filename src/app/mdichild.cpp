@@ -43,6 +43,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSet>
@@ -739,10 +741,29 @@ bool MdiChild::confirmClose()
 
     if (m_document->savedOnce)
         return true;
-    // Made by the new-project wizard and never written: what it made goes.
-    removeNewProjectFolder(folderOfFile(m_document->filePath));
+    // Made by the new-project wizard and never written: what was made for it
+    // goes, and nothing that the other projects made or use.
+    removeNewProjectFolder(folderOfFile(m_document->filePath), otherProjects());
     emit RectFileMeueUpdate(m_document->filePath);
     return true;
+}
+
+QList<const LxDocument *> MdiChild::otherProjects() const
+{
+    QList<const LxDocument *> projects;
+    for (const QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        const auto *area = qobject_cast<const QMdiArea *>(above);
+        if (!area)
+            continue;
+        for (QMdiSubWindow *subWindow : area->subWindowList()) {
+            // A window closed stays listed until it is deleted.
+            const auto *window = qobject_cast<const MdiChild *>(subWindow->widget());
+            if (window && window != this && !subWindow->isHidden())
+                projects << window->m_document;
+        }
+        break;
+    }
+    return projects;
 }
 
 void MdiChild::closeEvent(QCloseEvent *event)

@@ -108,6 +108,8 @@ public:
 private:
     // The close prompt: true when the window may close.
     bool confirmClose();
+    // The projects of the other windows open beside this one.
+    QList<const LxDocument *> otherProjects() const;
     // Asks before a save over a project file whose items of unknown kinds
     // would be left out: Save without asking when there are none; otherwise
     // the author's answer, Save to write over it, SaveAll to save into

@@ -280,7 +280,7 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
         // may make it meanwhile.
         if (!entry.exists() && !entry.isSymLink()) {
             if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0) {
-                MadeOnDisk::noteFolder(level);
+                MadeOnDisk::noteFolder(level, root);
             } else {
                 const int reason = errno;
                 if (!QFileInfo(level).isDir())
@@ -382,10 +382,10 @@ bool writeFileAtomically(const QString &path,
         written = flushToDisk(file, &reason);
     if (!written || !replacement.commit(path, replaced, checks, &reason))
         return cannotWrite(reason);
-    // Written into a project's folder: the program's own, until someone
-    // changes it.
+    // Written into a project's folder: the program's own, made for that
+    // project, until someone changes it.
     if (!insideFolder.isEmpty())
-        MadeOnDisk::noteFile(path);
+        MadeOnDisk::noteFile(path, insideFolder);
     return true;
 }
 

@@ -409,6 +409,33 @@ void copyStageSettings(const LxDocument &from, LxDocument &to)
 
 } // namespace
 
+bool ProjectSerializer::isProjectFile(const QString &path)
+{
+    // A pipe or a device would be waited on.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The root element comes first, after the declaration and any comments:
+    // read a piece at a time, a picture or a sound tells at its first bytes.
+    constexpr qint64 piece = 4096;
+    constexpr qint64 beginning = 64 * 1024;
+    QXmlStreamReader reader;
+    for (qint64 read = 0; read < beginning;) {
+        const QByteArray bytes = file.read(piece);
+        if (bytes.isEmpty())
+            return false;
+        read += bytes.size();
+        reader.addData(bytes);
+        if (reader.readNextStartElement())
+            return reader.name() == u"Skyloom";
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return false;
+    }
+    return false;
+}
+
 bool ProjectSerializer::open(const QString &path)
 {
     m_error.clear();

@@ -54,6 +54,11 @@ public:
     // well-formed file, missing and malformed values read leniently.
     bool open(const QString &path);
 
+    // Whether the file at path is a project file, told by what it holds and
+    // never by its name: its XML opens with the project's root element. Only
+    // its beginning is read, and only from a regular file (a link followed).
+    static bool isProjectFile(const QString &path);
+
     // Reads the document's own file into it, as LxDocument::open does
     // (LxDocument::readProjectFile): the file's kinds that were skipped and
     // the values changed on reading are kept in the document.
