@@ -245,6 +245,11 @@ public:
         m_path.clear();
         if (checks.written)
             *checks.written = written;
+        if (checks.placed) {
+            const MadeStamp placed = MadeStamp::at(target);
+            if (placed.exists && placed.device == quint64(written.device) && placed.inode == quint64(written.inode))
+                checks.placed(placed);
+        }
         tellObserver(target, ReplacementMoment::Replaced);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "document/appsettings.h"
 #include "document/atomicwrite.h"
 #include "document/filestamp.h"
+#include "document/madestamp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -163,20 +164,38 @@ FileStamp stampOf(const QJsonObject &entry)
     return stamp;
 }
 
+// A file made as the record notes it: the stamp's numbers as text.
+QJsonObject withMadeStamp(QJsonObject entry, const MadeStamp &stamp)
+{
+    entry.insert(QStringLiteral("device"), QString::number(stamp.device));
+    entry.insert(QStringLiteral("inode"), QString::number(stamp.inode));
+    entry.insert(QStringLiteral("size"), QString::number(stamp.size));
+    entry.insert(QStringLiteral("modified"), QString::number(stamp.modified));
+    entry.insert(QStringLiteral("changed"), QString::number(stamp.changed));
+    return entry;
+}
+
+// A file noted without the time of its last change (by an earlier version)
+// is never taken for the one made.
+MadeStamp madeStampOf(const QJsonObject &entry)
+{
+    MadeStamp stamp;
+    const auto number = [&entry](const char *key, bool *valid) {
+        return entry.value(QLatin1String(key)).toString().toLongLong(valid);
+    };
+    bool valid[5] = {};
+    stamp.device = entry.value(QStringLiteral("device")).toString().toULongLong(&valid[0]);
+    stamp.inode = entry.value(QStringLiteral("inode")).toString().toULongLong(&valid[1]);
+    stamp.size = number("size", &valid[2]);
+    stamp.modified = number("modified", &valid[3]);
+    stamp.changed = number("changed", &valid[4]);
+    stamp.exists = std::all_of(std::begin(valid), std::end(valid), [](bool value) { return value; });
+    return stamp;
+}
+
 QByteArray lineOf(const QJsonObject &entry)
 {
     return QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
-}
-
-// Whether path is, as it stands (links not followed), the file made.
-bool isFileMade(const QString &path, const FileStamp &made)
-{
-    struct stat status = {};
-    if (!made.exists || ::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
-    return status.st_dev == made.device && status.st_ino == made.inode && qint64(status.st_size) == made.size
-           && modified == made.modified;
 }
 
 // Removes what the record at path names; false when a file it names could
@@ -190,7 +209,7 @@ bool tidyRecord(const QString &path)
     FileStamp workBefore;
     QStringList folders;
     QStringList writing;
-    QList<QPair<QString, FileStamp>> made;
+    QList<QPair<QString, MadeStamp>> made;
     // A line cut short by the kill is no entry.
     for (const QByteArray &line : file.readAll().split('\n')) {
         const QJsonObject entry = QJsonDocument::fromJson(line).object();
@@ -202,7 +221,7 @@ bool tidyRecord(const QString &path)
         } else if (entry.contains(QStringLiteral("writing"))) {
             writing << entry.value(QStringLiteral("writing")).toString();
         } else if (entry.contains(QStringLiteral("made"))) {
-            made.append({entry.value(QStringLiteral("made")).toString(), stampOf(entry)});
+            made.append({entry.value(QStringLiteral("made")).toString(), madeStampOf(entry)});
         }
     }
     // The work was done: what was made for it is its own now.
@@ -210,7 +229,7 @@ bool tidyRecord(const QString &path)
     bool removed = true;
     if (!done) {
         for (const auto &file : std::as_const(made)) {
-            if (isFileMade(file.first, file.second) && ::unlink(QFile::encodeName(file.first).constData()) != 0
+            if (file.second.standsAt(file.first) && ::unlink(QFile::encodeName(file.first).constData()) != 0
                 && errno != ENOENT)
                 removed = false;
         }
@@ -266,9 +285,9 @@ void MadeFilesRecord::writingInto(const QString &folder)
     note(lineOf({{QStringLiteral("writing"), folder}}));
 }
 
-void MadeFilesRecord::fileMade(const QString &path, const FileStamp &made)
+void MadeFilesRecord::fileMade(const QString &path, const MadeStamp &made)
 {
-    note(lineOf(withStamp({{QStringLiteral("made"), path}}, made)));
+    note(lineOf(withMadeStamp({{QStringLiteral("made"), path}}, made)));
 }
 
 void MadeFilesRecord::note(const QByteArray &line)

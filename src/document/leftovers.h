@@ -8,6 +8,7 @@
 #include <QStringList>
 
 struct FileStamp;
+struct MadeStamp;
 
 // This process's stamp, "<machine>-<process id>-<start>": the machine as
 // eight hexadecimal digits, the process's id and the moment it started, in
@@ -27,7 +28,8 @@ bool madeByEndedProcess(const QString &name, const QString &prefix, const QStrin
 // author's (a project's files copied into another folder) as it makes them,
 // so that what a run killed on the way made is removed by the next process
 // (tidyAfterKilledRuns). Nothing else is removed: a file recorded goes only
-// while it is the very file the run made, a folder only while empty, and
+// while it is still the very file the run made (MadeStamp), a folder only
+// while empty, and
 // nothing at all once the file the run worked towards (the project file it
 // was to save) was written, since the files are that file's then. The
 // record goes with this object: a run that ends removes or keeps its files
@@ -48,8 +50,8 @@ public:
     // Before a file is written (writeFileAtomically) into folder, where its
     // unfinished write would lie.
     void writingInto(const QString &folder);
-    // Once the new file is whole, before it takes the name path.
-    void fileMade(const QString &path, const FileStamp &made);
+    // Once a new file took the name path (ReplacementChecks::placed).
+    void fileMade(const QString &path, const MadeStamp &made);
 
 private:
     void note(const QByteArray &line);

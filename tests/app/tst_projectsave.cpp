@@ -45,8 +45,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -754,18 +756,22 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext_data()
     QTest::addColumn<QString>("killedAt"); // the file, in the folder chosen, being written when the run is killed
     QTest::addColumn<int>("moment");       // ReplacementMoment: whole before it takes its name, or just after
     QTest::addColumn<QString>("next");     // what the program does next: "start", "open" or "save" the project
-    QTest::addColumn<bool>("pictureChanged"); // the author changed the copy of the stage picture before
+    // How the author changed the copy of the stage picture before: "drawn
+    // over" it, or "edited in place" keeping its size, its time put back.
+    QTest::addColumn<QString>("pictureChanged");
 
     const int whole = int(ReplacementMoment::Written);
     const int named = int(ReplacementMoment::Replaced);
-    QTest::newRow("killed writing a copy, then the project opened") << "pano/garden.jpg" << whole << "open" << false;
-    QTest::newRow("killed as a copy took its name, then a start") << "pano/garden.jpg" << named << "start" << false;
+    QTest::newRow("killed writing a copy, then the project opened") << "pano/garden.jpg" << whole << "open" << "";
+    QTest::newRow("killed as a copy took its name, then a start") << "pano/garden.jpg" << named << "start" << "";
     QTest::newRow("killed as a copy took its name, a copy changed since, then a start")
-        << "pano/garden.jpg" << named << "start" << true;
+        << "pano/garden.jpg" << named << "start" << "drawn over";
+    QTest::newRow("killed as a copy took its name, a copy edited with its time put back, then a start")
+        << "pano/garden.jpg" << named << "start" << "edited in place";
     QTest::newRow("killed writing the project file, then the project saved") << "Museum.lx" << whole << "save"
-                                                                             << false;
+                                                                             << "";
     QTest::newRow("killed as the project file took its name, then a start") << "Museum.lx" << named << "start"
-                                                                            << false;
+                                                                            << "";
 }
 
 // A Save As killed while it copies the project's files into another folder,
@@ -781,7 +787,7 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
     QFETCH(QString, killedAt);
     QFETCH(int, moment);
     QFETCH(QString, next);
-    QFETCH(bool, pictureChanged);
+    QFETCH(QString, pictureChanged);
 
     if (TestSupport::KilledRun::isThisRun()) {
         const QString work = TestSupport::KilledRun::folder();
@@ -809,10 +815,29 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
     TestSupport::KilledRun::run("killedCopyIsTidiedByWhatComesNext", m_work->path());
     QVERIFY(contentsBelow(mine) != authors);
     QStringList kept = authors;
-    if (pictureChanged) {
+    if (!pictureChanged.isEmpty()) {
         const QString stage = mine + QStringLiteral("/resource/image/stage.png");
         QVERIFY(QFileInfo(stage).isFile());
-        QVERIFY(TestSupport::writeFile(stage, "drawn over by the author"));
+        if (pictureChanged == QLatin1String("drawn over")) {
+            QVERIFY(TestSupport::writeFile(stage, "drawn over by the author"));
+        } else {
+            // As a tool that keeps the file's size and puts its time back
+            // (touch -r) leaves it.
+            const QByteArray name = QFile::encodeName(stage);
+            struct stat before = {};
+            QVERIFY(::stat(name.constData(), &before) == 0);
+            QFile edited(stage);
+            QVERIFY(edited.open(QIODevice::ReadWrite));
+            QVERIFY(edited.seek(edited.size() / 2));
+            QVERIFY(edited.write("retouched") == 9);
+            edited.close();
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+            struct stat after = {};
+            QVERIFY(::stat(name.constData(), &after) == 0);
+            QCOMPARE(after.st_size, before.st_size);
+            QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
         kept << QStringLiteral("resource") << QStringLiteral("resource/image")
              << contentsBelow(mine).filter(QStringLiteral("resource/image/stage.png "));
     }
