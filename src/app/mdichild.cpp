@@ -392,7 +392,8 @@ bool MdiChild::save()
 }
 
 bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
-                                QString *failure, bool *cancelled)
+                                QString *failure, bool *cancelled,
+                                const std::function<void(const FileStamp &)> &whole)
 {
     ProjectSerializer serializer(m_document);
     bool saved = false;
@@ -411,7 +412,7 @@ bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, 
             *changedMeanwhile = true;
             *reason = tr("it was changed on disk while the project was being saved");
             return false;
-        });
+        }, whole);
         m_writingFile = false;
     }
     if (!saved) {
@@ -509,7 +510,9 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     m_document->filePath = path;
     bool changedMeanwhile = false;
     bool cancelled = false;
-    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error, &cancelled)) {
+    // Killed once the file is whole, the copies may be the project's.
+    const auto whole = [&copy](const FileStamp &made) { copy.projectFileWhole(made); };
+    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error, &cancelled, whole)) {
         // A save that fails counts for nothing, as Save's does: the author
         // hears of the project file first, and may choose another folder.
         // Cancelled, the author is back at the window.
@@ -520,6 +523,9 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
             *failure = tr("The project could not be saved.\n%1").arg(error);
         return false;
     }
+    // The run is over: the copies are the saved project's, whatever comes
+    // next (the program may be ended with any box on the screen).
+    copy.keepCopies();
     // The process's current folder, where it was the folder left, goes
     // along: a stick taken out is not held busy by it.
     const QString current = QDir::currentPath();

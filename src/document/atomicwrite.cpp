@@ -333,9 +333,14 @@ void removeUnfinishedWrites(const QString &folder)
     const QStringList parts = QDir(folder).entryList({partPrefix + QLatin1Char('*') + partSuffix},
                                                      QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : parts) {
-        if (madeByEndedProcess(name, partPrefix, partSuffix))
+        if (isUnfinishedWrite(name))
             ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
     }
+}
+
+bool isUnfinishedWrite(const QString &name)
+{
+    return madeByEndedProcess(name, partPrefix, partSuffix);
 }
 
 bool writeFileAtomically(const QString &path,

@@ -70,6 +70,9 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
 // going on, in this process or another, is left alone. writeFileAtomically
 // does so itself the first time it writes into a folder.
 void removeUnfinishedWrites(const QString &folder);
+// Whether name is that of the new file of a write that a process which has
+// ended never finished.
+bool isUnfinishedWrite(const QString &name);
 
 // For tests, which play another program at work on the file just then:
 // called with the target's path once the new file is whole (before the

@@ -29,12 +29,12 @@ bool madeByEndedProcess(const QString &name, const QString &prefix, const QStrin
 // so that what a run killed on the way made is removed by the next process
 // (tidyAfterKilledRuns). Nothing else is removed: a file recorded goes only
 // while it is still the very file the run made (MadeStamp), a folder only
-// while empty, and
-// nothing at all once the file the run worked towards (the project file it
-// was to save) was written, since the files are that file's then. The
-// record goes with this object: a run that ends removes or keeps its files
-// itself. Where the configuration folder takes no record, the run goes on
-// without one.
+// while empty, and nothing at all once the file the run worked towards (the
+// project file it was to save) may have been written, under whatever name it
+// has now, since the files are that file's then; nor where the record is
+// damaged. The record goes once the run is over (end()), at the latest with
+// this object: a run that ends removes or keeps its files itself. Where the
+// configuration folder takes no record, the run goes on without one.
 class MadeFilesRecord
 {
 public:
@@ -52,6 +52,11 @@ public:
     void writingInto(const QString &folder);
     // Once a new file took the name path (ReplacementChecks::placed).
     void fileMade(const QString &path, const MadeStamp &made);
+    // Once the file worked towards is whole, just before it takes its name
+    // (ReplacementChecks::whole): from then on the work may be done.
+    void workFileWhole(const FileStamp &made);
+    // The run is over: the record goes now, and nothing more is recorded.
+    void end();
 
 private:
     void note(const QByteArray &line);
@@ -59,6 +64,7 @@ private:
 
     QString m_folder;
     QString m_path;
+    QString m_workPath;
     QByteArray m_workLine;
     int m_handle = -1;
     bool m_refused = false;

@@ -300,6 +300,16 @@ bool ProjectCopy::copy(QString *error, const std::function<bool(qint64)> &keepGo
     return going(0) || fail(QString(), QString());
 }
 
+void ProjectCopy::projectFileWhole(const FileStamp &made)
+{
+    m_record.workFileWhole(made);
+}
+
+void ProjectCopy::keepCopies()
+{
+    m_record.end();
+}
+
 bool ProjectCopy::removeCopies()
 {
     // What could not be removed stays listed, for the next try.

@@ -174,7 +174,8 @@ void ProjectSerializer::setFolder(const QString &projectFilePath)
     m_folder = QFileInfo(projectFilePath).absolutePath();
 }
 
-bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing)
+bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing,
+                             const std::function<void(const FileStamp &)> &whole)
 {
     m_error.clear();
     m_cancelled = false;
@@ -200,6 +201,7 @@ bool ProjectSerializer::save(const QString &path, const std::function<bool(QStri
     QString error;
     ReplacementChecks checks;
     checks.beforeReplacing = beforeReplacing;
+    checks.whole = whole;
     // The file as written: another may stand at the name a moment later.
     checks.written = &m_fileStamp;
     const QByteArray &content = m_savedText;

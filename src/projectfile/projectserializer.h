@@ -46,7 +46,9 @@ public:
     // folder, so a project saved into another folder opens from there.
     // beforeReplacing, when given, is asked just before the new file takes
     // the old one's place (ReplacementChecks): false keeps the old file.
-    bool save(const QString &path, const std::function<bool(QString *reason)> &beforeReplacing = {});
+    // whole, when given, is told the new file once it is whole, before that.
+    bool save(const QString &path, const std::function<bool(QString *reason)> &beforeReplacing = {},
+              const std::function<void(const FileStamp &made)> &whole = {});
 
     // Reads the project file into the document. A file that cannot be read,
     // is no project file of this version or is not well-formed XML changes

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/projectcopyrun.h"
+#include "document/appsettings.h"
 #include "document/atomicwrite.h"
 #include "document/leftovers.h"
 #include "document/lxdocument.h"
@@ -248,6 +249,8 @@ private slots:
     void killedCopyIsFinishedByTheNext();
     void killedCopyIsTidiedByWhatComesNext_data();
     void killedCopyIsTidiedByWhatComesNext();
+    void finishedSaveAsKeepsItsCopies_data();
+    void finishedSaveAsKeepsItsCopies();
     void windowStaysWhileItsFilesAreCopied();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
@@ -862,6 +865,102 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
     QStringList left = contentsBelow(mine);
     left.sort();
     QCOMPARE(left, kept);
+}
+
+void TestProjectSave::finishedSaveAsKeepsItsCopies_data()
+{
+    // Killed with the closing box on the screen, as a logout ends the
+    // program; else as the project file took its name, before the box.
+    QTest::addColumn<bool>("atClosingBox");
+    // What comes after: the project file "renamed" by the author, or one
+    // character of the record's project-file line "damaged".
+    QTest::addColumn<QString>("then");
+
+    QTest::newRow("killed at its closing box, the project file renamed since") << true << "renamed";
+    QTest::newRow("killed at its closing box, its record damaged") << true << "damaged";
+    QTest::newRow("killed as the project file took its name, renamed since") << false << "renamed";
+    QTest::newRow("killed as the project file took its name, its record damaged") << false << "damaged";
+}
+
+// A Save As is over once its project file is written: its record goes then,
+// before any box, and killed any time after the file took its name it keeps
+// the copies it made, whatever the project file is called since or however
+// its record was damaged. The project stands alone in its new folder once
+// the first is gone.
+void TestProjectSave::finishedSaveAsKeepsItsCopies()
+{
+    QFETCH(bool, atClosingBox);
+    QFETCH(QString, then);
+
+    if (TestSupport::KilledRun::isThisRun()) {
+        const QString work = TestSupport::KilledRun::folder();
+        QVERIFY(m_window->openRecentFile(work + QStringLiteral("/Museum/Museum.lx")));
+        const QString projectFile = work + QStringLiteral("/mine/Museum.lx");
+        if (!atClosingBox) {
+            setReplacementObserver([projectFile](const QString &target, ReplacementMoment at) {
+                if (target == projectFile && at == ReplacementMoment::Replaced)
+                    TestSupport::KilledRun::killNow();
+            });
+        }
+        class KilledAtTheClosingBox : public FakeUiServices
+        {
+        public:
+            QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+            {
+                if (message.text.contains(QLatin1String("was saved into")))
+                    TestSupport::KilledRun::killNow();
+                return FakeUiServices::showMessage(parent, message);
+            }
+        } ui;
+        ui.fileAnswers = {projectFile};
+        m_window->currentMdiChild()->saveAs();
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+
+    TestSupport::KilledRun::run("finishedSaveAsKeepsItsCopies", m_work->path());
+    QStringList saved{"Museum.lx", "pano", "pano/garden.jpg", "pano/hall.jpg", "resource", "resource/image",
+                      "resource/image/stage.png"};
+    QCOMPARE(TestSupport::entriesBelow(mine), saved);
+    const QDir runs(configurationFolder() + QStringLiteral("/runs"));
+    const QStringList records = runs.entryList({QStringLiteral("made-*.record")}, QDir::Files | QDir::Hidden);
+    if (atClosingBox)
+        QCOMPARE(records, QStringList());
+    else
+        QCOMPARE(records.size(), 1);
+    QString project = mine + QStringLiteral("/Museum.lx");
+    if (then == QLatin1String("renamed")) {
+        const QString renamed = mine + QStringLiteral("/Museum for the web.lx");
+        QVERIFY(QFile::rename(project, renamed));
+        project = renamed;
+        saved.replace(0, QStringLiteral("Museum for the web.lx"));
+    } else {
+        for (const QString &name : records) {
+            QList<QByteArray> lines = readAll(runs.filePath(name)).split('\n');
+            const auto workLine = std::find_if(lines.begin(), lines.end(),
+                                               [](const QByteArray &line) { return line.contains("\"work\""); });
+            QVERIFY(workLine != lines.end());
+            workLine->replace("Museum.lx", "Museum.lX");
+            QVERIFY(TestSupport::writeFile(runs.filePath(name) + QStringLiteral(".damaged"), lines.join('\n')));
+            QVERIFY(QFile::remove(runs.filePath(name)));
+            QVERIFY(QFile::rename(runs.filePath(name) + QStringLiteral(".damaged"), runs.filePath(name)));
+        }
+    }
+
+    tidyAfterKilledRuns();
+
+    saved.sort();
+    QCOMPARE(TestSupport::entriesBelow(mine), saved);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(m_window->openRecentFile(project));
+    const QStringList named = m_window->currentMdiChild()->document()->namedFiles();
+    QCOMPARE(named.size(), 3);
+    for (const QString &file : named)
+        QVERIFY2(file.startsWith(mine + QLatin1Char('/')) && QFileInfo(file).isFile(), qPrintable(file));
 }
 
 // The window goes on with its events while its files are copied into
