@@ -843,6 +843,16 @@ void MdiChild::publish()
                                "have stood in its place since: it lies in %2, and publishing leaves it there.")
                                 .arg(QDir::toNativeSeparators(tourFolder), QDir::toNativeSeparators(aside));
     }
+    // A first run makes the output folder, and the folders above it that are
+    // missing: one that publishes nothing leaves none of them behind empty.
+    QStringList outputLevelsMade;
+    for (QFileInfo level(output); !output.isEmpty() && !level.exists() && !level.isSymLink();
+         level = QFileInfo(level.absolutePath()))
+        outputLevelsMade << level.absoluteFilePath();
+    const auto removeEmptyOutput = qScopeGuard([&outputLevelsMade] {
+        for (const QString &level : std::as_const(outputLevelsMade))
+            QDir().rmdir(level);
+    });
     if (!readyOutputFolder(output, replaced, earlierAside))
         return;
     QStringList removeFirst;
