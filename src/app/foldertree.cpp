@@ -365,7 +365,15 @@ bool removeNewProjectFolder(const QString &folder, const QList<const LxDocument 
     // folders, or imported one from where it lies: those stay, and the
     // folders that hold them. So does what another project made there, or
     // uses.
-    return MadeOnDisk::removeInside(path, keptFromOtherProjects(path, otherProjects));
+    const QString here = QDir::currentPath();
+    const bool removed = MadeOnDisk::removeInside(path, keptFromOtherProjects(path, otherProjects));
+    // Folders made above it may have gone with it.
+    QString existing = here;
+    while (!QFileInfo(existing).isDir() && !QDir(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    if (existing != here)
+        QDir::setCurrent(existing);
+    return removed;
 }
 
 QString madeFolderBeside(const QString &target, QString *errorText)

@@ -26,8 +26,9 @@ bool removeFolderTree(const QFileInfo &entry);
 // holds a project file, whatever its name and whichever program saved it.
 // A root folder, a folder that is a symbolic link and a missing folder are
 // left alone. The process's current folder, when it lies inside, moves to
-// the folder's parent first. True when nothing of what the program made is
-// left there that it could remove.
+// the folder's parent first, and further up where folders made above went
+// with it. True when nothing of what the program made is left there that
+// it could remove.
 bool removeNewProjectFolder(const QString &folder, const QList<const LxDocument *> &otherProjects = {});
 
 // Makes a new, empty folder beside target (in the same folder, so that it can

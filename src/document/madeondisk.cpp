@@ -42,6 +42,8 @@ struct MadeEntry
     MadeStamp made;
     // The folder of the project it was made for.
     Identity project;
+    // Left when that project was discarded: a folder holding another's.
+    bool discarded = false;
 };
 
 struct MadeNotes
@@ -227,6 +229,23 @@ bool MadeOnDisk::removeInside(const QString &folder, const Kept &kept)
         } else if (errno != ENOTEMPTY && errno != EEXIST) {
             removed = false;
         }
+    }
+    // What stays of it waits for what it holds to go.
+    for (auto entry = notes.entries.begin(); entry != notes.entries.end(); ++entry) {
+        if (entry.value().project == project)
+            entry.value().discarded = true;
+    }
+    // Above the folder: the folders made with it, and those of a project
+    // discarded before that held this one's, once empty now.
+    for (QString level = QFileInfo(root).absolutePath(); level != root && !QDir(level).isRoot();
+         level = QFileInfo(level).absolutePath()) {
+        const auto above = notes.entries.constFind(level);
+        struct stat status = {};
+        if (above == notes.entries.cend() || !above.value().discarded
+            || ::lstat(QFile::encodeName(level).constData(), &status) != 0 || !above.value().made.isStill(status)
+            || ::rmdir(QFile::encodeName(level).constData()) != 0)
+            break;
+        notes.entries.remove(level);
     }
     return removed;
 }

@@ -37,8 +37,10 @@ public:
     // where it was noted: the files first, then the folders, deepest first.
     // Each goes only where it is still what was noted (MadeStamp),
     // reached from folder through folders alone, never through a link, and
-    // is not kept. Nothing outside folder is touched; a folder that is a
-    // link is refused. True when nothing noted there is left as noted that
-    // could have gone.
+    // is not kept. Then the folders above it that were made with it, or for
+    // a project removed before that they held this one's folder for, where
+    // they are empty now. Nothing else outside folder is touched; a folder
+    // that is a link is refused. True when nothing noted there is left as
+    // noted that could have gone.
     static bool removeInside(const QString &folder, const Kept &kept = Kept());
 };

@@ -176,8 +176,9 @@ void TestFolderTree::newProjectFolderKeepsAnotherProject_data()
 
     QTest::newRow("a new project made inside it")
         << "made inside"
-        << QStringList{"Spa",           "Spa/map",       "Spa/pano",        "Spa/pano/hall.jpg", "Spa/resource",
-                       "Spa/resource/audio", "Spa/resource/image", "Spa/resource/video"};
+        << QStringList{"Wing",          "Wing/Spa",           "Wing/Spa/map",       "Wing/Spa/pano",
+                       "Wing/Spa/pano/hall.jpg", "Wing/Spa/resource", "Wing/Spa/resource/audio",
+                       "Wing/Spa/resource/image", "Wing/Spa/resource/video"};
     QTest::newRow("a project saved into it, sharing a picture")
         << "saved into"
         << QStringList{"Villa.lx", "map", "map/plan.jpg", "pano", "pano/room.jpg", "resource", "resource/audio",
@@ -192,7 +193,9 @@ void TestFolderTree::newProjectFolderKeepsAnotherProject_data()
 // A new project discarded takes along only what was made for it: another
 // project made inside its folder, a project saved there (by this program
 // or another, whatever the file's name) with the folder that holds it, and
-// what an open project names, under any of its names, stay whole.
+// what an open project names, under any of its names, stay whole. The new
+// project made inside, discarded in turn, takes along what the first left
+// for it, and the folders made with it.
 void TestFolderTree::newProjectFolderKeepsAnotherProject()
 {
     QFETCH(QString, other);
@@ -213,7 +216,7 @@ void TestFolderTree::newProjectFolderKeepsAnotherProject()
         return text;
     };
     if (other == QLatin1String("made inside")) {
-        const QString inner = project.filePath(QStringLiteral("Spa"));
+        const QString inner = project.filePath(QStringLiteral("Wing/Spa"));
         QVERIFY(createProjectFolders(inner));
         QVERIFY(!ProjectFolder(inner).importPanoImage(m_outside + QStringLiteral("/keep.jpg"), QStringLiteral("hall.jpg"))
                      .isEmpty());
@@ -240,6 +243,11 @@ void TestFolderTree::newProjectFolderKeepsAnotherProject()
     QVERIFY(removeNewProjectFolder(m_project, openProjects));
     QCOMPARE(TestSupport::entriesBelow(m_project), left);
     QCOMPARE(TestSupport::entriesBelow(m_outside), (QStringList{"keep.jpg", "nested", "nested/keep.mp3"}));
+    if (other == QLatin1String("made inside")) {
+        QVERIFY(removeNewProjectFolder(project.filePath(QStringLiteral("Wing/Spa"))));
+        QVERIFY(!QFileInfo::exists(m_project));
+        QCOMPARE(QDir(m_root->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"outside"});
+    }
 }
 
 void TestFolderTree::refusedFolders_data()
