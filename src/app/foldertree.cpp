@@ -1,7 +1,9 @@
 #include "app/foldertree.h"
 
 #include "document/leftovers.h"
+#include "document/lxdocument.h"
 #include "document/madeondisk.h"
+#include "projectfile/projectserializer.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -272,6 +275,59 @@ bool clashes(const QString &aside, const QString &place)
     return false;
 }
 
+using Identity = QPair<quint64, quint64>;
+
+// What the entry at path is (its device and inode), links followed; false
+// when nothing is there.
+bool identityAt(const QString &path, Identity *identity)
+{
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    *identity = {quint64(status.st_dev), quint64(status.st_ino)};
+    return true;
+}
+
+// What of folder stays whoever made it, decided by what the files are and
+// where they really lie, never by their names: every file that one of the
+// other projects names, under whatever name (its project file too); and every
+// folder there that is another project's folder, or holds a project file (of
+// a project saved there, by this program or another), with everything below
+// it.
+MadeOnDisk::Kept keptFromOtherProjects(const QString &folder, const QList<const LxDocument *> &otherProjects)
+{
+    MadeOnDisk::Kept kept;
+    QSet<Identity> projectFolders;
+    Identity identity;
+    for (const LxDocument *project : otherProjects) {
+        const QStringList used = project->namedFiles(true) << project->filePath;
+        for (const QString &file : used) {
+            if (identityAt(file, &identity))
+                kept.entries.insert(identity);
+        }
+        if (identityAt(project->projectFolder(), &identity))
+            projectFolders.insert(identity);
+    }
+    if (identityAt(folder, &identity) && projectFolders.contains(identity))
+        kept.folders << folder;
+    // Through folders alone, as the removal goes: a link leads elsewhere.
+    QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (below.hasNext()) {
+        const QString path = below.next();
+        const QFileInfo entry = below.fileInfo();
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            if (identityAt(path, &identity) && projectFolders.contains(identity))
+                kept.folders << path;
+        } else if (ProjectSerializer::isProjectFile(path)) {
+            kept.folders << entry.absolutePath();
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 QString folderOfFile(const QString &filePath)
@@ -294,7 +350,7 @@ bool removeFolderTree(const QFileInfo &entry)
     return QDir().rmdir(path);
 }
 
-bool removeNewProjectFolder(const QString &folder)
+bool removeNewProjectFolder(const QString &folder, const QList<const LxDocument *> &otherProjects)
 {
     const QFileInfo info(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
     const QString path = info.absoluteFilePath();
@@ -307,8 +363,17 @@ bool removeNewProjectFolder(const QString &folder)
 
     // The author may have filed pictures of their own into the project's
     // folders, or imported one from where it lies: those stay, and the
-    // folders that hold them.
-    return MadeOnDisk::removeInside(path);
+    // folders that hold them. So does what another project made there, or
+    // uses.
+    const QString here = QDir::currentPath();
+    const bool removed = MadeOnDisk::removeInside(path, keptFromOtherProjects(path, otherProjects));
+    // Folders made above it may have gone with it.
+    QString existing = here;
+    while (!QFileInfo(existing).isDir() && !QDir(existing).isRoot())
+        existing = QFileInfo(existing).absolutePath();
+    if (existing != here)
+        QDir::setCurrent(existing);
+    return removed;
 }
 
 QString madeFolderBeside(const QString &target, QString *errorText)

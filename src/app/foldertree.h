@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class LxDocument;
 class QFileInfo;
 
 // The file's absolute folder followed by a separator, in native separators.
@@ -16,14 +17,19 @@ QString folderOfFile(const QString &filePath);
 // to), or a folder with everything inside it. True when the entry is gone.
 bool removeFolderTree(const QFileInfo &entry);
 
-// Removes what the program made for a new project in this run (the folders
-// it made, once empty, and the files it copied or drew into them and that
-// nobody changed since; see MadeOnDisk), never a file it did not write. A
-// root folder, a folder that is a symbolic link and a missing folder are
+// Removes what the program made for the new project whose folder it is in
+// this run (the folders it made, once empty, and the files it copied or drew
+// into them and that nobody changed since; see MadeOnDisk), never a file it
+// did not write. Nothing goes that was made for another project, that one
+// of the other projects open names (under any name, links resolved), or
+// that lies in a folder of another project: one of those open, or one that
+// holds a project file, whatever its name and whichever program saved it.
+// A root folder, a folder that is a symbolic link and a missing folder are
 // left alone. The process's current folder, when it lies inside, moves to
-// the folder's parent first. True when nothing of what the program made is
-// left there that it could remove.
-bool removeNewProjectFolder(const QString &folder);
+// the folder's parent first, and further up where folders made above went
+// with it. True when nothing of what the program made is left there that
+// it could remove.
+bool removeNewProjectFolder(const QString &folder, const QList<const LxDocument *> &otherProjects = {});
 
 // Makes a new, empty folder beside target (in the same folder, so that it can
 // take target's place by a rename) under a hidden name no entry has, stamped

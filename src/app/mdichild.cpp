@@ -43,6 +43,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSet>
@@ -390,7 +392,8 @@ bool MdiChild::save()
 }
 
 bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
-                                QString *failure, bool *cancelled)
+                                QString *failure, bool *cancelled,
+                                const std::function<void(const FileStamp &)> &whole)
 {
     ProjectSerializer serializer(m_document);
     bool saved = false;
@@ -409,7 +412,7 @@ bool MdiChild::writeProjectFile(const QString &path, const FileStamp &replaced, 
             *changedMeanwhile = true;
             *reason = tr("it was changed on disk while the project was being saved");
             return false;
-        });
+        }, whole);
         m_writingFile = false;
     }
     if (!saved) {
@@ -507,7 +510,9 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
     m_document->filePath = path;
     bool changedMeanwhile = false;
     bool cancelled = false;
-    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error, &cancelled)) {
+    // Killed once the file is whole, the copies may be the project's.
+    const auto whole = [&copy](const FileStamp &made) { copy.projectFileWhole(made); };
+    if (!writeProjectFile(path, FileStamp::of(path), &changedMeanwhile, &error, &cancelled, whole)) {
         // A save that fails counts for nothing, as Save's does: the author
         // hears of the project file first, and may choose another folder.
         // Cancelled, the author is back at the window.
@@ -518,6 +523,9 @@ bool MdiChild::saveIntoChosenFile(QString *failure)
             *failure = tr("The project could not be saved.\n%1").arg(error);
         return false;
     }
+    // The run is over: the copies are the saved project's, whatever comes
+    // next (the program may be ended with any box on the screen).
+    copy.keepCopies();
     // The process's current folder, where it was the folder left, goes
     // along: a stick taken out is not held busy by it.
     const QString current = QDir::currentPath();
@@ -739,10 +747,29 @@ bool MdiChild::confirmClose()
 
     if (m_document->savedOnce)
         return true;
-    // Made by the new-project wizard and never written: what it made goes.
-    removeNewProjectFolder(folderOfFile(m_document->filePath));
+    // Made by the new-project wizard and never written: what was made for it
+    // goes, and nothing that the other projects made or use.
+    removeNewProjectFolder(folderOfFile(m_document->filePath), otherProjects());
     emit RectFileMeueUpdate(m_document->filePath);
     return true;
+}
+
+QList<const LxDocument *> MdiChild::otherProjects() const
+{
+    QList<const LxDocument *> projects;
+    for (const QWidget *above = parentWidget(); above; above = above->parentWidget()) {
+        const auto *area = qobject_cast<const QMdiArea *>(above);
+        if (!area)
+            continue;
+        for (QMdiSubWindow *subWindow : area->subWindowList()) {
+            // A window closed stays listed until it is deleted.
+            const auto *window = qobject_cast<const MdiChild *>(subWindow->widget());
+            if (window && window != this && !subWindow->isHidden())
+                projects << window->m_document;
+        }
+        break;
+    }
+    return projects;
 }
 
 void MdiChild::closeEvent(QCloseEvent *event)
@@ -816,6 +843,16 @@ void MdiChild::publish()
                                "have stood in its place since: it lies in %2, and publishing leaves it there.")
                                 .arg(QDir::toNativeSeparators(tourFolder), QDir::toNativeSeparators(aside));
     }
+    // A first run makes the output folder, and the folders above it that are
+    // missing: one that publishes nothing leaves none of them behind empty.
+    QStringList outputLevelsMade;
+    for (QFileInfo level(output); !output.isEmpty() && !level.exists() && !level.isSymLink();
+         level = QFileInfo(level.absolutePath()))
+        outputLevelsMade << level.absoluteFilePath();
+    const auto removeEmptyOutput = qScopeGuard([&outputLevelsMade] {
+        for (const QString &level : std::as_const(outputLevelsMade))
+            QDir().rmdir(level);
+    });
     if (!readyOutputFolder(output, replaced, earlierAside))
         return;
     QStringList removeFirst;

@@ -108,6 +108,8 @@ public:
 private:
     // The close prompt: true when the window may close.
     bool confirmClose();
+    // The projects of the other windows open beside this one.
+    QList<const LxDocument *> otherProjects() const;
     // Asks before a save over a project file whose items of unknown kinds
     // would be left out: Save without asking when there are none; otherwise
     // the author's answer, Save to write over it, SaveAll to save into
@@ -132,8 +134,11 @@ private:
     // because another file took the name while the project was written, or
     // when the author cancelled (cancelled set, the file as it was). A large
     // project is written with its progress shown, the windows painting.
+    // whole, when given, is told the new file once it is whole, just before
+    // it takes its name.
     bool writeProjectFile(const QString &path, const FileStamp &replaced, bool *changedMeanwhile,
-                          QString *failure, bool *cancelled);
+                          QString *failure, bool *cancelled,
+                          const std::function<void(const FileStamp &made)> &whole = {});
     // Asks for a path and writes the project there; into another folder
     // with copies of the files it keeps in its own, from which the window
     // then works. False when the author cancelled (failure left empty) or

@@ -9,25 +9,25 @@
 
 namespace {
 
-// Copies the folder's files and folders into target, which must not exist;
-// links are left out.
-bool copyFolderInto(const QString &source, const QString &target)
+// Copies the folder's files and folders into target, which must not exist,
+// for the project whose folder is project; links are left out.
+bool copyFolderInto(const QString &source, const QString &target, const QString &project)
 {
     if (!QDir().mkdir(target))
         return false;
-    MadeOnDisk::noteFolder(target);
+    MadeOnDisk::noteFolder(target, project);
     const QDir from(source);
     const QDir to(target);
     const QFileInfoList entries
         = from.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         const QString copy = to.filePath(entry.fileName());
-        if (entry.isDir() ? !copyFolderInto(entry.filePath(), copy) : !QFile::copy(entry.filePath(), copy))
+        if (entry.isDir() ? !copyFolderInto(entry.filePath(), copy, project) : !QFile::copy(entry.filePath(), copy))
             return false;
         // A copy of a read-only shipped file is the author's to change.
         if (!entry.isDir()) {
             QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner | QFile::ReadOwner);
-            MadeOnDisk::noteFile(copy);
+            MadeOnDisk::noteFile(copy, project);
         }
     }
     return true;
@@ -79,7 +79,7 @@ QString copySampleToWorkSpace(int index, const QString &applicationFolder, const
         if (!QFileInfo::exists(target))
             break;
     }
-    if (!copyFolderInto(shipped, target)) {
+    if (!copyFolderInto(shipped, target, target)) {
         // Only what this copy made is removed.
         MadeOnDisk::removeInside(target);
         return fail(QCoreApplication::translate("StartPageDlg", "The sample %1 cannot be copied into %2.")

@@ -12,6 +12,7 @@
 #include "document/sanitizedfilename.h"
 #include "document/userpreferences.h"
 #include "panels/panelform.h"
+#include "projectfile/projectserializer.h"
 
 #include "ui_projectcreatorwizard.h"
 
@@ -21,6 +22,8 @@
 #include <QGuiApplication>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,14 @@ bool folderCanBeMade(const QString &path)
     }
     const QFileInfo existing(probe);
     return existing.isDir() && existing.isWritable();
+}
+
+// Whether the folder holds a project file, told by what its files hold.
+bool holdsProject(const QString &folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(files.cbegin(), files.cend(),
+                       [](const QFileInfo &file) { return ProjectSerializer::isProjectFile(file.filePath()); });
 }
 
 } // namespace
@@ -166,7 +177,10 @@ bool ProjectCreatorWizard::validateCurrentPage()
     if (QFileInfo(path).isDir()) {
         UiServices::instance().critical(
             this, QCoreApplication::applicationName(),
-            tr("The project cannot be created because another project already exists in the folder '%1'")
+            (holdsProject(path)
+                 ? tr("The project cannot be created because another project already exists in the folder '%1'")
+                 : tr("The project cannot be created because the folder '%1' exists already. Choose another name "
+                      "for the project."))
                 .arg(path));
         ui->pNameLineEdit->selectAll();
         ui->pNameLineEdit->setFocus();

@@ -245,6 +245,11 @@ public:
         m_path.clear();
         if (checks.written)
             *checks.written = written;
+        if (checks.placed) {
+            const MadeStamp placed = MadeStamp::at(target);
+            if (placed.exists && placed.device == quint64(written.device) && placed.inode == quint64(written.inode))
+                checks.placed(placed);
+        }
         tellObserver(target, ReplacementMoment::Replaced);
         return true;
     }
@@ -280,7 +285,7 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
         // may make it meanwhile.
         if (!entry.exists() && !entry.isSymLink()) {
             if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0) {
-                MadeOnDisk::noteFolder(level);
+                MadeOnDisk::noteFolder(level, root);
             } else {
                 const int reason = errno;
                 if (!QFileInfo(level).isDir())
@@ -328,9 +333,14 @@ void removeUnfinishedWrites(const QString &folder)
     const QStringList parts = QDir(folder).entryList({partPrefix + QLatin1Char('*') + partSuffix},
                                                      QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : parts) {
-        if (madeByEndedProcess(name, partPrefix, partSuffix))
+        if (isUnfinishedWrite(name))
             ::unlink(QFile::encodeName(folder + QLatin1Char('/') + name).constData());
     }
+}
+
+bool isUnfinishedWrite(const QString &name)
+{
+    return madeByEndedProcess(name, partPrefix, partSuffix);
 }
 
 bool writeFileAtomically(const QString &path,
@@ -382,10 +392,10 @@ bool writeFileAtomically(const QString &path,
         written = flushToDisk(file, &reason);
     if (!written || !replacement.commit(path, replaced, checks, &reason))
         return cannotWrite(reason);
-    // Written into a project's folder: the program's own, until someone
-    // changes it.
+    // Written into a project's folder: the program's own, made for that
+    // project, until someone changes it.
     if (!insideFolder.isEmpty())
-        MadeOnDisk::noteFile(path);
+        MadeOnDisk::noteFile(path, insideFolder);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/filestamp.h"
+#include "document/madestamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,11 @@ struct ReplacementChecks
     // rename: a writer that must know the file it made, should the process
     // end before the rename returns, notes it here.
     std::function<void(const FileStamp &made)> whole;
+    // Told the new file as it stands once it took the target's name (the
+    // rename moves on the time of its last change), unless another took the
+    // name at once: a writer that removes the file later only while it is
+    // still as made notes it here.
+    std::function<void(const MadeStamp &placed)> placed;
 };
 
 // The content goes to a new file beside the target, which takes the target's
@@ -64,6 +70,9 @@ QString madeFolderInside(const QString &root, const QString &folder, QString *er
 // going on, in this process or another, is left alone. writeFileAtomically
 // does so itself the first time it writes into a folder.
 void removeUnfinishedWrites(const QString &folder);
+// Whether name is that of the new file of a write that a process which has
+// ended never finished.
+bool isUnfinishedWrite(const QString &name);
 
 // For tests, which play another program at work on the file just then:
 // called with the target's path once the new file is whole (before the

@@ -3,6 +3,7 @@
 #include "document/appsettings.h"
 #include "document/atomicwrite.h"
 #include "document/filestamp.h"
+#include "document/madestamp.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -163,20 +165,54 @@ FileStamp stampOf(const QJsonObject &entry)
     return stamp;
 }
 
+// A file made as the record notes it: the stamp's numbers as text.
+QJsonObject withMadeStamp(QJsonObject entry, const MadeStamp &stamp)
+{
+    entry.insert(QStringLiteral("device"), QString::number(stamp.device));
+    entry.insert(QStringLiteral("inode"), QString::number(stamp.inode));
+    entry.insert(QStringLiteral("size"), QString::number(stamp.size));
+    entry.insert(QStringLiteral("modified"), QString::number(stamp.modified));
+    entry.insert(QStringLiteral("changed"), QString::number(stamp.changed));
+    return entry;
+}
+
+// A file noted without the time of its last change (by an earlier version)
+// is never taken for the one made.
+MadeStamp madeStampOf(const QJsonObject &entry)
+{
+    MadeStamp stamp;
+    const auto number = [&entry](const char *key, bool *valid) {
+        return entry.value(QLatin1String(key)).toString().toLongLong(valid);
+    };
+    bool valid[5] = {};
+    stamp.device = entry.value(QStringLiteral("device")).toString().toULongLong(&valid[0]);
+    stamp.inode = entry.value(QStringLiteral("inode")).toString().toULongLong(&valid[1]);
+    stamp.size = number("size", &valid[2]);
+    stamp.modified = number("modified", &valid[3]);
+    stamp.changed = number("changed", &valid[4]);
+    stamp.exists = std::all_of(std::begin(valid), std::end(valid), [](bool value) { return value; });
+    return stamp;
+}
+
 QByteArray lineOf(const QJsonObject &entry)
 {
     return QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
 }
 
-// Whether path is, as it stands (links not followed), the file made.
-bool isFileMade(const QString &path, const FileStamp &made)
+// Whether the file worked towards, whole as made, took a name: it is not
+// found as the unfinished write it was before (it stands at its own name, or
+// under another the author gave it since, or was moved away). Looked for in
+// the folder it was written into.
+bool workFileNamed(const QString &path, const FileStamp &made)
 {
-    struct stat status = {};
-    if (!made.exists || ::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + qint64(status.st_mtim.tv_nsec);
-    return status.st_dev == made.device && status.st_ino == made.inode && qint64(status.st_size) == made.size
-           && modified == made.modified;
+    const QDir folder(QFileInfo(path).absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const FileStamp there = FileStamp::of(folder.filePath(name));
+        if (there.exists && there.device == made.device && there.inode == made.inode)
+            return !isUnfinishedWrite(name);
+    }
+    return true;
 }
 
 // Removes what the record at path names; false when a file it names could
@@ -188,35 +224,51 @@ bool tidyRecord(const QString &path)
         return false;
     QString workFile;
     FileStamp workBefore;
+    // The file worked towards once it was whole, if it got so far.
+    std::optional<QPair<QString, FileStamp>> workWhole;
     QStringList folders;
     QStringList writing;
-    QList<QPair<QString, FileStamp>> made;
-    // A line cut short by the kill is no entry.
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+    QList<QPair<QString, MadeStamp>> made;
+    // Each line is written whole, with its end: a kill cuts the last one
+    // short at most, which is then no entry. Any other line that is no
+    // entry was damaged since, and says nothing of what the run did.
+    bool damaged = false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool cutShort = i + 1 == lines.size();
+        const QJsonObject entry = QJsonDocument::fromJson(lines.at(i)).object();
         if (entry.contains(QStringLiteral("work"))) {
             workFile = entry.value(QStringLiteral("work")).toString();
             workBefore = stampOf(entry);
+        } else if (entry.contains(QStringLiteral("workWhole"))) {
+            workWhole.emplace(entry.value(QStringLiteral("workWhole")).toString(), stampOf(entry));
         } else if (entry.contains(QStringLiteral("folder"))) {
             folders << entry.value(QStringLiteral("folder")).toString();
         } else if (entry.contains(QStringLiteral("writing"))) {
             writing << entry.value(QStringLiteral("writing")).toString();
         } else if (entry.contains(QStringLiteral("made"))) {
-            made.append({entry.value(QStringLiteral("made")).toString(), stampOf(entry)});
+            made.append({entry.value(QStringLiteral("made")).toString(), madeStampOf(entry)});
+        } else if (!cutShort) {
+            damaged = true;
         }
     }
-    // The work was done: what was made for it is its own now.
-    const bool done = !workFile.isEmpty() && FileStamp::of(workFile) != workBefore;
+    // The work was done, or may have been: what was made for it is its own
+    // now. A record of an earlier version tells it by the work file alone.
+    const bool done = damaged
+                      || (workWhole ? workFileNamed(workWhole->first, workWhole->second)
+                                    : !workFile.isEmpty() && FileStamp::of(workFile) != workBefore);
     bool removed = true;
     if (!done) {
         for (const auto &file : std::as_const(made)) {
-            if (isFileMade(file.first, file.second) && ::unlink(QFile::encodeName(file.first).constData()) != 0
+            if (file.second.standsAt(file.first) && ::unlink(QFile::encodeName(file.first).constData()) != 0
                 && errno != ENOENT)
                 removed = false;
         }
     }
     if (!workFile.isEmpty())
         writing << QFileInfo(workFile).absolutePath();
+    if (workWhole)
+        writing << QFileInfo(workWhole->first).absolutePath();
     writing.removeDuplicates();
     for (const QString &folder : std::as_const(writing)) {
         if (!folder.isEmpty())
@@ -243,9 +295,16 @@ MadeFilesRecord::MadeFilesRecord()
 
 MadeFilesRecord::~MadeFilesRecord()
 {
+    end();
+}
+
+void MadeFilesRecord::end()
+{
+    m_refused = true;
     if (m_handle < 0)
         return;
     ::close(m_handle);
+    m_handle = -1;
     ::unlink(QFile::encodeName(m_path).constData());
 }
 
@@ -253,6 +312,7 @@ void MadeFilesRecord::setWorkFile(const QString &path)
 {
     // Written with the first thing made: a run that makes nothing leaves
     // no record.
+    m_workPath = path;
     m_workLine = lineOf(withStamp({{QStringLiteral("work"), path}}, FileStamp::of(path)));
 }
 
@@ -266,9 +326,16 @@ void MadeFilesRecord::writingInto(const QString &folder)
     note(lineOf({{QStringLiteral("writing"), folder}}));
 }
 
-void MadeFilesRecord::fileMade(const QString &path, const FileStamp &made)
+void MadeFilesRecord::fileMade(const QString &path, const MadeStamp &made)
 {
-    note(lineOf(withStamp({{QStringLiteral("made"), path}}, made)));
+    note(lineOf(withMadeStamp({{QStringLiteral("made"), path}}, made)));
+}
+
+void MadeFilesRecord::workFileWhole(const FileStamp &made)
+{
+    // A run that made nothing leaves no record, and starts none now.
+    if (m_handle >= 0)
+        write(lineOf(withStamp({{QStringLiteral("workWhole"), m_workPath}}, made)));
 }
 
 void MadeFilesRecord::note(const QByteArray &line)

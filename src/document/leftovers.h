@@ -8,6 +8,7 @@
 #include <QStringList>
 
 struct FileStamp;
+struct MadeStamp;
 
 // This process's stamp, "<machine>-<process id>-<start>": the machine as
 // eight hexadecimal digits, the process's id and the moment it started, in
@@ -27,12 +28,13 @@ bool madeByEndedProcess(const QString &name, const QString &prefix, const QStrin
 // author's (a project's files copied into another folder) as it makes them,
 // so that what a run killed on the way made is removed by the next process
 // (tidyAfterKilledRuns). Nothing else is removed: a file recorded goes only
-// while it is the very file the run made, a folder only while empty, and
-// nothing at all once the file the run worked towards (the project file it
-// was to save) was written, since the files are that file's then. The
-// record goes with this object: a run that ends removes or keeps its files
-// itself. Where the configuration folder takes no record, the run goes on
-// without one.
+// while it is still the very file the run made (MadeStamp), a folder only
+// while empty, and nothing at all once the file the run worked towards (the
+// project file it was to save) may have been written, under whatever name it
+// has now, since the files are that file's then; nor where the record is
+// damaged. The record goes once the run is over (end()), at the latest with
+// this object: a run that ends removes or keeps its files itself. Where the
+// configuration folder takes no record, the run goes on without one.
 class MadeFilesRecord
 {
 public:
@@ -48,8 +50,13 @@ public:
     // Before a file is written (writeFileAtomically) into folder, where its
     // unfinished write would lie.
     void writingInto(const QString &folder);
-    // Once the new file is whole, before it takes the name path.
-    void fileMade(const QString &path, const FileStamp &made);
+    // Once a new file took the name path (ReplacementChecks::placed).
+    void fileMade(const QString &path, const MadeStamp &made);
+    // Once the file worked towards is whole, just before it takes its name
+    // (ReplacementChecks::whole): from then on the work may be done.
+    void workFileWhole(const FileStamp &made);
+    // The run is over: the record goes now, and nothing more is recorded.
+    void end();
 
 private:
     void note(const QByteArray &line);
@@ -57,6 +64,7 @@ private:
 
     QString m_folder;
     QString m_path;
+    QString m_workPath;
     QByteArray m_workLine;
     int m_handle = -1;
     bool m_refused = false;

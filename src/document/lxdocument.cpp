@@ -354,7 +354,7 @@ QString LxDocument::projectFolder() const
     return filePath.isEmpty() ? QString() : QFileInfo(filePath).absolutePath();
 }
 
-QStringList LxDocument::namedFiles() const
+QStringList LxDocument::namedFiles(bool everyHolder) const
 {
     const QString folder = projectFolder();
     class Listing : public FilePathWalk
@@ -378,7 +378,7 @@ QStringList LxDocument::namedFiles() const
         QSet<QString> seen;
     } listing(folder);
     // The walk only reads here.
-    const_cast<LxDocument *>(this)->walkFilePaths(listing, false);
+    const_cast<LxDocument *>(this)->walkFilePaths(listing, everyHolder);
     return listing.files;
 }
 

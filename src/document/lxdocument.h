@@ -121,8 +121,9 @@ public:
     // relative one taken against the project folder): the panoramas' and
     // maps' pictures and sounds, the stage's background picture, the tour's
     // background sound, the pop-up windows' pictures and every item's own
-    // (WidgetItem::namedFiles).
-    QStringList namedFiles() const;
+    // (WidgetItem::namedFiles); with everyHolder also those the project's
+    // undo steps hold and may bring back (walkFilePaths).
+    QStringList namedFiles(bool everyHolder = false) const;
     // Visits every file path the project holds: the stage's background
     // picture, the tour's background sound, the panoramas' and maps'
     // pictures and sounds, and every item's (WidgetItem::walkFilePaths),

@@ -1,12 +1,13 @@
 #include "document/madeondisk.h"
 
+#include "document/madestamp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,47 +17,34 @@
 
 namespace {
 
-// What the system said of an entry as the program left it.
+using Identity = QPair<quint64, quint64>;
+
+Identity identityOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+// The project's folder by what it is, links followed: the same folder under
+// another name (a trailing separator, a link, a rename since) is the same
+// project.
+bool projectIdentity(const QString &project, Identity *identity)
+{
+    struct stat status = {};
+    if (project.isEmpty() || ::stat(QFile::encodeName(project).constData(), &status) != 0
+        || !S_ISDIR(status.st_mode))
+        return false;
+    *identity = identityOf(status);
+    return true;
+}
+
 struct MadeEntry
 {
-    bool folder = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified = {};
-    // Any write, rename into place, link or change of rights moves it on,
-    // and no tool can set it back.
-    timespec changed = {};
+    MadeStamp made;
+    // The folder of the project it was made for.
+    Identity project;
+    // Left when that project was discarded: a folder holding another's.
+    bool discarded = false;
 };
-
-bool sameMadeTime(const timespec &one, const timespec &other)
-{
-    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
-}
-
-MadeEntry madeEntryFrom(const struct stat &status)
-{
-    MadeEntry entry;
-    entry.folder = S_ISDIR(status.st_mode);
-    entry.device = status.st_dev;
-    entry.inode = status.st_ino;
-    entry.size = status.st_size;
-    entry.modified = status.st_mtim;
-    entry.changed = status.st_ctim;
-    return entry;
-}
-
-// Whether what stands there now is what the program left: the same folder,
-// or the same file with nothing written to it since.
-bool stillAsMade(const MadeEntry &made, const struct stat &now)
-{
-    if (now.st_dev != made.device || now.st_ino != made.inode)
-        return false;
-    if (made.folder)
-        return S_ISDIR(now.st_mode);
-    return S_ISREG(now.st_mode) && now.st_size == made.size && sameMadeTime(now.st_mtim, made.modified)
-        && sameMadeTime(now.st_ctim, made.changed);
-}
 
 struct MadeNotes
 {
@@ -77,19 +65,19 @@ QString madeKey(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void noteMadeEntry(const QString &path, bool folder)
+void noteMadeEntry(const QString &path, const QString &project, bool folder)
 {
     if (path.isEmpty())
         return;
     const QString key = madeKey(path);
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(key).constData(), &status) != 0)
-        return;
-    if (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode))
+    MadeEntry entry;
+    entry.made = MadeStamp::at(key);
+    // What was made for no project known is never removed on one's behalf.
+    if (!entry.made.exists || entry.made.folder != folder || !projectIdentity(project, &entry.project))
         return;
     MadeNotes &notes = madeNotes();
     const QMutexLocker lock(&notes.mutex);
-    notes.entries.insert(key, madeEntryFrom(status));
+    notes.entries.insert(key, entry);
 }
 
 // An open folder, closed when it goes.
@@ -136,11 +124,12 @@ OpenedFolder openedHolder(const QString &root, const QStringList &parts)
     return level;
 }
 
-enum class Removal { Gone, Changed, Stays, Failed };
+enum class Removal { Gone, Changed, Kept, Stays, Failed };
 
 // Removes the entry noted at the relative path below root when it is still
-// as made; a folder only when empty.
-Removal removeMadeEntry(const QString &root, const QString &relative, const MadeEntry &made)
+// as made and not kept; a folder only when empty.
+Removal removeMadeEntry(const QString &root, const QString &relative, const MadeStamp &made,
+                        const MadeOnDisk::Kept &kept)
 {
     const QStringList parts = relative.split(QLatin1Char('/'));
     const OpenedFolder holder = openedHolder(root, parts);
@@ -150,27 +139,36 @@ Removal removeMadeEntry(const QString &root, const QString &relative, const Made
     struct stat now = {};
     if (::fstatat(holder.handle(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0)
         return Removal::Gone;
-    if (!stillAsMade(made, now))
+    if (!made.isStill(now))
         return Removal::Changed;
+    if (kept.entries.contains(identityOf(now)))
+        return Removal::Kept;
     if (::unlinkat(holder.handle(), name.constData(), made.folder ? AT_REMOVEDIR : 0) == 0)
         return Removal::Gone;
     // A folder that holds what the program did not make stays with it.
     return made.folder && (errno == ENOTEMPTY || errno == EEXIST) ? Removal::Stays : Removal::Failed;
 }
 
+bool liesIn(const QString &path, const QStringList &folders)
+{
+    return std::any_of(folders.cbegin(), folders.cend(), [&path](const QString &folder) {
+        return path == folder || path.startsWith(folder + QLatin1Char('/'));
+    });
+}
+
 } // namespace
 
-void MadeOnDisk::noteFolder(const QString &path)
+void MadeOnDisk::noteFolder(const QString &path, const QString &project)
 {
-    noteMadeEntry(path, true);
+    noteMadeEntry(path, project, true);
 }
 
-void MadeOnDisk::noteFile(const QString &path)
+void MadeOnDisk::noteFile(const QString &path, const QString &project)
 {
-    noteMadeEntry(path, false);
+    noteMadeEntry(path, project, false);
 }
 
-bool MadeOnDisk::removeInside(const QString &folder)
+bool MadeOnDisk::removeInside(const QString &folder, const Kept &kept)
 {
     if (folder.isEmpty())
         return false;
@@ -179,18 +177,22 @@ bool MadeOnDisk::removeInside(const QString &folder)
     if (::lstat(QFile::encodeName(root).constData(), &rootStatus) != 0 || !S_ISDIR(rootStatus.st_mode)
         || QDir(root).isRoot())
         return false;
+    const Identity project = identityOf(rootStatus);
+    QStringList keptFolders;
+    for (const QString &keptFolder : kept.folders)
+        keptFolders << madeKey(keptFolder);
 
     MadeNotes &notes = madeNotes();
     const QMutexLocker lock(&notes.mutex);
     // Files first; then folders, each after those inside it (a longer path).
     QStringList inside;
     for (auto entry = notes.entries.cbegin(); entry != notes.entries.cend(); ++entry) {
-        if (entry.key().startsWith(root + QLatin1Char('/')))
+        if (entry.value().project == project && entry.key().startsWith(root + QLatin1Char('/')))
             inside << entry.key();
     }
     std::sort(inside.begin(), inside.end(), [&notes](const QString &one, const QString &other) {
-        const bool oneFolder = notes.entries.value(one).folder;
-        const bool otherFolder = notes.entries.value(other).folder;
+        const bool oneFolder = notes.entries.value(one).made.folder;
+        const bool otherFolder = notes.entries.value(other).made.folder;
         if (oneFolder != otherFolder)
             return !oneFolder;
         return one.size() > other.size();
@@ -198,9 +200,15 @@ bool MadeOnDisk::removeInside(const QString &folder)
 
     bool removed = true;
     for (const QString &path : std::as_const(inside)) {
-        switch (removeMadeEntry(root, path.mid(root.size() + 1), notes.entries.value(path))) {
+        // What lies in a folder kept is another's now, as the folder is.
+        if (liesIn(path, keptFolders)) {
+            notes.entries.remove(path);
+            continue;
+        }
+        switch (removeMadeEntry(root, path.mid(root.size() + 1), notes.entries.value(path).made, kept)) {
         case Removal::Gone:
         case Removal::Changed:
+        case Removal::Kept:
             // What is no longer the program's is never removed later either.
             notes.entries.remove(path);
             break;
@@ -212,14 +220,32 @@ bool MadeOnDisk::removeInside(const QString &folder)
         }
     }
     const auto noted = notes.entries.constFind(root);
-    if (noted != notes.entries.cend()) {
-        if (!stillAsMade(noted.value(), rootStatus)) {
+    if (noted != notes.entries.cend() && noted.value().project == project) {
+        if (!noted.value().made.isStill(rootStatus) || liesIn(root, keptFolders)
+            || kept.entries.contains(identityOf(rootStatus))) {
             notes.entries.remove(root);
         } else if (::rmdir(QFile::encodeName(root).constData()) == 0) {
             notes.entries.remove(root);
         } else if (errno != ENOTEMPTY && errno != EEXIST) {
             removed = false;
         }
+    }
+    // What stays of it waits for what it holds to go.
+    for (auto entry = notes.entries.begin(); entry != notes.entries.end(); ++entry) {
+        if (entry.value().project == project)
+            entry.value().discarded = true;
+    }
+    // Above the folder: the folders made with it, and those of a project
+    // discarded before that held this one's, once empty now.
+    for (QString level = QFileInfo(root).absolutePath(); level != root && !QDir(level).isRoot();
+         level = QFileInfo(level).absolutePath()) {
+        const auto above = notes.entries.constFind(level);
+        struct stat status = {};
+        if (above == notes.entries.cend() || !above.value().discarded
+            || ::lstat(QFile::encodeName(level).constData(), &status) != 0 || !above.value().made.isStill(status)
+            || ::rmdir(QFile::encodeName(level).constData()) != 0)
+            break;
+        notes.entries.remove(level);
     }
     return removed;
 }

@@ -40,7 +40,7 @@ bool staysInside(const QString &relative)
 // keepGoing, asked after every block with the bytes written so far, said
 // to stop.
 bool copyFile(const QString &source, const QString &target, const std::function<bool(qint64)> &keepGoing,
-              const std::function<void(const FileStamp &)> &whole, QString *reason)
+              const std::function<void(const MadeStamp &)> &placed, QString *reason)
 {
     QFile from;
     switch (openRegularFile(source, from, reason)) {
@@ -58,7 +58,7 @@ bool copyFile(const QString &source, const QString &target, const std::function<
     QString readFailure;
     bool stopped = false;
     ReplacementChecks checks;
-    checks.whole = whole;
+    checks.placed = placed;
     const bool copied = writeFileAtomically(
         target,
         [&from, &readFailure, &keepGoing, &stopped](QIODevice &to) {
@@ -287,8 +287,8 @@ bool ProjectCopy::copy(QString *error, const std::function<bool(qint64)> &keepGo
         }
         if (!equal) {
             m_record.writingInto(folder);
-            const auto whole = [this, &target](const FileStamp &made) { m_record.fileMade(target, made); };
-            if (!copyFile(entry.source, target, going, whole, &reason))
+            const auto placed = [this, &target](const MadeStamp &made) { m_record.fileMade(target, made); };
+            if (!copyFile(entry.source, target, going, placed, &reason))
                 return fail(entry.source, reason);
             m_made << target;
             m_copiedBytes += entry.bytes;
@@ -298,6 +298,16 @@ bool ProjectCopy::copy(QString *error, const std::function<bool(qint64)> &keepGo
         entry.target = QDir::cleanPath(target);
     }
     return going(0) || fail(QString(), QString());
+}
+
+void ProjectCopy::projectFileWhole(const FileStamp &made)
+{
+    m_record.workFileWhole(made);
+}
+
+void ProjectCopy::keepCopies()
+{
+    m_record.end();
 }
 
 bool ProjectCopy::removeCopies()

@@ -28,7 +28,8 @@ public:
     // into the folder to (absolute), as projectFile when given. Nothing is
     // written. What a copy killed on the way made goes again with the next
     // process's start, or its next open or save of a project, unless
-    // projectFile was written by then: the copies are that project's.
+    // projectFile was written by then, whatever its name now: the copies are
+    // that project's (see MadeFilesRecord).
     ProjectCopy(LxDocument &document, const QString &to, const QString &projectFile = QString());
 
     // Where the project's own files lie now: its folder, or where that
@@ -64,6 +65,13 @@ public:
     // save that failed or was cancelled after it; false when a file it made
     // could not be removed (it is tried again on the next call).
     bool removeCopies();
+    // To be told once the project file is whole, just before it takes its
+    // name (ReplacementChecks::whole): a copy killed from then on may have
+    // saved the project, and the next process keeps its copies.
+    void projectFileWhole(const FileStamp &made);
+    // The project file was written: the copies are the project's own now,
+    // and the record of them for the next process goes at once.
+    void keepCopies();
     // What copy() wrote: the files and their bytes.
     int copiedFiles() const { return int(m_made.size()); }
     qint64 copiedBytes() const { return m_copiedBytes; }

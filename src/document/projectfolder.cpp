@@ -155,7 +155,7 @@ QString ProjectFolder::importInto(const QString &folder, const QString &source, 
         return QString();
     QString target = QDir(made).filePath(fileName);
     QString copyError;
-    if (!copyProjectFile(source, target, true, false, &copyError)) {
+    if (!copyProjectFile(source, target, true, false, &copyError, m_path)) {
         if (error)
             *error = !copyError.isEmpty()
                 ? copyError
@@ -194,18 +194,18 @@ bool createProjectFolders(const QString &folder)
         if (!QDir().mkpath(folder))
             return false;
         for (const QString &level : std::as_const(missing))
-            MadeOnDisk::noteFolder(level);
+            MadeOnDisk::noteFolder(level, folder);
     }
     for (const QString &name : projectSubFolders()) {
         if (!project.mkdir(name))
             return false;
-        MadeOnDisk::noteFolder(project.filePath(name));
+        MadeOnDisk::noteFolder(project.filePath(name), folder);
     }
     const QDir resource(project.filePath(QStringLiteral("resource")));
     for (const char *name : {"audio", "video", "image"}) {
         if (!resource.mkdir(QLatin1String(name)))
             return false;
-        MadeOnDisk::noteFolder(resource.filePath(QLatin1String(name)));
+        MadeOnDisk::noteFolder(resource.filePath(QLatin1String(name)), folder);
     }
     if (!QDir::setCurrent(folder))
         return false;
@@ -227,15 +227,17 @@ QString fileMd5(const QString &path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite, QString *error)
+bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite, QString *error,
+                     const QString &project)
 {
     // Only a regular file is copied: copying a pipe would wait for a writer.
     if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile())
         return false;
-    const auto copy = [&source, error](const QString &to) {
+    const auto copy = [&source, error, &project](const QString &to) {
         QFile file(source);
         if (file.copy(to)) {
-            MadeOnDisk::noteFile(to);
+            if (!project.isEmpty())
+                MadeOnDisk::noteFile(to, project);
             return true;
         }
         if (error)

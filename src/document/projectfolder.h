@@ -76,9 +76,11 @@ QString fileMd5(const QString &path);
 // changed to the file that holds the content; with neither the result is
 // false. True when target names a file with the source's content. When a
 // copy was tried and failed, error (if given) says why. A source that is no
-// regular file (a pipe, a device) is never opened: the result is false.
+// regular file (a pipe, a device) is never opened: the result is false. A
+// copy made for the project whose folder is project, when given, is noted
+// as made for it (MadeOnDisk).
 bool copyProjectFile(const QString &source, QString &target, bool rename, bool overwrite,
-                     QString *error = nullptr);
+                     QString *error = nullptr, const QString &project = QString());
 
 // Whether a clean relative path ("/" between its parts), counted from a
 // folder, leads out of it: "..", a path beginning "../", or an absolute one.

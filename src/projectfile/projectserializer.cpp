@@ -174,7 +174,8 @@ void ProjectSerializer::setFolder(const QString &projectFilePath)
     m_folder = QFileInfo(projectFilePath).absolutePath();
 }
 
-bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing)
+bool ProjectSerializer::save(const QString &path, const std::function<bool(QString *)> &beforeReplacing,
+                             const std::function<void(const FileStamp &)> &whole)
 {
     m_error.clear();
     m_cancelled = false;
@@ -200,6 +201,7 @@ bool ProjectSerializer::save(const QString &path, const std::function<bool(QStri
     QString error;
     ReplacementChecks checks;
     checks.beforeReplacing = beforeReplacing;
+    checks.whole = whole;
     // The file as written: another may stand at the name a moment later.
     checks.written = &m_fileStamp;
     const QByteArray &content = m_savedText;
@@ -408,6 +410,33 @@ void copyStageSettings(const LxDocument &from, LxDocument &to)
 }
 
 } // namespace
+
+bool ProjectSerializer::isProjectFile(const QString &path)
+{
+    // A pipe or a device would be waited on.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The root element comes first, after the declaration and any comments:
+    // read a piece at a time, a picture or a sound tells at its first bytes.
+    constexpr qint64 piece = 4096;
+    constexpr qint64 beginning = 64 * 1024;
+    QXmlStreamReader reader;
+    for (qint64 read = 0; read < beginning;) {
+        const QByteArray bytes = file.read(piece);
+        if (bytes.isEmpty())
+            return false;
+        read += bytes.size();
+        reader.addData(bytes);
+        if (reader.readNextStartElement())
+            return reader.name() == u"Skyloom";
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return false;
+    }
+    return false;
+}
 
 bool ProjectSerializer::open(const QString &path)
 {

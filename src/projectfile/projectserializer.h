@@ -46,13 +46,20 @@ public:
     // folder, so a project saved into another folder opens from there.
     // beforeReplacing, when given, is asked just before the new file takes
     // the old one's place (ReplacementChecks): false keeps the old file.
-    bool save(const QString &path, const std::function<bool(QString *reason)> &beforeReplacing = {});
+    // whole, when given, is told the new file once it is whole, before that.
+    bool save(const QString &path, const std::function<bool(QString *reason)> &beforeReplacing = {},
+              const std::function<void(const FileStamp &made)> &whole = {});
 
     // Reads the project file into the document. A file that cannot be read,
     // is no project file of this version or is not well-formed XML changes
     // nothing: the result is false and errorString() says why. Inside a
     // well-formed file, missing and malformed values read leniently.
     bool open(const QString &path);
+
+    // Whether the file at path is a project file, told by what it holds and
+    // never by its name: its XML opens with the project's root element. Only
+    // its beginning is read, and only from a regular file (a link followed).
+    static bool isProjectFile(const QString &path);
 
     // Reads the document's own file into it, as LxDocument::open does
     // (LxDocument::readProjectFile): the file's kinds that were skipped and

@@ -1,10 +1,14 @@
 #include "app/foldertree.h"
 #include "document/atomicwrite.h"
+#include "document/lxdocument.h"
+#include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
 #include "killedrun.h"
+#include "projectfile/projectserializer.h"
 #include "refusedsystemcalls.h"
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +38,8 @@ private slots:
     void removeFolderTreeLeavesLinkTargets();
     void newProjectFolderGoesWhole();
     void newProjectFolderKeepsWhatIsNotOurs();
+    void newProjectFolderKeepsAnotherProject_data();
+    void newProjectFolderKeepsAnotherProject();
     void refusedFolders_data();
     void refusedFolders();
     void currentFolderMovesOut();
@@ -161,6 +167,87 @@ void TestFolderTree::newProjectFolderKeepsWhatIsNotOurs()
         QVERIFY(QFileInfo(project.filePath(QLatin1String(link))).isSymLink());
     QCOMPARE(TestSupport::entriesBelow(moved), QStringList{"drawn.png"});
     QCOMPARE(TestSupport::entriesBelow(m_outside), (QStringList{"keep.jpg", "nested", "nested/keep.mp3"}));
+}
+
+void TestFolderTree::newProjectFolderKeepsAnotherProject_data()
+{
+    QTest::addColumn<QString>("other"); // how another project comes into the new project's folder
+    QTest::addColumn<QStringList>("left"); // what is left there then
+
+    QTest::newRow("a new project made inside it")
+        << "made inside"
+        << QStringList{"Wing",          "Wing/Spa",           "Wing/Spa/map",       "Wing/Spa/pano",
+                       "Wing/Spa/pano/hall.jpg", "Wing/Spa/resource", "Wing/Spa/resource/audio",
+                       "Wing/Spa/resource/image", "Wing/Spa/resource/video"};
+    QTest::newRow("a project saved into it, sharing a picture")
+        << "saved into"
+        << QStringList{"Villa.lx", "map", "map/plan.jpg", "pano", "pano/room.jpg", "resource", "resource/audio",
+                       "resource/audio/keep.mp3", "resource/image", "resource/image/generated",
+                       "resource/image/generated/drawn.png", "resource/video"};
+    QTest::newRow("a project another program saved into a folder of it, named as no project is")
+        << "written into" << QStringList{"pano", "pano/room.jpg", "pano/tour"};
+    QTest::newRow("a picture an open project names through a link")
+        << "named" << QStringList{"pano", "pano/room.jpg"};
+}
+
+// A new project discarded takes along only what was made for it: another
+// project made inside its folder, a project saved there (by this program
+// or another, whatever the file's name) with the folder that holds it, and
+// what an open project names, under any of its names, stay whole. The new
+// project made inside, discarded in turn, takes along what the first left
+// for it, and the folders made with it.
+void TestFolderTree::newProjectFolderKeepsAnotherProject()
+{
+    QFETCH(QString, other);
+    QFETCH(QStringList, left);
+    const QDir project(m_project);
+    LxDocument open(m_outside + QStringLiteral("/Open/Open.lx"));
+    QList<const LxDocument *> openProjects;
+    const auto projectText = [](const QString &path, const QString &picture) {
+        LxDocument document(path);
+        auto *record = new LxPanoInfo;
+        record->name = QStringLiteral("room");
+        record->path = picture;
+        document.panoModel.appendPano(record);
+        QByteArray text;
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::WriteOnly);
+        ProjectSerializer(&document).write(&buffer);
+        return text;
+    };
+    if (other == QLatin1String("made inside")) {
+        const QString inner = project.filePath(QStringLiteral("Wing/Spa"));
+        QVERIFY(createProjectFolders(inner));
+        QVERIFY(!ProjectFolder(inner).importPanoImage(m_outside + QStringLiteral("/keep.jpg"), QStringLiteral("hall.jpg"))
+                     .isEmpty());
+    } else if (other == QLatin1String("saved into")) {
+        // As a Save As into the folder leaves it: the picture equal to the
+        // project's own was taken as it stood.
+        LxDocument saved(project.filePath(QStringLiteral("Villa.lx")));
+        auto *record = new LxPanoInfo;
+        record->path = project.filePath(QStringLiteral("pano/room.jpg"));
+        saved.panoModel.appendPano(record);
+        QVERIFY(ProjectSerializer(&saved).save(saved.filePath));
+    } else if (other == QLatin1String("written into")) {
+        QVERIFY(TestSupport::writeFile(project.filePath(QStringLiteral("pano/tour")),
+                                       projectText(project.filePath(QStringLiteral("pano/tour")), "room.jpg")));
+    } else {
+        const QString link = m_root->filePath(QStringLiteral("linked"));
+        QVERIFY(QFile::link(m_project, link));
+        auto *record = new LxPanoInfo;
+        record->path = link + QStringLiteral("/pano/room.jpg");
+        open.panoModel.appendPano(record);
+        openProjects << &open;
+    }
+
+    QVERIFY(removeNewProjectFolder(m_project, openProjects));
+    QCOMPARE(TestSupport::entriesBelow(m_project), left);
+    QCOMPARE(TestSupport::entriesBelow(m_outside), (QStringList{"keep.jpg", "nested", "nested/keep.mp3"}));
+    if (other == QLatin1String("made inside")) {
+        QVERIFY(removeNewProjectFolder(project.filePath(QStringLiteral("Wing/Spa"))));
+        QVERIFY(!QFileInfo::exists(m_project));
+        QCOMPARE(QDir(m_root->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"outside"});
+    }
 }
 
 void TestFolderTree::refusedFolders_data()

@@ -9,6 +9,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
+#include "projectfile/projectserializer.h"
 #include "fakeuiservices.h"
 #include "mainwindowfixture.h"
 #include "stage/lxscene.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -74,6 +77,8 @@ private slots:
     void newProjectLikeANewUser();
     void cancelledWizardOpensNothing();
     void closeWithoutSavingKeepsTheAuthorsFiles();
+    void discardKeepsAnotherProject_data();
+    void discardKeepsAnotherProject();
 
 private:
     QString picture(const QString &name, const QColor &colour, const QSize &size = QSize(96, 48));
@@ -252,6 +257,124 @@ void TestNewProject::closeWithoutSavingKeepsTheAuthorsFiles()
                           "resource/image/logo.png", "resource/sketches", "resource/sketches/first.png"}));
     for (const QString &file : own)
         QCOMPARE(TestSupport::readAll(project.filePath(file)), ownBytes.value(file));
+}
+
+void TestNewProject::discardKeepsAnotherProject_data()
+{
+    // How the other project comes into the new project's folder: a second
+    // new project "made inside" it and saved, or a project on disk "saved
+    // as" into it, which takes the equal picture found there as it stands.
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("closing"); // the command that closes the new project, Discard answered
+
+    QTest::newRow("a new project made and saved inside it, the outer closed") << "made inside" << "actionClose";
+    QTest::newRow("a new project made and saved inside it, quit") << "made inside" << "actionExit";
+    QTest::newRow("a new project made and saved inside it, close all") << "made inside" << "actionCloseAll";
+    QTest::newRow("a project saved as into its folder, the new one closed") << "saved as" << "actionClose";
+}
+
+// A new project closed without saving takes along what was made for it,
+// never another project saved inside its folder: the other project's window
+// goes on saving, and the project opens whole from its folder, the folder it
+// came from gone too.
+void TestNewProject::discardKeepsAnotherProject()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, closing);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    MainWindow *window = app.window.get();
+    UserPreferences::instance()->WorkSpace = app.work.filePath(QStringLiteral("Workspace"));
+    const QString tours = app.work.filePath(QStringLiteral("Tours"));
+    QVERIFY(QDir().mkpath(tours));
+    const QString lobby = picture(QStringLiteral("lobby.jpg"), Qt::red);
+    const auto newProject = [&](const QString &name, const QString &parent, const QStringList &panoramas) {
+        app.ui.fileListAnswers << panoramas << QStringList{picture(name + QStringLiteral("-plan.png"), Qt::gray)};
+        const auto fillIn = [&](QWidget *wizard) { fillInWithPictures(wizard, name, parent); };
+        QCOMPARE(TestSupport::handleModals({fillIn},
+                                           [&] { window->findChild<QAction *>(QStringLiteral("actionNew"))->trigger(); }),
+                 1);
+    };
+    newProject(QStringLiteral("Hotel"), tours, {lobby});
+    QCOMPARE(window->projectWindows().size(), 1);
+    MdiChild *hotel = window->currentMdiChild();
+    const QString hotelFolder = QDir(tours).filePath(QStringLiteral("Hotel"));
+
+    QString path;
+    // The folder a project saved as came from.
+    QString cameFrom;
+    if (other == QLatin1String("made inside")) {
+        newProject(QStringLiteral("Spa"), hotelFolder, {picture(QStringLiteral("pool.png"), Qt::blue)});
+        QCOMPARE(window->projectWindows().size(), 2);
+        path = hotelFolder + QStringLiteral("/Spa/Spa.lx");
+        QCOMPARE(window->currentMdiChild()->document()->filePath, path);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window, workWaitMs));
+        window->findChild<QAction *>(QStringLiteral("actionSave"))->trigger();
+    } else {
+        // A project on disk whose panorama equals the new project's.
+        cameFrom = app.work.filePath(QStringLiteral("Villa"));
+        QVERIFY(QDir().mkpath(cameFrom + QStringLiteral("/pano")));
+        QVERIFY(QFile::copy(lobby, cameFrom + QStringLiteral("/pano/lobby.jpg")));
+        {
+            LxDocument villa(cameFrom + QStringLiteral("/Villa.lx"));
+            auto *record = new LxPanoInfo;
+            record->name = QStringLiteral("lobby");
+            record->path = cameFrom + QStringLiteral("/pano/lobby.jpg");
+            villa.panoModel.appendPano(record);
+            QVERIFY(ProjectSerializer(&villa).save(villa.filePath));
+        }
+        QVERIFY(window->openRecentFile(cameFrom + QStringLiteral("/Villa.lx")));
+        path = hotelFolder + QStringLiteral("/Villa.lx");
+        app.ui.fileAnswers << path;
+        QVERIFY(window->currentMdiChild()->saveAs());
+        QCOMPARE(window->currentMdiChild()->document()->panoModel.panoAt(0)->path,
+                 hotelFolder + QStringLiteral("/pano/lobby.jpg"));
+    }
+    QVERIFY(QFileInfo(path).isFile());
+    MdiChild *saved = window->currentMdiChild();
+    QVERIFY(!saved->isWindowModified());
+    const QStringList savedEntries = TestSupport::entriesBelow(QFileInfo(path).absolutePath());
+    QVERIFY(savedEntries.contains(QStringLiteral("pano")));
+
+    window->findChild<QMdiArea *>()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(hotel->parentWidget()));
+    QCOMPARE(window->currentMdiChild(), hotel);
+    app.ui.messageAnswers << QMessageBox::Discard;
+    window->findChild<QAction *>(closing)->trigger();
+    MainWindowFixture::settle();
+    QCOMPARE(app.ui.messages().size(), 1);
+    QVERIFY2(app.ui.messages().first().text.contains(QLatin1String("'Hotel.lx' has been modified")),
+             qPrintable(app.ui.messages().first().text));
+
+    QCOMPARE(TestSupport::entriesBelow(QFileInfo(path).absolutePath()), savedEntries);
+    if (other == QLatin1String("made inside")) {
+        // What was made for the new project alone went.
+        QStringList inner{QStringLiteral("Spa")};
+        for (const QString &entry : savedEntries)
+            inner << QStringLiteral("Spa/") + entry;
+        QCOMPARE(TestSupport::entriesBelow(hotelFolder), inner);
+    }
+    if (closing == QLatin1String("actionClose")) {
+        // Its window works on, unmarked.
+        QCOMPARE(window->projectWindows(), QList<MdiChild *>{saved});
+        QVERIFY(!saved->isWindowModified());
+        QVERIFY(saved->save());
+        QCOMPARE(app.ui.messages().size(), 1);
+        QCOMPARE(TestSupport::entriesBelow(QFileInfo(path).absolutePath()), savedEntries);
+        window->findChild<QAction *>(QStringLiteral("actionClose"))->trigger();
+        MainWindowFixture::settle();
+    }
+    QVERIFY(window->projectWindows().isEmpty());
+    QCOMPARE(app.ui.messages().size(), 1);
+
+    // Whole where it was saved, with nothing of the folder it came from.
+    if (!cameFrom.isEmpty())
+        QVERIFY(QDir(cameFrom).removeRecursively());
+    LxDocument reopened(path);
+    QVERIFY(reopened.open());
+    QCOMPARE(reopened.panoModel.panoNames().size(), 1);
+    for (const QString &file : reopened.namedFiles())
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
 }
 
 QTEST_MAIN(TestNewProject)

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "app/projectcopyrun.h"
+#include "document/appsettings.h"
 #include "document/atomicwrite.h"
 #include "document/leftovers.h"
 #include "document/lxdocument.h"
@@ -45,8 +46,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -246,6 +249,8 @@ private slots:
     void killedCopyIsFinishedByTheNext();
     void killedCopyIsTidiedByWhatComesNext_data();
     void killedCopyIsTidiedByWhatComesNext();
+    void finishedSaveAsKeepsItsCopies_data();
+    void finishedSaveAsKeepsItsCopies();
     void windowStaysWhileItsFilesAreCopied();
     void folderMovedTwiceIsFollowed();
     void fileReplacedDuringTheSave_data();
@@ -754,18 +759,22 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext_data()
     QTest::addColumn<QString>("killedAt"); // the file, in the folder chosen, being written when the run is killed
     QTest::addColumn<int>("moment");       // ReplacementMoment: whole before it takes its name, or just after
     QTest::addColumn<QString>("next");     // what the program does next: "start", "open" or "save" the project
-    QTest::addColumn<bool>("pictureChanged"); // the author changed the copy of the stage picture before
+    // How the author changed the copy of the stage picture before: "drawn
+    // over" it, or "edited in place" keeping its size, its time put back.
+    QTest::addColumn<QString>("pictureChanged");
 
     const int whole = int(ReplacementMoment::Written);
     const int named = int(ReplacementMoment::Replaced);
-    QTest::newRow("killed writing a copy, then the project opened") << "pano/garden.jpg" << whole << "open" << false;
-    QTest::newRow("killed as a copy took its name, then a start") << "pano/garden.jpg" << named << "start" << false;
+    QTest::newRow("killed writing a copy, then the project opened") << "pano/garden.jpg" << whole << "open" << "";
+    QTest::newRow("killed as a copy took its name, then a start") << "pano/garden.jpg" << named << "start" << "";
     QTest::newRow("killed as a copy took its name, a copy changed since, then a start")
-        << "pano/garden.jpg" << named << "start" << true;
+        << "pano/garden.jpg" << named << "start" << "drawn over";
+    QTest::newRow("killed as a copy took its name, a copy edited with its time put back, then a start")
+        << "pano/garden.jpg" << named << "start" << "edited in place";
     QTest::newRow("killed writing the project file, then the project saved") << "Museum.lx" << whole << "save"
-                                                                             << false;
+                                                                             << "";
     QTest::newRow("killed as the project file took its name, then a start") << "Museum.lx" << named << "start"
-                                                                            << false;
+                                                                            << "";
 }
 
 // A Save As killed while it copies the project's files into another folder,
@@ -781,7 +790,7 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
     QFETCH(QString, killedAt);
     QFETCH(int, moment);
     QFETCH(QString, next);
-    QFETCH(bool, pictureChanged);
+    QFETCH(QString, pictureChanged);
 
     if (TestSupport::KilledRun::isThisRun()) {
         const QString work = TestSupport::KilledRun::folder();
@@ -809,10 +818,29 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
     TestSupport::KilledRun::run("killedCopyIsTidiedByWhatComesNext", m_work->path());
     QVERIFY(contentsBelow(mine) != authors);
     QStringList kept = authors;
-    if (pictureChanged) {
+    if (!pictureChanged.isEmpty()) {
         const QString stage = mine + QStringLiteral("/resource/image/stage.png");
         QVERIFY(QFileInfo(stage).isFile());
-        QVERIFY(TestSupport::writeFile(stage, "drawn over by the author"));
+        if (pictureChanged == QLatin1String("drawn over")) {
+            QVERIFY(TestSupport::writeFile(stage, "drawn over by the author"));
+        } else {
+            // As a tool that keeps the file's size and puts its time back
+            // (touch -r) leaves it.
+            const QByteArray name = QFile::encodeName(stage);
+            struct stat before = {};
+            QVERIFY(::stat(name.constData(), &before) == 0);
+            QFile edited(stage);
+            QVERIFY(edited.open(QIODevice::ReadWrite));
+            QVERIFY(edited.seek(edited.size() / 2));
+            QVERIFY(edited.write("retouched") == 9);
+            edited.close();
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+            struct stat after = {};
+            QVERIFY(::stat(name.constData(), &after) == 0);
+            QCOMPARE(after.st_size, before.st_size);
+            QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
         kept << QStringLiteral("resource") << QStringLiteral("resource/image")
              << contentsBelow(mine).filter(QStringLiteral("resource/image/stage.png "));
     }
@@ -837,6 +865,102 @@ void TestProjectSave::killedCopyIsTidiedByWhatComesNext()
     QStringList left = contentsBelow(mine);
     left.sort();
     QCOMPARE(left, kept);
+}
+
+void TestProjectSave::finishedSaveAsKeepsItsCopies_data()
+{
+    // Killed with the closing box on the screen, as a logout ends the
+    // program; else as the project file took its name, before the box.
+    QTest::addColumn<bool>("atClosingBox");
+    // What comes after: the project file "renamed" by the author, or one
+    // character of the record's project-file line "damaged".
+    QTest::addColumn<QString>("then");
+
+    QTest::newRow("killed at its closing box, the project file renamed since") << true << "renamed";
+    QTest::newRow("killed at its closing box, its record damaged") << true << "damaged";
+    QTest::newRow("killed as the project file took its name, renamed since") << false << "renamed";
+    QTest::newRow("killed as the project file took its name, its record damaged") << false << "damaged";
+}
+
+// A Save As is over once its project file is written: its record goes then,
+// before any box, and killed any time after the file took its name it keeps
+// the copies it made, whatever the project file is called since or however
+// its record was damaged. The project stands alone in its new folder once
+// the first is gone.
+void TestProjectSave::finishedSaveAsKeepsItsCopies()
+{
+    QFETCH(bool, atClosingBox);
+    QFETCH(QString, then);
+
+    if (TestSupport::KilledRun::isThisRun()) {
+        const QString work = TestSupport::KilledRun::folder();
+        QVERIFY(m_window->openRecentFile(work + QStringLiteral("/Museum/Museum.lx")));
+        const QString projectFile = work + QStringLiteral("/mine/Museum.lx");
+        if (!atClosingBox) {
+            setReplacementObserver([projectFile](const QString &target, ReplacementMoment at) {
+                if (target == projectFile && at == ReplacementMoment::Replaced)
+                    TestSupport::KilledRun::killNow();
+            });
+        }
+        class KilledAtTheClosingBox : public FakeUiServices
+        {
+        public:
+            QMessageBox::StandardButton showMessage(QWidget *parent, const Message &message) override
+            {
+                if (message.text.contains(QLatin1String("was saved into")))
+                    TestSupport::KilledRun::killNow();
+                return FakeUiServices::showMessage(parent, message);
+            }
+        } ui;
+        ui.fileAnswers = {projectFile};
+        m_window->currentMdiChild()->saveAs();
+        return;
+    }
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall", "garden"});
+    QVERIFY(!path.isEmpty());
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString mine = m_work->filePath(QStringLiteral("mine"));
+    QVERIFY(QDir().mkpath(mine));
+
+    TestSupport::KilledRun::run("finishedSaveAsKeepsItsCopies", m_work->path());
+    QStringList saved{"Museum.lx", "pano", "pano/garden.jpg", "pano/hall.jpg", "resource", "resource/image",
+                      "resource/image/stage.png"};
+    QCOMPARE(TestSupport::entriesBelow(mine), saved);
+    const QDir runs(configurationFolder() + QStringLiteral("/runs"));
+    const QStringList records = runs.entryList({QStringLiteral("made-*.record")}, QDir::Files | QDir::Hidden);
+    if (atClosingBox)
+        QCOMPARE(records, QStringList());
+    else
+        QCOMPARE(records.size(), 1);
+    QString project = mine + QStringLiteral("/Museum.lx");
+    if (then == QLatin1String("renamed")) {
+        const QString renamed = mine + QStringLiteral("/Museum for the web.lx");
+        QVERIFY(QFile::rename(project, renamed));
+        project = renamed;
+        saved.replace(0, QStringLiteral("Museum for the web.lx"));
+    } else {
+        for (const QString &name : records) {
+            QList<QByteArray> lines = readAll(runs.filePath(name)).split('\n');
+            const auto workLine = std::find_if(lines.begin(), lines.end(),
+                                               [](const QByteArray &line) { return line.contains("\"work\""); });
+            QVERIFY(workLine != lines.end());
+            workLine->replace("Museum.lx", "Museum.lX");
+            QVERIFY(TestSupport::writeFile(runs.filePath(name) + QStringLiteral(".damaged"), lines.join('\n')));
+            QVERIFY(QFile::remove(runs.filePath(name)));
+            QVERIFY(QFile::rename(runs.filePath(name) + QStringLiteral(".damaged"), runs.filePath(name)));
+        }
+    }
+
+    tidyAfterKilledRuns();
+
+    saved.sort();
+    QCOMPARE(TestSupport::entriesBelow(mine), saved);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(m_window->openRecentFile(project));
+    const QStringList named = m_window->currentMdiChild()->document()->namedFiles();
+    QCOMPARE(named.size(), 3);
+    for (const QString &file : named)
+        QVERIFY2(file.startsWith(mine + QLatin1Char('/')) && QFileInfo(file).isFile(), qPrintable(file));
 }
 
 // The window goes on with its events while its files are copied into

@@ -445,6 +445,7 @@ private slots:
     void relativeOutputFolderLiesInTheProject();
     void cancelIsTold_data();
     void cancelIsTold();
+    void cancelledFirstRunLeavesNoFolder();
     void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
@@ -853,6 +854,26 @@ void TestPublishCommand::cancelIsTold()
     QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
     QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"Flash", "Html5"}));
+}
+
+// A first run, which made the output folder and the folders above it, leaves
+// none of them behind when it is cancelled before any tour was published.
+void TestPublishCommand::cancelledFirstRunLeavesNoFolder()
+{
+    MdiChild *project = openProject(QStringLiteral("empty.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.outputPath = output() + QStringLiteral("/site/tour");
+    QVERIFY(!QFileInfo::exists(output()));
+    CancellingProgressWatcher progress;
+    progress.cancelAt = 10;
+
+    QVERIFY(pressCtrlP());
+
+    QCOMPARE(progress.values.last(), 10.0);
+    QCOMPARE(m_app->ui.messages().size(), 1);
+    QCOMPARE(m_app->ui.messages().first().text.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Publishing was cancelled."));
+    QVERIFY(!QFileInfo::exists(output()));
 }
 
 // The progress dialog stands over the dark project window in the

@@ -287,16 +287,23 @@ void TestWizard::finishIsRefused_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder"); // under the test's folder, "" the work space
     QTest::addColumn<QString>("message"); // the start of the message, "" none
+    // What the work space's folder Taken holds: nothing, "notes" of the
+    // author's, or a "project" file (named as no project is).
+    QTest::addColumn<QString>("taken");
 
-    QTest::newRow("empty name") << "" << "" << "";
-    QTest::newRow("blank name") << "   " << "" << "";
-    QTest::newRow("two dots") << ".." << "" << "";
-    QTest::newRow("hidden name") << ".tour" << "" << "";
-    QTest::newRow("empty folder") << "Tour" << "-" << "";
+    QTest::newRow("empty name") << "" << "" << "" << "";
+    QTest::newRow("blank name") << "   " << "" << "" << "";
+    QTest::newRow("two dots") << ".." << "" << "" << "";
+    QTest::newRow("hidden name") << ".tour" << "" << "" << "";
+    QTest::newRow("empty folder") << "Tour" << "-" << "" << "";
+    QTest::newRow("folder there already")
+        << "Taken" << "" << "The project cannot be created because the folder" << "";
+    QTest::newRow("folder of the author's files there already")
+        << "Taken" << "" << "The project cannot be created because the folder" << "notes";
     QTest::newRow("project there already")
-        << "Taken" << "" << "The project cannot be created because another project already exists";
-    QTest::newRow("a file above the folder") << "Tour" << "note.txt/inner" << "The project folder";
-    QTest::newRow("relative folder") << "Tour" << "relative" << "The project folder";
+        << "Taken" << "" << "The project cannot be created because another project already exists" << "project";
+    QTest::newRow("a file above the folder") << "Tour" << "note.txt/inner" << "The project folder" << "";
+    QTest::newRow("relative folder") << "Tour" << "relative" << "The project folder" << "";
 }
 
 void TestWizard::finishIsRefused()
@@ -304,7 +311,14 @@ void TestWizard::finishIsRefused()
     QFETCH(QString, name);
     QFETCH(QString, folder);
     QFETCH(QString, message);
+    QFETCH(QString, taken);
     QVERIFY(QDir(m_workSpace).mkdir(QStringLiteral("Taken")));
+    if (taken == QLatin1String("notes")) {
+        QVERIFY(TestSupport::writeFile(m_workSpace + QStringLiteral("/Taken/notes.txt"), "the author's notes"));
+    } else if (taken == QLatin1String("project")) {
+        QVERIFY(TestSupport::writeFile(m_workSpace + QStringLiteral("/Taken/tour"),
+                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\"/>\n"));
+    }
     QFile note(QDir(m_root->path()).filePath(QStringLiteral("note.txt")));
     QVERIFY(note.open(QIODevice::WriteOnly));
     note.close();
