@@ -98,9 +98,11 @@ public:
     // What the author is to be told of the points on a flat record's
     // picture, once: where its picture changed since they were taken on it
     // in a way the program cannot tell (FlatPoints::doubt()), a sentence
-    // naming the record; empty where there is nothing to tell, or it was
-    // told already.
+    // naming the record and saying what became of them; empty where there
+    // is nothing to tell, or it was told already. Of the picture as the
+    // record shows it, or as points says.
     QString takePointsNotice();
+    QString takePointsNotice(const FlatPoints &points);
     // The initial view with its limits, as kept.
     FlatPoints::View view() const;
     void setView(const FlatPoints::View &view);
@@ -190,6 +192,8 @@ private:
     // (or cannot be), false when the decoder reads it.
     bool readAfresh();
     void tellWaiting();
+    // The sentence takePointsNotice() gives for the points.
+    QString pointsNotice(const FlatPoints &points) const;
     QString m_imageProblem;
     QString m_toldPointsNotice;
     // The read on the decoder's thread, and who waits for it.
