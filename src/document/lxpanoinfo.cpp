@@ -5,6 +5,7 @@
 #include "document/panoramaalgorithm.h"
 #include "document/picturefile.h"
 #include "document/picturememory.h"
+#include "document/projectfolder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -116,6 +117,8 @@ LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
     , defaultViewAwaitsSize(other.defaultViewAwaitsSize)
     , fovWithoutSize(other.fovWithoutSize)
     , viewLeftOut(other.viewLeftOut)
+    , m_pictureMatch(other.m_pictureMatch)
+    , m_matchStamp(other.m_matchStamp)
 {
 }
 
@@ -371,7 +374,12 @@ void LxPanoInfo::setView(const FlatPoints::View &view)
 void LxPanoInfo::notePicture(QSize shownSize, QImageIOHandler::Transformations turn)
 {
     pictureTurn = turn;
-    if (shownSize.isEmpty() || (!storedPictureSize.isEmpty() && storedPictureTurnKnown))
+    if (shownSize.isEmpty())
+        return;
+    const FlatPoints::Match match = pictureMatch(path, shownSize, turn);
+    m_pictureMatch = match;
+    m_matchStamp = match == FlatPoints::Match::Unknown ? FileStamp() : FileStamp::of(path);
+    if (!storedPictureSize.isEmpty() && storedPictureTurnKnown)
         return;
     // A turn the picture leaves in doubt stays unknown: it is told from
     // the picture each time, and the file keeps what it held.
@@ -383,9 +391,37 @@ void LxPanoInfo::notePicture(QSize shownSize, QImageIOHandler::Transformations t
     storedPictureTurnKnown = true;
 }
 
+FlatPoints::Match LxPanoInfo::pictureMatch(const QString &file, QSize shownSize,
+                                           QImageIOHandler::Transformations turn) const
+{
+    if (md5.isEmpty() || storedPictureSize.isEmpty())
+        return FlatPoints::Match::Unknown;
+    // Only a picture whose change its sizes cannot tell is read whole.
+    FlatPoints::Taken taken = takenPicture();
+    taken.match = FlatPoints::Match::Other;
+    if (FlatPoints(taken, shownSize, turn).doubt() == FlatPoints::Doubt::None)
+        return FlatPoints::Match::Unknown;
+    const FileStamp stamp = FileStamp::of(file);
+    if (stamp.exists && stamp == m_matchStamp && m_pictureMatch != FlatPoints::Match::Unknown)
+        return m_pictureMatch;
+    const QString sum = fileMd5(file);
+    if (sum.isEmpty())
+        return FlatPoints::Match::Unknown;
+    return sum == md5 ? FlatPoints::Match::Same : FlatPoints::Match::Other;
+}
+
 FlatPoints LxPanoInfo::flatPoints() const
 {
     return FlatPoints(takenPicture(), QSize(width, height), pictureTurn);
+}
+
+FlatPoints LxPanoInfo::pointsOn(const PictureFile &picture) const
+{
+    if (!picture.canOpen())
+        return FlatPoints();
+    FlatPoints::Taken taken = takenPicture();
+    taken.match = pictureMatch(picture.path(), picture.size(), picture.turn());
+    return FlatPoints(taken, picture.size(), picture.turn());
 }
 
 QString LxPanoInfo::pointsNotice(const FlatPoints &points) const
@@ -467,6 +503,33 @@ QString LxPanoInfo::takePointsNotice(const FlatPoints &points)
         return QString();
     m_toldPointsNotice = notice;
     return notice;
+}
+
+void LxPanoInfo::notePointsSeen()
+{
+    if (type == 3)
+        m_seenPoints = flatPoints();
+}
+
+bool LxPanoInfo::keepSeenPoints()
+{
+    if (type != 3 || m_seenPoints.doubt() == FlatPoints::Doubt::None)
+        return false;
+    // The picture seen, still as it was seen.
+    const FlatPoints now = pointsOn(PictureFile(path));
+    if (now != m_seenPoints)
+        return false;
+    const QString sum = fileMd5(path);
+    if (sum.isEmpty())
+        return false;
+    md5 = sum;
+    storedPictureSize = now.taken().storedSize;
+    storedPictureTurn = now.taken().turn;
+    storedPictureTurnKnown = true;
+    m_pictureMatch = FlatPoints::Match::Same;
+    m_matchStamp = FileStamp::of(path);
+    m_seenPoints = FlatPoints();
+    return true;
 }
 
 void LxPanoInfo::computeViewLeftOut(ViewParts stored, QSize pictureSize)

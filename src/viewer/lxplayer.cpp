@@ -621,6 +621,7 @@ void LxPlayer::tellOfCarriedPoints(LxPanoInfo *pano)
 {
     if (!pano || pano->type != flatType)
         return;
+    pano->notePointsSeen();
     const QString notice = pano->takePointsNotice();
     if (notice.isEmpty())
         return;
