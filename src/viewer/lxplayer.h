@@ -240,6 +240,9 @@ private:
     // it in a way the program cannot tell (LxPanoInfo::takePointsNotice());
     // after the viewer's own work, not inside it.
     void tellOfCarriedPoints(LxPanoInfo *pano);
+    // The window the viewer is seen in, over which its messages show: the
+    // project's for a viewer on the stage.
+    QWidget *shownWindow();
     void applyView(const View &view, bool seek);
     static View frameView(const LxFrameInfo &frame, const LxPanoInfo &pano);
     // Draws the shown panorama into the buffer; false when nothing was drawn.

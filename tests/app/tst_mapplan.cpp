@@ -689,12 +689,12 @@ void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms_data()
 // A phone's photo of a plan with a hotspot on each room, saved by the
 // program, whose picture the author then changes outside it: each item
 // stays on its room in the map state and in the Flash tour. A change the
-// program cannot tell for sure is told once, where the author acts on the
-// picture first: as the project opens, when the plan is shown or in the
-// publish's closing message; the items stay where the program shows them,
-// no turn the program does not know is written, and once the author has
-// seen the plan and saved, that is what the project keeps, and it opens
-// again without a word.
+// program cannot tell for sure is told once, over the project's window,
+// where the author acts on the picture first: as the project opens, when
+// the plan is shown or in the publish's closing message; the items stay
+// where the program shows them, no turn the program does not know is
+// written, and once the author has seen the plan and saved, that is what
+// the project keeps, and it opens again without a word.
 void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
 {
     QFETCH(QString, project);
@@ -759,7 +759,7 @@ void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
     QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && viewer->panoInfo(), workWaitMs);
     QCOMPARE(roomsOnViewer(viewer), shownOn);
     QCOMPARE(roomsInFlashTour(child->document(), app.work.filePath(QStringLiteral("out"))), shownOn);
-    // Once, however often the plan is shown.
+    // Once, however often the plan is shown, over the project's window.
     if (told)
         QTRY_COMPARE_WITH_TIMEOUT(changeNotices(app.ui).size(), 1, workWaitMs);
     child->document()->enterEditStatus(LxDocument::PanoramaItems);
@@ -767,6 +767,8 @@ void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
     MainWindowFixture::settle();
     const QList<FakeUiServices::Call> notices = changeNotices(app.ui);
     QCOMPARE(notices.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(notices.first().parent, app.window.get());
     // Showing the plan changes nothing the project keeps (a plan stored
     // again twice as large takes the largest field its view may have).
     child->updateModifiedMark();
