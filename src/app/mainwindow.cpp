@@ -824,11 +824,22 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     const QStringList changedValues = document->changedValues;
     const QStringList unshownPictures = document->unshownPictures;
     const QStringList cutShortPictures = document->cutShortPictures;
+    const QStringList pointsNotices = document->pointsNotices;
     createMdiChild(document.release(), &savedForm);
     if (!changedValues.isEmpty())
         showChangedValues(filePath, changedValues);
     if (!unshownPictures.isEmpty() || !cutShortPictures.isEmpty())
         showUnshownPictures(filePath, unshownPictures, cutShortPictures);
+    // Before the author looks at the pictures, publishes or saves.
+    if (pointsNotices.size() == 1)
+        showOpenNotice(QMessageBox::Warning, tr("Warning"), pointsNotices.first(), {});
+    else if (!pointsNotices.isEmpty())
+        showOpenNotice(QMessageBox::Warning, tr("Warning"),
+                       tr("%n picture(s) of the project '%1' have changed since the items and views on them were "
+                          "placed, in a way the program cannot tell for sure:",
+                          nullptr, int(pointsNotices.size()))
+                           .arg(QDir::toNativeSeparators(filePath)),
+                       pointsNotices);
     // A received project on a read-only medium, a sample in the program's
     // folder: the author hears before editing that Save cannot write here.
     const QString refusal = replacementRefusal(filePath);

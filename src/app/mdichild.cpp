@@ -28,6 +28,7 @@
 #include "publish/outputfolder.h"
 #include "publish/progresswait.h"
 #include "publish/pubsetdlg.h"
+#include "publish/tourflatpoints.h"
 #include "publish/tourspace.h"
 #include "stage/lxscene.h"
 #include "stage/lxview.h"
@@ -969,6 +970,18 @@ void MdiChild::publish()
         if (!html5Done)
             sayRemoved(html5Folder);
     }
+    // Where a flat picture changed in a way the program cannot tell, the
+    // author hears what its items became in the tours, once: told here, a
+    // viewer showing it again has nothing more to say.
+    QStringList pointsNotices;
+    if (flashDone || html5Done) {
+        TourFlatPoints flatPoints(m_document);
+        for (LxPanoInfo *record : m_document->panoModel.records + m_document->mapModel.records) {
+            const QString notice = record ? record->takePointsNotice(flatPoints.of(*record)) : QString();
+            if (!notice.isEmpty())
+                pointsNotices << notice;
+        }
+    }
     // Nothing of the dialog stays on screen, or comes back, over what the
     // author reads next; the viewers show their pictures again.
     progress.reset();
@@ -1058,6 +1071,7 @@ void MdiChild::publish()
         warnings << tr("The earlier tour could not be removed entirely; what is left of it is in %1.")
                         .arg(QDir::toNativeSeparators(leftOver));
     warnings << earlierAside;
+    warnings << pointsNotices;
     const QString details = lists.join(QStringLiteral("\n\n"));
 
     // An earlier tour the author kept in place of a new one that lacked

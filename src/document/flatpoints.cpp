@@ -65,29 +65,35 @@ FlatPoints::FlatPoints(const Taken &taken, QSize shownSize, QImageIOHandler::Tra
 {
     if (shownSize.isEmpty())
         return;
+    m_shownSize = shownSize;
     // The picture now as its bytes lie.
     const QSize lying = turnedSize(shownSize, turn);
     m_taken = taken;
     if (taken.storedSize.isEmpty()) {
-        m_taken = {lying, turn, true};
+        m_taken = {lying, turn, true, Match::Same};
     } else if (!taken.turnKnown) {
         // The version before kept points as the bytes lay, whatever the tag
         // said: a picture whose bytes lie at the same shape is taken to
-        // have had the tag it has.
+        // have had the tag it has. So it had where it is the picture the
+        // points were taken on; and a picture saved again with a tag
+        // (larger, smaller) kept its tag, since an editor that puts a turn
+        // into the pixels leaves none. One saved again without a tag may
+        // be a photo its tag turned a half or mirrored, straightened since.
         m_taken.turnKnown = true;
         m_taken.turn = turn;
-        if (!sameShape(taken.storedSize, lying)) {
-            if (sameShape(taken.storedSize, lying.transposed())) {
-                // Turned a quarter in its pixels since, as an editor
-                // straightens a phone's photo, which showed as it shows
-                // now. Which way its tag turned it is not known: a phone
-                // held upright tags a quarter clockwise.
-                m_taken.turn = turnsAcross(turn) ? QImageIOHandler::TransformationNone
-                                                 : QImageIOHandler::TransformationRotate90;
-                m_doubt = Doubt::UnrecordedTurn;
-            } else {
-                m_doubt = Doubt::Shape;
-            }
+        if (sameShape(taken.storedSize, lying)) {
+            if (taken.match == Match::Other && turn == QImageIOHandler::TransformationNone)
+                m_doubt = Doubt::UnrecordedChange;
+        } else if (sameShape(taken.storedSize, lying.transposed())) {
+            // Turned a quarter in its pixels since, as an editor
+            // straightens a phone's photo, which showed as it shows now.
+            // Which way its tag turned it is not known: a phone held
+            // upright tags a quarter clockwise.
+            m_taken.turn = turnsAcross(turn) ? QImageIOHandler::TransformationNone
+                                             : QImageIOHandler::TransformationRotate90;
+            m_doubt = Doubt::UnrecordedTurn;
+        } else {
+            m_doubt = Doubt::Shape;
         }
     }
 
@@ -97,20 +103,45 @@ FlatPoints::FlatPoints(const Taken &taken, QSize shownSize, QImageIOHandler::Tra
     // Points kept on the pixels, which are scaled and turned as they are
     // now; or carried through the picture as it showed, scaled to the
     // picture as it shows now. With the same turn the two are one.
+    const QTransform toShownThen = turning(m_taken.storedSize, m_taken.turn);
     const QTransform throughPixels = scaling(m_taken.storedSize, lying) * turning(lying, turn);
-    const QTransform throughShown = turning(m_taken.storedSize, m_taken.turn) * scaling(takenShown, shownSize);
-    QTransform toShown = throughShown;
-    if (m_taken.turn == turn || (storedKept && !shownKept)) {
+    const QTransform throughShown = toShownThen * scaling(takenShown, shownSize);
+    Doubt doubt = Doubt::None;
+    QTransform toShown;
+    if (shownKept && (m_taken.turn == turn || !storedKept)) {
+        // The same picture, perhaps larger or smaller, its turn perhaps put
+        // into its pixels since.
+        toShown = m_taken.turn == turn ? throughPixels : throughShown;
+    } else if (storedKept && !shownKept) {
         // A tag changed over pixels that lie as before turns them, and the
         // points on them.
         toShown = throughPixels;
-        if (!shownKept && m_taken.turn == turn && m_doubt == Doubt::None)
-            m_doubt = Doubt::Shape;
-    } else if (m_doubt == Doubt::None && !shownKept) {
-        m_doubt = Doubt::Shape;
-    } else if (m_doubt == Doubt::None && storedKept) {
-        m_doubt = Doubt::Turn;
+    } else if (shownKept) {
+        // Its tag turns it otherwise, and either way it keeps its shape.
+        toShown = throughShown;
+        doubt = Doubt::Turn;
+    } else if (sameShape(takenShown.transposed(), shownSize)) {
+        // Turned a quarter, which way its sizes do not tell.
+        toShown = toShownThen * turning(takenShown, QImageIOHandler::TransformationRotate90)
+            * scaling(takenShown.transposed(), shownSize);
+        doubt = Doubt::QuarterTurn;
+    } else {
+        // Cut or stitched again: scaled alike across and down, by the side
+        // that changed least (one a cut left as it was keeps its pixels'
+        // size), around the middle.
+        const double across = double(shownSize.width()) / takenShown.width();
+        const double down = double(shownSize.height()) / takenShown.height();
+        const double scale = std::abs(std::log(across)) <= std::abs(std::log(down)) ? across : down;
+        toShown = toShownThen * QTransform::fromTranslate(-takenShown.width() / 2.0, -takenShown.height() / 2.0)
+            * QTransform::fromScale(scale, scale)
+            * QTransform::fromTranslate(shownSize.width() / 2.0, shownSize.height() / 2.0);
+        doubt = Doubt::Shape;
     }
+    if (m_doubt == Doubt::None)
+        m_doubt = doubt;
+    // The author has seen the points on this picture and kept them there.
+    if (taken.match == Match::Same)
+        m_doubt = Doubt::None;
     m_toShown = toShown;
     m_toStored = toShown.inverted();
 }

@@ -14,10 +14,12 @@
 // shows at the same shape (larger, smaller, or the same picture with its
 // turn put into its pixels or taken out of them, as image editors save a
 // photo) carries the points through the picture as shown; one whose pixels
-// lie as before with another tag keeps them on its pixels; one of another
-// shape (stitched or cut again) is scaled to it. Where the sizes and turns
-// cannot tell which of these happened, the points are carried through the
-// picture as shown, and doubt() says why.
+// lie as before with another tag keeps them on its pixels. Where the sizes
+// and turns cannot tell which of these happened, doubt() says why, and the
+// points are carried over as no edit of the picture would distort them:
+// turned, mirrored and scaled alike across and down, never stretched, so
+// that a radar's sector keeps its angle. A picture the author has seen
+// them on since and kept (Taken::match) leaves no doubt.
 #pragma once
 
 #include <QImageIOHandler>
@@ -54,6 +56,11 @@ public:
         int span = 0;
     };
 
+    // Whether the picture now is the one the points were last kept on, as
+    // its MD5 tells beside the one the project recorded: unknown where the
+    // project recorded none, or it was not looked at.
+    enum class Match { Unknown, Same, Other };
+
     // The picture the points were taken on.
     struct Taken
     {
@@ -66,6 +73,10 @@ public:
         // False where the project kept the size alone, as the version
         // before kept it: the turn is then told from the picture now.
         bool turnKnown = true;
+        // Whether the picture now is the one the author last kept the
+        // points on: the one they were taken on, or one the author has seen
+        // them on since and kept.
+        Match match = Match::Unknown;
 
         // The size it showed at.
         QSize shownSize() const
@@ -79,13 +90,29 @@ public:
         None,
         // Its tag turns it otherwise now, and it has the same shape whether
         // its pixels were turned with it or not (a square picture, a half
-        // turn or a mirror).
+        // turn or a mirror): the points are carried through the picture as
+        // it showed.
         Turn,
         // It shows at another shape: stitched or cut again, perhaps turned.
+        // The points keep their places around its middle, scaled alike
+        // across and down by the side that changed least.
         Shape,
+        // It shows at its shape turned a quarter: turned in an editor, one
+        // way or the other. The points are turned a quarter clockwise with
+        // it.
+        QuarterTurn,
         // Its pixels lie turned a quarter from the way they lay, and the
-        // project did not keep which way its tag turned it then.
+        // project did not keep which way its tag turned it then: the points
+        // are carried through the picture as if it showed then as it shows
+        // now.
         UnrecordedTurn,
+        // It is another picture than the one the points were taken on, of
+        // the same shape with no tag now, and the project did not keep how
+        // that one's tag turned it: a photo turned a half or mirrored by its
+        // tag then, straightened since, looks the same as a picture saved
+        // again. The points stay on its pixels, as if it showed then as it
+        // shows now.
+        UnrecordedChange,
     };
 
     // Points shown where they are kept.
@@ -131,6 +158,17 @@ public:
     // Whether the picture changed since in a way its sizes and turns cannot
     // tell, and why.
     Doubt doubt() const { return m_doubt; }
+    // The picture as it is shown now; empty where points stay where they
+    // are kept for want of one.
+    QSize shownSize() const { return m_shownSize; }
+
+    // The same points on the same picture, with the same doubt.
+    bool operator==(const FlatPoints &other) const
+    {
+        return m_toShown == other.m_toShown && m_taken.storedSize == other.m_taken.storedSize
+            && m_taken.turn == other.m_taken.turn && m_doubt == other.m_doubt && m_shownSize == other.m_shownSize;
+    }
+    bool operator!=(const FlatPoints &other) const { return !(*this == other); }
 
 private:
     // across: what a length across the view becomes.
@@ -141,4 +179,5 @@ private:
     QTransform m_toStored;
     Taken m_taken;
     Doubt m_doubt = Doubt::None;
+    QSize m_shownSize;
 };

@@ -162,6 +162,10 @@ public:
     QStringList unshownPictures;
     // Those shown only in part, their data ending early, a sentence each.
     QStringList cutShortPictures;
+    // What the author is told of the flat pictures that changed since the
+    // points on them were placed, in a way the program cannot tell, a
+    // sentence each.
+    QStringList pointsNotices;
     LxScene *scene = nullptr;
     LxFullScreenBar *fullScreenBar = nullptr;
     QString filePath;

@@ -5,6 +5,7 @@
 #include "document/panoramaalgorithm.h"
 #include "document/picturefile.h"
 #include "document/picturememory.h"
+#include "document/projectfolder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -116,6 +117,8 @@ LxPanoInfo::LxPanoInfo(const LxPanoInfo &other)
     , defaultViewAwaitsSize(other.defaultViewAwaitsSize)
     , fovWithoutSize(other.fovWithoutSize)
     , viewLeftOut(other.viewLeftOut)
+    , m_pictureMatch(other.m_pictureMatch)
+    , m_matchStamp(other.m_matchStamp)
 {
 }
 
@@ -371,7 +374,12 @@ void LxPanoInfo::setView(const FlatPoints::View &view)
 void LxPanoInfo::notePicture(QSize shownSize, QImageIOHandler::Transformations turn)
 {
     pictureTurn = turn;
-    if (shownSize.isEmpty() || (!storedPictureSize.isEmpty() && storedPictureTurnKnown))
+    if (shownSize.isEmpty())
+        return;
+    const FlatPoints::Match match = pictureMatch(path, shownSize, turn);
+    m_pictureMatch = match;
+    m_matchStamp = match == FlatPoints::Match::Unknown ? FileStamp() : FileStamp::of(path);
+    if (!storedPictureSize.isEmpty() && storedPictureTurnKnown)
         return;
     // A turn the picture leaves in doubt stays unknown: it is told from
     // the picture each time, and the file keeps what it held.
@@ -383,18 +391,52 @@ void LxPanoInfo::notePicture(QSize shownSize, QImageIOHandler::Transformations t
     storedPictureTurnKnown = true;
 }
 
+FlatPoints::Match LxPanoInfo::pictureMatch(const QString &file, QSize shownSize,
+                                           QImageIOHandler::Transformations turn) const
+{
+    if (md5.isEmpty() || storedPictureSize.isEmpty())
+        return FlatPoints::Match::Unknown;
+    // Only a picture whose change its sizes cannot tell is read whole.
+    FlatPoints::Taken taken = takenPicture();
+    taken.match = FlatPoints::Match::Other;
+    if (FlatPoints(taken, shownSize, turn).doubt() == FlatPoints::Doubt::None)
+        return FlatPoints::Match::Unknown;
+    const FileStamp stamp = FileStamp::of(file);
+    if (stamp.exists && stamp == m_matchStamp && m_pictureMatch != FlatPoints::Match::Unknown)
+        return m_pictureMatch;
+    const QString sum = fileMd5(file);
+    if (sum.isEmpty())
+        return FlatPoints::Match::Unknown;
+    return sum == md5 ? FlatPoints::Match::Same : FlatPoints::Match::Other;
+}
+
 FlatPoints LxPanoInfo::flatPoints() const
 {
     return FlatPoints(takenPicture(), QSize(width, height), pictureTurn);
 }
 
-QString LxPanoInfo::takePointsNotice()
+FlatPoints LxPanoInfo::pointsOn(const PictureFile &picture) const
+{
+    if (!picture.canOpen())
+        return FlatPoints();
+    FlatPoints::Taken taken = takenPicture();
+    taken.match = pictureMatch(picture.path(), picture.size(), picture.turn());
+    return FlatPoints(taken, picture.size(), picture.turn());
+}
+
+QString LxPanoInfo::pointsNotice(const FlatPoints &points) const
 {
     if (type != 3)
         return QString();
-    const FlatPoints points = flatPoints();
     const QSize then = points.taken().shownSize();
+    const QSize now = points.shownSize();
+    const auto sizes = [then, now](const char *text) {
+        return QCoreApplication::translate("LxPanoInfo", text)
+            .arg(QString::number(then.width()), QString::number(then.height()), QString::number(now.width()),
+                 QString::number(now.height()));
+    };
     QString why;
+    QString done;
     switch (points.doubt()) {
     case FlatPoints::Doubt::None:
         return QString();
@@ -402,29 +444,92 @@ QString LxPanoInfo::takePointsNotice()
         why = QCoreApplication::translate("LxPanoInfo", "its orientation tag turns it otherwise now, and it has "
                                                         "the same shape whether its pixels were turned with it "
                                                         "or not.");
+        done = QCoreApplication::translate("LxPanoInfo", "The items and views on it were kept where they showed "
+                                                         "on it, as if its turn had been put into its pixels.");
         break;
-    case FlatPoints::Doubt::Shape:
-        why = QCoreApplication::translate("LxPanoInfo", "it showed at %1 x %2 pixels and shows at %3 x %4 now, "
-                                                        "which is not the same picture larger or smaller.")
-                  .arg(QString::number(then.width()), QString::number(then.height()), QString::number(width),
-                       QString::number(height));
+    case FlatPoints::Doubt::Shape: {
+        why = sizes(QT_TRANSLATE_NOOP("LxPanoInfo", "it showed at %1 x %2 pixels and shows at %3 x %4 now, which "
+                                                    "is not the same picture larger or smaller."));
+        const int percent = qRound(points.shownAcross(100));
+        done = percent == 100
+            ? QCoreApplication::translate("LxPanoInfo", "The items and views on it kept their places around its "
+                                                        "middle, at their size.")
+            : QCoreApplication::translate("LxPanoInfo", "The items and views on it kept their places around its "
+                                                        "middle, scaled to %1 % alike across and down.")
+                  .arg(percent);
+        break;
+    }
+    case FlatPoints::Doubt::QuarterTurn:
+        why = sizes(QT_TRANSLATE_NOOP("LxPanoInfo", "it showed at %1 x %2 pixels and shows at %3 x %4 now: it "
+                                                    "was turned a quarter, and its sizes do not tell which way."));
+        done = QCoreApplication::translate("LxPanoInfo", "The items and views on it were turned a quarter "
+                                                         "clockwise with it.");
         break;
     case FlatPoints::Doubt::UnrecordedTurn:
         why = QCoreApplication::translate("LxPanoInfo", "its pixels lie turned a quarter from the way they lay, "
-                                                        "and the project does not say which way the picture was "
-                                                        "turned to show it then.");
+                                                        "and the project, saved by an earlier version of the "
+                                                        "program, does not say which way the picture was turned "
+                                                        "to show it then.");
+        done = QCoreApplication::translate("LxPanoInfo", "The items and views on it were carried over as if it "
+                                                         "showed then as it shows now.");
+        break;
+    case FlatPoints::Doubt::UnrecordedChange:
+        why = QCoreApplication::translate("LxPanoInfo", "it is not the picture the project recorded, and the "
+                                                        "project, saved by an earlier version of the program, "
+                                                        "does not say how that picture was turned to show it: its "
+                                                        "orientation tag may have turned or mirrored it, and an "
+                                                        "image editor may have put that into its pixels since.");
+        done = QCoreApplication::translate("LxPanoInfo", "The items and views on it were kept where they lie on "
+                                                         "its pixels, as if it showed then as it shows now.");
         break;
     }
-    const QString notice =
-        QCoreApplication::translate("LxPanoInfo", "The picture of \"%1\" (%2) has changed since the items and "
-                                                  "views on it were placed, in a way the program cannot tell for "
-                                                  "sure: %3 They were carried over with the picture as it shows. "
-                                                  "Check that each stands where it should before you publish.")
-            .arg(name, QDir::toNativeSeparators(path), why);
-    if (notice == m_toldPointsNotice)
+    return QCoreApplication::translate("LxPanoInfo", "The picture of \"%1\" (%2) has changed since the items and "
+                                                     "views on it were placed, in a way the program cannot tell "
+                                                     "for sure: %3 %4 Check in the editor that each stands where "
+                                                     "it should. Once the picture has been shown and the project "
+                                                     "saved, they are kept where they stand then.")
+        .arg(name, QDir::toNativeSeparators(path), why, done);
+}
+
+QString LxPanoInfo::takePointsNotice()
+{
+    return takePointsNotice(flatPoints());
+}
+
+QString LxPanoInfo::takePointsNotice(const FlatPoints &points)
+{
+    const QString notice = pointsNotice(points);
+    if (notice.isEmpty() || notice == m_toldPointsNotice)
         return QString();
     m_toldPointsNotice = notice;
     return notice;
+}
+
+void LxPanoInfo::notePointsSeen()
+{
+    if (type == 3)
+        m_seenPoints = flatPoints();
+}
+
+bool LxPanoInfo::keepSeenPoints()
+{
+    if (type != 3 || m_seenPoints.doubt() == FlatPoints::Doubt::None)
+        return false;
+    // The picture seen, still as it was seen.
+    const FlatPoints now = pointsOn(PictureFile(path));
+    if (now != m_seenPoints)
+        return false;
+    const QString sum = fileMd5(path);
+    if (sum.isEmpty())
+        return false;
+    md5 = sum;
+    storedPictureSize = now.taken().storedSize;
+    storedPictureTurn = now.taken().turn;
+    storedPictureTurnKnown = true;
+    m_pictureMatch = FlatPoints::Match::Same;
+    m_matchStamp = FileStamp::of(path);
+    m_seenPoints = FlatPoints();
+    return true;
 }
 
 void LxPanoInfo::computeViewLeftOut(ViewParts stored, QSize pictureSize)

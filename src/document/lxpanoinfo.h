@@ -3,6 +3,7 @@
 // image, loaded on demand and shared with whoever is drawing it.
 #pragma once
 
+#include "document/filestamp.h"
 #include "document/flatpoints.h"
 #include "document/lxinfo.h"
 #include "document/picturedecoder.h"
@@ -88,19 +89,38 @@ public:
     // its stored pixels are turned to show it. A record that knew no
     // picture for its kept points takes this one; one that knew its size
     // alone (a file of the version before) takes its turn where the
-    // picture tells it for sure.
+    // picture tells it for sure. Where the picture changed in a way its
+    // sizes cannot tell, its file's MD5 is looked at (once for each
+    // version of the file): whether it is the picture the points were last
+    // kept on.
     void notePicture(QSize shownSize, QImageIOHandler::Transformations turn);
     // Between the points a flat record keeps (its items', its view) and
     // those of its picture as it shows at the record's size.
     FlatPoints flatPoints() const;
+    // The same on the picture as the file tells now, which this record may
+    // not have read.
+    FlatPoints pointsOn(const PictureFile &picture) const;
     // The picture the points a flat record keeps were taken on.
-    FlatPoints::Taken takenPicture() const { return {storedPictureSize, storedPictureTurn, storedPictureTurnKnown}; }
+    FlatPoints::Taken takenPicture() const
+    {
+        return {storedPictureSize, storedPictureTurn, storedPictureTurnKnown, m_pictureMatch};
+    }
     // What the author is to be told of the points on a flat record's
     // picture, once: where its picture changed since they were taken on it
     // in a way the program cannot tell (FlatPoints::doubt()), a sentence
-    // naming the record; empty where there is nothing to tell, or it was
-    // told already.
+    // naming the record and saying what became of them; empty where there
+    // is nothing to tell, or it was told already. Of the picture as the
+    // record shows it, or as points says.
     QString takePointsNotice();
+    QString takePointsNotice(const FlatPoints &points);
+    // Notes that the author sees the record's picture, its points as
+    // flatPoints() shows them.
+    void notePointsSeen();
+    // Where the author has seen the points on a picture in doubt, and it
+    // is still the picture seen, takes it for the picture they were taken
+    // on, as they showed on it: a save keeps what the author saw, and the
+    // doubt ends. False where there was nothing to keep.
+    bool keepSeenPoints();
     // The initial view with its limits, as kept.
     FlatPoints::View view() const;
     void setView(const FlatPoints::View &view);
@@ -190,8 +210,21 @@ private:
     // (or cannot be), false when the decoder reads it.
     bool readAfresh();
     void tellWaiting();
+    // The sentence takePointsNotice() gives for the points.
+    QString pointsNotice(const FlatPoints &points) const;
+    // Whether the file at path, showing at that size so turned, is the
+    // picture the points were last kept on, where that matters: where it
+    // changed in a way its sizes cannot tell. Reads the file unless it was
+    // looked at as it is.
+    FlatPoints::Match pictureMatch(const QString &file, QSize shownSize,
+                                   QImageIOHandler::Transformations turn) const;
     QString m_imageProblem;
     QString m_toldPointsNotice;
+    // What pictureMatch() found last, and of which version of the file.
+    FlatPoints::Match m_pictureMatch = FlatPoints::Match::Unknown;
+    FileStamp m_matchStamp;
+    // The points as the author last saw them on the picture.
+    FlatPoints m_seenPoints;
     // The read on the decoder's thread, and who waits for it.
     int m_reading = 0;
     QString m_readingPath;

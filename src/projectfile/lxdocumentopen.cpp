@@ -14,6 +14,7 @@ bool ProjectSerializer::openDocument(LxDocument *document, QString *errorText, W
         document->changedValues = serializer.changedValues();
         document->unshownPictures = serializer.unshownPictures();
         document->cutShortPictures = serializer.cutShortPictures();
+        document->pointsNotices = serializer.pointsNotices();
         document->fileStamp = serializer.fileStamp();
         document->folderStamp = serializer.folderStamp();
     }

@@ -183,6 +183,12 @@ bool ProjectSerializer::save(const QString &path, const std::function<bool(QStri
     // What a killed run left may lie among the project's files.
     tidyAfterKilledRuns();
     setFolder(path);
+    // The items and views the author has seen on a flat picture in doubt
+    // are kept where they stood: the doubt ends.
+    for (LxPanoInfo *record : m_document->panoModel.records + m_document->mapModel.records) {
+        if (record)
+            record->keepSeenPoints();
+    }
     // The text first, into memory a part at a time; then the file, away
     // from the calling thread, which a slow disk would keep waiting. Each
     // half is half of the progress.
@@ -444,6 +450,7 @@ bool ProjectSerializer::open(const QString &path)
     m_cancelled = false;
     m_unshownPictures.clear();
     m_cutShortPictures.clear();
+    m_pointsNotices.clear();
     // A device or a pipe (also behind a link) would be read for ever, or
     // opening it would wait for a writer: only a regular file is read.
     const QString notRegular = tr("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
@@ -530,7 +537,7 @@ bool ProjectSerializer::open(const QString &path)
     return true;
 }
 
-bool ProjectSerializer::lookAtShownPictures(const LxDocument &read, const QString &path,
+bool ProjectSerializer::lookAtShownPictures(LxDocument &read, const QString &path,
                                             std::vector<ShownPicture> *found)
 {
     // The stage opens these once the project is on show; they are looked at
@@ -538,23 +545,36 @@ bool ProjectSerializer::lookAtShownPictures(const LxDocument &read, const QStrin
     // opened, on a slow disk or a network share a wait of its own: the
     // window goes on meanwhile.
     QStringList paths;
-    for (const LxPanoInfo *record : read.panoModel.records + read.mapModel.records) {
-        if (record && !record->path.isEmpty())
+    // The record of each path, where it keeps the picture its points were
+    // taken on: the picture now is noted against it, and the author hears
+    // at once where it changed in a way the program cannot tell.
+    QList<LxPanoInfo *> flatRecords;
+    for (LxPanoInfo *record : read.panoModel.records + read.mapModel.records) {
+        if (record && !record->path.isEmpty()) {
             paths << record->path;
+            flatRecords << (record->type == 3 && !record->storedPictureSize.isEmpty() ? record : nullptr);
+        }
     }
     QString background = read.backgroundImage;
     if (!background.isEmpty() && QDir::isRelativePath(background))
         background = QFileInfo(path).absoluteDir().filePath(background);
-    if (!background.isEmpty())
+    if (!background.isEmpty()) {
         paths << background;
+        flatRecords << nullptr;
+    }
     found->assign(size_t(paths.size()), ShownPicture());
-    const auto look = [&paths, found](int i) {
+    const auto look = [&paths, &flatRecords, found](int i) {
         const QString &picture = paths.at(i);
         const PictureFile file(picture);
         ShownPicture &shown = (*found)[size_t(i)];
         shown.problem = file.message();
         if (PictureEnd::cutShort(file))
             shown.cutShort = PictureEnd::message(picture);
+        // Nothing but this step looks at the record read meanwhile.
+        if (LxPanoInfo *record = flatRecords.at(i); record && file.canOpen()) {
+            record->notePicture(file.size(), file.turn());
+            shown.pointsNotice = record->takePointsNotice(record->pointsOn(file));
+        }
     };
     return WorkProgress::runSteps(m_progress, int(paths.size()), look, m_readingTotal / 2, m_readingTotal);
 }
@@ -572,6 +592,8 @@ void ProjectSerializer::noteShownPictures(const std::vector<ShownPicture> &found
             cutShort.insert(shown.cutShort);
             m_cutShortPictures << shown.cutShort;
         }
+        if (!shown.pointsNotice.isEmpty())
+            m_pointsNotices << shown.pointsNotice;
     }
 }
 

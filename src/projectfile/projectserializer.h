@@ -116,6 +116,10 @@ public:
     // Those that can be shown, but whose data ends early (PictureEnd), a
     // sentence each naming the file.
     QStringList cutShortPictures() const { return m_cutShortPictures; }
+    // The flat pictures of the last open that changed since the points on
+    // them were placed, in a way the program cannot tell: what the author is
+    // told of each (LxPanoInfo::takePointsNotice).
+    QStringList pointsNotices() const { return m_pointsNotices; }
 
     // The document being written, or the one being read into: while open()
     // reads, a document of its own that is handed to the opened one only
@@ -211,13 +215,17 @@ private:
     {
         QString problem;
         QString cutShort;
+        QString pointsNotice;
     };
     // Looks at the read records' pictures and the stage's background, which
-    // the stage opens once the project is on show; path: the project file.
+    // the stage opens once the project is on show, and notes the picture of
+    // each flat record that keeps the one its points were taken on
+    // (LxPanoInfo::notePicture); path: the project file.
     // False when the author cancelled.
-    bool lookAtShownPictures(const LxDocument &read, const QString &path, std::vector<ShownPicture> *found);
+    bool lookAtShownPictures(LxDocument &read, const QString &path, std::vector<ShownPicture> *found);
     // Adds the pictures found that cannot be opened to unshownPictures(),
-    // and those cut short to cutShortPictures().
+    // those cut short to cutShortPictures(), and what the author is told of
+    // the points on them to pointsNotices().
     void noteShownPictures(const std::vector<ShownPicture> &found);
     // Tells the progress how far reading got; raises the reader's error
     // when the author cancelled.
@@ -261,6 +269,7 @@ private:
     QStringList m_changedValues;
     QStringList m_unshownPictures;
     QStringList m_cutShortPictures;
+    QStringList m_pointsNotices;
     int m_widgetSetDepth = 0;
     // The first window of each name in the document's window list, once the
     // reader asked for one.

@@ -20,10 +20,7 @@ FlatPoints TourFlatPoints::of(const LxPanoInfo &record)
         return known.value();
     // The tour takes the picture as this header tells, whatever the
     // record loaded last.
-    const PictureFile picture(projectFilePath(*m_document, record.path));
-    const FlatPoints points = picture.canOpen()
-        ? FlatPoints(record.takenPicture(), picture.size(), picture.turn())
-        : FlatPoints();
+    const FlatPoints points = record.pointsOn(PictureFile(projectFilePath(*m_document, record.path)));
     m_known.insert(&record, points);
     return points;
 }

@@ -13,6 +13,9 @@
 #include "viewer/tickclock.h"
 
 #include <QCursor>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -621,10 +624,23 @@ void LxPlayer::tellOfCarriedPoints(LxPanoInfo *pano)
 {
     if (!pano || pano->type != flatType)
         return;
+    pano->notePointsSeen();
     const QString notice = pano->takePointsNotice();
     if (notice.isEmpty())
         return;
-    QTimer::singleShot(0, this, [this, notice] { UiServices::instance().warning(window(), tr("Warning"), notice); });
+    QTimer::singleShot(0, this, [this, notice] { UiServices::instance().warning(shownWindow(), tr("Warning"), notice); });
+}
+
+QWidget *LxPlayer::shownWindow()
+{
+    // A viewer on the stage stands in the stage's scene: its own window is
+    // the viewer itself, off every screen.
+    if (const QGraphicsProxyWidget *proxy = window()->graphicsProxyWidget(); proxy && proxy->scene()) {
+        const QList<QGraphicsView *> views = proxy->scene()->views();
+        if (!views.isEmpty())
+            return views.first()->window();
+    }
+    return window();
 }
 
 void LxPlayer::applyView(const View &view, bool seek)

@@ -235,11 +235,14 @@ private:
     void followMotion();
     void startMotion(float yaw, float pitch, float fov);
     void switchToPanorama(LxPanoInfo *pano, const View &view, bool seek);
-    // Tells the author, once, that the shown flat picture changed since its
-    // points were taken on it in a way the program cannot tell
-    // (LxPanoInfo::takePointsNotice()); after the viewer's own work, not
-    // inside it.
+    // Notes that the author sees the shown flat picture's points, and tells
+    // the author, once, where the picture changed since they were taken on
+    // it in a way the program cannot tell (LxPanoInfo::takePointsNotice());
+    // after the viewer's own work, not inside it.
     void tellOfCarriedPoints(LxPanoInfo *pano);
+    // The window the viewer is seen in, over which its messages show: the
+    // project's for a viewer on the stage.
+    QWidget *shownWindow();
     void applyView(const View &view, bool seek);
     static View frameView(const LxFrameInfo &frame, const LxPanoInfo &pano);
     // Draws the shown panorama into the buffer; false when nothing was drawn.

@@ -10,6 +10,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/picturedecoder.h"
 #include "document/picturefile.h"
+#include "document/projectfolder.h"
 #include "flashtourreader.h"
 #include "items/resizehandle.h"
 #include "items/widgetitem.h"
@@ -35,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QImageReader>
 #include <QPainter>
@@ -291,56 +293,94 @@ const QMap<QString, QString> itemsOnRooms = {{QStringLiteral("Kitchen"), QString
                                              {QStringLiteral("Bath"), QStringLiteral("bathroom")},
                                              {QStringLiteral("Bedroom"), QStringLiteral("bedroom")}};
 
-// Writes a project of one plan whose picture holds pixels turned by its
-// tag, with a hotspot in the middle of each room as its pixels lie, as
-// every reader that ignores the tag keeps them, and no word of the picture
-// the points were taken on: the program takes the picture's when it first
-// looks at it.
-bool writeTaggedPlanProject(const QDir &folder, int tag)
+// The names of the items on the plan, a hotspot on each room, in the order
+// of planRooms.
+const QStringList itemNames = {QStringLiteral("Kitchen"), QStringLiteral("Living"), QStringLiteral("Bath"),
+                               QStringLiteral("Bedroom")};
+
+// The middle of each room of the plan, as its pixels lie in a picture that
+// its tag turns upright: the points of the items on the rooms, in the order
+// of planRooms.
+QList<QPointF> roomMiddles(int tag)
 {
     const QImage pixels = AuthoredPictures::turned(roomsPlan(), AuthoredPictures::undoing(tag));
-    if (!QDir().mkpath(folder.filePath(QStringLiteral("map")))
-        || !AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(tag), pixels,
-                                    folder.filePath(QStringLiteral("map/plan.jpg"))))
-        return false;
-    QString items;
-    const QStringList names = {QStringLiteral("Kitchen"), QStringLiteral("Living"), QStringLiteral("Bath"),
-                               QStringLiteral("Bedroom")};
-    for (int room = 0; room < planRooms.size(); ++room) {
-        // The middle of the room's pixels.
+    QList<QPointF> middles;
+    for (const auto &room : planRooms) {
         QPointF sum;
         int count = 0;
         for (int y = 0; y < pixels.height(); ++y) {
             for (int x = 0; x < pixels.width(); ++x) {
-                if (pixels.pixelColor(x, y) == planRooms.at(room).second) {
+                if (pixels.pixelColor(x, y) == room.second) {
                     sum += QPointF(x + 0.5, y + 0.5);
                     ++count;
                 }
             }
         }
-        const QPointF middle = sum / count;
+        middles << sum / count;
+    }
+    return middles;
+}
+
+// Where the items of a plan whose picture its tag turned upright stand once
+// an editor has straightened it, where they stay on its pixels: the room of
+// the upright plan under each item's point.
+QMap<QString, QString> itemsOnPixels(int tag)
+{
+    QMap<QString, QString> rooms;
+    const QList<QPointF> middles = roomMiddles(tag);
+    const QImage upright = roomsPlan();
+    for (qsizetype i = 0; i < middles.size(); ++i)
+        rooms.insert(itemNames.at(i), roomOf(upright.pixelColor(middles.at(i).toPoint())));
+    return rooms;
+}
+
+// Writes a project of one plan whose picture holds pixels turned by its
+// tag, with a hotspot in the middle of each room as its pixels lie, as
+// every reader that ignores the tag keeps them. With no word of the picture
+// the points were taken on, the program takes the picture's when it first
+// looks at it; savedBefore writes the project as the version before saved
+// it: the picture's MD5 and its size as its pixels lie, and no word of its
+// tag.
+bool writeTaggedPlanProject(const QDir &folder, int tag, bool savedBefore = false)
+{
+    const QImage pixels = AuthoredPictures::turned(roomsPlan(), AuthoredPictures::undoing(tag));
+    const QString picture = folder.filePath(QStringLiteral("map/plan.jpg"));
+    if (!QDir().mkpath(folder.filePath(QStringLiteral("map")))
+        || !AuthoredPictures::write(QStringLiteral("JPEG turned %1").arg(tag), pixels, picture))
+        return false;
+    QString items;
+    const QList<QPointF> middles = roomMiddles(tag);
+    for (qsizetype room = 0; room < middles.size(); ++room) {
         items += QStringLiteral("<Hotspot Name=\"%1\" Index=\"4\" ZOrder=\"\" isInitShow=\"false\">"
                                 "<bounds X=\"%2\" Y=\"%3\" W=\"16\" H=\"16\" Yaw=\"0\" Pitch=\"0\"/>"
                                 "<image normal=\"\" press=\"\" over=\"\"/></Hotspot>\n")
-                     .arg(names.at(room), QString::number(middle.x()), QString::number(middle.y()));
+                     .arg(itemNames.at(room), QString::number(middles.at(room).x()),
+                          QString::number(middles.at(room).y()));
     }
+    const QString kept = savedBefore ? QStringLiteral("Md5=\"%1\" PictureWidth=\"%2\" PictureHeight=\"%3\"")
+                                           .arg(fileMd5(picture))
+                                           .arg(pixels.width())
+                                           .arg(pixels.height())
+                                     : QStringLiteral("Md5=\"\"");
     const QString project =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\">\n<System Title=\"\">"
                        "<Stage Width=\"800\" Height=\"600\" LinkedWH=\"1\" AutoWH=\"0\" BgColor=\"255,255,255,150\" "
                        "BGImage=\"\" AlphaDisplay=\"1\"/></System>\n<Global><WidgetSet/></Global>\n<PanoramaSet/>\n"
-                       "<MapSet><Map Name=\"Plan\" Path=\"map/plan.jpg\" Md5=\"\" Effect=\"0\" TransitionTime=\"2\" "
+                       "<MapSet><Map Name=\"Plan\" Path=\"map/plan.jpg\" %2 Effect=\"0\" TransitionTime=\"2\" "
                        "InitFov=\"400\"><WidgetSet>\n%1</WidgetSet></Map></MapSet>\n<GMapSet><GMap><WidgetSet/></GMap>"
                        "</GMapSet>\n<TourSet/>\n</Skyloom>\n")
-            .arg(items);
+            .arg(items, kept);
     return TestSupport::writeFile(folder.filePath(QStringLiteral("Home.lx")), project.toUtf8());
 }
 
 // Puts another picture in place of the plan's, whose tag is tag, as the
 // author does outside the program: the picture as it shows, saved by an
 // image editor with its turn in its pixels and no tag ("straightened",
-// "straightened and cut"); the same pixels saved again with their tag, at
-// that size ("tagged again", "twice as large"); its pixels as they lie
-// without their tag ("tag taken off").
+// "straightened and cut"); the picture as it shows turned a quarter
+// clockwise, with no tag ("turned a quarter"); the same pixels saved again
+// with their tag, at that size ("tagged again", "twice as large"); its
+// pixels as they lie without their tag ("tag taken off"); or nothing
+// ("none").
 bool replacePlanPicture(const QDir &folder, int tag, const QString &change)
 {
     const QString path = folder.filePath(QStringLiteral("map/plan.jpg"));
@@ -350,6 +390,11 @@ bool replacePlanPicture(const QDir &folder, int tag, const QString &change)
         return false;
     if (change == u"straightened")
         return AuthoredPictures::write(QStringLiteral("JPEG turned 1"), shown, path);
+    if (change == u"turned a quarter")
+        return AuthoredPictures::write(QStringLiteral("JPEG turned 1"), shown.transformed(QTransform().rotate(90)),
+                                       path);
+    if (change == u"none")
+        return true;
     if (change == u"straightened and cut")
         return AuthoredPictures::write(QStringLiteral("JPEG turned 1"), shown.copy(0, 0, 120, 170), path);
     if (change == u"tagged again")
@@ -363,13 +408,24 @@ bool replacePlanPicture(const QDir &folder, int tag, const QString &change)
 }
 
 // The messages that told the author the plan changed in a way the program
-// cannot tell.
-int changeNotices(const FakeUiServices &ui)
+// cannot tell, with the windows they were shown over.
+QList<FakeUiServices::Call> changeNotices(const FakeUiServices &ui)
 {
-    int notices = 0;
-    for (const UiServices::Message &message : ui.messages())
-        notices += message.text.contains(QStringLiteral("has changed since")) ? 1 : 0;
+    QList<FakeUiServices::Call> notices;
+    for (const FakeUiServices::Call &call : ui.calls) {
+        if (call.kind == u"message" && call.text.contains(QStringLiteral("has changed since")))
+            notices << call;
+    }
     return notices;
+}
+
+// The orientation the saved project keeps for the plan's picture, or
+// "none".
+QString keptOrientation(const QString &project)
+{
+    const QRegularExpression orientation(QStringLiteral("<Map [^>]*PictureOrientation=\"(\\d+)\""));
+    const QRegularExpressionMatch found = orientation.match(QString::fromUtf8(TestSupport::readAll(project)));
+    return found.hasMatch() ? found.captured(1) : QStringLiteral("none");
 }
 
 } // namespace
@@ -585,44 +641,82 @@ void TestMapPlan::turnedPlanKeepsItsItemsOnTheirRooms()
 
 void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms_data()
 {
-    QTest::addColumn<QString>("project"); // a tag the test writes, or a project saved before
+    // A tag the test writes and saves, a tag written as the version before
+    // saved it ("before 3"), or the fixture saved before.
+    QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("told");       // the author is told the program cannot tell the change
+    QTest::addColumn<bool>("told");    // the author is told the program cannot tell the change
+    QTest::addColumn<bool>("onRooms"); // every item stays on its room; else it stays on its pixels
+    // When the picture changes: "before opening", or while the project is
+    // open, before the plan is first "shown" or the project "published".
+    QTest::addColumn<QString>("when");
 
     // An image editor saves a phone's photo upright, its turn in its pixels.
     // A half turn or a mirror leaves its pixels at the same shape: whether
     // they were turned cannot be told, and the author is told so.
-    for (int tag = 2; tag <= 8; ++tag)
-        QTest::addRow("tag %d, straightened", tag) << QString::number(tag) << "straightened" << (tag <= 4);
-    QTest::newRow("tag 6, tagged again") << "6" << "tagged again" << false;
-    QTest::newRow("tag 6, stitched again twice as large") << "6" << "twice as large" << false;
-    QTest::newRow("tag 6, its tag taken off its pixels") << "6" << "tag taken off" << false;
-    QTest::newRow("tag 6, straightened and cut") << "6" << "straightened and cut" << true;
-    QTest::newRow("upright, cut") << "1" << "straightened and cut" << true;
+    for (int tag = 2; tag <= 8; ++tag) {
+        QTest::addRow("tag %d, straightened", tag)
+            << QString::number(tag) << "straightened" << (tag <= 4) << true << "before opening";
+    }
+    QTest::newRow("tag 6, tagged again") << "6" << "tagged again" << false << true << "before opening";
+    QTest::newRow("tag 6, stitched again twice as large") << "6" << "twice as large" << false << true
+                                                          << "before opening";
+    QTest::newRow("tag 6, its tag taken off its pixels") << "6" << "tag taken off" << false << true << "before opening";
+    QTest::newRow("tag 6, straightened and cut") << "6" << "straightened and cut" << true << true << "before opening";
+    QTest::newRow("upright, cut") << "1" << "straightened and cut" << true << true << "before opening";
+    // Turned a quarter to put north up: one way or the other.
+    QTest::newRow("upright, turned a quarter") << "1" << "turned a quarter" << true << true << "before opening";
+    // Changed while the project is open: told where the author next acts
+    // on it.
+    QTest::newRow("tag 3, straightened while open, then shown") << "3" << "straightened" << true << true << "shown";
+    QTest::newRow("tag 3, straightened while open, then published") << "3" << "straightened" << true << true
+                                                                    << "published";
     // Saved by the version before, which kept the picture's size alone.
-    QTest::newRow("saved before, unchanged") << "saved before" << "tagged again" << false;
-    QTest::newRow("saved before, twice as large") << "saved before" << "twice as large" << false;
-    QTest::newRow("saved before, straightened") << "saved before" << "straightened" << true;
+    QTest::newRow("saved before, unchanged") << "saved before" << "tagged again" << false << true << "before opening";
+    QTest::newRow("saved before, twice as large") << "saved before" << "twice as large" << false << true
+                                                  << "before opening";
+    QTest::newRow("saved before, straightened") << "saved before" << "straightened" << true << true << "before opening";
+    // Its MD5 tells the picture is the one the points were taken on.
+    QTest::newRow("saved before with tag 3, unchanged") << "before 3" << "none" << false << true << "before opening";
+    // Another picture of the same shape, without a tag: which way the one
+    // before showed is not known.
+    for (int tag = 2; tag <= 4; ++tag) {
+        QTest::addRow("saved before with tag %d, straightened", tag)
+            << QStringLiteral("before %1").arg(tag) << "straightened" << true << false << "before opening";
+    }
 }
 
 // A phone's photo of a plan with a hotspot on each room, saved by the
 // program, whose picture the author then changes outside it: each item
 // stays on its room in the map state and in the Flash tour. A change the
-// program cannot tell for sure is told once, when the plan is shown.
+// program cannot tell for sure is told once, over the project's window,
+// where the author acts on the picture first: as the project opens, when
+// the plan is shown or in the publish's closing message; the items stay
+// where the program shows them, no turn the program does not know is
+// written, and once the author has seen the plan and saved, that is what
+// the project keeps, and it opens again without a word.
 void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
 {
     QFETCH(QString, project);
     QFETCH(QString, change);
     QFETCH(bool, told);
+    QFETCH(bool, onRooms);
+    QFETCH(QString, when);
     MainWindowFixture app;
     QVERIFY(app.isExposed());
     const QDir folder(app.work.filePath(QStringLiteral("Home")));
     QString path = folder.filePath(QStringLiteral("Home.lx"));
+    // The fixture saved before is a phone's photo, tagged 6.
+    int tag = 6;
     if (project == u"saved before") {
         QVERIFY(TestSupport::copyFolder(TestSupport::dataPath(QStringLiteral("projectfile/turnedplan")), folder.path()));
         path = folder.filePath(QStringLiteral("HomeSavedWithSize.lx"));
+    } else if (project.startsWith(u"before ")) {
+        tag = project.mid(7).toInt();
+        QVERIFY(writeTaggedPlanProject(folder, tag, true));
     } else {
-        QVERIFY(writeTaggedPlanProject(folder, project.toInt()));
+        tag = project.toInt();
+        QVERIFY(writeTaggedPlanProject(folder, tag));
         LxPlayer *viewer = nullptr;
         openPlan(app, path, &viewer);
         QVERIFY(viewer);
@@ -630,22 +724,71 @@ void TestMapPlan::changedPlanPictureKeepsItemsOnTheirRooms()
         QVERIFY(app.window->currentMdiChild()->save());
         closeProject(app);
     }
+    const QMap<QString, QString> shownOn = onRooms ? itemsOnRooms : itemsOnPixels(tag);
+    const QString orientationBefore = keptOrientation(path);
 
-    // The fixture saved before is a phone's photo, tagged 6.
-    QVERIFY(replacePlanPicture(folder, project == u"saved before" ? 6 : project.toInt(), change));
-    LxPlayer *viewer = nullptr;
-    openPlan(app, path, &viewer);
-    QVERIFY(viewer);
-    QCOMPARE(roomsOnViewer(viewer), itemsOnRooms);
-    QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("out"))),
-             itemsOnRooms);
-    // Once, however often the plan is shown.
+    if (when == u"before opening")
+        QVERIFY(replacePlanPicture(folder, tag, change));
+    QVERIFY(app.window->openRecentFile(path));
+    MdiChild *child = app.window->currentMdiChild();
+    const bool toldOpening = told && when == u"before opening";
+    QCOMPARE(changeNotices(app.ui).size(), toldOpening ? 1 : 0);
+    if (toldOpening) {
+        // A save before the author saw the plan keeps what the file said.
+        QVERIFY(child->save());
+        QCOMPARE(keptOrientation(path), orientationBefore);
+    }
+    if (when != u"before opening")
+        QVERIFY(replacePlanPicture(folder, tag, change));
+    if (when == u"published") {
+        child->document()->publishSettings.autoOpenFolder = false;
+        QVERIFY(QTest::qWaitForWindowActive(app.window.get(), workWaitMs));
+        QVERIFY(TestSupport::whileModal(
+            [](QWidget *dialog) {
+                auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            },
+            [&app] { QTest::keyClick(app.window.get(), Qt::Key_P, Qt::ControlModifier); }));
+        // In the closing message, with where the tours went.
+        QCOMPARE(changeNotices(app.ui).size(), 1);
+        QVERIFY(changeNotices(app.ui).first().text.contains(QStringLiteral("was published in")));
+    }
+
+    enterFromMapList(app, 0);
+    LxPlayer *viewer = child->scene()->mapPlayer;
+    QTRY_VERIFY_WITH_TIMEOUT(!PictureDecoder::instance()->isBusy() && viewer->panoInfo(), workWaitMs);
+    QCOMPARE(roomsOnViewer(viewer), shownOn);
+    QCOMPARE(roomsInFlashTour(child->document(), app.work.filePath(QStringLiteral("out"))), shownOn);
+    // Once, however often the plan is shown, over the project's window.
     if (told)
-        QTRY_COMPARE_WITH_TIMEOUT(changeNotices(app.ui), 1, workWaitMs);
-    app.window->currentMdiChild()->document()->enterEditStatus(LxDocument::PanoramaItems);
+        QTRY_COMPARE_WITH_TIMEOUT(changeNotices(app.ui).size(), 1, workWaitMs);
+    child->document()->enterEditStatus(LxDocument::PanoramaItems);
     enterFromMapList(app, 0);
     MainWindowFixture::settle();
-    QCOMPARE(changeNotices(app.ui), told ? 1 : 0);
+    const QList<FakeUiServices::Call> notices = changeNotices(app.ui);
+    QCOMPARE(notices.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(notices.first().parent, app.window.get());
+    // Showing the plan changes nothing the project keeps (a plan stored
+    // again twice as large takes the largest field its view may have).
+    child->updateModifiedMark();
+    QVERIFY(!child->isWindowModified() || change == u"twice as large");
+    if (!told)
+        return;
+
+    // The author has seen the plan: saved, it keeps the items where they
+    // stand, and opens again without a word.
+    QVERIFY(child->save());
+    QVERIFY(keptOrientation(path) != u"none");
+    closeProject(app);
+    LxPlayer *again = nullptr;
+    openPlan(app, path, &again);
+    QVERIFY(again);
+    QCOMPARE(roomsOnViewer(again), shownOn);
+    QCOMPARE(roomsInFlashTour(app.window->currentMdiChild()->document(), app.work.filePath(QStringLiteral("again"))),
+             shownOn);
+    MainWindowFixture::settle();
+    QCOMPARE(changeNotices(app.ui).size(), 1);
 }
 
 void TestMapPlan::storedItemsOnPlanAreSelectable_data()

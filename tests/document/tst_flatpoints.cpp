@@ -148,43 +148,76 @@ void TestFlatPoints::aFlatViewIsKeptAsItsPointsAre()
 
 void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw_data()
 {
-    QTest::addColumn<QSize>("upright");  // the plan as the author sees it
-    QTest::addColumn<int>("before");     // the tag of the picture the points were taken on
-    QTest::addColumn<bool>("turnKept");  // false: kept by the version before, its size alone
-    QTest::addColumn<int>("keptScale");  // the points were taken on the picture this many times as large
-    QTest::addColumn<QString>("now");    // what became of the picture
-    QTest::addColumn<int>("doubt");      // FlatPoints::Doubt
-    QTest::addColumn<bool>("sameRooms"); // every point shows on what it showed on
+    QTest::addColumn<QSize>("upright");   // the plan as the author sees it
+    QTest::addColumn<int>("before");      // the tag of the picture the points were taken on
+    QTest::addColumn<bool>("turnKept");   // false: kept by the version before, its size alone
+    QTest::addColumn<int>("keptScale");   // the points were taken on the picture this many times as large
+    QTest::addColumn<QString>("now");     // what became of the picture
+    QTest::addColumn<bool>("seenSince");  // the author has seen the points on it since and kept them
+    QTest::addColumn<int>("doubt");       // FlatPoints::Doubt
+    QTest::addColumn<bool>("sameRooms");  // every point shows on what it showed on
 
     const QSize wide(14, 8);
     const auto none = int(FlatPoints::Doubt::None);
     const auto turn = int(FlatPoints::Doubt::Turn);
     const auto shape = int(FlatPoints::Doubt::Shape);
+    const auto quarter = int(FlatPoints::Doubt::QuarterTurn);
     const auto unrecorded = int(FlatPoints::Doubt::UnrecordedTurn);
-    QTest::newRow("unchanged") << wide << 1 << true << 1 << "same" << none << true;
+    const auto unrecordedChange = int(FlatPoints::Doubt::UnrecordedChange);
+    QTest::newRow("unchanged") << wide << 1 << true << 1 << "same" << false << none << true;
     // An image editor saves a photo with its turn in its pixels and no tag.
     // A quarter turn changes the shape its pixels lie at, and tells; a half
     // turn or a mirror does not, and the program says so.
     for (int tag = 2; tag <= 8; ++tag)
-        QTest::addRow("tag %d straightened", tag) << wide << tag << true << 1 << "straightened" << (tag < 5 ? turn : none)
-                                                  << true;
+        QTest::addRow("tag %d straightened", tag) << wide << tag << true << 1 << "straightened" << false
+                                                  << (tag < 5 ? turn : none) << true;
     QTest::newRow("turn put into the pixels and tagged back")
-        << wide << 1 << true << 1 << "lying, tagged 6" << none << true;
-    QTest::newRow("tag 6 straightened, half as large") << wide << 6 << true << 2 << "straightened" << none << true;
-    QTest::newRow("tag 6 stored again twice as large") << wide << 6 << true << 1 << "twice as large" << none << true;
+        << wide << 1 << true << 1 << "lying, tagged 6" << false << none << true;
+    QTest::newRow("tag 6 straightened, half as large") << wide << 6 << true << 2 << "straightened" << false << none
+                                                       << true;
+    QTest::newRow("tag 6 stored again twice as large") << wide << 6 << true << 1 << "twice as large" << false << none
+                                                       << true;
     // Its pixels lie as they lay: the rooms turn with them.
-    QTest::newRow("tag 6 taken off, pixels as they lay") << wide << 6 << true << 1 << "untagged" << none << true;
-    QTest::newRow("tag 3 taken off, pixels as they lay") << wide << 3 << true << 1 << "untagged" << turn << false;
-    QTest::newRow("tag 6 straightened and cut") << wide << 6 << true << 1 << "straightened and cut" << shape << false;
-    QTest::newRow("untagged, cut") << wide << 1 << true << 1 << "cut" << shape << false;
-    QTest::newRow("square, tag 6 straightened") << QSize(8, 8) << 6 << true << 1 << "straightened" << turn << true;
-    QTest::newRow("square, tag 6 taken off") << QSize(8, 8) << 6 << true << 1 << "untagged" << turn << false;
-    // The version before kept points as the pixels lay, whatever the tag.
-    QTest::newRow("kept before, unchanged") << wide << 6 << false << 1 << "same" << none << true;
-    QTest::newRow("kept before, twice as large") << wide << 6 << false << 1 << "twice as large" << none << true;
-    QTest::newRow("kept before, tag 6 straightened") << wide << 6 << false << 1 << "straightened" << unrecorded << true;
-    QTest::newRow("kept before, tag 8 straightened") << wide << 8 << false << 1 << "straightened" << unrecorded << false;
-    QTest::newRow("kept before, cut") << wide << 6 << false << 1 << "cut" << shape << false;
+    QTest::newRow("tag 6 taken off, pixels as they lay") << wide << 6 << true << 1 << "untagged" << false << none
+                                                         << true;
+    QTest::newRow("tag 3 taken off, pixels as they lay") << wide << 3 << true << 1 << "untagged" << false << turn
+                                                         << false;
+    QTest::newRow("tag 6 straightened and cut") << wide << 6 << true << 1 << "straightened and cut" << false << shape
+                                                << false;
+    QTest::newRow("untagged, cut") << wide << 1 << true << 1 << "cut" << false << shape << false;
+    // Turned a quarter to put north up: clockwise, as the program turns
+    // the points, or the other way.
+    QTest::newRow("untagged, turned a quarter clockwise") << wide << 1 << true << 1 << "turned clockwise" << false
+                                                          << quarter << true;
+    QTest::newRow("untagged, turned a quarter anticlockwise") << wide << 1 << true << 1 << "turned anticlockwise"
+                                                              << false << quarter << false;
+    QTest::newRow("square, tag 6 straightened") << QSize(8, 8) << 6 << true << 1 << "straightened" << false << turn
+                                                << true;
+    QTest::newRow("square, tag 6 taken off") << QSize(8, 8) << 6 << true << 1 << "untagged" << false << turn << false;
+    // Once the author has seen the points on the changed picture and kept
+    // them, they stay where they showed, without a doubt.
+    QTest::newRow("tag 3 taken off, seen since") << wide << 3 << true << 1 << "untagged" << true << none << false;
+    QTest::newRow("untagged, cut, seen since") << wide << 1 << true << 1 << "cut" << true << none << false;
+    // The version before kept points as the pixels lay, whatever the tag;
+    // the picture's MD5 tells whether it is the one they were taken on.
+    QTest::newRow("kept before, unchanged") << wide << 6 << false << 1 << "same" << false << none << true;
+    QTest::newRow("kept before, tag 3, unchanged") << wide << 3 << false << 1 << "same" << false << none << true;
+    QTest::newRow("kept before, twice as large") << wide << 6 << false << 1 << "twice as large" << false << none
+                                                 << true;
+    QTest::newRow("kept before, tag 6 straightened") << wide << 6 << false << 1 << "straightened" << false
+                                                     << unrecorded << true;
+    QTest::newRow("kept before, tag 8 straightened") << wide << 8 << false << 1 << "straightened" << false
+                                                     << unrecorded << false;
+    // Another picture of the same shape with no tag: a tag then that turned
+    // it a half or mirrored it cannot be told from none.
+    for (int tag = 2; tag <= 4; ++tag)
+        QTest::addRow("kept before, tag %d straightened", tag) << wide << tag << false << 1 << "straightened" << false
+                                                               << unrecordedChange << false;
+    QTest::newRow("kept before, untagged, saved again") << wide << 1 << false << 1 << "untagged" << false
+                                                        << unrecordedChange << true;
+    QTest::newRow("kept before, tag 3 straightened, seen since") << wide << 3 << false << 1 << "straightened" << true
+                                                                 << none << false;
+    QTest::newRow("kept before, cut") << wide << 6 << false << 1 << "cut" << false << shape << false;
 }
 
 // A plan whose points were taken on a photo as its tag turned it, its
@@ -192,9 +225,9 @@ void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw_data()
 // plan as the author saw it, through every change that keeps the picture
 // the author sees (a turn put into the pixels or taken out of them, the
 // picture larger or smaller), and on its pixels where only the tag
-// changed. Where the change cannot be told, the points follow the picture
-// as it shows, and the doubt is named. Every point shown is kept again
-// where it was.
+// changed. Where the change cannot be told, the doubt is named, and the
+// points are carried over as no edit of a picture distorts it: a radar's
+// sector keeps its angle. Every point shown is kept again where it was.
 void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw()
 {
     QFETCH(QSize, upright);
@@ -202,6 +235,7 @@ void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw()
     QFETCH(bool, turnKept);
     QFETCH(int, keptScale);
     QFETCH(QString, now);
+    QFETCH(bool, seenSince);
     QFETCH(int, doubt);
     QFETCH(bool, sameRooms);
     // Each pixel of the plan as the author sees it holds its own place.
@@ -229,6 +263,10 @@ void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw()
         pixels = lay;
     } else if (now == u"straightened and cut" || now == u"cut") {
         pixels = plan.copy(0, 0, upright.width() - 4, upright.height());
+    } else if (now == u"turned clockwise") {
+        pixels = plan.transformed(QTransform().rotate(90));
+    } else if (now == u"turned anticlockwise") {
+        pixels = plan.transformed(QTransform().rotate(-90));
     }
     const QImage shows = AuthoredPictures::turned(pixels, tag);
 
@@ -244,15 +282,27 @@ void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw()
 
     FlatPoints::Taken kept{lay.size() * keptScale, turnKept ? taken.turn() : QImageIOHandler::TransformationNone,
                            turnKept};
+    // The picture the points were taken on has the same bytes, or the
+    // author kept them on this one since; else another picture.
+    kept.match = now == u"same" || seenSince ? FlatPoints::Match::Same : FlatPoints::Match::Other;
     const FlatPoints points(kept, file.size(), file.turn());
     QCOMPARE(int(points.doubt()), doubt);
     // The version before kept the size alone: a picture that tells the
     // turn for sure gives it.
     QVERIFY(points.taken().turnKnown);
-    if (doubt == int(FlatPoints::Doubt::None))
+    if (doubt == int(FlatPoints::Doubt::None) && !seenSince)
         QCOMPARE(int(points.taken().turn), int(taken.turn()));
+    // What the author kept is what the doubt showed.
+    if (seenSince) {
+        kept.match = FlatPoints::Match::Other;
+        const FlatPoints inDoubt(kept, file.size(), file.turn());
+        QVERIFY(inDoubt.doubt() != FlatPoints::Doubt::None);
+        QCOMPARE(points.shown(QPointF(3, 5)), inDoubt.shown(QPointF(3, 5)));
+    }
 
-    const double scale = double(shows.width()) / (now == u"untagged" ? lay.width() : plan.width());
+    const bool quarterTurned = now.startsWith(u"turned");
+    const double scale = quarterTurned ? double(shows.height()) / plan.width()
+                                       : double(shows.width()) / (now == u"untagged" ? lay.width() : plan.width());
     for (int y = 0; y < lay.height(); ++y) {
         for (int x = 0; x < lay.width(); ++x) {
             const QPointF point = QPointF(x + 0.5, y + 0.5) * keptScale;
@@ -271,18 +321,35 @@ void TestFlatPoints::aChangedPictureKeepsWhatTheAuthorSaw()
     }
     // A view's field follows the picture's scale.
     QVERIFY(qAbs(points.shownAcross(10 * keptScale) - 10 * scale) < 1e-9 || !sameRooms);
+    // No change stretches the picture: a sector keeps its angle.
+    const FlatPoints::Sector sector = points.shown(FlatPoints::Sector{700, 960});
+    QVERIFY2(qAbs(sector.span - 960) <= 1, qPrintable(QString::number(sector.span)));
 
     // Where the change cannot be told, the plan as it showed is carried
-    // onto the plan as it shows: its corners stay its corners.
-    if (doubt != int(FlatPoints::Doubt::None)) {
-        const FlatPoints showedThen(kept.storedSize, points.taken().shownSize(), points.taken().turn);
-        const QSize then = points.taken().shownSize();
-        for (const QPointF corner : {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)}) {
-            const QPointF keptCorner = showedThen.stored(QPointF(corner.x() * then.width(), corner.y() * then.height()));
-            const QPointF at = points.shown(keptCorner);
-            QVERIFY2(qAbs(at.x() - corner.x() * shows.width()) < 1e-9 && qAbs(at.y() - corner.y() * shows.height()) < 1e-9,
-                     qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
-        }
+    // onto the plan as it shows: its corners stay its corners, or turn a
+    // quarter clockwise with it; one cut or stitched again keeps its middle
+    // and is scaled alike across and down.
+    if (doubt == int(FlatPoints::Doubt::None))
+        return;
+    const FlatPoints showedThen(kept.storedSize, points.taken().shownSize(), points.taken().turn);
+    const QSize then = points.taken().shownSize();
+    const auto keptAt = [&showedThen, then](QPointF part) {
+        return showedThen.stored(QPointF(part.x() * then.width(), part.y() * then.height()));
+    };
+    const auto near = [](QPointF a, QPointF b) { return qAbs(a.x() - b.x()) < 1e-9 && qAbs(a.y() - b.y()) < 1e-9; };
+    if (doubt == int(FlatPoints::Doubt::Shape)) {
+        QVERIFY(near(points.shown(keptAt({0.5, 0.5})), QPointF(shows.width() / 2.0, shows.height() / 2.0)));
+        const QPointF across = points.shown(keptAt({1, 0})) - points.shown(keptAt({0, 0}));
+        const QPointF down = points.shown(keptAt({0, 1})) - points.shown(keptAt({0, 0}));
+        QVERIFY(qAbs(across.x() / then.width() - down.y() / then.height()) < 1e-9);
+        QVERIFY(across.y() == 0 && down.x() == 0);
+        return;
+    }
+    for (const QPointF corner : {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)}) {
+        const QPointF to = doubt == int(FlatPoints::Doubt::QuarterTurn) ? QPointF(1 - corner.y(), corner.x()) : corner;
+        const QPointF at = points.shown(keptAt(corner));
+        QVERIFY2(near(at, QPointF(to.x() * shows.width(), to.y() * shows.height())),
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
     }
 }
 
