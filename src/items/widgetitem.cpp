@@ -278,6 +278,11 @@ bool WidgetItem::namesMap(const QString &) const
     return false;
 }
 
+bool WidgetItem::namesTour(const QString &) const
+{
+    return false;
+}
+
 const QVector<WidgetItem *> *WidgetItem::heldItems() const
 {
     return nullptr;

@@ -179,6 +179,10 @@ public:
     // name when the map is removed: a combo box of maps lists it. Most
     // kinds name none.
     virtual bool namesMap(const QString &mapName) const;
+    // Whether the item names the tour of that name, so that it loses the
+    // name when the tour is removed: a combo box of tours lists it. Most
+    // kinds name none.
+    virtual bool namesTour(const QString &tourName) const;
     // The items a pop-up window holds in its own layer, which go with it;
     // null for the kinds that hold none.
     virtual const QVector<WidgetItem *> *heldItems() const;
