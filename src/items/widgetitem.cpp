@@ -283,6 +283,15 @@ bool WidgetItem::namesTour(const QString &) const
     return false;
 }
 
+QVariant WidgetItem::sizingSettings() const
+{
+    return QVariant();
+}
+
+void WidgetItem::restoreSizingSettings(const QVariant &)
+{
+}
+
 const QVector<WidgetItem *> *WidgetItem::heldItems() const
 {
     return nullptr;
