@@ -5,6 +5,8 @@
 #include "document/lxlayer.h"
 #include "document/lxtour.h"
 #include "document/lxtourmodel.h"
+#include "document/removalquestion.h"
+#include "items/widgetitem.h"
 
 #include "ui_lxtourwidget.h"
 
@@ -55,19 +57,36 @@ void LxTourWidget::on_pAddBtn_clicked()
     ui->pTableView->selectRow(row);
 }
 
+namespace {
+
+// What goes with the tour, one line each; empty when nothing.
+QStringList whatGoesWith(const LxDocument &document, const LxTour &tour)
+{
+    int frames = 0;
+    for (const LxLayer *layer : tour.layers)
+        frames += int(layer->frames.size());
+    int boxes = 0;
+    const QVector<WidgetItem *> items = document.itemsWithActions();
+    for (const WidgetItem *item : items)
+        boxes += item->namesTour(tour.name) ? 1 : 0;
+    QStringList lines;
+    if (frames > 0)
+        lines << LxTourWidget::tr("%n key frame(s)", nullptr, frames);
+    if (boxes > 0)
+        lines << LxTourWidget::tr("its name in %n combo box(es)", nullptr, boxes);
+    return lines;
+}
+
+} // namespace
+
 bool LxTourWidget::confirmRemoval(const QModelIndexList &rows) const
 {
     QStringList questions;
     for (const QModelIndex &row : rows) {
         const LxTour *tour = m_document->tourModel.records.value(row.row());
-        if (!tour)
-            continue;
-        int frames = 0;
-        for (const LxLayer *layer : tour->layers)
-            frames += int(layer->frames.size());
-        if (frames > 0)
-            questions << removalParagraph(tr("With the tour \"%1\" go:").arg(tour->name),
-                                          {tr("%n key frame(s)", nullptr, frames)});
+        const QStringList going = tour ? whatGoesWith(*m_document, *tour) : QStringList();
+        if (!going.isEmpty())
+            questions << removalParagraph(tr("With the tour \"%1\" go:").arg(tour->name), going);
     }
     return confirmRemovalOf(tr("Remove tour"), questions);
 }

@@ -40,8 +40,8 @@ private slots:
 
 private:
     void showModel(LxTourModel *model);
-    // Asks before tours with key frames go, as the other lists ask; true
-    // when they may go.
+    // Asks before tours go with their key frames or their names in combo
+    // boxes, as the other lists ask; true when they may go.
     bool confirmRemoval(const QModelIndexList &rows) const;
 
     std::unique_ptr<Ui::LxTourWidget> ui;

@@ -278,6 +278,20 @@ bool WidgetItem::namesMap(const QString &) const
     return false;
 }
 
+bool WidgetItem::namesTour(const QString &) const
+{
+    return false;
+}
+
+QVariant WidgetItem::sizingSettings() const
+{
+    return QVariant();
+}
+
+void WidgetItem::restoreSizingSettings(const QVariant &)
+{
+}
+
 const QVector<WidgetItem *> *WidgetItem::heldItems() const
 {
     return nullptr;

@@ -14,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -179,6 +180,19 @@ public:
     // name when the map is removed: a combo box of maps lists it. Most
     // kinds name none.
     virtual bool namesMap(const QString &mapName) const;
+    // Whether the item names the tour of that name, so that it loses the
+    // name when the tour is removed: a combo box of tours lists it. Most
+    // kinds name none.
+    virtual bool namesTour(const QString &tourName) const;
+    // The item's own settings that give it its size (a display mode and the
+    // picture whose size the item takes, a strip's direction), as one value
+    // that differs wherever they differ; empty for the kinds whose size is
+    // the author's alone. A step of the item's size and place holds them, so
+    // that undo and redo give them back with the size they gave.
+    virtual QVariant sizingSettings() const;
+    // Gives the item settings that sizingSettings gave, and nothing else:
+    // its size and place follow apart.
+    virtual void restoreSizingSettings(const QVariant &settings);
     // The items a pop-up window holds in its own layer, which go with it;
     // null for the kinds that hold none.
     virtual const QVector<WidgetItem *> *heldItems() const;

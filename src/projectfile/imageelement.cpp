@@ -48,13 +48,14 @@ WidgetItem *ImageElement::read(ProjectSerializer &serializer, QXmlStreamReader &
             // An empty path means no picture, not the project folder.
             const QString stored = reader.attributes().value(QLatin1String("normal")).toString();
             image->setFilePath(stored.isEmpty() ? QString() : serializer.absolutePath(stored));
-            image->fitToPicture();
-            image->update();
         } else if (reader.name() == u"ActionSet") {
             serializer.readActionSet(image->actionModel, reader);
             continue;
         }
         reader.skipCurrentElement();
     }
+    // At Actual Size the item has its picture's size, the picture where the
+    // stage showed it.
+    image->fitAroundPicture();
     return image.release();
 }

@@ -78,17 +78,20 @@ ItemSteps::Shape ItemSteps::shapeOf(const WidgetItem &item)
     shape.topLeft = item.pos();
     shape.anchor = item.panoAnchor;
     shape.view = viewOf(item);
+    shape.settings = item.sizingSettings();
     return shape;
 }
 
 bool ItemSteps::sameShape(const Shape &a, const Shape &b)
 {
     return a.size == b.size && a.topLeft == b.topLeft && a.anchorKnown == b.anchorKnown
-        && (!a.anchorKnown || sameAnchor(a.anchor, b.anchor));
+        && (!a.anchorKnown || sameAnchor(a.anchor, b.anchor)) && a.settings == b.settings;
 }
 
-void ItemSteps::give(WidgetItem *item, const Shape &shape)
+void ItemSteps::give(WidgetItem *item, const Shape &shape, bool settingsToo)
 {
+    if (settingsToo)
+        item->restoreSizingSettings(shape.settings);
     if (item->rect().size() != shape.size)
         item->setRect(QRectF(item->rect().topLeft(), shape.size));
     LxPlayer *viewer = shape.anchorKnown ? showingViewer(*item) : nullptr;
@@ -144,7 +147,8 @@ bool ItemSteps::undo(WidgetItem *item, const void *holder)
         return false;
     line->undone.insert(holder);
     line->lastHolder = nullptr;
-    give(item, line->steps.at(--line->done).before);
+    const Step step = line->steps.at(--line->done);
+    give(item, step.before, step.before.settings != step.after.settings);
     return true;
 }
 
@@ -154,7 +158,8 @@ bool ItemSteps::redo(WidgetItem *item, const void *holder)
     if (line == timelines().end() || line->done == line->steps.size() || line->passedOver.contains(holder))
         return false;
     line->undone.remove(holder);
-    give(item, line->steps.at(line->done++).after);
+    const Step step = line->steps.at(line->done++);
+    give(item, step.after, step.before.settings != step.after.settings);
     return true;
 }
 

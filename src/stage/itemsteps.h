@@ -12,6 +12,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <QVariant>
 
 class LxPanoInfo;
 
@@ -36,7 +37,8 @@ public:
     // An item's size and place: the size of its rect, its top-left corner
     // in its parent and its point in the panorama or map under it, and the
     // view the corner was taken under. A point not known is the one the
-    // viewer finds under the corner.
+    // viewer finds under the corner. With them, the item's settings that
+    // give it its size (WidgetItem::sizingSettings).
     struct Shape
     {
         QSizeF size;
@@ -44,14 +46,18 @@ public:
         WidgetItem::PanoAnchor anchor;
         bool anchorKnown = true;
         View view;
+        QVariant settings;
     };
     static Shape shapeOf(const WidgetItem &item);
-    // The same size, corner and point.
+    // The same size, corner, point and settings.
     static bool sameShape(const Shape &a, const Shape &b);
-    // Gives the item the shape. On the viewer of its own panorama or map
+    // Gives the item the shape, and its settings when the step changed
+    // them: a step that did not leaves the settings as they are, which may
+    // have changed since without a step where they give no size (a
+    // stretched image's picture). On the viewer of its own panorama or map
     // the item takes the shape's point and stands where the view shown puts
     // it: at the shape's corner under the very view it was taken under.
-    static void give(WidgetItem *item, const Shape &shape);
+    static void give(WidgetItem *item, const Shape &shape, bool settingsToo);
 
     // One step of one item: its shape before and after.
     struct Step

@@ -360,8 +360,14 @@ void LxScene::arrangeSelection(StageAlignment::Operation operation)
         return;
     // The full-screen bar can be selected but is no widget item: it keeps its
     // place and counts for no reference, and its slot in the command's
-    // displacement list stays zero.
-    const QList<QGraphicsItem *> selected = selectedItems();
+    // displacement list stays zero. The items go in stacking order, the
+    // lowest first, so that items standing level are spaced the same way
+    // every time: the scene keeps its selection in no fixed order.
+    QList<QGraphicsItem *> selected;
+    for (QGraphicsItem *item : items(Qt::AscendingOrder)) {
+        if (item->isSelected())
+            selected.append(item);
+    }
     QVector<WidgetItem *> widgets;
     QVector<QRectF> rects;
     for (QGraphicsItem *item : selected) {

@@ -39,8 +39,9 @@ QVector<QPointF> spaceEvenly(const QVector<QRectF> &rects, Along along, Size siz
     const int count = int(rects.size());
     QVector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return along(rects.at(a)) < along(rects.at(b)); });
+    // Items that stand level keep the order they were given in.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return along(rects.at(a)) < along(rects.at(b)); });
 
     const int firstEdge = whole(along(rects.at(order.first())));
     const int lastEdge = whole(along(rects.at(order.last())));

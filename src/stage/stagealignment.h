@@ -22,7 +22,8 @@ enum Operation {
 
 // The new top-left corner of each rectangle, in the order given. Empty when
 // the operation moves nothing and records nothing: no rectangle at all, or
-// spacing of items that overlap, touch or stand alone.
+// spacing of items that overlap, touch or stand alone. Spacing takes items
+// that stand level in the order given.
 QVector<QPointF> arrange(Operation operation, const QVector<QRectF> &rects);
 
 } // namespace StageAlignment

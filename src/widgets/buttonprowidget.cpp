@@ -191,10 +191,9 @@ void ButtonProWidget::editingFinished()
 void ButtonProWidget::normalFilePathChanged()
 {
     ButtonItem *button = boundButton();
-    if (!button || !PanelForm::takePickedPicture(*button, button->normalImage, pNormalFilePickerCtrl, m_document, this))
-        return;
     // The button takes the picture's size around its centre.
-    button->fitToPicture();
+    if (!button || !PanelForm::takePickedNormalPicture(*button, pNormalFilePickerCtrl, m_document, this, true))
+        return;
     button->update();
 }
 

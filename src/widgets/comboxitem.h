@@ -30,12 +30,22 @@ public:
     int type() const override;
     PanoramaTie tieToPanorama(int, const QString &panoramaName) const override
     {
-        return dataStyle == Panoramas && entries.contains(panoramaName) ? PanoramaTie::ComboEntry
-                                                                         : PanoramaTie::None;
+        return namedList() == Panoramas && entries.contains(panoramaName) ? PanoramaTie::ComboEntry
+                                                                           : PanoramaTie::None;
     }
     bool namesMap(const QString &mapName) const override
     {
-        return dataStyle == Maps && entries.contains(mapName);
+        return namedList() == Maps && entries.contains(mapName);
+    }
+    bool namesTour(const QString &tourName) const override
+    {
+        return namedList() == Tours && entries.contains(tourName);
+    }
+    // The list the entries name: any data style but the panoramas' and the
+    // maps' names the tours, as the panel fills it.
+    DataStyle namedList() const
+    {
+        return dataStyle == Panoramas || dataStyle == Maps ? DataStyle(dataStyle) : Tours;
     }
 
     QGraphicsItem *createAt(QPointF centre) override;

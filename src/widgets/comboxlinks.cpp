@@ -7,17 +7,6 @@
 
 #include <QPair>
 
-namespace {
-
-// The list a data style names: any style but the panoramas' and the maps'
-// names the tours, as the panel fills it.
-int listOfStyle(int style)
-{
-    return style == ComboxItem::Panoramas || style == ComboxItem::Maps ? style : int(ComboxItem::Tours);
-}
-
-} // namespace
-
 ComboxLinks::ComboxLinks(LxDocument *document, QObject *parent)
     : QObject(parent)
     , m_document(document)
@@ -64,7 +53,7 @@ QVector<ComboxItem *> ComboxLinks::boxesNaming(int style) const
         return boxes;
     for (WidgetItem *item : m_document->itemsAndRemovedItems()) {
         auto *box = dynamic_cast<ComboxItem *>(item);
-        if (box && listOfStyle(box->dataStyle) == style)
+        if (box && box->namedList() == style)
             boxes.append(box);
     }
     return boxes;

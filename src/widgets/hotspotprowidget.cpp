@@ -138,12 +138,11 @@ void HotspotProWidget::editingFinished()
 void HotspotProWidget::normalFilePathChanged()
 {
     HotspotItem *hotspot = boundHotspot();
-    if (!hotspot
-        || !PanelForm::takePickedPicture(*hotspot, hotspot->normalImage, pNormalFilePickerCtrl, m_document, this))
-        return;
     // Off the web map the hotspot takes the picture's size around its centre.
-    if (m_document && !onWebMap())
-        hotspot->fitToPicture();
+    if (!hotspot
+        || !PanelForm::takePickedNormalPicture(*hotspot, pNormalFilePickerCtrl, m_document, this,
+                                               m_document && !onWebMap()))
+        return;
     hotspot->update();
     updateWebMapMarker(hotspot);
 }

@@ -65,12 +65,22 @@ void ImageItem::setFilePath(const QString &path)
     picture.load(path);
 }
 
+void ImageItem::choosePicture(const QString &path)
+{
+    LxScene::reshape(*this, [this, &path] {
+        setFilePath(path);
+        fitToPicture();
+    });
+    update();
+}
+
 void ImageItem::setDisplayMode(int mode)
 {
-    displayMode = mode;
-    resizable = mode != ActualSize;
-    if (mode == ActualSize)
+    LxScene::reshape(*this, [this, mode] {
+        displayMode = mode;
+        resizable = mode != ActualSize;
         fitToPicture();
+    });
     update();
 }
 
@@ -79,7 +89,35 @@ void ImageItem::fitToPicture()
     // Without a picture the item would become 0 x 0 and impossible to pick.
     if (displayMode != ActualSize || picture.isNull())
         return;
-    LxScene::reshape(*this, [this] { setRect(QRectF(rect().topLeft(), QSizeF(picture.size()))); });
+    setRect(QRectF(rect().topLeft(), QSizeF(picture.size())));
+}
+
+void ImageItem::fitAroundPicture()
+{
+    if (displayMode != ActualSize || picture.isNull())
+        return;
+    // Where paintContent draws it.
+    const QPointF drawnAt(int((rect().width() - picture.width()) * 0.5),
+                          int((rect().height() - picture.height()) * 0.5));
+    setRect(QRectF(rect().topLeft(), QSizeF(picture.size())));
+    setPos(pos() + drawnAt);
+}
+
+QVariant ImageItem::sizingSettings() const
+{
+    if (displayMode == ActualSize)
+        return QVariantList{displayMode, normalImage};
+    return QVariantList{displayMode};
+}
+
+void ImageItem::restoreSizingSettings(const QVariant &settings)
+{
+    const QVariantList values = settings.toList();
+    displayMode = values.value(0, int(Stretched)).toInt();
+    resizable = displayMode != ActualSize;
+    if (values.size() > 1 && values.at(1).toString() != normalImage)
+        setFilePath(values.at(1).toString());
+    update();
 }
 
 void ImageItem::paintContent(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -37,14 +37,25 @@ public:
     void setFilePath(const QString &path);
     // Whether a picture was loaded from the path.
     bool hasPicture() const { return !picture.isNull(); }
+    // The picture the author chose: at Actual Size the item takes its size
+    // from its top-left corner. On the stage, the picture and the size are
+    // one undo step.
+    void choosePicture(const QString &path);
 
     // Sets the display mode and what goes with it: in mode 0 the item takes
     // the picture's size from its top-left corner (a missing or unreadable
-    // picture keeps the size the item has) and cannot be resized.
+    // picture keeps the size the item has) and cannot be resized. On the
+    // stage, the mode and the size are one undo step.
     void setDisplayMode(int mode);
-    // In mode 0, the picture's size; the top-left corner stays. On the
-    // stage, one undo step.
-    void fitToPicture();
+    // In mode 0, the picture's size where the item draws it, centred in its
+    // frame: an item of another size keeps its picture where it stood (an
+    // earlier version saved such items, and a picture may have been
+    // changed since). For a project being read.
+    void fitAroundPicture();
+
+    // At Actual Size, the mode and the picture; else the mode alone.
+    QVariant sizingSettings() const override;
+    void restoreSizingSettings(const QVariant &settings) override;
 
     static int nameCounter;
 
@@ -53,4 +64,8 @@ public:
     QPointer<LxImageProWidget> panel; // the panel that last bound this image
     int displayMode = Stretched;
     int anchor = 0;         // 0 top left .. 8 bottom right
+
+private:
+    // In mode 0, the picture's size from the top-left corner.
+    void fitToPicture();
 };

@@ -58,7 +58,7 @@ void LxImageProWidget::setItems(QList<QGraphicsItem *> list)
         // Filling shows the image; it writes nothing back.
         const QSignalBlocker modeBlocker(ui->pButtonTyleComboBox);
         ui->pNameLineEdit->setText(item->name);
-        showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+        showGeometry(*item);
         ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
         showAnchor(ui->widget, item->anchor);
         ui->pButtonTyleComboBox->setCurrentIndex(item->displayMode == ImageItem::ActualSize ? 0 : 1);
@@ -90,7 +90,14 @@ void LxImageProWidget::currentIndexChanged(int index)
     ImageItem *item = items.first();
     item->setDisplayMode(index);
     // Actual Size gives the image its picture's size, which the fields show.
-    showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+    showGeometry(*item);
+}
+
+void LxImageProWidget::showGeometry(const ImageItem &item)
+{
+    PanelFields::showGeometry(item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+    for (QLineEdit *field : {ui->pWidthLineEdit, ui->pHeightLineEdit})
+        field->setReadOnly(item.displayMode == ImageItem::ActualSize);
 }
 
 void LxImageProWidget::editingFinished()
@@ -129,11 +136,9 @@ void LxImageProWidget::normalFilePathChanged()
     }
     // The image keeps the picture by its full path, so that loading it never
     // depends on the current folder; the project file stores it relative.
-    item->setFilePath(QDir::cleanPath(QDir(folder).absoluteFilePath(QDir::fromNativeSeparators(imported))));
     // At Actual Size the image takes the new picture's size, as it does
     // when the project is opened again.
-    item->fitToPicture();
-    item->update();
+    item->choosePicture(QDir::cleanPath(QDir(folder).absoluteFilePath(QDir::fromNativeSeparators(imported))));
     ui->pNormalFilePickerCtrl->setFilePath(item->normalImage);
-    showGeometry(*item, ui->pWidthLineEdit, ui->pHeightLineEdit, ui->pXLineEdit, ui->pYLineEdit);
+    showGeometry(*item);
 }

@@ -41,6 +41,10 @@ private slots:
     void currentIndexChanged(int index);
 
 private:
+    // Shows the image's size and corner; at Actual Size the picture gives
+    // the size, which the fields then show but do not take.
+    void showGeometry(const ImageItem &item);
+
     std::unique_ptr<Ui_LxImageProWidget> ui;
     QPointer<LxDocument> document;
     QList<ImageItem *> items;

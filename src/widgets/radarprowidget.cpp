@@ -456,13 +456,12 @@ void RadarProwidget::overFilePathChanged()
 void RadarProwidget::normalFilePathChanged()
 {
     RadarItem *radar = boundRadar();
-    if (!radar
-        || !PanelForm::takePickedPicture(*radar, radar->normalImage, ui->pNormalFilePickerCtrl, m_document, this))
-        return;
     // On a map the radar takes the picture's size around its centre; a
     // marker on the web map keeps its size.
-    if (m_document && m_document->editState != LxDocument::WebMap)
-        radar->fitToPicture();
+    if (!radar
+        || !PanelForm::takePickedNormalPicture(*radar, ui->pNormalFilePickerCtrl, m_document, this,
+                                               m_document && m_document->editState != LxDocument::WebMap))
+        return;
     radar->update();
     pushMarkerImages(radar);
     ui->pScanAreaControl->picture = radar->shownPicture();

@@ -32,19 +32,38 @@ StatePictureFields placeStatePictureFields(QWidget *central)
     return fields;
 }
 
+namespace {
+
+// The picked picture brought into the item's project, or empty.
+QString pickedPicture(StatePictureItem &item, const QString &oldPath, QFilePickerCtrl *picker,
+                      const LxDocument *document, QWidget *dialogParent)
+{
+    const QString folder = document ? document->projectFolder() : item.projectFolder;
+    const QString path = importPickedPicture(picker, folder, oldPath, dialogParent);
+    if (!path.isEmpty() && document)
+        item.projectFolder = folder;
+    return path;
+}
+
+} // namespace
+
 bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
                        QWidget *dialogParent)
 {
-    const QString folder = document ? document->projectFolder() : item.projectFolder;
-    const QString path = importPickedPicture(picker, folder, stored, dialogParent);
+    const QString path = pickedPicture(item, stored, picker, document, dialogParent);
     if (path.isEmpty())
         return false;
-    if (document)
-        item.projectFolder = folder;
-    if (&stored == &item.normalImage)
-        item.setNormalImage(path);
-    else
-        stored = path;
+    stored = path;
+    return true;
+}
+
+bool takePickedNormalPicture(StatePictureItem &item, QFilePickerCtrl *picker, const LxDocument *document,
+                             QWidget *dialogParent, bool takeItsSize)
+{
+    const QString path = pickedPicture(item, item.normalImage, picker, document, dialogParent);
+    if (path.isEmpty())
+        return false;
+    item.chooseNormalPicture(path, takeItsSize);
     return true;
 }
 

@@ -25,12 +25,16 @@ struct StatePictureFields
 };
 StatePictureFields placeStatePictureFields(QWidget *central);
 
-// The picture picked for one state of a picture item, brought into the
-// project as importPickedPicture does, goes into stored, one of the item's
-// picture fields; the normal picture is shown at once. The project is the
-// document's, or without one the item's own folder. False, with the item as
-// it was, when there was nothing to take.
+// The picture picked for the over or click state of a picture item, brought
+// into the project as importPickedPicture does, goes into stored, one of the
+// item's picture fields. The project is the document's, or without one the
+// item's own folder. False, with the item as it was, when there was nothing
+// to take.
 bool takePickedPicture(StatePictureItem &item, QString &stored, QFilePickerCtrl *picker, const LxDocument *document,
                        QWidget *dialogParent);
+// The normal picture picked, taken likewise and shown at once; with
+// takeItsSize the item takes its size (StatePictureItem::chooseNormalPicture).
+bool takePickedNormalPicture(StatePictureItem &item, QFilePickerCtrl *picker, const LxDocument *document,
+                             QWidget *dialogParent, bool takeItsSize);
 
 } // namespace PanelForm

@@ -88,19 +88,46 @@ QString StatePictureItem::defaultPicture(const QString &state) const
     return resourcePicture(kind, kind + QLatin1Char('_') + state + QStringLiteral(".png"));
 }
 
+void StatePictureItem::chooseNormalPicture(const QString &path, bool takeItsSize)
+{
+    if (!takeItsSize) {
+        setNormalImage(path);
+        return;
+    }
+    LxScene::reshape(*this, [this, &path] {
+        setNormalImage(path);
+        fitToPicture();
+    });
+}
+
 void StatePictureItem::fitToPicture()
 {
     // Without a picture the item would become 0 x 0 and impossible to pick.
     if (picture.isNull())
         return;
-    const QSizeF size = picture.size();
-    LxScene::reshape(*this, [this, size] {
-        // Around its centre, placed as the kind places a moved item, which
-        // also shows the new size in the panel that shows the item.
-        const QPointF centre = QRectF(pos(), rect().size()).center();
-        setRect(QRectF(rect().topLeft(), size));
-        setCenter(centre);
-    });
+    // Around its centre, placed as the kind places a moved item, which also
+    // shows the new size in the panel that shows the item.
+    const QPointF centre = QRectF(pos(), rect().size()).center();
+    setRect(QRectF(rect().topLeft(), QSizeF(picture.size())));
+    setCenter(centre);
+}
+
+QVariant StatePictureItem::sizingSettings() const
+{
+    return normalImage;
+}
+
+void StatePictureItem::restoreSizingSettings(const QVariant &settings)
+{
+    const QString path = settings.toString();
+    if (path == normalImage)
+        return;
+    normalImage = path;
+    if (path.isEmpty())
+        picture.clear();
+    else
+        picture.load(absolutePicturePath(path));
+    update();
 }
 
 QString StatePictureItem::resourcePicture(const QString &kind, const QString &fileName)

@@ -30,9 +30,13 @@ public:
     QString importDefaultPicture(const QString &projectFolder, const QString &state, QString *error = nullptr) const;
     // The kind's default picture of the state in the Resources folder.
     QString defaultPicture(const QString &state) const;
-    // Takes the size of the picture shown, keeping the item's centre; an
-    // item without a picture keeps its size. On the stage, one undo step.
-    void fitToPicture();
+    // The normal picture the author chose. With takeItsSize the item takes
+    // the picture's size, keeping its centre (an item without a picture
+    // keeps its size): on the stage, the picture and the size one undo step.
+    void chooseNormalPicture(const QString &path, bool takeItsSize);
+    // The normal picture.
+    QVariant sizingSettings() const override;
+    void restoreSizingSettings(const QVariant &settings) override;
     // The picture drawn now (null while none, and while a publish has it
     // set aside).
     const QPixmap &shownPicture() const { return picture.pixmap(); }
@@ -68,6 +72,8 @@ protected:
 private:
     // Shows the state's picture; a path never assigned changes nothing.
     void showState(const QString &path);
+    // Takes the size of the picture shown, keeping the item's centre.
+    void fitToPicture();
 
     QString kind;
     ItemPicture picture;

@@ -120,13 +120,24 @@ void ThumbnailItem::setCenter(QPointF centre)
 
 void ThumbnailItem::setStyle(int newStyle)
 {
-    style = newStyle;
-    LxScene::reshape(*this, [this] {
+    LxScene::reshape(*this, [this, newStyle] {
+        style = newStyle;
         if (style == 0)
             setRect(0, 0, 3 * cellWidth, cellHeight);
         else
             setRect(0, 0, cellWidth, 3 * cellHeight);
     });
+    update();
+}
+
+QVariant ThumbnailItem::sizingSettings() const
+{
+    return style;
+}
+
+void ThumbnailItem::restoreSizingSettings(const QVariant &settings)
+{
+    style = settings.toInt();
     update();
 }
 

@@ -62,8 +62,11 @@ public:
 
     // Stores the style (0 a row, anything else a column) and makes the
     // strip exactly three cells long, without gaps or name bands. On the
-    // stage, the new size is one undo step.
+    // stage, the style and the new size are one undo step.
     void setStyle(int style);
+    // The style.
+    QVariant sizingSettings() const override;
+    void restoreSizingSettings(const QVariant &settings) override;
 
     // One thumbnail file per panorama of the document, in its
     // "resource/image" folder, and one cell for each. The panorama is decoded

@@ -5,6 +5,7 @@
 #include "fakeuiservices.h"
 #include "stagefixture.h"
 #include "testsupport.h"
+#include "widgets/comboxitem.h"
 #include "workwait.h"
 
 #include <QPushButton>
@@ -28,7 +29,8 @@ private slots:
     void moveButtons();
     void movingKeepsTheCurrentTour();
     void removal();
-    void removalAsksBeforeKeyFramesGo();
+    void removalAsksWhatGoes_data();
+    void removalAsksWhatGoes();
     void clicksChooseAndEdit();
     void nothingHappensWithoutDocument();
 
@@ -160,39 +162,81 @@ void TestTourList::removal()
     QVERIFY(!document->currentTour);
 }
 
-// "-" asks first, as the other lists ask, when the tour has key frames: No
-// keeps it, Yes removes it. A tour without key frames goes unasked.
-void TestTourList::removalAsksBeforeKeyFramesGo()
+void TestTourList::removalAsksWhatGoes_data()
 {
+    QTest::addColumn<bool>("frames");
+    QTest::addColumn<int>("boxStyle"); // -1: no combo box
+    QTest::addColumn<QStringList>("told"); // empty: removed without a question
+
+    const QString cannotUndo = QStringLiteral("This cannot be undone. Remove it?");
+    const QString heading = QStringLiteral("With the tour \"%1\" go:");
+    QTest::newRow("key frames") << true << -1 << QStringList{heading, "4 key frame(s)", cannotUndo};
+    QTest::newRow("a combo box of tours names it, no key frames")
+        << false << int(ComboxItem::Tours) << QStringList{heading, "its name in 1 combo box(es)", cannotUndo};
+    QTest::newRow("key frames and a combo box of tours")
+        << true << int(ComboxItem::Tours)
+        << QStringList{heading, "4 key frame(s)", "its name in 1 combo box(es)", cannotUndo};
+    // A style the panel never gives lists the tours, as the box's entries
+    // follow them.
+    QTest::newRow("a combo box of an unknown style")
+        << false << 7 << QStringList{heading, "its name in 1 combo box(es)", cannotUndo};
+    QTest::newRow("a combo box of maps names a map of its name") << false << int(ComboxItem::Maps) << QStringList();
+    QTest::newRow("nothing") << false << -1 << QStringList();
+}
+
+// "-" asks first, as the other lists ask, when anything goes with the tour,
+// and says what: the question's default keeps it, Yes removes it. A tour
+// with nothing tied to it goes unasked.
+void TestTourList::removalAsksWhatGoes()
+{
+    QFETCH(bool, frames);
+    QFETCH(int, boxStyle);
+    QFETCH(QStringList, told);
     LxDocument *document = m_stage->document;
-    addTours(1);
-    m_stage->addPano(QStringLiteral("Hall"));
-    m_stage->addPano(QStringLiteral("Garden"));
-    addTours(1);
-    LxTour *framed = document->tourModel.records.at(1);
-    QCOMPARE(framed->keyFrames(0).size(), 4);
+    if (frames) {
+        m_stage->addPano(QStringLiteral("Hall"));
+        m_stage->addPano(QStringLiteral("Garden"));
+    }
+    addTours(2);
+    LxTour *removed = document->tourModel.records.at(0);
+    LxTour *kept = document->tourModel.records.at(1);
+    QCOMPARE(removed->keyFrames(0).size(), frames ? 4 : 0);
+    ComboxItem *box = nullptr;
+    if (boxStyle >= 0) {
+        box = new ComboxItem;
+        box->dataStyle = boxStyle;
+        box->entries = QStringList{kept->name, removed->name};
+        document->stageItems.append(box);
+    }
     FakeUiServices ui;
 
-    TestSupport::clickRow(table(), 1);
+    TestSupport::clickRow(table(), 0);
     button("pRemoveBtn")->click();
+    if (told.isEmpty()) {
+        QVERIFY(ui.messages().isEmpty());
+        QCOMPARE(document->tourModel.records, QList<LxTour *>{kept});
+        return;
+    }
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(ui.messages().first().title, QStringLiteral("Remove tour"));
+    QCOMPARE(ui.messages().first().defaultButton, QMessageBox::No);
     const QString question = ui.messages().first().text;
-    for (const QString &part : {QStringLiteral("With the tour \"%1\" go:").arg(framed->name),
-                                QStringLiteral("4 key frame(s)"), QStringLiteral("This cannot be undone. Remove it?")})
-        QVERIFY2(question.contains(part), qPrintable(question));
-    QCOMPARE(document->tourModel.rowCount(), 2);
-    QCOMPARE(document->currentTour, framed);
+    for (const QString &part : std::as_const(told))
+        QVERIFY2(question.contains(part.arg(removed->name)), qPrintable(question));
+    if (!frames)
+        QVERIFY2(!question.contains(QStringLiteral("key frame")), qPrintable(question));
+    // Not answered (Enter on the real box): the tour and the box's entries stay.
+    QCOMPARE(document->tourModel.records, (QList<LxTour *>{removed, kept}));
+    QCOMPARE(document->currentTour, removed);
+    if (box)
+        QCOMPARE(box->entries, (QStringList{kept->name, removed->name}));
 
     ui.messageAnswers << QMessageBox::Yes;
     button("pRemoveBtn")->click();
     QCOMPARE(ui.messages().size(), 2);
-    QCOMPARE(document->tourModel.rowCount(), 1);
-
-    TestSupport::clickRow(table(), 0);
-    button("pRemoveBtn")->click();
-    QCOMPARE(ui.messages().size(), 2);
-    QCOMPARE(document->tourModel.rowCount(), 0);
+    QCOMPARE(document->tourModel.records, QList<LxTour *>{kept});
+    if (box)
+        QCOMPARE(box->entries, QStringList{kept->name});
 }
 
 void TestTourList::clicksChooseAndEdit()

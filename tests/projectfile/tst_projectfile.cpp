@@ -672,8 +672,9 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(info->alpha, 40);
     QCOMPARE(info->anchor, 5);
     QVERIFY(!info->hideClosedButton);
-    // The image in display mode 0 takes its picture's size; its path is
-    // absolute once read.
+    // The image in display mode 0 takes its picture's size where the stage
+    // showed it, centred in the 160 x 120 stored; its path is absolute once
+    // read.
     QCOMPARE(info->items.size(), 2);
     auto *portrait = dynamic_cast<ImageItem *>(info->items.first());
     QVERIFY(portrait);
@@ -681,7 +682,7 @@ void TestProjectFile::fixtureOpens()
     QCOMPARE(portrait->normalImage, copy.path(QStringLiteral("resource/image/portrait.png")));
     QCOMPARE(portrait->displayMode, int(ImageItem::ActualSize));
     QCOMPARE(portrait->anchor, 3);
-    QCOMPARE(portrait->pos(), QPointF(5, 5));
+    QCOMPARE(portrait->pos(), QPointF(5 + 65, 5 + 50));
     QCOMPARE(portrait->rect().size(), QSizeF(30, 20));
     QVERIFY(!portrait->resizable);
     QCOMPARE(portrait->actionModel.rowCount(), 1);
@@ -1492,10 +1493,13 @@ void TestProjectFile::skinElementsReadSoundly()
     QCOMPARE(unstyled->displayMode, int(ImageItem::Stretched));
     QCOMPARE(unstyled->rect().size(), QSizeF(100, 90));
     QVERIFY(unstyled->resizable);
-    // Quotes and "%1" in a picture's name are plain characters.
+    // Quotes and "%1" in a picture's name are plain characters. At Actual
+    // Size the stored 100 x 90 becomes the picture's 30 x 20 where the stage
+    // drew it, in the middle (whole pixels toward the corner).
     auto *named = static_cast<ImageItem *>(items.at(4));
     QCOMPARE(named->normalImage, dir.filePath(quotedName));
-    QCOMPARE(named->rect().size(), QSizeF(30, 20));
+    QCOMPARE(named->rect(), QRectF(0, 0, 30, 20));
+    QCOMPARE(named->pos(), QPointF(1 + 35, 2 + 35));
 
     // Percentages below 0 or malformed read as 0, a transparent colour.
     auto *low = static_cast<TextAreaItem *>(items.at(5));

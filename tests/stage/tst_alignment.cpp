@@ -6,6 +6,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 
+#include <QHashSeed>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -29,6 +30,7 @@ private slots:
     void nothingSelectedRecordsNothing_data();
     void nothingSelectedRecordsNothing();
     void nothingWithoutActiveStack();
+    void levelItemsSpacedInStackingOrder();
 
 private:
     QUndoStack *activeStack() const { return m_stage->undoGroup.activeStack(); }
@@ -179,6 +181,28 @@ void TestAlignment::nothingWithoutActiveStack()
     m_stage->scene->rightAlignItem();
     QCOMPARE(a->pos(), QPointF(10, 0));
     QCOMPARE(b->pos(), QPointF(40, 0));
+}
+
+// Two items that stand level are spaced in the order they are stacked, the
+// lower first, every time: the scene keeps its selection in an order of its
+// own, which changes with each run's hash seed (here, with each stage's).
+void TestAlignment::levelItemsSpacedInStackingOrder()
+{
+    for (int run = 0; run < 16; ++run) {
+        QHashSeed::resetRandomGlobalSeed();
+        cleanup();
+        init();
+        FakeWidgetItem *narrow = addGlobal({0, 0, 10, 20});
+        FakeWidgetItem *wide = addGlobal({0, 30, 40, 20});
+        FakeWidgetItem *far = addGlobal({200, 60, 30, 20});
+        for (FakeWidgetItem *item : {far, wide, narrow})
+            item->setSelected(true);
+        m_stage->scene->hEqualSpaceItem();
+        // 200 wide, 50 of it the two level items': 75 between each.
+        QCOMPARE(narrow->pos(), QPointF(0, 0));
+        QCOMPARE(wide->pos(), QPointF(85, 30));
+        QCOMPARE(far->pos(), QPointF(200, 60));
+    }
 }
 
 QTEST_MAIN(TestAlignment)

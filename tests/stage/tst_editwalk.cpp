@@ -701,6 +701,13 @@ QString editInPanel(QWidget *panel, FakeUiServices &services, const std::functio
 {
     if (!panel)
         return QString();
+    // The panel as the author sees it, laid out for the item it shows. Qt
+    // lays a panel out anew only when events are next handled; until then
+    // its height and scroll bar may be those of an item it showed before,
+    // and which one that was can differ between runs (items deleted
+    // together are bound in the order of the scene's selection, which it
+    // keeps in no fixed order).
+    QCoreApplication::sendPostedEvents();
     // The controls by what they take, so that a panel's many anchor cells
     // do not crowd out its one colour.
     enum { Field, List, Toggle, Anchor, Picker, Slider, PictureFile, Kinds };
@@ -840,6 +847,8 @@ void answerActionEditor(QWidget *dialog, const std::function<int(int)> &pick)
 // one, or edits one in its editor. What was done, or empty text.
 QString editActions(QWidget *panel, const std::function<int(int)> &pick)
 {
+    // Laid out for the item it shows, as editInPanel has it.
+    QCoreApplication::sendPostedEvents();
     auto *list = panel ? panel->findChild<LxActWidget *>() : nullptr;
     if (!list || !list->isVisibleTo(panel))
         return QString();
@@ -1510,6 +1519,8 @@ QString Walk::deleteSelection(bool windowItself, bool *windowDeleted)
                 || selected->type() == WidgetType::typeId(WidgetType::WebMap))
                 single = selected->type() - QGraphicsItem::UserType;
         }
+        // The scene's selection comes in no fixed order.
+        names.sort();
     } else {
         return QString();
     }
@@ -1929,13 +1940,15 @@ QString Walk::playTour()
         walked.clock.advance(ms);
         tick(walked.scene->panoPlayer);
     }
+    // The viewer stops at its next tick, which the walk gives it: left to
+    // the viewer's own timer, it would come whenever the machine lets it,
+    // in this step or a later one.
     const bool pause = pick(3) == 0;
-    if (pause) {
+    if (pause)
         walked.scene->panoPlayer->PausePath();
-        tick(walked.scene->panoPlayer);
-    } else {
+    else
         emit document->stop();
-    }
+    tick(walked.scene->panoPlayer);
     letItPaint();
     return QStringLiteral("play %1 ticks, then %2").arg(ticks).arg(pause ? QStringLiteral("pause") : QStringLiteral("stop"));
 }
@@ -2607,6 +2620,13 @@ void TestEditWalk::seededWalk_data()
     // Near its end this one picks a grip of a plan's hotspot that the map
     // viewer cuts away, under the stage's lock button.
     QTest::newRow("seed 80041") << 80041u << 600;
+    // On these an image at Actual Size came to another size than its
+    // picture's (a size typed into its panel, its display mode undone),
+    // and opened again at the picture's size; the second took another path
+    // now and then, where it looked at a panel that Qt had not laid out
+    // anew yet, or left a tour to stop at a tick of the real clock.
+    QTest::newRow("seed 90033") << 90033u << 800;
+    QTest::newRow("seed 90072") << 90072u << 800;
 }
 
 void TestEditWalk::seededWalk()

@@ -3,7 +3,8 @@
 // fields, the sizes a picture or a display mode chosen in its panel gives
 // it, and switches of the current panorama, whose histories share the
 // skin's items. Every undo and redo gives back a size and place the author
-// gave the item, in the order given, with the file as it was then; a grip
+// gave the item, in the order given, with the file as it was then (the
+// picture or mode that gave a size with it); a grip
 // on a zoomed view follows the pointer; a grip let go where it was leaves
 // the item's point; on a map that shows no view of its picture, items stay
 // where they stand.
@@ -27,6 +28,7 @@
 #include "stagefixture.h"
 #include "testsupport.h"
 #include "viewer/lxplayer.h"
+#include "widgets/imageitem.h"
 
 #include "ui_actpopimagedlg.h"
 #include "workwait.h"
@@ -102,6 +104,7 @@ private slots:
     void gripLetGoWhereItWasKeepsThePoint();
     void undoOnViewWithoutPictureKeepsThePlace();
     void popImageSizesItsWindowInAStep();
+    void actualSizeUndoneReopensAsShown();
 
 private:
     // Three panoramas (a sphere of the width, a cylinder, a cube) that zoom
@@ -326,10 +329,17 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad_data()
         << int(LxDocument::MapItems) << 0 << int(WidgetType::Radar)
         << QVector<Act>{dragBy({50, 20}), pictureIn(normal, {36, 24}), undoTo(1), undoTo(0), redoTo(1), redoTo(2)};
     // A stretched image keeps its size with a new picture; at Actual Size
-    // it takes the picture's, and a later picture's.
+    // it takes the picture's, and a later picture's. Undone, the mode or
+    // picture goes back with the size it gave.
+    const QString mode = QStringLiteral("pButtonTyleComboBox");
+    QTest::newRow("image set to Actual Size, undone and redone")
+        << skin << 0 << int(WidgetType::Image)
+        << QVector<Act>{pictureKeepingSize(normal, {36, 24}), typeIn(x, QStringLiteral("200")), rowIn(mode, 0),
+                        undoTo(1), redoTo(2), undoTo(1), typeIn(x, QStringLiteral("260")), rowIn(mode, 0),
+                        undoTo(3), undoTo(1), redoTo(3), redoTo(4)};
     QTest::newRow("image at Actual Size, then another picture")
         << skin << 0 << int(WidgetType::Image)
-        << QVector<Act>{pictureKeepingSize(normal, {90, 60}), dragBy({30, 20}), rowIn(QStringLiteral("pButtonTyleComboBox"), 0),
+        << QVector<Act>{pictureKeepingSize(normal, {90, 60}), dragBy({30, 20}), rowIn(mode, 0),
                         pictureIn(normal, {40, 70}), undoTo(2), undoTo(1), undoTo(0), redoTo(1), redoTo(2),
                         redoTo(3)};
     // An arrow key's press moves the selection in a step of its own, one
@@ -383,9 +393,10 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
     WidgetItem *other = place(tool, QPointF(700, 500));
     QVERIFY(other);
     bool otherMoved = false;
-    // A picture or a list's row changes more than the item's size and
-    // place, which no step keeps.
-    bool unkeptChange = false;
+    // The first edit whose file the undos give back whole: a picture that
+    // gives no size (a stretched image's) is no step, and stays through the
+    // undos of the edits before it.
+    int keptFrom = 0;
     WidgetItem *item = place(tool, QPointF(300, 200));
     QVERIFY(item);
 
@@ -434,7 +445,8 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             const QString path = m_dir->filePath(QStringLiteral("picture%1.png").arg(index));
             QVERIFY(PanoFixtures::gradientImage(int(act.by.x()), int(act.by.y())).save(path));
             TestSupport::typeAndEnter(pickerField, path);
-            unkeptChange = true;
+            if (act.edit == 1)
+                keptFrom = int(files.size());
             break;
         }
         case Act::Row: {
@@ -443,7 +455,6 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
             auto *list = panel ? panel->findChild<QComboBox *>(act.field) : nullptr;
             QVERIFY2(list && act.grip < list->count(), qPrintable(what));
             list->setCurrentIndex(act.grip);
-            unkeptChange = true;
             break;
         }
         case Act::Panorama:
@@ -466,7 +477,7 @@ void TestGeometryHistory::undoGivesBackWhatTheAuthorHad()
                 stack->redo();
             QVERIFY2(act.edit < shapes.size(), qPrintable(what));
             QCOMPARE(shape(item), shapes.at(act.edit));
-            QVERIFY2(otherMoved || unkeptChange || file() == files.at(act.edit),
+            QVERIFY2(otherMoved || act.edit < keptFrom || file() == files.at(act.edit),
                      qPrintable(what + QStringLiteral(": the file differs")));
             break;
         }
@@ -807,6 +818,61 @@ void TestGeometryHistory::itemsMovedTogetherOnTwoPanoramas()
     }
     QVERIFY(second->scene());
     QVERIFY(file() == start);
+}
+
+// An image set to Actual Size and undone is the stretched image it was, as
+// its panel shows; saved and opened again, it keeps the mode and the size
+// that the undo, and then the redo, gave it.
+void TestGeometryHistory::actualSizeUndoneReopensAsShown()
+{
+    makeProject(LxDocument::GlobalSkin);
+    LxDocument *document = m_stage->document;
+    auto *image = dynamic_cast<ImageItem *>(place(WidgetType::Image, QPointF(300, 200)));
+    QVERIFY(image);
+    image->choosePicture(TestSupport::writePicture(m_dir->filePath(QStringLiteral("badge.png")), {36, 24}, Qt::red));
+    QCOMPARE(image->rect().size(), QSizeF(160, 120));
+    const QPointF corner = image->pos();
+    select(image);
+    QWidget *panel = m_dock->shownPanel();
+    auto *mode = panel ? panel->findChild<QComboBox *>(QStringLiteral("pButtonTyleComboBox")) : nullptr;
+    auto *width = panel ? panel->findChild<QLineEdit *>(QStringLiteral("pWidthLineEdit")) : nullptr;
+    QVERIFY(mode && width);
+    mode->setCurrentIndex(0);
+    QCOMPARE(image->displayMode, int(ImageItem::ActualSize));
+    QCOMPARE(image->rect().size(), QSizeF(36, 24));
+    QVERIFY(width->isReadOnly());
+
+    const auto reopened = [&](int displayMode, QSizeF size) {
+        const QString path = m_dir->filePath(QStringLiteral("saved.lx"));
+        QVERIFY(ProjectSerializer(document).save(path));
+        LxDocument again(path);
+        QVERIFY(again.open());
+        QCOMPARE(again.stageItems.size(), document->stageItems.size());
+        const auto *read = dynamic_cast<const ImageItem *>(again.stageItems.last());
+        QVERIFY(read);
+        QCOMPARE(read->displayMode, displayMode);
+        QCOMPARE(read->rect().size(), size);
+        QCOMPARE(read->pos(), corner);
+    };
+    QUndoStack *stack = m_stage->undoGroup.activeStack();
+    QVERIFY(stack);
+    stack->undo();
+    QCOMPARE(image->displayMode, int(ImageItem::Stretched));
+    QVERIFY(image->resizable);
+    QCOMPARE(image->rect().size(), QSizeF(160, 120));
+    QCOMPARE(image->pos(), corner);
+    QCOMPARE(mode->currentIndex(), 1);
+    QVERIFY(!width->isReadOnly());
+    reopened(ImageItem::Stretched, QSizeF(160, 120));
+    if (QTest::currentTestFailed())
+        return;
+
+    stack->redo();
+    QCOMPARE(image->displayMode, int(ImageItem::ActualSize));
+    QVERIFY(!image->resizable);
+    QCOMPARE(image->rect().size(), QSizeF(36, 24));
+    QCOMPARE(mode->currentIndex(), 0);
+    reopened(ImageItem::ActualSize, QSizeF(36, 24));
 }
 
 QTEST_MAIN(TestGeometryHistory)

@@ -154,8 +154,7 @@ void TestButtonPanel::refusedPictureChangesNothing()
     QVERIFY(!QFileInfo::exists(m_project.filePath(QStringLiteral("resource/image/cut.png"))));
 
     // Without a picture to take, the button keeps its size.
-    m_button->setNormalImage(m_project.filePath(QStringLiteral("gone.png")));
-    m_button->fitToPicture();
+    m_button->chooseNormalPicture(m_project.filePath(QStringLiteral("gone.png")), true);
     QCOMPARE(m_button->rect().size(), QSizeF(32, 32));
 }
 

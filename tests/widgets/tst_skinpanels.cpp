@@ -182,9 +182,19 @@ void TestSkinPanels::imageModeFollowsTheCombo()
     QCOMPARE(image.rect().size(), QSizeF(40, 30));
     QCOMPARE(image.pos(), QPointF(10, 10));
     QVERIFY(!image.resizable);
+    // At Actual Size the picture gives the size: what is typed into the
+    // size fields changes nothing; the corner still moves.
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("137"));
+    TestSupport::typeAndEnter(panel.form()->pHeightLineEdit, QStringLiteral("137"));
+    TestSupport::typeAndEnter(panel.form()->pYLineEdit, QStringLiteral("25"));
+    QCOMPARE(image.rect().size(), QSizeF(40, 30));
+    QCOMPARE(image.pos(), QPointF(10, 25));
+    QCOMPARE(panel.form()->pWidthLineEdit->text(), QStringLiteral("40"));
     panel.form()->pButtonTyleComboBox->setCurrentIndex(1);
     QCOMPARE(image.displayMode, int(ImageItem::Stretched));
     QVERIFY(image.resizable);
+    TestSupport::typeAndEnter(panel.form()->pWidthLineEdit, QStringLiteral("137"));
+    QCOMPARE(image.rect().size(), QSizeF(137, 30));
 }
 
 void TestSkinPanels::imagePicturePicked_data()
