@@ -48,7 +48,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -148,6 +150,27 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
     QList<QPair<qint64, qint64>> m_stretches;
+};
+
+// Calls noted once the widget is hidden.
+class WhenHidden : public QObject
+{
+public:
+    WhenHidden(QWidget *widget, std::function<void()> noted)
+        : m_noted(std::move(noted))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && m_noted)
+            std::exchange(m_noted, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_noted;
 };
 
 QString makePicture(const QString &path, int width, int height, int index)
@@ -332,9 +355,16 @@ int main(int argc, char *argv[])
         watch.end();
     }
     if (runs("quit")) {
+        // Up to the moment the window goes, as the author sees it; then the
+        // program lets go of what it holds and ends.
         watch.begin("quit");
+        WhenHidden hidden(window.get(), [&watch] {
+            watch.end();
+            watch.begin("exit");
+        });
         window->close();
         window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         watch.end();
     }
     UiServices::install(nullptr);

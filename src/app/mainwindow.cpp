@@ -700,6 +700,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Nothing is asked any more: the window goes at once, and what the next
+    // start takes from the settings is written after.
+    hide();
     writeSettings();
     event->accept();
 }

@@ -59,6 +59,10 @@
 
 namespace {
 
+// How long the modified check writes between two turns of the event loop:
+// a few milliseconds of writing a turn keep typing and drawing smooth.
+constexpr std::chrono::milliseconds checkSlice(4);
+
 // The paths once each, the first spelling of each kept.
 QStringList withoutRepeats(const QStringList &paths)
 {
@@ -290,6 +294,28 @@ void MdiChild::updateModifiedMark()
     setWindowModified(check.differs());
 }
 
+void MdiChild::settleModifiedMark()
+{
+    m_modifiedCheck.stop();
+    startModifiedCheck();
+    ProgressWait(nullptr).through([this](std::chrono::milliseconds) {
+        // A change the program made meanwhile (a picture read gives its
+        // size) stopped the check: it begins again.
+        if (!m_check) {
+            m_modifiedCheck.stop();
+            startModifiedCheck();
+            if (!m_check)
+                return true;
+        }
+        m_checkStep.stop();
+        if (!m_check->step(checkSlice))
+            return false;
+        setWindowModified(m_check->differs());
+        stopModifiedCheck();
+        return true;
+    });
+}
+
 void MdiChild::checkModifiedSoon()
 {
     // A check under way may have seen the project before this change.
@@ -310,13 +336,11 @@ void MdiChild::startModifiedCheck()
 
 void MdiChild::continueModifiedCheck()
 {
-    // A few milliseconds of writing a turn keep typing and drawing smooth.
-    constexpr std::chrono::milliseconds slice(4);
     if (!m_check) {
         m_checkStep.stop();
         return;
     }
-    if (!m_check->step(slice))
+    if (!m_check->step(checkSlice))
         return;
     setWindowModified(m_check->differs());
     stopModifiedCheck();
@@ -715,7 +739,7 @@ void MdiChild::showWriteFailure(const QString &text)
 
 bool MdiChild::confirmClose()
 {
-    updateModifiedMark();
+    settleModifiedMark();
     if (!isWindowModified())
         return true;
 

@@ -1,5 +1,5 @@
 // A project of many panoramas opened and saved through the main window on a
-// slow disk, and one of thousands of panoramas opened: the window's
+// slow disk, and one of thousands of panoramas opened and quit: the window's
 // thread keeps turning its event loop all along (no stretch without a turn
 // takes more than a small share of the run, however busy the machine), the
 // progress moves, and Cancel, or closing the main window, stops the run
@@ -52,7 +52,7 @@ private slots:
     void openingStopped();
     void savingKeepsTheWindowAnswering();
     void savingCancelledLeavesTheFile();
-    void defaultPicturesKeepTheWindowAnswering();
+    void defaultPicturesAndQuitKeepTheWindowAnswering();
 
 private:
     // The project's pictures lie in its folder, one of them missing.
@@ -264,8 +264,10 @@ void TestLargeProject::savingCancelledLeavesTheFile()
 // Thousands of hotspots stored without pictures, as an older or hand-made
 // file has them, take the hotspot's defaults as the project opens: the
 // window turns all the while, each default is copied into the project once,
-// and the copies are the program's own.
-void TestLargeProject::defaultPicturesKeepTheWindowAnswering()
+// and the copies are the program's own. Quitting then compares the project
+// with its file with the window turning too, a second close meanwhile
+// changing nothing.
+void TestLargeProject::defaultPicturesAndQuitKeepTheWindowAnswering()
 {
     constexpr int manyPanoramas = 2000;
     constexpr int hotspotsEach = 3;
@@ -318,9 +320,27 @@ void TestLargeProject::defaultPicturesKeepTheWindowAnswering()
              qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(opening.longest).arg(opening.whole)));
     QVERIFY(m_fixture->ui.messages().isEmpty());
 
+    // Quit once the project is on show, the close asked for twice.
+    MainWindowFixture::settle();
+    QVERIFY(!child->isCheckingModified());
+    QVERIFY(!child->isWindowModified());
+    RunWatch quitting([&](QProgressDialog *) {
+        if (!child->isCheckingModified())
+            return false;
+        window.close();
+        return true;
+    });
+    quitting.endWhenHidden(&window);
+    quitting.run([&] { window.close(); });
+    QVERIFY(quitting.acted);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.projectWindows().isEmpty());
+    QVERIFY(m_fixture->ui.messages().isEmpty());
+    QVERIFY2(quitting.longest * 4 < quitting.whole,
+             qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(quitting.longest).arg(quitting.whole)));
+
     // The copies are what the program made: taking that back leaves the
     // author's files.
-    window.close();
     MainWindowFixture::settle();
     QVERIFY(MadeOnDisk::removeInside(folder));
     QVERIFY(!images.exists());
