@@ -202,10 +202,11 @@ MdiChild::MdiChild(LxDocument *doc)
     connect(m_scene, &LxScene::resetWidgetType, m_document, &LxDocument::resetWidgetType);
 
     // Edits come from the stage, the docks and the menus alike, each ended
-    // by a release of a key or a button (or a drop, or a wheel turn): the
-    // mark is checked a moment after any of them. So are the records the
-    // program adds or takes out on its own once a run ends, after the last
-    // input (an import cancelled part way adds those it finished).
+    // by a release of a key or a button (or a drop, or a wheel turn, or a
+    // dialog that goes): the mark is checked a moment after any of them. So
+    // are the records the program adds, takes out or changes on its own
+    // once a run ends, after the last input (an import cancelled part way
+    // adds those it finished), and those a panel changes.
     m_modifiedCheck.setSingleShot(true);
     m_modifiedCheck.setInterval(200);
     connect(&m_modifiedCheck, &QTimer::timeout, this, &MdiChild::startModifiedCheck);
@@ -233,6 +234,13 @@ bool MdiChild::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop:
     case QEvent::Wheel:
         checkModifiedSoon();
+        break;
+    case QEvent::Hide:
+        // A file or a colour chosen in a dialog is taken once the dialog
+        // goes, and the key or button that chose it was let go in the
+        // dialog, if anywhere: its going ends the edit.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isModal())
+            checkModifiedSoon();
         break;
     default:
         break;
