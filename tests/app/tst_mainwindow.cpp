@@ -2231,7 +2231,7 @@ void TestMainWindow::hotspotsEditedInTheDock()
 void TestMainWindow::webMapHotspotPicturesReachTheMap()
 {
     // The default pictures come from a Resources folder of the test's own.
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     const auto restoreResources = qScopeGuard([preferences, saved = preferences->Resources] {
         preferences->Resources = saved;
     });
