@@ -6,19 +6,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 
+#include <mutex>
 #include <utility>
 
 namespace {
 
-// The preferences in use, and those let go last.
+// The preferences in use, and those let go last. The lock is the standard
+// library's, which thread checkers see.
 struct Instances
 {
-    QMutex mutex;
+    std::mutex mutex;
     std::shared_ptr<UserPreferences> current;
     std::shared_ptr<UserPreferences> letGo;
 };
@@ -62,7 +63,7 @@ std::shared_ptr<UserPreferences> UserPreferences::instance()
 {
     // Pictures are looked at on the workers of opens and publishes too.
     Instances &held = instances();
-    const QMutexLocker lock(&held.mutex);
+    const std::lock_guard<std::mutex> lock(held.mutex);
     if (!held.current) {
         if (held.letGo && !onProgramThread())
             return held.letGo;
@@ -77,7 +78,7 @@ bool UserPreferences::destroyInstance()
     Instances &held = instances();
     std::shared_ptr<UserPreferences> letGo;
     {
-        const QMutexLocker lock(&held.mutex);
+        const std::lock_guard<std::mutex> lock(held.mutex);
         if (!held.current)
             return true;
         letGo = std::exchange(held.current, nullptr);
