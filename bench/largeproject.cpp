@@ -1,18 +1,25 @@
 // How long the window's thread goes without turning its event loop while the
 // main window opens, saves, saves as, closes and imports a large project.
 //
-//   largeproject [--panoramas N] [--large8k N] [--large16k N] [--folder PATH]
-//                [--only open,save,saveas,close,import,quit] [--threshold MS]
+//   largeproject [--panoramas N] [--large8k N] [--large16k N] [--hotspots N]
+//                [--folder PATH] [--only open,save,saveas,close,import,quit]
+//                [--threshold MS] [--settle MS]
 //
 // Makes a project of N small panoramas (2000 unless told; 256 x 128 JPEGs,
 // each its own), with the given numbers of 8192 x 4096 and 16384 x 8192
 // ones (hard links to one picture of each size, which the disk holds once),
-// in a folder of the system's temporary folder or the one named. Then it
-// starts the main window (offscreen unless a platform is set) and runs each
-// command as the author would, while a timer on the window's thread notes
-// every stretch longer than the threshold (200 ms unless told) between two
-// of its turns. Prints for each command its length, its longest stretch
-// and every stretch over the threshold.
+// in a folder of the system's temporary folder or the one named. Each small
+// panorama holds the given number of hotspots (none unless told), stored
+// without pictures as an older or hand-made file has them: opening gives
+// them the hotspot's defaults, which the run puts into a Resources folder
+// of its own. Then it starts the main window (offscreen unless a platform
+// is set) and runs each command as the author would, while a timer on the
+// window's thread notes every stretch longer than the threshold (200 ms
+// unless told) between two of its turns. Prints for each command its
+// length, its longest stretch and every stretch over the threshold. After
+// each command the event loop runs a while (3 s after the open, 1 s after
+// the others, or as long as --settle says), as the author would wait
+// before the next.
 
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
@@ -23,8 +30,10 @@
 #include "document/lxpanoinfo.h"
 #include "document/projectfolder.h"
 #include "document/uiservices.h"
+#include "document/userpreferences.h"
 #include "kinds/partsinplace.h"
 #include "projectfile/projectserializer.h"
+#include "widgets/hotspotitem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,12 +42,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -49,6 +61,8 @@ struct Options
     int panoramas = 2000;
     int large8k = 0;
     int large16k = 0;
+    int hotspots = 0;
+    int settle = -1;
     QString folder;
     QStringList only;
     int threshold = 200;
@@ -138,6 +152,27 @@ private:
     QList<QPair<qint64, qint64>> m_stretches;
 };
 
+// Calls noted once the widget is hidden.
+class WhenHidden : public QObject
+{
+public:
+    WhenHidden(QWidget *widget, std::function<void()> noted)
+        : m_noted(std::move(noted))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && m_noted)
+            std::exchange(m_noted, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_noted;
+};
+
 QString makePicture(const QString &path, int width, int height, int index)
 {
     if (!QFileInfo::exists(path) && !testPanorama(width, height, index).save(path, "JPG", 85))
@@ -164,6 +199,14 @@ QString makeProject(const Options &options, const QString &root)
     };
     for (int i = 0; i < options.panoramas; ++i)
         add(makePicture(QDir(pano).filePath(QStringLiteral("room%1.jpg").arg(i)), 256, 128, i), 256, 128);
+    for (LxPanoInfo *record : std::as_const(document.panoModel.records)) {
+        for (int i = 0; i < options.hotspots; ++i) {
+            auto *hotspot = new HotspotItem;
+            hotspot->name = QStringLiteral("Hotspot%1").arg(i + 1);
+            hotspot->panoAnchor = {double(20 + 60 * i), 64, 0, 0};
+            record->items.append(hotspot);
+        }
+    }
     const auto addLarge = [&](int count, int width, int height, const char *name) {
         if (count <= 0)
             return;
@@ -180,7 +223,34 @@ QString makeProject(const Options &options, const QString &root)
     addLarge(options.large16k, 16384, 8192, "large16k");
     if (!ProjectSerializer(&document).save(path))
         qFatal("cannot save the project");
+    if (options.hotspots > 0) {
+        // Stored without pictures: the hotspots take the defaults on opening.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the project");
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        text.remove(QRegularExpression(QStringLiteral("\\s*<image [^>]*/>")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            qFatal("cannot write the project");
+    }
     return path;
+}
+
+// The hotspot's three default pictures, in a Resources folder of the run's
+// own that the preferences name.
+void makeDefaultPictures(const QString &root)
+{
+    const QString resources = QDir(root).filePath(QStringLiteral("Resources"));
+    const QDir hotspot(QDir(resources).filePath(QStringLiteral("hotspot")));
+    hotspot.mkpath(QStringLiteral("."));
+    int index = 0;
+    for (const char *state : {"normal", "press", "over"}) {
+        const QString name = QStringLiteral("hotspot_%1.png").arg(QLatin1String(state));
+        if (!testPanorama(48, 48, ++index).save(hotspot.filePath(name), "PNG"))
+            qFatal("cannot write %s", qPrintable(name));
+    }
+    UserPreferences::instance()->Resources = resources;
 }
 
 } // namespace
@@ -195,6 +265,10 @@ int main(int argc, char *argv[])
             options.large8k = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--large16k"))
             options.large16k = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--hotspots"))
+            options.hotspots = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--settle"))
+            options.settle = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--folder"))
             options.folder = QString::fromLocal8Bit(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--only"))
@@ -215,6 +289,7 @@ int main(int argc, char *argv[])
     const QString root = options.folder.isEmpty() ? temporary.path() : options.folder;
     QElapsedTimer making;
     making.start();
+    makeDefaultPictures(root);
     const QString path = makeProject(options, root);
     std::printf("made %s in %lld ms\n", qPrintable(path), making.elapsed());
 
@@ -235,7 +310,7 @@ int main(int argc, char *argv[])
             qFatal("the project did not open");
         watch.end();
         watch.begin("settle");
-        watch.idle(3000);
+        watch.idle(options.settle >= 0 ? options.settle : 3000);
         watch.end();
     }
     if (runs("save") && window->currentMdiChild()) {
@@ -243,7 +318,7 @@ int main(int argc, char *argv[])
         window->currentMdiChild()->save();
         watch.end();
         watch.begin("settle");
-        watch.idle(1000);
+        watch.idle(options.settle >= 0 ? options.settle : 1000);
         watch.end();
     }
     if (runs("saveas") && window->currentMdiChild()) {
@@ -255,7 +330,7 @@ int main(int argc, char *argv[])
         window->currentMdiChild()->saveAs();
         watch.end();
         watch.begin("settle");
-        watch.idle(1000);
+        watch.idle(options.settle >= 0 ? options.settle : 1000);
         watch.end();
     }
     if (runs("import") && window->currentMdiChild()) {
@@ -270,7 +345,7 @@ int main(int argc, char *argv[])
         QMetaObject::invokeMethod(list, "on_pSphericalAction_triggered");
         watch.end();
         watch.begin("settle");
-        watch.idle(1000);
+        watch.idle(options.settle >= 0 ? options.settle : 1000);
         watch.end();
     }
     if (runs("close") && window->currentMdiChild()) {
@@ -280,9 +355,16 @@ int main(int argc, char *argv[])
         watch.end();
     }
     if (runs("quit")) {
+        // Up to the moment the window goes, as the author sees it; then the
+        // program lets go of what it holds and ends.
         watch.begin("quit");
+        WhenHidden hidden(window.get(), [&watch] {
+            watch.end();
+            watch.begin("exit");
+        });
         window->close();
         window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         watch.end();
     }
     UiServices::install(nullptr);

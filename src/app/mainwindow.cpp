@@ -17,6 +17,7 @@
 #include "browser/projectcreatorwizard.h"
 #include "document/appsettings.h"
 #include "document/atomicwrite.h"
+#include "document/cutshortnotice.h"
 #include "document/lxdocument.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
@@ -699,6 +700,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Nothing is asked any more: the window goes at once, and what the next
+    // start takes from the settings is written after.
+    hide();
     writeSettings();
     event->accept();
 }
@@ -791,6 +795,9 @@ bool MainWindow::openProject(const QString &path, QString *errorText)
     auto document = std::make_unique<LxDocument>(filePath);
     QByteArray savedForm;
     {
+        // A default picture the open copies into the project, whose data
+        // ends early, is named once the open is over, not in the middle.
+        const CutShortNotice::Gathering gathering;
         // A project of thousands of panoramas, or one on a slow disk, takes a
         // while: the windows paint meanwhile, and Cancel leaves no project
         // half open.

@@ -62,6 +62,10 @@
 
 namespace {
 
+// How long the modified check writes between two turns of the event loop:
+// a few milliseconds of writing a turn keep typing and drawing smooth.
+constexpr std::chrono::milliseconds checkSlice(4);
+
 // The paths once each, the first spelling of each kept.
 QStringList withoutRepeats(const QStringList &paths)
 {
@@ -201,10 +205,11 @@ MdiChild::MdiChild(LxDocument *doc)
     connect(m_scene, &LxScene::resetWidgetType, m_document, &LxDocument::resetWidgetType);
 
     // Edits come from the stage, the docks and the menus alike, each ended
-    // by a release of a key or a button (or a drop, or a wheel turn): the
-    // mark is checked a moment after any of them. So are the records the
-    // program adds or takes out on its own once a run ends, after the last
-    // input (an import cancelled part way adds those it finished).
+    // by a release of a key or a button (or a drop, or a wheel turn, or a
+    // dialog that goes): the mark is checked a moment after any of them. So
+    // are the records the program adds, takes out or changes on its own
+    // once a run ends, after the last input (an import cancelled part way
+    // adds those it finished), and those a panel changes.
     m_modifiedCheck.setSingleShot(true);
     m_modifiedCheck.setInterval(200);
     connect(&m_modifiedCheck, &QTimer::timeout, this, &MdiChild::startModifiedCheck);
@@ -232,6 +237,13 @@ bool MdiChild::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop:
     case QEvent::Wheel:
         checkModifiedSoon();
+        break;
+    case QEvent::Hide:
+        // A file or a colour chosen in a dialog is taken once the dialog
+        // goes, and the key or button that chose it was let go in the
+        // dialog, if anywhere: its going ends the edit.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isModal())
+            checkModifiedSoon();
         break;
     default:
         break;
@@ -293,6 +305,28 @@ void MdiChild::updateModifiedMark()
     setWindowModified(check.differs());
 }
 
+void MdiChild::settleModifiedMark()
+{
+    m_modifiedCheck.stop();
+    startModifiedCheck();
+    ProgressWait(nullptr).through([this](std::chrono::milliseconds) {
+        // A change the program made meanwhile (a picture read gives its
+        // size) stopped the check: it begins again.
+        if (!m_check) {
+            m_modifiedCheck.stop();
+            startModifiedCheck();
+            if (!m_check)
+                return true;
+        }
+        m_checkStep.stop();
+        if (!m_check->step(checkSlice))
+            return false;
+        setWindowModified(m_check->differs());
+        stopModifiedCheck();
+        return true;
+    });
+}
+
 void MdiChild::checkModifiedSoon()
 {
     // A check under way may have seen the project before this change.
@@ -313,13 +347,11 @@ void MdiChild::startModifiedCheck()
 
 void MdiChild::continueModifiedCheck()
 {
-    // A few milliseconds of writing a turn keep typing and drawing smooth.
-    constexpr std::chrono::milliseconds slice(4);
     if (!m_check) {
         m_checkStep.stop();
         return;
     }
-    if (!m_check->step(slice))
+    if (!m_check->step(checkSlice))
         return;
     setWindowModified(m_check->differs());
     stopModifiedCheck();
@@ -724,7 +756,7 @@ void MdiChild::showWriteFailure(const QString &text)
 
 bool MdiChild::confirmClose()
 {
-    updateModifiedMark();
+    settleModifiedMark();
     if (!isWindowModified())
         return true;
 

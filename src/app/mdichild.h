@@ -110,6 +110,10 @@ private:
     bool confirmClose();
     // The projects of the other windows open beside this one.
     QList<const LxDocument *> otherProjects() const;
+    // Decides the mark afresh, as updateModifiedMark does, a part of the
+    // project at a time with the windows painting between the parts (their
+    // input waits): closing a large project never leaves the window silent.
+    void settleModifiedMark();
     // Asks before a save over a project file whose items of unknown kinds
     // would be left out: Save without asking when there are none; otherwise
     // the author's answer, Save to write over it, SaveAll to save into

@@ -146,6 +146,7 @@ void LxMapProWidget::effectChanged()
     edited->effect = pEffectComboBox->currentIndex();
     if (m_document)
         m_document->curMapProChanged();
+    recordEdited(edited);
 }
 
 void LxMapProWidget::DurationChanged()
@@ -162,4 +163,13 @@ void LxMapProWidget::DurationChanged()
     edited->transitionTime = seconds;
     if (m_document)
         m_document->curMapProChanged();
+    recordEdited(edited);
+}
+
+void LxMapProWidget::recordEdited(LxPanoInfo *edited)
+{
+    // The list tells the project's window that the project changed, as an
+    // edit followed by no key or button of that window would not.
+    if (m_document)
+        m_document->mapModel.recordChanged(edited);
 }

@@ -51,6 +51,9 @@ private:
     void retranslateUi();
     // The map's size as its picture shows it, 0 until it is read.
     void showSize();
+    // Every field that changes the record tells the map list so, which the
+    // project's modified mark follows.
+    void recordEdited(LxPanoInfo *edited);
 
     RecordPanelStyle::Captions m_captions;
     LxPanoInfo *m_map = nullptr;

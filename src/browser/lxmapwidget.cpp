@@ -63,7 +63,7 @@ void LxMapWidget::setDocument(LxDocument *doc)
 
 void LxMapWidget::on_pAddBtn_clicked()
 {
-    UserPreferences *preferences = UserPreferences::instance();
+    const std::shared_ptr<UserPreferences> preferences = UserPreferences::instance();
     QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
                                                              PictureFile::dialogFilter());
     std::sort(files.begin(), files.end());

@@ -374,6 +374,7 @@ void LxPanoProWidget::applyView(int viewValue, int value)
     edited->keepViewParts(touched);
     if (m_document)
         m_document->curPanoProChanged();
+    recordEdited(edited);
 }
 
 void LxPanoProWidget::yawChanged(int nValue)
@@ -443,10 +444,22 @@ void LxPanoProWidget::BkGroundPathChanged()
     }
     edited->soundPath = imported;
     pSoundFilePickerCtrl->setFilePath(imported);
+    recordEdited(edited);
 }
 
 void LxPanoProWidget::BkSoundLoop()
 {
-    if (LxPanoInfo *edited = pano())
-        edited->isLoop = pLoopCheckBox->isChecked();
+    LxPanoInfo *edited = pano();
+    if (!edited)
+        return;
+    edited->isLoop = pLoopCheckBox->isChecked();
+    recordEdited(edited);
+}
+
+void LxPanoProWidget::recordEdited(LxPanoInfo *edited)
+{
+    // A choice made in a dialog is followed by no key or button of the
+    // project's window: the list tells the window that the project changed.
+    if (m_document)
+        m_document->panoModel.recordChanged(edited);
 }

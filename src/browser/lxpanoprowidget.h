@@ -82,6 +82,9 @@ private:
     // Stores the view value (its place in viewControls()) as the panel
     // shows it and tells the document when it changed.
     void applyView(int viewValue, int value);
+    // Every field that changes the record tells the panorama list so, which
+    // the project's modified mark follows.
+    void recordEdited(LxPanoInfo *edited);
     // Shows the record's size and its view with the ranges that go with
     // them; a refill only of what changed leaves the other fields as they
     // are.

@@ -106,7 +106,7 @@ void LxPanoWidget::on_pFlatAction_triggered()
 
 void LxPanoWidget::importPanoramas(int projectionType)
 {
-    UserPreferences *preferences = UserPreferences::instance();
+    const std::shared_ptr<UserPreferences> preferences = UserPreferences::instance();
     QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
                                                              PictureFile::dialogFilter());
     if (files.isEmpty())

@@ -75,6 +75,15 @@ public:
         return rowOfName(name) >= 0;
     }
 
+    // Tells whoever follows the list (its views, the project window's
+    // modified mark) that the record's values changed: a panel edited it.
+    void recordChanged(Record *record)
+    {
+        const qsizetype row = records.indexOf(record);
+        if (row >= 0)
+            emit dataChanged(index(int(row), 0), index(int(row), columns - 1));
+    }
+
     // The records in row order, owned by the model. The project file, the
     // publishers and the stage walk it.
     QList<Record *> records;

@@ -6,13 +6,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
+
+#include <mutex>
+#include <utility>
 
 namespace {
 
-UserPreferences *theInstance = nullptr;
+// The preferences in use, and those let go last. The lock is the standard
+// library's, which thread checkers see.
+struct Instances
+{
+    std::mutex mutex;
+    std::shared_ptr<UserPreferences> current;
+    std::shared_ptr<UserPreferences> letGo;
+};
+
+Instances &instances()
+{
+    static Instances held;
+    return held;
+}
+
+bool onProgramThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
 
 const char userPathGroup[] = "UserPathSet";
 
@@ -37,24 +59,32 @@ QString storeKey(const QSettings &settings, const char *key)
 
 } // namespace
 
-UserPreferences *UserPreferences::instance()
+std::shared_ptr<UserPreferences> UserPreferences::instance()
 {
-    // Pictures are looked at on the publishers' worker threads too.
-    static QMutex making;
-    const QMutexLocker lock(&making);
-    if (!theInstance)
-        theInstance = new UserPreferences;
-    return theInstance;
+    // Pictures are looked at on the workers of opens and publishes too.
+    Instances &held = instances();
+    const std::lock_guard<std::mutex> lock(held.mutex);
+    if (!held.current) {
+        if (held.letGo && !onProgramThread())
+            return held.letGo;
+        held.current = std::make_shared<UserPreferences>();
+        held.letGo.reset();
+    }
+    return held.current;
 }
 
 bool UserPreferences::destroyInstance()
 {
-    if (!theInstance)
-        return true;
-    const bool saved = theInstance->save();
-    delete theInstance;
-    theInstance = nullptr;
-    return saved;
+    Instances &held = instances();
+    std::shared_ptr<UserPreferences> letGo;
+    {
+        const std::lock_guard<std::mutex> lock(held.mutex);
+        if (!held.current)
+            return true;
+        letGo = std::exchange(held.current, nullptr);
+        held.letGo = letGo;
+    }
+    return letGo->save();
 }
 
 QString defaultDataFolder(const QString &applicationFolder, const QString &home)
@@ -116,10 +146,7 @@ UserPreferences::UserPreferences()
     SoundFilter = read("SoundFilter", QStringLiteral("Sound Files (*.mp3)"));
 }
 
-UserPreferences::~UserPreferences()
-{
-    writeToStore();
-}
+UserPreferences::~UserPreferences() = default;
 
 bool UserPreferences::save() const
 {

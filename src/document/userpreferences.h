@@ -7,17 +7,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class UserPreferences
 {
 public:
-    // The one object, created (and read from the store) on first use.
-    static UserPreferences *instance();
-    // Writes the preferences back and deletes the object; the next instance()
-    // reads the store afresh. Returns false when the store could not be written.
+    // The one object, created (and read from the store) on first use. It
+    // lasts as long as anyone holds it: a worker reading it while the
+    // program's thread lets go of it reads it whole.
+    static std::shared_ptr<UserPreferences> instance();
+    // Writes the preferences back and lets go of the object; the next
+    // instance() on the program's thread reads the store afresh, while the
+    // other threads (a run's workers still at work) go on with the object
+    // let go and never read the store, which that thread writes. Returns
+    // false when the store could not be written.
     static bool destroyInstance();
 
     UserPreferences();
-    // Writes the stored fields back to the store (see save()).
+    // Writes nothing: destroyInstance() writes the store, on the program's
+    // thread, whichever thread lets go of the object last.
     ~UserPreferences();
 
     // Sets the stored keys whose fields changed since they were read, and

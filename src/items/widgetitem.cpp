@@ -177,7 +177,12 @@ int WidgetItem::alphaOfPercent(int percent)
     return int(std::clamp<qint64>(qint64(percent) * 255 / 100, 0, 255));
 }
 
-QStringList WidgetItem::importDefaultPictures(const QString &, QString *)
+QStringList WidgetItem::importDefaultPictures(const QString &, QString *, PictureImports *)
+{
+    return QStringList();
+}
+
+QStringList WidgetItem::defaultPictureFiles() const
 {
     return QStringList();
 }

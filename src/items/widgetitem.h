@@ -22,6 +22,7 @@ class FilePathWalk;
 class LxDocument;
 class LxFullScreenBar;
 class LxPlayer;
+class PictureImports;
 class ResizeHandle;
 
 class WidgetItem : public QGraphicsRectItem
@@ -105,8 +106,14 @@ public:
     // Brings the kind's default pictures into the project folder for a newly
     // made item, for kinds that show pictures of their own; others keep none.
     // The result names the pictures that could not be copied there (error,
-    // when given, says why), so that the author can be told.
-    virtual QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr);
+    // when given, says why), so that the author can be told. Given imports,
+    // each picture is brought in through it: a picture it brought in before
+    // is taken as it is, the files not looked at again.
+    virtual QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr,
+                                              PictureImports *imports = nullptr);
+    // The files importDefaultPictures brings in (none for kinds without
+    // pictures of their own), so that many items' can be brought in ahead.
+    virtual QStringList defaultPictureFiles() const;
 
     // For a kind drawn as an outline on a panorama (the polygon hotspot):
     // takes a newly placed item's outline, in its parent's coordinates. Such

@@ -517,11 +517,12 @@ bool ProjectSerializer::open(const QString &path)
     // Before anything is handed over, so that a cancel leaves the opened
     // document as it was.
     std::vector<ShownPicture> shownPictures;
-    if (wellFormed && !lookAtShownPictures(read, path, &shownPictures)) {
+    if (wellFormed && !lookAtPictures(read, path, &shownPictures)) {
         wellFormed = false;
         m_cancelled = true;
         fail(tr("The opening was cancelled."));
     }
+    m_takingDefaults.clear();
     if (!wellFormed) {
         m_afterReading.clear();
         m_repeatedWindows.clear();
@@ -537,8 +538,7 @@ bool ProjectSerializer::open(const QString &path)
     return true;
 }
 
-bool ProjectSerializer::lookAtShownPictures(LxDocument &read, const QString &path,
-                                            std::vector<ShownPicture> *found)
+bool ProjectSerializer::lookAtPictures(LxDocument &read, const QString &path, std::vector<ShownPicture> *found)
 {
     // The stage opens these once the project is on show; they are looked at
     // now, so that the author hears of every picture at once. Each is
@@ -563,7 +563,24 @@ bool ProjectSerializer::lookAtShownPictures(LxDocument &read, const QString &pat
         flatRecords << nullptr;
     }
     found->assign(size_t(paths.size()), ShownPicture());
-    const auto look = [&paths, &flatRecords, found](int i) {
+    // Thousands of items may take the same few defaults: each is copied
+    // (and its checksum read) once, here, and the items take the copies as
+    // the read is handed over.
+    std::vector<std::pair<QString, QString>> defaults;
+    for (const auto &[item, folder] : m_takingDefaults) {
+        for (const QString &picture : item->defaultPictureFiles()) {
+            const std::pair<QString, QString> wanted(folder, picture);
+            if (std::find(defaults.cbegin(), defaults.cend(), wanted) == defaults.cend())
+                defaults.push_back(wanted);
+        }
+    }
+    const int looks = int(paths.size());
+    const auto step = [&](int i) {
+        if (i >= looks) {
+            const auto &[folder, picture] = defaults.at(size_t(i - looks));
+            m_pictureImports.importImageFile(folder, picture);
+            return;
+        }
         const QString &picture = paths.at(i);
         const PictureFile file(picture);
         ShownPicture &shown = (*found)[size_t(i)];
@@ -576,7 +593,8 @@ bool ProjectSerializer::lookAtShownPictures(LxDocument &read, const QString &pat
             shown.pointsNotice = record->takePointsNotice(record->pointsOn(file));
         }
     };
-    return WorkProgress::runSteps(m_progress, int(paths.size()), look, m_readingTotal / 2, m_readingTotal);
+    return WorkProgress::runSteps(m_progress, looks + int(defaults.size()), step, m_readingTotal / 2,
+                                  m_readingTotal);
 }
 
 void ProjectSerializer::noteShownPictures(const std::vector<ShownPicture> &found)
@@ -649,9 +667,13 @@ void ProjectSerializer::handOver(LxDocument &read)
         opened.popWndModel.appendPopWindow(static_cast<PopWindow *>(window));
 
     // In the order reading asked for them: the signals, the default
-    // pictures, the full-screen bar's buttons.
-    for (const std::function<void()> &step : std::exchange(m_afterReading, {}))
-        step();
+    // pictures, the full-screen bar's buttons. The defaults were copied into
+    // the folder by now: thousands of items showing them read each once.
+    {
+        const SharedPictures pictures;
+        for (const std::function<void()> &step : std::exchange(m_afterReading, {}))
+            step();
+    }
     // A window of a listed name merges into the listed one, as it did when
     // it was read (LxPopWndModel::addPopWindow deletes it).
     for (std::unique_ptr<PopWindow> &window : std::exchange(m_repeatedWindows, {}))
@@ -677,9 +699,11 @@ void ProjectSerializer::whenRead(std::function<void()> step)
 
 void ProjectSerializer::importDefaultPicturesWhenRead(WidgetItem *item, const QString &folder)
 {
+    if (m_opened)
+        m_takingDefaults.emplace_back(item, folder);
     whenRead([this, item, folder] {
         QString error;
-        const QStringList missed = item->importDefaultPictures(folder, &error);
+        const QStringList missed = item->importDefaultPictures(folder, &error, &m_pictureImports);
         for (const QString &picture : missed) {
             const QString problem = tr("%1 could not be copied into the project folder: %2")
                                         .arg(QDir::toNativeSeparators(picture), error);

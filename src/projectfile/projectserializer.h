@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/filestamp.h"
+#include "document/pictureimports.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class LxActionModel;
@@ -133,7 +135,9 @@ public:
     void whenRead(std::function<void()> step);
     // For an item stored without pictures: when read, it takes its kind's
     // defaults, copied into the folder; those that could not be copied (a
-    // project on a read-only medium) are named in unshownPictures().
+    // project on a read-only medium) are named in unshownPictures(). Each
+    // distinct picture is copied once however many items take it, and while
+    // open() reads, away from the calling thread before the handing over.
     void importDefaultPicturesWhenRead(WidgetItem *item, const QString &folder);
 
     // For the pop-up window reader, which meets thousands of windows in a
@@ -210,7 +214,7 @@ private:
     // Gives what was read into `read` to the document open() is for, as
     // reading straight into it would have left it.
     void handOver(LxDocument &read);
-    // What lookAtShownPictures found of one picture.
+    // What lookAtPictures found of one picture.
     struct ShownPicture
     {
         QString problem;
@@ -218,11 +222,12 @@ private:
         QString pointsNotice;
     };
     // Looks at the read records' pictures and the stage's background, which
-    // the stage opens once the project is on show, and notes the picture of
-    // each flat record that keeps the one its points were taken on
-    // (LxPanoInfo::notePicture); path: the project file.
+    // the stage opens once the project is on show (path: the project file),
+    // and notes the picture of each flat record that keeps the one its
+    // points were taken on (LxPanoInfo::notePicture); then brings the
+    // default pictures that the items read wait for into their folders.
     // False when the author cancelled.
-    bool lookAtShownPictures(LxDocument &read, const QString &path, std::vector<ShownPicture> *found);
+    bool lookAtPictures(LxDocument &read, const QString &path, std::vector<ShownPicture> *found);
     // Adds the pictures found that cannot be opened to unshownPictures(),
     // those cut short to cutShortPictures(), and what the author is told of
     // the points on them to pointsNotices().
@@ -251,6 +256,11 @@ private:
     // formed, and the pop-up windows of a name already listed, merged into
     // the listed one when the read is handed over.
     std::vector<std::function<void()>> m_afterReading;
+    // While open() reads: the items that take their kind's default
+    // pictures, each with its folder.
+    std::vector<std::pair<WidgetItem *, QString>> m_takingDefaults;
+    // The pictures brought into project folders so far.
+    PictureImports m_pictureImports;
     std::vector<std::unique_ptr<PopWindow>> m_repeatedWindows;
     QString m_folder;           // base of project-relative paths
     QString m_documentFolder;   // folder of the document's own file

@@ -323,14 +323,14 @@ QString TourSource::tooLargeForMemory(const QString &panorama, const QString &pa
 
 QStringList TourSource::suffixes(Kind kind)
 {
-    const UserPreferences &preferences = *UserPreferences::instance();
+    const std::shared_ptr<const UserPreferences> preferences = UserPreferences::instance();
     switch (kind) {
     case Sound:
-        return UserPreferences::filterSuffixes(preferences.SoundFilter);
+        return UserPreferences::filterSuffixes(preferences->SoundFilter);
     case Video:
-        return UserPreferences::filterSuffixes(preferences.VideoFilter);
+        return UserPreferences::filterSuffixes(preferences->VideoFilter);
     case Movie:
-        return UserPreferences::filterSuffixes(preferences.FlashFilter);
+        return UserPreferences::filterSuffixes(preferences->FlashFilter);
     case Picture:
     case PlayerFile:
         break;

@@ -106,7 +106,7 @@ void DataSelectQMenu::importImages(int type)
 {
     if (!document)
         return;
-    UserPreferences *preferences = UserPreferences::instance();
+    const std::shared_ptr<UserPreferences> preferences = UserPreferences::instance();
     QStringList files = UiServices::instance().openFileNames(this, QString(), preferences->ImportPano,
                                                              PictureFile::dialogFilter());
     std::sort(files.begin(), files.end());

@@ -63,9 +63,9 @@ void RadarItem::setCenter(QPointF centre)
         panel->setItems({this});
 }
 
-QStringList RadarItem::importDefaultPictures(const QString &projectFolder, QString *error)
+QStringList RadarItem::importDefaultPictures(const QString &projectFolder, QString *error, PictureImports *imports)
 {
-    const QStringList notCopied = StatePictureItem::importDefaultPictures(projectFolder, error);
+    const QStringList notCopied = StatePictureItem::importDefaultPictures(projectFolder, error, imports);
     std::swap(pressImage, overImage);
     return notCopied;
 }

@@ -46,7 +46,8 @@ public:
 
     // The press state takes the default picture named "over" and the over
     // state the one named "press", as radars always had them.
-    QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr) override;
+    QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr,
+                                      PictureImports *imports = nullptr) override;
 
     QString normalPicture() const override { return normalImage; }
     QString overPicture() const override { return overImage; }

@@ -1,5 +1,6 @@
 #include "widgets/statepictureitem.h"
 
+#include "document/pictureimports.h"
 #include "document/projectfolder.h"
 #include "document/userpreferences.h"
 #include "items/filepathwalk.h"
@@ -49,17 +50,19 @@ void StatePictureItem::setNormalImage(const QString &path)
     picture.load(absolutePicturePath(path));
 }
 
-QStringList StatePictureItem::importDefaultPictures(const QString &folder, QString *error)
+QStringList StatePictureItem::importDefaultPictures(const QString &folder, QString *error, PictureImports *imports)
 {
     projectFolder = folder;
     QStringList notCopied;
     const auto bring = [&](const QString &state) {
         QString why;
-        const QString copy = importDefaultPicture(folder, state, &why);
+        const QString source = defaultPicture(state);
+        const QString copy = imports ? imports->importImageFile(folder, source, &why)
+                                     : importDefaultPicture(folder, state, &why);
         // A default the Resources folder lacks is the installation's to
         // mend, not the project's.
-        if (copy.isEmpty() && QFileInfo(defaultPicture(state)).isFile()) {
-            notCopied << defaultPicture(state);
+        if (copy.isEmpty() && QFileInfo(source).isFile()) {
+            notCopied << source;
             if (error && error->isEmpty())
                 *error = why;
         }
@@ -76,6 +79,12 @@ QStringList StatePictureItem::importDefaultPictures(const QString &folder, QStri
         overImage = over;
     update();
     return notCopied;
+}
+
+QStringList StatePictureItem::defaultPictureFiles() const
+{
+    return {defaultPicture(QStringLiteral("normal")), defaultPicture(QStringLiteral("press")),
+            defaultPicture(QStringLiteral("over"))};
 }
 
 QString StatePictureItem::importDefaultPicture(const QString &folder, const QString &state, QString *error) const

@@ -22,7 +22,10 @@ public:
     // folder into the project folder and takes them. A picture that cannot
     // be brought in leaves its field as it was, and is named in the result
     // when it is there to be copied. A kind may hand them out otherwise.
-    QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr) override;
+    QStringList importDefaultPictures(const QString &projectFolder, QString *error = nullptr,
+                                      PictureImports *imports = nullptr) override;
+    // The kind's three default state pictures in the Resources folder.
+    QStringList defaultPictureFiles() const override;
     // Copies the kind's default picture of one state ("normal", "press" or
     // "over") into the project folder, leaving the item as it is: the copy's
     // path relative to the project folder, empty when it could not be

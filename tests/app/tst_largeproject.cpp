@@ -1,18 +1,21 @@
 // A project of many panoramas opened and saved through the main window on a
-// slow disk: the window's thread keeps turning its event loop all along (no
-// stretch without a turn takes more than a small share of the run, however
-// busy the machine), the progress moves, and Cancel, or closing the main
-// window, stops the run leaving nothing half done.
+// slow disk, and one of thousands of panoramas opened and quit: the window's
+// thread keeps turning its event loop all along (no stretch without a turn
+// takes more than a small share of the run, however busy the machine), the
+// progress moves, and Cancel, or closing the main window, stops the run
+// leaving nothing half done.
 
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
+#include "document/madeondisk.h"
 #include "mainwindowfixture.h"
 #include "projectfile/projectserializer.h"
 #include "runwatch.h"
 #include "slowdisk.h"
 #include "testsupport.h"
+#include "widgets/statepictureitem.h"
 #include "workwait.h"
 
 #include <QApplication>
@@ -49,6 +52,7 @@ private slots:
     void openingStopped();
     void savingKeepsTheWindowAnswering();
     void savingCancelledLeavesTheFile();
+    void defaultPicturesAndQuitKeepTheWindowAnswering();
 
 private:
     // The project's pictures lie in its folder, one of them missing.
@@ -255,6 +259,94 @@ void TestLargeProject::savingCancelledLeavesTheFile()
     child->updateModifiedMark();
     QVERIFY(child->isWindowModified());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// Thousands of hotspots stored without pictures, as an older or hand-made
+// file has them, take the hotspot's defaults as the project opens: the
+// window turns all the while, each default is copied into the project once,
+// and the copies are the program's own. Quitting then compares the project
+// with its file with the window turning too, a second close meanwhile
+// changing nothing.
+void TestLargeProject::defaultPicturesAndQuitKeepTheWindowAnswering()
+{
+    constexpr int manyPanoramas = 2000;
+    constexpr int hotspotsEach = 3;
+    const QString resources = m_fixture->work.filePath(QStringLiteral("Resources"));
+    QVERIFY(TestSupport::installDefaultPictures(resources));
+    const QString folder = m_fixture->work.filePath(QStringLiteral("Hotspots"));
+    const QString path = QDir(folder).filePath(QStringLiteral("Hotspots.lx"));
+    // Every tenth panorama's picture on a share of the network, a slow disk.
+    const QStringList pictures{QStringLiteral("pano/room.png"), QStringLiteral("share/room.png")};
+    for (const QString &picture : pictures)
+        QVERIFY(!TestSupport::writePicture(QDir(folder).filePath(picture), QSize(16, 8), Qt::darkCyan).isEmpty());
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skyloom Version=\"1.0\"><PanoramaSet>\n";
+    for (int pano = 0; pano < manyPanoramas; ++pano) {
+        text += "<Panorama Name=\"room" + QByteArray::number(pano) + "\" Path=\""
+                + pictures.at(pano % 10 == 0 ? 1 : 0).toUtf8() + "\"><WidgetSet>\n";
+        for (int hotspot = 1; hotspot <= hotspotsEach; ++hotspot) {
+            text += "<Hotspot Name=\"Hotspot" + QByteArray::number(hotspot) + "\"><bounds X=\""
+                    + QByteArray::number(4 * hotspot) + "\" Y=\"4\" W=\"80\" H=\"80\"/></Hotspot>\n";
+        }
+        text += "</WidgetSet></Panorama>\n";
+    }
+    text += "</PanoramaSet></Skyloom>\n";
+    QVERIFY(TestSupport::writeFile(path, text));
+
+    MainWindow &window = *m_fixture->window;
+    // The docks the window builds after its first frame are there.
+    QVERIFY(window.panoList());
+    MainWindowFixture::settle();
+    RunWatch opening;
+    bool opened = false;
+    {
+        const TestSupport::SlowDisk share(QDir(folder).filePath(QStringLiteral("share")), 1, 0);
+        opening.run([&] { opened = window.openRecentFile(path); });
+    }
+    QVERIFY(opened);
+    MdiChild *child = window.currentMdiChild();
+    const LxDocument &document = *child->document();
+    QCOMPARE(document.panoModel.rowCount(), manyPanoramas);
+    const QDir images(QDir(folder).filePath(QStringLiteral("resource/image")));
+    for (const LxPanoInfo *pano : {document.panoModel.records.first(), document.panoModel.records.last()}) {
+        QCOMPARE(pano->items.size(), hotspotsEach);
+        const auto *hotspot = static_cast<const StatePictureItem *>(pano->items.last());
+        QCOMPARE(QFileInfo(hotspot->absolutePicturePath(hotspot->normalImage)).absoluteFilePath(),
+                 images.filePath(QStringLiteral("hotspot_normal.png")));
+        QVERIFY(!hotspot->shownPicture().isNull());
+    }
+    QCOMPARE(images.entryList(QDir::Files),
+             (QStringList{"hotspot_normal.png", "hotspot_over.png", "hotspot_press.png"}));
+    QVERIFY2(opening.longest * 4 < opening.whole,
+             qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(opening.longest).arg(opening.whole)));
+    QVERIFY(m_fixture->ui.messages().isEmpty());
+
+    // Quit once the project is on show, the close asked for twice.
+    MainWindowFixture::settle();
+    QVERIFY(!child->isCheckingModified());
+    QVERIFY(!child->isWindowModified());
+    RunWatch quitting([&](QProgressDialog *) {
+        if (!child->isCheckingModified())
+            return false;
+        window.close();
+        return true;
+    });
+    quitting.endWhenHidden(&window);
+    quitting.run([&] { window.close(); });
+    QVERIFY(quitting.acted);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.projectWindows().isEmpty());
+    QVERIFY(m_fixture->ui.messages().isEmpty());
+    QVERIFY2(quitting.longest * 4 < quitting.whole,
+             qPrintable(QStringLiteral("%1 ms without a turn in %2 ms").arg(quitting.longest).arg(quitting.whole)));
+
+    // The copies are what the program made: taking that back leaves the
+    // author's files.
+    MainWindowFixture::settle();
+    QVERIFY(MadeOnDisk::removeInside(folder));
+    QVERIFY(!images.exists());
+    QVERIFY(QFileInfo::exists(path));
+    for (const QString &picture : pictures)
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(picture)));
 }
 
 QTEST_MAIN(TestLargeProject)

@@ -216,6 +216,7 @@ private slots:
     void eachProjectNumbersItsOwnItems();
     void modifiedMarkFollowsUndoAndDirectEdits();
     void modifiedMarkFollowsAnImportCancelledPartWay();
+    void modifiedMarkFollowsAChoiceInADialog();
     void closePrompt_data();
     void closePrompt();
     void discardingNewProjectRemovesItsFolderAndEntry();
@@ -1114,6 +1115,39 @@ void TestMainWindow::modifiedMarkFollowsUndoAndDirectEdits()
     edited();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isWindowModified(), workWaitMs);
     QVERIFY(!window->isCheckingModified());
+}
+
+// A picture chosen in a file dialog is taken once the dialog went: the key
+// or button that chose it was let go in the dialog, if anywhere, and none
+// of the project's window follows.
+void TestMainWindow::modifiedMarkFollowsAChoiceInADialog()
+{
+    // The dialog as the author meets it: a window of its own that takes the
+    // input while it is open, gone before the choice is taken.
+    class DialogAnswers : public FakeUiServices
+    {
+    public:
+        QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter) override
+        {
+            QDialog dialog;
+            QTimer::singleShot(0, &dialog, &QDialog::accept);
+            dialog.exec();
+            return FakeUiServices::openFileName(parent, caption, dir, filter);
+        }
+    };
+    const QString path = writeProject(m_work->path(), QStringLiteral("Museum"), {"hall"});
+    QVERIFY(m_window->openRecentFile(path));
+    MdiChild *window = m_window->currentMdiChild();
+    QVERIFY(!window->isWindowModified());
+    const QString picture = m_work->filePath(QStringLiteral("picked/sky.png"));
+    QVERIFY(!TestSupport::writePicture(picture, QSize(32, 16), Qt::blue).isEmpty());
+    DialogAnswers dialogs;
+    dialogs.fileAnswers << picture;
+
+    m_window->propertyDock()->stagePanel()->findChild<QPushButton *>(QStringLiteral("SelectFilePath"))->click();
+    QCOMPARE(window->document()->backgroundImage, QDir::toNativeSeparators(QStringLiteral("resource/image/sky.png")));
+    QTRY_VERIFY_WITH_TIMEOUT(window->isWindowModified(), workWaitMs);
 }
 
 // What the program changes once a run is over, with no key or button let
@@ -2197,7 +2231,7 @@ void TestMainWindow::hotspotsEditedInTheDock()
 void TestMainWindow::webMapHotspotPicturesReachTheMap()
 {
     // The default pictures come from a Resources folder of the test's own.
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     const auto restoreResources = qScopeGuard([preferences, saved = preferences->Resources] {
         preferences->Resources = saved;
     });

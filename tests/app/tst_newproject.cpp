@@ -208,7 +208,7 @@ void TestNewProject::closeWithoutSavingKeepsTheAuthorsFiles()
     MainWindowFixture app;
     QVERIFY(app.isExposed());
     MainWindow *window = app.window.get();
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     const auto restoreResources = qScopeGuard([preferences, saved = preferences->Resources] {
         preferences->Resources = saved;
     });

@@ -3,6 +3,8 @@
 // it took, and a view typed into the panorama panel moves the stage's
 // viewer, marks the project changed and opens again as typed, for every
 // projection; a flat picture's view in its pixels as the picture shows.
+// Every field of theirs that changes the record marks the project, also
+// when no key or button of the window follows (a choice in a dialog).
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
 #include "authoredpictures.h"
@@ -13,6 +15,7 @@
 #include "document/picturedecoder.h"
 #include "document/picturefile.h"
 #include "mainwindowfixture.h"
+#include "panels/qfilepickerctrl.h"
 #include "panels/sliderctrl.h"
 #include "projectfile/projectserializer.h"
 #include "properties/propertydockwidget.h"
@@ -23,6 +26,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 #include <array>
@@ -126,6 +131,8 @@ private slots:
     void sizeShownOnceThePictureHasCome();
     void typedViewMovesTheViewerAndIsSaved_data();
     void typedViewMovesTheViewerAndIsSaved();
+    void everyFieldThatChangesTheRecordMarksTheProject_data();
+    void everyFieldThatChangesTheRecordMarksTheProject();
 };
 
 void TestPanoramaPanel::initTestCase()
@@ -266,6 +273,57 @@ void TestPanoramaPanel::typedViewMovesTheViewerAndIsSaved()
     QTRY_VERIFY_WITH_TIMEOUT(viewer->panoInfo(), minute);
     QCOMPARE(shownInViewer(viewer), typed);
     QCOMPARE(shownInPanel(panoPanel(app)), typed);
+}
+
+void TestPanoramaPanel::everyFieldThatChangesTheRecordMarksTheProject_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("sound") << "sound";
+    QTest::newRow("sound loops") << "sound loops";
+    QTest::newRow("view") << "view";
+    QTest::newRow("map effect") << "map effect";
+}
+
+// Each change comes as a dialog's choice or the program's own would: with no
+// key or button of the project's window let go after it.
+void TestPanoramaPanel::everyFieldThatChangesTheRecordMarksTheProject()
+{
+    QFETCH(QString, field);
+    MainWindowFixture app;
+    QVERIFY(app.isExposed());
+    const QDir folder(app.work.filePath(QStringLiteral("Tour")));
+    const Picture picture{QStringLiteral("plain PNG"), plainPicture(QSize(64, 32))};
+    const QString path = saveProject(folder, 0, picture, picture);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(app.window->openRecentFile(path));
+    MdiChild *child = app.window->currentMdiChild();
+    LxDocument *document = child->document();
+    QTRY_VERIFY_WITH_TIMEOUT(child->scene()->panoPlayer->panoInfo(), minute);
+    QVERIFY(!child->isWindowModified());
+
+    LxPanoInfo *pano = document->panoModel.records.at(0);
+    LxPanoProWidget *panel = panoPanel(app);
+    if (field == u"sound") {
+        const QString sound = app.work.filePath(QStringLiteral("rain.mp3"));
+        QVERIFY(TestSupport::writeFile(sound, "ID3 rain"));
+        app.ui.fileAnswers << sound;
+        panel->pSoundFilePickerCtrl->findChild<QPushButton *>(QStringLiteral("pBrowseBtn"))->click();
+        QCOMPARE(pano->soundPath, QDir::toNativeSeparators(QStringLiteral("resource/audio/rain.mp3")));
+    } else if (field == u"sound loops") {
+        panel->pLoopCheckBox->setChecked(!pano->isLoop);
+        QCOMPARE(pano->isLoop, panel->pLoopCheckBox->isChecked());
+    } else if (field == u"view") {
+        panel->pFovSliderCtrl->slider()->setValue(60);
+        QCOMPARE(pano->fov, 60.0f);
+    } else {
+        LxPanoInfo *map = document->mapModel.records.at(0);
+        document->setCurrentMap(map);
+        auto *mapPanel =
+            static_cast<LxMapProWidget *>(app.window->propertyDock()->panel(PropertyDockWidget::MapSubject));
+        mapPanel->pEffectComboBox->setCurrentIndex(map->effect == 1 ? 2 : 1);
+        QCOMPARE(map->effect, mapPanel->pEffectComboBox->currentIndex());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(child->isWindowModified(), minute);
 }
 
 QTEST_MAIN(TestPanoramaPanel)

@@ -35,10 +35,12 @@ public:
         m_last = 0;
         m_timer.start();
         command();
-        turn();
-        m_timer.stop();
-        whole = m_clock.elapsed();
+        end();
     }
+
+    // The run is over as the author sees it once the widget is hidden (the
+    // window went): what the command does after that is not timed.
+    void endWhenHidden(QWidget *widget) { widget->installEventFilter(this); }
 
     // Whether each value is above the one before.
     static bool rising(const QList<int> &values)
@@ -55,7 +57,27 @@ public:
     QList<int> values;
     bool acted = false;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            end();
+        }
+        return false;
+    }
+
 private:
+    // The run's last turn: what follows is not timed.
+    void end()
+    {
+        if (!m_timer.isActive())
+            return;
+        turn();
+        m_timer.stop();
+        whole = m_clock.elapsed();
+    }
+
     void turn()
     {
         const qint64 now = m_clock.elapsed();

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <future>
+#include <thread>
+
 class TestUserPreferences : public QObject
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ private slots:
     void savingKeepsWhatTheFileGotMeanwhile();
     void textsTheWayTheStoreReadsThem_data();
     void textsTheWayTheStoreReadsThem();
+    void workerReadsWhatItTookWhenLetGo();
     void savedAfterALineTheStoreCannotRead();
 
 private:
@@ -54,8 +58,8 @@ void TestUserPreferences::defaultsWithoutFile()
     QCOMPARE(appSettings()->fileName(), iniPath());
     QCOMPARE(appSettings(), appSettings());
 
-    const UserPreferences *preferences = UserPreferences::instance();
-    QCOMPARE(UserPreferences::instance(), preferences);
+    const auto preferences = UserPreferences::instance();
+    QCOMPARE(&*UserPreferences::instance(), &*preferences);
 
     const QString folder = QCoreApplication::applicationDirPath();
     QCOMPARE(preferences->applicationFolder, folder);
@@ -176,7 +180,7 @@ void TestUserPreferences::storeFileInTheStoresOwnForm()
 
 void TestUserPreferences::editedValuesComeBack()
 {
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     preferences->language = QStringLiteral("de_DE");
     preferences->ImportPano = QStringLiteral("/photos/2024");
     QVERIFY(UserPreferences::destroyInstance());
@@ -231,7 +235,7 @@ void TestUserPreferences::textsWithCommasTypedIntoTheFile()
     file.close();
     refreshAppSettings();
 
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     QCOMPARE(preferences->ImageFilter, QStringLiteral("Images (*.jpg, *.png)"));
     QCOMPARE(preferences->SoundFilter, QStringLiteral("Sounds (*.mp3,*.ogg)"));
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
@@ -305,7 +309,7 @@ void TestUserPreferences::textsTheWayTheStoreReadsThem()
     QFile::remove(iniPath());
     QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/") + fixture), iniPath()));
     refreshAppSettings();
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     QCOMPARE(preferences->Output, output);
     QCOMPARE(preferences->ImageFilter, imageFilter);
     const auto fields = [](const UserPreferences &read) {
@@ -322,6 +326,42 @@ void TestUserPreferences::textsTheWayTheStoreReadsThem()
     QCOMPARE(preferences->ImportPano, QStringLiteral("/photos/2027"));
 }
 
+// A run's worker (an open looking at pictures) goes on while the main window
+// closes beside it and lets go of the preferences: the worker reads those it
+// took, whole, and asking again gets those too, never the store, which the
+// window's thread writes and reads meanwhile.
+void TestUserPreferences::workerReadsWhatItTookWhenLetGo()
+{
+    const QString filter = QStringLiteral("Image Files (*.png)");
+    UserPreferences::instance()->ImageFilter = filter;
+    std::promise<void> taken;
+    std::promise<void> letGo;
+    QString read;
+    QString readAgain;
+    std::thread worker([&] {
+        const auto preferences = UserPreferences::instance();
+        taken.set_value();
+        letGo.get_future().wait();
+        read = preferences->ImageFilter;
+        readAgain = UserPreferences::instance()->ImageFilter;
+    });
+    taken.get_future().wait();
+    const bool saved = UserPreferences::destroyInstance();
+    // Another instance of the program wrote its filter meanwhile.
+    QSettings file(iniPath(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("ImageFilter"), QStringLiteral("Image Files (*.jpg)"));
+    file.sync();
+    refreshAppSettings();
+    letGo.set_value();
+    worker.join();
+
+    QVERIFY(saved);
+    QCOMPARE(read, filter);
+    QCOMPARE(readAgain, filter);
+    // The program's own thread reads the store afresh.
+    QCOMPARE(UserPreferences::instance()->ImageFilter, QStringLiteral("Image Files (*.jpg)"));
+}
+
 // Left for last: the store keeps its format error to the end of the process.
 void TestUserPreferences::savedAfterALineTheStoreCannotRead()
 {
@@ -330,7 +370,7 @@ void TestUserPreferences::savedAfterALineTheStoreCannotRead()
     QVERIFY(QFile::copy(TestSupport::dataPath(QStringLiteral("preferences/unreadable-section.ini")), iniPath()));
     refreshAppSettings();
 
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     QCOMPARE(preferences->Output, QStringLiteral("/srv/tours, 2024"));
     preferences->ImportPano = QStringLiteral("/photos/2025");
     QVERIFY(UserPreferences::destroyInstance());

@@ -937,7 +937,7 @@ void TestProjectFile::hotspotWithoutPicturesTakesTheDefaults()
 {
     // The museum's "ToGarden" stores no pictures: the defaults are brought
     // into the folder of the file read, and an opened project keeps its own.
-    UserPreferences *preferences = UserPreferences::instance();
+    auto preferences = UserPreferences::instance();
     const QString savedResources = preferences->Resources;
     QTemporaryDir resources;
     const bool installed = TestSupport::installDefaultPictures(resources.path());
