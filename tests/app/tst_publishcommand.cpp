@@ -615,16 +615,12 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
 
 bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 {
-    // The author's keys go to the active window, which a dialog that came
-    // and went may have given back only a moment later.
-    if (!QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs))
-        return false;
     return TestSupport::whileModal(
         [answer](QWidget *dialog) {
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(answer), Qt::LeftButton);
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); });
 }
 
 bool TestPublishCommand::pressCtrlPForHtml5Alone()
@@ -650,7 +646,7 @@ bool TestPublishCommand::pressCtrlPForOneFormat(const char *chosen, const char *
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); });
 }
 
 void TestPublishCommand::entriesNeedAProject()
@@ -1044,7 +1040,7 @@ void TestPublishCommand::dialogsMayTakeTheirTime()
                 dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
             });
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); }));
 
     // No progress dialog stood over either dialog, waiting for the run.
     QCOMPARE(progressShownOverSettings, 0);
@@ -1081,7 +1077,7 @@ void TestPublishCommand::typedOutputFolderIsMadeWithItsParents()
             QVERIFY(!QFileInfo::exists(firstMissing));
             dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); }));
 
     QCOMPARE(m_app->ui.messages().size(), 1);
     QCOMPARE(m_app->ui.messages().first().text, toursWritten(typed, true, true));
@@ -2558,10 +2554,6 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     const QStringList earlier = TestSupport::entriesBelow(output());
     const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));
     const QByteArray earlierDescription = readAll(description());
-    // A window manager gives the main window back its place in front once
-    // the run's dialogs are gone; the offscreen platform has none.
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     m_app->ui.calls.clear();
     m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer),
                                 QMessageBox::StandardButton(answer)};
@@ -2650,8 +2642,6 @@ void TestPublishCommand::lackingSceneIsKnownByItsPicture()
         QVERIFY(QFile::remove(projectFilePath(document, garden->path)));
     }
     const QStringList earlier = TestSupport::entriesBelow(output());
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     m_app->ui.calls.clear();
     m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::No, QMessageBox::No};
 
@@ -2690,8 +2680,6 @@ void TestPublishCommand::questionOverTheEarlierTourStandsAlone()
     const LxPanoInfo *lacking = document.panoModel.panoAt(1);
     QVERIFY(lacking);
     QVERIFY(QFile::remove(projectFilePath(document, lacking->path)));
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     ReadingAuthorUiServices ui;
     ui.readOnly = QMessageBox::Yes | QMessageBox::No;
     ui.messageAnswers = {QMessageBox::Ok, QMessageBox::Yes};
