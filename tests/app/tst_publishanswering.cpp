@@ -341,8 +341,10 @@ void TestPublishAnswering::cancelWhileAPictureIsReadStopsThere()
             QTest::mouseClick(cancel, Qt::LeftButton);
             return;
         }
-        // The pictures are still being read: the window goes on answering.
-        if (GatedImageFormat::heldReads() > 0 && ++turnsWhileHeld == 10)
+        // The pictures are still being read: the window goes on answering,
+        // ten turns, the last of which lets the reads go (a worker counts
+        // its read held until it wakes, a turn or more later).
+        if (turnsWhileHeld < 10 && GatedImageFormat::heldReads() > 0 && ++turnsWhileHeld == 10)
             GatedImageFormat::releaseReads();
     });
     author.start(20);
