@@ -1971,6 +1971,11 @@ void TestGallery::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("draws on an X server; CTest runs it under xvfb-run");
     previousHandler = qInstallMessageHandler(listenForStyleWarnings);
+    // The file dialogs show the folders of the run's projects and of its
+    // home, all in the temporary folder, and are looked at with their paths
+    // in them: that folder is /tmp whatever TMPDIR names, so that every
+    // machine shows paths of one length.
+    qputenv("TMPDIR", "/tmp");
     TestSupport::isolateConfiguration();
     // The desktop's colours, as the program finds them: a run under a dark
     // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
