@@ -228,8 +228,10 @@ public:
                 if (box && box->isVisible())
                     shown << box;
             }
+            // The box takes the activation as the window system gives it,
+            // later on a busy machine: the author's keys go to it then.
             reading.messageActive = shown.size() == 1 && shown.first()->text() == message.text
-                                    && QApplication::activeWindow() == shown.first();
+                && QTest::qWaitFor([&shown] { return QApplication::activeWindow() == shown.first(); }, workWaitMs);
             for (QMessageBox *box : std::as_const(shown))
                 box->done(QMessageBox::Ok);
         });
