@@ -133,6 +133,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGraphicsView>
 #include <QGroupBox>
@@ -160,6 +161,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -187,6 +189,33 @@ namespace {
 QString galleryFolder()
 {
     return qEnvironmentVariable("SKYLOOM_GALLERY_DIR", QStringLiteral(SKYLOOM_GALLERY_DIR));
+}
+
+// The folder the run writes its pictures into: one of its own beside the
+// gallery folder, put in that one's place as the run ends, so that two runs
+// at once (the suite run twice from one build folder) never clear or write
+// into each other's. Made as the run starts.
+QString &runPictures()
+{
+    static QString folder;
+    return folder;
+}
+
+// Puts the run's pictures in the gallery folder's place, whole: the last run
+// to end leaves its own there. False when they could not be put there.
+bool putPicturesInPlace(const QString &run, const QString &folder)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // The earlier run's pictures go aside, and with the folder they were
+        // put in; another run may put its own in place meanwhile.
+        const QTemporaryDir aside(folder + QStringLiteral(".earlier-XXXXXX"));
+        if (!aside.isValid())
+            return false;
+        QDir().rename(folder, aside.filePath(QStringLiteral("pictures")));
+        if (QDir().rename(run, folder))
+            return true;
+    }
+    return false;
 }
 
 // Style sheet warnings heard while the test runs.
@@ -1134,8 +1163,7 @@ public:
     // Saves a picture taken elsewhere (a screen) under the name.
     void save(const QString &name, const QImage &shot)
     {
-        QDir().mkpath(galleryFolder());
-        const QString file = QDir(galleryFolder()).filePath(fileName(name));
+        const QString file = QDir(runPictures()).filePath(fileName(name));
         if (!shot.save(file))
             failures << QStringLiteral("%1: cannot write %2").arg(name, file);
     }
@@ -1971,6 +1999,11 @@ void TestGallery::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("draws on an X server; CTest runs it under xvfb-run");
     previousHandler = qInstallMessageHandler(listenForStyleWarnings);
+    // The file dialogs show the folders of the run's projects and of its
+    // home, all in the temporary folder, and are looked at with their paths
+    // in them: that folder is /tmp whatever TMPDIR names, so that every
+    // machine shows paths of one length.
+    qputenv("TMPDIR", "/tmp");
     TestSupport::isolateConfiguration();
     // The desktop's colours, as the program finds them: a run under a dark
     // desktop scheme (SKYLOOM_GALLERY_SCHEME=dark) makes sure it has one.
@@ -2011,12 +2044,16 @@ void TestGallery::initTestCase()
                                 .arg(desktopFamily())));
     }
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    qInfo().noquote() << QStringLiteral("gallery screen: %1 x %2, pictures in %3")
+    QDir().mkpath(QFileInfo(galleryFolder()).absolutePath());
+    QTemporaryDir pictures(galleryFolder() + QStringLiteral(".run-XXXXXX"));
+    QVERIFY2(pictures.isValid(), qPrintable(pictures.errorString()));
+    pictures.setAutoRemove(false);
+    runPictures() = pictures.path();
+    qInfo().noquote() << QStringLiteral("gallery screen: %1 x %2, pictures in %3 (in %4 until the run ends)")
                              .arg(available.width())
                              .arg(available.height())
-                             .arg(galleryFolder());
+                             .arg(galleryFolder(), runPictures());
     ProjectCreatorWizard::setDesktopSize(QSize(1920, 1080));
-    QDir(galleryFolder()).removeRecursively();
     // The resource library the build makes, as beside the program.
     UserPreferences::instance()->Resources = QStringLiteral(SKYLOOM_BUILT_RESOURCES_DIR);
     // The pointer out of the way: a row under it is drawn hovered.
@@ -2035,6 +2072,9 @@ void TestGallery::initTestCase()
 
 void TestGallery::cleanupTestCase()
 {
+    if (!runPictures().isEmpty() && !putPicturesInPlace(runPictures(), galleryFolder()))
+        qWarning("the pictures could not be put in %s; they are in %s", qPrintable(galleryFolder()),
+                 qPrintable(runPictures()));
     if (!m_app)
         return;
     for (int i = 0; i < 4; ++i)

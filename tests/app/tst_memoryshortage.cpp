@@ -99,7 +99,7 @@ bool publishFromTheWindow(MainWindowFixture &app, bool flash)
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
-        [&app] { QTest::keyClick(app.window.get(), Qt::Key_P, Qt::ControlModifier); });
+        [&app] { TestSupport::pressInActiveWindow(app.window.get(), Qt::CTRL | Qt::Key_P); });
 }
 
 // What a message says of a picture that cannot be read, in any of the

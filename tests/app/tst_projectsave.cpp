@@ -325,7 +325,7 @@ bool TestProjectSave::publishOneFormat(const char *chosen, const char *left)
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
-        [this] { QTest::keyClick(m_window, Qt::Key_P, Qt::ControlModifier); });
+        [this] { TestSupport::pressInActiveWindow(m_window, Qt::CTRL | Qt::Key_P); });
 }
 
 void TestProjectSave::savedIntoAnotherFolderIsWhole_data()

@@ -238,16 +238,12 @@ MdiChild *TestPublishAnswering::openTour(int panoramas, const QSize &size, bool 
 
 bool TestPublishAnswering::pressCtrlP()
 {
-    // The author's keys go to the active window, which a dialog that came
-    // and went may have given back only a moment later.
-    if (!QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs))
-        return false;
     return TestSupport::whileModal(
         [](QWidget *dialog) {
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); });
 }
 
 void TestPublishAnswering::windowAnswersAllThroughTheRun_data()
@@ -345,8 +341,10 @@ void TestPublishAnswering::cancelWhileAPictureIsReadStopsThere()
             QTest::mouseClick(cancel, Qt::LeftButton);
             return;
         }
-        // The pictures are still being read: the window goes on answering.
-        if (GatedImageFormat::heldReads() > 0 && ++turnsWhileHeld == 10)
+        // The pictures are still being read: the window goes on answering,
+        // ten turns, the last of which lets the reads go (a worker counts
+        // its read held until it wakes, a turn or more later).
+        if (turnsWhileHeld < 10 && GatedImageFormat::heldReads() > 0 && ++turnsWhileHeld == 10)
             GatedImageFormat::releaseReads();
     });
     author.start(20);

@@ -228,8 +228,10 @@ public:
                 if (box && box->isVisible())
                     shown << box;
             }
+            // The box takes the activation as the window system gives it,
+            // later on a busy machine: the author's keys go to it then.
             reading.messageActive = shown.size() == 1 && shown.first()->text() == message.text
-                                    && QApplication::activeWindow() == shown.first();
+                && QTest::qWaitFor([&shown] { return QApplication::activeWindow() == shown.first(); }, workWaitMs);
             for (QMessageBox *box : std::as_const(shown))
                 box->done(QMessageBox::Ok);
         });
@@ -616,16 +618,12 @@ MdiChild *TestPublishCommand::openProject(const QString &fixture, const QString 
 
 bool TestPublishCommand::pressCtrlP(QDialogButtonBox::StandardButton answer)
 {
-    // The author's keys go to the active window, which a dialog that came
-    // and went may have given back only a moment later.
-    if (!QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs))
-        return false;
     return TestSupport::whileModal(
         [answer](QWidget *dialog) {
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(answer), Qt::LeftButton);
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); });
 }
 
 bool TestPublishCommand::pressCtrlPForHtml5Alone()
@@ -651,7 +649,7 @@ bool TestPublishCommand::pressCtrlPForOneFormat(const char *chosen, const char *
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); });
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); });
 }
 
 void TestPublishCommand::entriesNeedAProject()
@@ -1065,7 +1063,7 @@ void TestPublishCommand::dialogsMayTakeTheirTime()
                 dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
             });
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); }));
 
     // No progress dialog stood over either dialog, waiting for the run.
     QCOMPARE(progressShownOverSettings, 0);
@@ -1102,7 +1100,7 @@ void TestPublishCommand::typedOutputFolderIsMadeWithItsParents()
             QVERIFY(!QFileInfo::exists(firstMissing));
             dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); }));
 
     QCOMPARE(m_app->ui.messages().size(), 1);
     QCOMPARE(m_app->ui.messages().first().text, toursWritten(typed, true, true));
@@ -2579,10 +2577,6 @@ void TestPublishCommand::earlierTourWithTheScenesStaysUntilAgreed()
     const QStringList earlier = TestSupport::entriesBelow(output());
     const QByteArray earlierConfig = readAll(output() + QStringLiteral("/Html5/js/config.js"));
     const QByteArray earlierDescription = readAll(description());
-    // A window manager gives the main window back its place in front once
-    // the run's dialogs are gone; the offscreen platform has none.
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     m_app->ui.calls.clear();
     m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::StandardButton(answer),
                                 QMessageBox::StandardButton(answer)};
@@ -2671,8 +2665,6 @@ void TestPublishCommand::lackingSceneIsKnownByItsPicture()
         QVERIFY(QFile::remove(projectFilePath(document, garden->path)));
     }
     const QStringList earlier = TestSupport::entriesBelow(output());
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     m_app->ui.calls.clear();
     m_app->ui.messageAnswers = {QMessageBox::Ok, QMessageBox::No, QMessageBox::No};
 
@@ -2711,8 +2703,6 @@ void TestPublishCommand::questionOverTheEarlierTourStandsAlone()
     const LxPanoInfo *lacking = document.panoModel.panoAt(1);
     QVERIFY(lacking);
     QVERIFY(QFile::remove(projectFilePath(document, lacking->path)));
-    m_app->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_app->window.get(), workWaitMs));
     ReadingAuthorUiServices ui;
     ui.readOnly = QMessageBox::Yes | QMessageBox::No;
     ui.messageAnswers = {QMessageBox::Ok, QMessageBox::Yes};

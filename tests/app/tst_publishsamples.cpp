@@ -119,7 +119,7 @@ void TestPublishSamples::samplePublishesWithDefaults()
         [](QWidget *dialog) {
             dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         },
-        [this] { QTest::keyClick(m_app->window.get(), Qt::Key_P, Qt::ControlModifier); }));
+        [this] { TestSupport::pressInActiveWindow(m_app->window.get(), Qt::CTRL | Qt::Key_P); }));
 
     // No warning and no error; the one notice informs that the shipped
     // viewer movie is the placeholder.

@@ -448,11 +448,12 @@ void TestUiServices::realDialogsShowTheirChoicesWhole_data()
     QTest::addColumn<int>("points");
     const QString pictures = QStringLiteral("Image Files (*.jpeg *.jpg *.png *.tiff *.tif *.bmp *.gif)");
     // The test's screen is 800 px wide: at 16 points the kinds of pictures
-    // need more than it has.
+    // need more than it has. The dialog shows a folder whose path is as long
+    // on every machine, which the temporary folder's is not.
     for (const QString &family : DesktopFont::families()) {
         for (const int points : {9, 14}) {
             QTest::addRow("open file, %s %d points", qPrintable(family), points) << Opening([pictures](QWidget *) {
-                UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QDir::tempPath(), pictures);
+                UiServices::instance().openFileName(nullptr, QStringLiteral("Open"), QStringLiteral("/tmp"), pictures);
             }) << family << points;
         }
         for (const int points : {9, 16}) {

@@ -281,12 +281,7 @@ QString TestWalk::picture(const QString &name, const QSize &size, const QColor &
 
 void TestWalk::pressShortcut(const QKeySequence &keys)
 {
-    // The offscreen platform leaves a closed menu or dialog the active
-    // window; a desktop gives the activation back to the main window.
-    m_app->window->windowHandle()->requestActivate();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), m_app->window.get(), workWaitMs);
-    const QKeyCombination key = keys[0];
-    QTest::keyClick(m_app->window.get(), key.key(), key.keyboardModifiers());
+    QVERIFY(TestSupport::pressInActiveWindow(m_app->window.get(), keys));
 }
 
 bool TestWalk::chooseFromMenuBar(const QStringList &path)

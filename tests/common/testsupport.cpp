@@ -10,6 +10,7 @@
 #include "widgets/statepictureitem.h"
 #include "widgets/thumbnailitem.h"
 #include "widgets/videoitem.h"
+#include "workwait.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -307,6 +308,23 @@ bool installTourPlayers(const QString &resourcesFolder)
             return false;
     }
     return installDefaultPictures(resourcesFolder);
+}
+
+bool pressInActiveWindow(QWidget *window, const QKeySequence &keys)
+{
+    QWidget *top = window->window();
+    // The offscreen platform may leave the activation with a dialog that
+    // went, where a desktop gives it back to the window under it.
+    if (QApplication::activeWindow() != top)
+        top->activateWindow();
+    if (!QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, workWaitMs)) {
+        qWarning("%s never became the active window; the keys %s were not pressed", top->metaObject()->className(),
+                 qPrintable(keys.toString()));
+        return false;
+    }
+    const QKeyCombination key = keys[0];
+    QTest::keyClick(window, key.key(), key.keyboardModifiers());
+    return true;
 }
 
 void typeAndEnter(QLineEdit *edit, const QString &text)

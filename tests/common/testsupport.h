@@ -15,6 +15,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QGroupBox;
 class QImage;
+class QKeySequence;
 class QLineEdit;
 class QScrollArea;
 class QWidget;
@@ -102,6 +103,14 @@ bool installDefaultPictures(const QString &resourcesFolder);
 // Clicks the button, which opens its menu, and clicks the menu's entry of
 // that text, as the author would; false when there was no such entry.
 bool chooseFromButtonMenu(QAbstractButton *button, const QString &entryText);
+
+// Presses the keys (the first combination of the sequence) in the window as
+// the author does. The window's shortcuts answer only while it is the active
+// window, which the desktop gives back once a dialog or menu over it has gone
+// (a question, an open's progress), a moment later and later still on a busy
+// machine: asks for the activation as the desktop does and waits for it
+// first. False, with a warning, when the window did not become active.
+bool pressInActiveWindow(QWidget *window, const QKeySequence &keys);
 
 // Gives the line edit the focus, replaces its text by typing and presses Enter.
 void typeAndEnter(QLineEdit *edit, const QString &text);

@@ -1,5 +1,6 @@
 #include "gatedimageformat.h"
 #include "testsupport.h"
+#include "workwait.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ struct Watch
     GatedImageFormat::Reads reads;
     int running = 0;
     bool met = false;
+    bool meeting = false;
     bool holding = false;
     int held = 0;
 };
@@ -64,8 +66,11 @@ public:
                 ++w.held;
                 w.changed.wait_for(lock, std::chrono::seconds(30), [&w] { return !w.holding; });
                 --w.held;
-            } else {
-                w.changed.wait_for(lock, std::chrono::seconds(1), [&w] { return w.met; });
+            } else if (w.meeting && !w.changed.wait_for(lock, std::chrono::milliseconds(workWaitMs),
+                                                         [&w] { return w.met; })) {
+                // None came beside it: the reads run one after another,
+                // and the next need not wait as long.
+                w.meeting = false;
             }
             --w.running;
         }
@@ -124,6 +129,14 @@ void reset()
     std::lock_guard<std::mutex> lock(w.mutex);
     w.reads = Reads();
     w.met = false;
+    w.meeting = false;
+}
+
+void awaitCompany()
+{
+    Watch &w = watch();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.meeting = true;
 }
 
 Reads reads()

@@ -1,11 +1,11 @@
 // A picture format for tests that watches how pictures are read: a ".gate"
 // file is "GATE", a line break, the file's label and a line break before a
-// PNG file's bytes. A read holds
-// back until another read runs beside it (or a second has passed), so that
-// a run reading its pictures side by side shows it, and one reading them one
-// after another shows that too. While reads are held (holdReads()), each
-// waits instead until they are released, as on a disk that gives nothing
-// for a while: a test sees what the program does meanwhile.
+// PNG file's bytes. Where a test asks (awaitCompany()), a read holds back
+// until another read runs beside it, so that a run reading its pictures side
+// by side shows it whatever the machine's load. While reads are held
+// (holdReads()), each waits instead until they are released, as on a disk
+// that gives nothing for a while: a test sees what the program does
+// meanwhile.
 #pragma once
 
 #include <QByteArray>
@@ -31,9 +31,14 @@ struct Reads
     int onMainThread = 0;
 };
 
-// Forgets the reads so far.
+// Forgets the reads so far, and the wait for company.
 void reset();
 Reads reads();
+
+// Makes each read from now on wait until another runs beside it, up to a
+// minute; once one waited in vain (the reads run one after another), the
+// next go on at once.
+void awaitCompany();
 
 // Makes every read from now on wait until releaseReads() (at most half a
 // minute, so that a program that waits for it on its own thread ends).

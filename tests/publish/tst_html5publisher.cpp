@@ -638,6 +638,7 @@ void TestHtml5Publisher::panoramasAreReadOnceSideBySide()
     }
 
     GatedImageFormat::reset();
+    GatedImageFormat::awaitCompany();
     Html5Publisher publisher(document.get());
     const QString html5 = document->publishSettings.outputPath + QStringLiteral("/Html5");
     QVERIFY2(publisher.publish(html5 + QStringLiteral("/js/config.js"), nullptr), qPrintable(publisher.errorText()));

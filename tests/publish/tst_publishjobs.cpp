@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -14,7 +15,9 @@
 namespace {
 
 // Records how many jobs and how many bytes run at once, and in which order
-// the jobs start.
+// the jobs start. A job runs a moment; the first one runs until a second
+// has started beside it, or until the wait for that ends, since a busy
+// machine may start another thread only after a moment has passed.
 struct Watch
 {
     std::mutex mutex;
@@ -24,7 +27,7 @@ struct Watch
     qint64 mostBytes = 0;
     std::vector<int> started;
 
-    void job(int index, qint64 cost)
+    void job(int index, qint64 cost, const std::function<bool()> &heldUntil = {})
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -34,6 +37,13 @@ struct Watch
             mostRunning = std::max(mostRunning, running);
             mostBytes = std::max(mostBytes, bytes);
         }
+        const std::function<bool()> held = heldUntil ? heldUntil : [this, index] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return index != 0 || started.size() > 1;
+        };
+        const QDeadlineTimer waited(workWaitMs);
+        while (!held() && !waited.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::lock_guard<std::mutex> lock(mutex);
         --running;
@@ -192,7 +202,8 @@ void TestPublishJobs::jobShortOfMemoryBesideOthersRunsAgainAlone()
                     sharedInItsSecondRun = PublishJobs::sharesMemory();
                     return;
                 }
-                watch.job(i, 10);
+                // The two before it run until it has started beside them.
+                watch.job(i, 10, [&runsOfTheShortOne, i] { return i > 1 || runsOfTheShortOne > 0; });
             });
         }
         for (int i = 0; i < 9; ++i) {

@@ -4,6 +4,7 @@
 
 #include "document/lxpanoinfo.h"
 #include "panofixtures.h"
+#include "workwait.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -108,6 +109,14 @@ inline int ticksWhileWaiting(QObject *watched)
     TickCounter counter({watched});
     QTest::qWait(250);
     return counter.ticks;
+}
+
+// Whether the object ticks: its first tick comes at once, or later where a
+// busy machine holds the event loop, up to a minute.
+inline bool ticks(QObject *watched)
+{
+    TickCounter counter({watched});
+    return QTest::qWaitFor([&counter] { return counter.ticks > 0; }, workWaitMs);
 }
 
 } // namespace PlayerFixtures

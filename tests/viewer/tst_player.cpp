@@ -401,13 +401,13 @@ void TestPlayer::ticksOnlyWhileTheViewMoves()
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
     // A press moves the view until it is let go.
     sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
-    QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
+    QVERIFY(ticks(view.player.get()));
     sendMouse(view.player.get(), QEvent::MouseButtonRelease, {100, 50}, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
 
     // A motion stopped from outside, or by a change of panorama, as well.
     sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
-    QVERIFY(ticksWhileWaiting(view.player.get()) > 0);
+    QVERIFY(ticks(view.player.get()));
     view.player->StopAutoPan();
     QCOMPARE(ticksWhileWaiting(view.player.get()), 0);
     sendMouse(view.player.get(), QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);

@@ -226,7 +226,7 @@ void TestTourPlayback::ticksOnlyWhilePlaying()
     stage.setTwoPanoramaTour();
     QCOMPARE(ticksWhileWaiting(stage.player.get()), 0);
     stage.player->PlayPath();
-    QVERIFY(ticksWhileWaiting(stage.player.get()) > 0);
+    QVERIFY(ticks(stage.player.get()));
     stage.player->PlayPathStop();
     QCOMPARE(ticksWhileWaiting(stage.player.get()), 0);
 
