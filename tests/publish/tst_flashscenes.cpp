@@ -2,6 +2,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
+#include "heldqtpool.h"
 #include "publish/flashpublisher.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/html5publisher.h"
@@ -128,6 +129,8 @@ private slots:
     void previewSizeNotAboveZeroIsReplaced();
     void bothFormatsReadEachPictureOnce_data();
     void bothFormatsReadEachPictureOnce();
+    void picturesAreMadeWhileQtsPoolIsTaken_data();
+    void picturesAreMadeWhileQtsPoolIsTaken();
 };
 
 void TestFlashScenes::initTestCase()
@@ -615,6 +618,68 @@ void TestFlashScenes::bothFormatsReadEachPictureOnce()
         QVERIFY2(TestSupport::readAll(alone + '/' + file) == TestSupport::readAll(shared + '/' + file),
                  qPrintable(file));
     }
+}
+
+void TestFlashScenes::picturesAreMadeWhileQtsPoolIsTaken_data()
+{
+    QTest::addColumn<bool>("slice");
+    QTest::addColumn<bool>("blur");
+    QTest::newRow("tiles of two levels, blurred previews") << true << true;
+    QTest::newRow("two levels, grey previews") << false << false;
+}
+
+// The publishers read, cut and convert the pictures on threads of their
+// own, whatever their format: nothing of theirs waits for Qt's pool, where
+// the windows' painting waits behind whatever stands in it.
+void TestFlashScenes::picturesAreMadeWhileQtsPoolIsTaken()
+{
+    QFETCH(bool, slice);
+    QFETCH(bool, blur);
+
+    SceneProject run;
+    PublishSettings &settings = run.document->publishSettings;
+    settings.isSliceDisplay = slice;
+    settings.isPrePanoSize = true;
+    settings.SliceBlur = blur;
+    struct Picture
+    {
+        const char *name;
+        QSize size;
+        int type;
+        QImage::Format format;
+    };
+    const Picture pictures[] = {
+        {"hall.jpg", {1200, 600}, 0, QImage::Format_RGB32},
+        {"cellar.jpg", {1200, 600}, 0, QImage::Format_Grayscale8},
+        {"garden.png", {1200, 600}, 0, QImage::Format_ARGB32},
+        {"tower.png", {1200, 400}, 0, QImage::Format_RGBA64},
+        {"box.png", {1800, 300}, 2, QImage::Format_RGB888},
+        {"street.png", {1200, 300}, 1, QImage::Format_Grayscale16},
+    };
+    for (const Picture &picture : pictures) {
+        const QString path = QStringLiteral("pano/") + QLatin1String(picture.name);
+        LxPanoInfo *pano = run.addPanorama(QFileInfo(path).baseName(), path, picture.size, picture.type);
+        QImage image(run.project(path));
+        QVERIFY(image.convertToFormat(picture.format).save(run.project(path)));
+        // A sphere that shows part of the turn only.
+        if (picture.size.width() == 3 * picture.size.height())
+            pano->hfov = 270;
+    }
+
+    HeldQtPool pool;
+    QVERIFY(pool.holds());
+    PreparedPanoramas prepared;
+    run.publisher = std::make_unique<FlashPublisher>(run.document.get());
+    run.publisher->setPreparedPanoramas(&prepared);
+    QVERIFY2(run.publisher->publish(run.description(), nullptr), qPrintable(run.publisher->errorString()));
+    Html5Publisher html5(run.document.get());
+    html5.setPreparedPanoramas(&prepared);
+    QVERIFY2(html5.publish(run.root.filePath(QStringLiteral("out/Html5/js/config.js")), nullptr),
+             qPrintable(html5.errorText()));
+    pool.letGo();
+    QVERIFY(!pool.letGoLate());
+    QCOMPARE(run.publisher->unusableSources(), QStringList());
+    QCOMPARE(html5.leftOutScenes().size(), 0);
 }
 
 QTEST_MAIN(TestFlashScenes)
