@@ -843,6 +843,9 @@ void MdiChild::publish()
     // stage's items let go of their large pictures meanwhile, so that the
     // memory of one is not taken twice.
     std::optional<HeldPictures::SetAside> picturesAside(std::in_place);
+    // A read the viewers withdrew stops before its next row; once it has,
+    // its memory is there for the run.
+    ProgressWait(progress.get()).through(&HeldPictures::withdrawnReadsEnded);
     FlashPublisher flashPublisher(m_document);
     Html5Publisher html5Publisher(m_document);
     // With both formats, the Flash step makes the HTML5 pictures from the

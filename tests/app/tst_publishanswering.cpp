@@ -168,6 +168,7 @@ private slots:
     void windowAnswersAllThroughTheRun_data();
     void windowAnswersAllThroughTheRun();
     void cancelWhileAPictureIsReadStopsThere();
+    void windowAnswersWhileTheViewerLetsGoOfItsPicture();
 
 private:
     // Opens a project of that many spherical panoramas, their pictures PNGs
@@ -372,6 +373,49 @@ void TestPublishAnswering::cancelWhileAPictureIsReadStopsThere()
     QCOMPARE(readAll(description), QByteArray("earlier tour"));
     QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Flash")});
+}
+
+// The author publishes while the stage's viewer still reads its picture
+// from a slow disk: the run waits for the viewer to let go of it (its
+// memory is the run's), and the window answers meanwhile.
+void TestPublishAnswering::windowAnswersWhileTheViewerLetsGoOfItsPicture()
+{
+    MdiChild *project = openTour(3, QSize(64, 32), true);
+    QVERIFY(project);
+    LxDocument *document = project->document();
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    GatedImageFormat::reset();
+    GatedImageFormat::holdReads();
+    const ReadsReleased released;
+    document->setCurrentPano(document->panoModel.records.at(1));
+    QTRY_COMPARE_WITH_TIMEOUT(GatedImageFormat::heldReads(), 1, workWaitMs);
+    const int viewerReads = int(GatedImageFormat::reads().files.size());
+    RunWatch watch;
+    TimedUiServices ui(watch.clock);
+
+    // The turns of the window's loop while the run waits for the viewer's
+    // read alone; after ten of them the disk gives the picture.
+    int turnsWhileTheViewerReads = 0;
+    QTimer author;
+    connect(&author, &QTimer::timeout, this, [&] {
+        if (!watch.dialog || GatedImageFormat::heldReads() == 0)
+            return;
+        if (int(GatedImageFormat::reads().files.size()) > viewerReads) {
+            // The run reads its own pictures: the viewer's read is over.
+            GatedImageFormat::releaseReads();
+            return;
+        }
+        if (++turnsWhileTheViewerReads == 10)
+            GatedImageFormat::releaseReads();
+    });
+    author.start(20);
+
+    QVERIFY(pressCtrlP());
+
+    QCOMPARE(turnsWhileTheViewerReads, 10);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(QStringLiteral(" tour was published")),
+             qPrintable(ui.messages().first().text));
 }
 
 QTEST_MAIN(TestPublishAnswering)
