@@ -229,8 +229,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     // waited for with the windows answering.
     const auto stopJobs = qScopeGuard([&] {
         stopping = true;
-        jobs.stop();
-        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.waitForRunning(slice); });
+        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.end(slice); });
     });
     if (writeFiles) {
         std::vector<qint64> bytes;

@@ -259,8 +259,7 @@ bool Html5Publisher::buildConfig(Json::Value &root)
     ProgressWait wait(progress);
     const auto stopJobs = qScopeGuard([&jobs, &wait] {
         jobs.stop = true;
-        jobs.jobs.stop();
-        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.jobs.waitForRunning(slice); });
+        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.jobs.end(slice); });
     });
     startPanoramaJobs(names, step, &jobs);
     m_jobs = &jobs;
