@@ -1,5 +1,12 @@
 #include "app/runprogressdialog.h"
 
+#include "document/uiservices.h"
+
+RunProgressDialog::RunProgressDialog()
+{
+    UiServices::cancelOnlyByHand(*this);
+}
+
 RunProgressDialog::Aside::Aside(RunProgressDialog &dialog)
     : m_dialog(dialog)
 {

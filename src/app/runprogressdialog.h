@@ -1,5 +1,6 @@
 // The progress dialog of a run that may stop to ask the author something:
-// while a question stands, the dialog keeps off the screen.
+// while a question stands, the dialog keeps off the screen. Only a click on
+// its Cancel, or Escape, cancels the run.
 #pragma once
 
 #include <QProgressDialog>
@@ -7,7 +8,7 @@
 class RunProgressDialog : public QProgressDialog
 {
 public:
-    RunProgressDialog() = default;
+    RunProgressDialog();
 
     // Keeps the dialog off the screen while it lives, whatever would show it
     // meanwhile (the dialog itself, once its minimum duration has passed, or a

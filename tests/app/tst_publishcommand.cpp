@@ -445,6 +445,8 @@ private slots:
     void relativeOutputFolderLiesInTheProject();
     void cancelIsTold_data();
     void cancelIsTold();
+    void keysTypedDuringTheRun_data();
+    void keysTypedDuringTheRun();
     void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
@@ -853,6 +855,67 @@ void TestPublishCommand::cancelIsTold()
     QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
     QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"Flash", "Html5"}));
+}
+
+namespace {
+
+// The run's progress dialog, once it is made.
+QProgressDialog *publishProgress()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *progress = qobject_cast<QProgressDialog *>(widget);
+        if (progress && progress->windowTitle() == QLatin1String("Publish Skyloom"))
+            return progress;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestPublishCommand::keysTypedDuringTheRun_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("cancels");
+    // Meant for a field of a panel, typed as the run's dialog came up.
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+}
+
+// The run's dialog holds the author's keys while it stands: a key typed for
+// something else (Return after a field) goes on with the run; only Escape,
+// as a click on the dialog's Cancel, cancels it.
+void TestPublishCommand::keysTypedDuringTheRun()
+{
+    QFETCH(int, key);
+    QFETCH(bool, cancels);
+
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    bool typed = false;
+    CancellingProgressWatcher progress;
+    progress.onValue = [&](double) {
+        QProgressDialog *dialog = publishProgress();
+        if (typed || !dialog)
+            return;
+        typed = true;
+        // As it comes up once the run outlasts a moment.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog, workWaitMs));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key(key));
+    };
+
+    QVERIFY(pressCtrlP());
+
+    QVERIFY(typed);
+    const UiServices::Message &told = m_app->ui.messages().last();
+    if (cancels) {
+        QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
+        QVERIFY(!QFileInfo::exists(description()));
+    } else {
+        QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    }
 }
 
 // The progress dialog stands over the dark project window in the
