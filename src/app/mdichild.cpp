@@ -870,7 +870,10 @@ void MdiChild::publish()
         if (!removeFirst.contains(tourFolder))
             return true;
         bool gone = false;
-        ProgressWait(progress.get()).run([&] { gone = removeFolderTree(QFileInfo(tourFolder)); });
+        ProgressWait wait(progress.get());
+        wait.name(tourFolder == flashFolder ? tr("Removing the earlier Flash tour")
+                                            : tr("Removing the earlier HTML5 tour"));
+        wait.run([&] { gone = removeFolderTree(QFileInfo(tourFolder)); });
         if (gone) {
             removed << tourFolder;
             return true;
@@ -1182,6 +1185,7 @@ bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptio
         return false;
     }
     ProgressWait wait(progress);
+    wait.name(tr("Flash tour: packages"));
     const bool packed = publisher.testCreate([&wait] { return !wait.answer(); });
     if (!packed) {
         // Without its packages the Flash tour cannot be shown: no description either.

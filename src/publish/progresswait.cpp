@@ -68,6 +68,12 @@ bool ProgressWait::cancelled() const
     return m_hasDialog && (!m_dialog || m_dialog->wasCanceled());
 }
 
+void ProgressWait::name(const QString &step)
+{
+    if (m_dialog && m_dialog->labelText() != step)
+        m_dialog->setLabelText(step);
+}
+
 void ProgressWait::turn()
 {
     // A modal dialog on screen keeps the input from the other windows; until

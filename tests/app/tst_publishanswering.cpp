@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -51,8 +52,10 @@ public:
     QTimer turn;
     QList<qint64> turns;
     qint64 runStart = -1;
-    // The values in percent of the dialog's range.
+    // The values in percent of the dialog's range, and the steps its label
+    // named as they came.
     QList<double> values;
+    QStringList labels;
     QPointer<QProgressDialog> dialog;
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -64,8 +67,11 @@ public:
                 runStart = clock.elapsed();
                 QObject::connect(bar, &QProgressBar::valueChanged, this, [this, bar](int value) {
                     // The dialog starts its clock at its lowest value.
-                    if (value > bar->minimum())
-                        values << 100.0 * (value - bar->minimum()) / (bar->maximum() - bar->minimum());
+                    if (value <= bar->minimum())
+                        return;
+                    values << 100.0 * (value - bar->minimum()) / (bar->maximum() - bar->minimum());
+                    if (dialog && !labels.contains(dialog->labelText()))
+                        labels << dialog->labelText();
                 });
             }
         }
@@ -297,6 +303,15 @@ void TestPublishAnswering::windowAnswersAllThroughTheRun()
     const std::set<double> distinct(watch.values.cbegin(), watch.values.cend());
     QVERIFY2(int(distinct.size()) >= (int(flash) + int(html5)) * panoramas,
              qPrintable(QString::number(distinct.size())));
+    // And names the panorama it is at in each format's step.
+    QCOMPARE(watch.labels.filter(QRegularExpression(QStringLiteral("^Flash tour: .*\nScene \\d+ of %1")
+                                                        .arg(panoramas)))
+                 .size(),
+             flash ? panoramas : 0);
+    QCOMPARE(watch.labels.filter(QRegularExpression(QStringLiteral("^HTML5 tour: .*\nPanorama \\d+ of %1")
+                                                        .arg(panoramas)))
+                 .size(),
+             html5 ? panoramas : 0);
 }
 
 // The author presses Cancel while the run waits for a picture that takes

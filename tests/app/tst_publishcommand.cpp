@@ -447,6 +447,7 @@ private slots:
     void cancelIsTold();
     void keysTypedDuringTheRun_data();
     void keysTypedDuringTheRun();
+    void progressNamesEachStep();
     void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
@@ -916,6 +917,34 @@ void TestPublishCommand::keysTypedDuringTheRun()
     } else {
         QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
     }
+}
+
+// The dialog names the step that runs, and where the run is within it.
+void TestPublishCommand::progressNamesEachStep()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.isSliceDisplay = true;
+    const int panoramas = int(project->document()->panoModel.records.size());
+    QStringList steps;
+    CancellingProgressWatcher progress;
+    progress.onValue = [&steps](double) {
+        if (QProgressDialog *dialog = publishProgress(); dialog && !steps.contains(dialog->labelText()))
+            steps << dialog->labelText();
+    };
+
+    QVERIFY(pressCtrlP());
+
+    QStringList expected{QStringLiteral("Flash tour: its page and the viewer's files")};
+    for (int i = 1; i <= panoramas; ++i)
+        expected << QStringLiteral("Flash tour: cutting the scenes into tiles\nScene %1 of %2, and its HTML5 pictures")
+                        .arg(i)
+                        .arg(panoramas);
+    expected << QStringLiteral("Flash tour: maps, web map and tours")
+             << QStringLiteral("HTML5 tour: its page and the player's files");
+    for (int i = 1; i <= panoramas; ++i)
+        expected << QStringLiteral("HTML5 tour: writing the panoramas' pictures\nPanorama %1 of %2").arg(i).arg(panoramas);
+    QCOMPARE(steps, expected);
 }
 
 // The progress dialog stands over the dark project window in the

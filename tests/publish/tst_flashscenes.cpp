@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // A project with panoramas, published into an output folder beside it.
@@ -334,16 +336,30 @@ void TestFlashScenes::progressStepsAndCancel_data()
     QTest::addColumn<int>("barEnd"); // the bar runs from 0 to it
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QList<int>>("values");
+    // The steps the dialog names as the bar moves.
+    QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("none") << 0 << 100 << -1 << QList<int>{10, 20, 40, 50};
+    const QString page = QStringLiteral("Flash tour: its page and the viewer's files");
+    const QString maps = QStringLiteral("Flash tour: maps, web map and tours");
+    const auto scenes = [](int first, int last, int count) {
+        QStringList steps;
+        for (int i = first; i <= last; ++i)
+            steps << QStringLiteral("Flash tour: the scenes and their previews\nScene %1 of %2").arg(i).arg(count);
+        return steps;
+    };
+    QTest::newRow("none") << 0 << 100 << -1 << QList<int>{10, 20, 40, 50} << QStringList{page, maps};
     // The scenes share the stretch from 20 to 40, each moving the bar as far
     // as it shows.
-    QTest::newRow("three") << 3 << 100 << -1 << QList<int>{10, 20, 26, 33, 40, 50};
-    QTest::newRow("three on a finer bar") << 3 << 1000 << -1 << QList<int>{100, 200, 266, 333, 400, 500};
+    QTest::newRow("three") << 3 << 100 << -1 << QList<int>{10, 20, 26, 33, 40, 50}
+                           << QStringList{page} + scenes(1, 3, 3) + QStringList{maps};
+    QTest::newRow("three on a finer bar") << 3 << 1000 << -1 << QList<int>{100, 200, 266, 333, 400, 500}
+                                          << QStringList{page} + scenes(1, 3, 3) + QStringList{maps};
     QTest::newRow("twenty-one move it from the second on")
         << 21 << 100 << -1
-        << QList<int>{10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 50};
-    QTest::newRow("cancel after the second") << 3 << 100 << 33 << QList<int>{10, 20, 26, 33};
+        << QList<int>{10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 50}
+        << QStringList{page} + scenes(2, 21, 21) + QStringList{maps};
+    QTest::newRow("cancel after the second") << 3 << 100 << 33 << QList<int>{10, 20, 26, 33}
+                                             << QStringList{page} + scenes(1, 2, 3);
 }
 
 void TestFlashScenes::progressStepsAndCancel()
@@ -352,6 +368,7 @@ void TestFlashScenes::progressStepsAndCancel()
     QFETCH(int, barEnd);
     QFETCH(int, cancelAt);
     QFETCH(QList<int>, values);
+    QFETCH(QStringList, steps);
 
     SceneProject run;
     run.document->publishSettings.isPrePanoSize = true;
@@ -361,6 +378,9 @@ void TestFlashScenes::progressStepsAndCancel()
     progress.dialog.setRange(0, barEnd);
     const bool published = run.publish(&progress.dialog);
     QCOMPARE(progress.values, values);
+    QStringList named = progress.labels;
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    QCOMPARE(named, steps);
     QCOMPARE(published, cancelAt < 0);
     if (published) {
         QCOMPARE(run.scenes().size(), panoramas);
