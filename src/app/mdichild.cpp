@@ -894,6 +894,7 @@ void MdiChild::publish()
         const QString failureText = tr("The Flash tour could not be published.\n%1");
         flashDone = publishBesideEarlier(
             flashFolder, failureText,
+            tr("Flash tour: putting it in place\nIt is finished: this step can no longer be cancelled."),
             [&](const QString &folder, QString *failure) {
                 const QString descriptionPath = folder + separator + QStringLiteral("resources") + separator
                                                 + QStringLiteral("bindata.lx");
@@ -917,6 +918,7 @@ void MdiChild::publish()
         const QString failureText = tr("The HTML5 tour could not be published.\n%1");
         html5Done = publishBesideEarlier(
             html5Folder, failureText,
+            tr("HTML5 tour: putting it in place\nIt is finished: this step can no longer be cancelled."),
             [&](const QString &folder, QString *failure) {
                 const QString configPath =
                     folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
@@ -1066,9 +1068,10 @@ void MdiChild::publish()
                    (text + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
-bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                                    const Replacing &replaceEarlier, QProgressDialog *progress, bool *kept,
-                                    QString *stopped, bool *cancelled, QStringList *leftOvers)
+bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const QString &placing,
+                                    const TourBuild &build, const Replacing &replaceEarlier,
+                                    RunProgressDialog *progress, bool *kept, QString *stopped, bool *cancelled,
+                                    QStringList *leftOvers)
 {
     // Moving a tour of thousands of files, looking at it in its place and
     // removing one take a while: the windows answer meanwhile.
@@ -1080,6 +1083,7 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
     // back whole.
     QString earlierLeft;
     const QString made = madeFolderBeside(tourFolder, &failure);
+    bool built = false;
     if (made.isEmpty()) {
         failure = failureText.arg(failure);
     } else if (build(made, &failure)) {
@@ -1090,9 +1094,21 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
             *kept = true;
             return false;
         }
+        built = true;
+    }
+    // A Cancel pressed while the tour was being finished (its last files,
+    // its packages, the look at the earlier one) is taken: the earlier tour
+    // stays. Once the tour goes into place, the dialog says it can no longer
+    // be cancelled, and takes no Cancel.
+    if (built && wait.answer()) {
+        wait.name(placing);
+        if (progress)
+            progress->setCancellable(false);
         QString leftOver;
         bool placed = false;
         wait.run([&] { placed = putFolderInPlace(made, tourFolder, &failure, &leftOver); });
+        if (progress)
+            progress->setCancellable(true);
         if (placed) {
             if (!leftOver.isEmpty())
                 leftOvers->append(leftOver);

@@ -8,6 +8,7 @@
 #include "flashtourreader.h"
 #include "html5config.h"
 #include "killedrun.h"
+#include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/picturefile.h"
 #include "document/popwindow.h"
@@ -448,6 +449,8 @@ private slots:
     void keysTypedDuringTheRun_data();
     void keysTypedDuringTheRun();
     void progressNamesEachStep();
+    void cancelAsTheLastFileIsWrittenIsTaken();
+    void placingTheTourTakesNoCancel();
     void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
@@ -945,6 +948,81 @@ void TestPublishCommand::progressNamesEachStep()
     for (int i = 1; i <= panoramas; ++i)
         expected << QStringLiteral("HTML5 tour: writing the panoramas' pictures\nPanorama %1 of %2").arg(i).arg(panoramas);
     QCOMPARE(steps, expected);
+}
+
+// A Cancel pressed as the last file of the HTML5 tour is written, its
+// pictures all made, is taken: the earlier tour stays, and the Flash tour
+// finished before is named.
+void TestPublishCommand::cancelAsTheLastFileIsWrittenIsTaken()
+{
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+    bool pressed = false;
+    setReplacementObserver([&pressed](const QString &path, ReplacementMoment moment) {
+        QProgressDialog *dialog = publishProgress();
+        if (moment != ReplacementMoment::Written || pressed || !dialog || !path.endsWith(QLatin1String("/js/config.js")))
+            return;
+        pressed = true;
+        dialog->cancel();
+    });
+    const bool ran = pressCtrlP();
+    setReplacementObserver(nullptr);
+    QVERIFY(ran);
+
+    QVERIFY(pressed);
+    const UiServices::Message &told = m_app->ui.messages().last();
+    QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
+    QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Html5"))))
+                 && told.text.contains(QStringLiteral("The Flash tour was published in %1.")
+                                           .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
+             qPrintable(told.text));
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    QCOMPARE(rootChildren(description()).size(), 6);
+}
+
+// Once a finished tour goes into its place, the dialog says it can no
+// longer be cancelled, and neither its Cancel, Escape nor closing it stops
+// the run.
+void TestPublishCommand::placingTheTourTakesNoCancel()
+{
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+    QString step;
+    bool cancelShown = true;
+    bool cancelledThen = true;
+    TestSupport::RefusedSystemCalls calls(0);
+    calls.watchFoldersRenamedTo("Html5", [&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QProgressDialog *dialog = publishProgress();
+                if (!dialog || !step.isEmpty())
+                    return;
+                dialog->show();
+                step = dialog->labelText();
+                auto *cancel = dialog->findChild<QPushButton *>();
+                cancelShown = cancel->isEnabled();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                dialog->close();
+                cancelledThen = dialog->wasCanceled();
+            },
+            Qt::BlockingQueuedConnection);
+    });
+
+    QVERIFY(pressCtrlP());
+
+    QCOMPARE(step, QStringLiteral("HTML5 tour: putting it in place\nIt is finished: this step can no longer be "
+                                  "cancelled."));
+    QVERIFY(!cancelShown);
+    QVERIFY(!cancelledThen);
+    const UiServices::Message &told = m_app->ui.messages().last();
+    QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
 }
 
 // The progress dialog stands over the dark project window in the
