@@ -911,8 +911,15 @@ void MdiChild::publish()
             progress.get(), &flashKept, &stopped, &cancelled, &leftOvers);
         if (!flashDone)
             sayRemoved(flashFolder);
-        if (!flashDone && !flashKept && !cancelled && settings.html5Format)
-            stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
+        // What became of the other format, stopped or cancelled.
+        if (!flashDone && !flashKept && settings.html5Format) {
+            const QFileInfo earlierHtml5(html5Folder);
+            stopped += QLatin1String("\n\n")
+                       + (earlierHtml5.exists() || earlierHtml5.isSymLink()
+                              ? tr("The HTML5 tour was not published; the earlier one in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(html5Folder))
+                              : tr("The HTML5 tour was not published."));
+        }
     }
     if (settings.html5Format && (flashDone || flashKept || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
         const QString failureText = tr("The HTML5 tour could not be published.\n%1");

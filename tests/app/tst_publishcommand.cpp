@@ -852,6 +852,15 @@ void TestPublishCommand::cancelIsTold()
     QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
                                     .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
              flashDone);
+    // Said for each format: the HTML5 tour is not begun after a cancel of
+    // the Flash one.
+    if (!flashDone) {
+        const QString html5 = QDir::toNativeSeparators(output() + QStringLiteral("/Html5"));
+        QVERIFY2(told.text.contains(
+                     QStringLiteral("The HTML5 tour was not published; the earlier one in %1 was left as it was.")
+                         .arg(html5)),
+                 qPrintable(told.text));
+    }
     // The tour being written when the author cancelled is the earlier one,
     // whole; one finished before is the new one.
     QCOMPARE(readAll(description()) == "earlier tour", !flashDone);
