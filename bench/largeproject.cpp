@@ -1,9 +1,11 @@
 // How long the window's thread goes without turning its event loop while the
-// main window opens, saves, saves as, closes and imports a large project.
+// main window opens, saves, saves as, publishes, closes and imports a large
+// project.
 //
 //   largeproject [--panoramas N] [--large8k N] [--large16k N] [--hotspots N]
-//                [--folder PATH] [--only open,save,saveas,close,import,quit]
+//                [--folder PATH] [--only open,save,saveas,publish,close,import,quit]
 //                [--threshold MS] [--settle MS]
+//                [--formats both|flash|html5] [--tiles 0|1] [--publishes N] [--cancel-at PERCENT]
 //
 // Makes a project of N small panoramas (2000 unless told; 256 x 128 JPEGs,
 // each its own), with the given numbers of 8192 x 4096 and 16384 x 8192
@@ -20,6 +22,14 @@
 // each command the event loop runs a while (3 s after the open, 1 s after
 // the others, or as long as --settle says), as the author would wait
 // before the next.
+//
+// The publish runs only when named: into <folder>/Published, in the formats
+// asked (both unless told), with tiles and previews when --tiles is 1, the
+// settings accepted as they are; --publishes runs it that many times, each
+// over the tours of the one before, and the last is cancelled once its bar
+// reaches --cancel-at percent. A picture that compresses as a photograph
+// does (bench/publishtour makes some) placed as <folder>/large8k.jpg before
+// the first run is the one --large8k links to.
 
 #include "app/mainwindow.h"
 #include "app/mdichild.h"
@@ -33,6 +43,7 @@
 #include "document/userpreferences.h"
 #include "kinds/partsinplace.h"
 #include "projectfile/projectserializer.h"
+#include "publish/pubsetdlg.h"
 #include "widgets/hotspotitem.h"
 
 #include <QApplication>
@@ -42,6 +53,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMdiArea>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,6 +78,14 @@ struct Options
     QString folder;
     QStringList only;
     int threshold = 200;
+    // The publish: "both", "flash" or "html5", tiles or whole pictures, and
+    // a Cancel once the bar reaches that share (none below 0).
+    QString formats = QStringLiteral("both");
+    bool tiles = false;
+    int cancelAt = -1;
+    // Publishes one after the other into the same folder, each over the
+    // tours of the one before.
+    int publishes = 1;
 };
 
 // Answers the questions as Enter would, and the file dialogs with what the
@@ -76,6 +96,9 @@ public:
     QMessageBox::StandardButton showMessage(QWidget *, const Message &message) override
     {
         std::printf("    message: %s\n", qPrintable(message.text.left(120).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        // A publish over the tours of the one before replaces them.
+        if (message.text.contains(QLatin1String("Do you want to cover it?")))
+            return QMessageBox::Ok;
         return defaultAnswer(message);
     }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return saveAs; }
@@ -118,6 +141,13 @@ public:
                     length > 0 ? m_longest * 100 / length : 0);
         for (const QPair<qint64, qint64> &stretch : std::as_const(m_stretches))
             std::printf("    %6lld ms at %6lld ms\n", stretch.second, stretch.first - m_began);
+        std::fflush(stdout);
+    }
+
+    // Notes a moment of the command.
+    void note(const char *what)
+    {
+        std::printf("    %s at %lld ms\n", what, m_clock.elapsed() - m_began);
         std::fflush(stdout);
     }
 
@@ -275,6 +305,14 @@ int main(int argc, char *argv[])
             options.only = QString::fromLocal8Bit(argv[i + 1]).split(QLatin1Char(','));
         else if (!std::strcmp(argv[i], "--threshold"))
             options.threshold = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--formats"))
+            options.formats = QString::fromLocal8Bit(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--tiles"))
+            options.tiles = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--cancel-at"))
+            options.cancelAt = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--publishes"))
+            options.publishes = std::atoi(argv[i + 1]);
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -347,6 +385,45 @@ int main(int argc, char *argv[])
         watch.begin("settle");
         watch.idle(options.settle >= 0 ? options.settle : 1000);
         watch.end();
+    }
+    // Only when asked: a publish of the default 2000 panoramas is long.
+    if (options.only.contains(QLatin1String("publish")) && window->currentMdiChild()) {
+        MdiChild *child = window->currentMdiChild();
+        PublishSettings &settings = child->document()->publishSettings;
+        const QString output = QDir(root).filePath(QStringLiteral("Published"));
+        QDir(output).removeRecursively();
+        settings.outputPath = output;
+        settings.flashFormat = options.formats != QLatin1String("html5");
+        settings.html5Format = options.formats != QLatin1String("flash");
+        settings.isSliceDisplay = options.tiles;
+        settings.isPrePanoSize = options.tiles;
+        settings.autoOpenFolder = false;
+        // The author accepts the settings as they are, and presses Cancel
+        // once the bar reaches the share asked for.
+        QTimer author;
+        author.setInterval(20);
+        int cancelAt = -1;
+        QObject::connect(&author, &QTimer::timeout, [&cancelAt, &watch] {
+            if (auto *dialog = qobject_cast<PubSetDlg *>(QApplication::activeModalWidget()))
+                dialog->accept();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(widget);
+                if (!progress || cancelAt < 0 || progress->wasCanceled() || progress->maximum() <= 0)
+                    continue;
+                if (progress->value() * 100 >= cancelAt * progress->maximum()) {
+                    watch.note("cancel");
+                    progress->cancel();
+                }
+            }
+        });
+        author.start();
+        for (int run = 0; run < options.publishes; ++run) {
+            // Only the last one is cancelled.
+            cancelAt = run + 1 == options.publishes ? options.cancelAt : -1;
+            watch.begin("publish");
+            child->publish();
+            watch.end();
+        }
     }
     if (runs("close") && window->currentMdiChild()) {
         watch.begin("close");

@@ -913,6 +913,9 @@ void MdiChild::publish()
     // stage's items let go of their large pictures meanwhile, so that the
     // memory of one is not taken twice.
     std::optional<HeldPictures::SetAside> picturesAside(std::in_place);
+    // A read the viewers withdrew stops before its next row; once it has,
+    // its memory is there for the run.
+    ProgressWait(progress.get()).through(&HeldPictures::withdrawnReadsEnded);
     FlashPublisher flashPublisher(m_document);
     Html5Publisher html5Publisher(m_document);
     // With both formats, the Flash step makes the HTML5 pictures from the
@@ -937,7 +940,10 @@ void MdiChild::publish()
         if (!removeFirst.contains(tourFolder))
             return true;
         bool gone = false;
-        ProgressWait(progress.get()).run([&] { gone = removeFolderTree(QFileInfo(tourFolder)); });
+        ProgressWait wait(progress.get());
+        wait.name(tourFolder == flashFolder ? tr("Removing the earlier Flash tour")
+                                            : tr("Removing the earlier HTML5 tour"));
+        wait.run([&] { gone = removeFolderTree(QFileInfo(tourFolder)); });
         if (gone) {
             removed << tourFolder;
             return true;
@@ -958,6 +964,7 @@ void MdiChild::publish()
         const QString failureText = tr("The Flash tour could not be published.\n%1");
         flashDone = publishBesideEarlier(
             flashFolder, failureText,
+            tr("Flash tour: putting it in place\nIt is finished: this step can no longer be cancelled."),
             [&](const QString &folder, QString *failure) {
                 const QString descriptionPath = folder + separator + QStringLiteral("resources") + separator
                                                 + QStringLiteral("bindata.lx");
@@ -974,13 +981,21 @@ void MdiChild::publish()
             progress.get(), &flashKept, &stopped, &cancelled, &leftOvers);
         if (!flashDone)
             sayRemoved(flashFolder);
-        if (!flashDone && !flashKept && !cancelled && settings.html5Format)
-            stopped += QLatin1String("\n\n") + tr("The HTML5 tour was not published.");
+        // What became of the other format, stopped or cancelled.
+        if (!flashDone && !flashKept && settings.html5Format) {
+            const QFileInfo earlierHtml5(html5Folder);
+            stopped += QLatin1String("\n\n")
+                       + (earlierHtml5.exists() || earlierHtml5.isSymLink()
+                              ? tr("The HTML5 tour was not published; the earlier one in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(html5Folder))
+                              : tr("The HTML5 tour was not published."));
+        }
     }
     if (settings.html5Format && (flashDone || flashKept || !settings.flashFormat) && removeEarlierFirst(html5Folder)) {
         const QString failureText = tr("The HTML5 tour could not be published.\n%1");
         html5Done = publishBesideEarlier(
             html5Folder, failureText,
+            tr("HTML5 tour: putting it in place\nIt is finished: this step can no longer be cancelled."),
             [&](const QString &folder, QString *failure) {
                 const QString configPath =
                     folder + separator + QStringLiteral("js") + separator + QStringLiteral("config.js");
@@ -1143,9 +1158,10 @@ void MdiChild::publish()
                    (text + warnings + information).join(QStringLiteral("\n\n")), details);
 }
 
-bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                                    const Replacing &replaceEarlier, QProgressDialog *progress, bool *kept,
-                                    QString *stopped, bool *cancelled, QStringList *leftOvers)
+bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &failureText, const QString &placing,
+                                    const TourBuild &build, const Replacing &replaceEarlier,
+                                    RunProgressDialog *progress, bool *kept, QString *stopped, bool *cancelled,
+                                    QStringList *leftOvers)
 {
     // Moving a tour of thousands of files, looking at it in its place and
     // removing one take a while: the windows answer meanwhile.
@@ -1157,6 +1173,7 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
     // back whole.
     QString earlierLeft;
     const QString made = madeFolderBeside(tourFolder, &failure);
+    bool built = false;
     if (made.isEmpty()) {
         failure = failureText.arg(failure);
     } else if (build(made, &failure)) {
@@ -1167,9 +1184,21 @@ bool MdiChild::publishBesideEarlier(const QString &tourFolder, const QString &fa
             *kept = true;
             return false;
         }
+        built = true;
+    }
+    // A Cancel pressed while the tour was being finished (its last files,
+    // its packages, the look at the earlier one) is taken: the earlier tour
+    // stays. Once the tour goes into place, the dialog says it can no longer
+    // be cancelled, and takes no Cancel.
+    if (built && wait.answer()) {
+        wait.name(placing);
+        if (progress)
+            progress->setCancellable(false);
         QString leftOver;
         bool placed = false;
         wait.run([&] { placed = putFolderInPlace(made, tourFolder, &failure, &leftOver); });
+        if (progress)
+            progress->setCancellable(true);
         if (placed) {
             if (!leftOver.isEmpty())
                 leftOvers->append(leftOver);
@@ -1262,6 +1291,7 @@ bool MdiChild::publishFlash(FlashPublisher &publisher, const QString &descriptio
         return false;
     }
     ProgressWait wait(progress);
+    wait.name(tr("Flash tour: packages"));
     const bool packed = publisher.testCreate([&wait] { return !wait.answer(); });
     if (!packed) {
         // Without its packages the Flash tour cannot be shown: no description either.

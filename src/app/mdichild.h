@@ -211,10 +211,12 @@ private:
     // after what stopped (failureText gives the reason of a folder that
     // could not be made or put in place), and cancelled tells which.
     // The windows answer, and the run's dialog takes a Cancel, while the
-    // step waits for the disk.
-    bool publishBesideEarlier(const QString &tourFolder, const QString &failureText, const TourBuild &build,
-                              const Replacing &replaceEarlier, QProgressDialog *progress, bool *kept,
-                              QString *stopped, bool *cancelled, QStringList *leftOvers);
+    // step waits for the disk; a Cancel pressed once the tour is built is
+    // taken too, up to the moment it is put in place. That moment on, the
+    // dialog names the step as placing says, and takes no Cancel.
+    bool publishBesideEarlier(const QString &tourFolder, const QString &failureText, const QString &placing,
+                              const TourBuild &build, const Replacing &replaceEarlier, RunProgressDialog *progress,
+                              bool *kept, QString *stopped, bool *cancelled, QStringList *leftOvers);
     // Whether the new tour of the format, built beside the earlier one in
     // tourFolder, is to replace it although it lacks the pictures of the
     // scenes given (shown without their pictures, or left out): the author

@@ -53,10 +53,6 @@ HeldPictures::SetAside::SetAside()
         if (pictureHolders().contains(holder))
             holder->setPicturesAside();
     }
-    // A read the holders withdrew stops before its next row: once
-    // it has, the memory is there for what comes.
-    if (PictureDecoder *decoder = PictureDecoder::instance())
-        decoder->waitUntilIdle();
 }
 
 HeldPictures::SetAside::~SetAside()
@@ -73,6 +69,12 @@ HeldPictures::SetAside::~SetAside()
 bool HeldPictures::areSetAside()
 {
     return picturesSetAsideCount > 0;
+}
+
+bool HeldPictures::withdrawnReadsEnded(std::chrono::milliseconds timeout)
+{
+    PictureDecoder *decoder = PictureDecoder::instance();
+    return !decoder || decoder->waitUntilIdle(timeout);
 }
 
 QList<HeldPictures::Held> HeldPictures::held(quint64 leastBytes)

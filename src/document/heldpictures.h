@@ -12,6 +12,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
+
 class HeldPictures
 {
     Q_DECLARE_TR_FUNCTIONS(HeldPictures)
@@ -46,8 +48,8 @@ public:
     };
 
     // While one lives, every holder's pictures are set aside; the reads of
-    // pictures on their way that the holders withdraw (PictureDecoder) have
-    // stopped once it is made.
+    // pictures on their way that the holders withdraw (PictureDecoder) stop
+    // soon after it is made (withdrawnReadsEnded).
     class SetAside
     {
     public:
@@ -59,6 +61,11 @@ public:
 
     // Whether pictures are set aside now.
     static bool areSetAside();
+    // Waits at most timeout for the reads the holders withdrew to stop, and
+    // so let go of their memory; true once they have. A read stops before
+    // its next row, but a slow disk or a busy machine may hold it: the
+    // window's thread waits in slices (ProgressWait::through).
+    static bool withdrawnReadsEnded(std::chrono::milliseconds timeout);
 
     // The pictures held now of at least that many bytes, each once, the
     // largest first.

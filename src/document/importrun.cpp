@@ -27,6 +27,7 @@ int ImportRun::run(QWidget *parent, const QString &title, int count, const std::
     // It stands apart from the window that asked, whose look is not its own.
     QProgressDialog dialog;
     UiServices::standApart(dialog, parent);
+    UiServices::cancelOnlyByHand(dialog);
     dialog.setMinimumSize(400, 50);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(title);

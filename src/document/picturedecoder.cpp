@@ -244,11 +244,11 @@ void PictureDecoder::withdraw(int read)
     }
 }
 
-void PictureDecoder::waitUntilIdle()
+bool PictureDecoder::waitUntilIdle(std::chrono::milliseconds timeout)
 {
     Shared &shared = *m_shared;
     std::unique_lock<std::mutex> lock(shared.mutex);
-    shared.changed.wait(lock, [&shared] { return shared.running == 0; });
+    return shared.changed.wait_for(lock, timeout, [&shared] { return shared.running == 0; });
 }
 
 bool PictureDecoder::isBusy() const

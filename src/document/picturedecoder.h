@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -65,8 +66,9 @@ public:
     // running stops before its next row, and a picture read is let go at
     // once.
     void withdraw(int read);
-    // Returns once no read runs (a withdrawn one stops soon).
-    void waitUntilIdle();
+    // Waits at most timeout for no read to run (a withdrawn one stops soon);
+    // true once none runs.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
     // Whether a read is waiting, running, or its picture is still to be
     // handed over.
     bool isBusy() const;

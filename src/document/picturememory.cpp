@@ -4,6 +4,7 @@
 
 #include <QColorSpace>
 #include <QImageReader>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,11 +29,16 @@ int copiedBandRows(int width)
     return std::max(1, (4 << 20) / std::max(1, width * 4));
 }
 
+// What Qt's own conversions and scaling carry over besides the pixels.
 void keepDetails(QImage &image, const QImage &from)
 {
     image.setColorSpace(from.colorSpace());
     image.setDotsPerMeterX(from.dotsPerMeterX());
     image.setDotsPerMeterY(from.dotsPerMeterY());
+    image.setOffset(from.offset());
+    image.setDevicePixelRatio(from.devicePixelRatio());
+    for (const QString &key : from.textKeys())
+        image.setText(key, from.text(key));
 }
 
 // An empty image with rows bytesPerLine apart (0: packed), on large pages
@@ -168,6 +174,48 @@ QImage PictureMemory::converted(QImage image, QImage::Format format, bool spread
     }
     keepDetails(made, image);
     return made;
+}
+
+QImage PictureMemory::scaled(const QImage &image, const QSize &size)
+{
+    if (image.isNull() || size.isEmpty())
+        return QImage();
+    if (image.size() == size)
+        return image;
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB16:
+        // Scaled by Qt on the calling thread.
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    default:
+        break;
+    }
+    // Qt paints the others through the scale, and hands the rows of a
+    // piece of more than 95 rows to its pool: painted here, a band of rows
+    // at a time, through the same scale.
+    constexpr int bandRows = 64;
+    QImage result = allocate(size, image.format(), 0, false, false);
+    if (result.isNull())
+        return QImage();
+    result.setColorTable(image.colorTable());
+    keepDetails(result, image);
+    const QTransform scale = QImage::trueMatrix(
+        QTransform::fromScale(qreal(size.width()) / image.width(), qreal(size.height()) / image.height()),
+        image.width(), image.height());
+    uchar *bits = result.bits();
+    for (int y = 0; y < size.height(); y += bandRows) {
+        QImage band(bits + qsizetype(y) * result.bytesPerLine(), size.width(), std::min(bandRows, size.height() - y),
+                    result.bytesPerLine(), result.format());
+        QPainter painter(&band);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setTransform(scale * QTransform::fromTranslate(0, -y));
+        painter.drawImage(QPoint(0, 0), image);
+    }
+    return result;
 }
 
 QImage PictureMemory::readWithSpreadRows(QImageReader &reader, const std::atomic<bool> *stop)

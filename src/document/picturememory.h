@@ -40,6 +40,13 @@ QImage withSpreadRows(const QImage &image, const std::atomic<bool> *stop = nullp
 // set.
 QImage converted(QImage image, QImage::Format format, bool spreadRows, const std::atomic<bool> *stop);
 
+// The picture scaled to size as QImage::scaled gives it with
+// Qt::FastTransformation (the nearest pixel), on this thread: Qt scales a
+// large picture of most formats on the threads of its pool at once, where
+// the windows' painting waits for its turn. Null when the memory for it
+// could not be had.
+QImage scaled(const QImage &image, const QSize &size);
+
 // Reads the reader's picture as it is shown (PictureFile::decode); one that
 // decodes to RGB32, of a format whose
 // reader fills a given image row by row (JPEG, PNG, BMP), is decoded

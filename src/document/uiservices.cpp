@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -366,6 +368,19 @@ const QString UiServices::darkStyleSheet = QStringLiteral(
     "QPushButton { background-color: rgb(150, 150,150); color: rgb(255, 255, 255); }");
 
 UiServices::~UiServices() = default;
+
+QPushButton *UiServices::cancelOnlyByHand(QProgressDialog &dialog)
+{
+    // Qt's own button, its only one: one put in its place would leave the
+    // dialog two Escapes, which then do nothing.
+    auto *cancel = dialog.findChild<QPushButton *>();
+    if (!cancel)
+        return nullptr;
+    cancel->setAutoDefault(false);
+    cancel->setDefault(false);
+    cancel->setFocusPolicy(Qt::NoFocus);
+    return cancel;
+}
 
 void UiServices::standApart(QDialog &dialog, QWidget *parent)
 {

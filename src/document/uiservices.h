@@ -10,6 +10,8 @@
 #include <QStringList>
 
 class QDialog;
+class QProgressDialog;
+class QPushButton;
 class QUrl;
 class QWidget;
 
@@ -52,6 +54,13 @@ public:
     // so is every dialog of Qt's own the program opens for a parent elsewhere
     // (its progress dialogs).
     static void standApart(QDialog &dialog, QWidget *parent);
+
+    // Makes a progress dialog's Cancel one that only a click presses, and the
+    // dialog's own Escape: as Qt makes it, it takes the focus as the dialog's
+    // default button, and Return or Space typed for another window (a field
+    // the author was filling in) would end the run. Returns it (null where
+    // the dialog has none).
+    static QPushButton *cancelOnlyByHand(QProgressDialog &dialog);
 
     // The services in use: the installed one, else the real dialogs.
     static UiServices &instance();

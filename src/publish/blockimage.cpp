@@ -59,11 +59,16 @@ void copyMetadata(const QImage &from, QImage &to)
 // them at four bytes each.
 constexpr qint64 largestPreviewPixels = qint64(1) << 29;
 
+// On this thread, never on Qt's pool, where the windows' painting waits its
+// turn (PictureMemory).
 QImage scaledFast(const QImage &image, const QSize &size)
 {
-    if (image.isNull() || size.isEmpty())
-        return QImage();
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return PictureMemory::scaled(image, size);
+}
+
+QImage converted(QImage image, QImage::Format format)
+{
+    return PictureMemory::converted(std::move(image), format, false, nullptr);
 }
 
 } // namespace
@@ -555,7 +560,7 @@ QImage BlockImage::copyRect(int x1, int y1, int x2, int y2)
     result.fill(Qt::black);
     if (m_rgbImage.isNull()) {
         m_rgbImage = m_image->depth() == 32 ? *m_image
-                                             : MemoryShortage::throwIfNull(m_image->convertToFormat(QImage::Format_RGB32));
+                                             : MemoryShortage::throwIfNull(converted(*m_image, QImage::Format_RGB32));
     }
     const QRect inside = QRect(x1, y1, result.width(), result.height()) & m_rgbImage.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -694,7 +699,7 @@ QImage premultipliedCopy(QImage image, int threads)
     const bool sameBytes = image.format() == QImage::Format_RGB32
                            || image.format() == QImage::Format_ARGB32_Premultiplied;
     if (!sameBytes || image.isDetached())
-        return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return converted(std::move(image), QImage::Format_ARGB32_Premultiplied);
     QImage copy(image.size(), QImage::Format_ARGB32_Premultiplied);
     if (copy.isNull())
         return copy;
@@ -738,7 +743,7 @@ QImage BlockImage::greyImage(const QImage &image)
     grey.setColorTable(table);
     const bool thirtyTwoBits = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
                                || image.format() == QImage::Format_ARGB32_Premultiplied;
-    const QImage source = thirtyTwoBits ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage source = thirtyTwoBits ? image : converted(image, QImage::Format_RGB32);
     for (int y = 0; y < source.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         uchar *to = grey.scanLine(y);

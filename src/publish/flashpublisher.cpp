@@ -83,6 +83,9 @@ bool FlashPublisher::publish(const QString &xmlPath, QProgressDialog *progress)
         return false;
     }
 
+    if (progress)
+        ProgressWait(progress).name(QObject::tr("Flash tour: its page and the viewer's files"));
+
     // The caller names the tour's folder: the one it puts in place when the
     // tour is whole.
     flashFolder = QFileInfo(QFileInfo(xmlPath).absolutePath()).absolutePath();
@@ -361,6 +364,8 @@ bool FlashPublisher::writeDescription(const QString &xmlPath, QProgressDialog *p
         writeMainWindow(&writer);
         if (!reached(progress, 20) || !writeSceneSet(&writer, progress) || !reached(progress, 40))
             return false;
+        if (progress)
+            ProgressWait(progress).name(QObject::tr("Flash tour: maps, web map and tours"));
         writeMapSet(&writer);
         if (!reached(progress, 50))
             return false;

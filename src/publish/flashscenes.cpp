@@ -229,8 +229,7 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     // waited for with the windows answering.
     const auto stopJobs = qScopeGuard([&] {
         stopping = true;
-        jobs.stop();
-        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.waitForRunning(slice); });
+        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.end(slice); });
     });
     if (writeFiles) {
         std::vector<qint64> bytes;
@@ -259,8 +258,15 @@ bool FlashPublisher::writeSceneSet(QXmlStreamWriter *writer, QProgressDialog *pr
     // The set moves the dialog from 20 to 40 by a share a scene, however
     // many there are.
     const double count = double(panoramas.size());
+    const QString step = settings.isSliceDisplay ? QObject::tr("Flash tour: cutting the scenes into tiles")
+                         : settings.isPrePanoSize ? QObject::tr("Flash tour: the scenes and their previews")
+                                                  : QObject::tr("Flash tour: the scenes' pictures");
     for (int i = 0; i < panoramas.size(); ++i) {
         LxPanoInfo *pano = panoramas.at(i);
+        wait.name(step + QLatin1Char('\n')
+                  + (m_prepared ? QObject::tr("Scene %1 of %2, and its HTML5 pictures") : QObject::tr("Scene %1 of %2"))
+                        .arg(i + 1)
+                        .arg(panoramas.size()));
         const QString &imageName = names.at(i).imageName;
         const QString &packageName = names.at(i).packageName;
 

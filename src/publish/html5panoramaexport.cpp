@@ -3,6 +3,7 @@
 #include "document/atomicwrite.h"
 #include "document/lxpanoinfo.h"
 #include "document/memoryshortage.h"
+#include "document/picturememory.h"
 #include "document/sanitizedfilename.h"
 #include "publish/cubestripconverter.h"
 #include "publish/toursource.h"
@@ -56,16 +57,16 @@ QByteArray encoded(const QImage &image)
 }
 
 // Never null for a picture that is not: one that comes out null was short
-// of memory.
+// of memory. Scaled and converted on this thread, never on Qt's pool, where
+// the windows' painting waits its turn.
 QImage scaledFast(const QImage &image, int width, int height)
 {
-    return MemoryShortage::throwIfNull(
-        image.scaled(std::max(1, width), std::max(1, height), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    return MemoryShortage::throwIfNull(PictureMemory::scaled(image, QSize(std::max(1, width), std::max(1, height))));
 }
 
 QImage inFormat(QImage image, QImage::Format format)
 {
-    return MemoryShortage::throwIfNull(std::move(image).convertToFormat(format));
+    return MemoryShortage::throwIfNull(PictureMemory::converted(std::move(image), format, false, nullptr));
 }
 
 // The six squares of a cube picture, cut as the scene tiler cuts them and

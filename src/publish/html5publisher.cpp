@@ -133,6 +133,8 @@ bool Html5Publisher::publish(const QString &configPath, QProgressDialog *progres
     // has already resolved a relative output folder against the project.
     html5Folder = QFileInfo(QFileInfo(configPath).absolutePath()).absolutePath();
     progress = progressDialog;
+    if (progress)
+        ProgressWait(progress).name(QObject::tr("HTML5 tour: its page and the player's files"));
 
     if (!makeFolders() || !writePage() || !copySupportFiles())
         return false;
@@ -259,15 +261,17 @@ bool Html5Publisher::buildConfig(Json::Value &root)
     ProgressWait wait(progress);
     const auto stopJobs = qScopeGuard([&jobs, &wait] {
         jobs.stop = true;
-        jobs.jobs.stop();
-        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.jobs.waitForRunning(slice); });
+        wait.through([&jobs](std::chrono::milliseconds slice) { return jobs.jobs.end(slice); });
     });
     startPanoramaJobs(names, step, &jobs);
     m_jobs = &jobs;
     const auto forgetJobs = qScopeGuard([this] { m_jobs = nullptr; });
+    const QString stepName = m_prepared ? QObject::tr("HTML5 tour: writing the panoramas' pictures")
+                                        : QObject::tr("HTML5 tour: the panoramas' pictures");
     for (int i = 0; i < count; ++i) {
         LxPanoInfo &pano = *records.at(i);
         const QString &name = names.at(i);
+        wait.name(stepName + QLatin1Char('\n') + QObject::tr("Panorama %1 of %2").arg(i + 1).arg(count));
         Json::Value entry;
         panoramaAttributes(entry, pano, name);
 

@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -70,6 +68,12 @@ bool ProgressWait::cancelled() const
     return m_hasDialog && (!m_dialog || m_dialog->wasCanceled());
 }
 
+void ProgressWait::name(const QString &step)
+{
+    if (m_dialog && m_dialog->labelText() != step)
+        m_dialog->setLabelText(step);
+}
+
 void ProgressWait::turn()
 {
     // A modal dialog on screen keeps the input from the other windows; until
@@ -120,41 +124,27 @@ void ProgressWait::through(const std::function<bool(std::chrono::milliseconds)> 
 
 void ProgressWait::run(const std::function<void()> &work, const std::function<void()> &eachSlice)
 {
-    struct
-    {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-        std::exception_ptr thrown;
-    } shared;
+    std::exception_ptr thrown;
     std::vector<WorkerThreads::Thread> thread;
-    const bool started = WorkerThreads::tryStart(thread, [&shared, &work] {
-        std::exception_ptr thrown;
+    const bool started = WorkerThreads::tryStart(thread, [&thrown, &work] {
         try {
             work();
         } catch (...) {
             thrown = std::current_exception();
         }
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.thrown = thrown;
-        shared.done = true;
-        shared.ended.notify_all();
     });
     if (!started) {
         work();
         return;
     }
-    through([&shared, &eachSlice](std::chrono::milliseconds wait) {
-        bool done = false;
-        {
-            std::unique_lock<std::mutex> lock(shared.mutex);
-            done = shared.ended.wait_for(lock, wait, [&shared] { return shared.done; });
-        }
+    // Until the thread has ended, not only its work: its end may take a
+    // while on a busy machine, and is waited for in slices too.
+    through([&thread, &eachSlice](std::chrono::milliseconds wait) {
+        const bool ended = thread.front().joinFor(wait);
         if (eachSlice)
             eachSlice();
-        return done;
+        return ended;
     });
-    thread.front().join();
-    if (shared.thrown)
-        std::rethrow_exception(shared.thrown);
+    if (thrown)
+        std::rethrow_exception(thrown);
 }

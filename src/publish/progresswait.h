@@ -41,6 +41,9 @@ public:
     // to call for each of many files. False once the author cancelled.
     bool answer();
     bool cancelled() const;
+    // Names the step the run is at in the dialog's label, on a line of its
+    // own what it is at within it; nothing without a dialog.
+    void name(const QString &step);
 
     // How long done() may wait in one slice.
     static constexpr std::chrono::milliseconds slice{20};

@@ -57,9 +57,10 @@ public:
     bool waitFor(int index, std::chrono::milliseconds timeout);
     // Jobs not started yet never start; those running finish.
     void stop();
-    // Waits at most timeout for the jobs running to end; true once none
-    // runs. After stop(), none starts again.
-    bool waitForRunning(std::chrono::milliseconds timeout);
+    // Stops, and waits at most timeout for the jobs running and then their
+    // threads to end; true once all have. The window's thread waits so, in
+    // slices, rather than join the threads as the destructor does.
+    bool end(std::chrono::milliseconds timeout);
     // Whether job number index, once run, ran out of memory even alone.
     // From then on no job starts: the run cannot have its results.
     bool ranOutOfMemory(int index) const;
@@ -205,10 +206,17 @@ inline void PublishJobs::stop()
     m_changed.notify_all();
 }
 
-inline bool PublishJobs::waitForRunning(std::chrono::milliseconds timeout)
+inline bool PublishJobs::end(std::chrono::milliseconds timeout)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [this] { return m_running == 0; });
+    stop();
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (WorkerThreads::Thread &worker : m_workers) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (!worker.joinFor(std::max(left, std::chrono::milliseconds(0))))
+            return false;
+    }
+    return true;
 }
 
 inline bool PublishJobs::ranOutOfMemory(int index) const

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include <time.h>
+
 namespace {
 
 // Ample for the encoders, the decoders and Qt's painting and conversions,
@@ -45,6 +47,25 @@ void WorkerThreads::Thread::join()
         pthread_join(m_handle, nullptr);
         m_joinable = false;
     }
+}
+
+bool WorkerThreads::Thread::joinFor(std::chrono::milliseconds timeout)
+{
+    if (!m_joinable)
+        return true;
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(timeout).count();
+    deadline.tv_sec += time_t(nanoseconds / 1000000000);
+    deadline.tv_nsec += long(nanoseconds % 1000000000);
+    if (deadline.tv_nsec >= 1000000000) {
+        ++deadline.tv_sec;
+        deadline.tv_nsec -= 1000000000;
+    }
+    if (pthread_timedjoin_np(m_handle, nullptr, &deadline) != 0)
+        return false;
+    m_joinable = false;
+    return true;
 }
 
 bool WorkerThreads::tryStart(std::vector<Thread> &threads, std::function<void()> work)

@@ -6,6 +6,7 @@
 // thread, never left to end the program on a thread of its own.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     ~Thread();
 
     void join();
+    // Joins the thread if it ends within timeout; true once it is joined.
+    // The window's thread waits so, in slices between which it answers: a
+    // thread that has finished its work may still take a while to end on a
+    // busy machine.
+    bool joinFor(std::chrono::milliseconds timeout);
 
 private:
     friend bool tryStart(std::vector<Thread> &threads, std::function<void()> work);

@@ -4,6 +4,7 @@
 #include "document/lxdocument.h"
 #include "document/lxpanoinfo.h"
 #include "document/popwindow.h"
+#include "document/uiservices.h"
 #include "items/lxfullscreenbar.h"
 #include "items/stageresources.h"
 #include "items/widgetitem.h"
@@ -188,6 +189,7 @@ LxScene::LxScene(LxDocument *doc)
     connect(webMap, &LiveWebMap::mapDoubleClicked, this, &LxScene::leaveWebMap);
 
     loadingDialog = new QProgressDialog;
+    UiServices::cancelOnlyByHand(*loadingDialog);
     loadingDialog->resize(400, 50);
     loadingDialog->setWindowModality(Qt::ApplicationModal);
     loadingDialog->setWindowTitle(tr("Loading GoogleMap Data"));

@@ -187,6 +187,7 @@ bool LxScene::generateThumbnails(WidgetItem *strip)
         done = strip->makePanoramaPictures(document, thumbnailProgress, &failed);
     } else {
         QProgressDialog dialog;
+        UiServices::cancelOnlyByHand(dialog);
         dialog.setMinimumSize(400, 50);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setWindowTitle(tr("Generating Thumbnial Image..."));

@@ -111,6 +111,7 @@
 #include "stage/lxview.h"
 #include "stage/scenevieweritem.h"
 #include "stage/toolboxdockwidget.h"
+#include "refusedsystemcalls.h"
 #include "testsupport.h"
 #include "viewer/layereditor.h"
 #include "viewer/lxplayer.h"
@@ -148,6 +149,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -2435,6 +2437,51 @@ void TestGallery::dialogs()
         setReplacementObserver(nullptr);
         QVERIFY(looked);
         QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The progress of a publish, as it names its steps: at the first scene,
+    // and as the finished Flash tour goes into its place, where it takes no
+    // Cancel.
+    {
+        doc->publishSettings.outputPath = m_app->work.filePath(QStringLiteral("Published"));
+        doc->publishSettings.isSliceDisplay = true;
+        QStringList looked;
+        const auto lookAtProgress = [this, &looked](const QString &name, const QString &step) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(widget);
+                if (!progress || progress->windowTitle() != QLatin1String("Publish Skyloom")
+                    || !progress->labelText().startsWith(step) || looked.contains(name))
+                    continue;
+                looked << name;
+                progress->show();
+                QVERIFY(QTest::qWaitForWindowExposed(progress, workWaitMs));
+                m_gallery.look(name, progress);
+            }
+        };
+        QTimer scenes;
+        scenes.setInterval(0);
+        connect(&scenes, &QTimer::timeout, this, [&lookAtProgress] {
+            lookAtProgress(QStringLiteral("dialog publish progress"), QStringLiteral("Flash tour: cutting the scenes"));
+        });
+        TestSupport::RefusedSystemCalls calls(0);
+        calls.watchFoldersRenamedTo("Flash", [&lookAtProgress] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [&lookAtProgress] {
+                    lookAtProgress(QStringLiteral("dialog publish progress, putting in place"),
+                                   QStringLiteral("Flash tour: putting it in place"));
+                },
+                Qt::BlockingQueuedConnection);
+        });
+        scenes.start();
+        QVERIFY(TestSupport::whileModal(
+            [](QWidget *dialog) {
+                QTest::mouseClick(
+                    dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok),
+                    Qt::LeftButton);
+            },
+            [this] { child()->publish(); }));
+        QCOMPARE(looked.size(), 2);
     }
 
     VERIFY_NO_FINDINGS(m_gallery.failures);

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -51,8 +52,10 @@ public:
     QTimer turn;
     QList<qint64> turns;
     qint64 runStart = -1;
-    // The values in percent of the dialog's range.
+    // The values in percent of the dialog's range, and the steps its label
+    // named as they came.
     QList<double> values;
+    QStringList labels;
     QPointer<QProgressDialog> dialog;
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -64,8 +67,11 @@ public:
                 runStart = clock.elapsed();
                 QObject::connect(bar, &QProgressBar::valueChanged, this, [this, bar](int value) {
                     // The dialog starts its clock at its lowest value.
-                    if (value > bar->minimum())
-                        values << 100.0 * (value - bar->minimum()) / (bar->maximum() - bar->minimum());
+                    if (value <= bar->minimum())
+                        return;
+                    values << 100.0 * (value - bar->minimum()) / (bar->maximum() - bar->minimum());
+                    if (dialog && !labels.contains(dialog->labelText()))
+                        labels << dialog->labelText();
                 });
             }
         }
@@ -168,6 +174,7 @@ private slots:
     void windowAnswersAllThroughTheRun_data();
     void windowAnswersAllThroughTheRun();
     void cancelWhileAPictureIsReadStopsThere();
+    void windowAnswersWhileTheViewerLetsGoOfItsPicture();
 
 private:
     // Opens a project of that many spherical panoramas, their pictures PNGs
@@ -292,6 +299,15 @@ void TestPublishAnswering::windowAnswersAllThroughTheRun()
     const std::set<double> distinct(watch.values.cbegin(), watch.values.cend());
     QVERIFY2(int(distinct.size()) >= (int(flash) + int(html5)) * panoramas,
              qPrintable(QString::number(distinct.size())));
+    // And names the panorama it is at in each format's step.
+    QCOMPARE(watch.labels.filter(QRegularExpression(QStringLiteral("^Flash tour: .*\nScene \\d+ of %1")
+                                                        .arg(panoramas)))
+                 .size(),
+             flash ? panoramas : 0);
+    QCOMPARE(watch.labels.filter(QRegularExpression(QStringLiteral("^HTML5 tour: .*\nPanorama \\d+ of %1")
+                                                        .arg(panoramas)))
+                 .size(),
+             html5 ? panoramas : 0);
 }
 
 // The author presses Cancel while the run waits for a picture that takes
@@ -370,6 +386,49 @@ void TestPublishAnswering::cancelWhileAPictureIsReadStopsThere()
     QCOMPARE(readAll(description), QByteArray("earlier tour"));
     QCOMPARE(QDir(output()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("Flash")});
+}
+
+// The author publishes while the stage's viewer still reads its picture
+// from a slow disk: the run waits for the viewer to let go of it (its
+// memory is the run's), and the window answers meanwhile.
+void TestPublishAnswering::windowAnswersWhileTheViewerLetsGoOfItsPicture()
+{
+    MdiChild *project = openTour(3, QSize(64, 32), true);
+    QVERIFY(project);
+    LxDocument *document = project->document();
+    document->enterEditStatus(LxDocument::PanoramaItems);
+    GatedImageFormat::reset();
+    GatedImageFormat::holdReads();
+    const ReadsReleased released;
+    document->setCurrentPano(document->panoModel.records.at(1));
+    QTRY_COMPARE_WITH_TIMEOUT(GatedImageFormat::heldReads(), 1, workWaitMs);
+    const int viewerReads = int(GatedImageFormat::reads().files.size());
+    RunWatch watch;
+    TimedUiServices ui(watch.clock);
+
+    // The turns of the window's loop while the run waits for the viewer's
+    // read alone; after ten of them the disk gives the picture.
+    int turnsWhileTheViewerReads = 0;
+    QTimer author;
+    connect(&author, &QTimer::timeout, this, [&] {
+        if (!watch.dialog || GatedImageFormat::heldReads() == 0)
+            return;
+        if (int(GatedImageFormat::reads().files.size()) > viewerReads) {
+            // The run reads its own pictures: the viewer's read is over.
+            GatedImageFormat::releaseReads();
+            return;
+        }
+        if (++turnsWhileTheViewerReads == 10)
+            GatedImageFormat::releaseReads();
+    });
+    author.start(20);
+
+    QVERIFY(pressCtrlP());
+
+    QCOMPARE(turnsWhileTheViewerReads, 10);
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages().first().text.contains(QStringLiteral(" tour was published")),
+             qPrintable(ui.messages().first().text));
 }
 
 QTEST_MAIN(TestPublishAnswering)

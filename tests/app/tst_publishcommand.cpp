@@ -8,6 +8,7 @@
 #include "flashtourreader.h"
 #include "html5config.h"
 #include "killedrun.h"
+#include "document/atomicwrite.h"
 #include "document/lxdocument.h"
 #include "document/picturefile.h"
 #include "document/popwindow.h"
@@ -448,6 +449,11 @@ private slots:
     void cancelIsTold_data();
     void cancelIsTold();
     void cancelledFirstRunLeavesNoFolder();
+    void keysTypedDuringTheRun_data();
+    void keysTypedDuringTheRun();
+    void progressNamesEachStep();
+    void cancelAsTheLastFileIsWrittenIsTaken();
+    void placingTheTourTakesNoCancel();
     void progressReadsOverTheProjectWindow();
     void unwritableOutputFolderIsShown_data();
     void unwritableOutputFolderIsShown();
@@ -845,6 +851,15 @@ void TestPublishCommand::cancelIsTold()
     QCOMPARE(told.text.contains(QStringLiteral("The Flash tour was published in %1")
                                     .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
              flashDone);
+    // Said for each format: the HTML5 tour is not begun after a cancel of
+    // the Flash one.
+    if (!flashDone) {
+        const QString html5 = QDir::toNativeSeparators(output() + QStringLiteral("/Html5"));
+        QVERIFY2(told.text.contains(
+                     QStringLiteral("The HTML5 tour was not published; the earlier one in %1 was left as it was.")
+                         .arg(html5)),
+                 qPrintable(told.text));
+    }
     // The tour being written when the author cancelled is the earlier one,
     // whole; one finished before is the new one.
     QCOMPARE(readAll(description()) == "earlier tour", !flashDone);
@@ -872,6 +887,170 @@ void TestPublishCommand::cancelledFirstRunLeavesNoFolder()
     QCOMPARE(m_app->ui.messages().first().text.section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("Publishing was cancelled."));
     QVERIFY(!QFileInfo::exists(output()));
+}
+
+namespace {
+
+// The run's progress dialog, once it is made.
+QProgressDialog *publishProgress()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *progress = qobject_cast<QProgressDialog *>(widget);
+        if (progress && progress->windowTitle() == QLatin1String("Publish Skyloom"))
+            return progress;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestPublishCommand::keysTypedDuringTheRun_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("cancels");
+    // Meant for a field of a panel, typed as the run's dialog came up.
+    QTest::newRow("Return") << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+}
+
+// The run's dialog holds the author's keys while it stands: a key typed for
+// something else (Return after a field) goes on with the run; only Escape,
+// as a click on the dialog's Cancel, cancels it.
+void TestPublishCommand::keysTypedDuringTheRun()
+{
+    QFETCH(int, key);
+    QFETCH(bool, cancels);
+
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    bool typed = false;
+    CancellingProgressWatcher progress;
+    progress.onValue = [&](double) {
+        QProgressDialog *dialog = publishProgress();
+        if (typed || !dialog)
+            return;
+        typed = true;
+        // As it comes up once the run outlasts a moment.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog, workWaitMs));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key(key));
+    };
+
+    QVERIFY(pressCtrlP());
+
+    QVERIFY(typed);
+    const UiServices::Message &told = m_app->ui.messages().last();
+    if (cancels) {
+        QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
+        QVERIFY(!QFileInfo::exists(description()));
+    } else {
+        QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    }
+}
+
+// The dialog names the step that runs, and where the run is within it.
+void TestPublishCommand::progressNamesEachStep()
+{
+    MdiChild *project = openProject(QStringLiteral("museum.lx"));
+    QVERIFY(project);
+    project->document()->publishSettings.isSliceDisplay = true;
+    const int panoramas = int(project->document()->panoModel.records.size());
+    QStringList steps;
+    CancellingProgressWatcher progress;
+    progress.onValue = [&steps](double) {
+        if (QProgressDialog *dialog = publishProgress(); dialog && !steps.contains(dialog->labelText()))
+            steps << dialog->labelText();
+    };
+
+    QVERIFY(pressCtrlP());
+
+    QStringList expected{QStringLiteral("Flash tour: its page and the viewer's files")};
+    for (int i = 1; i <= panoramas; ++i)
+        expected << QStringLiteral("Flash tour: cutting the scenes into tiles\nScene %1 of %2, and its HTML5 pictures")
+                        .arg(i)
+                        .arg(panoramas);
+    expected << QStringLiteral("Flash tour: maps, web map and tours")
+             << QStringLiteral("HTML5 tour: its page and the player's files");
+    for (int i = 1; i <= panoramas; ++i)
+        expected << QStringLiteral("HTML5 tour: writing the panoramas' pictures\nPanorama %1 of %2").arg(i).arg(panoramas);
+    QCOMPARE(steps, expected);
+}
+
+// A Cancel pressed as the last file of the HTML5 tour is written, its
+// pictures all made, is taken: the earlier tour stays, and the Flash tour
+// finished before is named.
+void TestPublishCommand::cancelAsTheLastFileIsWrittenIsTaken()
+{
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    QVERIFY(TestSupport::writeFile(description(), "earlier tour"));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+    bool pressed = false;
+    setReplacementObserver([&pressed](const QString &path, ReplacementMoment moment) {
+        QProgressDialog *dialog = publishProgress();
+        if (moment != ReplacementMoment::Written || pressed || !dialog || !path.endsWith(QLatin1String("/js/config.js")))
+            return;
+        pressed = true;
+        dialog->cancel();
+    });
+    const bool ran = pressCtrlP();
+    setReplacementObserver(nullptr);
+    QVERIFY(ran);
+
+    QVERIFY(pressed);
+    const UiServices::Message &told = m_app->ui.messages().last();
+    QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
+    QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
+                                    .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Html5"))))
+                 && told.text.contains(QStringLiteral("The Flash tour was published in %1.")
+                                           .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Flash")))),
+             qPrintable(told.text));
+    QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    QCOMPARE(rootChildren(description()).size(), 6);
+}
+
+// Once a finished tour goes into its place, the dialog says it can no
+// longer be cancelled, and neither its Cancel, Escape nor closing it stops
+// the run.
+void TestPublishCommand::placingTheTourTakesNoCancel()
+{
+    QVERIFY(openProject(QStringLiteral("museum.lx")));
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    m_app->ui.messageAnswers = {QMessageBox::Ok};
+    QString step;
+    bool cancelShown = true;
+    bool cancelledThen = true;
+    TestSupport::RefusedSystemCalls calls(0);
+    calls.watchFoldersRenamedTo("Html5", [&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QProgressDialog *dialog = publishProgress();
+                if (!dialog || !step.isEmpty())
+                    return;
+                dialog->show();
+                step = dialog->labelText();
+                auto *cancel = dialog->findChild<QPushButton *>();
+                cancelShown = cancel->isEnabled();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                dialog->close();
+                cancelledThen = dialog->wasCanceled();
+            },
+            Qt::BlockingQueuedConnection);
+    });
+
+    QVERIFY(pressCtrlP());
+
+    QCOMPARE(step, QStringLiteral("HTML5 tour: putting it in place\nIt is finished: this step can no longer be "
+                                  "cancelled."));
+    QVERIFY(!cancelShown);
+    QVERIFY(!cancelledThen);
+    const UiServices::Message &told = m_app->ui.messages().last();
+    QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
+    QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
 }
 
 // The progress dialog stands over the dark project window in the

@@ -32,8 +32,10 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStorageInfo>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -161,6 +163,7 @@ private:
     void publishOverEarlierTours(Qt::Key key);
     void publishToursLackingScenes(Qt::Key key);
     void publishWithoutRoomBeside(Qt::Key key);
+    void publishProgress(Qt::Key key);
     void removePanorama(Qt::Key key);
     void removeMap(Qt::Key key);
     void removeTour(Qt::Key key);
@@ -260,6 +263,7 @@ void TestQuestions::keysKeepTheWork_data()
         {"publish over earlier tours", &TestQuestions::publishOverEarlierTours, false},
         {"publish tours lacking scenes the earlier show", &TestQuestions::publishToursLackingScenes, false},
         {"publish without room beside the earlier tour", &TestQuestions::publishWithoutRoomBeside, true},
+        {"publish's progress", &TestQuestions::publishProgress, false},
         {"remove a panorama", &TestQuestions::removePanorama, false},
         {"remove a map", &TestQuestions::removeMap, false},
         {"remove a tour", &TestQuestions::removeTour, false},
@@ -475,6 +479,56 @@ void TestQuestions::publishWithoutRoomBeside(Qt::Key key)
 
 // The removal questions are asked where something goes with what is removed:
 // either key keeps it all.
+// The run's progress dialog holds the keys while it stands: Enter goes on
+// with the run, Escape cancels it, and the earlier tour stays as it was.
+void TestQuestions::publishProgress(Qt::Key key)
+{
+    MdiChild *window = openProject(writeProject(m_app->work.path(), QStringLiteral("Museum"), {"Hall"}));
+    QVERIFY(window);
+    window->document()->publishSettings.outputPath = output();
+    QVERIFY(TestSupport::writeFile(output() + QStringLiteral("/Html5/js/config.js"), "earlier tour"));
+    const QStringList earlier = TestSupport::entriesBelow(output());
+    // Once the run has begun, its dialog comes up (as once the run outlasts
+    // a moment), and the author presses the key.
+    QTimer author;
+    author.setInterval(0);
+    connect(&author, &QTimer::timeout, this, [this, &author, key] {
+        QProgressDialog *progress = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(widget);
+            if (dialog && dialog->windowTitle() == QLatin1String("Publish Skyloom") && dialog->value() > dialog->minimum())
+                progress = dialog;
+        }
+        if (!progress)
+            return;
+        author.stop();
+        progress->show();
+        if (!QTest::qWaitForWindowActive(progress, workWaitMs))
+            m_faults << QStringLiteral("the run's progress dialog was never active");
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == progress ? focus : progress, key);
+        ++m_pressed;
+        if (progress->wasCanceled() != (key == Qt::Key_Escape))
+            m_faults << QStringLiteral("%1 on the run's progress dialog %2 the run")
+                            .arg(QKeySequence(key).toString(), progress->wasCanceled() ? QStringLiteral("cancelled")
+                                                                                       : QStringLiteral("did not cancel"));
+    });
+    author.start();
+
+    const bool goesOn = key == Qt::Key_Return;
+    ask({publishHtml5(), click(QMessageBox::Ok, QStringLiteral("Do you want to cover it?")),
+         click(QMessageBox::Ok, goesOn ? QStringLiteral("The HTML5 tour was published")
+                                       : QStringLiteral("Publishing was cancelled."))},
+        [this] { action(*m_app->window, "actionPublish")->trigger(); });
+
+    if (goesOn) {
+        QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
+    } else {
+        QCOMPARE(TestSupport::entriesBelow(output()), earlier);
+        QCOMPARE(readAll(output() + QStringLiteral("/Html5/js/config.js")), QByteArray("earlier tour"));
+    }
+}
+
 void TestQuestions::removePanorama(Qt::Key key)
 {
     MdiChild *window = openMuseum();

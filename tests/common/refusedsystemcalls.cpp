@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -22,8 +23,11 @@ std::atomic<int> renamesBeforeKill{0};
 // empty.
 std::mutex emptiedNameLock;
 std::string emptiedName;
-// The same, for a folder that is taken away as it arrives.
+// The same, for a folder that is taken away as it arrives, and for one
+// watched as it arrives.
 std::string movedAwayName;
+std::string watchedName;
+std::function<void()> watchRenamed;
 
 template<typename Function>
 Function systemCall(const char *name)
@@ -66,12 +70,17 @@ void renamedTo(int folder, const char *path)
 {
     bool emptying = (refused.load() & TestSupport::RefusedSystemCalls::FolderContent) != 0;
     bool takingAway = false;
+    std::function<void()> watch;
     {
         const std::lock_guard<std::mutex> locked(emptiedNameLock);
         emptying = emptying || lastPartBegins(path, emptiedName);
         takingAway = lastPartBegins(path, movedAwayName);
+        if (lastPartBegins(path, watchedName))
+            watch = watchRenamed;
     }
     struct stat status = {};
+    if (watch && ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode))
+        watch();
     if ((!emptying && !takingAway) || ::fstatat(folder, path, &status, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISDIR(status.st_mode))
         return;
@@ -98,6 +107,8 @@ RefusedSystemCalls::~RefusedSystemCalls()
     const std::lock_guard<std::mutex> locked(emptiedNameLock);
     emptiedName.clear();
     movedAwayName.clear();
+    watchedName.clear();
+    watchRenamed = nullptr;
 }
 
 void RefusedSystemCalls::emptyFoldersRenamedTo(const QByteArray &name)
@@ -110,6 +121,13 @@ void RefusedSystemCalls::moveAwayFoldersRenamedTo(const QByteArray &name)
 {
     const std::lock_guard<std::mutex> locked(emptiedNameLock);
     movedAwayName = name.toStdString();
+}
+
+void RefusedSystemCalls::watchFoldersRenamedTo(const QByteArray &name, std::function<void()> watch)
+{
+    const std::lock_guard<std::mutex> locked(emptiedNameLock);
+    watchedName = name.toStdString();
+    watchRenamed = std::move(watch);
 }
 
 void RefusedSystemCalls::killAtRename(int count)

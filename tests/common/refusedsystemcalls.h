@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace TestSupport {
 
 class RefusedSystemCalls
@@ -44,6 +46,9 @@ public:
     // with name is at once renamed on, to that name followed by ".away", as
     // another program that takes it as it comes.
     void moveAwayFoldersRenamedTo(const QByteArray &name);
+    // While this lives, watch runs, on the thread that renames, once a folder
+    // was renamed to a name whose last part begins with name.
+    void watchFoldersRenamedTo(const QByteArray &name, std::function<void()> watch);
 };
 
 } // namespace TestSupport

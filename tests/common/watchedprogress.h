@@ -18,6 +18,7 @@ public:
             if (value < 0)
                 return;
             values << value;
+            labels << dialog.labelText();
             if (value == cancelAt)
                 dialog.cancel();
         });
@@ -25,4 +26,6 @@ public:
 
     QProgressDialog dialog;
     QList<int> values;
+    // The dialog's label at each value.
+    QStringList labels;
 };

@@ -127,7 +127,7 @@ ReadWatch::~ReadWatch()
     // A read held here goes on once its stop is given (a record that goes
     // withdraws it), or after a minute.
     if (PictureDecoder *decoder = PictureDecoder::instance())
-        decoder->waitUntilIdle();
+        decoder->waitUntilIdle(std::chrono::minutes(1));
     PictureFile::setStopObserver({});
     s_current = nullptr;
 }

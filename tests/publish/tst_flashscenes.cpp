@@ -2,6 +2,7 @@
 #include "document/lxpanoinfo.h"
 #include "document/userpreferences.h"
 #include "flashtourreader.h"
+#include "heldqtpool.h"
 #include "publish/flashpublisher.h"
 #include "publish/html5panoramaexport.h"
 #include "publish/html5publisher.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +131,8 @@ private slots:
     void previewSizeNotAboveZeroIsReplaced();
     void bothFormatsReadEachPictureOnce_data();
     void bothFormatsReadEachPictureOnce();
+    void picturesAreMadeWhileQtsPoolIsTaken_data();
+    void picturesAreMadeWhileQtsPoolIsTaken();
 };
 
 void TestFlashScenes::initTestCase()
@@ -331,16 +336,30 @@ void TestFlashScenes::progressStepsAndCancel_data()
     QTest::addColumn<int>("barEnd"); // the bar runs from 0 to it
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QList<int>>("values");
+    // The steps the dialog names as the bar moves.
+    QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("none") << 0 << 100 << -1 << QList<int>{10, 20, 40, 50};
+    const QString page = QStringLiteral("Flash tour: its page and the viewer's files");
+    const QString maps = QStringLiteral("Flash tour: maps, web map and tours");
+    const auto scenes = [](int first, int last, int count) {
+        QStringList steps;
+        for (int i = first; i <= last; ++i)
+            steps << QStringLiteral("Flash tour: the scenes and their previews\nScene %1 of %2").arg(i).arg(count);
+        return steps;
+    };
+    QTest::newRow("none") << 0 << 100 << -1 << QList<int>{10, 20, 40, 50} << QStringList{page, maps};
     // The scenes share the stretch from 20 to 40, each moving the bar as far
     // as it shows.
-    QTest::newRow("three") << 3 << 100 << -1 << QList<int>{10, 20, 26, 33, 40, 50};
-    QTest::newRow("three on a finer bar") << 3 << 1000 << -1 << QList<int>{100, 200, 266, 333, 400, 500};
+    QTest::newRow("three") << 3 << 100 << -1 << QList<int>{10, 20, 26, 33, 40, 50}
+                           << QStringList{page} + scenes(1, 3, 3) + QStringList{maps};
+    QTest::newRow("three on a finer bar") << 3 << 1000 << -1 << QList<int>{100, 200, 266, 333, 400, 500}
+                                          << QStringList{page} + scenes(1, 3, 3) + QStringList{maps};
     QTest::newRow("twenty-one move it from the second on")
         << 21 << 100 << -1
-        << QList<int>{10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 50};
-    QTest::newRow("cancel after the second") << 3 << 100 << 33 << QList<int>{10, 20, 26, 33};
+        << QList<int>{10, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 50}
+        << QStringList{page} + scenes(2, 21, 21) + QStringList{maps};
+    QTest::newRow("cancel after the second") << 3 << 100 << 33 << QList<int>{10, 20, 26, 33}
+                                             << QStringList{page} + scenes(1, 2, 3);
 }
 
 void TestFlashScenes::progressStepsAndCancel()
@@ -349,6 +368,7 @@ void TestFlashScenes::progressStepsAndCancel()
     QFETCH(int, barEnd);
     QFETCH(int, cancelAt);
     QFETCH(QList<int>, values);
+    QFETCH(QStringList, steps);
 
     SceneProject run;
     run.document->publishSettings.isPrePanoSize = true;
@@ -358,6 +378,9 @@ void TestFlashScenes::progressStepsAndCancel()
     progress.dialog.setRange(0, barEnd);
     const bool published = run.publish(&progress.dialog);
     QCOMPARE(progress.values, values);
+    QStringList named = progress.labels;
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    QCOMPARE(named, steps);
     QCOMPARE(published, cancelAt < 0);
     if (published) {
         QCOMPARE(run.scenes().size(), panoramas);
@@ -615,6 +638,68 @@ void TestFlashScenes::bothFormatsReadEachPictureOnce()
         QVERIFY2(TestSupport::readAll(alone + '/' + file) == TestSupport::readAll(shared + '/' + file),
                  qPrintable(file));
     }
+}
+
+void TestFlashScenes::picturesAreMadeWhileQtsPoolIsTaken_data()
+{
+    QTest::addColumn<bool>("slice");
+    QTest::addColumn<bool>("blur");
+    QTest::newRow("tiles of two levels, blurred previews") << true << true;
+    QTest::newRow("two levels, grey previews") << false << false;
+}
+
+// The publishers read, cut and convert the pictures on threads of their
+// own, whatever their format: nothing of theirs waits for Qt's pool, where
+// the windows' painting waits behind whatever stands in it.
+void TestFlashScenes::picturesAreMadeWhileQtsPoolIsTaken()
+{
+    QFETCH(bool, slice);
+    QFETCH(bool, blur);
+
+    SceneProject run;
+    PublishSettings &settings = run.document->publishSettings;
+    settings.isSliceDisplay = slice;
+    settings.isPrePanoSize = true;
+    settings.SliceBlur = blur;
+    struct Picture
+    {
+        const char *name;
+        QSize size;
+        int type;
+        QImage::Format format;
+    };
+    const Picture pictures[] = {
+        {"hall.jpg", {1200, 600}, 0, QImage::Format_RGB32},
+        {"cellar.jpg", {1200, 600}, 0, QImage::Format_Grayscale8},
+        {"garden.png", {1200, 600}, 0, QImage::Format_ARGB32},
+        {"tower.png", {1200, 400}, 0, QImage::Format_RGBA64},
+        {"box.png", {1800, 300}, 2, QImage::Format_RGB888},
+        {"street.png", {1200, 300}, 1, QImage::Format_Grayscale16},
+    };
+    for (const Picture &picture : pictures) {
+        const QString path = QStringLiteral("pano/") + QLatin1String(picture.name);
+        LxPanoInfo *pano = run.addPanorama(QFileInfo(path).baseName(), path, picture.size, picture.type);
+        QImage image(run.project(path));
+        QVERIFY(image.convertToFormat(picture.format).save(run.project(path)));
+        // A sphere that shows part of the turn only.
+        if (picture.size.width() == 3 * picture.size.height())
+            pano->hfov = 270;
+    }
+
+    HeldQtPool pool;
+    QVERIFY(pool.holds());
+    PreparedPanoramas prepared;
+    run.publisher = std::make_unique<FlashPublisher>(run.document.get());
+    run.publisher->setPreparedPanoramas(&prepared);
+    QVERIFY2(run.publisher->publish(run.description(), nullptr), qPrintable(run.publisher->errorString()));
+    Html5Publisher html5(run.document.get());
+    html5.setPreparedPanoramas(&prepared);
+    QVERIFY2(html5.publish(run.root.filePath(QStringLiteral("out/Html5/js/config.js")), nullptr),
+             qPrintable(html5.errorText()));
+    pool.letGo();
+    QVERIFY(!pool.letGoLate());
+    QCOMPARE(run.publisher->unusableSources(), QStringList());
+    QCOMPARE(html5.leftOutScenes().size(), 0);
 }
 
 QTEST_MAIN(TestFlashScenes)

@@ -167,17 +167,27 @@ void TestPublishJobs::timedWaitGivesUpWhileTheJobRuns()
 {
     PublishJobs jobs(1, 100);
     std::atomic<bool> release{false};
-    jobs.add(10, [&] {
+    std::atomic<int> started{0};
+    const auto heldJob = [&] {
+        ++started;
         while (!release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    };
+    jobs.add(10, heldJob);
     QVERIFY(!jobs.waitFor(0, std::chrono::milliseconds(30)));
     release = true;
     QVERIFY(jobs.waitFor(0, std::chrono::seconds(30)));
-    // A job that never starts is not waited for.
-    jobs.add(10, [] {});
-    jobs.stop();
-    QVERIFY(jobs.waitFor(1, std::chrono::milliseconds(0)));
+    // Ended while a job runs: no other starts, and the threads end once it
+    // has; a job that never starts is not waited for.
+    release = false;
+    jobs.add(10, heldJob);
+    QTRY_COMPARE_WITH_TIMEOUT(started.load(), 2, workWaitMs);
+    jobs.add(10, [&] { ++started; });
+    QVERIFY(!jobs.end(std::chrono::milliseconds(30)));
+    release = true;
+    QVERIFY(jobs.end(std::chrono::seconds(30)));
+    QCOMPARE(started.load(), 2);
+    QVERIFY(jobs.waitFor(2, std::chrono::milliseconds(0)));
 }
 
 // A job that runs out of memory beside others may only have met what they
