@@ -941,7 +941,7 @@ void TestPublishCommand::keysTypedDuringTheRun()
     QVERIFY(pressCtrlP());
 
     QVERIFY(typed);
-    const UiServices::Message &told = m_app->ui.messages().last();
+    const UiServices::Message told = m_app->ui.messages().last();
     if (cancels) {
         QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
         QVERIFY(!QFileInfo::exists(description()));
@@ -1000,7 +1000,7 @@ void TestPublishCommand::cancelAsTheLastFileIsWrittenIsTaken()
     QVERIFY(ran);
 
     QVERIFY(pressed);
-    const UiServices::Message &told = m_app->ui.messages().last();
+    const UiServices::Message told = m_app->ui.messages().last();
     QCOMPARE(told.text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Publishing was cancelled."));
     QVERIFY2(told.text.contains(QStringLiteral("The earlier tour in %1 was left as it was.")
                                     .arg(QDir::toNativeSeparators(output() + QStringLiteral("/Html5"))))
@@ -1048,7 +1048,7 @@ void TestPublishCommand::placingTheTourTakesNoCancel()
                                   "cancelled."));
     QVERIFY(!cancelShown);
     QVERIFY(!cancelledThen);
-    const UiServices::Message &told = m_app->ui.messages().last();
+    const UiServices::Message told = m_app->ui.messages().last();
     QVERIFY2(told.text.startsWith(toursWritten(output(), true, true)), qPrintable(told.text));
     QVERIFY(readAll(output() + QStringLiteral("/Html5/js/config.js")).startsWith("var Lxconfig="));
 }
